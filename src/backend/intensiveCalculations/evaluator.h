@@ -1,0 +1,63 @@
+#pragma once
+
+// The seven-card evaluator.
+
+#include <cstdint>
+
+#include "backend/intensiveCalculations/cards.h"
+#include "backend/intensiveCalculations/evaluatorHashParameters.h"
+#include "backend/intensiveCalculations/rankMaskTables.h"
+
+namespace backend::intensiveCalculations {
+
+// Strength of seven cards (a hand and a five-card board). Other card counts are evaluated by the
+// same category rules but are not used by the engine.
+std::uint64_t evaluateBoard(CardMask cards, unsigned numberOfCards);
+
+namespace detail {
+
+extern const std::uint32_t hashRowOffsets[];
+extern const std::uint32_t hashStrengths[];
+
+// Packed form of a card set for incremental evaluation: bits 0 to 31 the sum of the cards' rank
+// keys, bits 32 to 47 one 4-bit card counter per suit. Packed forms of disjoint card sets add.
+constexpr std::uint64_t packCards(CardMask cards) {
+    std::uint64_t packed = 0;
+    for (int suit = 0; suit < 4; ++suit) {
+        const unsigned field = suitField(cards, suit);
+        packed += rankKeyByMask[field];
+        packed += static_cast<std::uint64_t>(__builtin_popcount(field)) << (32 + 4 * suit);
+    }
+    return packed;
+}
+
+inline constexpr std::uint64_t kSuitCounterBias = std::uint64_t{0x3333} << 32;
+inline constexpr std::uint64_t kFlushTest = std::uint64_t{0x8888} << 32;
+
+inline std::uint64_t flushStrength(CardMask cards, std::uint64_t biasedPacked) {
+    const std::uint64_t flushes = biasedPacked & kFlushTest;
+    const int suit = (__builtin_ctzll(flushes) - 35) / 4;
+    const unsigned field = suitField(cards, suit);
+    const std::int32_t straight = straightHighByMask[field];
+    if (straight != 0) return static_cast<std::uint64_t>(straight) | kStraightFlushFlag;
+    return static_cast<std::uint64_t>(topFiveRanksByMask[field]) | kFlushFlag;
+}
+
+// Strength of exactly seven cards given with their packed form.
+inline std::uint64_t evaluateSevenPacked(CardMask cards, std::uint64_t packed) {
+    const std::uint64_t biased = packed + kSuitCounterBias;
+    if (__builtin_expect((biased & kFlushTest) != 0, 0)) return flushStrength(cards, biased);
+    const std::uint32_t key = static_cast<std::uint32_t>(packed);
+    const std::uint32_t row = (key * kHashRowMultiplier) >> (32 - kHashRowBits);
+    const std::uint32_t position =
+        ((key * kHashPositionMultiplier) >> (32 - kHashTableBits)) ^ hashRowOffsets[row];
+    return expandStrength(hashStrengths[position]);
+}
+
+// Strength of exactly seven cards.
+inline std::uint64_t evaluateSeven(CardMask cards) {
+    return evaluateSevenPacked(cards, packCards(cards));
+}
+
+}  // namespace detail
+}  // namespace backend::intensiveCalculations
