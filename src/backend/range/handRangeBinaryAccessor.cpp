@@ -1,0 +1,86 @@
+#include "backend/range/handRangeBinaryAccessor.h"
+
+#include "backend/algorithms/bitAlgorithms.h"
+#include "backend/intensiveCalculations/cards.h"
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeElementConversion.h"
+
+namespace backend::range {
+
+HandRangeBinaryAccessor::HandRangeBinaryAccessor(const HandRange& range) : range(range) {}
+
+std::vector<unsigned long long> HandRangeBinaryAccessor::GetHandsBinary(int weight) const {
+    std::vector<unsigned long long> hands;
+    const HandRange::HandGroup* group = range.GetHands(weight);
+    if (group == nullptr) return hands;
+    for (const Element& element : *group) element.GetBinaryHands(hands);
+    return hands;
+}
+
+HandRangeBinaryManipulator::HandRangeBinaryManipulator(HandRange& range)
+    : accessor(range), range(&range) {}
+
+void HandRangeBinaryManipulator::AddHands(const std::vector<unsigned long long>& hands,
+                                          int weight) {
+    constexpr unsigned long long kCards = (1ULL << 52) - 1;
+    for (const unsigned long long hand : hands) {
+        if ((hand & ~kCards) != 0 || backend::algorithms::getNumberOfSetBits(hand) != 2) continue;
+        const Element element(hand);
+        range->AddSuits(element.index, element.suits.suits, weight);
+    }
+}
+
+HandRangeWeightedStringsAccessor::HandRangeWeightedStringsAccessor(const HandRange& range)
+    : accessor(range), range(&range) {}
+
+std::vector<backend::intensiveCalculations::WeightedHand<double>>
+HandRangeWeightedStringsAccessor::GetWeighedHands() const {
+    std::vector<backend::intensiveCalculations::WeightedHand<double>> records;
+    for (const int weight : range->GetUsedWeights()) {
+        records.push_back(
+            {static_cast<double>(weight), accessor.GetTechnicalStringForWeight(weight)});
+    }
+    return records;
+}
+
+double getCombinationsDiscountedByCards(const HandRange* range,
+                                        const std::vector<unsigned long long>& cards) {
+    const unsigned long long dead = handRangeElementConversion::mergeCards(cards);
+    const HandRangeBinaryAccessor accessor(*range);
+    double sum = 0.0;
+    for (const int weight : range->GetUsedWeights()) {
+        for (const unsigned long long hand : accessor.GetHandsBinary(weight)) {
+            if ((hand & dead) == 0) sum += weight / 1000.0;
+        }
+    }
+    return sum;
+}
+
+namespace handRangeElementConversion {
+
+std::vector<unsigned long long> exclusiveCardsByBoardAndExclusiveRange(const std::string& board,
+                                                                       const HandRange* range) {
+    std::vector<unsigned long long> cards;
+    for (std::size_t i = 0; i < board.size(); i += 2) {
+        cards.push_back(backend::intensiveCalculations::getIndexByCards(board.substr(i, 2)));
+    }
+    if (range == nullptr) return cards;
+    const std::vector<unsigned long long> hands =
+        HandRangeBinaryAccessor(*range).GetHandsBinary(HandRange::FULL_WEIGHT_NUMBER);
+    if (hands.empty()) return cards;
+    unsigned long long common = ~0ULL;
+    for (const unsigned long long hand : hands) common &= hand;
+    for (int bit = 0; bit < 52; ++bit) {
+        if (common & (1ULL << bit)) cards.push_back(1ULL << bit);
+    }
+    return cards;
+}
+
+unsigned long long exclusiveCardsMergedByBoardAndExclusiveRange(const std::string& board,
+                                                                const HandRange* range) {
+    return mergeCards(exclusiveCardsByBoardAndExclusiveRange(board, range));
+}
+
+}  // namespace handRangeElementConversion
+
+}  // namespace backend::range

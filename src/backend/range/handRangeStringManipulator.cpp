@@ -1,0 +1,318 @@
+#include "backend/range/handRangeStringManipulator.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeElementConversion.h"
+#include "backend/range/rangeStringOperations.h"
+
+namespace backend::range {
+
+namespace ops = rangeStringOperations;
+
+namespace {
+
+struct Combinations {
+    int index;
+    int suits;
+};
+
+[[noreturn]] void throwInvalidValue() {
+    throw std::runtime_error("Invalid value description.");
+}
+
+int suitNumber(char c) {
+    switch (c) {
+        case 'd':
+            return 0;
+        case 'h':
+            return 1;
+        case 's':
+            return 2;
+        case 'c':
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+// The combinations one technical token stands for. Tokens of unsupported length stand for
+// nothing; a token of two to four characters must be well formed, else it throws.
+void parseTechnicalToken(const std::string& token, std::vector<Combinations>& out) {
+    using Suits = Element::Suits;
+    const std::size_t size = token.size();
+    if (size < 2 || size > 4) return;
+    const char first = token[0];
+    if (size == 4) {
+        const char second = token[2];
+        char firstSuit = token[1];
+        char secondSuit = token[3];
+        if (!ops::isValidCardCaseSensitive(first) || !ops::isValidCardCaseSensitive(second) ||
+            !ops::isValidSuitCaseSensitive(firstSuit) ||
+            !ops::isValidSuitCaseSensitive(secondSuit) ||
+            (first == second && firstSuit == secondSuit)) {
+            throwInvalidValue();
+        }
+        const unsigned firstRank = handRangeElementConversion::charToValue(first);
+        const unsigned secondRank = handRangeElementConversion::charToValue(second);
+        // The higher card first; in a pair the lower suit first.
+        char high = first;
+        char low = second;
+        if (secondRank > firstRank) {
+            std::swap(high, low);
+            std::swap(firstSuit, secondSuit);
+        } else if (first == second && suitNumber(firstSuit) > suitNumber(secondSuit)) {
+            std::swap(firstSuit, secondSuit);
+        }
+        const Element element(high, low, std::string{firstSuit, secondSuit});
+        out.push_back({element.index, element.suits.suits});
+        return;
+    }
+    const char second = token[1];
+    if (!ops::isValidCardCaseSensitive(first) || !ops::isValidCardCaseSensitive(second)) {
+        throwInvalidValue();
+    }
+    if (first == second) {
+        if (size == 3 && token[2] != 'p') throwInvalidValue();
+        const Element element(first, second, Suits::pair);
+        out.push_back({element.index, Suits::pairMask});
+        return;
+    }
+    if (size == 2) {
+        const Element offsuit(first, second, Suits::offsuit);
+        const Element suited(first, second, Suits::suited);
+        out.push_back({offsuit.index, Suits::offsuitMask});
+        out.push_back({suited.index, Suits::suitedMask});
+        return;
+    }
+    if (token[2] != 's' && token[2] != 'o') throwInvalidValue();
+    const auto suitClass = handRangeElementConversion::charToSuitClass(token[2]);
+    const Element element(first, second, suitClass);
+    out.push_back({element.index, element.suits.maxSuits});
+}
+
+// Pieces separated by "," (empty pieces stand for nothing). Strict parsing throws for a malformed
+// token; lenient parsing drops it.
+std::vector<Combinations> parseTechnicalText(const std::string& text, bool strict) {
+    std::vector<Combinations> combinations;
+    combinations.reserve(text.size() / 3 + 2);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string token = text.substr(start, end - start);
+        if (strict) {
+            parseTechnicalToken(token, combinations);
+        } else {
+            try {
+                parseTechnicalToken(token, combinations);
+            } catch (const std::runtime_error&) {
+                // Unreadable typed pieces are dropped.
+            }
+        }
+        start = end + 1;
+    }
+    return combinations;
+}
+
+// User text that passed validateText, converted to technical text; pieces that cannot be
+// converted are dropped one by one.
+std::string technicalTextOfTypedText(const std::string& text) {
+    if (text.find('[') == std::string::npos) {
+        try {
+            return ops::getTechnicalStringFromUserString(text);
+        } catch (const std::runtime_error&) {
+            // Fall through to converting piece by piece.
+        }
+    }
+    std::string technical;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty() || piece.find('[') != std::string::npos) continue;
+        try {
+            const std::string converted = ops::getTechnicalStringFromUserString(piece);
+            if (converted.empty()) continue;
+            if (!technical.empty()) technical += ',';
+            technical += converted;
+        } catch (const std::runtime_error&) {
+            // Dropped.
+        }
+    }
+    return technical;
+}
+
+void applyTechnicalText(HandRange& range, const std::string& text, bool clear, int weight,
+                        bool strict) {
+    if (text.empty()) {
+        if (clear) range.Clear(weight);
+        return;
+    }
+    const std::vector<Combinations> combinations = parseTechnicalText(text, strict);
+    HandRange scratch;
+    if (!clear) {
+        if (const HandRange::HandGroup* group = range.GetHands(weight)) {
+            scratch.SetHands(*group, HandRange::FULL_WEIGHT_NUMBER, -1);
+        }
+    }
+    for (const Combinations& c : combinations) {
+        scratch.AddSuits(c.index, c.suits, HandRange::FULL_WEIGHT_NUMBER);
+    }
+    range.SetHands(*scratch.GetHands(HandRange::FULL_WEIGHT_NUMBER), weight, -1);
+}
+
+bool startsWithTag(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first != std::string::npos && text[first] == '[';
+}
+
+}  // namespace
+
+HandRangeStringManipulator::HandRangeStringManipulator(HandRange& range)
+    : accessor(range), range(&range) {}
+
+void HandRangeStringManipulator::SetRangeByTechnicalString(const std::string& text) {
+    checkTechnicalWeightedText(text);
+    insertRange(
+        text,
+        [this](const std::string& groupText, int weight) {
+            SetRangeByTechnicalStringForWeight(groupText, weight);
+        },
+        true);
+}
+
+void HandRangeStringManipulator::SetRangeByTechnicalStringForWeight(const std::string& text,
+                                                                    int weight) {
+    insertRangeByTechnicalStringForWeight(text, true, weight);
+}
+
+void HandRangeStringManipulator::SetRangeByUserString(const std::string& text) {
+    insertRange(
+        prepareWeightedUserText(text),
+        [this](const std::string& groupText, int weight) {
+            SetRangeByUserStringForWeight(groupText, weight);
+        },
+        true);
+}
+
+void HandRangeStringManipulator::SetRangeByUserStringForWeight(const std::string& text,
+                                                               int weight) {
+    std::string normalised = text;
+    ops::validateText(normalised);
+    applyTechnicalText(*range, technicalTextOfTypedText(normalised), true, weight, false);
+}
+
+void HandRangeStringManipulator::AddRangeByTechnicalString(const std::string& text) {
+    checkTechnicalWeightedText(text);
+    insertRange(
+        text,
+        [this](const std::string& groupText, int weight) {
+            AddRangeByTechnicalStringForWeight(groupText, weight);
+        },
+        false);
+}
+
+void HandRangeStringManipulator::AddRangeByTechnicalStringForWeight(const std::string& text,
+                                                                    int weight) {
+    insertRangeByTechnicalStringForWeight(text, false, weight);
+}
+
+void HandRangeStringManipulator::AddRangeByUserString(const std::string& text) {
+    insertRange(
+        prepareWeightedUserText(text),
+        [this](const std::string& groupText, int weight) {
+            AddRangeByUserStringForWeight(groupText, weight);
+        },
+        false);
+}
+
+void HandRangeStringManipulator::AddRangeByUserStringForWeight(const std::string& text,
+                                                               int weight) {
+    std::string normalised = text;
+    ops::validateText(normalised);
+    applyTechnicalText(*range, technicalTextOfTypedText(normalised), false, weight, false);
+}
+
+void HandRangeStringManipulator::insertRange(
+    std::string text, const std::function<void(const std::string&, int)>& perWeight, bool clear) {
+    if (!startsWithTag(text)) {
+        if (clear) {
+            std::vector<int> weights = range->GetUsedWeights();
+            std::sort(weights.begin(), weights.end());
+            for (const int weight : weights) {
+                if (weight != HandRange::FULL_WEIGHT_NUMBER) range->Clear(weight);
+            }
+        }
+        perWeight(text, HandRange::FULL_WEIGHT_NUMBER);
+        return;
+    }
+
+    std::map<int, std::string> groups;
+    for (const ops::WeightTag& tag : ops::findWeightTags(text, false)) {
+        const int weight = ops::tagTextToWeight(tag.weightText);
+        if (weight < 0) continue;  // above 100 %: unreadable
+        auto [it, inserted] = groups.emplace(weight, tag.hands);
+        if (!inserted) {
+            if (it->second.empty()) {
+                it->second = tag.hands;
+            } else {
+                it->second += ',';
+                it->second += tag.hands;
+            }
+        }
+    }
+    // Weighted text without any readable group changes nothing.
+    if (groups.empty()) return;
+
+    std::set<int> unnamed;
+    if (clear) {
+        for (const int weight : range->GetUsedWeights()) unnamed.insert(weight);
+        for (const auto& entry : groups) unnamed.erase(entry.first);
+    }
+    for (const auto& [weight, groupText] : groups) perWeight(groupText, weight);
+    for (const int weight : unnamed) range->Clear(weight);
+}
+
+void HandRangeStringManipulator::insertRangeByTechnicalStringForWeight(const std::string& text,
+                                                                       bool clear, int weight) {
+    applyTechnicalText(*range, text, clear, weight, true);
+}
+
+void HandRangeStringManipulator::insertRangeByUserStringForWeight(const std::string& text,
+                                                                  bool clear, int weight) {
+    insertRangeByTechnicalStringForWeight(ops::getTechnicalStringFromUserString(text), clear,
+                                          weight);
+}
+
+void HandRangeStringManipulator::checkTechnicalWeightedText(const std::string& text) {
+    if (!startsWithTag(text)) {
+        parseTechnicalText(text, true);
+        return;
+    }
+    for (const ops::WeightTag& tag : ops::findWeightTags(text, false)) {
+        if (ops::tagTextToWeight(tag.weightText) >= 0) parseTechnicalText(tag.hands, true);
+    }
+}
+
+std::string HandRangeStringManipulator::prepareWeightedUserText(const std::string& text) {
+    if (startsWithTag(text) || text.find_first_of("[:") == std::string::npos) return text;
+    std::string normalised = text;
+    ops::validateText(normalised);
+    return normalised;
+}
+
+std::istream& operator>>(std::istream& stream, HandRangeStringManipulator& manipulator) {
+    std::string word;
+    stream >> word;
+    manipulator.SetRangeByTechnicalString(word);
+    return stream;
+}
+
+}  // namespace backend::range

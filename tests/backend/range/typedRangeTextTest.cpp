@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/rangeStringOperations.h"
+#include "backend/range/rangeTestHelpers.h"
+#include "backend/selectors/percentageSelector.h"
+
+namespace {
+
+using backend::range::HandRange;
+using backend::range::HandRangeStringAccessor;
+using backend::range::HandRangeStringManipulator;
+namespace ops = backend::range::rangeStringOperations;
+
+std::string validated(std::string text) {
+    ops::validateText(text);
+    return text;
+}
+
+// The user's path: the typed text is validated, then set as the whole range.
+HandRange typedInto(const std::string& typed, HandRange range = HandRange()) {
+    HandRangeStringManipulator(range).SetRangeByUserString(validated(typed));
+    return range;
+}
+
+std::string userText(const HandRange& range) {
+    return HandRangeStringAccessor(range).GetUserString();
+}
+
+// Independent reading of the preflop order: the class tokens whose running combination count
+// lies in [round(from * 13.26), round(to * 13.26)], sorted like the normalisation sorts.
+std::string percentageOracle(double fromPercent, double toPercent) {
+    const std::string order = backend::selectors::PercentageSelector::preflopOrder;
+    const int lower = static_cast<int>(fromPercent / 100.0 * 1326 + 0.5);
+    const int upper = static_cast<int>(toPercent / 100.0 * 1326 + 0.5);
+    std::vector<std::string> tokens;
+    int cumulative = 0;
+    std::size_t start = 0;
+    while (start < order.size()) {
+        std::size_t end = order.find(',', start);
+        if (end == std::string::npos) end = order.size();
+        const std::string token = order.substr(start, end - start);
+        start = end + 1;
+        cumulative += token.size() == 2 ? 6 : (token[2] == 's' ? 4 : 12);
+        if (cumulative > upper) break;
+        if (cumulative >= lower) tokens.push_back(token);
+    }
+    ops::sortHands(tokens);
+    std::string text;
+    for (const auto& token : tokens) text += (text.empty() ? "" : ",") + token;
+    return text;
+}
+
+struct Case {
+    std::string typed;
+    std::string expected;
+};
+
+TEST(ValidateTextTest, NormalisedTexts) {
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"   ", "[100][/100]\n"},
+        {"aks", "AKs"},
+        {"KAs", "AKs"},
+        {"AKS", "AKs"},
+        {"kAS", "AKs"},
+        {"AAs", ""},
+        {"ka", "AK"},
+        {"77", "77"},
+        {"AK, QQ", "AK,QQ"},
+        {"QQ,AK", "QQ,AK"},
+        {"AK,QQ,bad", "QQ,AK"},
+        {" a K s ", "AKs"},
+        {"aKo, 22", "22,AKo"},
+        {",AA,", "AA"},
+        {"AK+", "AKs+,AKo+"},
+        {"ka+", "AKs+,AKo+"},
+        {"qq+", "QQ+"},
+        {"TAs+", "ATs+"},
+        {"atS+", "ATs+"},
+        {"AAs+", ""},
+        {"A+K", ""},
+        {"TT-77", "77-TT"},
+        {"TT-TT", "TT"},
+        {"qq-tt", "TT-QQ"},
+        {"kts-k8s", "K8s-KTs"},
+        {"kt-k8", "K8s-KTs,K8o-KTo"},
+        {"KT-K8", "K8s-KTs,K8o-KTo"},
+        {"KTs-K8o", ""},
+        {"AK-KQ", ""},
+        {"K9s-QJs", ""},
+        {"77--TT", "77-TT"},
+        {"77s-TTs", ""},
+        {"KK-KQ", ""},
+        {"AhAh", ""},
+        {"AdAD", ""},
+        {"AhAH", ""},
+        {"KdAh", "AhKd"},
+        {"ahkd", "AhKd"},
+        {"AcAh", "AhAc"},
+        {"AsAd", "AdAs"},
+        {"xhKd", "KdXh"},
+        {"XhXd", "XdXh"},
+        {"rnd", backend::selectors::PercentageSelector::preflopOrder},
+        {"random", backend::selectors::PercentageSelector::preflopOrder},
+        {"rand", backend::selectors::PercentageSelector::preflopOrder},
+        {"RND", ""},
+        {"abc%", ""},
+        {"-5%", ""},
+        {"5%-", ""},
+        {"5%-10%-15%", ""},
+        {"AA:1,KK:0.5", "[50.0]KK[/50.0][100.0]AA[/100.0][100][/100]\n"},
+        {"AA:x,KK", "[100.0]KK[/100.0][100][/100]\n"},
+        {"AA:0.575", "[57.5]AA[/57.5][100][/100]\n"},
+        {"AA:0.0004", "[0.0]AA[/0.0][100][/100]\n"},
+        {"AA:1.0004", "[100.0]AA[/100.0][100][/100]\n"},
+        {"AA:5", "[100][/100]\n"},
+        {"AA:1.001", "[100][/100]\n"},
+        {"AA:-0.1", "[100][/100]\n"},
+        {"AA:nan,KK:inf", "[100][/100]\n"},
+        {"[50]aks[/50]", "[50]AKs[/50][100][/100]\n"},
+        {"[50]AA[/50.0]", "[100][50]AA[/50.0][/100]\n"},
+        {"[50]aks,KK[/50]qq+", "[50]KK,AKs[/50][100]qq+[/100]\n"},
+        {"[999]AA[/999]", "[999]AA[/999][100][/100]\n"},
+        {"a,[50]AA[/50],,b,[25]KK[/25]c", "[50]AA[/50][25]KK[/25][100]a,b,c[/100]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(validated(c.typed), c.expected);
+    }
+}
+
+TEST(ValidateTextTest, PercentageSelections) {
+    EXPECT_EQ(validated("15%"), percentageOracle(0, 15));
+    EXPECT_EQ(validated("10%-25%"), percentageOracle(10, 25));
+    EXPECT_EQ(validated("10-25%"), percentageOracle(10, 25));
+    EXPECT_EQ(validated("10%-25"), percentageOracle(10, 25));
+    EXPECT_EQ(validated("5%"), "AA,KK,QQ,JJ,TT,99,AKs,AKo,AQs,AJs,KQs");
+    EXPECT_EQ(typedInto("5%").GetCombinations(), 64.0);
+    EXPECT_EQ(typedInto("0-0.4%").GetCombinations(), 0.0);
+    EXPECT_EQ(typedInto("100%").GetCombinations(), 1326.0);
+    EXPECT_EQ(typedInto("150%").GetCombinations(), 1326.0);
+    EXPECT_EQ(typedInto("nan%").GetCombinations(), 0.0);
+    EXPECT_EQ(typedInto("1e400%").GetCombinations(), 0.0);
+    // Repeated and mixed tokens: duplicates stay, every class once in the range.
+    EXPECT_EQ(validated("5%,AA"), "AA,AA,KK,QQ,JJ,TT,99,AKs,AKo,AQs,AJs,KQs");
+    EXPECT_EQ(typedInto("5%,5%,AA").GetCombinations(), 64.0);
+    // Percentages inside tags are read; outside tags in tagged text they are not.
+    EXPECT_EQ(validated("[50]5%[/50]"),
+              "[50]AA,KK,QQ,JJ,TT,99,AKs,AKo,AQs,AJs,KQs[/50][100][/100]\n");
+    EXPECT_EQ(userText(typedInto("5%,[50]AA[/50]")), "[50.0]AA[/50.0]");
+    // The result of the normalisation is normalised.
+    for (const std::string typed : {"15%", "10-25%", "kt-k8,AK+,qq+,xhKd", "rnd", "5%,AA"}) {
+        const std::string once = validated(typed);
+        std::string twice = once;
+        ops::normalizeHandList(twice);
+        EXPECT_EQ(twice, once) << typed;
+    }
+}
+
+TEST(ValidateTextTest, HandWithWeightLists) {
+    std::string text = "AA:1,KK:0.5,QQ";
+    ops::transformPIORange(text);
+    EXPECT_EQ(text, "[50.0]KK,[/50.0][100.0]AA,QQ,[/100.0]");
+    text = "AA:0.575";
+    ops::transformPIORange(text);
+    EXPECT_EQ(text, "[57.5]AA,[/57.5]");
+    text = "AA:7";
+    ops::transformPIORange(text);
+    EXPECT_EQ(text, "");
+
+    const HandRange range = typedInto("AA:1,KK:0.5,AKs:0.575,QQ");
+    EXPECT_EQ(range.GetWeightOfHand(rangetest::hand("AdAh")), 1000);
+    EXPECT_EQ(range.GetWeightOfHand(rangetest::hand("KdKh")), 500);
+    EXPECT_EQ(range.GetWeightOfHand(rangetest::hand("AhKh")), 575);
+    EXPECT_EQ(range.GetWeightOfHand(rangetest::hand("QdQh")), 1000);
+    // The list also works when set directly, without the validation step first.
+    HandRange direct;
+    HandRangeStringManipulator(direct).SetRangeByUserString("AA:1,KK:0.5,AKs:0.575,QQ");
+    EXPECT_TRUE(direct.compare(range));
+}
+
+TEST(ValidateTextTest, ShortTokenHelpers) {
+    for (const std::string t : {"ak", "AKS", "77", "kAo", "AKsXYZ"}) {
+        EXPECT_TRUE(ops::isValidThreeCardHandCaseInsensitive(t)) << t;
+    }
+    for (const std::string t : {"A", "AKx", "XK", "", "A1"}) {
+        EXPECT_FALSE(ops::isValidThreeCardHandCaseInsensitive(t)) << t;
+    }
+    EXPECT_FALSE(ops::isValidThreeCardHandCaseSensitive("ak"));
+    EXPECT_FALSE(ops::isValidThreeCardHandCaseSensitive("AKS"));
+    EXPECT_TRUE(ops::isValidThreeCardHandCaseSensitive("AKs"));
+
+    struct Correction {
+        std::string in;
+        bool changed;
+        std::string out;
+    };
+    for (const Correction& c : std::vector<Correction>{{"AK", false, "AK"},
+                                                       {"KA", true, "AK"},
+                                                       {"aks", true, "AKs"},
+                                                       {"KAo", true, "AKo"},
+                                                       {"AKS", true, "AKs"}}) {
+        std::string token = c.in;
+        EXPECT_EQ(ops::correctThreeCardMaxHand(token), c.changed) << c.in;
+        EXPECT_EQ(token, c.out) << c.in;
+    }
+
+    const auto numbers = ops::calculateRangeNumbersByTechnicalTextRange("AA,AKs,AKo,AdKh");
+    EXPECT_EQ(numbers.first, 23u);
+    EXPECT_FLOAT_EQ(numbers.second, 23.0f / 1326.0f);
+    EXPECT_EQ(ops::calculateRangeNumbersByTechnicalTextRange("").first, 0u);
+    EXPECT_EQ(ops::calculateRangeNumbersByTechnicalTextRange("AK,,QQ,AKx").first, 22u);
+
+    EXPECT_TRUE(ops::overlappingCards("AdKh", "QsKh"));
+    EXPECT_TRUE(ops::overlappingCards("AdKh", "Kh7c"));
+    EXPECT_FALSE(ops::overlappingCards("AdKh", "AhKd"));
+    EXPECT_FALSE(ops::overlappingCards("", "AhKd"));
+}
+
+TEST(ValidateTextTest, HostileTypedTexts) {
+    const HandRange start = typedInto("JJ");
+    std::string unicode =
+        "\xC3\x84"
+        "A,\xE6\x97\xA5\xE6\x9C\xAC,AK,\xF0\x9F\x82\xA1";
+    const std::vector<Case> cases = {
+        {"", ""},
+        {",,,", ""},
+        {"TT-77", "77-TT"},
+        {"AAs", ""},
+        {"K9s-QJs", ""},
+        {"[50]AA", "JJ"},   // no group: unchanged
+        {"AA[/50]", "JJ"},  // no group: unchanged
+        {"[[[[", "JJ"},
+        {"[50]", "JJ"},
+        {"]]]]", ""},
+        {"[999]AA[/999]", ""},  // the group above 100 % is dropped
+        {"[100.1]AA[/100.1]KK", "KK"},
+        {"AA:5", ""},
+        {"AA:0.5:0.5", "[50.0]AA[/50.0]"},
+        {":::", ""},
+        {"[50][/50]", ""},
+        {"[50]AA[/50][100]KK", "[100.0]KK[/100.0][50.0]AA[/50.0]"},
+        {"[50]AA[/50][50]KK", "[50.0]AA[/50.0]"},
+        {"[/50]AA[50]", "JJ"},
+        {unicode, "AKs,AKo"},
+        {std::string("A\0K,QQ", 6), "QQ"},
+        {"AdKh,\t\nQQ\r", "QQ,AdKh"},
+        {"1000%", backend::range::rangeStringOperations::getUserStringFromTechnicalString(
+                      HandRangeStringAccessor(HandRange::CreateRandomRange())
+                          .GetTechnicalStringForWeight(1000))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HandRange range = start;
+        EXPECT_NO_THROW(HandRangeStringManipulator(range).SetRangeByUserString(validated(c.typed)));
+        EXPECT_EQ(userText(range), c.expected);
+    }
+}
+
+// Brute-force count of a range from its hands' weights.
+double bruteForceCount(const HandRange& range) {
+    double sum = 0.0;
+    for (const auto h : rangetest::allHands()) sum += range.GetWeightOfHand(h) / 1000.0;
+    return sum;
+}
+
+TEST(ValidateTextTest, GarbageNeverRaises) {
+    std::mt19937 generator(20240611);
+    const std::string alphabet = "AKQJT98765432akqjtsoxdhcXSO+-%,:[]/. 0123456789";
+    std::uniform_int_distribution<int> length(0, 40);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int i = 0; i < 1500; ++i) {
+        std::string typed;
+        const int n = length(generator);
+        for (int k = 0; k < n; ++k) typed += alphabet[pick(generator)];
+        SCOPED_TRACE(typed);
+        HandRange range = typedInto("[50]AKs[/50]QQ+");
+        ASSERT_NO_THROW(HandRangeStringManipulator(range).SetRangeByUserString(validated(typed)));
+        ASSERT_NO_THROW(HandRangeStringManipulator(range).AddRangeByUserString(typed));
+        ASSERT_NO_THROW(
+            HandRangeStringManipulator(range).SetRangeByUserStringForWeight(typed, 300));
+        ASSERT_NEAR(range.GetCombinations(), bruteForceCount(range), 1e-9);
+        for (const int weight : range.GetUsedWeights()) {
+            ASSERT_GE(weight, 0);
+            ASSERT_LE(weight, 1000);
+        }
+        // What the range shows reads back to the same range.
+        const HandRange again = typedInto(userText(range));
+        ASSERT_EQ(userText(again), userText(range));
+    }
+
+    // 100 KB of arbitrary bytes.
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string garbage;
+    for (int k = 0; k < 100 * 1024; ++k) garbage += static_cast<char>(byte(generator));
+    for (int k = 0; k < 2000; ++k) garbage[static_cast<std::size_t>(k) * 50] = "[]/,:%-+"[k % 8];
+    HandRange range = typedInto("QQ+");
+    EXPECT_NO_THROW(HandRangeStringManipulator(range).SetRangeByUserString(validated(garbage)));
+    EXPECT_NO_THROW(HandRangeStringManipulator(range).SetRangeByUserString(garbage));
+    EXPECT_NO_THROW(HandRangeStringManipulator(range).AddRangeByUserString(garbage));
+    EXPECT_NEAR(range.GetCombinations(), bruteForceCount(range), 1e-9);
+    // Garbage handed to the stored-form reader is rejected as such.
+    EXPECT_THROW(HandRangeStringManipulator(range).SetRangeByTechnicalString("AK,Z1," + garbage),
+                 std::runtime_error);
+}
+
+// Every explicit hand, written with a blank after each comma.
+std::string allExplicitHands() {
+    std::string text;
+    for (const auto h : rangetest::allHands()) {
+        std::string cards = backend::intensiveCalculations::getHandByIndex(h);
+        text += cards.substr(2, 2) + cards.substr(0, 2) + ", ";
+    }
+    return text;
+}
+
+struct ThreadResult {
+    std::string text;
+    double combinations = -1.0;
+    std::string validatedText;
+};
+
+void* parseOnSmallStack(void* argument) {
+    auto* result = static_cast<ThreadResult*>(argument);
+    HandRange range;
+    std::string text = result->text;
+    ops::validateText(text);
+    result->validatedText = text;
+    HandRangeStringManipulator(range).SetRangeByUserString(text);
+    HandRangeStringManipulator(range).AddRangeByUserString(result->text);
+    result->combinations = range.GetCombinations();
+    return nullptr;
+}
+
+TEST(ValidateTextTest, LongTextParsesOnAWorkerSizedStack) {
+    const std::string all = allExplicitHands();
+    ThreadResult result;
+    result.text = "[50]" + all + "[/50][25.5]" + all + "[/25.5]" + all + "[100]" + all + "[/100]";
+    ASSERT_GT(result.text.size(), 30000u);
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 512 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, parseOnSmallStack, &result), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+
+    EXPECT_DOUBLE_EQ(result.combinations, 1326.0);
+    EXPECT_EQ(result.validatedText.find("[50]"), 0u);
+}
+
+}  // namespace
