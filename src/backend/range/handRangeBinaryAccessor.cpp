@@ -1,7 +1,10 @@
 #include "backend/range/handRangeBinaryAccessor.h"
 
+#include <random>
+
 #include "backend/algorithms/bitAlgorithms.h"
 #include "backend/intensiveCalculations/cards.h"
+#include "backend/intensiveCalculations/monteCarloHelper.h"
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeElementConversion.h"
 
@@ -82,5 +85,26 @@ unsigned long long exclusiveCardsMergedByBoardAndExclusiveRange(const std::strin
 }
 
 }  // namespace handRangeElementConversion
+
+std::string HandRangeWeightedStringsAccessor::PickRandomHand() const {
+    namespace ic = backend::intensiveCalculations;
+    std::random_device device("/dev/urandom");
+    std::mt19937 generator(device());
+    std::vector<std::vector<ic::CardMask>> hands;
+    std::vector<std::uint64_t> cumulative{0};
+    for (const auto& record : GetWeighedHands()) {
+        const int factor = static_cast<int>(record.weight * 1000.0);
+        hands.push_back(ic::getCardsInOne(record.hands, 0));
+        const std::uint64_t groupTotal =
+            factor > 0 ? static_cast<std::uint64_t>(factor) * hands.back().size() : 0;
+        cumulative.push_back(cumulative.back() + groupTotal);
+    }
+    if (cumulative.back() == 0) return std::string();
+    std::uniform_int_distribution<std::uint64_t> pickWeight(0, cumulative.back() - 1);
+    const std::size_t group =
+        ic::monteCarloHelper::getWeightGroupByIndex(pickWeight(generator), cumulative);
+    std::uniform_int_distribution<int> pickHand(0, static_cast<int>(hands[group].size()) - 1);
+    return ic::getHandByIndex(hands[group][static_cast<std::size_t>(pickHand(generator))]);
+}
 
 }  // namespace backend::range

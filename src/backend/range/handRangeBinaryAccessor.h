@@ -47,6 +47,10 @@ public:
     // the group's technical text (empty for an empty group).
     std::vector<backend::intensiveCalculations::WeightedHand<double>> GetWeighedHands() const;
 
+    // The text of one hand (lower card first, as AdKs) drawn with probability proportional to its
+    // weight; the empty text when the range holds no hand of weight above 0.
+    std::string PickRandomHand() const;
+
 private:
     HandRangeStringAccessor accessor;
     const HandRange* range;

@@ -1,0 +1,105 @@
+#include "backend/intensiveCalculations/monteCarloEquity.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "backend/intensiveCalculations/monteCarloSampler.h"
+
+namespace backend::intensiveCalculations {
+
+namespace detail {
+
+MultiEquityEvaluation getEquityMonteCarloSeeded(
+    WeightedRanges ranges, const std::string& board, const std::string& dead,
+    std::atomic<bool>& abort, std::function<void(const MultiEquityEvaluation&)> interim,
+    std::optional<std::uint64_t> seed) {
+    MultiEquityEvaluation result{};
+    if (ranges.size() > kMaxPlayers) ranges.resize(kMaxPlayers);
+    const std::vector<bool> empty = getEmptyRanges(ranges);
+    if (std::find(empty.begin(), empty.end(), false) == empty.end()) return result;
+
+    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
+    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    DealSampler sampler(ranges, boardMask, deadMask, seed ? *seed : seedFromDevice());
+    TickClock clock;
+
+    if (!sampler.valid()) {
+        // Nothing can be sampled: report the zero result until the job is stopped.
+        auto last = std::chrono::steady_clock::now();
+        while (!abort.load(std::memory_order_relaxed)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last >= std::chrono::milliseconds(100)) {
+                last = now;
+                interim(result);
+            }
+        }
+        return result;
+    }
+
+    const std::size_t n = sampler.seatCount();
+    std::array<std::size_t, DealSampler::kMaxSeats> positions{};
+    for (std::size_t s = 0; s < n; ++s) positions[s] = sampler.seatPosition(s);
+    // Integer counts, tie shares in units of 1/2520, folded into the result at every report.
+    constexpr std::uint64_t kShareUnit = 2520;
+    std::uint64_t total = 0;
+    std::array<std::uint64_t, DealSampler::kMaxSeats> wins{}, tieUnits{};
+    const auto fold = [&] {
+        result.total = static_cast<double>(total);
+        for (std::size_t s = 0; s < n; ++s) {
+            result.wins[positions[s]] = static_cast<double>(wins[s]);
+            result.ties[positions[s]] = static_cast<double>(tieUnits[s]) / kShareUnit;
+        }
+    };
+
+    bool counted = sampler.next();
+    while (true) {
+        if (clock.tick()) {
+            fold();
+            interim(result);
+        }
+        if (abort.load(std::memory_order_relaxed)) break;
+        if (counted && n >= 2) {
+            const CardMask board5 = sampler.fullBoard();
+            const std::uint64_t boardPacked = sampler.fullBoardPacked();
+            std::uint64_t strengths[DealSampler::kMaxSeats];
+            std::uint64_t best = 0;
+            int holders = 0;
+            std::size_t bestSeat = 0;
+            for (std::size_t s = 0; s < n; ++s) {
+                const std::uint64_t v = evaluateSevenPacked(board5 | sampler.hand(s),
+                                                            boardPacked + sampler.handPacked(s));
+                strengths[s] = v;
+                if (v > best) {
+                    best = v;
+                    holders = 1;
+                    bestSeat = s;
+                } else if (v == best) {
+                    ++holders;
+                }
+            }
+            ++total;
+            if (holders == 1) {
+                ++wins[bestSeat];
+            } else {
+                const std::uint64_t share = kShareUnit / holders;
+                for (std::size_t s = 0; s < n; ++s)
+                    if (strengths[s] == best) tieUnits[s] += share;
+            }
+        }
+        counted = sampler.next();
+    }
+    fold();
+    return result;
+}
+
+}  // namespace detail
+
+MultiEquityEvaluation getEquityMonteCarlo(
+    WeightedRanges ranges, const std::string board, const std::string dead,
+    std::atomic<bool>& abort, std::function<void(const MultiEquityEvaluation&)> interim) {
+    return detail::getEquityMonteCarloSeeded(std::move(ranges), board, dead, abort,
+                                             std::move(interim), std::nullopt);
+}
+
+}  // namespace backend::intensiveCalculations
