@@ -171,9 +171,9 @@ MultiEquityEvaluation getEquity(const std::vector<std::vector<CardMask>>& hands,
                     std::uint64_t winsA = 0, winsB = 0, ties = 0;
                     detail::forEachCompletion(
                         board, freeCards, cardsToAdd, [&](CardMask full, std::uint64_t fullPacked) {
-                            const std::uint64_t sa = detail::evaluateSevenPacked(
+                            const std::uint32_t sa = detail::evaluateSevenPackedCompressed(
                                 full | current[a], fullPacked + currentPacked[a]);
-                            const std::uint64_t sb = detail::evaluateSevenPacked(
+                            const std::uint32_t sb = detail::evaluateSevenPackedCompressed(
                                 full | current[b], fullPacked + currentPacked[b]);
                             winsA += sa > sb;
                             winsB += sb > sa;
@@ -198,7 +198,7 @@ MultiEquityEvaluation getEquity(const std::vector<std::vector<CardMask>>& hands,
                             std::size_t bestSeat = 0;
                             for (std::size_t s = 0; s < seated.size(); ++s) {
                                 const std::size_t p = seated[s];
-                                const std::uint64_t v = detail::evaluateSevenPacked(
+                                const std::uint64_t v = detail::evaluateSevenPackedCompressed(
                                     full | current[p], fullPacked + currentPacked[p]);
                                 strengths[s] = v;
                                 if (v > best) {

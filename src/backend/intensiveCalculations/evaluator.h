@@ -34,24 +34,32 @@ constexpr std::uint64_t packCards(CardMask cards) {
 inline constexpr std::uint64_t kSuitCounterBias = std::uint64_t{0x3333} << 32;
 inline constexpr std::uint64_t kFlushTest = std::uint64_t{0x8888} << 32;
 
-inline std::uint64_t flushStrength(CardMask cards, std::uint64_t biasedPacked) {
+inline std::uint32_t flushStrengthCompressed(CardMask cards, std::uint64_t biasedPacked) {
     const std::uint64_t flushes = biasedPacked & kFlushTest;
     const int suit = (__builtin_ctzll(flushes) - 35) / 4;
     const unsigned field = suitField(cards, suit);
     const std::int32_t straight = straightHighByMask[field];
-    if (straight != 0) return static_cast<std::uint64_t>(straight) | kStraightFlushFlag;
-    return static_cast<std::uint64_t>(topFiveRanksByMask[field]) | kFlushFlag;
+    if (straight != 0) return static_cast<std::uint32_t>(straight) | 8u << 26;
+    return static_cast<std::uint32_t>(topFiveRanksByMask[field]) | 5u << 26;
 }
 
-// Strength of exactly seven cards given with their packed form.
-inline std::uint64_t evaluateSevenPacked(CardMask cards, std::uint64_t packed) {
+// Strength of exactly seven cards given with their packed form, in the 32-bit form of
+// compressStrength, which orders like the full strength value.
+inline std::uint32_t evaluateSevenPackedCompressed(CardMask cards, std::uint64_t packed) {
     const std::uint64_t biased = packed + kSuitCounterBias;
-    if (__builtin_expect((biased & kFlushTest) != 0, 0)) return flushStrength(cards, biased);
+    if (__builtin_expect((biased & kFlushTest) != 0, 0)) {
+        return flushStrengthCompressed(cards, biased);
+    }
     const std::uint32_t key = static_cast<std::uint32_t>(packed);
     const std::uint32_t row = (key * kHashRowMultiplier) >> (32 - kHashRowBits);
     const std::uint32_t position =
         ((key * kHashPositionMultiplier) >> (32 - kHashTableBits)) ^ hashRowOffsets[row];
-    return expandStrength(hashStrengths[position]);
+    return hashStrengths[position];
+}
+
+// Strength of exactly seven cards given with their packed form.
+inline std::uint64_t evaluateSevenPacked(CardMask cards, std::uint64_t packed) {
+    return expandStrength(evaluateSevenPackedCompressed(cards, packed));
 }
 
 // Strength of exactly seven cards.

@@ -199,8 +199,8 @@ private:
             for (std::size_t b = 0; b < completions_.size(); ++b) {
                 const Completion& c = completions_[b];
                 row[b] = (c.mask & hand) ? 0
-                                         : compressStrength(evaluateSevenPacked(c.mask | hand,
-                                                                                c.packed + packed));
+                                         : evaluateSevenPackedCompressed(c.mask | hand,
+                                                                         c.packed + packed);
             }
         }
         return row;
@@ -271,8 +271,8 @@ private:
             const CardMask a = hands[0], b = hands[1];
             const std::uint64_t pa = packed[0], pb = packed[1];
             forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask full, std::uint64_t fp) {
-                const std::uint64_t sa = evaluateSevenPacked(full | a, fp + pa);
-                const std::uint64_t sb = evaluateSevenPacked(full | b, fp + pb);
+                const std::uint32_t sa = evaluateSevenPackedCompressed(full | a, fp + pa);
+                const std::uint32_t sb = evaluateSevenPackedCompressed(full | b, fp + pb);
                 winsA += sa > sb;
                 winsB += sb > sa;
                 ties += sa == sb;
@@ -283,13 +283,37 @@ private:
             counts.total = winsA + winsB + ties;
             return counts;
         }
+        if (n == 3) {
+            // Outcome counters: a single winner 0 to 2, or the set of tied players.
+            std::uint64_t outcomes[8] = {};
+            const CardMask a = hands[0], b = hands[1], c = hands[2];
+            const std::uint64_t pa = packed[0], pb = packed[1], pc = packed[2];
+            forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask full, std::uint64_t fp) {
+                const std::uint32_t sa = evaluateSevenPackedCompressed(full | a, fp + pa);
+                const std::uint32_t sb = evaluateSevenPackedCompressed(full | b, fp + pb);
+                const std::uint32_t sc = evaluateSevenPackedCompressed(full | c, fp + pc);
+                const std::uint32_t best = std::max(sa, std::max(sb, sc));
+                ++outcomes[(sa == best) | (sb == best) << 1 | (sc == best) << 2];
+            });
+            for (unsigned set = 1; set < 8; ++set) {
+                const std::uint64_t count = outcomes[set];
+                counts.total += count;
+                const int holders = __builtin_popcount(set);
+                for (std::size_t p = 0; p < 3; ++p) {
+                    if (!(set >> p & 1)) continue;
+                    if (holders == 1) counts.wins[p] += count;
+                    else counts.tieUnits[p] += count * (kShareUnit / holders);
+                }
+            }
+            return counts;
+        }
         forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask full, std::uint64_t fp) {
-            std::uint64_t strengths[kMaxPlayers];
-            std::uint64_t best = 0;
+            std::uint32_t strengths[kMaxPlayers];
+            std::uint32_t best = 0;
             int holders = 0;
             std::size_t bestSeat = 0;
             for (std::size_t p = 0; p < n; ++p) {
-                const std::uint64_t v = evaluateSevenPacked(full | hands[p], fp + packed[p]);
+                const std::uint32_t v = evaluateSevenPackedCompressed(full | hands[p], fp + packed[p]);
                 strengths[p] = v;
                 if (v > best) {
                     best = v;

@@ -1,0 +1,107 @@
+// Speed of the exact and sampled equity of weighted ranges.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "backend/intensiveCalculations/monteCarloEquity.h"
+#include "backend/intensiveCalculations/weightedEquity.h"
+
+using namespace backend::intensiveCalculations;
+
+namespace {
+
+// Technical text of every starting-hand class.
+std::string allClasses() {
+    const std::string ranks = "AKQJT98765432";
+    std::string text;
+    for (std::size_t i = 0; i < ranks.size(); ++i)
+        for (std::size_t j = i; j < ranks.size(); ++j) {
+            if (!text.empty()) text += ',';
+            if (i == j) {
+                text += std::string{ranks[i], ranks[i]};
+            } else {
+                text += std::string{ranks[i], ranks[j], 's'} + ',' +
+                        std::string{ranks[i], ranks[j], 'o'};
+            }
+        }
+    return text;
+}
+
+WeightedRanges ranges(const std::vector<std::string>& texts) {
+    WeightedRanges r;
+    for (const auto& t : texts) r.push_back({{1000.0, t}});
+    return r;
+}
+
+void runExact(benchmark::State& state, const WeightedRanges& input, const std::string& board) {
+    std::atomic<bool> abort{false};
+    for (auto _ : state) {
+        auto r = getEquity(input, board, "", abort);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void BM_HeadsUpPreflopRangeAgainstAnyTwo(benchmark::State& state) {
+    runExact(state, ranges({"AA,KK,QQ,AKs", allClasses()}), "");
+}
+BENCHMARK(BM_HeadsUpPreflopRangeAgainstAnyTwo)->Unit(benchmark::kMillisecond);
+
+void BM_HeadsUpPreflopFullAgainstFull(benchmark::State& state) {
+    runExact(state, ranges({allClasses(), allClasses()}), "");
+}
+BENCHMARK(BM_HeadsUpPreflopFullAgainstFull)->Unit(benchmark::kMillisecond);
+
+void BM_ThreeHandsPreflop(benchmark::State& state) {
+    runExact(state, ranges({"AhAs", "KdKc", "8c7c"}), "");
+}
+BENCHMARK(BM_ThreeHandsPreflop)->Unit(benchmark::kMillisecond);
+
+void BM_ThreeRangesPreflop(benchmark::State& state) {
+    runExact(state, ranges({"AA,KK,QQ,AKs", "TT,JJ,AQs", "76s,87s,98s"}), "");
+}
+BENCHMARK(BM_ThreeRangesPreflop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ThreeRangesOnFlop(benchmark::State& state) {
+    // About a hundred combinations each.
+    runExact(state,
+             ranges({"AA,KK,QQ,JJ,TT,99,88,AKs,AKo,AQs,AQo", "77,66,55,44,33,22,AJs,AJo,KQs,KQo",
+                     "ATs,ATo,KJs,KJo,QJs,QJo,JTs,JTo,T9s"}),
+             "Kh9d4c");
+}
+BENCHMARK(BM_ThreeRangesOnFlop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Counted Monte Carlo samples per second over one second of sampling.
+void runMonteCarlo(benchmark::State& state, std::size_t players) {
+    const std::vector<std::string> wide = {
+        allClasses(), "22,33,44,55,66,77,88,99,TT,JJ,QQ,KK,AA,AKs,AKo,AQs,AQo,AJs,KQs,KQo",
+        allClasses(), "AA,KK,QQ,JJ,TT,99,AKs,AKo,AQs,AJs,KQs,QJs,JTs,T9s,98s,87s",
+        allClasses(), allClasses(), allClasses(), allClasses(), allClasses(), allClasses()};
+    const WeightedRanges input =
+        ranges(std::vector<std::string>(wide.begin(), wide.begin() + players));
+    double samples = 0, seconds = 0;
+    for (auto _ : state) {
+        std::atomic<bool> abort{false};
+        const auto start = std::chrono::steady_clock::now();
+        int reports = 0;
+        const auto r = getEquityMonteCarlo(input, "", "", abort, [&](const MultiEquityEvaluation&) {
+            if (++reports >= 10) abort = true;
+        });
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        samples += r.total;
+    }
+    state.counters["samples_per_second"] = samples / seconds;
+}
+void BM_MonteCarloHeadsUp(benchmark::State& state) { runMonteCarlo(state, 2); }
+void BM_MonteCarloThreePlayers(benchmark::State& state) { runMonteCarlo(state, 3); }
+void BM_MonteCarloSixPlayers(benchmark::State& state) { runMonteCarlo(state, 6); }
+void BM_MonteCarloTenPlayers(benchmark::State& state) { runMonteCarlo(state, 10); }
+BENCHMARK(BM_MonteCarloHeadsUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonteCarloThreePlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonteCarloSixPlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonteCarloTenPlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
