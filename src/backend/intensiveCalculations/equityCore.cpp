@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "backend/intensiveCalculations/boardEnumeration.h"
+#include "backend/intensiveCalculations/showdownCounter.h"
 
 namespace backend::intensiveCalculations {
 
@@ -131,23 +131,12 @@ MultiEquityEvaluation getEquity(const std::vector<std::vector<CardMask>>& hands,
     if (players <= 1) return result;
     for (const auto& list : hands)
         if (list.empty()) return result;
-    const int cardsToAdd = 5 - __builtin_popcountll(board);
-    if (cardsToAdd < 0) return result;
-
-    // Packed forms of every candidate hand, computed once.
-    std::vector<std::vector<std::uint64_t>> packed(players);
-    for (std::size_t p = 0; p < players; ++p) {
-        packed[p].reserve(hands[p].size());
-        for (const CardMask hand : hands[p]) packed[p].push_back(detail::packCards(hand));
-    }
+    detail::ShowdownCounter counter(board, dead);
+    if (!counter.possible()) return result;
 
     std::vector<std::size_t> pick(players, 0);
-    std::vector<CardMask> current(players);
-    std::vector<std::uint64_t> currentPacked(players);
     std::vector<std::size_t> seated;
-    std::vector<std::uint64_t> strengths(players);
-    std::vector<std::uint64_t> wins(players), tieShares(players);
-
+    std::vector<CardMask> tuple;
     for (std::size_t h0 = 0; h0 < hands[0].size(); ++h0) {
         if (abort.load(std::memory_order_relaxed)) break;
         pick[0] = h0;
@@ -156,74 +145,19 @@ MultiEquityEvaluation getEquity(const std::vector<std::vector<CardMask>>& hands,
             CardMask used = 0;
             bool disjoint = true;
             seated.clear();
+            tuple.clear();
             for (std::size_t p = 0; p < players; ++p) {
-                current[p] = hands[p][pick[p]];
-                currentPacked[p] = packed[p][pick[p]];
-                if (current[p] == 0) continue;
-                if (used & current[p]) disjoint = false;
-                used |= current[p];
+                const CardMask hand = hands[p][pick[p]];
+                if (hand == 0) continue;  // an empty seat
+                disjoint = disjoint && (used & hand) == 0;
+                used |= hand;
                 seated.push_back(p);
+                tuple.push_back(hand);
             }
+            // A hand on the board meets no completion.
             if (disjoint && seated.size() >= 2 && (used & board) == 0) {
-                const CardMask freeCards = kAllCardsMask & ~(board | dead | used);
-                if (seated.size() == 2) {
-                    const std::size_t a = seated[0], b = seated[1];
-                    std::uint64_t winsA = 0, winsB = 0, ties = 0;
-                    detail::forEachCompletion(
-                        board, freeCards, cardsToAdd, [&](CardMask full, std::uint64_t fullPacked) {
-                            const std::uint32_t sa = detail::evaluateSevenPackedCompressed(
-                                full | current[a], fullPacked + currentPacked[a]);
-                            const std::uint32_t sb = detail::evaluateSevenPackedCompressed(
-                                full | current[b], fullPacked + currentPacked[b]);
-                            winsA += sa > sb;
-                            winsB += sb > sa;
-                            ties += sa == sb;
-                        });
-                    result.wins[a] += static_cast<double>(winsA);
-                    result.wins[b] += static_cast<double>(winsB);
-                    result.ties[a] += 0.5 * static_cast<double>(ties);
-                    result.ties[b] += 0.5 * static_cast<double>(ties);
-                    result.total += static_cast<double>(winsA + winsB + ties);
-                } else {
-                    std::fill(wins.begin(), wins.end(), 0);
-                    std::fill(tieShares.begin(), tieShares.end(), 0);
-                    std::uint64_t total = 0;
-                    // Tie shares are kept as multiples of 1/2520 (the least common multiple of
-                    // 2 to 10), so that they add up exactly.
-                    constexpr std::uint64_t kShareUnit = 2520;
-                    detail::forEachCompletion(
-                        board, freeCards, cardsToAdd, [&](CardMask full, std::uint64_t fullPacked) {
-                            std::uint64_t best = 0;
-                            int holders = 0;
-                            std::size_t bestSeat = 0;
-                            for (std::size_t s = 0; s < seated.size(); ++s) {
-                                const std::size_t p = seated[s];
-                                const std::uint64_t v = detail::evaluateSevenPackedCompressed(
-                                    full | current[p], fullPacked + currentPacked[p]);
-                                strengths[s] = v;
-                                if (v > best) {
-                                    best = v;
-                                    holders = 1;
-                                    bestSeat = p;
-                                } else if (v == best) {
-                                    ++holders;
-                                }
-                            }
-                            ++total;
-                            if (holders == 1) {
-                                ++wins[bestSeat];
-                                return;
-                            }
-                            const std::uint64_t share = kShareUnit / holders;
-                            for (std::size_t s = 0; s < seated.size(); ++s)
-                                if (strengths[s] == best) tieShares[seated[s]] += share;
-                        });
-                    for (const std::size_t p : seated) {
-                        result.wins[p] += static_cast<double>(wins[p]);
-                        result.ties[p] += static_cast<double>(tieShares[p]) / kShareUnit;
-                    }
-                    result.total += static_cast<double>(total);
-                }
+                counter.count(tuple.data(), tuple.size())
+                    .addTo(result, seated.data(), seated.size(), 1.0);
             }
             // Odometer: the last player turns fastest.
             std::size_t p = players - 1;

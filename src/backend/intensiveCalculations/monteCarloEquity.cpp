@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "backend/intensiveCalculations/monteCarloSampler.h"
+#include "backend/intensiveCalculations/showdownCounter.h"
 
 namespace backend::intensiveCalculations {
 
@@ -40,17 +41,8 @@ MultiEquityEvaluation getEquityMonteCarloSeeded(
     const std::size_t n = sampler.seatCount();
     std::array<std::size_t, DealSampler::kMaxSeats> positions{};
     for (std::size_t s = 0; s < n; ++s) positions[s] = sampler.seatPosition(s);
-    // Integer counts, tie shares in units of 1/2520, folded into the result at every report.
-    constexpr std::uint64_t kShareUnit = 2520;
-    std::uint64_t total = 0;
-    std::array<std::uint64_t, DealSampler::kMaxSeats> wins{}, tieUnits{};
-    const auto fold = [&] {
-        result.total = static_cast<double>(total);
-        for (std::size_t s = 0; s < n; ++s) {
-            result.wins[positions[s]] = static_cast<double>(wins[s]);
-            result.ties[positions[s]] = static_cast<double>(tieUnits[s]) / kShareUnit;
-        }
-    };
+    ShowdownCounts counts;
+    const auto fold = [&] { counts.writeTo(result, positions.data(), n); };
 
     bool counted = sampler.next();
     while (true) {
@@ -62,30 +54,12 @@ MultiEquityEvaluation getEquityMonteCarloSeeded(
         if (counted && n >= 2) {
             const CardMask board5 = sampler.fullBoard();
             const std::uint64_t boardPacked = sampler.fullBoardPacked();
-            std::uint64_t strengths[DealSampler::kMaxSeats];
-            std::uint64_t best = 0;
-            int holders = 0;
-            std::size_t bestSeat = 0;
+            std::uint32_t strengths[DealSampler::kMaxSeats];
             for (std::size_t s = 0; s < n; ++s) {
-                const std::uint64_t v = evaluateSevenPacked(board5 | sampler.hand(s),
-                                                            boardPacked + sampler.handPacked(s));
-                strengths[s] = v;
-                if (v > best) {
-                    best = v;
-                    holders = 1;
-                    bestSeat = s;
-                } else if (v == best) {
-                    ++holders;
-                }
+                strengths[s] = evaluateSevenPackedCompressed(board5 | sampler.hand(s),
+                                                             boardPacked + sampler.handPacked(s));
             }
-            ++total;
-            if (holders == 1) {
-                ++wins[bestSeat];
-            } else {
-                const std::uint64_t share = kShareUnit / holders;
-                for (std::size_t s = 0; s < n; ++s)
-                    if (strengths[s] == best) tieUnits[s] += share;
-            }
+            counts.score(strengths, n);
         }
         counted = sampler.next();
     }

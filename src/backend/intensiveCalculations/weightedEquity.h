@@ -54,13 +54,5 @@ MultiEquityEvaluation enumerateWeightedEquity(const WeightedRanges& ranges, Card
 MultiEquityEvaluation preflopHeadsUpEquity(const WeightedRanges& ranges, std::size_t a,
                                            std::size_t b);
 
-// Suit permutations (as arrays new suit of old suit) that map both masks onto themselves.
-std::vector<std::array<int, 4>> suitStabilizer(CardMask board, CardMask dead);
-constexpr CardMask permuteSuits(CardMask cards, const std::array<int, 4>& to) {
-    CardMask result = 0;
-    for (int s = 0; s < 4; ++s) result |= static_cast<CardMask>(suitField(cards, s)) << (13 * to[s]);
-    return result;
-}
-
 }  // namespace detail
 }  // namespace backend::intensiveCalculations

@@ -1,0 +1,192 @@
+#include "backend/intensiveCalculations/showdownCounter.h"
+
+#include <algorithm>
+
+#include "backend/intensiveCalculations/boardEnumeration.h"
+
+namespace backend::intensiveCalculations::detail {
+
+void ShowdownCounts::addTo(MultiEquityEvaluation& result, const std::size_t* positions,
+                           std::size_t n, double w) const {
+    if (total == 0) return;
+    result.total += static_cast<double>(total) * w;
+    for (std::size_t s = 0; s < n; ++s) {
+        result.wins[positions[s]] += static_cast<double>(wins[s]) * w;
+        result.ties[positions[s]] +=
+            static_cast<double>(tieUnits[s]) / static_cast<double>(kShareUnit) * w;
+    }
+}
+
+void ShowdownCounts::writeTo(MultiEquityEvaluation& result, const std::size_t* positions,
+                             std::size_t n) const {
+    result.total = static_cast<double>(total);
+    for (std::size_t s = 0; s < n; ++s) {
+        result.wins[positions[s]] = static_cast<double>(wins[s]);
+        result.ties[positions[s]] = static_cast<double>(tieUnits[s]) / static_cast<double>(kShareUnit);
+    }
+}
+
+std::vector<std::array<int, 4>> suitStabilizer(CardMask board, CardMask dead) {
+    std::vector<std::array<int, 4>> group;
+    std::array<int, 4> to = {0, 1, 2, 3};
+    do {
+        if (permuteSuits(board, to) == board && permuteSuits(dead, to) == dead) group.push_back(to);
+    } while (std::next_permutation(to.begin(), to.end()));
+    return group;
+}
+
+ShowdownCounter::ShowdownCounter(CardMask board, CardMask dead)
+    : board_(board), dead_(dead), stabilizer_(suitStabilizer(board, dead)) {
+    cardsToAdd_ = 5 - __builtin_popcountll(board);
+    if (cardsToAdd_ < 0) return;
+    // From the flop on, every hand is evaluated once per completion and kept.
+    tabulate_ = cardsToAdd_ <= 2;
+    if (tabulate_) {
+        forEachCompletion(board, kAllCardsMask & ~(board | dead), cardsToAdd_,
+                          [&](CardMask m, std::uint64_t packed) { completions_.push_back({m, packed}); });
+        strengths_.resize(kNumberOfHands);
+    }
+}
+
+ShowdownCounter::TupleKey ShowdownCounter::keyOf(const CardMask* hands, std::size_t n) {
+    TupleKey key;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto index = static_cast<std::uint64_t>(convertBoardTypeToBinaryHand(hands[i]));
+        if (i < 5) key.low |= index << (11 * i);
+        else key.high |= index << (11 * (i - 5));
+    }
+    return key;
+}
+
+const ShowdownCounts& ShowdownCounter::count(const CardMask* hands, std::size_t n) {
+    if (stabilizer_.size() > 1) {
+        CardMask canonical[kMaxSeats];
+        CardMask candidate[kMaxSeats];
+        std::copy(hands, hands + n, canonical);
+        for (const auto& to : stabilizer_) {
+            for (std::size_t i = 0; i < n; ++i) candidate[i] = permuteSuits(hands[i], to);
+            if (std::lexicographical_compare(candidate, candidate + n, canonical, canonical + n))
+                std::copy(candidate, candidate + n, canonical);
+        }
+        const TupleKey key = keyOf(canonical, n);
+        const auto found = cache_.find(key);
+        if (found != cache_.end()) return found->second;
+        return cache_.emplace(key, compute(hands, n)).first->second;
+    }
+    scratch_ = compute(hands, n);
+    return scratch_;
+}
+
+ShowdownCounts ShowdownCounter::compute(const CardMask* hands, std::size_t n) {
+    return tabulate_ ? computeTabulated(hands, n) : computeDirect(hands, n);
+}
+
+// Strengths of one hand on every completion, 0 where the completion holds one of its cards.
+const std::vector<std::uint32_t>& ShowdownCounter::strengthsOf(CardMask hand) {
+    auto& row = strengths_[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
+    if (row.empty() && !completions_.empty()) {
+        row.resize(completions_.size());
+        const std::uint64_t packed = packCards(hand);
+        for (std::size_t b = 0; b < completions_.size(); ++b) {
+            const Completion& c = completions_[b];
+            row[b] = (c.mask & hand) ? 0
+                                     : evaluateSevenPackedCompressed(c.mask | hand, c.packed + packed);
+        }
+    }
+    return row;
+}
+
+ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::size_t n) {
+    ShowdownCounts counts;
+    const std::size_t boards = completions_.size();
+    if (n == 2) {
+        const std::uint32_t* a = strengthsOf(hands[0]).data();
+        const std::uint32_t* b = strengthsOf(hands[1]).data();
+        std::uint64_t winsA = 0, winsB = 0, ties = 0;
+        for (std::size_t i = 0; i < boards; ++i) {
+            const std::uint32_t x = a[i], y = b[i];
+            if (x == 0 || y == 0) continue;
+            winsA += x > y;
+            winsB += y > x;
+            ties += x == y;
+        }
+        counts.wins[0] = winsA;
+        counts.wins[1] = winsB;
+        counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
+        counts.total = winsA + winsB + ties;
+        return counts;
+    }
+    const std::uint32_t* rows[kMaxSeats];
+    for (std::size_t p = 0; p < n; ++p) rows[p] = strengthsOf(hands[p]).data();
+    std::uint32_t strengths[kMaxSeats];
+    for (std::size_t i = 0; i < boards; ++i) {
+        bool blocked = false;
+        for (std::size_t p = 0; p < n; ++p) {
+            strengths[p] = rows[p][i];
+            blocked = blocked || strengths[p] == 0;
+        }
+        if (!blocked) counts.score(strengths, n);
+    }
+    return counts;
+}
+
+ShowdownCounts ShowdownCounter::computeDirect(const CardMask* hands, std::size_t n) {
+    ShowdownCounts counts;
+    CardMask used = 0;
+    std::uint64_t packed[kMaxSeats];
+    for (std::size_t p = 0; p < n; ++p) {
+        used |= hands[p];
+        packed[p] = packCards(hands[p]);
+    }
+    const CardMask freeCards = kAllCardsMask & ~(board_ | dead_ | used);
+    if (n == 2) {
+        std::uint64_t winsA = 0, winsB = 0, ties = 0;
+        const CardMask a = hands[0], b = hands[1];
+        const std::uint64_t pa = packed[0], pb = packed[1];
+        forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask full, std::uint64_t fp) {
+            const std::uint32_t sa = evaluateSevenPackedCompressed(full | a, fp + pa);
+            const std::uint32_t sb = evaluateSevenPackedCompressed(full | b, fp + pb);
+            winsA += sa > sb;
+            winsB += sb > sa;
+            ties += sa == sb;
+        });
+        counts.wins[0] = winsA;
+        counts.wins[1] = winsB;
+        counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
+        counts.total = winsA + winsB + ties;
+        return counts;
+    }
+    if (n == 3) {
+        // Outcome counters: indexed by the set of players holding the best strength.
+        std::uint64_t outcomes[8] = {};
+        const CardMask a = hands[0], b = hands[1], c = hands[2];
+        const std::uint64_t pa = packed[0], pb = packed[1], pc = packed[2];
+        forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask full, std::uint64_t fp) {
+            const std::uint32_t sa = evaluateSevenPackedCompressed(full | a, fp + pa);
+            const std::uint32_t sb = evaluateSevenPackedCompressed(full | b, fp + pb);
+            const std::uint32_t sc = evaluateSevenPackedCompressed(full | c, fp + pc);
+            const std::uint32_t best = std::max(sa, std::max(sb, sc));
+            ++outcomes[(sa == best) | (sb == best) << 1 | (sc == best) << 2];
+        });
+        for (unsigned set = 1; set < 8; ++set) {
+            const std::uint64_t count = outcomes[set];
+            counts.total += count;
+            const auto holders = static_cast<std::uint64_t>(__builtin_popcount(set));
+            for (std::size_t p = 0; p < 3; ++p) {
+                if (!(set >> p & 1)) continue;
+                if (holders == 1) counts.wins[p] += count;
+                else counts.tieUnits[p] += count * (kShareUnit / holders);
+            }
+        }
+        return counts;
+    }
+    forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask full, std::uint64_t fp) {
+        std::uint32_t strengths[kMaxSeats];
+        for (std::size_t p = 0; p < n; ++p)
+            strengths[p] = evaluateSevenPackedCompressed(full | hands[p], fp + packed[p]);
+        counts.score(strengths, n);
+    });
+    return counts;
+}
+
+}  // namespace backend::intensiveCalculations::detail
