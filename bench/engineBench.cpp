@@ -64,11 +64,17 @@ void BM_ThreeRangesPreflop(benchmark::State& state) {
 BENCHMARK(BM_ThreeRangesPreflop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ThreeRangesOnFlop(benchmark::State& state) {
-    // About a hundred combinations each.
-    runExact(state,
-             ranges({"AA,KK,QQ,JJ,TT,99,88,AKs,AKo,AQs,AQo", "77,66,55,44,33,22,AJs,AJo,KQs,KQo",
-                     "ATs,ATo,KJs,KJo,QJs,QJo,JTs,JTo,T9s"}),
-             "Kh9d4c");
+    // About a hundred combinations each after the flop's card removal.
+    const WeightedRanges input =
+        ranges({"AA,KK,QQ,JJ,TT,99,88,77,AKs,AKo,AQs,AQo,AJs,AJo",
+                "66,55,44,33,22,KQs,KQo,KJs,KJo,KTs,KTo,QJs,QJo",
+                "ATs,ATo,A9s,A9o,A8s,A8o,QTs,QTo,JTs,JTo,T9s,98s,87s,76s"});
+    double combinations = 0;
+    for (const auto& range : input)
+        combinations += static_cast<double>(
+            getCardsInOne(range[0].hands, getBoardFromNonSeperatedString("Kh9d4c")).size());
+    runExact(state, input, "Kh9d4c");
+    state.counters["combinations_per_player"] = combinations / 3;
 }
 BENCHMARK(BM_ThreeRangesOnFlop)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -96,6 +96,24 @@ const std::vector<std::uint32_t>& ShowdownCounter::strengthsOf(CardMask hand) {
     return row;
 }
 
+namespace {
+
+// Folds three-player outcome counters (indexed by the set of best players) into counts.
+void addOutcomes(const std::uint64_t (&outcomes)[8], ShowdownCounts& counts) {
+    for (unsigned set = 1; set < 8; ++set) {
+        const std::uint64_t count = outcomes[set];
+        counts.total += count;
+        const auto holders = static_cast<std::uint64_t>(__builtin_popcount(set));
+        for (std::size_t p = 0; p < 3; ++p) {
+            if (!(set >> p & 1)) continue;
+            if (holders == 1) counts.wins[p] += count;
+            else counts.tieUnits[p] += count * (kShareUnit / holders);
+        }
+    }
+}
+
+}  // namespace
+
 ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::size_t n) {
     ShowdownCounts counts;
     const std::size_t boards = completions_.size();
@@ -114,6 +132,23 @@ ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::siz
         counts.wins[1] = winsB;
         counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
         counts.total = winsA + winsB + ties;
+        return counts;
+    }
+    if (n == 3) {
+        const std::uint32_t* a = strengthsOf(hands[0]).data();
+        const std::uint32_t* b = strengthsOf(hands[1]).data();
+        const std::uint32_t* c = strengthsOf(hands[2]).data();
+        // Outcome counters indexed by the set of players holding the best strength; set 0
+        // collects the completions that hold a card of one of the hands.
+        std::uint64_t outcomes[8] = {};
+        for (std::size_t i = 0; i < boards; ++i) {
+            const std::uint32_t x = a[i], y = b[i], z = c[i];
+            const std::uint32_t best = std::max(x, std::max(y, z));
+            const unsigned set = (x == best) | (y == best) << 1 | (z == best) << 2;
+            const unsigned blocked = (x == 0) | (y == 0) | (z == 0);
+            ++outcomes[blocked ? 0 : set];
+        }
+        addOutcomes(outcomes, counts);
         return counts;
     }
     const std::uint32_t* rows[kMaxSeats];
@@ -168,16 +203,7 @@ ShowdownCounts ShowdownCounter::computeDirect(const CardMask* hands, std::size_t
             const std::uint32_t best = std::max(sa, std::max(sb, sc));
             ++outcomes[(sa == best) | (sb == best) << 1 | (sc == best) << 2];
         });
-        for (unsigned set = 1; set < 8; ++set) {
-            const std::uint64_t count = outcomes[set];
-            counts.total += count;
-            const auto holders = static_cast<std::uint64_t>(__builtin_popcount(set));
-            for (std::size_t p = 0; p < 3; ++p) {
-                if (!(set >> p & 1)) continue;
-                if (holders == 1) counts.wins[p] += count;
-                else counts.tieUnits[p] += count * (kShareUnit / holders);
-            }
-        }
+        addOutcomes(outcomes, counts);
         return counts;
     }
     forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask full, std::uint64_t fp) {
