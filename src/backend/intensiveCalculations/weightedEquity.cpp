@@ -5,7 +5,6 @@
 #include "backend/intensiveCalculations/showdownCounter.h"
 #include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
 #include "backend/intensiveCalculations/suitRules/headsUpFlopEquity.h"
-#include "backend/range/rangeStringOperations.h"
 
 namespace backend::intensiveCalculations {
 
@@ -166,15 +165,15 @@ MultiEquityEvaluation enumerateWeightedEquity(const WeightedRanges& ranges, Card
 MultiEquityEvaluation preflopHeadsUpEquity(const WeightedRanges& ranges, std::size_t a,
                                            std::size_t b) {
     MultiEquityEvaluation result{};
+    // The group's hands as table texts: the higher rank first, a pair's lower suit first.
     const auto explode = [](const std::string& text) {
         std::vector<std::string> hands;
-        const std::string exploded = range::rangeStringOperations::explodeTechnicalHands(text);
-        std::size_t start = 0;
-        while (start < exploded.size()) {
-            std::size_t end = exploded.find(',', start);
-            if (end == std::string::npos) end = exploded.size();
-            if (end > start) hands.push_back(exploded.substr(start, end - start));
-            start = end + 1;
+        for (const CardMask hand : getCardsInOne(text, 0)) {
+            int first = __builtin_ctzll(hand);
+            int second = 63 - __builtin_clzll(hand);
+            if (first % 13 < second % 13) std::swap(first, second);
+            hands.push_back(std::string(kAllCardTexts + 2 * first, 2) +
+                            std::string(kAllCardTexts + 2 * second, 2));
         }
         return hands;
     };

@@ -148,6 +148,9 @@ TEST(WeightedEquity, AcesAgainstAcesPreflop) {
     EXPECT_EQ(r.wins[0], r.wins[1]);
     EXPECT_EQ(r.ties[0], r.ties[1]);
     EXPECT_DOUBLE_EQ((r.wins[0] + r.ties[0]) / r.total, 0.5);
+    // Explicit hands in any card order, and a hand naming one card twice, on the table road.
+    const auto ranges = makeRanges({{{1000, "KdAh,AhAh"}}, {{500, "QsQc,8c9c"}}});
+    expectSame(getEquity(ranges, "", "", abort), oracle(ranges, "", ""));
 }
 
 TEST(WeightedEquity, PreflopRoadIsExactForOddTies) {
