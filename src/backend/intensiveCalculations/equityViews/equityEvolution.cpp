@@ -1,0 +1,257 @@
+#include "backend/intensiveCalculations/equityViews/equityEvolution.h"
+
+#include <algorithm>
+
+#include "backend/intensiveCalculations/equityViews/perHandEquity.h"
+#include "backend/intensiveCalculations/monteCarloSampler.h"
+
+namespace backend::intensiveCalculations {
+
+namespace {
+
+bool evolutionBoard(CardMask board) {
+    const int cards = __builtin_popcountll(board);
+    return cards == 3 || cards == 4;
+}
+
+// Two seated players: the sweep gives each completion's sums directly.
+void enumerateHeadsUp(const detail::SeatedRanges& seated, CardMask board, CardMask dead,
+                      std::atomic<bool>& abort, EquityEvolutionUnorderedResult& result) {
+    const detail::SeatHands& a = seated.seats[0];
+    const detail::SeatHands& b = seated.seats[1];
+    if (a.hands.empty() || b.hands.empty()) return;
+    const double scale = seated.scale / 1e6;
+    detail::HeadsUpSweep sweep(a, b);
+    detail::forEachFullBoard(board, dead, &abort, [&](CardMask completion, std::uint64_t packed) {
+        const auto sums = sweep.run(completion, packed, false);
+        if (sums.total == 0) return;
+        MultiEquityEvaluation& entry = result.boards[completion];
+        entry.total += sums.total * scale;
+        entry.wins[a.position] += sums.winsA * scale;
+        entry.wins[b.position] += (sums.total - sums.winsA - sums.tied) * scale;
+        entry.ties[a.position] += sums.tied * 0.5 * scale;
+        entry.ties[b.position] += sums.tied * 0.5 * scale;
+    });
+}
+
+// Three or more seated players: every combination of hands over every completion, with each
+// hand's strengths on the completions evaluated once.
+void enumerateMultiway(const detail::SeatedRanges& seated, CardMask board, CardMask dead,
+                       std::atomic<bool>& abort, EquityEvolutionUnorderedResult& result) {
+    const std::size_t n = seated.seats.size();
+    for (const auto& seat : seated.seats)
+        if (seat.hands.empty()) return;
+    detail::TupleCounter counter(board, dead);
+    if (!counter.possible() || !counter.tabulated()) return;
+    const std::vector<CardMask>& completions = counter.completions();
+    std::vector<MultiEquityEvaluation> perCompletion(completions.size());
+    std::vector<std::size_t> pick(n, 0);
+    const std::uint32_t* rows[kViewPlayers];
+    bool stopped = false;
+    while (!stopped) {
+        if (abort.load(std::memory_order_relaxed)) break;
+        CardMask used = 0;
+        bool disjoint = true;
+        double w = seated.scale;
+        for (std::size_t s = 0; s < n; ++s) {
+            const CardMask hand = seated.seats[s].hands[pick[s]];
+            disjoint = disjoint && (used & hand) == 0;
+            used |= hand;
+            w *= seated.seats[s].weights[pick[s]] / 1000.0;
+        }
+        if (disjoint) {
+            for (std::size_t s = 0; s < n; ++s)
+                rows[s] = counter.row(seated.seats[s].hands[pick[s]]);
+            for (std::size_t i = 0; i < completions.size(); ++i) {
+                std::uint32_t best = 0;
+                int holders = 0;
+                std::size_t bestSeat = 0;
+                bool meets = true;
+                for (std::size_t s = 0; s < n && meets; ++s) {
+                    const std::uint32_t v = rows[s][i];
+                    meets = v != 0;
+                    if (v > best) {
+                        best = v;
+                        holders = 1;
+                        bestSeat = s;
+                    } else if (v == best) {
+                        ++holders;
+                    }
+                }
+                if (!meets) continue;
+                MultiEquityEvaluation& entry = perCompletion[i];
+                entry.total += w;
+                if (holders == 1) {
+                    entry.wins[seated.seats[bestSeat].position] += w;
+                    continue;
+                }
+                for (std::size_t s = 0; s < n; ++s)
+                    if (rows[s][i] == best) entry.ties[seated.seats[s].position] += w / holders;
+            }
+        }
+        std::size_t s = 0;
+        while (s < n && ++pick[s] == seated.seats[s].hands.size()) pick[s++] = 0;
+        stopped = s == n;
+    }
+    for (std::size_t i = 0; i < completions.size(); ++i)
+        if (perCompletion[i].total != 0) result.boards[completions[i]] = perCompletion[i];
+}
+
+// Running counts of the sampling road per completed board, indexed by the added cards.
+class SampledBoards {
+public:
+    explicit SampledBoards(CardMask board)
+        : board_(board), counts_(kNumberOfCards * kNumberOfCards) {}
+
+    detail::TupleCounts& at(CardMask completion) {
+        const CardMask added = completion & ~board_;
+        const int low = __builtin_ctzll(added);
+        const int high = 63 - __builtin_clzll(added);
+        return counts_[static_cast<std::size_t>(low * kNumberOfCards + high)];
+    }
+
+    EquityEvolutionUnorderedResult unordered(const std::size_t* positions, std::size_t n) const {
+        EquityEvolutionUnorderedResult result;
+        for (int low = 0; low < kNumberOfCards; ++low) {
+            for (int high = low; high < kNumberOfCards; ++high) {
+                const detail::TupleCounts& c =
+                    counts_[static_cast<std::size_t>(low * kNumberOfCards + high)];
+                if (c.total == 0) continue;
+                MultiEquityEvaluation& entry =
+                    result.boards[board_ | CardMask{1} << low | CardMask{1} << high];
+                entry.total = static_cast<double>(c.total);
+                for (std::size_t s = 0; s < n; ++s) {
+                    entry.wins[positions[s]] = static_cast<double>(c.wins[s]);
+                    entry.ties[positions[s]] =
+                        static_cast<double>(c.tieUnits[s]) / static_cast<double>(detail::kTieUnit);
+                }
+            }
+        }
+        return result;
+    }
+
+private:
+    CardMask board_;
+    std::vector<detail::TupleCounts> counts_;
+};
+
+}  // namespace
+
+void getEquityEvolutionCore(const std::vector<CardMask>& hands, CardMask completedBoard,
+                            CardMask excluded, double weight,
+                            EquityEvolutionUnorderedResult& result) {
+    const auto present =
+        std::count_if(hands.begin(), hands.end(), [](CardMask h) { return h != 0; });
+    if (present < 2) return;
+    MultiEquityEvaluation& entry = result.boards[completedBoard];
+    const std::vector<std::uint64_t>& strengths =
+        getHandStrengths(hands, completedBoard, excluded, weight);
+    std::uint64_t best = 0, tie = 0;
+    int index = 0;
+    getBestHandStrength(strengths, best, tie, index);
+    const std::size_t positions = std::min(strengths.size(), kViewPlayers);
+    if (tie == best) {
+        const auto k = std::count(strengths.begin(), strengths.end(), best);
+        for (std::size_t p = 0; p < positions; ++p)
+            if (strengths[p] == best) entry.ties[p] += weight / static_cast<double>(k);
+    } else if (static_cast<std::size_t>(index) < positions) {
+        entry.wins[index] += weight;
+    }
+    entry.total += weight;
+}
+
+EquityEvolutionResult orderResult(const EquityEvolutionUnorderedResult& unordered,
+                                  const std::string& board) {
+    EquityEvolutionResult result{};
+    const CardMask boardMask = getBoardFromNonSeperatedString(board);
+    for (const auto& [completion, evaluation] : unordered.boards) {
+        CardMask added = completion & ~boardMask & kAllCardsMask;
+        while (added) {
+            const int card = __builtin_ctzll(added);
+            added &= added - 1;
+            for (std::size_t p = 0; p < kViewPlayers; ++p) {
+                EquityEvolutionBarResult& bar = result[p][static_cast<std::size_t>(card)];
+                bar.wins += evaluation.wins[p];
+                bar.ties += evaluation.ties[p];
+                bar.total += evaluation.total;
+            }
+        }
+    }
+    return result;
+}
+
+EquityEvolutionResult getEquityEvolutionViaEnumerateAll(const WeightedRanges& ranges,
+                                                        const std::string board,
+                                                        const std::string dead,
+                                                        int /*targetCardCount*/,
+                                                        std::atomic<bool>& abort) {
+    EquityEvolutionUnorderedResult accumulator;
+    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
+    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    if (!evolutionBoard(boardMask)) return orderResult(accumulator, board);
+    const detail::SeatedRanges seated = detail::seatRanges(ranges, boardMask | deadMask);
+    if (seated.seats.size() == 2) {
+        enumerateHeadsUp(seated, boardMask, deadMask, abort, accumulator);
+    } else if (seated.seats.size() > 2) {
+        enumerateMultiway(seated, boardMask, deadMask, abort, accumulator);
+    }
+    return orderResult(accumulator, board);
+}
+
+namespace detail {
+
+EquityEvolutionResult getEquityEvolutionViaMonteCarloSeeded(
+    const WeightedRanges& ranges, const std::string& board, const std::string& dead,
+    std::atomic<bool>& abort, std::function<void(const EquityEvolutionResult&)> interim,
+    std::optional<std::uint64_t> seed, std::uint64_t sampleLimit) {
+    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
+    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    if (!evolutionBoard(boardMask)) return EquityEvolutionResult{};
+    const std::vector<bool> empty = getEmptyRanges(ranges);
+    if (std::find(empty.begin(), empty.end(), false) == empty.end()) return EquityEvolutionResult{};
+
+    const WeightedRanges sampled = samplingRanges(ranges, boardMask | deadMask);
+    DealSampler sampler(sampled, boardMask, deadMask, seed ? *seed : seedFromDevice());
+    const std::size_t n = sampler.seatCount();
+    std::size_t positions[kViewPlayers] = {};
+    for (std::size_t s = 0; s < n; ++s) positions[s] = sampler.seatPosition(s);
+    SampledBoards boards(boardMask);
+    const auto report = [&] { return orderResult(boards.unordered(positions, n), board); };
+
+    if (!sampler.valid() || n < 2) {
+        idleUntilAborted(abort, 10, [&] { interim(report()); });
+        return report();
+    }
+    // The tick counter belongs to this call.
+    IntervalTicker ticker(256);
+    unsigned ticks = 0;
+    std::uint64_t samples = 0;
+    bool counted = sampler.next();
+    while (!abort.load(std::memory_order_relaxed)) {
+        if (counted) {
+            const CardMask full = sampler.fullBoard();
+            const std::uint64_t packed = sampler.fullBoardPacked();
+            std::uint32_t strengths[kViewPlayers];
+            for (std::size_t s = 0; s < n; ++s)
+                strengths[s] = evaluateSevenPackedCompressed(full | sampler.hand(s),
+                                                             packed + sampler.handPacked(s));
+            boards.at(full).score(strengths, n);
+            if (sampleLimit != 0 && ++samples >= sampleLimit) break;
+        }
+        counted = sampler.next();
+        if (ticker.tick() && ++ticks % 10 == 0) interim(report());
+    }
+    return report();
+}
+
+}  // namespace detail
+
+EquityEvolutionResult getEquityEvolutionViaMonteCarlo(
+    const WeightedRanges& ranges, const std::string board, const std::string dead,
+    int /*targetCardCount*/, std::atomic<bool>& abort,
+    std::function<void(const EquityEvolutionResult&)> interim) {
+    return detail::getEquityEvolutionViaMonteCarloSeeded(ranges, board, dead, abort,
+                                                         std::move(interim), std::nullopt, 0);
+}
+
+}  // namespace backend::intensiveCalculations

@@ -1,0 +1,239 @@
+#pragma once
+
+// Exact showdown counting shared by the equity evolution, the equity graph and the equity
+// tables: per hand of every seated player, or per completion of the board.
+//
+// A player's range is reduced to its distinct possible hands, each with the summed weight of the
+// groups that hold it. Weighting a showdown by the product of these per-hand weights is the same
+// as walking every combination of one group per player and one hand per group: a combination of
+// groups in which a seated player has no hand counts nothing either way. Players whose groups
+// hold no possible hand at all sit out; their summed group weights still scale the others'
+// showdowns, as in the weighted equity.
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/intensiveCalculations/boardEnumeration.h"
+#include "backend/intensiveCalculations/cards.h"
+#include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
+#include "backend/intensiveCalculations/weightedEquity.h"
+
+namespace backend::intensiveCalculations::detail {
+
+// One player's distinct possible hands: two cards, none of them excluded (board or dead cards),
+// with a weight other than 0.
+struct SeatHands {
+    std::size_t position = 0;
+    bool possible = false;        // some group holds a possible hand (whatever its weight)
+    std::vector<CardMask> hands;  // in order of first appearance
+    std::vector<double> weights;  // summed group weights in thousandths
+};
+
+struct SeatedRanges {
+    std::vector<SeatHands> seats;  // positions with a possible hand, in position order
+    double scale = 1.0;            // product of the sitting-out players' summed weights / 1000
+};
+
+SeatHands seatHandsOf(const WeightedRanges& ranges, std::size_t position, CardMask excluded);
+SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded);
+
+// Ranges for the samplers: positions (at most ten) none of whose hands can be dealt sit out as
+// empty lists, as they do on the exact roads.
+WeightedRanges samplingRanges(const WeightedRanges& ranges, CardMask excluded);
+
+// Hand text in the form of the preflop tables: higher rank first, a pair's lower suit first.
+std::string preflopHandText(CardMask hand);
+
+// Outcome counts of showdowns: wins per seat and tie shares in units of 1/2520 (the least common
+// multiple of 2 to 10), so that they stay exact integers.
+inline constexpr std::uint64_t kTieUnit = 2520;
+
+struct TupleCounts {
+    std::uint64_t total = 0;
+    std::array<std::uint64_t, kViewPlayers> wins{};
+    std::array<std::uint64_t, kViewPlayers> tieUnits{};
+
+    void clear() { *this = TupleCounts{}; }
+
+    // One showdown of n strengths: larger wins, equal splits.
+    template <typename Strength>
+    void score(const Strength* strengths, std::size_t n) {
+        Strength best = 0;
+        int holders = 0;
+        std::size_t bestSeat = 0;
+        for (std::size_t s = 0; s < n; ++s) {
+            if (strengths[s] > best) {
+                best = strengths[s];
+                holders = 1;
+                bestSeat = s;
+            } else if (strengths[s] == best) {
+                ++holders;
+            }
+        }
+        ++total;
+        if (holders == 1) {
+            ++wins[bestSeat];
+            return;
+        }
+        const std::uint64_t share = kTieUnit / static_cast<std::uint64_t>(holders);
+        for (std::size_t s = 0; s < n; ++s)
+            if (strengths[s] == best) tieUnits[s] += share;
+    }
+};
+
+// Counts combinations of disjoint hands over every completion of one board to five cards that
+// avoids the dead cards and the hands. From the flop on every hand is evaluated once per
+// completion and kept (at most 1326 rows); before the flop the completions are enumerated per
+// combination, and two hands without dead cards are answered by the preflop tables.
+class TupleCounter {
+public:
+    TupleCounter(CardMask board, CardMask dead);
+
+    bool possible() const { return cardsToAdd_ >= 0; }
+    bool tabulated() const { return tabulated_; }
+
+    // Adds the counts of the hands (pairwise disjoint, off the board and the dead cards) to
+    // counts. Returns false, with counts incomplete, when the abort flag was seen set.
+    bool count(const CardMask* hands, std::size_t n, TupleCounts& counts,
+               const std::atomic<bool>* abort);
+
+    // Tabulated boards only: the completions, and a hand's strength on each (0 where the
+    // completion holds one of its cards).
+    const std::vector<CardMask>& completions() const { return completionMasks_; }
+    const std::uint32_t* row(CardMask hand);
+
+private:
+    CardMask board_;
+    CardMask dead_;
+    int cardsToAdd_ = 0;
+    bool tabulated_ = false;
+    std::vector<CardMask> completionMasks_;
+    std::vector<std::uint64_t> completionPacked_;
+    std::vector<std::vector<std::uint32_t>> rows_;
+};
+
+// The same without tabulation, for a board used once: two hands before the flop without dead
+// cards from the preflop tables, otherwise every completion evaluated.
+bool countTupleDirectly(const CardMask* hands, std::size_t n, CardMask board, CardMask dead,
+                        TupleCounts& counts, const std::atomic<bool>* abort);
+
+// Heads-up counts of two players, one completion at a time. On each completion every hand is
+// evaluated once and the hands are swept from the weakest up: per-card sums of the weights below
+// give, for every hand of one player, the weight of the opponent's hands it beats and ties with
+// among those that share no card with it.
+class HeadsUpSweep {
+public:
+    HeadsUpSweep(const SeatHands& a, const SeatHands& b);
+
+    // Weighted sums of one completion (weights in thousandths, multiplied): A's wins, the weight
+    // of the tied showdowns and the weight of all showdowns.
+    struct Sums {
+        double winsA = 0;
+        double tied = 0;
+        double total = 0;
+    };
+    Sums run(CardMask completion, std::uint64_t packedCompletion, bool perHand);
+
+    // Adds the per-hand sums of every run so far, times scale, to the tables of positions a and
+    // b, and the showdowns once to the tables' total.
+    void addPerHandTo(EquityTables& tables, double scale) const;
+
+private:
+    struct Slot {
+        CardMask mask;
+        std::uint64_t packed;
+        int first, second;  // card bit numbers
+        double weightA, weightB;
+    };
+    std::size_t positionA_, positionB_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint64_t> order_;
+    std::vector<double> lowerA_, lowerB_;
+    std::vector<double> winsA_, tiedA_, totalA_, winsB_, tiedB_, totalB_;
+    double grandTotal_ = 0;
+};
+
+// ----- Per-hand roads: add the results of every seated player to tables -----
+
+// Two players before the flop without dead cards: one preflop-table lookup per hand pair.
+void headsUpPreflopPerHand(const SeatHands& a, const SeatHands& b, double scale,
+                           EquityTables& tables);
+
+// Two players on a flop without dead cards: every hand pair through the suit-isomorphism cache.
+// The abort flag, when given, is read once per hand of A.
+void headsUpFlopCachePerHand(const SeatHands& a, const SeatHands& b, CardMask flop, double scale,
+                             const std::atomic<bool>* abort, EquityTables& tables);
+
+// Two players on any board: the sweep over every completion that avoids the dead cards.
+void headsUpSweepPerHand(const SeatHands& a, const SeatHands& b, CardMask board, CardMask dead,
+                         double scale, const std::atomic<bool>* abort, EquityTables& tables);
+
+// Any number of players: every combination of hands over every completion.
+void multiwayPerHand(const SeatedRanges& seated, CardMask board, CardMask dead,
+                     const std::atomic<bool>* abort, EquityTables& tables);
+
+// The exact road for the seated players: the preflop tables or the flop cache for two players
+// where they apply (without dead cards), the sweep for two players otherwise, every combination
+// for more. Fewer than two seated players count nothing. The preflop tables never read the abort
+// flag; the flop cache reads it only when cacheReadsAbort is set.
+void exactPerHand(const SeatedRanges& seated, CardMask board, CardMask dead,
+                  const std::atomic<bool>* abort, bool cacheReadsAbort, EquityTables& tables);
+
+// Adds one combination's counts, times w, to the tables; seat s holds hands[s] at position
+// positions[s].
+void addTupleCounts(const TupleCounts& counts, const CardMask* hands, const std::size_t* positions,
+                    std::size_t n, double w, EquityTables& tables);
+
+// Ticks of at least 100 ms on the steady clock, the clock read every stride calls.
+class IntervalTicker {
+public:
+    explicit IntervalTicker(std::uint32_t stride);
+    bool tick();
+
+private:
+    std::uint32_t mask_;
+    std::uint32_t calls_ = 0;
+    std::int64_t last_;
+};
+
+// For sampling roads that have nothing to sample: waits for the abort flag, calling report at
+// every `every`-th tick of 100 ms.
+template <typename Report>
+void idleUntilAborted(std::atomic<bool>& abort, unsigned every, Report&& report) {
+    IntervalTicker ticker(1);
+    unsigned ticks = 0;
+    while (!abort.load(std::memory_order_relaxed)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ticker.tick() && ++ticks % every == 0) report();
+    }
+}
+
+// Calls visit(completion, packed) for every completion of the board to five cards that avoids
+// the dead cards, reading the abort flag (when given) before the first and every 64th completion.
+// Returns false when it stopped on the flag.
+template <typename Visit>
+bool forEachFullBoard(CardMask board, CardMask dead, const std::atomic<bool>* abort,
+                      Visit&& visit) {
+    const int cardsToAdd = 5 - __builtin_popcountll(board);
+    if (cardsToAdd < 0) return true;
+    bool stopped = false;
+    std::uint32_t calls = 0;
+    forEachCompletion(
+        board, kAllCardsMask & ~(board | dead), cardsToAdd,
+        [&](CardMask completion, std::uint64_t packed) {
+            if (stopped) return;
+            if (abort && (calls++ & 63) == 0 && abort->load(std::memory_order_relaxed)) {
+                stopped = true;
+                return;
+            }
+            visit(completion, packed);
+        });
+    return !stopped;
+}
+
+}  // namespace backend::intensiveCalculations::detail

@@ -1,0 +1,733 @@
+#include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "backend/intensiveCalculations/boardEnumeration.h"
+#include "backend/intensiveCalculations/monteCarloHelper.h"
+#include "backend/intensiveCalculations/monteCarloSampler.h"
+#include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
+
+namespace backend::intensiveCalculations {
+
+namespace {
+
+constexpr std::size_t kPlayers = kBoardHitPlayers;
+using Result = MultiPlayerDetailHandEvaluationsWithCustomSums;
+
+template <typename Evaluation>
+void clearFigures(Evaluation& e) {
+    e.hitWeights.fill(0);
+    e.winShares.fill(0);
+    e.tieShares.fill(0);
+    for (auto& hands : e.hands) {
+        hands.clear();
+        hands.shrink_to_fit();
+    }
+}
+
+// The categories and custom sums of the caller with every figure at 0: only keys, labels and
+// order are kept.
+Result prepareResult(MultiPlayerDetailHandEvaluations categories,
+                     std::vector<BoardHitCustomSum> customSums) {
+    Result result;
+    result.evaluations = std::move(categories.evaluations);
+    result.customSums = std::move(customSums);
+    for (auto& e : result.evaluations) clearFigures(e);
+    for (auto& g : result.customSums) clearFigures(g);
+    return result;
+}
+
+// Finds the categories and custom sums that a flag word falls into: every matching category;
+// every custom sum but the last when one of its keys matches, and the last one (the remainder)
+// when no other sum took the hand.
+class CategoryMatcher {
+public:
+    explicit CategoryMatcher(const Result& result) {
+        for (const auto& e : result.evaluations) {
+            adds_.push_back(e.key.add);
+            excludes_.push_back(e.key.exclude);
+        }
+        for (const auto& g : result.customSums) {
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> keys;
+            for (const auto& k : g.keys) keys.emplace_back(k.add, k.exclude);
+            groups_.push_back(std::move(keys));
+        }
+    }
+
+    template <typename OnCategory, typename OnGroup>
+    void forEachMatch(std::uint64_t flags, OnCategory&& onCategory, OnGroup&& onGroup) const {
+        for (std::size_t c = 0; c < adds_.size(); ++c)
+            if ((flags & adds_[c]) == adds_[c] && (flags & excludes_[c]) == 0) onCategory(c);
+        if (groups_.empty()) return;
+        bool matched = false;
+        for (std::size_t g = 0; g + 1 < groups_.size(); ++g) {
+            for (const auto& [add, exclude] : groups_[g]) {
+                if ((flags & add) == add && (flags & exclude) == 0) {
+                    onGroup(g);
+                    matched = true;
+                    break;
+                }
+            }
+        }
+        if (!matched) onGroup(groups_.size() - 1);
+    }
+
+    std::size_t categoryCount() const { return adds_.size(); }
+    std::size_t groupCount() const { return groups_.size(); }
+
+private:
+    std::vector<std::uint64_t> adds_, excludes_;
+    std::vector<std::vector<std::pair<std::uint64_t, std::uint64_t>>> groups_;
+};
+
+// Per-position sums by hand index (1326 entries each), the only per-hand state of both roads.
+struct HandSums {
+    std::vector<double> hit, win, tie;  // counted deals: weight, weight x win and tie shares
+    // Card removal: weight of the counted deals; the other positions' weight product of the
+    // counted deals and of the deals in which this hand shared a card with another position's.
+    std::vector<double> validWeight, validOccurrences, blockedOccurrences;
+    std::vector<std::uint8_t> dealt;
+
+    HandSums()
+        : hit(kNumberOfHands),
+          win(kNumberOfHands),
+          tie(kNumberOfHands),
+          validWeight(kNumberOfHands),
+          validOccurrences(kNumberOfHands),
+          blockedOccurrences(kNumberOfHands),
+          dealt(kNumberOfHands) {}
+
+    // Weighted combinations after card removal: per hand, its weight times the weighted share
+    // of its deals that were not blocked.
+    double playerCombinations() const {
+        double sum = 0;
+        for (int k = 0; k < kNumberOfHands; ++k) {
+            const double occurrences = validOccurrences[k] + blockedOccurrences[k];
+            if (occurrences > 0) sum += validWeight[k] / occurrences;
+        }
+        return sum;
+    }
+};
+
+// Equity shares of one deal.
+struct DealShares {
+    double wins[kPlayers] = {};
+    double ties[kPlayers] = {};
+    double total = 0;
+};
+
+// Counts one showdown of n hands with their strengths into integer-free shares.
+inline void addShowdown(const std::uint32_t* strengths, std::size_t n, DealShares& shares) {
+    std::uint32_t best = 0;
+    int holders = 0;
+    std::size_t bestSeat = 0;
+    for (std::size_t s = 0; s < n; ++s) {
+        if (strengths[s] > best) {
+            best = strengths[s];
+            holders = 1;
+            bestSeat = s;
+        } else if (strengths[s] == best) {
+            ++holders;
+        }
+    }
+    shares.total += 1;
+    if (holders == 1) {
+        shares.wins[bestSeat] += 1;
+        return;
+    }
+    const double share = 1.0 / holders;
+    for (std::size_t s = 0; s < n; ++s)
+        if (strengths[s] == best) shares.ties[s] += share;
+}
+
+// A hand in the text form of the preflop tables: higher rank first, a pair's lower suit first.
+std::string preflopTableText(CardMask hand) {
+    const int lo = __builtin_ctzll(hand);
+    const int hi = 63 - __builtin_clzll(hand);
+    const auto text = [](int bit) { return std::string(kAllCardTexts + 2 * bit, 2); };
+    if (lo % 13 == hi % 13) return text(lo) + text(hi);
+    return lo % 13 > hi % 13 ? text(lo) + text(hi) : text(hi) + text(lo);
+}
+
+// Equity of single deals on one fixed board over its completions to five cards. Where the
+// completions are few (a flop, turn or river), each hand's strengths on every completion are
+// kept and reused across deals; two hands without board or dead cards read the preflop tables.
+class DealEquity {
+public:
+    DealEquity(CardMask board, CardMask dead) : board_(board), dead_(dead) {
+        cardsToAdd_ = 5 - __builtin_popcountll(board);
+        const CardMask freeCards = kAllCardsMask & ~(board | dead);
+        std::uint64_t count = 1;
+        for (int i = 0; i < cardsToAdd_; ++i)
+            count = count * static_cast<std::uint64_t>(__builtin_popcountll(freeCards) - i) /
+                    static_cast<std::uint64_t>(i + 1);
+        if (cardsToAdd_ >= 0 && count <= kTabulateLimit) {
+            detail::forEachCompletion(board, freeCards, cardsToAdd_,
+                                      [&](CardMask m, std::uint64_t packed) {
+                                          completions_.push_back(m);
+                                          packed_.push_back(packed);
+                                      });
+            rows_.resize(kNumberOfHands);
+        }
+    }
+
+    void compute(const CardMask* hands, std::size_t n, DealShares& shares) {
+        shares = DealShares{};
+        if (n < 2 || cardsToAdd_ < 0) return;
+        if (n == 2 && board_ == 0 && dead_ == 0) {
+            const auto r = preflopEquityTables::getWinsSplitsSample(preflopTableText(hands[0]),
+                                                                    preflopTableText(hands[1]));
+            if (r.samples == 0) return;
+            shares.total = static_cast<double>(r.samples);
+            shares.wins[0] = static_cast<double>(r.wins);
+            shares.wins[1] = static_cast<double>(r.samples - r.wins - r.ties);
+            shares.ties[0] = shares.ties[1] = static_cast<double>(r.ties) / 2.0;
+            return;
+        }
+        CardMask used = 0;
+        for (std::size_t s = 0; s < n; ++s) used |= hands[s];
+        std::uint32_t strengths[kPlayers];
+        if (!rows_.empty()) {
+            const std::uint32_t* rows[kPlayers];
+            for (std::size_t s = 0; s < n; ++s) rows[s] = row(hands[s]);
+            for (std::size_t i = 0; i < completions_.size(); ++i) {
+                if (completions_[i] & used) continue;
+                for (std::size_t s = 0; s < n; ++s) strengths[s] = rows[s][i];
+                addShowdown(strengths, n, shares);
+            }
+            return;
+        }
+        std::uint64_t packed[kPlayers];
+        for (std::size_t s = 0; s < n; ++s) packed[s] = detail::packCards(hands[s]);
+        const CardMask freeCards = kAllCardsMask & ~(board_ | dead_ | used);
+        detail::forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask m, std::uint64_t p) {
+            for (std::size_t s = 0; s < n; ++s)
+                strengths[s] = detail::evaluateSevenPackedCompressed(m | hands[s], p + packed[s]);
+            addShowdown(strengths, n, shares);
+        });
+    }
+
+private:
+    static constexpr std::uint64_t kTabulateLimit = 2000;
+
+    const std::uint32_t* row(CardMask hand) {
+        auto& r = rows_[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
+        if (r.empty()) {
+            r.resize(completions_.size());
+            const std::uint64_t packed = detail::packCards(hand);
+            for (std::size_t i = 0; i < completions_.size(); ++i)
+                r[i] = (completions_[i] & hand) ? 0
+                                                : detail::evaluateSevenPackedCompressed(
+                                                      completions_[i] | hand, packed_[i] + packed);
+        }
+        return r.data();
+    }
+
+    CardMask board_, dead_;
+    int cardsToAdd_ = 0;
+    std::vector<CardMask> completions_;
+    std::vector<std::uint64_t> packed_;
+    std::vector<std::vector<std::uint32_t>> rows_;
+};
+
+// One seated position of the enumeration: its distinct candidate hands with their summed
+// group weights (weight / 1000).
+struct Seat {
+    std::size_t position = 0;
+    std::vector<CardMask> hands;
+    std::vector<int> index;
+    std::vector<double> weight;
+};
+
+// Heads-up equity shares of every pair of one hand of each seat, summed per hand, on a board of
+// three to five cards. Every pair of hands that share no card meets the same number of
+// completions, so each pair's shares are its counts over that number, and the counts can be
+// summed per completion: all hands are evaluated and sorted once per completion, and a sweep
+// from the weakest up gives each hand the weight of the other seat's hands below and level with
+// it, less those that share a card with it (per-card sums). Returns false when aborted.
+bool addHeadsUpShares(const Seat& a, const Seat& b, CardMask board, CardMask dead, double factor,
+                      HandSums& sumsA, HandSums& sumsB, std::atomic<bool>& abort) {
+    const int cardsToAdd = 5 - __builtin_popcountll(board);
+    const CardMask freeCards = kAllCardsMask & ~(board | dead);
+    const int freeCount = __builtin_popcountll(freeCards);
+    double perPair = 1;  // completions met by every pair
+    for (int i = 0; i < cardsToAdd; ++i) perPair = perPair * (freeCount - 4 - i) / (i + 1);
+    if (perPair <= 0) return true;
+
+    // The union of both seats' hands.
+    std::vector<double> weightA(kNumberOfHands, 0), weightB(kNumberOfHands, 0);
+    std::vector<int> slots;
+    std::vector<std::uint8_t> inSlots(kNumberOfHands, 0);
+    for (std::size_t k = 0; k < a.hands.size(); ++k) {
+        weightA[a.index[k]] += a.weight[k];
+        if (!inSlots[a.index[k]]) slots.push_back(a.index[k]), inSlots[a.index[k]] = 1;
+    }
+    for (std::size_t k = 0; k < b.hands.size(); ++k) {
+        weightB[b.index[k]] += b.weight[k];
+        if (!inSlots[b.index[k]]) slots.push_back(b.index[k]), inSlots[b.index[k]] = 1;
+    }
+    const std::size_t n = slots.size();
+    std::vector<CardMask> mask(n);
+    std::vector<std::uint64_t> packed(n);
+    std::vector<int> card1(n), card2(n);
+    std::vector<double> wA(n), wB(n);
+    for (std::size_t s = 0; s < n; ++s) {
+        mask[s] = convertBinaryHandToBoardType(slots[s]);
+        packed[s] = detail::packCards(mask[s]);
+        card1[s] = __builtin_ctzll(mask[s]);
+        card2[s] = 63 - __builtin_clzll(mask[s]);
+        wA[s] = weightA[slots[s]];
+        wB[s] = weightB[slots[s]];
+    }
+    // Per slot: summed opponent weight below (wins) and level (ties) over all completions.
+    std::vector<double> winsA(n, 0), tiesA(n, 0), winsB(n, 0), tiesB(n, 0);
+    std::vector<double> lessA(n), lessB(n);
+    std::vector<std::uint64_t> order;
+    order.reserve(n);
+    bool aborted = false;
+    detail::forEachCompletion(board, freeCards, cardsToAdd, [&](CardMask c, std::uint64_t cp) {
+        if (aborted || abort.load(std::memory_order_relaxed)) {
+            aborted = true;
+            return;
+        }
+        order.clear();
+        for (std::size_t s = 0; s < n; ++s)
+            if (!(mask[s] & c))
+                order.push_back(static_cast<std::uint64_t>(detail::evaluateSevenPackedCompressed(
+                                    c | mask[s], cp + packed[s]))
+                                    << 11 |
+                                s);
+        std::sort(order.begin(), order.end());
+        double belowA = 0, belowB = 0;
+        double belowACard[kNumberOfCards] = {}, belowBCard[kNumberOfCards] = {};
+        std::size_t start = 0;
+        while (start < order.size()) {
+            std::size_t end = start + 1;
+            while (end < order.size() && (order[end] >> 11) == (order[start] >> 11)) ++end;
+            for (std::size_t i = start; i < end; ++i) {
+                const std::size_t s = order[i] & 0x7FF;
+                lessB[s] = belowB - belowBCard[card1[s]] - belowBCard[card2[s]];
+                lessA[s] = belowA - belowACard[card1[s]] - belowACard[card2[s]];
+            }
+            for (std::size_t i = start; i < end; ++i) {
+                const std::size_t s = order[i] & 0x7FF;
+                belowA += wA[s];
+                belowACard[card1[s]] += wA[s];
+                belowACard[card2[s]] += wA[s];
+                belowB += wB[s];
+                belowBCard[card1[s]] += wB[s];
+                belowBCard[card2[s]] += wB[s];
+            }
+            for (std::size_t i = start; i < end; ++i) {
+                const std::size_t s = order[i] & 0x7FF;
+                // The slot's own hand, counted in the block, shares both cards: add it back once.
+                if (wA[s] != 0) {
+                    const double upToB =
+                        belowB - belowBCard[card1[s]] - belowBCard[card2[s]] + wB[s];
+                    winsA[s] += lessB[s];
+                    tiesA[s] += upToB - lessB[s];
+                }
+                if (wB[s] != 0) {
+                    const double upToA =
+                        belowA - belowACard[card1[s]] - belowACard[card2[s]] + wA[s];
+                    winsB[s] += lessA[s];
+                    tiesB[s] += upToA - lessA[s];
+                }
+            }
+            start = end;
+        }
+    });
+    if (aborted) return false;
+    for (std::size_t s = 0; s < n; ++s) {
+        const int k = slots[s];
+        if (wA[s] != 0) {
+            sumsA.win[k] += factor * wA[s] * winsA[s] / perPair;
+            sumsA.tie[k] += factor * wA[s] * 0.5 * tiesA[s] / perPair;
+        }
+        if (wB[s] != 0) {
+            sumsB.win[k] += factor * wB[s] * winsB[s] / perPair;
+            sumsB.tie[k] += factor * wB[s] * 0.5 * tiesB[s] / perPair;
+        }
+    }
+    return true;
+}
+
+// Files every dealt hand of one position, with its summed figures, under its categories and
+// custom sums; hand lists come out in ascending order.
+void foldHandSums(Result& result, const CategoryMatcher& matcher, CardMask board,
+                  unsigned int boardCardCount, std::size_t position, const HandSums& sums) {
+    for (int k = 0; k < kNumberOfHands; ++k) {
+        if (!sums.dealt[k]) continue;
+        const CardMask hand = convertBinaryHandToBoardType(k);
+        const std::uint64_t flags = getHandStrengthFlags(board, hand, boardCardCount);
+        const auto record = [&](auto& e) {
+            e.hitWeights[position] += sums.hit[k];
+            e.winShares[position] += sums.win[k];
+            e.tieShares[position] += sums.tie[k];
+            e.hands[position].push_back(hand);
+        };
+        matcher.forEachMatch(
+            flags, [&](std::size_t c) { record(result.evaluations[c]); },
+            [&](std::size_t g) { record(result.customSums[g]); });
+    }
+}
+
+bool isTwoCardHand(CardMask hand) {
+    return __builtin_popcountll(hand) == 2 && (hand & ~kAllCardsMask) == 0;
+}
+
+}  // namespace
+
+// ----- Enumeration -----
+
+MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaEnumerateAll(
+    const WeightedRanges& ranges, const std::string& board, const std::string& dead,
+    MultiPlayerDetailHandEvaluations categories, std::vector<BoardHitCustomSum> customSums,
+    bool withEquity, std::atomic<bool>& abort) {
+    Result result = prepareResult(std::move(categories), std::move(customSums));
+    if (abort.load(std::memory_order_relaxed)) return result;
+
+    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
+    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const unsigned int boardCardCount = static_cast<unsigned int>(board.size() / 2);
+    const CardMask excluded = boardMask | deadMask;
+    const std::size_t positions = std::min(ranges.size(), kPlayers);
+
+    // Seats: positions with at least one candidate hand. A position with weight groups but no
+    // candidate anywhere takes no part; its groups' weights still scale every deal.
+    std::vector<Seat> seats;
+    double factor = 1.0;
+    for (std::size_t p = 0; p < positions; ++p) {
+        if (ranges[p].empty()) continue;
+        std::vector<double> weightOf(kNumberOfHands, 0.0);
+        std::vector<std::uint8_t> present(kNumberOfHands, 0);
+        double groupWeights = 0;
+        for (const auto& group : ranges[p]) {
+            groupWeights += group.weight / 1000.0;
+            for (const CardMask hand : getCardsInOne(group.hands, excluded)) {
+                if (!isTwoCardHand(hand) || (hand & excluded)) continue;
+                const int k = convertBoardTypeToBinaryHand(hand);
+                weightOf[k] += group.weight / 1000.0;
+                present[k] = 1;
+            }
+        }
+        Seat seat;
+        seat.position = p;
+        for (int k = 0; k < kNumberOfHands; ++k) {
+            if (!present[k]) continue;
+            seat.hands.push_back(convertBinaryHandToBoardType(k));
+            seat.index.push_back(k);
+            seat.weight.push_back(weightOf[k]);
+        }
+        if (seat.hands.empty())
+            factor *= groupWeights;
+        else
+            seats.push_back(std::move(seat));
+    }
+    if (seats.empty()) return result;
+
+    const std::size_t n = seats.size();
+    std::vector<HandSums> sums(n);
+    const bool headsUpSweep = withEquity && n == 2 && boardCardCount >= 3 && boardCardCount <= 5;
+    const bool perDealEquity = withEquity && n >= 2 && !headsUpSweep;
+    std::unique_ptr<DealEquity> dealEquity;
+    if (perDealEquity) dealEquity = std::make_unique<DealEquity>(boardMask, deadMask);
+
+    // Every combination of one hand per seat, seat 0 turning fastest.
+    std::vector<std::size_t> pick(n, 0);
+    CardMask hands[kPlayers];
+    double weights[kPlayers], prefix[kPlayers + 1], suffix[kPlayers + 1];
+    DealShares shares;
+    bool aborted = false;
+    while (true) {
+        if (abort.load(std::memory_order_relaxed)) {
+            aborted = true;
+            break;
+        }
+        CardMask used = 0, shared = 0;
+        for (std::size_t s = 0; s < n; ++s) {
+            hands[s] = seats[s].hands[pick[s]];
+            weights[s] = seats[s].weight[pick[s]];
+            shared |= used & hands[s];
+            used |= hands[s];
+        }
+        prefix[0] = factor;
+        for (std::size_t s = 0; s < n; ++s) prefix[s + 1] = prefix[s] * weights[s];
+        suffix[n] = 1.0;
+        for (std::size_t s = n; s-- > 0;) suffix[s] = suffix[s + 1] * weights[s];
+        const double w = prefix[n];
+        if (shared != 0) {
+            for (std::size_t s = 0; s < n; ++s)
+                if (hands[s] & shared)
+                    sums[s].blockedOccurrences[seats[s].index[pick[s]]] +=
+                        prefix[s] * suffix[s + 1];
+        } else {
+            result.totalWeight += w;
+            if (perDealEquity) dealEquity->compute(hands, n, shares);
+            for (std::size_t s = 0; s < n; ++s) {
+                const int k = seats[s].index[pick[s]];
+                HandSums& h = sums[s];
+                h.dealt[k] = 1;
+                h.hit[k] += w;
+                h.validWeight[k] += w;
+                h.validOccurrences[k] += prefix[s] * suffix[s + 1];
+                if (perDealEquity && shares.total > 0) {
+                    h.win[k] += w * shares.wins[s] / shares.total;
+                    h.tie[k] += w * shares.ties[s] / shares.total;
+                }
+            }
+        }
+        std::size_t s = 0;
+        while (s < n && ++pick[s] == seats[s].hands.size()) pick[s++] = 0;
+        if (s == n) break;
+    }
+
+    if (headsUpSweep && !aborted)
+        addHeadsUpShares(seats[0], seats[1], boardMask, deadMask, factor, sums[0], sums[1], abort);
+
+    const CategoryMatcher matcher(result);
+    for (std::size_t s = 0; s < n; ++s) {
+        foldHandSums(result, matcher, boardMask, boardCardCount, seats[s].position, sums[s]);
+        result.playerCombinations[seats[s].position] = sums[s].playerCombinations();
+    }
+    return result;
+}
+
+// ----- Sampling -----
+
+namespace {
+
+// Presence of each hand index, one bit per hand.
+using HandBits = std::array<std::uint64_t, (kNumberOfHands + 63) / 64>;
+
+class BoardHitSampler {
+public:
+    BoardHitSampler(Result prepared, const WeightedRanges& ranges, CardMask board, CardMask dead,
+                    int targetBoardSize, bool withEquity)
+        : work_(std::move(prepared)),
+          matcher_(work_),
+          ranges_(ranges),
+          dead_(dead),
+          withEquity_(withEquity) {
+        positions_ = std::min(ranges.size(), kPlayers);
+        const int boardCards = __builtin_popcountll(board);
+        const int target = std::min(5, std::max(targetBoardSize, boardCards));
+        completions_ = getBoards(board, dead, target);
+        boardCardCount_ = completions_.empty()
+                              ? static_cast<unsigned int>(target)
+                              : static_cast<unsigned int>(__builtin_popcountll(completions_[0]));
+        fixedBoard_ = completions_.size() == 1;
+        categoryBits_.assign(matcher_.categoryCount() * kPlayers, HandBits{});
+        groupBits_.assign(matcher_.groupCount() * kPlayers, HandBits{});
+        sums_.resize(positions_);
+    }
+
+    // Sets up the positions that draw hands; false when there are none.
+    bool prepare(std::uint64_t seed) {
+        const std::vector<bool> empty = getEmptyRanges(ranges_);
+        monteCarloHelper::details::createMonteCarloStructures(weights_, groupHands_, cumulative_,
+                                                              ranges_, positions_);
+        for (std::size_t p = 0; p < positions_; ++p) {
+            if (empty[p] || cumulative_[p].empty() || cumulative_[p].back() == 0) continue;
+            active_.push_back(p);
+            distributions_.emplace_back(0, cumulative_[p].back() - 1);
+        }
+        generator_.seed(static_cast<std::mt19937::result_type>(seed));
+        if (!completions_.empty())
+            boardDistribution_ =
+                std::uniform_int_distribution<std::size_t>(0, completions_.size() - 1);
+        if (fixedBoard_) flagCache_.assign(kNumberOfHands, kNoFlags);
+        return !active_.empty();
+    }
+
+    bool canSample() const { return !completions_.empty() && !active_.empty(); }
+
+    void sample() {
+        const CardMask board = completions_[boardDistribution_(generator_)];
+        const std::size_t n = active_.size();
+        CardMask hands[kPlayers];
+        double ownWeight[kPlayers];
+        CardMask used = 0, shared = 0;
+        bool valid = true;
+        for (std::size_t s = 0; s < n; ++s) {
+            const std::size_t p = active_[s];
+            unsigned long group = 0;
+            hands[s] = monteCarloHelper::details::getRandomHand(
+                cumulative_[p], groupHands_[p], generator_, distributions_[s], group);
+            ownWeight[s] = ranges_[p][group].weight / 1000.0;
+            valid = valid && isTwoCardHand(hands[s]);
+            shared |= used & hands[s];
+            used |= hands[s];
+        }
+        // Hands that touch the dealt board or the dead cards are not dealt at all, so that the
+        // card removal between the players is measured on this board only.
+        if (!valid || (used & (board | dead_))) return;
+        if (shared != 0) {
+            for (std::size_t s = 0; s < n; ++s)
+                if (hands[s] & shared)
+                    sums_[active_[s]].blockedOccurrences[convertBoardTypeToBinaryHand(hands[s])] +=
+                        1;
+            return;
+        }
+
+        work_.totalWeight += 1;
+        DealShares shares;
+        if (withEquity_ && n >= 2) computeShares(board, hands, n, shares);
+        for (std::size_t s = 0; s < n; ++s) {
+            const std::size_t p = active_[s];
+            const int k = convertBoardTypeToBinaryHand(hands[s]);
+            HandSums& h = sums_[p];
+            h.validWeight[k] += ownWeight[s];
+            h.validOccurrences[k] += 1;
+            const double win = shares.total > 0 ? shares.wins[s] / shares.total : 0.0;
+            const double tie = shares.total > 0 ? shares.ties[s] / shares.total : 0.0;
+            const std::uint64_t flags = flagsOf(board, hands[s], k);
+            const auto record = [&](auto& e, HandBits& bits) {
+                e.hitWeights[p] += 1;
+                e.winShares[p] += win;
+                e.tieShares[p] += tie;
+                bits[static_cast<std::size_t>(k) / 64] |= std::uint64_t{1} << (k % 64);
+            };
+            matcher_.forEachMatch(
+                flags,
+                [&](std::size_t c) {
+                    record(work_.evaluations[c], categoryBits_[c * kPlayers + p]);
+                },
+                [&](std::size_t g) { record(work_.customSums[g], groupBits_[g * kPlayers + p]); });
+        }
+    }
+
+    // A copy of the running result with hand lists and combinations: bounded by the categories,
+    // the positions and 1326 hands, however long the sampling has run.
+    Result snapshot() const {
+        Result copy = work_;
+        const auto fill = [](auto& e, const HandBits* bits) {
+            for (std::size_t p = 0; p < kPlayers; ++p) {
+                auto& list = e.hands[p];
+                for (std::size_t word = 0; word < bits[p].size(); ++word) {
+                    std::uint64_t w = bits[p][word];
+                    while (w) {
+                        const int k = static_cast<int>(word * 64) + __builtin_ctzll(w);
+                        list.push_back(convertBinaryHandToBoardType(k));
+                        w &= w - 1;
+                    }
+                }
+            }
+        };
+        for (std::size_t c = 0; c < copy.evaluations.size(); ++c)
+            fill(copy.evaluations[c], &categoryBits_[c * kPlayers]);
+        for (std::size_t g = 0; g < copy.customSums.size(); ++g)
+            fill(copy.customSums[g], &groupBits_[g * kPlayers]);
+        for (std::size_t p = 0; p < positions_; ++p)
+            copy.playerCombinations[p] = sums_[p].playerCombinations();
+        return copy;
+    }
+
+private:
+    static constexpr std::uint64_t kNoFlags = ~std::uint64_t{0};
+
+    std::uint64_t flagsOf(CardMask board, CardMask hand, int k) {
+        if (!fixedBoard_) return getHandStrengthFlags(board, hand, boardCardCount_);
+        std::uint64_t& cached = flagCache_[static_cast<std::size_t>(k)];
+        if (cached == kNoFlags) cached = getHandStrengthFlags(board, hand, boardCardCount_);
+        return cached;
+    }
+
+    // Every completion of the sampled board to five cards.
+    void computeShares(CardMask board, const CardMask* hands, std::size_t n, DealShares& shares) {
+        CardMask used = 0;
+        std::uint64_t packed[kPlayers];
+        for (std::size_t s = 0; s < n; ++s) {
+            used |= hands[s];
+            packed[s] = detail::packCards(hands[s]);
+        }
+        std::uint32_t strengths[kPlayers];
+        detail::forEachCompletion(
+            board, kAllCardsMask & ~(board | dead_ | used), 5 - __builtin_popcountll(board),
+            [&](CardMask m, std::uint64_t pm) {
+                for (std::size_t s = 0; s < n; ++s)
+                    strengths[s] =
+                        detail::evaluateSevenPackedCompressed(m | hands[s], pm + packed[s]);
+                addShowdown(strengths, n, shares);
+            });
+    }
+
+    Result work_;  // running figures; hand lists stay empty (kept as bits)
+    CategoryMatcher matcher_;
+    const WeightedRanges& ranges_;
+    CardMask dead_;
+    bool withEquity_;
+    std::size_t positions_ = 0;
+    BoardList completions_;
+    unsigned int boardCardCount_ = 0;
+    bool fixedBoard_ = false;
+    std::vector<std::uint64_t> flagCache_;
+    std::vector<HandBits> categoryBits_, groupBits_;  // [category or group x 10 + position]
+    std::vector<HandSums> sums_;
+
+    std::vector<std::vector<int>> weights_;
+    std::vector<std::vector<std::vector<CardMask>>> groupHands_;
+    std::vector<std::vector<std::uint64_t>> cumulative_;
+    std::vector<std::size_t> active_;
+    std::vector<std::uniform_int_distribution<std::uint64_t>> distributions_;
+    std::uniform_int_distribution<std::size_t> boardDistribution_;
+    std::mt19937 generator_;
+};
+
+}  // namespace
+
+namespace detail {
+
+MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMonteCarloSeeded(
+    const WeightedRanges& ranges, const std::string& board, const std::string& dead,
+    MultiPlayerDetailHandEvaluations categories, std::vector<BoardHitCustomSum> customSums,
+    std::atomic<bool>& abort, BoardHitInterim interim, int targetBoardSize, bool withEquity,
+    std::optional<std::uint64_t> seed) {
+    Result prepared = prepareResult(std::move(categories), std::move(customSums));
+    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
+    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const WeightedRanges seated(
+        ranges.begin(),
+        ranges.begin() + static_cast<std::ptrdiff_t>(std::min(ranges.size(), kBoardHitPlayers)));
+    BoardHitSampler sampler(prepared, seated, boardMask, deadMask, targetBoardSize, withEquity);
+    if (!sampler.prepare(seed ? *seed : seedFromDevice())) return prepared;
+
+    auto last = std::chrono::steady_clock::now();
+    const auto tick = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::milliseconds(100)) return false;
+        last = now;
+        return true;
+    };
+    if (!sampler.canSample()) {
+        // Nothing can be dealt (the board conflicts with the dead cards): zeros until stopped.
+        while (!abort.load(std::memory_order_relaxed)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (tick()) interim(sampler.snapshot());
+        }
+        return sampler.snapshot();
+    }
+    while (true) {
+        if (tick()) interim(sampler.snapshot());
+        if (abort.load(std::memory_order_relaxed)) break;
+        sampler.sample();
+    }
+    return sampler.snapshot();
+}
+
+}  // namespace detail
+
+MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMonteCarlo(
+    const WeightedRanges& ranges, const std::string& board, const std::string& dead,
+    MultiPlayerDetailHandEvaluations categories, std::vector<BoardHitCustomSum> customSums,
+    std::atomic<bool>& abort, BoardHitInterim interim, int targetBoardSize, bool withEquity) {
+    return detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
+        ranges, board, dead, std::move(categories), std::move(customSums), abort,
+        std::move(interim), targetBoardSize, withEquity, std::nullopt);
+}
+
+}  // namespace backend::intensiveCalculations
