@@ -7,27 +7,13 @@
 
 #include "backend/intensiveCalculations/monteCarloEquity.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
+#include "support/benchSupport.h"
 
 using namespace backend::intensiveCalculations;
 
 namespace {
 
-// Technical text of every starting-hand class.
-std::string allClasses() {
-    const std::string ranks = "AKQJT98765432";
-    std::string text;
-    for (std::size_t i = 0; i < ranks.size(); ++i)
-        for (std::size_t j = i; j < ranks.size(); ++j) {
-            if (!text.empty()) text += ',';
-            if (i == j) {
-                text += std::string{ranks[i], ranks[i]};
-            } else {
-                text += std::string{ranks[i], ranks[j], 's'} + ',' +
-                        std::string{ranks[i], ranks[j], 'o'};
-            }
-        }
-    return text;
-}
+using benchSupport::allClasses;
 
 WeightedRanges ranges(const std::vector<std::string>& texts) {
     WeightedRanges r;

@@ -7,26 +7,13 @@
 #include "backend/intensiveCalculations/equityViews/equityEvolution.h"
 #include "backend/intensiveCalculations/equityViews/equityGraph.h"
 #include "backend/intensiveCalculations/equityViews/equityTables.h"
+#include "support/benchSupport.h"
 
 using namespace backend::intensiveCalculations;
 
 namespace {
 
-// Technical text of every starting-hand class.
-std::string allClasses() {
-    const std::string ranks = "AKQJT98765432";
-    std::string text;
-    for (std::size_t i = 0; i < ranks.size(); ++i)
-        for (std::size_t j = i; j < ranks.size(); ++j) {
-            if (!text.empty()) text += ',';
-            if (i == j)
-                text += std::string{ranks[i], ranks[i]};
-            else
-                text += std::string{ranks[i], ranks[j], 's'} + ',' +
-                        std::string{ranks[i], ranks[j], 'o'};
-        }
-    return text;
-}
+using benchSupport::allClasses;
 
 const std::string kTopRange = "AA,KK,QQ,JJ,TT,99,88,AKs,AKo,AQs,AQo,AJs,KQs,KQo,QJs,JTs";
 

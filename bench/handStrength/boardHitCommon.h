@@ -7,28 +7,14 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
+#include "support/benchSupport.h"
 
 namespace handStrengthBench {
 
 using namespace backend::intensiveCalculations;
 namespace hf = backend::intensiveCalculations::handStrengthFlags;
 
-// Technical text of every starting-hand class.
-inline std::string allClasses() {
-    const std::string ranks = "AKQJT98765432";
-    std::string text;
-    for (std::size_t i = 0; i < ranks.size(); ++i)
-        for (std::size_t j = i; j < ranks.size(); ++j) {
-            if (!text.empty()) text += ',';
-            if (i == j) {
-                text += std::string{ranks[i], ranks[i]};
-            } else {
-                text += std::string{ranks[i], ranks[j], 's'} + ',' +
-                        std::string{ranks[i], ranks[j], 'o'};
-            }
-        }
-    return text;
-}
+using benchSupport::allClasses;
 
 inline WeightedRanges rangesOf(const std::vector<std::string>& texts) {
     WeightedRanges r;

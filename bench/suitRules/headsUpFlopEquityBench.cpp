@@ -12,6 +12,7 @@
 #include "backend/intensiveCalculations/suitRules/headsUpFlopEquity.h"
 #include "backend/range/rangeStringOperations.h"
 #include "backend/selectors/percentageSelector.h"
+#include "support/benchSupport.h"
 
 namespace ic = backend::intensiveCalculations;
 using Ranges = std::vector<std::vector<ic::WeightedHand<double>>>;
@@ -19,19 +20,7 @@ using Ranges = std::vector<std::vector<ic::WeightedHand<double>>>;
 namespace {
 
 // All 169 classes: every one of the 1326 hands.
-std::string fullRange() {
-    const std::string ranks = "AKQJT98765432";
-    std::string text;
-    for (std::size_t i = 0; i < ranks.size(); ++i)
-        for (std::size_t j = i; j < ranks.size(); ++j) {
-            if (!text.empty()) text += ',';
-            if (i == j)
-                text += std::string{ranks[i], ranks[j]};
-            else
-                text += std::string{ranks[i], ranks[j], 's'} + ',' + ranks[i] + ranks[j] + 'o';
-        }
-    return text;
-}
+std::string fullRange() { return benchSupport::allClasses(); }
 
 // The strongest classes of the standard preflop order up to the given share of all hands.
 std::string topRange(double share) {

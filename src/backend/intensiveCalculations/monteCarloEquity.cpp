@@ -1,7 +1,6 @@
 #include "backend/intensiveCalculations/monteCarloEquity.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "backend/intensiveCalculations/monteCarloSampler.h"
 #include "backend/intensiveCalculations/showdownCounter.h"
@@ -26,15 +25,7 @@ MultiEquityEvaluation getEquityMonteCarloSeeded(
 
     if (!sampler.valid()) {
         // Nothing can be sampled: report the zero result until the job is stopped.
-        auto last = std::chrono::steady_clock::now();
-        while (!abort.load(std::memory_order_relaxed)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const auto now = std::chrono::steady_clock::now();
-            if (now - last >= std::chrono::milliseconds(100)) {
-                last = now;
-                interim(result);
-            }
-        }
+        idleUntilAborted(abort, 1, [&] { interim(result); });
         return result;
     }
 

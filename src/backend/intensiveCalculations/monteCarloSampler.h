@@ -11,9 +11,11 @@
 // that distribution unchanged.
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "backend/intensiveCalculations/cards.h"
@@ -70,12 +72,17 @@ private:
     std::uint64_t fullBoardPacked_ = 0;
 };
 
-// Ticks of at least 100 ms on the steady clock, with the clock read every few hundred samples.
+// Ticks of at least 100 ms on the steady clock, with the clock read every stride calls (rounded
+// up to a power of two).
 class TickClock {
 public:
-    TickClock() : last_(std::chrono::steady_clock::now()) {}
+    explicit TickClock(std::uint32_t stride = 256) : last_(std::chrono::steady_clock::now()) {
+        std::uint32_t power = 1;
+        while (power < stride) power <<= 1;
+        mask_ = power - 1;
+    }
     bool tick() {
-        if (++calls_ & 255) return false;
+        if (++calls_ & mask_) return false;
         const auto now = std::chrono::steady_clock::now();
         if (now - last_ < std::chrono::milliseconds(100)) return false;
         last_ = now;
@@ -84,8 +91,21 @@ public:
 
 private:
     std::chrono::steady_clock::time_point last_;
+    std::uint32_t mask_ = 255;
     std::uint32_t calls_ = 0;
 };
+
+// For sampling roads that have nothing to sample: waits for the abort flag, calling report at
+// every `every`-th tick of 100 ms.
+template <typename Report>
+void idleUntilAborted(std::atomic<bool>& abort, unsigned every, Report&& report) {
+    TickClock ticker(1);
+    unsigned ticks = 0;
+    while (!abort.load(std::memory_order_relaxed)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ticker.tick() && ++ticks % every == 0) report();
+    }
+}
 
 std::uint64_t seedFromDevice();
 

@@ -23,6 +23,8 @@ struct ShowdownCounts {
     std::array<std::uint64_t, kMaxSeats> wins{};
     std::array<std::uint64_t, kMaxSeats> tieUnits{};
 
+    void clear() { *this = ShowdownCounts{}; }
+
     // Adds one showdown of n strengths (larger wins, equal splits).
     template <typename Strength>
     void score(const Strength* strengths, std::size_t n) {

@@ -9,20 +9,13 @@
 #include "backend/intensiveCalculations/monteCarloEquity.h"
 #include "backend/intensiveCalculations/monteCarloHelper.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
+#include "support/engineTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 
 namespace {
 
-WeightedRanges makeRanges(const std::vector<std::vector<std::pair<double, std::string>>>& spec) {
-    WeightedRanges ranges;
-    for (const auto& player : spec) {
-        std::vector<WeightedHand<double>> groups;
-        for (const auto& [w, text] : player) groups.push_back({w, text});
-        ranges.push_back(groups);
-    }
-    return ranges;
-}
+using engineTest::makeRanges;
 
 // Runs the sampler with a fixed seed until it has counted at least the given number of samples,
 // or for at most about twenty seconds.

@@ -6,6 +6,7 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
+#include "support/engineTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 
@@ -13,15 +14,7 @@ namespace {
 
 CardMask cards(const std::string& text) { return getBoardFromNonSeperatedString(text); }
 
-WeightedRanges makeRanges(const std::vector<std::vector<std::pair<double, std::string>>>& spec) {
-    WeightedRanges ranges;
-    for (const auto& player : spec) {
-        std::vector<WeightedHand<double>> groups;
-        for (const auto& [w, text] : player) groups.push_back({w, text});
-        ranges.push_back(groups);
-    }
-    return ranges;
-}
+using engineTest::makeRanges;
 
 // Every deal of one hand per player and every completion of the board, weighted by the product
 // of the group weights; players none of whose groups has a possible hand sit out, their weights

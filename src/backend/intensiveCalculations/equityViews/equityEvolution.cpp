@@ -223,7 +223,7 @@ EquityEvolutionResult getEquityEvolutionViaMonteCarloSeeded(
         return report();
     }
     // The tick counter belongs to this call.
-    IntervalTicker ticker(256);
+    TickClock ticker(256);
     unsigned ticks = 0;
     std::uint64_t samples = 0;
     bool counted = sampler.next();

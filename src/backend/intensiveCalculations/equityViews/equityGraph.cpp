@@ -239,7 +239,7 @@ EquityGraphResult getEquityGraphViaMonteCarloSeeded(
     std::uniform_int_distribution<int> cardDraw(0, kNumberOfCards - 1);
 
     // Each sample is exact over its completions, so the clock is read every time.
-    IntervalTicker ticker(1);
+    TickClock ticker(1);
     unsigned ticks = 0;
     std::uint64_t samples = 0;
     CardMask hands[kViewPlayers];

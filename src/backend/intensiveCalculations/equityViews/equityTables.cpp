@@ -99,7 +99,7 @@ EquityTables getEquityTablesViaMonteCarloSeeded(WeightedRanges ranges, const std
     }
     std::size_t positions[kViewPlayers] = {};
     for (std::size_t s = 0; s < n; ++s) positions[s] = sampler.seatPosition(s);
-    IntervalTicker ticker(256);
+    TickClock ticker(256);
     std::uint64_t samples = 0;
     bool counted = sampler.next();
     while (true) {

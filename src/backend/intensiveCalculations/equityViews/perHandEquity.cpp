@@ -26,12 +26,6 @@ std::vector<CardMask> possibleHands(const std::string& text, CardMask excluded) 
     return hands;
 }
 
-std::int64_t steadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 SeatHands seatHandsOf(const WeightedRanges& ranges, std::size_t position, CardMask excluded) {
@@ -464,22 +458,6 @@ void exactPerHand(const SeatedRanges& seated, CardMask board, CardMask dead,
     } else {
         headsUpSweepPerHand(a, b, board, dead, seated.scale, abort, tables);
     }
-}
-
-// ----- IntervalTicker -----
-
-IntervalTicker::IntervalTicker(std::uint32_t stride) : last_(steadyNanoseconds()) {
-    std::uint32_t power = 1;
-    while (power < stride) power <<= 1;
-    mask_ = power - 1;
-}
-
-bool IntervalTicker::tick() {
-    if (++calls_ & mask_) return false;
-    const std::int64_t now = steadyNanoseconds();
-    if (now - last_ < 100'000'000) return false;
-    last_ = now;
-    return true;
 }
 
 }  // namespace backend::intensiveCalculations::detail

@@ -21,6 +21,8 @@
 #include "backend/intensiveCalculations/boardEnumeration.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
+#include "backend/intensiveCalculations/monteCarloSampler.h"
+#include "backend/intensiveCalculations/showdownCounter.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 
 namespace backend::intensiveCalculations::detail {
@@ -49,42 +51,9 @@ WeightedRanges samplingRanges(const WeightedRanges& ranges, CardMask excluded);
 // Hand text in the form of the preflop tables: higher rank first, a pair's lower suit first.
 std::string preflopHandText(CardMask hand);
 
-// Outcome counts of showdowns: wins per seat and tie shares in units of 1/2520 (the least common
-// multiple of 2 to 10), so that they stay exact integers.
-inline constexpr std::uint64_t kTieUnit = 2520;
-
-struct TupleCounts {
-    std::uint64_t total = 0;
-    std::array<std::uint64_t, kViewPlayers> wins{};
-    std::array<std::uint64_t, kViewPlayers> tieUnits{};
-
-    void clear() { *this = TupleCounts{}; }
-
-    // One showdown of n strengths: larger wins, equal splits.
-    template <typename Strength>
-    void score(const Strength* strengths, std::size_t n) {
-        Strength best = 0;
-        int holders = 0;
-        std::size_t bestSeat = 0;
-        for (std::size_t s = 0; s < n; ++s) {
-            if (strengths[s] > best) {
-                best = strengths[s];
-                holders = 1;
-                bestSeat = s;
-            } else if (strengths[s] == best) {
-                ++holders;
-            }
-        }
-        ++total;
-        if (holders == 1) {
-            ++wins[bestSeat];
-            return;
-        }
-        const std::uint64_t share = kTieUnit / static_cast<std::uint64_t>(holders);
-        for (std::size_t s = 0; s < n; ++s)
-            if (strengths[s] == best) tieUnits[s] += share;
-    }
-};
+// Outcome counts of showdowns: wins per seat and tie shares in units of 1/2520.
+using TupleCounts = ShowdownCounts;
+inline constexpr std::uint64_t kTieUnit = kShareUnit;
 
 // Counts combinations of disjoint hands over every completion of one board to five cards that
 // avoids the dead cards and the hands. From the flop on every hand is evaluated once per
@@ -188,30 +157,6 @@ void exactPerHand(const SeatedRanges& seated, CardMask board, CardMask dead,
 // positions[s].
 void addTupleCounts(const TupleCounts& counts, const CardMask* hands, const std::size_t* positions,
                     std::size_t n, double w, EquityTables& tables);
-
-// Ticks of at least 100 ms on the steady clock, the clock read every stride calls.
-class IntervalTicker {
-public:
-    explicit IntervalTicker(std::uint32_t stride);
-    bool tick();
-
-private:
-    std::uint32_t mask_;
-    std::uint32_t calls_ = 0;
-    std::int64_t last_;
-};
-
-// For sampling roads that have nothing to sample: waits for the abort flag, calling report at
-// every `every`-th tick of 100 ms.
-template <typename Report>
-void idleUntilAborted(std::atomic<bool>& abort, unsigned every, Report&& report) {
-    IntervalTicker ticker(1);
-    unsigned ticks = 0;
-    while (!abort.load(std::memory_order_relaxed)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (ticker.tick() && ++ticks % every == 0) report();
-    }
-}
 
 // Calls visit(completion, packed) for every completion of the board to five cards that avoids
 // the dead cards, reading the abort flag (when given) before the first and every 64th completion.

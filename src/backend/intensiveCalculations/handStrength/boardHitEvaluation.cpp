@@ -1,10 +1,8 @@
 #include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <random>
-#include <thread>
 
 #include "backend/intensiveCalculations/boardEnumeration.h"
 #include "backend/intensiveCalculations/monteCarloHelper.h"
@@ -696,23 +694,14 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMon
     BoardHitSampler sampler(prepared, seated, boardMask, deadMask, targetBoardSize, withEquity);
     if (!sampler.prepare(seed ? *seed : seedFromDevice())) return prepared;
 
-    auto last = std::chrono::steady_clock::now();
-    const auto tick = [&] {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last < std::chrono::milliseconds(100)) return false;
-        last = now;
-        return true;
-    };
     if (!sampler.canSample()) {
         // Nothing can be dealt (the board conflicts with the dead cards): zeros until stopped.
-        while (!abort.load(std::memory_order_relaxed)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (tick()) interim(sampler.snapshot());
-        }
+        idleUntilAborted(abort, 1, [&] { interim(sampler.snapshot()); });
         return sampler.snapshot();
     }
+    TickClock clock(1);
     while (true) {
-        if (tick()) interim(sampler.snapshot());
+        if (clock.tick()) interim(sampler.snapshot());
         if (abort.load(std::memory_order_relaxed)) break;
         sampler.sample();
     }

@@ -16,22 +16,14 @@
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
 #include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
+#include "support/engineTestSupport.h"
 
 namespace viewTest {
 
 using namespace backend::intensiveCalculations;
 
-using RangeSpec = std::vector<std::vector<std::pair<double, std::string>>>;
-
-inline WeightedRanges makeRanges(const RangeSpec& spec) {
-    WeightedRanges ranges;
-    for (const auto& player : spec) {
-        std::vector<WeightedHand<double>> groups;
-        for (const auto& [w, text] : player) groups.push_back({w, text});
-        ranges.push_back(groups);
-    }
-    return ranges;
-}
+using engineTest::RangeSpec;
+using engineTest::makeRanges;
 
 inline CardMask cards(const std::string& text) {
     return getBoardFromNonSeperatedString(text);

@@ -9,23 +9,15 @@
 
 #include "backend/intensiveCalculations/equityCore.h"
 #include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
+#include "support/engineTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 namespace hf = backend::intensiveCalculations::handStrengthFlags;
 
 namespace {
 
-using RangeSpec = std::vector<std::vector<std::pair<double, std::string>>>;
-
-WeightedRanges makeRanges(const RangeSpec& spec) {
-    WeightedRanges ranges;
-    for (const auto& player : spec) {
-        std::vector<WeightedHand<double>> groups;
-        for (const auto& [w, text] : player) groups.push_back({w, text});
-        ranges.push_back(groups);
-    }
-    return ranges;
-}
+using engineTest::RangeSpec;
+using engineTest::makeRanges;
 
 MultiPlayerDetailHandEvaluations categoriesOf(const std::vector<HandStrengthKey>& keys) {
     MultiPlayerDetailHandEvaluations c;

@@ -1,0 +1,26 @@
+#pragma once
+
+// Building engine inputs in tests.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backend/intensiveCalculations/weightedEquity.h"
+
+namespace engineTest {
+
+// Per player, its weight groups as (weight in thousandths, technical hand list).
+using RangeSpec = std::vector<std::vector<std::pair<double, std::string>>>;
+
+inline backend::intensiveCalculations::WeightedRanges makeRanges(const RangeSpec& spec) {
+    backend::intensiveCalculations::WeightedRanges ranges;
+    for (const auto& player : spec) {
+        std::vector<backend::intensiveCalculations::WeightedHand<double>> groups;
+        for (const auto& [w, text] : player) groups.push_back({w, text});
+        ranges.push_back(groups);
+    }
+    return ranges;
+}
+
+}  // namespace engineTest
