@@ -84,12 +84,12 @@ void expandToken(const std::string& token, CardMask dead, Emit emit) {
     }
 }
 
-std::vector<CardMask>& allBoardsStorage() {
+std::vector<CardMask>& allPossibleBoards() {
     static std::vector<CardMask> boards;
     return boards;
 }
 
-std::atomic<bool>& allBoardsReady() {
+std::atomic<bool>& allPossibleBoardsReady() {
     static std::atomic<bool> ready{false};
     return ready;
 }
@@ -359,8 +359,8 @@ BoardList getBoards(CardMask board, CardMask dead, int targetCardCount) {
 void initializeAllBoardsIfNecessary() {
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
-    if (allBoardsReady().load(std::memory_order_relaxed)) return;
-    auto& boards = allBoardsStorage();
+    if (allPossibleBoardsReady().load(std::memory_order_relaxed)) return;
+    auto& boards = allPossibleBoards();
     boards.reserve(kNumberOfAllBoards);
     for (int i = 0; i < kNumberOfCards; ++i)
         for (int j = i + 1; j < kNumberOfCards; ++j)
@@ -370,15 +370,15 @@ void initializeAllBoardsIfNecessary() {
                         boards.push_back((CardMask{1} << i) | (CardMask{1} << j) |
                                          (CardMask{1} << k) | (CardMask{1} << l) |
                                          (CardMask{1} << m));
-    allBoardsReady().store(true, std::memory_order_release);
+    allPossibleBoardsReady().store(true, std::memory_order_release);
 }
 
 const std::vector<CardMask>& getAllPossibleBoards() {
-    if (!allBoardsReady().load(std::memory_order_acquire)) initializeAllBoardsIfNecessary();
-    return allBoardsStorage();
+    if (!allPossibleBoardsReady().load(std::memory_order_acquire)) initializeAllBoardsIfNecessary();
+    return allPossibleBoards();
 }
 
-bool allPossibleBoardsInitialized() { return allBoardsReady().load(std::memory_order_acquire); }
+bool allPossibleBoardsInitialized() { return allPossibleBoardsReady().load(std::memory_order_acquire); }
 
 void outputHandStrength(std::uint64_t strength) {
     const char* name = "Highcards";
