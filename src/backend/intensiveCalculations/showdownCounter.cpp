@@ -43,7 +43,10 @@ ShowdownCounter::ShowdownCounter(CardMask board, CardMask dead)
     tabulate_ = cardsToAdd_ <= 2;
     if (tabulate_) {
         forEachCompletion(board, kAllCardsMask & ~(board | dead), cardsToAdd_,
-                          [&](CardMask m, std::uint64_t packed) { completions_.push_back({m, packed}); });
+                          [&](CardMask m, std::uint64_t packed) {
+                              completionMasks_.push_back(m);
+                              completionPacked_.push_back(packed);
+                          });
         strengths_.resize(kNumberOfHands);
     }
 }
@@ -84,19 +87,30 @@ ShowdownCounts ShowdownCounter::compute(const CardMask* hands, std::size_t n) {
 // Strengths of one hand on every completion, 0 where the completion holds one of its cards.
 const std::vector<std::uint32_t>& ShowdownCounter::strengthsOf(CardMask hand) {
     auto& row = strengths_[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
-    if (row.empty() && !completions_.empty()) {
-        row.resize(completions_.size());
+    if (row.empty() && !completionMasks_.empty()) {
+        row.resize(completionMasks_.size());
         const std::uint64_t packed = packCards(hand);
-        for (std::size_t b = 0; b < completions_.size(); ++b) {
-            const Completion& c = completions_[b];
-            row[b] = (c.mask & hand) ? 0
-                                     : evaluateSevenPackedCompressed(c.mask | hand, c.packed + packed);
+        for (std::size_t b = 0; b < completionMasks_.size(); ++b) {
+            const CardMask completion = completionMasks_[b];
+            row[b] = (completion & hand) ? 0
+                                         : evaluateSevenPackedCompressed(
+                                               completion | hand, completionPacked_[b] + packed);
         }
     }
     return row;
 }
 
 namespace {
+
+// Counts of two players from their wins and the tied showdowns.
+ShowdownCounts headsUpCounts(std::uint64_t winsA, std::uint64_t winsB, std::uint64_t ties) {
+    ShowdownCounts counts;
+    counts.wins[0] = winsA;
+    counts.wins[1] = winsB;
+    counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
+    counts.total = winsA + winsB + ties;
+    return counts;
+}
 
 // Folds three-player outcome counters (indexed by the set of best players) into counts.
 void addOutcomes(const std::uint64_t (&outcomes)[8], ShowdownCounts& counts) {
@@ -116,7 +130,7 @@ void addOutcomes(const std::uint64_t (&outcomes)[8], ShowdownCounts& counts) {
 
 ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::size_t n) {
     ShowdownCounts counts;
-    const std::size_t boards = completions_.size();
+    const std::size_t boards = completionMasks_.size();
     if (n == 2) {
         const std::uint32_t* a = strengthsOf(hands[0]).data();
         const std::uint32_t* b = strengthsOf(hands[1]).data();
@@ -128,11 +142,7 @@ ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::siz
             winsB += y > x;
             ties += x == y;
         }
-        counts.wins[0] = winsA;
-        counts.wins[1] = winsB;
-        counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
-        counts.total = winsA + winsB + ties;
-        return counts;
+        return headsUpCounts(winsA, winsB, ties);
     }
     if (n == 3) {
         const std::uint32_t* a = strengthsOf(hands[0]).data();
@@ -185,11 +195,7 @@ ShowdownCounts ShowdownCounter::computeDirect(const CardMask* hands, std::size_t
             winsB += sb > sa;
             ties += sa == sb;
         });
-        counts.wins[0] = winsA;
-        counts.wins[1] = winsB;
-        counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
-        counts.total = winsA + winsB + ties;
-        return counts;
+        return headsUpCounts(winsA, winsB, ties);
     }
     if (n == 3) {
         // Outcome counters: indexed by the set of players holding the best strength.

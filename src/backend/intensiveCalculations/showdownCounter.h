@@ -25,6 +25,15 @@ struct ShowdownCounts {
 
     void clear() { *this = ShowdownCounts{}; }
 
+    ShowdownCounts& operator+=(const ShowdownCounts& other) {
+        total += other.total;
+        for (std::size_t s = 0; s < kMaxSeats; ++s) {
+            wins[s] += other.wins[s];
+            tieUnits[s] += other.tieUnits[s];
+        }
+        return *this;
+    }
+
     // Adds one showdown of n strengths (larger wins, equal splits).
     template <typename Strength>
     void score(const Strength* strengths, std::size_t n) {
@@ -76,16 +85,18 @@ public:
 
     // False when the board holds more than five cards.
     bool possible() const { return cardsToAdd_ >= 0; }
+    // True from the flop on: every completion is listed and each hand's strengths are kept.
+    bool tabulated() const { return tabulate_; }
+    const std::vector<CardMask>& completions() const { return completionMasks_; }
+    // Tabulated boards only: a hand's strength on each completion, 0 where the completion holds
+    // one of its cards.
+    const std::vector<std::uint32_t>& strengthsOf(CardMask hand);
 
     // Counts of one combination of pairwise disjoint hands that avoid the board and the dead
     // cards, over every completion. The reference stays valid until the next call.
     const ShowdownCounts& count(const CardMask* hands, std::size_t n);
 
 private:
-    struct Completion {
-        CardMask mask;
-        std::uint64_t packed;
-    };
     struct TupleKey {
         std::uint64_t low = 0;
         std::uint64_t high = 0;
@@ -99,7 +110,6 @@ private:
 
     static TupleKey keyOf(const CardMask* hands, std::size_t n);
     ShowdownCounts compute(const CardMask* hands, std::size_t n);
-    const std::vector<std::uint32_t>& strengthsOf(CardMask hand);
     ShowdownCounts computeTabulated(const CardMask* hands, std::size_t n);
     ShowdownCounts computeDirect(const CardMask* hands, std::size_t n);
 
@@ -108,7 +118,8 @@ private:
     int cardsToAdd_ = 0;
     std::vector<std::array<int, 4>> stabilizer_;
     bool tabulate_ = false;
-    std::vector<Completion> completions_;
+    std::vector<CardMask> completionMasks_;
+    std::vector<std::uint64_t> completionPacked_;
     std::vector<std::vector<std::uint32_t>> strengths_;
     std::unordered_map<TupleKey, ShowdownCounts, TupleKeyHash> cache_;
     ShowdownCounts scratch_;

@@ -165,28 +165,16 @@ MultiEquityEvaluation enumerateWeightedEquity(const WeightedRanges& ranges, Card
 MultiEquityEvaluation preflopHeadsUpEquity(const WeightedRanges& ranges, std::size_t a,
                                            std::size_t b) {
     MultiEquityEvaluation result{};
-    // The group's hands as table texts: the higher rank first, a pair's lower suit first.
-    const auto explode = [](const std::string& text) {
-        std::vector<std::string> hands;
-        for (const CardMask hand : getCardsInOne(text, 0)) {
-            int first = __builtin_ctzll(hand);
-            int second = 63 - __builtin_clzll(hand);
-            if (first % 13 < second % 13) std::swap(first, second);
-            hands.push_back(std::string(kAllCardTexts + 2 * first, 2) +
-                            std::string(kAllCardTexts + 2 * second, 2));
-        }
-        return hands;
-    };
     for (const auto& groupA : ranges[a]) {
         if (groupA.hands.empty()) continue;
-        const std::vector<std::string> handsA = explode(groupA.hands);
+        const std::vector<CardMask> handsA = getCardsInOne(groupA.hands, 0);
         for (const auto& groupB : ranges[b]) {
             if (groupB.hands.empty()) continue;
-            const std::vector<std::string> handsB = explode(groupB.hands);
+            const std::vector<CardMask> handsB = getCardsInOne(groupB.hands, 0);
             const double w = groupA.weight / 1000.0 * groupB.weight / 1000.0;
             double total = 0, winsA = 0, winsB = 0, ties = 0;
-            for (const auto& x : handsA) {
-                for (const auto& y : handsB) {
+            for (const CardMask x : handsA) {
+                for (const CardMask y : handsB) {
                     const auto r = preflopEquityTables::getWinsSplitsSample(x, y);
                     if (r.samples == 0) continue;
                     total += static_cast<double>(r.samples);

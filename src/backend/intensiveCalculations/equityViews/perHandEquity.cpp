@@ -87,59 +87,13 @@ WeightedRanges samplingRanges(const WeightedRanges& ranges, CardMask excluded) {
     return result;
 }
 
-std::string preflopHandText(CardMask hand) {
-    int first = __builtin_ctzll(hand);
-    int second = 63 - __builtin_clzll(hand);
-    // Higher rank first; a pair keeps the lower suit (the lower bit) first.
-    if (second % 13 > first % 13) std::swap(first, second);
-    return getCardByIndex(CardMask{1} << first) + getCardByIndex(CardMask{1} << second);
-}
-
 // ----- TupleCounter -----
-
-TupleCounter::TupleCounter(CardMask board, CardMask dead) : board_(board), dead_(dead) {
-    cardsToAdd_ = 5 - __builtin_popcountll(board);
-    if (cardsToAdd_ < 0) return;
-    tabulated_ = cardsToAdd_ <= 2;
-    if (!tabulated_) return;
-    forEachCompletion(board, kAllCardsMask & ~(board | dead), cardsToAdd_,
-                      [&](CardMask completion, std::uint64_t packed) {
-                          completionMasks_.push_back(completion);
-                          completionPacked_.push_back(packed);
-                      });
-    rows_.resize(kNumberOfHands);
-}
-
-const std::uint32_t* TupleCounter::row(CardMask hand) {
-    auto& row = rows_[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
-    if (row.empty()) {
-        row.resize(completionMasks_.size() + 1);  // never empty once built
-        const std::uint64_t packed = packCards(hand);
-        for (std::size_t i = 0; i < completionMasks_.size(); ++i) {
-            const CardMask completion = completionMasks_[i];
-            row[i] = (completion & hand) ? 0
-                                         : evaluateSevenPackedCompressed(
-                                               completion | hand, completionPacked_[i] + packed);
-        }
-    }
-    return row.data();
-}
 
 bool TupleCounter::count(const CardMask* hands, std::size_t n, TupleCounts& counts,
                          const std::atomic<bool>* abort) {
-    if (cardsToAdd_ < 0 || n < 2) return true;
-    if (tabulated_) {
-        const std::uint32_t* rows[kViewPlayers];
-        for (std::size_t s = 0; s < n; ++s) rows[s] = row(hands[s]);
-        std::uint32_t strengths[kViewPlayers];
-        for (std::size_t i = 0; i < completionMasks_.size(); ++i) {
-            bool meets = true;
-            for (std::size_t s = 0; s < n; ++s) {
-                strengths[s] = rows[s][i];
-                meets = meets && strengths[s] != 0;
-            }
-            if (meets) counts.score(strengths, n);
-        }
+    if (!possible() || n < 2) return true;
+    if (tabulated()) {
+        counts += counter_.count(hands, n);
         return true;
     }
     return countTupleDirectly(hands, n, board_, dead_, counts, abort);
@@ -149,8 +103,7 @@ bool countTupleDirectly(const CardMask* hands, std::size_t n, CardMask board, Ca
                         TupleCounts& counts, const std::atomic<bool>* abort) {
     if (n < 2 || __builtin_popcountll(board) > 5) return true;
     if (n == 2 && board == 0 && dead == 0) {
-        const auto r = preflopEquityTables::getWinsSplitsSample(preflopHandText(hands[0]),
-                                                                preflopHandText(hands[1]));
+        const auto r = preflopEquityTables::getWinsSplitsSample(hands[0], hands[1]);
         counts.total += r.samples;
         counts.wins[0] += r.wins;
         counts.wins[1] += r.samples - r.wins - r.ties;
@@ -301,15 +254,11 @@ void headsUpPreflopPerHand(const SeatHands& a, const SeatHands& b, double scale,
                            EquityTables& tables) {
     EquityTable& ta = tables.tables[a.position];
     EquityTable& tb = tables.tables[b.position];
-    std::vector<std::string> textsB;
-    textsB.reserve(b.hands.size());
-    for (const CardMask hand : b.hands) textsB.push_back(preflopHandText(hand));
     for (std::size_t i = 0; i < a.hands.size(); ++i) {
-        const std::string textA = preflopHandText(a.hands[i]);
         const auto ia = static_cast<std::size_t>(convertBoardTypeToBinaryHand(a.hands[i]));
         for (std::size_t j = 0; j < b.hands.size(); ++j) {
             if (a.hands[i] & b.hands[j]) continue;
-            const auto r = preflopEquityTables::getWinsSplitsSample(textA, textsB[j]);
+            const auto r = preflopEquityTables::getWinsSplitsSample(a.hands[i], b.hands[j]);
             if (r.samples == 0) continue;
             const auto ib = static_cast<std::size_t>(convertBoardTypeToBinaryHand(b.hands[j]));
             const double w = a.weights[i] / 1000.0 * b.weights[j] / 1000.0 * scale;

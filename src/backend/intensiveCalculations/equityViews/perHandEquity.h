@@ -48,23 +48,21 @@ SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded);
 // empty lists, as they do on the exact roads.
 WeightedRanges samplingRanges(const WeightedRanges& ranges, CardMask excluded);
 
-// Hand text in the form of the preflop tables: higher rank first, a pair's lower suit first.
-std::string preflopHandText(CardMask hand);
-
 // Outcome counts of showdowns: wins per seat and tie shares in units of 1/2520.
 using TupleCounts = ShowdownCounts;
 inline constexpr std::uint64_t kTieUnit = kShareUnit;
 
 // Counts combinations of disjoint hands over every completion of one board to five cards that
-// avoids the dead cards and the hands. From the flop on every hand is evaluated once per
-// completion and kept (at most 1326 rows); before the flop the completions are enumerated per
-// combination, and two hands without dead cards are answered by the preflop tables.
+// avoids the dead cards and the hands: the engine's showdown counter from the flop on (every hand
+// evaluated once per completion); before the flop the completions are enumerated per
+// combination, reading the abort flag, and two hands without dead cards are answered by the
+// preflop tables.
 class TupleCounter {
 public:
-    TupleCounter(CardMask board, CardMask dead);
+    TupleCounter(CardMask board, CardMask dead) : board_(board), dead_(dead), counter_(board, dead) {}
 
-    bool possible() const { return cardsToAdd_ >= 0; }
-    bool tabulated() const { return tabulated_; }
+    bool possible() const { return counter_.possible(); }
+    bool tabulated() const { return counter_.tabulated(); }
 
     // Adds the counts of the hands (pairwise disjoint, off the board and the dead cards) to
     // counts. Returns false, with counts incomplete, when the abort flag was seen set.
@@ -73,17 +71,13 @@ public:
 
     // Tabulated boards only: the completions, and a hand's strength on each (0 where the
     // completion holds one of its cards).
-    const std::vector<CardMask>& completions() const { return completionMasks_; }
-    const std::uint32_t* row(CardMask hand);
+    const std::vector<CardMask>& completions() const { return counter_.completions(); }
+    const std::uint32_t* row(CardMask hand) { return counter_.strengthsOf(hand).data(); }
 
 private:
     CardMask board_;
     CardMask dead_;
-    int cardsToAdd_ = 0;
-    bool tabulated_ = false;
-    std::vector<CardMask> completionMasks_;
-    std::vector<std::uint64_t> completionPacked_;
-    std::vector<std::vector<std::uint32_t>> rows_;
+    ShowdownCounter counter_;
 };
 
 // The same without tabulation, for a board used once: two hands before the flop without dead

@@ -8,6 +8,7 @@
 #include "backend/intensiveCalculations/monteCarloHelper.h"
 #include "backend/intensiveCalculations/monteCarloSampler.h"
 #include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
+#include "backend/intensiveCalculations/showdownCounter.h"
 
 namespace backend::intensiveCalculations {
 
@@ -111,125 +112,42 @@ struct HandSums {
     }
 };
 
-// Equity shares of one deal.
-struct DealShares {
-    double wins[kPlayers] = {};
-    double ties[kPlayers] = {};
-    double total = 0;
-};
-
-// Counts one showdown of n hands with their strengths into integer-free shares.
-inline void addShowdown(const std::uint32_t* strengths, std::size_t n, DealShares& shares) {
-    std::uint32_t best = 0;
-    int holders = 0;
-    std::size_t bestSeat = 0;
-    for (std::size_t s = 0; s < n; ++s) {
-        if (strengths[s] > best) {
-            best = strengths[s];
-            holders = 1;
-            bestSeat = s;
-        } else if (strengths[s] == best) {
-            ++holders;
-        }
-    }
-    shares.total += 1;
-    if (holders == 1) {
-        shares.wins[bestSeat] += 1;
-        return;
-    }
-    const double share = 1.0 / holders;
-    for (std::size_t s = 0; s < n; ++s)
-        if (strengths[s] == best) shares.ties[s] += share;
+// A seat's share of the showdowns counted for one deal: wins and tie shares as fractions of all
+// showdowns, 0 when nothing was counted.
+double winShare(const detail::ShowdownCounts& counts, std::size_t seat) {
+    return counts.total > 0 ? static_cast<double>(counts.wins[seat]) / counts.total : 0.0;
+}
+double tieShare(const detail::ShowdownCounts& counts, std::size_t seat) {
+    return counts.total > 0 ? static_cast<double>(counts.tieUnits[seat]) /
+                                  static_cast<double>(detail::kShareUnit) / counts.total
+                            : 0.0;
 }
 
-// A hand in the text form of the preflop tables: higher rank first, a pair's lower suit first.
-std::string preflopTableText(CardMask hand) {
-    const int lo = __builtin_ctzll(hand);
-    const int hi = 63 - __builtin_clzll(hand);
-    const auto text = [](int bit) { return std::string(kAllCardTexts + 2 * bit, 2); };
-    if (lo % 13 == hi % 13) return text(lo) + text(hi);
-    return lo % 13 > hi % 13 ? text(lo) + text(hi) : text(hi) + text(lo);
-}
-
-// Equity of single deals on one fixed board over its completions to five cards. Where the
-// completions are few (a flop, turn or river), each hand's strengths on every completion are
-// kept and reused across deals; two hands without board or dead cards read the preflop tables.
+// Equity counts of single deals on one fixed board over its completions to five cards; two hands
+// without board or dead cards read the preflop tables.
 class DealEquity {
 public:
-    DealEquity(CardMask board, CardMask dead) : board_(board), dead_(dead) {
-        cardsToAdd_ = 5 - __builtin_popcountll(board);
-        const CardMask freeCards = kAllCardsMask & ~(board | dead);
-        std::uint64_t count = 1;
-        for (int i = 0; i < cardsToAdd_; ++i)
-            count = count * static_cast<std::uint64_t>(__builtin_popcountll(freeCards) - i) /
-                    static_cast<std::uint64_t>(i + 1);
-        if (cardsToAdd_ >= 0 && count <= kTabulateLimit) {
-            detail::forEachCompletion(board, freeCards, cardsToAdd_,
-                                      [&](CardMask m, std::uint64_t packed) {
-                                          completions_.push_back(m);
-                                          packed_.push_back(packed);
-                                      });
-            rows_.resize(kNumberOfHands);
-        }
-    }
+    DealEquity(CardMask board, CardMask dead) : counter_(board, dead), preflop_(board == 0 && dead == 0) {}
 
-    void compute(const CardMask* hands, std::size_t n, DealShares& shares) {
-        shares = DealShares{};
-        if (n < 2 || cardsToAdd_ < 0) return;
-        if (n == 2 && board_ == 0 && dead_ == 0) {
-            const auto r = preflopEquityTables::getWinsSplitsSample(preflopTableText(hands[0]),
-                                                                    preflopTableText(hands[1]));
-            if (r.samples == 0) return;
-            shares.total = static_cast<double>(r.samples);
-            shares.wins[0] = static_cast<double>(r.wins);
-            shares.wins[1] = static_cast<double>(r.samples - r.wins - r.ties);
-            shares.ties[0] = shares.ties[1] = static_cast<double>(r.ties) / 2.0;
-            return;
+    // Hands pairwise disjoint and off the board and the dead cards.
+    const detail::ShowdownCounts& compute(const CardMask* hands, std::size_t n) {
+        tableCounts_.clear();
+        if (n < 2 || !counter_.possible()) return tableCounts_;
+        if (n == 2 && preflop_) {
+            const auto r = preflopEquityTables::getWinsSplitsSample(hands[0], hands[1]);
+            tableCounts_.total = r.samples;
+            tableCounts_.wins[0] = r.wins;
+            tableCounts_.wins[1] = r.samples - r.wins - r.ties;
+            tableCounts_.tieUnits[0] = tableCounts_.tieUnits[1] = r.ties * (detail::kShareUnit / 2);
+            return tableCounts_;
         }
-        CardMask used = 0;
-        for (std::size_t s = 0; s < n; ++s) used |= hands[s];
-        std::uint32_t strengths[kPlayers];
-        if (!rows_.empty()) {
-            const std::uint32_t* rows[kPlayers];
-            for (std::size_t s = 0; s < n; ++s) rows[s] = row(hands[s]);
-            for (std::size_t i = 0; i < completions_.size(); ++i) {
-                if (completions_[i] & used) continue;
-                for (std::size_t s = 0; s < n; ++s) strengths[s] = rows[s][i];
-                addShowdown(strengths, n, shares);
-            }
-            return;
-        }
-        std::uint64_t packed[kPlayers];
-        for (std::size_t s = 0; s < n; ++s) packed[s] = detail::packCards(hands[s]);
-        const CardMask freeCards = kAllCardsMask & ~(board_ | dead_ | used);
-        detail::forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask m, std::uint64_t p) {
-            for (std::size_t s = 0; s < n; ++s)
-                strengths[s] = detail::evaluateSevenPackedCompressed(m | hands[s], p + packed[s]);
-            addShowdown(strengths, n, shares);
-        });
+        return counter_.count(hands, n);
     }
 
 private:
-    static constexpr std::uint64_t kTabulateLimit = 2000;
-
-    const std::uint32_t* row(CardMask hand) {
-        auto& r = rows_[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
-        if (r.empty()) {
-            r.resize(completions_.size());
-            const std::uint64_t packed = detail::packCards(hand);
-            for (std::size_t i = 0; i < completions_.size(); ++i)
-                r[i] = (completions_[i] & hand) ? 0
-                                                : detail::evaluateSevenPackedCompressed(
-                                                      completions_[i] | hand, packed_[i] + packed);
-        }
-        return r.data();
-    }
-
-    CardMask board_, dead_;
-    int cardsToAdd_ = 0;
-    std::vector<CardMask> completions_;
-    std::vector<std::uint64_t> packed_;
-    std::vector<std::vector<std::uint32_t>> rows_;
+    detail::ShowdownCounter counter_;
+    bool preflop_;
+    detail::ShowdownCounts tableCounts_;
 };
 
 // One seated position of the enumeration: its distinct candidate hands with their summed
@@ -439,7 +357,6 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaEnu
     std::vector<std::size_t> pick(n, 0);
     CardMask hands[kPlayers];
     double weights[kPlayers], prefix[kPlayers + 1], suffix[kPlayers + 1];
-    DealShares shares;
     bool aborted = false;
     while (true) {
         if (abort.load(std::memory_order_relaxed)) {
@@ -465,7 +382,8 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaEnu
                         prefix[s] * suffix[s + 1];
         } else {
             result.totalWeight += w;
-            if (perDealEquity) dealEquity->compute(hands, n, shares);
+            const detail::ShowdownCounts* shares =
+                perDealEquity ? &dealEquity->compute(hands, n) : nullptr;
             for (std::size_t s = 0; s < n; ++s) {
                 const int k = seats[s].index[pick[s]];
                 HandSums& h = sums[s];
@@ -473,9 +391,9 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaEnu
                 h.hit[k] += w;
                 h.validWeight[k] += w;
                 h.validOccurrences[k] += prefix[s] * suffix[s + 1];
-                if (perDealEquity && shares.total > 0) {
-                    h.win[k] += w * shares.wins[s] / shares.total;
-                    h.tie[k] += w * shares.ties[s] / shares.total;
+                if (shares != nullptr && shares->total > 0) {
+                    h.win[k] += w * winShare(*shares, s);
+                    h.tie[k] += w * tieShare(*shares, s);
                 }
             }
         }
@@ -573,7 +491,7 @@ public:
         }
 
         work_.totalWeight += 1;
-        DealShares shares;
+        detail::ShowdownCounts shares;
         if (withEquity_ && n >= 2) computeShares(board, hands, n, shares);
         for (std::size_t s = 0; s < n; ++s) {
             const std::size_t p = active_[s];
@@ -581,8 +499,8 @@ public:
             HandSums& h = sums_[p];
             h.validWeight[k] += ownWeight[s];
             h.validOccurrences[k] += 1;
-            const double win = shares.total > 0 ? shares.wins[s] / shares.total : 0.0;
-            const double tie = shares.total > 0 ? shares.ties[s] / shares.total : 0.0;
+            const double win = winShare(shares, s);
+            const double tie = tieShare(shares, s);
             const std::uint64_t flags = flagsOf(board, hands[s], k);
             const auto record = [&](auto& e, HandBits& bits) {
                 e.hitWeights[p] += 1;
@@ -636,7 +554,8 @@ private:
     }
 
     // Every completion of the sampled board to five cards.
-    void computeShares(CardMask board, const CardMask* hands, std::size_t n, DealShares& shares) {
+    void computeShares(CardMask board, const CardMask* hands, std::size_t n,
+                       detail::ShowdownCounts& shares) {
         CardMask used = 0;
         std::uint64_t packed[kPlayers];
         for (std::size_t s = 0; s < n; ++s) {
@@ -650,7 +569,7 @@ private:
                 for (std::size_t s = 0; s < n; ++s)
                     strengths[s] =
                         detail::evaluateSevenPackedCompressed(m | hands[s], pm + packed[s]);
-                addShowdown(strengths, n, shares);
+                shares.score(strengths, n);
             });
     }
 

@@ -47,6 +47,22 @@ bool readHand(const std::string& text, HandCodes& hand) {
     return true;
 }
 
+// Reads a two-card mask in the same form: the higher rank first, a pair's lower suit first.
+bool readHand(std::uint64_t mask, HandCodes& hand) {
+    if (__builtin_popcountll(mask) != 2 || (mask >> 52) != 0) return false;
+    int first = __builtin_ctzll(mask);
+    int second = 63 - __builtin_clzll(mask);
+    // Bit rank 12 is the ace, code 0; a pair's lower bit holds the lower suit.
+    if (first % 13 < second % 13) std::swap(first, second);
+    const int bits[2] = {first, second};
+    for (int card = 0; card < 2; ++card) {
+        hand.ranks[card] = 12 - bits[card] % 13;
+        hand.suits[card] = bits[card] / 13;
+    }
+    hand.mask = mask;
+    return true;
+}
+
 std::uint32_t readLittleEndian32(const unsigned char* in) {
     return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
            static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
@@ -116,11 +132,10 @@ const std::vector<WinsAndTies>& preflopWinsAndSplits() {
     return entries;
 }
 
-WinsSplitsSample getWinsSplitsSample(std::string first, std::string second) {
-    HandCodes x;
-    HandCodes y;
-    if (!readHand(first, x) || !readHand(second, y) || (x.mask & y.mask) != 0) return {};
+namespace {
 
+WinsSplitsSample lookUp(HandCodes x, HandCodes y) {
+    if ((x.mask & y.mask) != 0) return {};
     // X is the hand of the earlier rank class.
     const bool exchanged = 13 * y.ranks[0] + y.ranks[1] < 13 * x.ranks[0] + x.ranks[1];
     if (exchanged) std::swap(x, y);
@@ -144,6 +159,22 @@ WinsSplitsSample getWinsSplitsSample(std::string first, std::string second) {
     result.splits = entry.ties / 2;
     result.wins = exchanged ? kPreflopSamples - entry.wins - entry.ties : entry.wins;
     return result;
+}
+
+}  // namespace
+
+WinsSplitsSample getWinsSplitsSample(std::string first, std::string second) {
+    HandCodes x;
+    HandCodes y;
+    if (!readHand(first, x) || !readHand(second, y)) return {};
+    return lookUp(x, y);
+}
+
+WinsSplitsSample getWinsSplitsSample(std::uint64_t first, std::uint64_t second) {
+    HandCodes x;
+    HandCodes y;
+    if (!readHand(first, x) || !readHand(second, y)) return {};
+    return lookUp(x, y);
 }
 
 }  // namespace backend::intensiveCalculations::preflopEquityTables

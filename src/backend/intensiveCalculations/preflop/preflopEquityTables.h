@@ -35,6 +35,10 @@ struct WinsSplitsSample {
 // zeros. Safe on any number of threads at once.
 WinsSplitsSample getWinsSplitsSample(std::string first, std::string second);
 
+// The same for two two-card masks, in any card order. Anything but two cards of the deck, and two
+// hands sharing a card, give all zeros.
+WinsSplitsSample getWinsSplitsSample(std::uint64_t first, std::uint64_t second);
+
 // One entry: boards on which X beats Y, and boards on which they tie.
 struct WinsAndTies {
     std::uint32_t wins = 0;
