@@ -14,64 +14,18 @@ namespace {
 
 constexpr int kNoSlot = -1;
 
-// Hands of one group that can be dealt: two cards, none of them excluded.
-std::vector<CardMask> possibleHands(const std::string& text, CardMask excluded) {
-    std::vector<CardMask> hands = getCardsInOne(text, excluded);
-    hands.erase(std::remove_if(hands.begin(), hands.end(),
-                               [&](CardMask h) {
-                                   return __builtin_popcountll(h) != 2 || (h & excluded) != 0 ||
-                                          (h & ~kAllCardsMask) != 0;
-                               }),
-                hands.end());
-    return hands;
-}
-
 }  // namespace
 
 SeatHands seatHandsOf(const WeightedRanges& ranges, std::size_t position, CardMask excluded) {
-    SeatHands seat;
-    seat.position = position;
-    if (position >= ranges.size() || position >= kViewPlayers) return seat;
-    std::vector<int> slotOf(kNumberOfHands, kNoSlot);
-    for (const auto& group : ranges[position]) {
-        for (const CardMask hand : possibleHands(group.hands, excluded)) {
-            seat.possible = true;
-            int& slot = slotOf[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
-            if (slot == kNoSlot) {
-                slot = static_cast<int>(seat.hands.size());
-                seat.hands.push_back(hand);
-                seat.weights.push_back(0.0);
-            }
-            seat.weights[static_cast<std::size_t>(slot)] += group.weight;
-        }
-    }
-    // Hands of weight 0 count nothing.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < seat.hands.size(); ++i) {
-        if (seat.weights[i] == 0.0) continue;
-        seat.hands[kept] = seat.hands[i];
-        seat.weights[kept] = seat.weights[i];
-        ++kept;
-    }
-    seat.hands.resize(kept);
-    seat.weights.resize(kept);
-    return seat;
+    SeatedRanges one;
+    one.seats.push_back(intensiveCalculations::seatHandsOf(ranges, position, excluded));
+    dropZeroWeights(one);
+    return std::move(one.seats.front());
 }
 
 SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded) {
-    SeatedRanges seated;
-    const std::size_t positions = std::min(ranges.size(), kViewPlayers);
-    for (std::size_t p = 0; p < positions; ++p) {
-        if (ranges[p].empty()) continue;
-        SeatHands seat = seatHandsOf(ranges, p, excluded);
-        if (seat.possible) {
-            seated.seats.push_back(std::move(seat));
-        } else {
-            double sum = 0;
-            for (const auto& group : ranges[p]) sum += group.weight / 1000.0;
-            seated.scale *= sum;
-        }
-    }
+    SeatedRanges seated = intensiveCalculations::seatRanges(ranges, excluded);
+    dropZeroWeights(seated);
     return seated;
 }
 
@@ -81,7 +35,7 @@ WeightedRanges samplingRanges(const WeightedRanges& ranges, CardMask excluded) {
     for (auto& range : result) {
         bool possible = false;
         for (const auto& group : range)
-            possible = possible || !possibleHands(group.hands, excluded).empty();
+            possible = possible || !dealableHands(group.hands, excluded).empty();
         if (!possible) range.clear();
     }
     return result;

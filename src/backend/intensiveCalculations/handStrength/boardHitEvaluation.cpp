@@ -8,6 +8,7 @@
 #include "backend/intensiveCalculations/monteCarloHelper.h"
 #include "backend/intensiveCalculations/monteCarloSampler.h"
 #include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
+#include "backend/intensiveCalculations/seatedRanges.h"
 #include "backend/intensiveCalculations/showdownCounter.h"
 
 namespace backend::intensiveCalculations {
@@ -311,38 +312,21 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaEnu
     const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
     const unsigned int boardCardCount = static_cast<unsigned int>(board.size() / 2);
     const CardMask excluded = boardMask | deadMask;
-    const std::size_t positions = std::min(ranges.size(), kPlayers);
 
-    // Seats: positions with at least one candidate hand. A position with weight groups but no
-    // candidate anywhere takes no part; its groups' weights still scale every deal.
+    // Seats by the engine's seating rule: a position without any dealable hand takes no part,
+    // its groups' weights still scale every deal. Hands of weight 0 are dealt (and listed) too.
+    const SeatedRanges seated = seatRanges(ranges, excluded);
+    const double factor = seated.scale;
     std::vector<Seat> seats;
-    double factor = 1.0;
-    for (std::size_t p = 0; p < positions; ++p) {
-        if (ranges[p].empty()) continue;
-        std::vector<double> weightOf(kNumberOfHands, 0.0);
-        std::vector<std::uint8_t> present(kNumberOfHands, 0);
-        double groupWeights = 0;
-        for (const auto& group : ranges[p]) {
-            groupWeights += group.weight / 1000.0;
-            for (const CardMask hand : getCardsInOne(group.hands, excluded)) {
-                if (!isTwoCardHand(hand) || (hand & excluded)) continue;
-                const int k = convertBoardTypeToBinaryHand(hand);
-                weightOf[k] += group.weight / 1000.0;
-                present[k] = 1;
-            }
-        }
+    for (const SeatHands& shared : seated.seats) {
         Seat seat;
-        seat.position = p;
-        for (int k = 0; k < kNumberOfHands; ++k) {
-            if (!present[k]) continue;
-            seat.hands.push_back(convertBinaryHandToBoardType(k));
-            seat.index.push_back(k);
-            seat.weight.push_back(weightOf[k]);
+        seat.position = shared.position;
+        seat.hands = shared.hands;
+        for (std::size_t i = 0; i < shared.hands.size(); ++i) {
+            seat.index.push_back(convertBoardTypeToBinaryHand(shared.hands[i]));
+            seat.weight.push_back(shared.weights[i] / 1000.0);
         }
-        if (seat.hands.empty())
-            factor *= groupWeights;
-        else
-            seats.push_back(std::move(seat));
+        seats.push_back(std::move(seat));
     }
     if (seats.empty()) return result;
 
