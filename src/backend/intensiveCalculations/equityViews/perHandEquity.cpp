@@ -89,32 +89,24 @@ HeadsUpSweep::HeadsUpSweep(const SeatHands& a, const SeatHands& b)
     const auto slotFor = [&](CardMask hand) -> Slot& {
         int& slot = slotOf[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
         if (slot == kNoSlot) {
-            slot = static_cast<int>(slots_.size());
-            slots_.push_back({hand, packCards(hand), __builtin_ctzll(hand),
-                              63 - __builtin_clzll(hand), 0.0, 0.0});
+            slot = static_cast<int>(sweep_.addSlot(hand));
+            slots_.push_back({hand, __builtin_ctzll(hand), 63 - __builtin_clzll(hand), 0.0, 0.0});
         }
         return slots_[static_cast<std::size_t>(slot)];
     };
     for (std::size_t i = 0; i < a.hands.size(); ++i) slotFor(a.hands[i]).weightA += a.weights[i];
     for (std::size_t i = 0; i < b.hands.size(); ++i) slotFor(b.hands[i]).weightB += b.weights[i];
     const std::size_t n = slots_.size();
-    order_.reserve(n);
-    for (auto* v : {&lowerA_, &lowerB_, &winsA_, &tiedA_, &totalA_, &winsB_, &tiedB_, &totalB_})
-        v->assign(n, 0.0);
+    for (auto* v : {&winsA_, &tiedA_, &totalA_, &winsB_, &tiedB_, &totalB_}) v->assign(n, 0.0);
 }
 
 HeadsUpSweep::Sums HeadsUpSweep::run(CardMask completion, std::uint64_t packedCompletion,
                                      bool perHand) {
     Sums sums;
-    order_.clear();
     double totalA = 0, totalB = 0;
     std::array<double, kNumberOfCards> cardA{}, cardB{};
-    for (std::size_t s = 0; s < slots_.size(); ++s) {
-        const Slot& slot = slots_[s];
+    for (const Slot& slot : slots_) {
         if (slot.mask & completion) continue;
-        const std::uint32_t strength =
-            evaluateSevenPackedCompressed(completion | slot.mask, packedCompletion + slot.packed);
-        order_.push_back(static_cast<std::uint64_t>(strength) << 11 | s);
         totalA += slot.weightA;
         cardA[slot.first] += slot.weightA;
         cardA[slot.second] += slot.weightA;
@@ -123,59 +115,35 @@ HeadsUpSweep::Sums HeadsUpSweep::run(CardMask completion, std::uint64_t packedCo
         cardB[slot.second] += slot.weightB;
     }
     if (totalA == 0 || totalB == 0) return sums;
-    std::sort(order_.begin(), order_.end());
+    sweep_.rank(completion, packedCompletion);
 
-    double belowA = 0, belowB = 0;
-    std::array<double, kNumberOfCards> belowCardA{}, belowCardB{};
-    const std::size_t size = order_.size();
-    std::size_t start = 0;
-    while (start < size) {
-        std::size_t end = start + 1;
-        while (end < size && (order_[end] >> 11) == (order_[start] >> 11)) ++end;
-        // The opponent's hands strictly below, sharing no card.
-        for (std::size_t k = start; k < end; ++k) {
-            const std::size_t s = order_[k] & 0x7FF;
-            const Slot& slot = slots_[s];
-            lowerA_[s] = belowB - belowCardB[slot.first] - belowCardB[slot.second];
-            lowerB_[s] = belowA - belowCardA[slot.first] - belowCardA[slot.second];
-        }
-        for (std::size_t k = start; k < end; ++k) {
-            const Slot& slot = slots_[order_[k] & 0x7FF];
-            belowA += slot.weightA;
-            belowCardA[slot.first] += slot.weightA;
-            belowCardA[slot.second] += slot.weightA;
-            belowB += slot.weightB;
-            belowCardB[slot.first] += slot.weightB;
-            belowCardB[slot.second] += slot.weightB;
-        }
-        // Up to this level; the same hand in the opponent's range was taken off twice.
-        for (std::size_t k = start; k < end; ++k) {
-            const std::size_t s = order_[k] & 0x7FF;
-            const Slot& slot = slots_[s];
-            if (slot.weightA != 0) {
-                const double upTo =
-                    belowB - belowCardB[slot.first] - belowCardB[slot.second] + slot.weightB;
-                const double level = upTo - lowerA_[s];
-                const double meets = totalB - cardB[slot.first] - cardB[slot.second] + slot.weightB;
-                sums.winsA += slot.weightA * lowerA_[s];
-                sums.tied += slot.weightA * level;
-                sums.total += slot.weightA * meets;
-                if (perHand) {
-                    winsA_[s] += lowerA_[s];
-                    tiedA_[s] += level;
-                    totalA_[s] += meets;
-                }
-            }
-            if (perHand && slot.weightB != 0) {
-                const double upTo =
-                    belowA - belowCardA[slot.first] - belowCardA[slot.second] + slot.weightA;
-                winsB_[s] += lowerB_[s];
-                tiedB_[s] += upTo - lowerB_[s];
-                totalB_[s] += totalA - cardA[slot.first] - cardA[slot.second] + slot.weightA;
+    // Column 0 holds A's weights, column 1 B's.
+    const auto weightOf = [&](std::size_t s, std::size_t column) {
+        return column == 0 ? slots_[s].weightA : slots_[s].weightB;
+    };
+    const auto every = [](std::size_t) { return true; };
+    sweep_.sweep(2, weightOf, every, [&](std::size_t s, const auto& below, const auto& upTo) {
+        const Slot& slot = slots_[s];
+        if (slot.weightA != 0) {
+            const double lower = below(1);
+            const double level = upTo(1) - lower;
+            const double meets = totalB - cardB[slot.first] - cardB[slot.second] + slot.weightB;
+            sums.winsA += slot.weightA * lower;
+            sums.tied += slot.weightA * level;
+            sums.total += slot.weightA * meets;
+            if (perHand) {
+                winsA_[s] += lower;
+                tiedA_[s] += level;
+                totalA_[s] += meets;
             }
         }
-        start = end;
-    }
+        if (perHand && slot.weightB != 0) {
+            const double lower = below(0);
+            winsB_[s] += lower;
+            tiedB_[s] += upTo(0) - lower;
+            totalB_[s] += totalA - cardA[slot.first] - cardA[slot.second] + slot.weightA;
+        }
+    });
     grandTotal_ += sums.total;
     return sums;
 }

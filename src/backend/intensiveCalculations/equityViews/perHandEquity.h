@@ -18,6 +18,7 @@
 #include "backend/intensiveCalculations/monteCarloSampler.h"
 #include "backend/intensiveCalculations/seatedRanges.h"
 #include "backend/intensiveCalculations/showdownCounter.h"
+#include "backend/intensiveCalculations/weakestFirstSweep.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 
 namespace backend::intensiveCalculations::detail {
@@ -70,10 +71,9 @@ private:
 bool countTupleDirectly(const CardMask* hands, std::size_t n, CardMask board, CardMask dead,
                         TupleCounts& counts, const std::atomic<bool>* abort);
 
-// Heads-up counts of two players, one completion at a time. On each completion every hand is
-// evaluated once and the hands are swept from the weakest up: per-card sums of the weights below
-// give, for every hand of one player, the weight of the opponent's hands it beats and ties with
-// among those that share no card with it.
+// Heads-up counts of two players, one completion at a time, by the weakest-first sweep
+// (weakestFirstSweep.h): for every hand of one player, the weight of the opponent's hands it
+// beats and ties with among those that share no card with it.
 class HeadsUpSweep {
 public:
     HeadsUpSweep(const SeatHands& a, const SeatHands& b);
@@ -94,14 +94,12 @@ public:
 private:
     struct Slot {
         CardMask mask;
-        std::uint64_t packed;
         int first, second;  // card bit numbers
         double weightA, weightB;
     };
     std::size_t positionA_, positionB_;
     std::vector<Slot> slots_;
-    std::vector<std::uint64_t> order_;
-    std::vector<double> lowerA_, lowerB_;
+    WeakestFirstSweep<double> sweep_;
     std::vector<double> winsA_, tiedA_, totalA_, winsB_, tiedB_, totalB_;
     double grandTotal_ = 0;
 };
