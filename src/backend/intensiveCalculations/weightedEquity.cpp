@@ -162,17 +162,16 @@ MultiEquityEvaluation preflopHeadsUpEquity(const WeightedRanges& ranges, std::si
 MultiEquityEvaluation getEquity(WeightedRanges ranges, const std::string board,
                                 const std::string dead, std::atomic<bool>& abort) {
     if (ranges.size() > kMaxPlayers) ranges.resize(kMaxPlayers);
+    const TableCards cards = readTableCards(board, dead);
     const UsedPlayerIndices used = determineUsedPlayerIndices(ranges);
-    if (board.empty() && dead.empty() && used.count == 2) {
+    if (cards.board == 0 && cards.dead == 0 && used.count == 2) {
         return detail::preflopHeadsUpEquity(ranges, used.indices[0], used.indices[1]);
     }
-    if (used.count == 2 && board.size() == 6) {
-        return getEquityTwoPlayersOnFlop(ranges, {used.indices[0], used.indices[1]}, board, dead,
-                                         abort);
+    if (used.count == 2 && __builtin_popcountll(cards.board) == 3) {
+        return getEquityTwoPlayersOnFlop(ranges, {used.indices[0], used.indices[1]}, cards.board,
+                                         cards.dead, abort);
     }
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
-    return detail::enumerateWeightedEquity(ranges, boardMask, deadMask, abort);
+    return detail::enumerateWeightedEquity(ranges, cards.board, cards.dead, abort);
 }
 
 }  // namespace backend::intensiveCalculations

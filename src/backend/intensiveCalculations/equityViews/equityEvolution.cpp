@@ -162,8 +162,12 @@ void getEquityEvolutionCore(const std::vector<CardMask>& hands, CardMask complet
 
 EquityEvolutionResult orderResult(const EquityEvolutionUnorderedResult& unordered,
                                   const std::string& board) {
+    return orderResult(unordered, getBoardFromNonSeperatedString(board));
+}
+
+EquityEvolutionResult orderResult(const EquityEvolutionUnorderedResult& unordered,
+                                  CardMask boardMask) {
     EquityEvolutionResult result{};
-    const CardMask boardMask = getBoardFromNonSeperatedString(board);
     for (const auto& [completion, evaluation] : unordered.boards) {
         CardMask added = completion & ~boardMask & kAllCardsMask;
         while (added) {
@@ -186,16 +190,17 @@ EquityEvolutionResult getEquityEvolutionViaEnumerateAll(const WeightedRanges& ra
                                                         int /*targetCardCount*/,
                                                         std::atomic<bool>& abort) {
     EquityEvolutionUnorderedResult accumulator;
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
-    if (!evolutionBoard(boardMask)) return orderResult(accumulator, board);
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
+    if (!evolutionBoard(boardMask)) return orderResult(accumulator, boardMask);
     const detail::SeatedRanges seated = detail::seatRanges(ranges, boardMask | deadMask);
     if (seated.seats.size() == 2) {
         enumerateHeadsUp(seated, boardMask, deadMask, abort, accumulator);
     } else if (seated.seats.size() > 2) {
         enumerateMultiway(seated, boardMask, deadMask, abort, accumulator);
     }
-    return orderResult(accumulator, board);
+    return orderResult(accumulator, boardMask);
 }
 
 namespace detail {
@@ -204,8 +209,9 @@ EquityEvolutionResult getEquityEvolutionViaMonteCarloSeeded(
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     std::atomic<bool>& abort, std::function<void(const EquityEvolutionResult&)> interim,
     std::optional<std::uint64_t> seed, std::uint64_t sampleLimit) {
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     if (!evolutionBoard(boardMask)) return EquityEvolutionResult{};
     const std::vector<bool> empty = getEmptyRanges(ranges);
     if (std::find(empty.begin(), empty.end(), false) == empty.end()) return EquityEvolutionResult{};
@@ -216,7 +222,7 @@ EquityEvolutionResult getEquityEvolutionViaMonteCarloSeeded(
     std::size_t positions[kViewPlayers] = {};
     for (std::size_t s = 0; s < n; ++s) positions[s] = sampler.seatPosition(s);
     SampledBoards boards(boardMask);
-    const auto report = [&] { return orderResult(boards.unordered(positions, n), board); };
+    const auto report = [&] { return orderResult(boards.unordered(positions, n), boardMask); };
 
     if (!sampler.valid() || n < 2) {
         idleUntilAborted(abort, 10, [&] { interim(report()); });

@@ -274,9 +274,12 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaEnu
     Result result = prepareResult(std::move(categories), std::move(customSums));
     if (abort.load(std::memory_order_relaxed)) return result;
 
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
-    const unsigned int boardCardCount = static_cast<unsigned int>(board.size() / 2);
+    const TableCards cards = readTableCards(board, dead);
+
+    const CardMask boardMask = cards.board;
+
+    const CardMask deadMask = cards.dead;
+    const auto boardCardCount = static_cast<unsigned int>(__builtin_popcountll(boardMask));
     const CardMask excluded = boardMask | deadMask;
 
     // Seats by the engine's seating rule: a position without any dealable hand takes no part,
@@ -555,8 +558,9 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMon
     std::atomic<bool>& abort, BoardHitInterim interim, int targetBoardSize, bool withEquity,
     std::optional<std::uint64_t> seed) {
     Result prepared = prepareResult(std::move(categories), std::move(customSums));
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     const WeightedRanges seated(
         ranges.begin(),
         ranges.begin() + static_cast<std::ptrdiff_t>(std::min(ranges.size(), kBoardHitPlayers)));

@@ -339,10 +339,16 @@ std::pair<WeightedBinaryHands, WeightedBinaryHands> getWeightedBinaryHandsForTwo
 MultiEquityEvaluation getEquityTwoPlayersOnFlop(
     const std::vector<std::vector<WeightedHand<double>>>& ranges,
     std::array<unsigned long, 2> players, const std::string& board, const std::string& dead,
+    std::atomic<bool>& abort, HeadsUpFlopStatistics* statistics) {
+    const TableCards cards = readTableCards(board, dead);
+    return getEquityTwoPlayersOnFlop(ranges, players, cards.board, cards.dead, abort, statistics);
+}
+
+MultiEquityEvaluation getEquityTwoPlayersOnFlop(
+    const std::vector<std::vector<WeightedHand<double>>>& ranges,
+    std::array<unsigned long, 2> players, CardMask boardMask, CardMask deadMask,
     std::atomic<bool>& /*abort*/, HeadsUpFlopStatistics* statistics) {
     MultiEquityEvaluation result{};
-    const std::uint64_t boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const std::uint64_t deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
     if (players[0] >= kMaxPlayers || players[1] >= kMaxPlayers) return result;
 
     auto [groupsA, groupsB] =
