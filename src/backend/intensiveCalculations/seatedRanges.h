@@ -20,11 +20,11 @@
 
 namespace backend::intensiveCalculations {
 
-// One seated position's distinct dealable hands, by ascending hand index.
+// One seated position's distinct dealable hands, in order of first appearance in its groups.
 struct SeatHands {
     std::size_t position = 0;
     bool possible = false;        // some group holds a dealable hand (whatever its weight)
-    std::vector<CardMask> hands;  // ascending hand index
+    std::vector<CardMask> hands;  // in order of first appearance
     std::vector<double> weights;  // summed group weights in thousandths (0 kept)
 };
 

@@ -9,7 +9,8 @@
 // of the hands strictly below it and up to its level that share no card with it: the sum less
 // the per-card sums of its two cards, with its own hand (taken off twice) added back once. Each
 // slot carries one weight per column (for instance one column per player, or per weight group of
-// the opponent); the caller reads the figures of the columns it needs.
+// the opponent); the caller reads the figures of the columns it needs. A column count known at
+// compile time (FixedColumns) lets the compiler unroll the per-column work of the hot loop.
 
 #include <algorithm>
 #include <cstddef>
@@ -21,7 +22,7 @@
 
 namespace backend::intensiveCalculations::detail {
 
-template <typename Weight>
+template <typename Weight, std::size_t FixedColumns = 0>
 class WeakestFirstSweep {
 public:
     // Slots are numbered below 2048: at most the 1326 distinct hands.
@@ -63,7 +64,8 @@ public:
     // onHand(slot, below, upTo): below(column) is the column's weight of the slots strictly
     // weaker that share no card with it, upTo(column) the same up to and including its level.
     template <typename WeightOf, typename Wanted, typename OnHand>
-    void sweep(std::size_t columns, WeightOf&& weightOf, Wanted&& wanted, OnHand&& onHand) {
+    void sweep(std::size_t runtimeColumns, WeightOf&& weightOf, Wanted&& wanted, OnHand&& onHand) {
+        const std::size_t columns = FixedColumns != 0 ? FixedColumns : runtimeColumns;
         columns_ = columns;
         below_.assign(columns, Weight{});
         belowCard_.assign(kNumberOfCards * columns, Weight{});
@@ -107,8 +109,9 @@ public:
 
 private:
     Weight disjoint(std::size_t s, std::size_t c) const {
-        return below_[c] - belowCard_[first_[s] * columns_ + c] -
-               belowCard_[second_[s] * columns_ + c];
+        const std::size_t columns = FixedColumns != 0 ? FixedColumns : columns_;
+        return below_[c] - belowCard_[first_[s] * columns + c] -
+               belowCard_[second_[s] * columns + c];
     }
 
     std::vector<CardMask> masks_;

@@ -99,7 +99,7 @@ private:
     };
     std::size_t positionA_, positionB_;
     std::vector<Slot> slots_;
-    WeakestFirstSweep<double> sweep_;
+    WeakestFirstSweep<double, 2> sweep_;
     std::vector<double> winsA_, tiedA_, totalA_, winsB_, tiedB_, totalB_;
     double grandTotal_ = 0;
 };

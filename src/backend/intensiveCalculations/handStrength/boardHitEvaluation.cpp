@@ -191,7 +191,7 @@ bool addHeadsUpShares(const Seat& a, const Seat& b, CardMask board, CardMask dea
         if (!inSlots[b.index[k]]) slots.push_back(b.index[k]), inSlots[b.index[k]] = 1;
     }
     const std::size_t n = slots.size();
-    detail::WeakestFirstSweep<double> sweep;
+    detail::WeakestFirstSweep<double, 2> sweep;
     std::vector<double> wA(n), wB(n);
     for (std::size_t s = 0; s < n; ++s) {
         sweep.addSlot(convertBinaryHandToBoardType(slots[s]));
