@@ -62,7 +62,8 @@ public:
     // Walks the ranked slots level by level with `columns` weights per slot, weightOf(slot,
     // column). For every slot with wanted(slot), once its level has joined the sums, calls
     // onHand(slot, below, upTo): below(column) is the column's weight of the slots strictly
-    // weaker that share no card with it, upTo(column) the same up to and including its level.
+    // weaker that share no card with it, upTo(column) the same up to and including its level
+    // (the slot's own hand shares its cards and is not counted).
     template <typename WeightOf, typename Wanted, typename OnHand>
     void sweep(std::size_t runtimeColumns, WeightOf&& weightOf, Wanted&& wanted, OnHand&& onHand) {
         const std::size_t columns = FixedColumns != 0 ? FixedColumns : runtimeColumns;
@@ -101,8 +102,8 @@ public:
         }
     }
 
-    // After sweep: the column's weight of every ranked slot that shares no card with the slot,
-    // its own weight (own) added back.
+    // After sweep: the column's weight of every ranked slot that shares no card with the slot;
+    // own is the slot's own weight in the column (taken off twice by the per-card sums).
     Weight disjointFromAll(std::size_t slot, std::size_t column, Weight own) const {
         return disjoint(slot, column) + own;
     }
