@@ -98,31 +98,13 @@ MultiEquityEvaluation enumerateWeightedEquity(const WeightedRanges& ranges, Card
     SeatedRanges seated = seatRanges(ranges, board | dead);
     dropZeroWeights(seated);
     const std::size_t n = seated.seats.size();
-    if (n < 2) return result;
-    for (const SeatHands& seat : seated.seats)
-        if (seat.hands.empty()) return result;
     std::size_t positions[kMaxPlayers];
-    for (std::size_t s = 0; s < n; ++s) positions[s] = seated.seats[s].position;
-
-    std::vector<std::size_t> pick(n, 0);
-    CardMask tuple[kMaxPlayers];
-    while (true) {
-        if (abort.load(std::memory_order_relaxed)) break;
-        CardMask used = 0;
-        bool disjoint = true;
-        double w = seated.scale;
-        for (std::size_t s = 0; s < n; ++s) {
-            tuple[s] = seated.seats[s].hands[pick[s]];
-            disjoint = disjoint && (used & tuple[s]) == 0;
-            used |= tuple[s];
-            w *= seated.seats[s].weights[pick[s]] / 1000.0;
-        }
-        if (disjoint && w > 0.0) counter.count(tuple, n).addTo(result, positions, n, w);
-        // Odometer over the hands, the first seat turning fastest.
-        std::size_t s = 0;
-        while (s < n && ++pick[s] == seated.seats[s].hands.size()) pick[s++] = 0;
-        if (s == n) break;
-    }
+    for (std::size_t s = 0; s < n && s < kMaxPlayers; ++s) positions[s] = seated.seats[s].position;
+    forEachSeatedDeal(seated, [&](const CardMask* hands, double w) {
+        if (abort.load(std::memory_order_relaxed)) return false;
+        if (w > 0.0) counter.count(hands, n).addTo(result, positions, n, w);
+        return true;
+    });
     return result;
 }
 

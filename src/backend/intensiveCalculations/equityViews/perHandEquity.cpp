@@ -280,36 +280,18 @@ void multiwayPerHand(const SeatedRanges& seated, CardMask board, CardMask dead,
                      const std::atomic<bool>* abort, EquityTables& tables) {
     const std::size_t n = seated.seats.size();
     if (n < 2) return;
-    for (const auto& seat : seated.seats)
-        if (seat.hands.empty()) return;
     TupleCounter counter(board, dead);
     if (!counter.possible()) return;
     std::size_t positions[kViewPlayers];
-    for (std::size_t s = 0; s < n; ++s) positions[s] = seated.seats[s].position;
-    std::vector<std::size_t> pick(n, 0);
-    CardMask tuple[kViewPlayers];
+    for (std::size_t s = 0; s < n && s < kViewPlayers; ++s) positions[s] = seated.seats[s].position;
     TupleCounts counts;
-    while (true) {
-        if (abort && abort->load(std::memory_order_relaxed)) return;
-        CardMask used = 0;
-        bool disjoint = true;
-        double w = seated.scale;
-        for (std::size_t s = 0; s < n; ++s) {
-            tuple[s] = seated.seats[s].hands[pick[s]];
-            disjoint = disjoint && (used & tuple[s]) == 0;
-            used |= tuple[s];
-            w *= seated.seats[s].weights[pick[s]] / 1000.0;
-        }
-        if (disjoint) {
-            counts.clear();
-            if (!counter.count(tuple, n, counts, abort)) return;
-            addTupleCounts(counts, tuple, positions, n, w, tables);
-        }
-        // Odometer, the first seat turning fastest.
-        std::size_t s = 0;
-        while (s < n && ++pick[s] == seated.seats[s].hands.size()) pick[s++] = 0;
-        if (s == n) return;
-    }
+    forEachSeatedDeal(seated, [&](const CardMask* hands, double w) {
+        if (abort && abort->load(std::memory_order_relaxed)) return false;
+        counts.clear();
+        if (!counter.count(hands, n, counts, abort)) return false;
+        addTupleCounts(counts, hands, positions, n, w, tables);
+        return true;
+    });
 }
 
 void exactPerHand(const SeatedRanges& seated, CardMask board, CardMask dead,
