@@ -292,6 +292,10 @@ public:
     }
     // Player indices by eligible money, largest first (after InitializeEvaluation).
     const std::vector<int>& GetPlayerOrder() const { return playerOrder; }
+    // Adds showdowns gathered elsewhere (the evaluation drivers keep their own accumulators and
+    // hand them over before every update): equity weights in player numbering and the weights of
+    // the finishing-order slots by this node's positions (at most 512 entries).
+    void AddShowdowns(const MultiEquityEvaluation& equity, const std::vector<double>& slotWeights);
 
 private:
     backend::intensiveCalculations::FinePlayerRanks finePlayerRanks;

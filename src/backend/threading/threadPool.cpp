@@ -1,5 +1,7 @@
 #include "backend/threading/threadPool.h"
 
+#include <algorithm>
+
 namespace backend::threading {
 
 ThreadPool::ThreadPool(int numberOfThreads)
@@ -17,7 +19,20 @@ ThreadPool::ThreadPool(int numberOfThreads)
     }
 }
 
+void ThreadPool::RegisterStopFlag(const std::shared_ptr<std::atomic<bool>>& flag) {
+    std::lock_guard<std::mutex> lock(stopFlagsMutex);
+    stopFlags.erase(std::remove_if(stopFlags.begin(), stopFlags.end(),
+                                   [](const auto& entry) { return entry.expired(); }),
+                    stopFlags.end());
+    stopFlags.push_back(flag);
+}
+
 ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard<std::mutex> lock(stopFlagsMutex);
+        for (const auto& entry : stopFlags)
+            if (const auto flag = entry.lock()) flag->store(true);
+    }
     // Running tasks finish; queued ones never start.
     ioContext.stop();
     threads.join_all();

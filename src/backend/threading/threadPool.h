@@ -8,12 +8,16 @@
 // when the task threw, and reports std::future_errc::broken_promise when the task was dropped
 // without running (the pool was destroyed while the task was still queued).
 //
-// Destruction stops the io context (no further task starts), joins every thread (waiting for the
-// running tasks to return) and then drops the queued tasks. A task that runs until it is told to
-// stop must be told so before the pool goes, or the destructor waits for it.
+// Destruction first sets every registered stop flag that still exists, then stops the io context
+// (no further task starts), joins every thread (waiting for the running tasks to return) and
+// drops the queued tasks. A task that runs until it is told to stop must be told so before the
+// pool goes, or the destructor waits for it: registering its stop flag does that.
 
+#include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <type_traits>
 #include <utility>
 
@@ -54,6 +58,10 @@ public:
         return future;
     }
 
+    // The flag is set when the pool is destroyed (if it still exists then). Expired flags are
+    // forgotten on the next registration.
+    void RegisterStopFlag(const std::shared_ptr<std::atomic<bool>>& flag);
+
     int GetNumberOfThreads() const { return numberOfThreads; }
 
 private:
@@ -63,6 +71,8 @@ private:
     boost::thread_group threads;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work;
     int numberOfThreads = 0;
+    std::mutex stopFlagsMutex;
+    std::vector<std::weak_ptr<std::atomic<bool>>> stopFlags;
 };
 
 }  // namespace backend::threading

@@ -146,6 +146,26 @@ TEST(ThreadPool, ExceptionOfATaskReachesItsFutureAndThePoolGoesOn) {
     EXPECT_EQ(arrived, 3);
 }
 
+TEST(ThreadPool, DestroyingSetsTheRegisteredStopFlagsFirst) {
+    auto pool = std::make_unique<ThreadPool>(3);
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    pool->RegisterStopFlag(flag);
+    {
+        auto gone = std::make_shared<std::atomic<bool>>(false);
+        pool->RegisterStopFlag(gone);
+    }
+    std::promise<void> started;
+    // Runs until told to stop: only the registered flag can end it.
+    auto endless = pool->Post([&started, flag]() {
+        started.set_value();
+        while (!flag->load()) std::this_thread::yield();
+    });
+    started.get_future().wait();
+    pool.reset();
+    EXPECT_TRUE(flag->load());
+    EXPECT_NO_THROW(endless.get());
+}
+
 TEST(ThreadPool, DirectPostsRunOnTheWorkers) {
     ThreadPool pool(3);
     std::promise<std::thread::id> ran;
