@@ -69,6 +69,12 @@ PlayerToActAndAllowedActions afterCheck(const ActionNode& check) {
     const int n = players(check);
     const TreeNode* start = streetStart(check);
     if (!start || start->GetNodeType() == NodeType::Root || n <= 0) return kNobody;
+    // With fewer than two players who have not folded and still have chips there is nobody to
+    // bet against: the street is over.
+    int withChips = 0;
+    for (int seat = 0; seat < n; ++seat)
+        if (getMaxCallBy(seat, check) > kTolerance) ++withChips;
+    if (withChips < 2) return kNobody;
     const std::vector<int> order = postflopSeatOrder(n);
     // The seats after the checking one in this street's order (no wrap-around past the last).
     std::size_t position = 0;
@@ -156,11 +162,18 @@ PlayerToActAndAllowedActions getPlayerToActAndAllowedActions(const TreeNode& nod
             return node.GetParent() ? getPlayerToActAndAllowedActions(*node.GetParent())
                                     : kNobody;
         case NodeType::BoardCard: {
+            // Betting needs two players who have not folded and still have chips; when all but
+            // one are all in, the board runs out without actions.
             const auto& board = static_cast<const BoardCardNode&>(node);
-            for (const int seat : postflopSeatOrder(n))
-                if (board.GetStackSize(seat) > kTolerance && !hasPlayerFolded(seat, node))
-                    return {seat, {kRaise, kCheck, kFold}};
-            return kNobody;
+            int first = -1;
+            int withChips = 0;
+            for (const int seat : postflopSeatOrder(n)) {
+                if (board.GetStackSize(seat) <= kTolerance || hasPlayerFolded(seat, node)) continue;
+                if (first < 0) first = seat;
+                ++withChips;
+            }
+            if (withChips < 2) return kNobody;
+            return {first, {kRaise, kCheck, kFold}};
         }
         case NodeType::Action: break;
     }
@@ -173,11 +186,13 @@ PlayerToActAndAllowedActions getPlayerToActAndAllowedActions(const TreeNode& nod
                 static_cast<const RaiseNode&>(action), node, next);
         case ActionType::Call:
         case ActionType::Fold: {
-            // A call or fold answers the nearest raise of the street; without one it counts as a
-            // check.
+            // A call or fold answers the nearest raise of the street. Without one it counts as a
+            // check, and so does a fold by the player who made that raise himself (the big blind
+            // folding his option): everybody else has answered it already.
             const TreeNode* stop = getFirstParentRaiseBy(node).first;
             if (stop && stop->GetNodeType() == NodeType::Action &&
-                static_cast<const ActionNode*>(stop)->GetActionType() == ActionType::Raise)
+                static_cast<const ActionNode*>(stop)->GetActionType() == ActionType::Raise &&
+                static_cast<const ActionNode*>(stop)->GetPlayer() != action.GetPlayer())
                 return getPlayerToActAndAllowedActionsForRaiseNodeBefore(
                     *static_cast<const RaiseNode*>(stop), node, next);
             return afterCheck(action);

@@ -166,6 +166,40 @@ TEST(TurnOrder, ThreeHandedAfterTheFlop) {
              "three-handed flop", true);
 }
 
+TEST(TurnOrder, BettingNeedsSomeoneToBetAgainst) {
+    // The big blind folding his option ends the street like a check; the players who already
+    // answered his post are not asked again.
+    playLine({100, 100}, {{A::Call, 0, expect(1, {A::Check, A::Fold, A::Raise})}, {A::Fold, 0, kNobody}},
+             "heads-up option folded");
+    playLine({100, 100, 100},
+             {{A::Call, 0, expect(0, {A::Call, A::Fold, A::Raise})},
+              {A::Call, 0, expect(1, {A::Check, A::Fold, A::Raise})},
+              {A::Fold, 0, kNobody}},
+             "three-handed option folded");
+
+    // All but one are all in: the board runs out without actions.
+    auto headsUp = makeTable({100, 50});
+    OrchestratorNode line = act(act(postBlinds(*headsUp), A::Raise, 60), A::Call);
+    ASSERT_EQ(toAct(line), kNobody);
+    OrchestratorNode flop = line.AddBoardCardNode("AhKd7c", "", 3);
+    EXPECT_EQ(toAct(flop), kNobody);
+    EXPECT_DOUBLE_EQ(static_cast<const BoardCardNode&>(*flop.node).GetStackSize(0), 40.0);
+
+    // A fold in place of a check leaves one player with chips beside an all-in one.
+    for (const ActionType first : {A::Check, A::Fold}) {
+        auto threeHanded = makeTable({100, 100, 10});
+        line = act(postBlinds(*threeHanded), A::Raise, 10);  // seat 2 all in
+        line = act(line, A::Call);
+        line = act(line, A::Call);
+        flop = line.AddBoardCardNode("AhKd7c", "", 3);
+        ASSERT_EQ(toAct(flop), expect(0, {A::Raise, A::Check, A::Fold}));
+        OrchestratorNode after = act(flop, first);
+        ASSERT_NE(after.node, nullptr);
+        EXPECT_EQ(toAct(after),
+                  first == A::Check ? expect(1, {A::Check, A::Raise, A::Fold}) : kNobody);
+    }
+}
+
 TEST(TurnOrder, ACallWithNothingToCallCountsAsACheck) {
     // Only a read file holds such a line; the rules would not build it.
     auto table = makeTable({100, 100});
