@@ -297,15 +297,20 @@ void BoardCardNode::SetCards(std::uint64_t newCards, std::uint64_t newDeadCards,
     cards = newCards;
     deadCards = 0;
     numberOfBoardCards = newNumberOfBoardCards;
-    const auto list = intensiveCalculations::getBoards(newCards, newDeadCards, newNumberOfBoardCards);
-    boards.assign(list.begin(), list.end());
-    if (newDeadCards != 0)
-        boards.erase(std::remove_if(boards.begin(), boards.end(),
-                                    [newDeadCards](std::uint64_t board) {
-                                        return (board & newDeadCards) != 0;
-                                    }),
-                     boards.end());
-    std::sort(boards.begin(), boards.end());
+    boards.clear();
+    // More than five cards is no board; such a node admits nothing.
+    if (newNumberOfBoardCards <= 5) {
+        const auto list =
+            intensiveCalculations::getBoards(newCards, newDeadCards, newNumberOfBoardCards);
+        boards.assign(list.begin(), list.end());
+        if (newDeadCards != 0)
+            boards.erase(std::remove_if(boards.begin(), boards.end(),
+                                        [newDeadCards](std::uint64_t board) {
+                                            return (board & newDeadCards) != 0;
+                                        }),
+                         boards.end());
+        std::sort(boards.begin(), boards.end());
+    }
     for (const auto& child : children)
         propagateBoardCardChange(*child, oldCards, newCards, oldNumber, newNumberOfBoardCards);
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "backend/algorithms/bitAlgorithms.h"
 #include "backend/evFe/treeRules.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/handRangeStringManipulator.h"
@@ -215,6 +216,10 @@ OrchestratorNode OrchestratorNode::AddBoardCardNode(const std::string& cards,
     using namespace backend::intensiveCalculations;
     const CardMask cardMask = createBoard(getCardVectorFromNonSeperatedString(cards));
     const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(deadCards));
+    // Only flops, turns and rivers, and never more fixed cards than the street has.
+    if (numberOfBoardCards < 3 || numberOfBoardCards > 5 ||
+        backend::algorithms::getNumberOfSetBits(cardMask) > numberOfBoardCards)
+        return refuse(BoardCardRefused);
 
     auto references = createNewPlayerRangeRefNodes();
     std::vector<RangeTreeNode*> created(references.begin(), references.end());

@@ -178,6 +178,13 @@ TEST(Orchestrator, BetsBelowTheMinimumGetTheMinimum) {
     EXPECT_DOUBLE_EQ(static_cast<const RaiseNode&>(*raise.node).GetRaiseTo(), 2.0);
 }
 
+TEST(Orchestrator, AnOpenFlopAdmitsEveryFlop) {
+    auto table = makeTable({100, 100});
+    OrchestratorNode flop = act(act(postBlinds(*table), A::Call), A::Check).AddBoardCardNode("", "", 3);
+    ASSERT_NE(flop.node, nullptr);
+    EXPECT_EQ(static_cast<const BoardCardNode&>(*flop.node).GetBoards().size(), 22100u);
+}
+
 TEST(Orchestrator, BoardCardNodes) {
     auto table = makeTable({100, 100});
     OrchestratorNode line = act(act(postBlinds(*table), A::Call), A::Check);
@@ -193,6 +200,14 @@ TEST(Orchestrator, BoardCardNodes) {
     ASSERT_NE(open.node, nullptr);
     EXPECT_EQ(static_cast<const BoardCardNode&>(*open.node).GetBoards().size(), 19600u);
     EXPECT_THROW(OrchestratorNode(line).AddBoardCardNode("AhKx7c", "", 3), std::runtime_error);
+    struct Refused {
+        const char* cards;
+        int count;
+    };
+    for (const Refused& r : {Refused{"", 2}, Refused{"", 6}, Refused{"AhKd7c2s", 3}})
+        EXPECT_EQ(OrchestratorNode(line).AddBoardCardNode(r.cards, "", r.count).status,
+                  OrchestratorNode::BoardCardRefused)
+            << r.cards << " " << r.count;
     EXPECT_EQ(line.node->GetChildren().size(), 2u);
     EXPECT_EQ(shape(*table, 0), "base[raise[ref[call[ref[ref ref]]]]]");
 }
