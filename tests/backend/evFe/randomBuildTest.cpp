@@ -99,8 +99,9 @@ private:
             const double stack = getStackSizeAtNode(p, node);
             total += stack;
             const double blind = p == 0 ? 0.5 : (p == 1 ? 1.0 : 0.0);
-            if (stack < -kEps)  // only a post of more than he had, by exactly that deficit
+            if (stack < -kEps) {  // only a post of more than he had, by exactly that deficit
                 EXPECT_NEAR(stack, stacks[p] - blind, kEps) << context() << "player " << p;
+            }
         }
         double start = pot;
         for (double s : stacks) start += s;
