@@ -91,6 +91,18 @@ TEST(Orchestrator, ARefusalTravelsDownTheChain) {
     EXPECT_EQ(OrchestratorNode().node, nullptr);
 }
 
+TEST(Orchestrator, StackAndBaseRangeStaySetWhenThePlayerNodeIsRefused) {
+    Orchestrator orchestrator(0.5, 1.0, 2, 0.0, "$");
+    OrchestratorNode refused = orchestrator.GetRootNode().AddPlayerNode(1, "AA", 50.0);
+    EXPECT_EQ(refused.status, OrchestratorNode::PlayerRefused);
+    EXPECT_EQ(orchestrator.tree.GetRoot()->GetStackSize(1), 50.0);
+    EXPECT_EQ(userRange(orchestrator.tree.GetRoot()->GetRangeNode(1)), "AA");
+    // On a null handle nothing is set.
+    refused.AddPlayerNode(0, "KK", 70.0);
+    EXPECT_EQ(orchestrator.tree.GetRoot()->GetStackSize(0), 0.0);
+    EXPECT_EQ(userRange(orchestrator.tree.GetRoot()->GetRangeNode(0)), "");
+}
+
 TEST(Orchestrator, PlayersOutsideTheTableAreRefused) {
     for (const int player : {-1, 2, 7}) {
         Orchestrator orchestrator(0.5, 1.0, 2, 0.0, "$");
