@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,7 +16,11 @@
 #include "backend/evFe/moneyFunctions.h"
 #include "backend/evFe/nodes.h"
 #include "backend/evFe/orchestrator.h"
+#include "backend/evFe/treeEvaluationFunctions.h"
 #include "backend/evFe/treeRules.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/tree.h"
+#include "backend/range/tree/treeRangeNode.h"
 #include "backend/intensiveCalculations/cards.h"
 
 namespace {
@@ -60,7 +65,13 @@ public:
         pot = std::uniform_int_distribution<int>(0, 1)(rng) ? 0.0 : 2.0;
         orchestrator = std::make_unique<Orchestrator>(0.5, 1.0, players, pot, "$");
         orchestrator->SetInitialPlayerStackSizes(stacks);
+        for (auto& rangeTree : orchestrator->rangeTrees)
+            backend::range::HandRangeStringManipulator(
+                backend::range::getRootsFirstChildAsRangeNode(rangeTree)->GetRange())
+                .SetRangeByUserString("random");
     }
+
+    RootNode& root() { return *orchestrator->tree.GetRoot(); }
 
     // Builds the whole tree; failures are reported through gtest with the seed's context.
     void build() {
@@ -194,17 +205,24 @@ private:
             std::stable_partition(offered.begin(), offered.end(),
                                   [](int a) { return a != static_cast<int>(ActionType::Raise); });
         }
+        // One action takes every hand; two split them into pairs and suited hands, and offsuit
+        // hands.
+        static const std::string kSuitedAndPairs =
+            "22+,A2s+,K2s+,Q2s+,J2s+,T2s+,92s+,82s+,72s+,62s+,52s+,42s+,32s";
+        static const std::string kOffsuit =
+            "A2o+,K2o+,Q2o+,J2o+,T2o+,92o+,82o+,72o+,62o+,52o+,42o+,32o";
         for (std::size_t b = 0; b < branches; ++b) {
+            const std::string range = branches == 1 ? "random" : (b == 0 ? kSuitedAndPairs : kOffsuit);
             OrchestratorNode action;
             switch (static_cast<ActionType>(offered[b])) {
                 case ActionType::Raise: {
                     const double sizeTo = std::uniform_real_distribution<double>(0.0, 60.0)(rng);
-                    action = expectOk(OrchestratorNode(player).AddRaiseNode("random", sizeTo));
+                    action = expectOk(OrchestratorNode(player).AddRaiseNode(range, sizeTo));
                     break;
                 }
-                case ActionType::Call: action = expectOk(OrchestratorNode(player).AddCallNode("random")); break;
-                case ActionType::Fold: action = expectOk(OrchestratorNode(player).AddFoldNode("random")); break;
-                case ActionType::Check: action = expectOk(OrchestratorNode(player).AddCheckNode("random")); break;
+                case ActionType::Call: action = expectOk(OrchestratorNode(player).AddCallNode(range)); break;
+                case ActionType::Fold: action = expectOk(OrchestratorNode(player).AddFoldNode(range)); break;
+                case ActionType::Check: action = expectOk(OrchestratorNode(player).AddCheckNode(range)); break;
             }
             if (!action.node) return;
             check(*action.node);
@@ -230,6 +248,48 @@ TEST(RandomLegalBuilds, MoneyAndRulesHoldOnEveryNode) {
         }
     }
     EXPECT_GT(totalNodes, 10000);
+}
+
+// The pot a node's players share between them: what lay in the pot before its own action.
+double potBefore(const TreeNode& node) {
+    if (node.GetNodeType() == NodeType::Action)
+        return static_cast<const ActionNode&>(node).GetPotSizeBefore();
+    if (node.GetNodeType() == NodeType::EquityEvaluation) return getPotSizeAtNode(*node.GetParent());
+    return getPotSizeAtNode(node);
+}
+
+// Every node that samples reached: the players' expected values add up to that pot.
+int checkExpectedValueSums(const TreeNode& node, const std::string& context) {
+    int checked = 0;
+    if (node.GetStoredEquityEvaluations().total > 0.0) {
+        double sum = 0.0;
+        for (double ev : node.GetStoredExpectedValues()) sum += ev;
+        EXPECT_NEAR(sum, potBefore(node), 1e-6 * (1.0 + potBefore(node)))
+            << context << describe(node);
+        ++checked;
+    }
+    for (const auto& child : node.GetChildren()) checked += checkExpectedValueSums(*child, context);
+    return checked;
+}
+
+TEST(RandomLegalBuilds, ExpectedValuesAtEveryReachedNodeAddUpToThePotBeforeIt) {
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        RandomBuilder builder(seed);
+        builder.build();
+        std::atomic<bool> stop{false};
+        backend::evFe::treeEvaluationFunctions::EvaluationOptions options;
+        options.seed = seed;
+        options.sampleBudget = 3000;
+        backend::evFe::treeEvaluationFunctions::evaluateTreeWithMonteCarlo(
+            builder.root(), [](void*) {}, stop, options);
+        checked += checkExpectedValueSums(builder.root(), builder.context());
+        if (HasFailure()) {
+            ADD_FAILURE() << "seed " << seed;
+            return;
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 }  // namespace
