@@ -14,8 +14,7 @@ bool endsStreet(NodeType type) {
 }
 
 const ActionNode* asAction(const TreeNode& node) {
-    return node.GetNodeType() == NodeType::Action ? static_cast<const ActionNode*>(&node)
-                                                  : nullptr;
+    return node.GetNodeType() == NodeType::Action ? static_cast<const ActionNode*>(&node) : nullptr;
 }
 
 // p's stack at the node, 0 when he folded above it.
@@ -27,23 +26,31 @@ double stackUnlessFolded(int player, const TreeNode& node) {
 
 double getStackSizeAtNode(int player, const TreeNode& node) {
     switch (node.GetNodeType()) {
-        case NodeType::Root: return static_cast<const RootNode&>(node).GetStackSize(player);
-        case NodeType::Player: return static_cast<const PlayerNode&>(node).GetStackSize(player);
+        case NodeType::Root:
+            return static_cast<const RootNode&>(node).GetStackSize(player);
+        case NodeType::Player:
+            return static_cast<const PlayerNode&>(node).GetStackSize(player);
         case NodeType::Action:
             return static_cast<const ActionNode&>(node).GetStackSizeAfter(player);
         case NodeType::BoardCard:
             return static_cast<const BoardCardNode&>(node).GetStackSize(player);
-        default: return 0.0;
+        default:
+            return 0.0;
     }
 }
 
 double getPotSizeAtNode(const TreeNode& node) {
     switch (node.GetNodeType()) {
-        case NodeType::Root: return static_cast<const RootNode&>(node).GetPotSize();
-        case NodeType::Player: return static_cast<const PlayerNode&>(node).GetPotSize();
-        case NodeType::Action: return static_cast<const ActionNode&>(node).GetPotSizeAfter();
-        case NodeType::BoardCard: return static_cast<const BoardCardNode&>(node).GetPotSize();
-        default: return 0.0;
+        case NodeType::Root:
+            return static_cast<const RootNode&>(node).GetPotSize();
+        case NodeType::Player:
+            return static_cast<const PlayerNode&>(node).GetPotSize();
+        case NodeType::Action:
+            return static_cast<const ActionNode&>(node).GetPotSizeAfter();
+        case NodeType::BoardCard:
+            return static_cast<const BoardCardNode&>(node).GetPotSize();
+        default:
+            return 0.0;
     }
 }
 
@@ -77,7 +84,8 @@ std::pair<const TreeNode*, double> getFirstParentInvestment(int player, const Tr
                 return {current, static_cast<const RaiseNode*>(action)->GetRaiseTo()};
             case ActionType::Call:
                 return {current, static_cast<const CallNode*>(action)->GetCallTo()};
-            default: return {current, 0.0};
+            default:
+                return {current, 0.0};
         }
     }
     return {nullptr, 0.0};
@@ -100,7 +108,9 @@ double getCallBy(int player, const TreeNode& node) {
     return std::min(owed, stackUnlessFolded(player, node));
 }
 
-double getMaxCallBy(int player, const TreeNode& node) { return stackUnlessFolded(player, node); }
+double getMaxCallBy(int player, const TreeNode& node) {
+    return stackUnlessFolded(player, node);
+}
 
 double getMaxCallTo(int player, const TreeNode& node) {
     return stackUnlessFolded(player, node) + getFirstParentInvestment(player, node).second;
@@ -108,9 +118,12 @@ double getMaxCallTo(int player, const TreeNode& node) {
 
 double getMaxRaiseTo(int player, const TreeNode& node, const TableProperties& table) {
     switch (wouldChildBeBlind(node)) {
-        case SmallBlindPost: return table.smallBlind;
-        case BigBlindPost: return table.bigBlind;
-        default: break;
+        case SmallBlindPost:
+            return table.smallBlind;
+        case BigBlindPost:
+            return table.bigBlind;
+        default:
+            break;
     }
     if (hasPlayerFolded(player, node)) return 0.0;
     return getStackSizeAtNode(player, node) + getFirstParentInvestment(player, node).second;
@@ -118,18 +131,24 @@ double getMaxRaiseTo(int player, const TreeNode& node, const TableProperties& ta
 
 double getMaxRaiseBy(int player, const TreeNode& node, const TableProperties& table) {
     switch (wouldChildBeBlind(node)) {
-        case SmallBlindPost: return table.smallBlind;
-        case BigBlindPost: return table.bigBlind - table.smallBlind;
-        default: break;
+        case SmallBlindPost:
+            return table.smallBlind;
+        case BigBlindPost:
+            return table.bigBlind - table.smallBlind;
+        default:
+            break;
     }
     return std::max(0.0, getMaxRaiseTo(player, node, table) - getFirstParentRaiseTo(node).second);
 }
 
 double getMinRaiseBy(int player, const TreeNode& node, const TableProperties& table) {
     switch (wouldChildBeBlind(node)) {
-        case SmallBlindPost: return table.smallBlind;
-        case BigBlindPost: return table.bigBlind - table.smallBlind;
-        default: break;
+        case SmallBlindPost:
+            return table.smallBlind;
+        case BigBlindPost:
+            return table.bigBlind - table.smallBlind;
+        default:
+            break;
     }
     double minimum = table.bigBlind;
     const TreeNode* current = &node;
@@ -165,7 +184,8 @@ double getEligibleMoney(int player, const TreeNode& node) {
             case ActionType::Fold:
                 if (actor == player) return 0.0;
                 break;
-            case ActionType::Check: break;
+            case ActionType::Check:
+                break;
         }
     }
     if (!current) return 0.0;
@@ -176,8 +196,10 @@ double getEligibleMoney(int player, const TreeNode& node) {
         case NodeType::BoardCard:
             return current->GetParent() ? getEligibleMoney(player, *current->GetParent()) + street
                                         : street;
-        case NodeType::Root: return static_cast<const RootNode*>(current)->GetPotSize() + street;
-        default: return 0.0;
+        case NodeType::Root:
+            return static_cast<const RootNode*>(current)->GetPotSize() + street;
+        default:
+            return 0.0;
     }
 }
 

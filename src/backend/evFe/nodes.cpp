@@ -28,8 +28,7 @@ TreeNode* BoardCardNodeChooser::SelectChild(std::uint64_t board, int dealOrder) 
     return SelectBoardCardNode(board, dealOrder);
 }
 
-BoardCardNode* BoardCardNodeChooser::SelectBoardCardNode(std::uint64_t board,
-                                                         int dealOrder) const {
+BoardCardNode* BoardCardNodeChooser::SelectBoardCardNode(std::uint64_t board, int dealOrder) const {
     const auto& children = owner.GetChildren();
     if (children.empty()) return nullptr;
     if (children.size() == 1) {
@@ -106,20 +105,28 @@ std::unique_ptr<TreeNode> PlayerNode::Clone() const {
 double PlayerNode::GetStackSize(int i) const {
     if (!parent) return 0.0;
     switch (parent->GetNodeType()) {
-        case NodeType::Root: return static_cast<const RootNode*>(parent)->GetStackSize(i);
-        case NodeType::Action: return static_cast<const ActionNode*>(parent)->GetStackSizeAfter(i);
-        case NodeType::BoardCard: return static_cast<const BoardCardNode*>(parent)->GetStackSize(i);
-        default: return 0.0;
+        case NodeType::Root:
+            return static_cast<const RootNode*>(parent)->GetStackSize(i);
+        case NodeType::Action:
+            return static_cast<const ActionNode*>(parent)->GetStackSizeAfter(i);
+        case NodeType::BoardCard:
+            return static_cast<const BoardCardNode*>(parent)->GetStackSize(i);
+        default:
+            return 0.0;
     }
 }
 
 double PlayerNode::GetPotSize() const {
     if (!parent) return 0.0;
     switch (parent->GetNodeType()) {
-        case NodeType::Root: return static_cast<const RootNode*>(parent)->GetPotSize();
-        case NodeType::Action: return static_cast<const ActionNode*>(parent)->GetPotSizeAfter();
-        case NodeType::BoardCard: return static_cast<const BoardCardNode*>(parent)->GetPotSize();
-        default: return 0.0;
+        case NodeType::Root:
+            return static_cast<const RootNode*>(parent)->GetPotSize();
+        case NodeType::Action:
+            return static_cast<const ActionNode*>(parent)->GetPotSizeAfter();
+        case NodeType::BoardCard:
+            return static_cast<const BoardCardNode*>(parent)->GetPotSize();
+        default:
+            return 0.0;
     }
 }
 
@@ -155,8 +162,12 @@ std::unique_ptr<TreeNode> RaiseNode::Clone() const {
     return copy;
 }
 
-double RaiseNode::GetStackSizeBefore(int i) const { return stackAtParent(i); }
-double RaiseNode::GetPotSizeBefore() const { return potAtParent(); }
+double RaiseNode::GetStackSizeBefore(int i) const {
+    return stackAtParent(i);
+}
+double RaiseNode::GetPotSizeBefore() const {
+    return potAtParent();
+}
 
 double RaiseNode::added() const {
     const double investment = parent ? getFirstParentInvestment(player, *parent).second : 0.0;
@@ -167,7 +178,9 @@ double RaiseNode::GetStackSizeAfter(int i) const {
     return GetStackSizeBefore(i) - (i == player ? added() : 0.0);
 }
 
-double RaiseNode::GetPotSizeAfter() const { return GetPotSizeBefore() + added(); }
+double RaiseNode::GetPotSizeAfter() const {
+    return GetPotSizeBefore() + added();
+}
 
 double RaiseNode::GetRaiseTo() const {
     const double before = parent ? getFirstParentRaiseTo(*parent).second : 0.0;
@@ -182,8 +195,10 @@ double RaiseNode::GetMinRaiseBy() const {
 double RaiseNode::GetMinRaiseTo() const {
     if (!parent || !tableProperties) return 0.0;
     switch (wouldChildBeBlind(*parent)) {
-        case SmallBlindPost: return tableProperties->smallBlind;
-        case BigBlindPost: return tableProperties->bigBlind;
+        case SmallBlindPost:
+            return tableProperties->smallBlind;
+        case BigBlindPost:
+            return tableProperties->bigBlind;
         default:
             return getFirstParentRaiseTo(*parent).second +
                    getMinRaiseBy(player, *parent, *tableProperties);
@@ -219,14 +234,22 @@ std::unique_ptr<TreeNode> CallNode::Clone() const {
     return copy;
 }
 
-double CallNode::GetStackSizeBefore(int i) const { return stackAtParent(i); }
-double CallNode::GetPotSizeBefore() const { return potAtParent(); }
+double CallNode::GetStackSizeBefore(int i) const {
+    return stackAtParent(i);
+}
+double CallNode::GetPotSizeBefore() const {
+    return potAtParent();
+}
 double CallNode::GetStackSizeAfter(int i) const {
     return GetStackSizeBefore(i) - (i == player ? GetCallBy() : 0.0);
 }
-double CallNode::GetPotSizeAfter() const { return GetPotSizeBefore() + GetCallBy(); }
+double CallNode::GetPotSizeAfter() const {
+    return GetPotSizeBefore() + GetCallBy();
+}
 
-double CallNode::GetCallBy() const { return parent ? getCallBy(player, *parent) : 0.0; }
+double CallNode::GetCallBy() const {
+    return parent ? getCallBy(player, *parent) : 0.0;
+}
 
 double CallNode::GetCallTo() const {
     if (!parent) return 0.0;
@@ -244,10 +267,18 @@ std::unique_ptr<TreeNode> FoldNode::Clone() const {
     return copy;
 }
 
-double FoldNode::GetStackSizeBefore(int i) const { return stackAtParent(i); }
-double FoldNode::GetStackSizeAfter(int i) const { return GetStackSizeBefore(i); }
-double FoldNode::GetPotSizeBefore() const { return potAtParent(); }
-double FoldNode::GetPotSizeAfter() const { return GetPotSizeBefore(); }
+double FoldNode::GetStackSizeBefore(int i) const {
+    return stackAtParent(i);
+}
+double FoldNode::GetStackSizeAfter(int i) const {
+    return GetStackSizeBefore(i);
+}
+double FoldNode::GetPotSizeBefore() const {
+    return potAtParent();
+}
+double FoldNode::GetPotSizeAfter() const {
+    return GetPotSizeBefore();
+}
 
 CheckNode::CheckNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
                      const TableProperties* tableProperties)
@@ -260,10 +291,18 @@ std::unique_ptr<TreeNode> CheckNode::Clone() const {
     return copy;
 }
 
-double CheckNode::GetStackSizeBefore(int i) const { return stackAtParent(i); }
-double CheckNode::GetStackSizeAfter(int i) const { return GetStackSizeBefore(i); }
-double CheckNode::GetPotSizeBefore() const { return potAtParent(); }
-double CheckNode::GetPotSizeAfter() const { return GetPotSizeBefore(); }
+double CheckNode::GetStackSizeBefore(int i) const {
+    return stackAtParent(i);
+}
+double CheckNode::GetStackSizeAfter(int i) const {
+    return GetStackSizeBefore(i);
+}
+double CheckNode::GetPotSizeBefore() const {
+    return potAtParent();
+}
+double CheckNode::GetPotSizeAfter() const {
+    return GetPotSizeBefore();
+}
 
 // ----- BoardCardNode -----
 
@@ -276,8 +315,8 @@ BoardCardNode::BoardCardNode(
 }
 
 std::unique_ptr<TreeNode> BoardCardNode::Clone() const {
-    auto copy = std::unique_ptr<BoardCardNode>(new BoardCardNode(
-        rangeReferences, cards, 0, numberOfBoardCards, tableProperties));
+    auto copy = std::unique_ptr<BoardCardNode>(
+        new BoardCardNode(rangeReferences, cards, 0, numberOfBoardCards, tableProperties));
     // The board list may have been narrowed by dead cards that are no longer known.
     copy->boards = boards;
     copy->deadCards = deadCards;

@@ -254,8 +254,7 @@ public:
     std::uint64_t GetDeadCards() const { return deadCards; }
     int GetNumberOfBoardCards() const { return numberOfBoardCards; }
     const std::vector<std::uint64_t>& GetBoards() const { return boards; }
-    const std::vector<backend::range::TreeRangeInternalReferenceNode*>& GetRangeReferences()
-        const {
+    const std::vector<backend::range::TreeRangeInternalReferenceNode*>& GetRangeReferences() const {
         return rangeReferences;
     }
     const BoardCardNodeChooser& GetChooser() const { return chooser; }

@@ -44,10 +44,14 @@ backend::range::TreeRangeInternalReferenceNode* appendReference(const TreeNode& 
 
 const char* rangeNodeName(ActionType type) {
     switch (type) {
-        case ActionType::Raise: return "raise";
-        case ActionType::Call: return "call";
-        case ActionType::Fold: return "fold";
-        case ActionType::Check: return "check";
+        case ActionType::Raise:
+            return "raise";
+        case ActionType::Call:
+            return "call";
+        case ActionType::Fold:
+            return "fold";
+        case ActionType::Check:
+            return "check";
     }
     return "";
 }
@@ -72,11 +76,12 @@ std::unique_ptr<ActionNode> makeAction(ActionType type, int player,
 
 // ----- Orchestrator -----
 
-Orchestrator::Orchestrator(double smallBlind, double bigBlind, int numberOfPlayers,
-                           double potSize, std::string currencySymbol) {
+Orchestrator::Orchestrator(double smallBlind, double bigBlind, int numberOfPlayers, double potSize,
+                           std::string currencySymbol) {
     if (numberOfPlayers < 2 || numberOfPlayers > 10)
         throw std::invalid_argument("The number of players must lie between 2 and 10.");
-    tableProperties = TableProperties{smallBlind, bigBlind, numberOfPlayers, std::move(currencySymbol)};
+    tableProperties =
+        TableProperties{smallBlind, bigBlind, numberOfPlayers, std::move(currencySymbol)};
     auto base = initializeRangeTreesAndReturnBaseRanges(numberOfPlayers);
     tree = Tree(&tableProperties, std::move(base),
                 std::vector<double>(static_cast<std::size_t>(numberOfPlayers), 0.0), potSize);
@@ -143,7 +148,8 @@ OrchestratorNode OrchestratorNode::AddPlayerNode(int player, const std::string& 
         if (RootNode* root = orchestrator->tree.GetRoot()) root->SetStackSize(player, stackSize);
         backend::range::TreeRangeNode* base = backend::range::getRootsFirstChildAsRangeNode(
             orchestrator->rangeTrees[static_cast<std::size_t>(player)]);
-        backend::range::HandRangeStringManipulator(base->GetRange()).SetRangeByUserString(rangeText);
+        backend::range::HandRangeStringManipulator(base->GetRange())
+            .SetRangeByUserString(rangeText);
     }
     return AddPlayerNode(player);
 }
@@ -158,7 +164,8 @@ OrchestratorNode OrchestratorNode::addActionNode(ActionType type, const std::str
     // The rules look at the kind, the actor and the place only; asking them first leaves the
     // range trees untouched by a refused action (a range set on an exclusive node would lower its
     // siblings' weights).
-    if (!treeRules::canAdd(*node, *makeAction(type, actor, {}, table))) return refuse(ActionRefused);
+    if (!treeRules::canAdd(*node, *makeAction(type, actor, {}, table)))
+        return refuse(ActionRefused);
 
     std::vector<RangeTreeNode*> rangeNodes(static_cast<std::size_t>(n), nullptr);
     RangeTreeNode* actorParent = node->GetRangeNode(actor);
@@ -229,8 +236,9 @@ OrchestratorNode OrchestratorNode::AddBoardCardNode(const std::string& cards,
             return refuse(BoardCardRefused);
         }
     }
-    auto board = std::make_unique<BoardCardNode>(std::move(references), cardMask, deadMask,
-                                                 numberOfBoardCards, &orchestrator->tableProperties);
+    auto board =
+        std::make_unique<BoardCardNode>(std::move(references), cardMask, deadMask,
+                                        numberOfBoardCards, &orchestrator->tableProperties);
     return appendOrRefuse(std::move(board), created, BoardCardRefused);
 }
 
@@ -261,8 +269,7 @@ void OrchestratorNode::RemoveNode() {
     removeRangeTreeNodesOfSubtree(*node, n);
     if (node->GetParent() == nullptr) {
         // The root stays; its subtree goes.
-        while (!node->GetChildren().empty())
-            node->releaseChild(node->GetChildren().front().get());
+        while (!node->GetChildren().empty()) node->releaseChild(node->GetChildren().front().get());
         return;
     }
     node->GetParent()->releaseChild(node);

@@ -16,8 +16,8 @@ public:
     // A root with the table, the base range nodes (one per player, not owned), the initial stacks
     // and the pot.
     Tree(const TableProperties* tableProperties,
-         std::vector<backend::range::TreeRangeNode*> baseRangeNodes,
-         std::vector<double> stackSizes, double potSize);
+         std::vector<backend::range::TreeRangeNode*> baseRangeNodes, std::vector<double> stackSizes,
+         double potSize);
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
     // Takes the other tree's root; the other tree is left without root.

@@ -18,8 +18,8 @@ std::optional<double> TreeNode::GetExpectedValue(int player) const {
     return expectedValues[static_cast<std::size_t>(player)];
 }
 
-std::optional<std::reference_wrapper<const MultiEquityEvaluation>>
-TreeNode::GetEquityEvaluations() const {
+std::optional<std::reference_wrapper<const MultiEquityEvaluation>> TreeNode::GetEquityEvaluations()
+    const {
     return std::cref(equityEvaluations);
 }
 
@@ -47,8 +47,9 @@ TreeNode* TreeNode::AppendChild(std::unique_ptr<TreeNode> child) {
 }
 
 std::unique_ptr<TreeNode> TreeNode::releaseChild(const TreeNode* child) {
-    const auto it = std::find_if(children.begin(), children.end(),
-                                 [child](const auto& candidate) { return candidate.get() == child; });
+    const auto it = std::find_if(children.begin(), children.end(), [child](const auto& candidate) {
+        return candidate.get() == child;
+    });
     if (it == children.end()) return nullptr;
     std::unique_ptr<TreeNode> released = std::move(*it);
     children.erase(it);

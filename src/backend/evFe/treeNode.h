@@ -121,8 +121,7 @@ protected:
 
     // The mean of the children's key figures, weighted by the sample weight that reached each
     // child; each child is updated first.
-    std::pair<MultiEquityEvaluation, std::vector<double>> getEquityAndEVForMultipleChildren()
-        const;
+    std::pair<MultiEquityEvaluation, std::vector<double>> getEquityAndEVForMultipleChildren() const;
 
     const TableProperties* tableProperties;
     TreeNode* parent = nullptr;

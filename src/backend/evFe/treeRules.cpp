@@ -42,9 +42,12 @@ bool allChildrenAreBoardCards(const TreeNode& node) {
 
 int playerOf(const TreeNode& node) {
     switch (node.GetNodeType()) {
-        case NodeType::Player: return static_cast<const PlayerNode&>(node).GetPlayer();
-        case NodeType::Action: return static_cast<const ActionNode&>(node).GetPlayer();
-        default: return -1;
+        case NodeType::Player:
+            return static_cast<const PlayerNode&>(node).GetPlayer();
+        case NodeType::Action:
+            return static_cast<const ActionNode&>(node).GetPlayer();
+        default:
+            return -1;
     }
 }
 
@@ -88,7 +91,9 @@ PlayerToActAndAllowedActions afterCheck(const ActionNode& check) {
 
 }  // namespace
 
-bool neverAdd(const TreeNode&, const TreeNode&) { return false; }
+bool neverAdd(const TreeNode&, const TreeNode&) {
+    return false;
+}
 
 bool canAdd(const TreeNode& parent, const TreeNode& child) {
     const int row = static_cast<int>(parent.GetNodeType());
@@ -153,14 +158,13 @@ bool canAddEquityEvaluationToBoardCard(const TreeNode& parent, const TreeNode&) 
 PlayerToActAndAllowedActions getPlayerToActAndAllowedActions(const TreeNode& node) {
     const int n = players(node);
     switch (node.GetNodeType()) {
-        case NodeType::Root: return {0, {kRaise}};
+        case NodeType::Root:
+            return {0, {kRaise}};
         case NodeType::Player:
             if (wouldChildBeBlind(node) == BigBlindPost) return {1, {kRaise}};
-            return node.GetParent() ? getPlayerToActAndAllowedActions(*node.GetParent())
-                                    : kNobody;
+            return node.GetParent() ? getPlayerToActAndAllowedActions(*node.GetParent()) : kNobody;
         case NodeType::EquityEvaluation:
-            return node.GetParent() ? getPlayerToActAndAllowedActions(*node.GetParent())
-                                    : kNobody;
+            return node.GetParent() ? getPlayerToActAndAllowedActions(*node.GetParent()) : kNobody;
         case NodeType::BoardCard: {
             // Betting needs two players who have not folded and still have chips; when all but
             // one are all in, the board runs out without actions.
@@ -175,7 +179,8 @@ PlayerToActAndAllowedActions getPlayerToActAndAllowedActions(const TreeNode& nod
             if (withChips < 2) return kNobody;
             return {first, {kRaise, kCheck, kFold}};
         }
-        case NodeType::Action: break;
+        case NodeType::Action:
+            break;
     }
     if (n <= 0) return kNobody;
     const auto& action = static_cast<const ActionNode&>(node);
@@ -197,7 +202,8 @@ PlayerToActAndAllowedActions getPlayerToActAndAllowedActions(const TreeNode& nod
                     *static_cast<const RaiseNode*>(stop), node, next);
             return afterCheck(action);
         }
-        case ActionType::Check: return afterCheck(action);
+        case ActionType::Check:
+            return afterCheck(action);
     }
     return kNobody;
 }

@@ -36,6 +36,6 @@ std::string pathBelowSourceRoot(const char* file);
 }  // namespace backend::exception
 
 // Throws the exception type with the message and the place of the throw.
-#define CORVANE_THROW(ExceptionType, messageText)                                              \
+#define CORVANE_THROW(ExceptionType, messageText)                                           \
     throw ExceptionType((messageText), ::backend::exception::pathBelowSourceRoot(__FILE__), \
                         static_cast<std::int32_t>(__LINE__))

@@ -18,9 +18,10 @@ using backend::evFe::OrchestratorNode;
 
 // A table with blinds 0.5 and 1, pot as given, every player's range "random" and the given
 // stacks.
-inline std::unique_ptr<Orchestrator> makeTable(const std::vector<double>& stacks, double pot = 0.0) {
-    auto orchestrator = std::make_unique<Orchestrator>(0.5, 1.0, static_cast<int>(stacks.size()),
-                                                       pot, "$");
+inline std::unique_ptr<Orchestrator> makeTable(const std::vector<double>& stacks,
+                                               double pot = 0.0) {
+    auto orchestrator =
+        std::make_unique<Orchestrator>(0.5, 1.0, static_cast<int>(stacks.size()), pot, "$");
     orchestrator->SetInitialPlayerStackSizes(stacks);
     return orchestrator;
 }
@@ -48,13 +49,18 @@ inline backend::evFe::treeRules::PlayerToActAndAllowedActions toAct(const Orches
 // Adds the player to act and his action; refuses (null handle) when nobody is to act.
 inline OrchestratorNode act(OrchestratorNode at, ActionType type, double sizeTo = 0.0) {
     const int player = toAct(at).first;
-    if (player < 0) return OrchestratorNode(nullptr, at.orchestrator, OrchestratorNode::PlayerRefused);
+    if (player < 0)
+        return OrchestratorNode(nullptr, at.orchestrator, OrchestratorNode::PlayerRefused);
     OrchestratorNode p = at.AddPlayerNode(player);
     switch (type) {
-        case ActionType::Raise: return p.AddRaiseNode("random", sizeTo);
-        case ActionType::Call: return p.AddCallNode("random");
-        case ActionType::Fold: return p.AddFoldNode("random");
-        case ActionType::Check: return p.AddCheckNode("random");
+        case ActionType::Raise:
+            return p.AddRaiseNode("random", sizeTo);
+        case ActionType::Call:
+            return p.AddCallNode("random");
+        case ActionType::Fold:
+            return p.AddFoldNode("random");
+        case ActionType::Check:
+            return p.AddCheckNode("random");
     }
     return p;
 }

@@ -156,7 +156,9 @@ TEST(EligibleMoney, DeadMoneyPlusWhatEachCanMatch) {
     // Dead money 2; seat 2 raises to 10, seat 0 calls or folds, seat 1 calls all in for 4.
     const Case cases[] = {
         {"10, 4 all in, 10", false, {26.0, 14.0, 26.0}},
-        {"seat 0 folds his small blind", true, {0.0, 2.0 + 0.5 + 4.0 + 4.0, 2.0 + 0.5 + 4.0 + 10.0}},
+        {"seat 0 folds his small blind",
+         true,
+         {0.0, 2.0 + 0.5 + 4.0 + 4.0, 2.0 + 0.5 + 4.0 + 10.0}},
     };
     for (const Case& c : cases) {
         auto table = makeTable({100, 4, 100}, 2.0);

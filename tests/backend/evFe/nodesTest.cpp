@@ -15,7 +15,9 @@ using namespace backend::evFe;
 using backend::intensiveCalculations::getBoardFromNonSeperatedString;
 using backend::intensiveCalculations::getCardString;
 
-std::uint64_t cards(const std::string& text) { return getBoardFromNonSeperatedString(text); }
+std::uint64_t cards(const std::string& text) {
+    return getBoardFromNonSeperatedString(text);
+}
 
 class NodesTest : public ::testing::Test {
 protected:
@@ -26,9 +28,9 @@ protected:
 
     BoardCardNode* addBoard(TreeNode& parent, const std::string& text, int count,
                             const std::string& dead = "") {
-        return static_cast<BoardCardNode*>(parent.AppendChild(
-            std::make_unique<BoardCardNode>(std::vector<backend::range::TreeRangeInternalReferenceNode*>{},
-                                            cards(text), cards(dead), count, &table)));
+        return static_cast<BoardCardNode*>(parent.AppendChild(std::make_unique<BoardCardNode>(
+            std::vector<backend::range::TreeRangeInternalReferenceNode*>{}, cards(text),
+            cards(dead), count, &table)));
     }
 };
 
@@ -77,7 +79,7 @@ TEST_F(NodesTest, FlopChangeReachesTheTurnChild) {
         int childCount;
     };
     const Case cases[] = {
-        {"AhKd3c", 3, "AhKd3c9s", 4},  // count kept: the child swaps 2c for 3c, keeps 9s
+        {"AhKd3c", 3, "AhKd3c9s", 4},    // count kept: the child swaps 2c for 3c, keeps 9s
         {"AhKd2c5s", 4, "AhKd2c5s", 4},  // count changed: the child copies the parent
     };
     for (const Case& c : cases) {
@@ -112,10 +114,9 @@ TEST_F(NodesTest, CardWiseChildAndOverlap) {
         bool overlaps;
     };
     const Case cases[] = {
-        {"AhKd2c", 3, "AhKd2c", 4, true, false},   // same cards, more of them to come
-        {"AhKd2c", 3, "AhKd2c", 3, false, true},   // equal cards and counts
-        {"AhKd2c", 3, "AhKd2c9s", 4, true, false},
-        {"AhKd2c", 3, "AhKd3c9s", 4, false, false},
+        {"AhKd2c", 3, "AhKd2c", 4, true, false},  // same cards, more of them to come
+        {"AhKd2c", 3, "AhKd2c", 3, false, true},  // equal cards and counts
+        {"AhKd2c", 3, "AhKd2c9s", 4, true, false}, {"AhKd2c", 3, "AhKd3c9s", 4, false, false},
         {"AhKd2c", 3, "AhKd3c", 3, false, false},  // two fixed flops
         {"", 3, "AhKd3c", 3, true, true},          // an open flop holds every flop
     };
@@ -123,7 +124,8 @@ TEST_F(NodesTest, CardWiseChildAndOverlap) {
         Tree local{&table, {nullptr, nullptr}, {100.0, 100.0}, 0.0};
         BoardCardNode* a = addBoard(*local.GetRoot(), c.parentCards, c.parentCount);
         BoardCardNode* b = addBoard(*local.GetRoot(), c.childCards, c.childCount);
-        EXPECT_EQ(b->IsCardWiseChildOf(*a), c.cardWiseChild) << c.parentCards << " " << c.childCards;
+        EXPECT_EQ(b->IsCardWiseChildOf(*a), c.cardWiseChild)
+            << c.parentCards << " " << c.childCards;
         EXPECT_EQ(a->Overlaps(*b), c.overlaps) << c.parentCards << " " << c.childCards;
         EXPECT_EQ(b->Overlaps(*a), c.overlaps);
     }
@@ -142,11 +144,11 @@ TEST_F(NodesTest, ClearKeepsTheRootAndSiblingsSkipTheNode) {
 }
 
 TEST_F(NodesTest, CloneCopiesSettingsAndChildren) {
-    auto* player = static_cast<PlayerNode*>(root().AppendChild(std::make_unique<PlayerNode>(0, &table)));
+    auto* player =
+        static_cast<PlayerNode*>(root().AppendChild(std::make_unique<PlayerNode>(0, &table)));
     player->SetName("Hero");
-    auto* raise = static_cast<RaiseNode*>(player->AppendChild(
-        std::make_unique<RaiseNode>(0, std::vector<backend::range::TreeNode*>{nullptr, nullptr},
-                                    &table)));
+    auto* raise = static_cast<RaiseNode*>(player->AppendChild(std::make_unique<RaiseNode>(
+        0, std::vector<backend::range::TreeNode*>{nullptr, nullptr}, &table)));
     raise->SetRaiseSizeTo(0.5);
     auto copy = root().Clone();
     ASSERT_EQ(copy->GetChildren().size(), 1u);

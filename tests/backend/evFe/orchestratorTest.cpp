@@ -26,8 +26,12 @@ std::string shape(const backend::range::TreeNode& node) {
         case RangeKind::Range:
             text = static_cast<const backend::range::TreeRangeNode&>(node).GetName();
             break;
-        case RangeKind::InternalReference: text = "ref"; break;
-        default: text = "?"; break;
+        case RangeKind::InternalReference:
+            text = "ref";
+            break;
+        default:
+            text = "?";
+            break;
     }
     if (!node.GetChildren().empty()) {
         text += "[";
@@ -48,7 +52,8 @@ std::string userRange(const backend::range::TreeNode* node) {
     return backend::range::HandRangeStringAccessor(range).GetUserString();
 }
 
-static_assert(!std::is_copy_constructible_v<Orchestrator> && !std::is_move_constructible_v<Orchestrator>);
+static_assert(!std::is_copy_constructible_v<Orchestrator> &&
+              !std::is_move_constructible_v<Orchestrator>);
 static_assert(!std::is_copy_assignable_v<Orchestrator> && !std::is_move_assignable_v<Orchestrator>);
 
 TEST(Orchestrator, TableSizesOutsideTwoToTenAreRefused) {
@@ -59,11 +64,13 @@ TEST(Orchestrator, TableSizesOutsideTwoToTenAreRefused) {
         ASSERT_EQ(orchestrator.rangeTrees.size(), static_cast<std::size_t>(players));
         const RootNode& root = *orchestrator.tree.GetRoot();
         EXPECT_TRUE(root.GetChildren().empty());
-        EXPECT_EQ(root.GetStackSizes(), std::vector<double>(static_cast<std::size_t>(players), 0.0));
+        EXPECT_EQ(root.GetStackSizes(),
+                  std::vector<double>(static_cast<std::size_t>(players), 0.0));
         EXPECT_EQ(root.GetPotSize(), 1.5);
         for (int p = 0; p < players; ++p) {
             EXPECT_EQ(shape(orchestrator, p), "base");
-            EXPECT_EQ(root.GetRangeNode(p), orchestrator.rangeTrees[p].GetRoot().GetChildren()[0].get());
+            EXPECT_EQ(root.GetRangeNode(p),
+                      orchestrator.rangeTrees[p].GetRoot().GetChildren()[0].get());
         }
         EXPECT_EQ(root.GetTableProperties(), &orchestrator.tableProperties);
     }
@@ -134,10 +141,12 @@ TEST(Orchestrator, BothPostsWithTheirRangeTrees) {
     EXPECT_EQ(own->GetNodeType(), RangeKind::Range);
     EXPECT_TRUE(static_cast<const backend::range::TreeRangeNode*>(own)->IsExclusive());
     EXPECT_EQ(other->GetNodeType(), RangeKind::InternalReference);
-    const auto* smallRaise = orchestrator.rangeTrees[0].GetRoot().GetChildren()[0]->GetChildren()[0].get();
+    const auto* smallRaise =
+        orchestrator.rangeTrees[0].GetRoot().GetChildren()[0]->GetChildren()[0].get();
     EXPECT_EQ(other->GetParent(), smallRaise);
-    EXPECT_EQ(static_cast<const backend::range::TreeRangeInternalReferenceNode*>(other)->GetTarget(),
-              smallRaise);
+    EXPECT_EQ(
+        static_cast<const backend::range::TreeRangeInternalReferenceNode*>(other)->GetTarget(),
+        smallRaise);
     const auto* base1 = orchestrator.rangeTrees[1].GetRoot().GetChildren()[0].get();
     EXPECT_EQ(userRange(own), userRange(base1));
     EXPECT_EQ(userRange(own).substr(0, 9), "22+,A2s+,");
@@ -175,8 +184,9 @@ TEST(Orchestrator, ARefusedCheckLeavesEveryRangeTreeAsItWas) {
     EXPECT_TRUE(orchestrator.rangeTrees[0].EqualsResolvingExternalReferences(before0));
     EXPECT_TRUE(orchestrator.rangeTrees[1].EqualsResolvingExternalReferences(before1));
     EXPECT_EQ(seat0.node->GetChildren().size(), 1u);
-    EXPECT_EQ(userRange(static_cast<const ActionNode&>(*seat0.node->GetChildren()[0]).GetRangeNode(0)),
-              "QQ+");
+    EXPECT_EQ(
+        userRange(static_cast<const ActionNode&>(*seat0.node->GetChildren()[0]).GetRangeNode(0)),
+        "QQ+");
 }
 
 TEST(Orchestrator, BetsBelowTheMinimumGetTheMinimum) {
@@ -192,7 +202,8 @@ TEST(Orchestrator, BetsBelowTheMinimumGetTheMinimum) {
 
 TEST(Orchestrator, AnOpenFlopAdmitsEveryFlop) {
     auto table = makeTable({100, 100});
-    OrchestratorNode flop = act(act(postBlinds(*table), A::Call), A::Check).AddBoardCardNode("", "", 3);
+    OrchestratorNode flop =
+        act(act(postBlinds(*table), A::Call), A::Check).AddBoardCardNode("", "", 3);
     ASSERT_NE(flop.node, nullptr);
     EXPECT_EQ(static_cast<const BoardCardNode&>(*flop.node).GetBoards().size(), 22100u);
 }
@@ -245,9 +256,8 @@ TEST(Orchestrator, RemoveNodeBelowAndOnARaise) {
     };
     for (const Case& c : cases) {
         Orchestrator orchestrator(0.5, 1.0, 2, 0.0, "$");
-        OrchestratorNode small = orchestrator.GetRootNode()
-                                     .AddPlayerNode(0, "random", 100)
-                                     .AddRaiseNode("random", 0.5);
+        OrchestratorNode small =
+            orchestrator.GetRootNode().AddPlayerNode(0, "random", 100).AddRaiseNode("random", 0.5);
         OrchestratorNode big = small.AddPlayerNode(1, "random", 100).AddRaiseNode("random", 1.0);
         OrchestratorNode seat0 = big.AddPlayerNode(0);
         OrchestratorNode call = OrchestratorNode(seat0).AddCallNode("KK");

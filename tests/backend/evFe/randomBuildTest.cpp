@@ -18,10 +18,10 @@
 #include "backend/evFe/orchestrator.h"
 #include "backend/evFe/treeEvaluationFunctions.h"
 #include "backend/evFe/treeRules.h"
+#include "backend/intensiveCalculations/cards.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
-#include "backend/intensiveCalculations/cards.h"
 
 namespace {
 
@@ -35,8 +35,9 @@ std::string describe(const TreeNode& node) {
     for (const TreeNode* n = &node; n; n = n->GetParent()) {
         std::ostringstream text;
         if (n->GetNodeType() == NodeType::BoardCard) {
-            text << "| " << backend::intensiveCalculations::getCardString(
-                                static_cast<const BoardCardNode*>(n)->GetCards());
+            text << "| "
+                 << backend::intensiveCalculations::getCardString(
+                        static_cast<const BoardCardNode*>(n)->GetCards());
         } else if (n->GetNodeType() == NodeType::Action) {
             const auto* a = static_cast<const ActionNode*>(n);
             const char* names[] = {"raise", "call", "fold", "check"};
@@ -136,8 +137,8 @@ private:
             best = std::max(best, eligible);
         }
         EXPECT_GE(live, 1) << context();
-        EXPECT_NEAR(best, potHere, kEps) << context() << "nobody can win the whole pot: "
-                                         << describe(parent);
+        EXPECT_NEAR(best, potHere, kEps)
+            << context() << "nobody can win the whole pot: " << describe(parent);
     }
 
     int liveWithChips(const TreeNode& node, int& live) const {
@@ -164,7 +165,8 @@ private:
     std::string moreCards(std::uint64_t cards, int count) {
         std::string text = backend::intensiveCalculations::getCardString(cards);
         while (backend::algorithms::getNumberOfSetBits(cards) < count) {
-            const std::uint64_t card = std::uint64_t{1} << std::uniform_int_distribution<int>(0, 51)(rng);
+            const std::uint64_t card = std::uint64_t{1}
+                                       << std::uniform_int_distribution<int>(0, 51)(rng);
             if (cards & card) continue;
             cards |= card;
             text += backend::intensiveCalculations::getCardString(card);
@@ -212,7 +214,8 @@ private:
         static const std::string kOffsuit =
             "A2o+,K2o+,Q2o+,J2o+,T2o+,92o+,82o+,72o+,62o+,52o+,42o+,32o";
         for (std::size_t b = 0; b < branches; ++b) {
-            const std::string range = branches == 1 ? "random" : (b == 0 ? kSuitedAndPairs : kOffsuit);
+            const std::string range =
+                branches == 1 ? "random" : (b == 0 ? kSuitedAndPairs : kOffsuit);
             OrchestratorNode action;
             switch (static_cast<ActionType>(offered[b])) {
                 case ActionType::Raise: {
@@ -220,9 +223,15 @@ private:
                     action = expectOk(OrchestratorNode(player).AddRaiseNode(range, sizeTo));
                     break;
                 }
-                case ActionType::Call: action = expectOk(OrchestratorNode(player).AddCallNode(range)); break;
-                case ActionType::Fold: action = expectOk(OrchestratorNode(player).AddFoldNode(range)); break;
-                case ActionType::Check: action = expectOk(OrchestratorNode(player).AddCheckNode(range)); break;
+                case ActionType::Call:
+                    action = expectOk(OrchestratorNode(player).AddCallNode(range));
+                    break;
+                case ActionType::Fold:
+                    action = expectOk(OrchestratorNode(player).AddFoldNode(range));
+                    break;
+                case ActionType::Check:
+                    action = expectOk(OrchestratorNode(player).AddCheckNode(range));
+                    break;
             }
             if (!action.node) return;
             check(*action.node);
@@ -254,7 +263,8 @@ TEST(RandomLegalBuilds, MoneyAndRulesHoldOnEveryNode) {
 double potBefore(const TreeNode& node) {
     if (node.GetNodeType() == NodeType::Action)
         return static_cast<const ActionNode&>(node).GetPotSizeBefore();
-    if (node.GetNodeType() == NodeType::EquityEvaluation) return getPotSizeAtNode(*node.GetParent());
+    if (node.GetNodeType() == NodeType::EquityEvaluation)
+        return getPotSizeAtNode(*node.GetParent());
     return getPotSizeAtNode(node);
 }
 

@@ -97,7 +97,8 @@ TEST(TurnOrder, HeadsUpBigBlindActsFirstAfterTheFlop) {
 
     // The flop node itself.
     auto table = makeTable({100, 100});
-    OrchestratorNode flop = act(act(postBlinds(*table), A::Call), A::Check).AddBoardCardNode("", "", 3);
+    OrchestratorNode flop =
+        act(act(postBlinds(*table), A::Call), A::Check).AddBoardCardNode("", "", 3);
     ASSERT_NE(flop.node, nullptr);
     EXPECT_EQ(toAct(flop), expect(1, {A::Raise, A::Check, A::Fold}));
     EXPECT_EQ(flop.AddPlayerNode(0).status, OrchestratorNode::PlayerRefused);
@@ -109,8 +110,7 @@ TEST(TurnOrder, HeadsUpAllIn) {
               {A::Call, 0, kNobody}},
              "small blind shoves");
     // Facing a raise he covers only partly the big blind has no raise.
-    playLine({100, 50},
-             {{A::Raise, 60, expect(1, {A::Call, A::Fold})}, {A::Call, 0, kNobody}},
+    playLine({100, 50}, {{A::Raise, 60, expect(1, {A::Call, A::Fold})}, {A::Call, 0, kNobody}},
              "the caller is covered");
     // After the flop nobody with chips acts when one is all in.
     auto table = makeTable({100, 100});
@@ -143,8 +143,8 @@ TEST(TurnOrder, ThreeHandedAfterTheFlop) {
     // Seat 0 folded preflop: seat 1 opens the flop.
     auto table = makeTable({100, 100, 100});
     OrchestratorNode line = act(postBlinds(*table), A::Call);  // seat 2
-    line = act(line, A::Fold);                                  // seat 0
-    line = act(line, A::Check);                                 // seat 1
+    line = act(line, A::Fold);                                 // seat 0
+    line = act(line, A::Check);                                // seat 1
     OrchestratorNode flop = line.AddBoardCardNode("AhKd7c", "", 3);
     ASSERT_NE(flop.node, nullptr);
     EXPECT_EQ(toAct(flop), expect(1, {A::Raise, A::Check, A::Fold}));
@@ -169,7 +169,8 @@ TEST(TurnOrder, ThreeHandedAfterTheFlop) {
 TEST(TurnOrder, BettingNeedsSomeoneToBetAgainst) {
     // The big blind folding his option ends the street like a check; the players who already
     // answered his post are not asked again.
-    playLine({100, 100}, {{A::Call, 0, expect(1, {A::Check, A::Fold, A::Raise})}, {A::Fold, 0, kNobody}},
+    playLine({100, 100},
+             {{A::Call, 0, expect(1, {A::Check, A::Fold, A::Raise})}, {A::Fold, 0, kNobody}},
              "heads-up option folded");
     playLine({100, 100, 100},
              {{A::Call, 0, expect(0, {A::Call, A::Fold, A::Raise})},
@@ -210,12 +211,12 @@ TEST(TurnOrder, ACallWithNothingToCallCountsAsACheck) {
     EXPECT_EQ(OrchestratorNode(seat1).AddCallNode("random").status,
               OrchestratorNode::ActionRefused);
     const TableProperties* t = &table->tableProperties;
-    TreeNode* call = seat1.node->AppendChild(std::make_unique<CallNode>(
-        1, std::vector<backend::range::TreeNode*>(2, nullptr), t));
+    TreeNode* call = seat1.node->AppendChild(
+        std::make_unique<CallNode>(1, std::vector<backend::range::TreeNode*>(2, nullptr), t));
     EXPECT_EQ(getPlayerToActAndAllowedActions(*call), expect(0, {A::Check, A::Raise, A::Fold}));
     TreeNode* seat0 = call->AppendChild(std::make_unique<PlayerNode>(0, t));
-    TreeNode* secondCall = seat0->AppendChild(std::make_unique<CallNode>(
-        0, std::vector<backend::range::TreeNode*>(2, nullptr), t));
+    TreeNode* secondCall = seat0->AppendChild(
+        std::make_unique<CallNode>(0, std::vector<backend::range::TreeNode*>(2, nullptr), t));
     EXPECT_EQ(getPlayerToActAndAllowedActions(*secondCall), kNobody);
     EXPECT_DOUBLE_EQ(static_cast<CallNode*>(secondCall)->GetCallBy(), 0.0);
 }
@@ -294,26 +295,30 @@ TEST_F(Validation, BoardRuleMessages) {
         const char* error;
     };
     const Case cases[] = {
-        {"sibling not a board", [](Validation& v) {
+        {"sibling not a board",
+         [](Validation& v) {
              v.end(*v.board(v.root, "AhKd2c", 3));
              return v.end(v.root);
          },
          "Sibling of board card node is not board card node itself."},
-        {"overlapping flops", [](Validation& v) {
+        {"overlapping flops",
+         [](Validation& v) {
              v.end(*v.board(v.root, "", 3));
              BoardCardNode* b = v.board(v.root, "AhKd2c", 3);
              v.end(*b);
              return static_cast<const TreeNode*>(b);
          },
          "Board cards overlap with other board cards on same tree level."},
-        {"turn missing a flop card", [](Validation& v) {
+        {"turn missing a flop card",
+         [](Validation& v) {
              BoardCardNode* flop = v.board(v.root, "AhKd2c", 3);
              BoardCardNode* turn = v.board(*flop, "AhKd3c9s", 4);
              v.end(*turn);
              return static_cast<const TreeNode*>(turn);
          },
          "Board cards invalid given parent board card node."},
-        {"same cards, same count below", [](Validation& v) {
+        {"same cards, same count below",
+         [](Validation& v) {
              BoardCardNode* flop = v.board(v.root, "AhKd2c", 3);
              BoardCardNode* again = v.board(*flop, "AhKd2c", 3);
              v.end(*again);

@@ -1,11 +1,10 @@
-#include "backend/exception/exception.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <exception>
 #include <type_traits>
 
+#include "backend/exception/exception.h"
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "backend/serialization/jsonExceptions.h"
 
@@ -52,7 +51,8 @@ TEST(ExceptionFamily, RethrowByCopyKeepsMessageFileAndLine) {
 }
 
 TEST(ExceptionFamily, PathsOutsideTheSourceRootStayAsGiven) {
-    EXPECT_EQ(backend::exception::pathBelowSourceRoot("/elsewhere/file.cpp"), "/elsewhere/file.cpp");
+    EXPECT_EQ(backend::exception::pathBelowSourceRoot("/elsewhere/file.cpp"),
+              "/elsewhere/file.cpp");
     EXPECT_EQ(backend::exception::pathBelowSourceRoot("relative/file.cpp"), "relative/file.cpp");
 }
 
@@ -70,7 +70,8 @@ TEST(ParserExceptions, EmptyMarkersAndAConversionErrorWithItsOwnMessage) {
 }
 
 TEST(JsonExceptions, WhatGivesTheMessage) {
-    EXPECT_STREQ(backend::serialization::JSONFileContainsInvalidValues("bad set").what(), "bad set");
+    EXPECT_STREQ(backend::serialization::JSONFileContainsInvalidValues("bad set").what(),
+                 "bad set");
     EXPECT_STREQ(backend::serialization::JSONRangeTreeContainsInvalidNodesError("bad node").what(),
                  "bad node");
 }
