@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "backend/evFe/treeEvaluationPlan.h"
+#include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/monteCarloHelper.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 #include "backend/range/tree/treeHelperFunctions.h"
@@ -173,6 +174,9 @@ private:
         for (auto& slots : groupSlots) std::fill(slots.begin(), slots.end(), 0.0);
 
         bool go = true;
+        if (players == 2 && hands[0] != 0 && hands[1] != 0) {
+            go = countHeadsUp(used, histogram, groupUsed);
+        } else {
         for (std::size_t b = 0; b < boardCount; ++b) {
             if (b != 0 && b % checkInterval == 0 && stopRequested()) {
                 go = false;
@@ -189,9 +193,46 @@ private:
             }
             ++statistics.evaluatedSamples;
         }
+        }
         for (const auto& [end, w] : reached) {
             const int group = plan.ends()[static_cast<std::size_t>(end)].group;
             accumulators[end].addScaled(histogram.equity, groupSlots[static_cast<std::size_t>(group)], w);
+        }
+        return go;
+    }
+
+    // Two players with hands: wins and ties counted over the boards, then turned into the same
+    // equity and finishing-order weights the general showdown gives.
+    bool countHeadsUp(CardMask used, Accumulator& histogram, const std::vector<char>& groupUsed) {
+        const CardMask first = hands[0];
+        const CardMask second = hands[1];
+        double firstWins = 0.0, secondWins = 0.0, ties = 0.0;
+        bool go = true;
+        for (std::size_t b = 0; b < boardCount; ++b) {
+            if (b != 0 && b % checkInterval == 0 && stopRequested()) {
+                go = false;
+                break;
+            }
+            const CardMask board = boards[b];
+            if ((board & used) != 0) continue;
+            const auto a = ic::evaluateBoard(first | board, 7);
+            const auto c = ic::evaluateBoard(second | board, 7);
+            firstWins += a > c;
+            secondWins += c > a;
+            ties += a == c;
+            ++statistics.evaluatedSamples;
+        }
+        histogram.equity.total += firstWins + secondWins + ties;
+        histogram.equity.wins[0] += firstWins;
+        histogram.equity.wins[1] += secondWins;
+        histogram.equity.ties[0] += 0.5 * ties;
+        histogram.equity.ties[1] += 0.5 * ties;
+        for (std::size_t g = 0; g < groupUsed.size(); ++g) {
+            if (!groupUsed[g]) continue;
+            // Slot 1: the hand at position 1 is best; slot 0: the one at position 0.
+            const bool firstAtZero = plan.groups()[g][0] == 0;
+            groupSlots[g][0] += (firstAtZero ? firstWins : secondWins) + 0.5 * ties;
+            groupSlots[g][1] += (firstAtZero ? secondWins : firstWins) + 0.5 * ties;
         }
         return go;
     }
