@@ -26,11 +26,13 @@ namespace tef = backend::evFe::treeEvaluationFunctions;
 
 std::unique_ptr<Orchestrator> makeTable(const std::vector<std::string>& ranges,
                                         const std::vector<double>& stacks, double pot) {
-    auto table = std::make_unique<Orchestrator>(0.5, 1.0, static_cast<int>(stacks.size()), pot, "$");
+    auto table =
+        std::make_unique<Orchestrator>(0.5, 1.0, static_cast<int>(stacks.size()), pot, "$");
     table->SetInitialPlayerStackSizes(stacks);
     for (std::size_t p = 0; p < ranges.size(); ++p) {
         auto* base = backend::range::getRootsFirstChildAsRangeNode(table->rangeTrees[p]);
-        backend::range::HandRangeStringManipulator(base->GetRange()).SetRangeByUserString(ranges[p]);
+        backend::range::HandRangeStringManipulator(base->GetRange())
+            .SetRangeByUserString(ranges[p]);
     }
     return table;
 }
@@ -40,10 +42,14 @@ OrchestratorNode add(const OrchestratorNode& at, ActionType type, const std::str
     const int player = treeRules::getPlayerToActAndAllowedActions(*at.node).first;
     OrchestratorNode decision = OrchestratorNode(at).AddPlayerNode(player);
     switch (type) {
-        case ActionType::Raise: return decision.AddRaiseNode(range, sizeTo);
-        case ActionType::Call: return decision.AddCallNode(range);
-        case ActionType::Fold: return decision.AddFoldNode(range);
-        case ActionType::Check: return decision.AddCheckNode(range);
+        case ActionType::Raise:
+            return decision.AddRaiseNode(range, sizeTo);
+        case ActionType::Call:
+            return decision.AddCallNode(range);
+        case ActionType::Fold:
+            return decision.AddFoldNode(range);
+        case ActionType::Check:
+            return decision.AddCheckNode(range);
     }
     return decision;
 }
@@ -51,17 +57,24 @@ OrchestratorNode add(const OrchestratorNode& at, ActionType type, const std::str
 // A second action of the same decision as the node's (a sibling).
 OrchestratorNode also(const OrchestratorNode& sibling, ActionType type, const std::string& range,
                       double sizeTo = 0.0) {
-    OrchestratorNode decision(sibling.node->GetParent(), sibling.orchestrator, OrchestratorNode::Ok);
+    OrchestratorNode decision(sibling.node->GetParent(), sibling.orchestrator,
+                              OrchestratorNode::Ok);
     switch (type) {
-        case ActionType::Raise: return decision.AddRaiseNode(range, sizeTo);
-        case ActionType::Call: return decision.AddCallNode(range);
-        case ActionType::Fold: return decision.AddFoldNode(range);
-        case ActionType::Check: return decision.AddCheckNode(range);
+        case ActionType::Raise:
+            return decision.AddRaiseNode(range, sizeTo);
+        case ActionType::Call:
+            return decision.AddCallNode(range);
+        case ActionType::Fold:
+            return decision.AddFoldNode(range);
+        case ActionType::Check:
+            return decision.AddCheckNode(range);
     }
     return decision;
 }
 
-void end(const OrchestratorNode& at) { OrchestratorNode(at).AddEquityEvaluationNode(); }
+void end(const OrchestratorNode& at) {
+    OrchestratorNode(at).AddEquityEvaluationNode();
+}
 
 int countNodes(const TreeNode& node, NodeType kind, bool all = false) {
     int count = all || node.GetNodeType() == kind ? 1 : 0;
@@ -80,7 +93,8 @@ const std::string kPassive = std::string(kMiddle) + "," + kWeak;
 
 std::unique_ptr<Orchestrator> flopTree() {
     auto table = makeTable({kFlopRange, kFlopRange}, {97, 97}, 6.0);
-    OrchestratorNode flop = OrchestratorNode(table->GetRootNode()).AddBoardCardNode("AhKd7c", "", 3);
+    OrchestratorNode flop =
+        OrchestratorNode(table->GetRootNode()).AddBoardCardNode("AhKd7c", "", 3);
     // Out of position checks or bets; in position checks behind or bets; bets are called,
     // folded or raised, raises called or folded.
     OrchestratorNode check = add(flop, ActionType::Check, kPassive);
@@ -104,9 +118,12 @@ void BM_EnumerationBelowAFixedFlop(benchmark::State& state) {
     RootNode& root = *table->tree.GetRoot();
     std::atomic<bool> stop{false};
     std::uint64_t samples = 0;
-    for (auto _ : state) samples += tef::evaluateTreeWithEnumerateAll(root, stop, tef::EvaluationOptions{}).evaluatedSamples;
+    for (auto _ : state)
+        samples += tef::evaluateTreeWithEnumerateAll(root, stop, tef::EvaluationOptions{})
+                       .evaluatedSamples;
     state.counters["endNodes"] = countNodes(root, NodeType::EquityEvaluation);
-    state.counters["samples"] = benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
+    state.counters["samples"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
     state.counters["rootTotal"] = root.GetEquityEvaluations()->get().total;
 }
 BENCHMARK(BM_EnumerationBelowAFixedFlop)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -129,7 +146,8 @@ void buildLines(OrchestratorNode at, int street, int& branches) {
         return end(at);
     }
     const auto allows = [&allowed = allowed](ActionType type) {
-        for (const int a : allowed) if (a == static_cast<int>(type)) return true;
+        for (const int a : allowed)
+            if (a == static_cast<int>(type)) return true;
         return false;
     };
     OrchestratorNode decision = OrchestratorNode(at).AddPlayerNode(player);
@@ -156,7 +174,8 @@ void buildLines(OrchestratorNode at, int street, int& branches) {
 std::unique_ptr<Orchestrator> postsToRiver(int players, int branches) {
     auto table = makeTable(std::vector<std::string>(static_cast<std::size_t>(players), "random"),
                            std::vector<double>(static_cast<std::size_t>(players), 100.0), 0.0);
-    OrchestratorNode posts = OrchestratorNode(table->GetRootNode()).AddPlayerNode(0).AddRaiseNode("random", 0.5);
+    OrchestratorNode posts =
+        OrchestratorNode(table->GetRootNode()).AddPlayerNode(0).AddRaiseNode("random", 0.5);
     posts = OrchestratorNode(posts).AddPlayerNode(1).AddRaiseNode("random", 1.0);
     buildLines(posts, 0, branches);
     return table;
@@ -169,10 +188,14 @@ void runMonteCarlo(benchmark::State& state, Orchestrator& table) {
     options.seed = 17;
     options.sampleBudget = 1000000;
     std::uint64_t samples = 0;
-    for (auto _ : state) samples += tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, options).evaluatedSamples;
+    for (auto _ : state)
+        samples += tef::evaluateTreeWithMonteCarlo(
+                       root, [](void*) {}, stop, options)
+                       .evaluatedSamples;
     state.counters["endNodes"] = countNodes(root, NodeType::EquityEvaluation);
     state.counters["nodes"] = countNodes(root, NodeType::Root, true);
-    state.counters["samples"] = benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
+    state.counters["samples"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
 }
 
 void BM_MonteCarloHeadsUpPostsToRiver(benchmark::State& state) {
@@ -196,7 +219,8 @@ void BM_UpdateKeyFiguresOf200Nodes(benchmark::State& state) {
     tef::EvaluationOptions options;
     options.seed = 5;
     options.sampleBudget = 200000;
-    tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, options);
+    tef::evaluateTreeWithMonteCarlo(
+        root, [](void*) {}, stop, options);
     for (auto _ : state) root.UpdateKeyFigures();
     state.counters["nodes"] = countNodes(root, NodeType::Root, true);
     state.counters["endNodes"] = countNodes(root, NodeType::EquityEvaluation);
@@ -210,7 +234,9 @@ void BM_RelevantBoardsOfAPreflopTreeWith50EndNodes(benchmark::State& state) {
     RootNode root(&table, {nullptr, nullptr}, {100, 100}, 0.0);
     TreeNode* decision = root.AppendChild(std::make_unique<PlayerNode>(0, &table));
     for (int i = 0; i < 50; ++i)
-        decision->AppendChild(std::make_unique<CheckNode>(0, std::vector<backend::range::TreeNode*>{nullptr, nullptr}, &table))
+        decision
+            ->AppendChild(std::make_unique<CheckNode>(
+                0, std::vector<backend::range::TreeNode*>{nullptr, nullptr}, &table))
             ->AppendChild(std::make_unique<EquityEvaluationNode>(&table));
     for (auto _ : state) benchmark::DoNotOptimize(tef::getBoardsRelevantForEvaluation(root));
 }

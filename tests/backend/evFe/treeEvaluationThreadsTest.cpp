@@ -16,7 +16,8 @@ using backend::threading::ThreadPool;
 // A heads-up line below a fixed flop with a bet or a check and an answer.
 std::unique_ptr<Orchestrator> flopTree() {
     auto table = makeTable({"random", "random"}, {97, 97}, 6.0);
-    OrchestratorNode flop = OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d", "", 3);
+    OrchestratorNode flop =
+        OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d", "", 3);
     OrchestratorNode first = nextPlayer(flop);
     OrchestratorNode bet = addAction(first, ActionType::Raise, "22+,A2s+,K2s+", 4.0);
     OrchestratorNode check = addAction(first, ActionType::Check, "A2o+,K2o+,Q2+,J2+,T2+");
@@ -39,8 +40,9 @@ TEST(TreeEvaluationThreads, ReadersTakeTheLockWhileTheDriverWrites) {
         options.reportInterval = std::chrono::nanoseconds(0);  // an update at every check
         options.checkInterval = 64;
         std::atomic<int> progressCalls{0};
-        auto done = job.Start(root, TreeEvaluationJob::Mode::MonteCarlo,
-                              [&progressCalls](void*) { ++progressCalls; }, options);
+        auto done = job.Start(
+            root, TreeEvaluationJob::Mode::MonteCarlo, [&progressCalls](void*) { ++progressCalls; },
+            options);
 
         int reads = 0;
         double seen = 0.0;
@@ -93,8 +95,9 @@ TEST(TreeEvaluationThreads, DestroyingThePoolStopsARunningEvaluation) {
     std::atomic<bool> reported{false};
     tef::EvaluationOptions options;
     options.reportInterval = std::chrono::nanoseconds(0);
-    auto run = job.Start(*table->tree.GetRoot(), TreeEvaluationJob::Mode::MonteCarlo,
-                         [&reported](void*) { reported = true; }, options);
+    auto run = job.Start(
+        *table->tree.GetRoot(), TreeEvaluationJob::Mode::MonteCarlo,
+        [&reported](void*) { reported = true; }, options);
     while (!reported) std::this_thread::yield();
     pool.reset();  // sets the run's stop flag first, so this returns
     EXPECT_NO_THROW(run.get());
@@ -104,7 +107,8 @@ TEST(TreeEvaluationThreads, DestroyingThePoolStopsARunningEvaluation) {
 TEST(TreeEvaluationThreads, EnumerationOnThePoolEqualsTheDirectCall) {
     ThreadPool pool(3);
     auto table = makeTable({"AA,KK,AQs", "AKo,JJ,T9s"}, {97, 97}, 6.0);
-    OrchestratorNode turn = OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d5s", "", 4);
+    OrchestratorNode turn =
+        OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d5s", "", 4);
     OrchestratorNode check = addAction(nextPlayer(turn), ActionType::Check, "random");
     addEnd(addAction(nextPlayer(check), ActionType::Check, "random"));
     RootNode& root = *table->tree.GetRoot();
