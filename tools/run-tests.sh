@@ -29,13 +29,14 @@ cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPo
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")
 
-# libFuzzer targets, built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer;
-# each runs 60 s from its committed seed corpus (new inputs go to a scratch folder; a finding is
-# written to build/fuzz/ and fails the run).
+# The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
+# libFuzzer targets (the whole backend, so that it keeps building with clang); each fuzzer runs
+# 60 s from its committed seed corpus (new inputs go to a scratch folder; a finding is written to
+# build/fuzz/ and fails the run).
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF \
     -DCORVANE_BACKEND_ONLY=ON -DCORVANE_NATIVE_ARCH=OFF
-cmake --build build/fuzz -j "$jobs" --target fuzzers
+cmake --build build/fuzz -j "$jobs"
 run_fuzzer() {
     local fuzzer=$1 corpus=$2
     local scratch="build/fuzz/scratch/$(basename "$fuzzer")"
