@@ -260,9 +260,6 @@ void foldHandSums(Result& result, const CategoryMatcher& matcher, CardMask board
     }
 }
 
-bool isTwoCardHand(CardMask hand) {
-    return __builtin_popcountll(hand) == 2 && (hand & ~kAllCardsMask) == 0;
-}
 
 }  // namespace
 
@@ -431,7 +428,7 @@ public:
             hands[s] = monteCarloHelper::details::getRandomHand(
                 cumulative_[p], groupHands_[p], generator_, distributions_[s], group);
             ownWeight[s] = ranges_[p][group].weight / 1000.0;
-            valid = valid && isTwoCardHand(hands[s]);
+            valid = valid && isDealable(hands[s], 0);
             shared |= used & hands[s];
             used |= hands[s];
         }
