@@ -58,11 +58,7 @@ bool countTupleDirectly(const CardMask* hands, std::size_t n, CardMask board, Ca
     if (n < 2 || __builtin_popcountll(board) > 5) return true;
     if (n == 2 && board == 0 && dead == 0) {
         const auto r = preflopEquityTables::getWinsSplitsSample(hands[0], hands[1]);
-        counts.total += r.samples;
-        counts.wins[0] += r.wins;
-        counts.wins[1] += r.samples - r.wins - r.ties;
-        counts.tieUnits[0] += r.ties * (kTieUnit / 2);
-        counts.tieUnits[1] += r.ties * (kTieUnit / 2);
+        counts += ShowdownCounts::headsUp(r.wins, r.samples - r.wins - r.ties, r.ties);
         return true;
     }
     CardMask used = 0;
