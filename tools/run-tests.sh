@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first an optimised build, then the backend tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Installs missing packages first.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, once optimised and once as a debug build
+# with the assertions on (at -O1, so that the brute-force oracles finish in reasonable time).
+# Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,4 +19,10 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVAN
     -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON
 cmake --build build/sanitize -j "$jobs"
 (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs" -L backend -LE slow)
+
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+    -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON
+cmake --build build/debug -j "$jobs"
+(cd build/debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs" -L backend -LE slow)

@@ -1,5 +1,7 @@
 #include "backend/range/handRangeElementConversion.h"
 
+#include <cassert>
+
 namespace backend::range::handRangeElementConversion {
 
 namespace {
@@ -17,9 +19,11 @@ unsigned suitField(unsigned long long cards, int suit) {
 }
 
 int highestBit(unsigned mask) {
+    assert(mask != 0);
     return 31 - __builtin_clz(mask);
 }
 int lowestBit(unsigned mask) {
+    assert(mask != 0);
     return __builtin_ctz(mask);
 }
 
