@@ -26,7 +26,7 @@ namespace backend::intensiveCalculations::detail {
 
 class DealSampler {
 public:
-    static constexpr std::size_t kMaxSeats = 10;
+    static constexpr std::size_t kMaxSeats = kMaxPlayers;
 
     // Positions whose range has no group with hands are empty seats. valid() is false when the
     // board holds more than five cards or shares a card with the dead cards, or when a position

@@ -148,7 +148,7 @@ TEST(MonteCarloEquity, DegenerateInputsCountNothing) {
              {"AhKd7c2s3s4s", "", makeRanges({{{1000, "QQ"}}, {{1000, "JJ"}}})},
              {"", "", makeRanges({{{0.0001, "AA"}}, {{1000, "KK"}}})}}) {
         std::atomic<bool> stop{false};
-        auto job = std::async(std::launch::async, [&] {
+        auto job = std::async(std::launch::async, [&, ranges = ranges, board = board, dead = dead] {
             return getEquityMonteCarlo(ranges, board, dead, stop,
                                        [](const MultiEquityEvaluation&) {});
         });

@@ -60,7 +60,7 @@ struct MultiPlayerDetailHandEvaluationUsingOr {
         : keys(std::move(k)) {}
 };
 
-inline constexpr std::size_t kBoardHitPlayers = 10;
+inline constexpr std::size_t kBoardHitPlayers = kMaxPlayers;
 
 using BoardHitCategory = MultiPlayerDetailHandEvaluation<double, kBoardHitPlayers>;
 using BoardHitCustomSum = MultiPlayerDetailHandEvaluationUsingOr<double, kBoardHitPlayers>;
