@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first an optimised build, then the backend tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, once optimised and once as a debug build
-# with the assertions on (at -O1, so that the brute-force oracles finish in reasonable time).
-# Installs missing packages first.
+# with the assertions on (at -O1, so that the brute-force oracles finish in reasonable time), and
+# the threaded EV/FE evaluation under ThreadSanitizer. Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +26,11 @@ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_D
 cmake --build build/debug -j "$jobs"
 (cd build/debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs" -L backend -LE slow)
+
+# The EV/FE evaluation on the worker pool under ThreadSanitizer: a driver writes key figures while
+# another thread reads them under the lock, then the run is stopped, waited for and the tree goes.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
+    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON
+cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPoolTest
+(cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")
