@@ -2,9 +2,10 @@
 # Runs the whole test suite several times in a row on a machine kept busy on every core, to show
 # that no test depends on the clock or the machine's load.
 #
-# Needs the builds of tools/run-tests.sh (build/release, build/sanitize, build/debug); builds
-# nothing itself. One run is the release build's ctest (every test), then the backend tests of
-# the sanitizer build and of the debug build with assertions, each with ctest -j nproc as in CI.
+# Needs the builds of tools/run-tests.sh (build/release, build/sanitize, build/debug, build/tsan);
+# builds nothing itself. One run is the release build's ctest (every test), then the backend tests
+# of the sanitizer build and of the debug build with assertions, and the threaded tests of the
+# ThreadSanitizer build, each with ctest -j nproc and the selection of CI.
 # Meanwhile one `yes > /dev/null` per core competes for the processors; the script starts them
 # and ends them (also when interrupted).
 #
@@ -18,7 +19,7 @@ jobs=$(nproc)
 logs=build/stress
 mkdir -p "$logs"
 
-for dir in build/release build/sanitize build/debug; do
+for dir in build/release build/sanitize build/debug build/tsan; do
   if [ ! -f "$dir/CTestTestfile.cmake" ]; then
     echo "missing $dir: run tools/run-tests.sh first" >&2
     exit 2
@@ -41,15 +42,19 @@ done
 echo "load: ${#load_pids[@]} yes processes on $jobs cores"
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 failed_runs=0
 start=$(date +%s)
 for ((run = 1; run <= runs; ++run)); do
   run_start=$(date +%s)
   status=ok
-  for suite in release sanitize debug; do
+  for suite in release sanitize debug tsan; do
     log="$logs/run$run-$suite.log"
     args=(-j "$jobs" --output-on-failure)
-    if [ "$suite" != release ]; then args+=(-L backend -LE slow); fi
+    case $suite in
+      sanitize | debug) args+=(-L backend -LE slow) ;;
+      tsan) args+=(-R "^(TreeEvaluationThreads|ThreadPool)\.") ;;
+    esac
     if ! (cd "build/$suite" && ctest "${args[@]}") > "$log" 2>&1; then
       status=FAILED
       echo "run $run: $suite failed, see $log"
