@@ -391,6 +391,7 @@ EvaluationStatistics evaluateTreeWithMonteCarlo(RootNode& root, std::function<vo
                 break;
             }
             if (options.sampleBudget && statistics.evaluatedSamples >= *options.sampleBudget) break;
+            if (options.iterationBudget && statistics.iterations >= *options.iterationBudget) break;
 
             CardMask used = 0;
             bool collision = false;

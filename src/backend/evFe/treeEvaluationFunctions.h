@@ -41,8 +41,10 @@ struct EvaluationOptions {
     std::mutex* keyFigureMutex = nullptr;
     // Monte Carlo: seeds of the two random engines instead of the system's random device.
     std::optional<std::uint32_t> seed;
-    // Monte Carlo: the run ends after this many evaluated samples.
+    // Monte Carlo: the run ends after this many evaluated samples, or after this many iterations
+    // (collisions included).
     std::optional<std::uint64_t> sampleBudget;
+    std::optional<std::uint64_t> iterationBudget;
     // Monte Carlo: the clock is read (and checkpoint called) every this many iterations;
     // enumeration: checkpoint is called before every hand combination and every this many boards.
     int checkInterval = 256;
