@@ -57,10 +57,11 @@ void expectSameEvFeTree(const evFe::TreeNode& a, const evFe::TreeNode& b, const 
             EXPECT_EQ(aa.GetActionType(), ab.GetActionType()) << at;
             EXPECT_EQ(aa.GetPlayer(), ab.GetPlayer()) << at;
             EXPECT_NEAR(aa.GetPotSizeAfter(), ab.GetPotSizeAfter(), tolerance) << at;
-            if (aa.GetActionType() == evFe::ActionType::Raise)
+            if (aa.GetActionType() == evFe::ActionType::Raise) {
                 EXPECT_NEAR(static_cast<const evFe::RaiseNode&>(aa).GetRaiseTo(),
                             static_cast<const evFe::RaiseNode&>(ab).GetRaiseTo(), tolerance)
                     << at;
+            }
             break;
         }
         case evFe::NodeType::BoardCard: {
