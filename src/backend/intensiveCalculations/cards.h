@@ -58,6 +58,15 @@ private:
     const std::vector<CardMask>* shared_ = nullptr;
 };
 
+// The board and the dead cards of an entry point, each read once from its text (cards as rank and
+// suit letters without separators, "AhKd7c") and passed down as masks. Invalid text throws
+// std::runtime_error("Invalid card.").
+struct TableCards {
+    CardMask board = 0;
+    CardMask dead = 0;
+};
+TableCards readTableCards(const std::string& board, const std::string& dead);
+
 // Cards and masks.
 CardMask getIndexByCards(const std::string& card);
 std::string getCardByIndex(CardMask card);

@@ -18,8 +18,11 @@ MultiEquityEvaluation getEquityMonteCarloSeeded(
     const std::vector<bool> empty = getEmptyRanges(ranges);
     if (std::find(empty.begin(), empty.end(), false) == empty.end()) return result;
 
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+
+    const CardMask boardMask = cards.board;
+
+    const CardMask deadMask = cards.dead;
     DealSampler sampler(ranges, boardMask, deadMask, seed ? *seed : seedFromDevice());
     TickClock clock;
 
