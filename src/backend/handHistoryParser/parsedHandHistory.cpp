@@ -6,6 +6,7 @@
 #include "backend/evFe/treeRules.h"
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "backend/intensiveCalculations/cardLetters.h"
+#include "backend/serialization/evFeInternalTreeMemento.h"
 
 namespace backend::handHistoryParser {
 
@@ -105,6 +106,30 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
     backend::evFe::treeRules::validateBoardRules(*orchestrator->tree.GetRoot(), result);
     if (!result.valid) throw EvFeConversionError("tree invalid: " + result.error);
     return orchestrator;
+}
+
+void ParsedHandHistory::ConvertToEVFEMemento(
+    std::unique_ptr<backend::serialization::EvFeInternalTreeMemento>& memento,
+    std::vector<backend::range::Tree>& rangeTrees) const {
+    using backend::serialization::EvFeInternalTreeMemento;
+    using backend::serialization::RangeTreePointers;
+    const std::unique_ptr<Orchestrator> orchestrator = ConvertToEVFEOrchestrator();
+
+    RangeTreePointers own;
+    for (const backend::range::Tree& tree : orchestrator->rangeTrees) own.push_back(&tree);
+    auto made = std::make_unique<EvFeInternalTreeMemento>(orchestrator->tree, own);
+
+    // The copies go onto the end of the output in one step: room first, so that the pointers
+    // taken afterwards stay valid and a failure leaves the output as it was.
+    std::vector<backend::range::Tree> copies(orchestrator->rangeTrees.begin(),
+                                             orchestrator->rangeTrees.end());
+    const std::size_t first = rangeTrees.size();
+    rangeTrees.reserve(first + copies.size());
+    for (backend::range::Tree& copy : copies) rangeTrees.push_back(std::move(copy));
+    RangeTreePointers copied;
+    for (std::size_t i = first; i < rangeTrees.size(); ++i) copied.push_back(&rangeTrees[i]);
+    made->SetRangeTrees(std::move(copied));
+    memento = std::move(made);
 }
 
 OrchestratorNode ParsedHandHistory::createEVFEMementoNodes(Orchestrator& orchestrator,

@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "backend/range/tree/tree.h"
+
 namespace backend::evFe {
 class Orchestrator;
 class OrchestratorNode;
 }  // namespace backend::evFe
+
+namespace backend::serialization {
+class EvFeInternalTreeMemento;
+}
 
 namespace backend::handHistoryParser {
 
@@ -38,6 +44,14 @@ class ParsedHandHistory {
 public:
     // Player name to player number in the EV/FE tree.
     using PlayerNumbers = std::map<std::string, int>;
+
+    // The tree of the hand as a memento: on success the pointer holds the new memento (an earlier
+    // one goes) and a copy of every player's range tree is appended to rangeTrees, in player
+    // order; the memento points at these copies, which must outlive it (and stay where they are).
+    // Throws EvFeConversionError and then changes neither output.
+    void ConvertToEVFEMemento(
+        std::unique_ptr<backend::serialization::EvFeInternalTreeMemento>& memento,
+        std::vector<backend::range::Tree>& rangeTrees) const;
 
     // The tree of the hand, built through an orchestrator and checked with the board rules.
     // Throws EvFeConversionError; nothing else leaves it for any record.
