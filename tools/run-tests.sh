@@ -46,3 +46,9 @@ run_fuzzer() {
 run_fuzzer fuzz/range/range_text_fuzzer fuzz/range/corpus
 run_fuzzer fuzz/serialization/range_tree_document_fuzzer tests/backend/serialization/data/rangeTree 32768
 run_fuzzer fuzz/serialization/evfe_memento_fuzzer tests/backend/serialization/data/memento 32768
+# Pasted hand histories through parse and conversion, seeded with the hand-history fixtures; an
+# input that takes more than a second is a finding as well.
+rm -rf build/fuzz/scratch/hand_history_fuzzer && mkdir -p build/fuzz/scratch/hand_history_fuzzer
+build/fuzz/fuzz/handHistoryParser/hand_history_fuzzer -max_total_time=60 -max_len=4096 -timeout=1 \
+    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/scratch/hand_history_fuzzer \
+    tests/data/handHistory
