@@ -17,11 +17,17 @@ using namespace backend::streamManipulators;
 namespace {
 
 // Whether the stream can still deliver characters; every line loop ends when it cannot.
-bool readable(const std::istream& stream) { return stream.good(); }
+bool readable(const std::istream& stream) {
+    return stream.good();
+}
 
-bool isSuitFirstLetter(char c) { return c == 'C' || c == 'D' || c == 'H' || c == 'S'; }
+bool isSuitFirstLetter(char c) {
+    return c == 'C' || c == 'D' || c == 'H' || c == 'S';
+}
 
-char lowerSuit(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lowerSuit(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 // A card written suit first ("HA", "S10") as rank and lower-case suit ("Ah", "Ts"); any other
 // card stays as it is.
@@ -255,9 +261,8 @@ void MainProcessor::extractPostings() {
     }
 
     bool firstPosting = true;
-    while (readable(stream) &&
-           (stringInLine(stream, "posts") || stringInLine(stream, "Post") ||
-            (!firstPosting && stringInLine(stream, "is sitting out")))) {
+    while (readable(stream) && (stringInLine(stream, "posts") || stringInLine(stream, "Post") ||
+                                (!firstPosting && stringInLine(stream, "is sitting out")))) {
         PlayerAction posting = parseActionLine(nullptr, nullptr);
         pot += posting.amount;
         record.stacksAfterPostings[posting.playerName] -= posting.amount;
@@ -344,7 +349,8 @@ void MainProcessor::extractHeroDetails() {
     if (cards.size() == 4 && rankOfLetter(cards[0]) != kNoLetter &&
         rankOfLetter(cards[2]) != kNoLetter && suitOfLetter(cards[1]) != kNoLetter &&
         suitOfLetter(cards[3]) != kNoLetter) {
-        if (ops::isHigherValueThan(cards[2], cards[0])) cards = cards.substr(2, 2) + cards.substr(0, 2);
+        if (ops::isHigherValueThan(cards[2], cards[0]))
+            cards = cards.substr(2, 2) + cards.substr(0, 2);
         if (cards[0] == cards[2] && ops::isHigherSuitThan(cards[1], cards[3]))
             std::swap(cards[1], cards[3]);
     }
@@ -360,9 +366,8 @@ void MainProcessor::readBoard() {
     if (open == std::string::npos) return;
     const std::size_t close = line.rfind(']');
     // A "[" without a later "]" takes the rest of the line.
-    std::string cards = close != std::string::npos && close > open
-                            ? line.substr(open, close - open)
-                            : line.substr(open);
+    std::string cards = close != std::string::npos && close > open ? line.substr(open, close - open)
+                                                                   : line.substr(open);
     removeCharacters(cards, "[], ");
     if (!cards.empty() && isSuitFirstLetter(cards[0])) cards = normaliseSuitFirstBoard(cards);
     std::string& board = record.board;
@@ -482,9 +487,9 @@ std::optional<PlayerSeatPosition> MainProcessor::getCurrentActor(
     const std::vector<PlayerSeatPosition>* players) const {
     if (actions.empty()) {
         const auto& seats = record.seats;
-        const auto smallBlind = std::find_if(
-            seats.begin(), seats.end(),
-            [](const PlayerSeatPosition& seat) { return seat.blindPosition == 0; });
+        const auto smallBlind =
+            std::find_if(seats.begin(), seats.end(),
+                         [](const PlayerSeatPosition& seat) { return seat.blindPosition == 0; });
         if (smallBlind == seats.end()) return std::nullopt;
         std::size_t start = static_cast<std::size_t>(smallBlind - seats.begin());
         if (players) start = (start + 2) % seats.size();
@@ -496,7 +501,8 @@ std::optional<PlayerSeatPosition> MainProcessor::getCurrentActor(
         std::find_if(players->begin(), players->end(),
                      [&](const PlayerSeatPosition& seat) { return seat.playerName == last; });
     if (at == players->end()) return std::nullopt;
-    const std::size_t start = (static_cast<std::size_t>(at - players->begin()) + 1) % players->size();
+    const std::size_t start =
+        (static_cast<std::size_t>(at - players->begin()) + 1) % players->size();
     return getCurrentActorWithFirstChoice(*players, start, actions);
 }
 
@@ -534,8 +540,8 @@ void MainProcessor::extractActions() {
             if (!stringInLine(stream, "*** SUMMARY ***")) {
                 skipRestOfLine(stream);
                 r.playersAfterTurn = r.playersAfterFlop;
-                r.potAfterTurn += parseStreet(&r.stacksAfterTurn, r.turnActions,
-                                              r.playersAfterFlop, &r.playersAfterTurn);
+                r.potAfterTurn += parseStreet(&r.stacksAfterTurn, r.turnActions, r.playersAfterFlop,
+                                              &r.playersAfterTurn);
                 if (!stringInLine(stream, "*** SUMMARY ***")) {
                     skipRestOfLine(stream);
                     parseStreet(nullptr, r.riverActions, r.playersAfterTurn, nullptr);

@@ -15,7 +15,9 @@ using backend::evFe::OrchestratorNode;
 
 namespace {
 
-[[noreturn]] void fail(const char* message) { throw EvFeConversionError(message); }
+[[noreturn]] void fail(const char* message) {
+    throw EvFeConversionError(message);
+}
 
 // The mask of the cards written one after another as rank and suit; false when a card is no card
 // or a card comes twice.

@@ -93,8 +93,8 @@ private:
     // Returns the handle after the street's last action.
     backend::evFe::OrchestratorNode addEVFEMementoStreetActionNodes(
         backend::evFe::OrchestratorNode node, const std::vector<double>& stacks,
-        const PlayerNumbers& numbers, int& greatestNumber,
-        const std::vector<PlayerAction>& actions, std::size_t firstIndex) const;
+        const PlayerNumbers& numbers, int& greatestNumber, const std::vector<PlayerAction>& actions,
+        std::size_t firstIndex) const;
     // "random" for everybody but the hero, whose two cards are his range.
     std::string rangeTextOf(const std::string& playerName) const;
 };

@@ -64,9 +64,9 @@ public:
                 currentBet = 2 * smallBlind;
                 first = (big + 1) % n;
             } else {
-                const std::string shown = street == 1 ? "[" + cards[2] + " " + cards[3] + " " +
-                                                            cards[4] + "]"
-                                                      : "[" + cards[street + 3] + "]";
+                const std::string shown =
+                    street == 1 ? "[" + cards[2] + " " + cards[3] + " " + cards[4] + "]"
+                                : "[" + cards[street + 3] + "]";
                 board += street == 1 ? cards[2] + cards[3] + cards[4] : cards[street + 3];
                 t += std::string("*** ") + streetNames[street - 1] + " *** " + shown + "\n";
                 hand.line.push_back("board " + canonicalCards(board) + "/" +
@@ -121,8 +121,8 @@ private:
     void setUpTable() {
         n = pick(3, 6);
         // Names that begin other names sit together often.
-        std::vector<std::string> pool = {"Ann", "Bob", "Bobby", "Cid", "Dee", "Dee Ann", "Eli",
-                                         "Fay"};
+        std::vector<std::string> pool = {"Ann", "Bob",     "Bobby", "Cid",
+                                         "Dee", "Dee Ann", "Eli",   "Fay"};
         std::shuffle(pool.begin(), pool.end(), rng);
         names.assign(pool.begin(), pool.begin() + n);
         std::vector<int> numbers = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -168,7 +168,8 @@ private:
 
     void expectAction(GeneratedHand& hand, int p, const std::string& action) const {
         const int number = (p - (button + 1) % n + n) % n;
-        hand.line.push_back("P" + std::to_string(number) + " " + names[static_cast<std::size_t>(p)]);
+        hand.line.push_back("P" + std::to_string(number) + " " +
+                            names[static_cast<std::size_t>(p)]);
         hand.line.push_back(action + (p == hero ? " [1]" : " [1326]"));
     }
 

@@ -132,16 +132,16 @@ TEST(HandHistoryParser, HeroCardsInEveryNotation) {
         const char* cards;
     };
     const Case cases[] = {
-        {"Dealt to Hero [Kd Ah]", "AhKd"},   {"Dealt to Hero [HA SK]", "AhKs"},
-        {"Dealt to Hero [AhKd]", "AhKd"},    {"Dealt to Hero [ Ac, Ad ]", "AdAc"},
-        {"Dealt to Hero [S10 D9]", "Ts9d"},  {"Dealt to Hero [kd ah]", "kdah"},
+        {"Dealt to Hero [Kd Ah]", "AhKd"},  {"Dealt to Hero [HA SK]", "AhKs"},
+        {"Dealt to Hero [AhKd]", "AhKd"},   {"Dealt to Hero [ Ac, Ad ]", "AdAc"},
+        {"Dealt to Hero [S10 D9]", "Ts9d"}, {"Dealt to Hero [kd ah]", "kdah"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const ParsedHandHistory record = parseText(
-            std::string("Seat 1: Hero (10 in chips)\nSeat 2: Ann (10 in chips)\n"
-                        "Hero: posts small blind 1\nAnn: posts big blind 2\n") +
-            c.line + "\nHero: folds\n*** SUMMARY ***\n");
+        const ParsedHandHistory record =
+            parseText(std::string("Seat 1: Hero (10 in chips)\nSeat 2: Ann (10 in chips)\n"
+                                  "Hero: posts small blind 1\nAnn: posts big blind 2\n") +
+                      c.line + "\nHero: folds\n*** SUMMARY ***\n");
         EXPECT_EQ(record.hero, "Hero");
         EXPECT_EQ(record.heroCards, c.cards);
     }
@@ -156,9 +156,9 @@ TEST(HandHistoryParser, BoardGrowsStreetByStreet) {
         parseText(head + "*** FLOP *** [Ah Kd 2c]\n*** TURN *** [Ah Kd 2c] [Th]\n*** SUMMARY ***\n")
             .board,
         "AhKd2cTh");
-    EXPECT_EQ(parseText(head + "*** FLOP *** [Ah Kd 2c]\n*** TURN *** [Th]\n*** SUMMARY ***\n")
-                  .board,
-              "AhKd2cTh");
+    EXPECT_EQ(
+        parseText(head + "*** FLOP *** [Ah Kd 2c]\n*** TURN *** [Th]\n*** SUMMARY ***\n").board,
+        "AhKd2cTh");
     // A "[" without a later "]" takes the rest of the line.
     EXPECT_EQ(parseText(head + "*** FLOP *** [Ah Kd 2c\n*** SUMMARY ***\n").board, "AhKd2c");
 }
@@ -188,10 +188,11 @@ TEST(HandHistoryParser, NamesThatBeginOtherNames) {
     EXPECT_NE(text.find("\nBob Smith: checks\n"), std::string::npos);
     EXPECT_NE(text.find("\nBob: folds\n"), std::string::npos);
     EXPECT_EQ(record.heroCards, "QhQc");
-    EXPECT_EQ(describe(record.preflopActions),
-              (std::vector<std::string>{"Bob post (small blind) 1.000000",
-                                        "Bob Smith post (big blind) 2.000000", "Ann raise 6.000000",
-                                        "Bobby call 6.000000", "Bob fold", "Bob Smith call 4.000000"}));
+    EXPECT_EQ(
+        describe(record.preflopActions),
+        (std::vector<std::string>{"Bob post (small blind) 1.000000",
+                                  "Bob Smith post (big blind) 2.000000", "Ann raise 6.000000",
+                                  "Bobby call 6.000000", "Bob fold", "Bob Smith call 4.000000"}));
     EXPECT_EQ(describe(record.flopActions),
               (std::vector<std::string>{"Bob Smith check", "Ann bet 10.000000",
                                         "Bobby raise 30.000000", "Bob Smith fold", "Ann fold"}));

@@ -23,7 +23,9 @@ struct ScanCase {
     bool failed = false;
 };
 
-std::string flag(bool value) { return value ? "true" : "false"; }
+std::string flag(bool value) {
+    return value ? "true" : "false";
+}
 
 std::string trimmedRead(std::istream& stream, char terminator, std::string target = {}) {
     stream >> readTrimmedStringUntilChar(terminator, target);
@@ -34,8 +36,8 @@ TEST(StreamManipulators, TableOfScans) {
     const ScanCase cases[] = {
         {"trimmed read drops one blank at each end", " Alice Smith : rest",
          [](std::istream& s) { return trimmedRead(s, ':'); }, "Alice Smith", " rest"},
-        {"trimmed read keeps a second leading blank", "  Bob:",
-         [](std::istream& s) { return trimmedRead(s, ':'); }, " Bob", ""},
+        {"trimmed read keeps a second leading blank",
+         "  Bob:", [](std::istream& s) { return trimmedRead(s, ':'); }, " Bob", ""},
         {"trimmed read appends to the target", "Ann (",
          [](std::istream& s) { return trimmedRead(s, '(', "x"); }, "xAnn", ""},
         {"trimmed read never trims the caller's text", " :",
@@ -70,16 +72,22 @@ TEST(StreamManipulators, TableOfScans) {
         {"a missing keyword on the last line fails the stream", "abc",
          [](std::istream& s) { return flag(stringInLine(s, "x")); }, "false", "", true},
         {"first matching alternative", "X is sitting out\n",
-         [](std::istream& s) { return skipToAnyOf(s, {"is the button", "is sitting out"}); },
+         [](std::istream& s) {
+             return skipToAnyOf(s, {"is the button", "is sitting out"});
+         },
          "is sitting out", "\n"},
         {"alternatives meet the newline first", "nothing here\nmore",
-         [](std::istream& s) { return skipToAnyOf(s, {"is the button", "is sitting out"}); },
+         [](std::istream& s) {
+             return skipToAnyOf(s, {"is the button", "is sitting out"});
+         },
          "\n", "more"},
         {"alternatives at the same place: the first in the list", "($12",
-         [](std::istream& s) { return skipToAnyOf(s, {"$1", "$"}); }, "$1", "2"},
+         [](std::istream& s) {
+             return skipToAnyOf(s, {"$1", "$"});
+         },
+         "$1", "2"},
         {"a broken alternative is retried from its start", "is the bis the button",
-         [](std::istream& s) { return skipToAnyOf(s, {"is the button"}); }, "is the button",
-         ""},
+         [](std::istream& s) { return skipToAnyOf(s, {"is the button"}); }, "is the button", ""},
         {"alternatives at the end of the text", "abc",
          [](std::istream& s) { return skipToAnyOf(s, {"x"}); }, "", "", true},
         {"extract a newline", "\nSeat 1",
