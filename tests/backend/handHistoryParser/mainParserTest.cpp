@@ -249,3 +249,71 @@ TEST(HandHistoryParser, TolerantLineHandling) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HandHistoryParser, SeatLinesWithAndWithoutCurrency) {
+    struct Case {
+        const char* seat;
+        const char* name;
+        const char* currency;
+        float stack;
+    };
+    const Case cases[] = {
+        {"Seat 3: Bob ($12.50 in chips)", "Bob", "$", 12.5f},
+        {"Seat 3: Bob (1500 in chips)", "Bob", "", 1500.0f},
+        {"Seat 3: Bob (\xE2\x82\xAC"
+         "7.25 in chips)",
+         "Bob", "\xE2\x82\xAC", 7.25f},
+        {"Seat 3: Bob (\xC2\xA3"
+         "40 in chips)",
+         "Bob", "\xC2\xA3", 40.0f},
+        {"Seat 3: Bob (\xC2\xA5"
+         "900 in chips)",
+         "Bob", "\xC2\xA5", 900.0f},
+        {"Seat 3: Bob (.5 in chips)", "Bob", "", 0.5f},
+        // The blank after the colon and one more blank at each end of the name go.
+        {"Seat 3:  Bob  (20 in chips)", "Bob ", "", 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seat);
+        // The currency is the one of the last seat line.
+        const ParsedHandHistory record =
+            parseText("Seat 1: Ann (30 in chips)\n" + std::string(c.seat) +
+                      "\nGame Blinds(1/2)\n*** HOLE CARDS ***\n");
+        ASSERT_EQ(record.seats.size(), 2u);
+        EXPECT_EQ(record.currencySymbol, c.currency);
+        EXPECT_EQ(record.seats[1].seatNumber, 3u);
+        EXPECT_EQ(record.seats[1].playerName, c.name);
+        EXPECT_FLOAT_EQ(record.initialStacks.at(c.name), c.stack);
+    }
+}
+
+TEST(HandHistoryParser, NeverSpinsOnAFailedStream) {
+    // The amount after "$" cannot be read: the stream fails without reaching the end of the text;
+    // the parse ends with what was read before.
+    const ParsedHandHistory record = parseText(
+        "Seat 1: Bob ($10 in chips)\nSeat 2: Ann ($10 in chips)\nBob: posts small blind $1\n"
+        "Ann: posts big blind $2\n*** HOLE CARDS ***\nBob: calls $1\nAnn: raises $x to $6\n"
+        "Bob: folds\n*** SUMMARY ***\n");
+    EXPECT_EQ(describe(record.preflopActions),
+              (std::vector<std::string>{"Bob post (small blind) 1.000000",
+                                        "Ann post (big blind) 2.000000", "Bob call 1.000000"}));
+    // Blinds in a header that cannot be read: the stream fails in the header scan.
+    EXPECT_THROW(parseText("Seat 1: Bob (10 in chips)\nSeat 2: Ann (10 in chips)\n"
+                           "Game Blinds(x/y)\nBob: posts small blind 1\n*** HOLE CARDS ***\n"),
+                 ParseError);
+}
+
+TEST(HandHistoryParser, NamelessFoldWithoutSmallBlindSeat) {
+    // No button line: no seat posts the small blind, so a nameless fold that opens the flop has
+    // nobody to go to and is dropped.
+    const ParsedHandHistory record = parseText(
+        "Seat 1: Bob (10 in chips)\nSeat 2: Ann (10 in chips)\nSeat 3: Cid (10 in chips)\n"
+        "Bob: posts small blind 1\nAnn: posts big blind 2\n*** HOLE CARDS ***\nCid: calls 2\n"
+        "Bob: calls 1\nAnn: checks\n*** FLOP *** [Ah Kd 2c]\nfold\nAnn: checks\n*** SUMMARY ***\n");
+    EXPECT_EQ(describe(record.flopActions), (std::vector<std::string>{"Ann check"}));
+    EXPECT_EQ(record.board, "AhKd2c");
+}
+
+}  // namespace
