@@ -1,5 +1,6 @@
 #include "backend/intensiveCalculations/showdownCounter.h"
 
+#include <cassert>
 #include <algorithm>
 
 #include "backend/intensiveCalculations/boardEnumeration.h"
@@ -8,6 +9,7 @@ namespace backend::intensiveCalculations::detail {
 
 void ShowdownCounts::addTo(MultiEquityEvaluation& result, const std::size_t* positions,
                            std::size_t n, double w) const {
+    assert(n <= kMaxSeats);
     if (total == 0) return;
     result.total += static_cast<double>(total) * w;
     for (std::size_t s = 0; s < n; ++s) {
@@ -19,6 +21,7 @@ void ShowdownCounts::addTo(MultiEquityEvaluation& result, const std::size_t* pos
 
 void ShowdownCounts::writeTo(MultiEquityEvaluation& result, const std::size_t* positions,
                              std::size_t n) const {
+    assert(n <= kMaxSeats);
     result.total = static_cast<double>(total);
     for (std::size_t s = 0; s < n; ++s) {
         result.wins[positions[s]] = static_cast<double>(wins[s]);
@@ -102,16 +105,6 @@ const std::vector<std::uint32_t>& ShowdownCounter::strengthsOf(CardMask hand) {
 
 namespace {
 
-// Counts of two players from their wins and the tied showdowns.
-ShowdownCounts headsUpCounts(std::uint64_t winsA, std::uint64_t winsB, std::uint64_t ties) {
-    ShowdownCounts counts;
-    counts.wins[0] = winsA;
-    counts.wins[1] = winsB;
-    counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
-    counts.total = winsA + winsB + ties;
-    return counts;
-}
-
 // Folds three-player outcome counters (indexed by the set of best players) into counts.
 void addOutcomes(const std::uint64_t (&outcomes)[8], ShowdownCounts& counts) {
     for (unsigned set = 1; set < 8; ++set) {
@@ -142,7 +135,7 @@ ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::siz
             winsB += y > x;
             ties += x == y;
         }
-        return headsUpCounts(winsA, winsB, ties);
+        return ShowdownCounts::headsUp(winsA, winsB, ties);
     }
     if (n == 3) {
         const std::uint32_t* a = strengthsOf(hands[0]).data();
@@ -195,7 +188,7 @@ ShowdownCounts ShowdownCounter::computeDirect(const CardMask* hands, std::size_t
             winsB += sb > sa;
             ties += sa == sb;
         });
-        return headsUpCounts(winsA, winsB, ties);
+        return ShowdownCounts::headsUp(winsA, winsB, ties);
     }
     if (n == 3) {
         // Outcome counters: indexed by the set of players holding the best strength.
