@@ -5,68 +5,260 @@
 // with each other, the board or the dead cards, and the missing board cards drawn uniformly from
 // the cards left.
 //
-// Hands are redrawn position by position, each conditioned on the others (a Gibbs sweep), so the
-// counted deals follow the weighted ranges conditioned on no shared card; a position whose
-// redraw finds no fitting hand within a bounded number of tries keeps its hand, which leaves
-// that distribution unchanged.
+// Two ways of drawing give that distribution:
+// - independent deals: every seat draws from its whole range and a deal whose hands collide is
+//   dropped (not counted), so the counted deals are independent of each other;
+// - a Gibbs sweep, for tables where most independent deals would collide (many players, narrow
+//   ranges): each seat is redrawn conditioned on the other seats' hands, so consecutive deals
+//   are correlated; a seat whose redraw finds no fitting hand within a bounded number of tries
+//   keeps its hand, which leaves that distribution unchanged.
+// The sampler takes independent deals whenever at least a quarter of them fit.
+//
+// A seat whose range is every hand off the board and the dead cards with equal weights is dealt
+// rather than drawn: whatever the other seats hold, its hand given theirs is uniform on the cards
+// left, and the number of ways to deal it is the same for every choice of the other hands. So
+// only the other (drawn) seats go through the draws above, and the dealt seats' hands and the
+// missing board cards come from a partial shuffle of the cards left, which keeps the
+// distribution and never collides.
+//
+// Each drawn seat's hands (those that miss the board and the dead cards, with a positive
+// weight) are drawn in constant time: uniformly when their weights are equal, else through an
+// alias table.
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <random>
 #include <thread>
 #include <vector>
 
+#include "backend/intensiveCalculations/boardEnumeration.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/weightedHand.h"
 
 namespace backend::intensiveCalculations::detail {
 
+// xoshiro256++ seeded through splitmix64: a fast generator of 64-bit words.
+class SampleRandom {
+public:
+    explicit SampleRandom(std::uint64_t seed) {
+        for (auto& word : state_) {
+            seed += 0x9E3779B97F4A7C15ull;
+            std::uint64_t z = seed;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            word = z ^ (z >> 31);
+        }
+    }
+    [[gnu::always_inline]] std::uint64_t operator()() {
+        const std::uint64_t result = rotl(state_[0] + state_[3], 23) + state_[0];
+        const std::uint64_t t = state_[1] << 17;
+        state_[2] ^= state_[0];
+        state_[3] ^= state_[1];
+        state_[1] ^= state_[2];
+        state_[0] ^= state_[3];
+        state_[2] ^= t;
+        state_[3] = rotl(state_[3], 45);
+        return result;
+    }
+    // Exactly uniform on 0 to bound - 1 (bound > 0): multiply-shift with rejection.
+    [[gnu::always_inline]] std::uint64_t below(std::uint64_t bound) {
+        unsigned __int128 m = static_cast<unsigned __int128>((*this)()) * bound;
+        if (__builtin_expect(static_cast<std::uint64_t>(m) < bound, 0)) {
+            const std::uint64_t threshold = -bound % bound;
+            while (static_cast<std::uint64_t>(m) < threshold)
+                m = static_cast<unsigned __int128>((*this)()) * bound;
+        }
+        return static_cast<std::uint64_t>(m >> 64);
+    }
+    // The same for bounds below 2^32, from 32 bits of a word.
+    [[gnu::always_inline]] std::uint32_t below32(std::uint32_t bound) {
+        std::uint64_t m = ((*this)() >> 32) * bound;
+        if (__builtin_expect(static_cast<std::uint32_t>(m) < bound, 0)) {
+            const std::uint32_t threshold = -bound % bound;
+            while (static_cast<std::uint32_t>(m) < threshold) m = ((*this)() >> 32) * bound;
+        }
+        return static_cast<std::uint32_t>(m >> 32);
+    }
+
+private:
+    static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    std::uint64_t state_[4];
+};
+
+// One seat's hands with their integer weights, drawn in constant time.
+class HandTable {
+public:
+    HandTable() = default;
+    HandTable(std::vector<CardMask> hands, const std::vector<std::uint64_t>& weights);
+
+    bool empty() const { return hands_.empty(); }
+    std::size_t size() const { return hands_.size(); }
+    CardMask hand(std::size_t i) const { return hands_[i]; }
+    std::uint64_t packed(std::size_t i) const { return packed_[i]; }
+    std::uint64_t weight(std::size_t i) const { return weights_[i]; }
+    std::uint64_t totalWeight() const { return total_; }
+    // False when every hand has the same weight.
+    bool mixed() const { return mixed_; }
+
+    // Index of a hand drawn with probability weight / totalWeight.
+    [[gnu::always_inline]] std::size_t draw(SampleRandom& random) const {
+        const std::size_t column = random.below32(static_cast<std::uint32_t>(hands_.size()));
+        if (!mixed_) return column;
+        return random.below(total_) < threshold_[column] ? column : alias_[column];
+    }
+
+private:
+    std::vector<CardMask> hands_;
+    std::vector<std::uint64_t> packed_;
+    std::vector<std::uint64_t> weights_;
+    // Alias table: column c keeps its own hand below threshold_[c] of total_, else alias_[c].
+    std::vector<std::uint64_t> threshold_;
+    std::vector<std::uint32_t> alias_;
+    std::uint64_t total_ = 0;
+    bool mixed_ = false;
+};
+
 class DealSampler {
 public:
     static constexpr std::size_t kMaxSeats = 10;
+    // How the drawn seats' hands are taken: chosen by the share of fitting deals, or forced.
+    enum class Mode { automatic, independent, sweep };
 
     // Positions whose range has no group with hands are empty seats. valid() is false when the
-    // board holds more than five cards or shares a card with the dead cards, or when a position
-    // with hands has a total sampling weight of 0.
+    // board holds more than five cards or shares a card with the dead cards, or when a seated
+    // position has no hand of positive weight that misses the board and the dead cards.
+    // dealFullRanges false draws full ranges from their tables too (for tests).
     DealSampler(const std::vector<std::vector<WeightedHand<double>>>& ranges, CardMask board,
-                CardMask dead, std::uint64_t seed);
+                CardMask dead, std::uint64_t seed, Mode mode = Mode::automatic,
+                bool dealFullRanges = true);
 
     bool valid() const { return valid_; }
     std::size_t seatCount() const { return seats_.size(); }
-    std::size_t seatPosition(std::size_t seat) const { return seats_[seat].position; }
+    std::size_t seatPosition(std::size_t seat) const { return positions_[seat]; }
+    // True when the counted deals are independent of each other (see above).
+    bool independentDeals() const { return independent_; }
+    // Seats whose range is every hand that misses the board and the dead cards, equally weighted.
+    std::size_t dealtSeatCount() const { return dealtSeats_.size(); }
 
-    // Draws the next deal; returns false when its hands still collide (not to be counted).
-    bool next();
+    // Draws the next deal; returns false when it is not to be counted.
+    [[gnu::always_inline]] bool next() {
+        // The generator and the hands live in locals for the deal: stores through the arrays
+        // would otherwise make the compiler reload the generator's state.
+        SampleRandom random = random_;
+        CardMask used;
+        bool counted = independent_ ? drawIndependent(random, used) : drawSweep(random, used);
+        if (counted) deal(random, used);
+        random_ = random;
+        return counted;
+    }
 
     CardMask hand(std::size_t seat) const { return hands_[seat]; }
-    std::size_t handIndex(std::size_t seat) const { return handIndices_[seat]; }
+    std::size_t handIndex(std::size_t seat) const {
+        return static_cast<std::size_t>(convertBoardTypeToBinaryHand(hands_[seat]));
+    }
     std::uint64_t handPacked(std::size_t seat) const { return handPacked_[seat]; }
     CardMask fullBoard() const { return fullBoard_; }
     std::uint64_t fullBoardPacked() const { return fullBoardPacked_; }
 
 private:
-    struct Seat {
-        std::size_t position = 0;
-        std::vector<std::uint64_t> cumulative;   // 0, then per group the running weight x hands
-        std::vector<std::uint64_t> groupWeight;  // integer weight per group
-        std::vector<std::vector<CardMask>> groupHands;
-        std::uint64_t total = 0;
-    };
+    // The drawn seats, each from its whole range; false when two of them collide.
+    [[gnu::always_inline]] bool drawIndependent(SampleRandom& random, CardMask& used) {
+        used = excluded_;
+        for (std::size_t k = 0; k < drawnSeats_.size(); ++k) {
+            const std::size_t s = drawnSeats_[k];
+            const HandTable& table = seats_[s];
+            const std::size_t i = table.draw(random);
+            const CardMask hand = table.hand(i);
+            if (hand & used) return false;
+            used |= hand;
+            hands_[s] = hand;
+            handPacked_[s] = table.packed(i);
+        }
+        return true;
+    }
 
-    std::uint64_t uniform(std::uint64_t bound);  // 0 to bound - 1, bound > 0
-    CardMask drawHand(const Seat& seat);
+    // One Gibbs sweep over the drawn seats; false until every drawn seat holds a hand.
+    [[gnu::always_inline]] bool drawSweep(SampleRandom& random, CardMask& used) {
+        used = sweepUsed_;
+        for (std::size_t k = 0; k < drawnSeats_.size(); ++k) {
+            const std::size_t s = drawnSeats_[k];
+            const HandTable& table = seats_[s];
+            const CardMask others = used & ~hands_[s];
+            for (int attempt = 0; attempt < 64; ++attempt) {
+                const std::size_t i = table.draw(random);
+                const CardMask candidate = table.hand(i);
+                if ((candidate & others) == 0) {
+                    hands_[s] = candidate;
+                    handPacked_[s] = table.packed(i);
+                    break;
+                }
+            }
+            used = others | hands_[s];
+        }
+        sweepUsed_ = used;
+        if (__builtin_expect(!sweepComplete_, 0)) {
+            bool complete = true;
+            for (const std::size_t s : drawnSeats_) complete = complete && hands_[s] != 0;
+            sweepComplete_ = complete;
+        }
+        return sweepComplete_;
+    }
 
-    std::vector<Seat> seats_;
+    // Deals the dealt seats' hands and the missing board cards uniformly from the cards left:
+    // a partial shuffle of the deck (the cards off the board and the dead cards), passing over
+    // the drawn seats' cards.
+    [[gnu::always_inline]] void deal(SampleRandom& random, CardMask used) {
+        std::uint8_t* deck = deck_.data();
+        const std::uint32_t size = deckSize_;
+        std::uint32_t next = 0;
+        const auto card = [&]() {
+            while (true) {
+                const std::uint32_t j = next + random.below32(size - next);
+                const std::uint8_t c = deck[j];
+                deck[j] = deck[next];
+                deck[next++] = c;
+                if (!((used >> c) & 1)) return c;
+            }
+        };
+        for (std::size_t k = 0; k < dealtSeats_.size(); ++k) {
+            const std::size_t s = dealtSeats_[k];
+            const std::uint8_t a = card();
+            const std::uint8_t b = card();
+            hands_[s] = CardMask{1} << a | CardMask{1} << b;
+            handPacked_[s] = kPackedCards.packed[a] + kPackedCards.packed[b];
+        }
+        CardMask full = board_;
+        std::uint64_t packed = boardPacked_;
+        for (int i = 0; i < cardsToAdd_; ++i) {
+            const std::uint8_t c = card();
+            full |= CardMask{1} << c;
+            packed += kPackedCards.packed[c];
+        }
+        fullBoard_ = full;
+        fullBoardPacked_ = packed;
+    }
+
+    // Fraction of independent draws of the drawn seats that fit, from a trial run.
+    double fittingShare(std::uint64_t seed) const;
+
+    std::vector<HandTable> seats_;
+    std::vector<std::size_t> positions_;
+    std::vector<std::size_t> drawnSeats_;
+    std::vector<std::size_t> dealtSeats_;
+    std::array<std::uint8_t, kNumberOfCards> deck_{};
+    std::uint32_t deckSize_ = 0;
     CardMask board_ = 0;
+    std::uint64_t boardPacked_ = 0;
     CardMask excluded_ = 0;
     int cardsToAdd_ = 0;
     bool valid_ = true;
-    std::mt19937_64 generator_;
+    bool independent_ = true;
+    bool sweepComplete_ = false;
+    CardMask sweepUsed_ = 0;
+    SampleRandom random_;
     std::array<CardMask, kMaxSeats> hands_{};
-    std::array<std::size_t, kMaxSeats> handIndices_{};
     std::array<std::uint64_t, kMaxSeats> handPacked_{};
     CardMask fullBoard_ = 0;
     std::uint64_t fullBoardPacked_ = 0;
