@@ -10,7 +10,7 @@
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/rangeStringOperations.h"
-#include "backend/selectors/percentageSelector.h"
+#include "backend/range/preflopOrder.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void typeAndSet(benchmark::State& state, const std::string& typed) {
 }
 
 void BM_TypedAll169Classes(benchmark::State& state) {
-    typeAndSet(state, backend::selectors::PercentageSelector::preflopOrder);
+    typeAndSet(state, backend::range::kPreflopOrder);
 }
 BENCHMARK(BM_TypedAll169Classes)->Unit(benchmark::kMicrosecond);
 

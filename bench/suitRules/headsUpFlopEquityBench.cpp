@@ -11,7 +11,7 @@
 
 #include "backend/intensiveCalculations/suitRules/headsUpFlopEquity.h"
 #include "backend/range/rangeStringOperations.h"
-#include "backend/selectors/percentageSelector.h"
+#include "backend/range/preflopOrder.h"
 #include "support/benchSupport.h"
 
 namespace ic = backend::intensiveCalculations;
@@ -24,7 +24,7 @@ std::string fullRange() { return benchSupport::allClasses(); }
 
 // The strongest classes of the standard preflop order up to the given share of all hands.
 std::string topRange(double share) {
-    const std::string order = backend::selectors::PercentageSelector::preflopOrder;
+    const std::string order = backend::range::kPreflopOrder;
     std::string text;
     int combinations = 0;
     std::size_t start = 0;

@@ -6,43 +6,29 @@
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
+
+#include "backend/algorithms/textPieces.h"
+#include "backend/intensiveCalculations/cardLetters.h"
 
 namespace backend::intensiveCalculations {
 
 namespace {
 
-constexpr char kRanks[] = "23456789TJQKA";
-constexpr char kSuits[] = "dhsc";
-
 [[noreturn]] void throwInvalidCard() { throw std::runtime_error("Invalid card."); }
 
-int rankOfChar(char c) {
-    const char* p = c != '\0' ? std::strchr(kRanks, c) : nullptr;
-    return p ? static_cast<int>(p - kRanks) : -1;
-}
-
-int suitOfChar(char c) {
-    const char* p = c != '\0' ? std::strchr(kSuits, c) : nullptr;
-    return p ? static_cast<int>(p - kSuits) : -1;
-}
-
 CardMask cardOf(char rank, char suit) {
-    const int r = rankOfChar(rank);
-    const int s = suitOfChar(suit);
-    if (r < 0 || s < 0) throwInvalidCard();
+    const int r = rankOfLetter(rank);
+    const int s = suitOfLetter(suit);
+    if (r == kNoLetter || s == kNoLetter) throwInvalidCard();
     return CardMask{1} << (13 * s + r);
 }
 
-// Calls visit(token) for each comma-separated token; runs of commas count as one separator.
+// Calls visit(token) for each comma-separated token; empty tokens stand for nothing.
 template <typename Visit>
 void forEachToken(const std::string& list, Visit visit) {
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t end = list.find(',', start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start) visit(list.substr(start, end - start));
-        start = end + 1;
-    }
+    backend::algorithms::forEachNonEmptyPiece(
+        list, ',', [&](std::string_view token) { visit(std::string(token)); });
 }
 
 // Expands one token of a hand list; emit(first card, second card) per kept combination.
@@ -62,9 +48,9 @@ void expandToken(const std::string& token, CardMask dead, Emit emit) {
     if (x == y) {
         static constexpr int kPairSuits[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
         for (const auto& suits : kPairSuits) {
-            const CardMask first = cardOf(x, kSuits[suits[0]]);
+            const CardMask first = cardOf(x, kSuitLetters[suits[0]]);
             if (first & dead) continue;
-            const CardMask second = cardOf(y, kSuits[suits[1]]);
+            const CardMask second = cardOf(y, kSuitLetters[suits[1]]);
             if (second & dead) continue;
             emit(first, second);
         }
@@ -75,9 +61,9 @@ void expandToken(const std::string& token, CardMask dead, Emit emit) {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             if (!all && (i == j) != suited) continue;
-            const CardMask first = cardOf(x, kSuits[i]);
+            const CardMask first = cardOf(x, kSuitLetters[i]);
             if (first & dead) continue;
-            const CardMask second = cardOf(y, kSuits[j]);
+            const CardMask second = cardOf(y, kSuitLetters[j]);
             if (second & dead) continue;
             emit(first, second);
         }
@@ -172,16 +158,7 @@ bool containsNoCard(CardMask a, CardMask b) { return (a & b) == 0; }
 
 int getNumberOfSetBits(CardMask mask) { return __builtin_popcountll(mask); }
 
-int getValueNumber(char rank) {
-    switch (rank) {
-        case 'A': return 0;
-        case 'K': return 1;
-        case 'Q': return 2;
-        case 'J': return 3;
-        case 'T': return 4;
-        default: return 62 - rank;
-    }
-}
+int getValueNumber(char rank) { return highFirstRankOfLetter(rank); }
 
 int getHandNumber(const std::string& classText) {
     if (classText.size() < 2) return -1;
@@ -282,20 +259,15 @@ std::vector<std::string> getSeparatedHands(const std::string& handList) {
     std::vector<std::string> kept;
     std::vector<std::string> expanded;
     if (handList.empty()) return kept;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = handList.find(',', start);
-        const std::string token =
-            handList.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    backend::algorithms::forEachPiece(handList, ',', [&](std::string_view piece) {
+        const std::string token(piece);
         if (token.size() == 2 && token[0] != token[1]) {
             expanded.push_back(token + "o");
             expanded.push_back(token + "s");
         } else {
             kept.push_back(token);
         }
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    });
     kept.insert(kept.end(), expanded.begin(), expanded.end());
     return kept;
 }

@@ -102,15 +102,15 @@ void getRanksCore(const std::vector<CardMask>& hands, CardMask board, CardMask d
         }
     }
     if (present < 2) {
-        if (present == 1 && only < 10) {
+        if (present == 1 && only < kMaxPlayers) {
             result.total += weight;
             result.ranks[0][only] += weight;
         }
         return;
     }
     const auto& strengths = getHandStrengths(hands, board, dead, weight);
-    const std::size_t seats = std::min<std::size_t>(strengths.size(), 10);
-    std::array<std::size_t, 10> order{};
+    const std::size_t seats = std::min<std::size_t>(strengths.size(), kMaxPlayers);
+    std::array<std::size_t, kMaxPlayers> order{};
     for (std::size_t i = 0; i < seats; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.begin() + seats,
                      [&](std::size_t a, std::size_t b) { return strengths[a] > strengths[b]; });

@@ -8,24 +8,10 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/cards.h"
+#include "backend/intensiveCalculations/equityResults.h"
 #include "backend/intensiveCalculations/evaluator.h"
 
 namespace backend::intensiveCalculations {
-
-template <typename T, std::size_t Players>
-struct MultiEquityEvaluationT {
-    T total{};
-    T wins[Players]{};
-    T ties[Players]{};
-};
-using MultiEquityEvaluation = MultiEquityEvaluationT<double, 10>;
-
-template <typename T, std::size_t Players>
-struct MultiRankEvaluationT {
-    T total{};
-    T ranks[Players][Players]{};  // [finishing rank][player]
-};
-using MultiRankEvaluation = MultiRankEvaluationT<double, 10>;
 
 // Fills this thread's strength buffer with evaluateBoard(hand | board, 7) per hand (0 for an
 // empty seat). The reference stays valid until the next call that uses the buffer on this thread.

@@ -79,7 +79,7 @@ SampleDeals sampleDealsFor(std::size_t seats) {
 MultiEquityEvaluation getEquityMonteCarloSeeded(
     WeightedRanges ranges, const std::string& board, const std::string& dead,
     std::atomic<bool>& abort, std::function<void(const MultiEquityEvaluation&)> interim,
-    std::optional<std::uint64_t> seed, const MonteCarloSchedule& schedule) {
+    const SamplingSchedule& schedule) {
     MultiEquityEvaluation result{};
     if (ranges.size() > kMaxPlayers) ranges.resize(kMaxPlayers);
     const std::vector<bool> empty = getEmptyRanges(ranges);
@@ -87,19 +87,20 @@ MultiEquityEvaluation getEquityMonteCarloSeeded(
 
     const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
     const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
-    DealSampler sampler(ranges, boardMask, deadMask, seed ? *seed : seedFromDevice());
+    DealSampler sampler(ranges, boardMask, deadMask,
+                        schedule.seed ? *schedule.seed : seedFromDevice());
     const auto report = [&] {
         if (interim) interim(result);
     };
     TickClock clock(1);
-    const auto ticked = [&] { return schedule.tick ? schedule.tick() : clock.tick(); };
+    const auto ticked = [&] { return schedule.clock ? schedule.clock() : clock.tick(); };
 
     const std::size_t n = sampler.seatCount();
     const SampleDeals sample = sampleDealsFor(n);
     if (!sampler.valid() || sample == nullptr) {
         // Nothing can be counted: report the zero result at every tick until the job is stopped.
         while (!abort.load(std::memory_order_relaxed)) {
-            if (!schedule.tick) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!schedule.clock) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (ticked()) report();
         }
         return result;
@@ -130,8 +131,10 @@ MultiEquityEvaluation getEquityMonteCarloSeeded(
     WeightedRanges ranges, const std::string& board, const std::string& dead,
     std::atomic<bool>& abort, std::function<void(const MultiEquityEvaluation&)> interim,
     std::optional<std::uint64_t> seed) {
+    SamplingSchedule schedule;
+    schedule.seed = seed;
     return getEquityMonteCarloSeeded(std::move(ranges), board, dead, abort, std::move(interim),
-                                     seed, MonteCarloSchedule{});
+                                     schedule);
 }
 
 }  // namespace detail

@@ -122,7 +122,7 @@ private:
 
 class DealSampler {
 public:
-    static constexpr std::size_t kMaxSeats = 10;
+    static constexpr std::size_t kMaxSeats = kMaxPlayers;
     // How the drawn seats' hands are taken: chosen by the share of fitting deals, or forced.
     enum class Mode { automatic, independent, sweep };
 

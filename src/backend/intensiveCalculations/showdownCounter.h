@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/cards.h"
-#include "backend/intensiveCalculations/equityCore.h"
+#include "backend/intensiveCalculations/equityResults.h"
+#include "backend/intensiveCalculations/evaluator.h"
 
 namespace backend::intensiveCalculations::detail {
 
-inline constexpr std::size_t kMaxSeats = 10;
+inline constexpr std::size_t kMaxSeats = kMaxPlayers;
 inline constexpr std::uint64_t kShareUnit = 2520;
 
 struct ShowdownCounts {

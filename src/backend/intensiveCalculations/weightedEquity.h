@@ -18,10 +18,6 @@
 
 namespace backend::intensiveCalculations {
 
-using WeightedRanges = std::vector<std::vector<WeightedHand<double>>>;
-
-inline constexpr std::size_t kMaxPlayers = 10;
-
 struct UsedPlayerIndices {
     int count = 0;
     std::uint64_t indices[kMaxPlayers] = {};

@@ -1,6 +1,7 @@
 #include "backend/range/element.h"
 
 #include "backend/algorithms/bitAlgorithms.h"
+#include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/range/handRangeElementConversion.h"
 
 namespace backend::range {
@@ -9,7 +10,7 @@ namespace conv = handRangeElementConversion;
 
 namespace {
 
-constexpr char kSuitLetters[] = "dhsc";
+using backend::intensiveCalculations::kSuitLetters;
 
 int fullMask(Element::Suits::SuitClass suitClass) {
     return static_cast<int>(conv::suitClassToSuits(suitClass));

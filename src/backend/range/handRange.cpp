@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "backend/algorithms/bitAlgorithms.h"
-#include "backend/serialization/handRangeStream.h"
+#include "backend/intensiveCalculations/cardLetters.h"
+#include "backend/range/handRangeStream.h"
 
 namespace backend::range {
 
@@ -19,7 +20,7 @@ bool validIndex(int index) {
 }
 
 HandRange::HandGroup buildGroup(bool full) {
-    static constexpr char kRanks[] = "23456789TJQKA";
+    const char* const kRanks = backend::intensiveCalculations::kRankLetters;
     HandRange::HandGroup group{};
     for (int i = 0; i < 13; ++i) {
         for (int j = 0; j < 13; ++j) {

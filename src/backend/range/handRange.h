@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "backend/range/element.h"
-#include "backend/serialization/handRangeXMLMemento.h"
+#include "backend/range/handRangeXMLMemento.h"
 
 namespace backend::range {
 

@@ -1,10 +1,14 @@
 #include "backend/range/handRangeElementConversion.h"
 
+#include "backend/intensiveCalculations/cardLetters.h"
+#include "backend/intensiveCalculations/cards.h"
+
 namespace backend::range::handRangeElementConversion {
 
 namespace {
 
-constexpr char kSuitLetters[] = "dhsc";
+namespace ic = backend::intensiveCalculations;
+using ic::kSuitLetters;
 constexpr char kRankLettersHighFirst[] = "AKQJT98765432";
 constexpr unsigned long long kSuitBlock = 0x1FFFULL;
 
@@ -12,9 +16,7 @@ unsigned long long suitBlock(int suit) {
     return kSuitBlock << (13 * suit);
 }
 
-unsigned suitField(unsigned long long cards, int suit) {
-    return static_cast<unsigned>((cards >> (13 * suit)) & kSuitBlock);
-}
+using ic::suitField;
 
 int highestBit(unsigned mask) {
     return 31 - __builtin_clz(mask);
@@ -26,36 +28,8 @@ int lowestBit(unsigned mask) {
 }  // namespace
 
 unsigned charToValue(char c) {
-    switch (c) {
-        case '2':
-            return 0x0001;
-        case '3':
-            return 0x0002;
-        case '4':
-            return 0x0004;
-        case '5':
-            return 0x0008;
-        case '6':
-            return 0x0010;
-        case '7':
-            return 0x0020;
-        case '8':
-            return 0x0040;
-        case '9':
-            return 0x0080;
-        case 'T':
-            return 0x0100;
-        case 'J':
-            return 0x0200;
-        case 'Q':
-            return 0x0400;
-        case 'K':
-            return 0x0800;
-        case 'A':
-            return 0x1000;
-        default:
-            return 0;
-    }
+    const int rank = ic::rankOfLetter(c);
+    return rank == ic::kNoLetter ? 0 : 1u << rank;
 }
 
 unsigned suitClassToSuits(Element::Suits::SuitClass suitClass) {
@@ -78,13 +52,9 @@ Element::Suits::SuitClass charToSuitClass(char c) {
 
 unsigned charsToDoubleSuit(const std::string& text) {
     if (text.size() != 2) return 0;
-    int first = -1;
-    int second = -1;
-    for (int s = 0; s < 4; ++s) {
-        if (text[0] == kSuitLetters[s]) first = s;
-        if (text[1] == kSuitLetters[s]) second = s;
-    }
-    if (first < 0 || second < 0) return 0;
+    const int first = ic::suitOfLetter(text[0]);
+    const int second = ic::suitOfLetter(text[1]);
+    if (first == ic::kNoLetter || second == ic::kNoLetter) return 0;
     return 1u << (4 * first + second);
 }
 

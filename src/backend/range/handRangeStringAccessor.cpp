@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/range/handRange.h"
 #include "backend/range/randomSource.h"
 #include "backend/range/rangeStringOperations.h"
@@ -76,7 +77,7 @@ std::string HandRangeStringAccessor::GetRandomHand() const {
     }
     std::uniform_int_distribution<int> distribution(0, total - 1);
     int remaining = distribution(threadRandomEngine());
-    static constexpr char kSuitLetters[] = "dhsc";
+    using backend::intensiveCalculations::kSuitLetters;
     for (const Element& element : *group) {
         const int count = element.GetNumberOfCombinations();
         if (remaining >= count) {

@@ -4,8 +4,10 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
+#include "backend/algorithms/textPieces.h"
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeElementConversion.h"
 #include "backend/range/rangeStringOperations.h"
@@ -100,11 +102,8 @@ void parseTechnicalToken(const std::string& token, std::vector<Combinations>& ou
 std::vector<Combinations> parseTechnicalText(const std::string& text, bool strict) {
     std::vector<Combinations> combinations;
     combinations.reserve(text.size() / 3 + 2);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string token = text.substr(start, end - start);
+    backend::algorithms::forEachPiece(text, ',', [&](std::string_view piece) {
+        const std::string token(piece);
         if (strict) {
             parseTechnicalToken(token, combinations);
         } else {
@@ -114,8 +113,7 @@ std::vector<Combinations> parseTechnicalText(const std::string& text, bool stric
                 // Unreadable typed pieces are dropped.
             }
         }
-        start = end + 1;
-    }
+    });
     return combinations;
 }
 
@@ -130,22 +128,17 @@ std::string technicalTextOfTypedText(const std::string& text) {
         }
     }
     std::string technical;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string piece = text.substr(start, end - start);
-        start = end + 1;
-        if (piece.empty() || piece.find('[') != std::string::npos) continue;
+    backend::algorithms::forEachNonEmptyPiece(text, ',', [&](std::string_view piece) {
+        if (piece.find('[') != std::string_view::npos) return;
         try {
-            const std::string converted = ops::getTechnicalStringFromUserString(piece);
-            if (converted.empty()) continue;
+            const std::string converted = ops::getTechnicalStringFromUserString(std::string(piece));
+            if (converted.empty()) return;
             if (!technical.empty()) technical += ',';
             technical += converted;
         } catch (const std::runtime_error&) {
             // Dropped.
         }
-    }
+    });
     return technical;
 }
 

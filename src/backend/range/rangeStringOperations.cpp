@@ -9,52 +9,30 @@
 #include <string_view>
 #include <system_error>
 
+#include "backend/algorithms/textPieces.h"
+#include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/range/cardAttributes.h"
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringAccessor.h"
-#include "backend/selectors/percentageSelector.h"
+#include "backend/range/preflopOrder.h"
 
 namespace backend::range::rangeStringOperations {
 
 namespace {
 
-constexpr char kRanksLowFirst[] = "23456789TJQKA";
+using backend::intensiveCalculations::highFirstRankOfLetter;
+using backend::intensiveCalculations::kNoLetter;
+using backend::intensiveCalculations::suitOfLetter;
+
+constexpr const char* kRanksLowFirst = backend::intensiveCalculations::kRankLetters;
 constexpr char kWildcardSuits[] = "dhcs";
 
 [[noreturn]] void throwInvalidValue() {
     throw std::runtime_error("Invalid value description.");
 }
 
-// Adjacent separators count as one; a leading or trailing separator leaves one empty piece.
-std::vector<std::string> splitCompressed(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-        while (start < text.size() && text[start] == separator) ++start;
-    }
-}
-
-// Every piece, empty ones included.
-std::vector<std::string> splitKeepingEmpty(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using backend::algorithms::splitCompressed;
+using backend::algorithms::splitKeepingEmpty;
 
 std::string join(const std::vector<std::string>& tokens, const char* separator) {
     std::size_t size = 0;
@@ -77,11 +55,8 @@ char toLowerAscii(char c) {
 
 // Position in "AKQJT98765432X" of a canonical rank character or 'X'; -1 otherwise.
 int rankValue(char c) {
-    static constexpr char kValues[] = "AKQJT98765432X";
-    for (int i = 0; i < 14; ++i) {
-        if (kValues[i] == c) return i;
-    }
-    return -1;
+    if (c == 'X') return 13;
+    return highFirstRankOfLetter(c);
 }
 
 // Canonical ranks (and 'X', the lowest) only.
@@ -91,18 +66,8 @@ bool rankHigher(char a, char b) {
 
 // d 0, h 1, s 2, c 3; 4 for anything else.
 int suitNumber(char c) {
-    switch (c) {
-        case 'd':
-            return 0;
-        case 'h':
-            return 1;
-        case 's':
-            return 2;
-        case 'c':
-            return 3;
-        default:
-            return 4;
-    }
+    const int suit = suitOfLetter(c);
+    return suit == kNoLetter ? 4 : suit;
 }
 
 // c > s > h > d > x; -1 for other characters.
@@ -622,12 +587,7 @@ std::string explodeTechnicalHands(const std::string& technicalText) {
     static const std::vector<std::string> both = {"dd", "dh", "ds", "dc", "hd", "hh", "hs", "hc",
                                                   "sd", "sh", "ss", "sc", "cd", "ch", "cs", "cc"};
     std::string out;
-    std::size_t start = 0;
-    while (start < technicalText.size()) {
-        std::size_t at = technicalText.find(',', start);
-        if (at == std::string::npos) at = technicalText.size();
-        const std::string token = technicalText.substr(start, at - start);
-        start = at + 1;
+    backend::algorithms::forEachNonEmptyPiece(technicalText, ',', [&](std::string_view token) {
         if (token.size() == 3 && token[2] == 'o') {
             joinExplodedHands(out, token[0], token[1], offsuit);
         } else if (token.size() == 3 && token[2] == 's') {
@@ -640,7 +600,7 @@ std::string explodeTechnicalHands(const std::string& technicalText) {
             out += token;
             out += ',';
         }
-    }
+    });
     if (!out.empty()) out.pop_back();
     return out;
 }
@@ -802,7 +762,7 @@ void normalizeHandList(std::string& text) {
     if (text.empty()) return;
     removeWhiteSpace(text);
     if (text == "rnd" || text == "random" || text == "rand") {
-        text = backend::selectors::PercentageSelector::preflopOrder;
+        text = kPreflopOrder;
     }
     std::vector<std::string> tokens = splitCompressed(text, ',');
     std::vector<std::string> added;
@@ -837,9 +797,8 @@ void normalizeHandList(std::string& text) {
 
 void selectPercentageRange(std::vector<std::string>& tokens, double from, double to) {
     HandRange scratch;
-    backend::selectors::PercentageSelector selector(
-        static_cast<backend::selectors::PercentageSelector::RangeOrder>(0));
-    selector.Select(from / 100.0, to / 100.0, scratch, HandRange::FULL_WEIGHT_NUMBER);
+    for (const Element& element : classesInPercentageBand(from / 100.0, to / 100.0))
+        scratch.SetSuits(element.index, element.suits.maxSuits, HandRange::FULL_WEIGHT_NUMBER);
     const std::string technical = HandRangeStringAccessor(scratch).GetTechnicalString();
     if (technical.empty()) return;
     for (std::string& token : splitKeepingEmpty(technical, ',')) tokens.push_back(std::move(token));

@@ -43,12 +43,9 @@ std::vector<MultiEquityEvaluation> runInBatches(const WeightedRanges& ranges,
                                                 std::uint64_t seed) {
     std::atomic<bool> abort{false};
     std::vector<MultiEquityEvaluation> reports;
-    detail::MonteCarloSchedule schedule;
-    schedule.sampleBudget = budget;
-    schedule.reportEvery = every;
     const auto last = detail::getEquityMonteCarloSeeded(
         ranges, board, dead, abort, [&](const MultiEquityEvaluation& r) { reports.push_back(r); },
-        seed, schedule);
+        detail::SamplingSchedule::counted(seed, budget, every));
     reports.push_back(last);
     return reports;
 }
@@ -305,12 +302,10 @@ TEST(MonteCarloEquity, ReadsTheAbortFlagWithinTheCheckStride) {
                                makeRanges({{{1000, "AA"}}, {{1000, "KK"}}, {{1000, "QQ"}},
                                            {{1000, "AKs"}}, {{1000, "JJ"}}, {{1000, "AQs"}}})}) {
         std::atomic<bool> abort{false};
-        detail::MonteCarloSchedule schedule;
-        schedule.reportEvery = 1000;
         int reports = 0;
         const auto result = detail::getEquityMonteCarloSeeded(
-            ranges, "", "", abort, [&](const MultiEquityEvaluation&) { abort = ++reports == 3; }, 9,
-            schedule);
+            ranges, "", "", abort, [&](const MultiEquityEvaluation&) { abort = ++reports == 3; },
+            detail::SamplingSchedule::counted(9, 0, 1000));
         EXPECT_EQ(reports, 3);
         EXPECT_GE(result.total, 3000.0);
         EXPECT_LE(result.total, 3000.0 + detail::kMonteCarloCheckStride);
@@ -321,12 +316,11 @@ TEST(MonteCarloEquity, ReportsFollowTheTicks) {
     // Every third tick fires; the tenth report stops the run. Reports carry running totals.
     std::atomic<bool> abort{false};
     int calls = 0, fired = 0;
-    detail::MonteCarloSchedule schedule;
-    schedule.tick = [&] {
+    const auto schedule = detail::SamplingSchedule::clocked(3, [&] {
         const bool fires = ++calls % 3 == 0;
         fired += fires;
         return fires;
-    };
+    });
     std::vector<double> totals;
     const auto result = detail::getEquityMonteCarloSeeded(
         makeRanges({{{1000, "AA,KK"}}, {{1000, "22+"}}}), "", "", abort,
@@ -334,7 +328,7 @@ TEST(MonteCarloEquity, ReportsFollowTheTicks) {
             totals.push_back(r.total);
             abort = totals.size() == 10;
         },
-        3, schedule);
+        schedule);
     EXPECT_EQ(fired, 10);
     EXPECT_EQ(calls, 30);
     ASSERT_EQ(totals.size(), 10u);
@@ -369,8 +363,6 @@ TEST(MonteCarloEquity, DegenerateInputsCountNothing) {
     for (const auto& [board, dead, ranges] : cases) {
         SCOPED_TRACE(board + " / " + dead);
         std::atomic<bool> stop{false};
-        detail::MonteCarloSchedule schedule;
-        schedule.tick = [] { return true; };
         int reports = 0;
         const auto result = detail::getEquityMonteCarloSeeded(
             ranges, board, dead, stop,
@@ -378,7 +370,7 @@ TEST(MonteCarloEquity, DegenerateInputsCountNothing) {
                 EXPECT_EQ(r.total, 0.0);
                 stop = ++reports == 3;
             },
-            1, schedule);
+            detail::SamplingSchedule::clocked(1, [] { return true; }));
         EXPECT_EQ(reports, 3);
         EXPECT_EQ(result.total, 0.0);
     }

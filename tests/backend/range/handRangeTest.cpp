@@ -13,8 +13,8 @@
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/rangeTestHelpers.h"
-#include "backend/serialization/handRangeStream.h"
-#include "backend/serialization/handRangeXMLMemento.h"
+#include "backend/range/handRangeStream.h"
+#include "backend/range/handRangeXMLMemento.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/rangeStringOperations.h"
 #include "backend/range/rangeTestHelpers.h"
-#include "backend/selectors/percentageSelector.h"
+#include "backend/range/preflopOrder.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string userText(const HandRange& range) {
 // Independent reading of the preflop order: the class tokens whose running combination count
 // lies in [round(from * 13.26), round(to * 13.26)], sorted like the normalisation sorts.
 std::string percentageOracle(double fromPercent, double toPercent) {
-    const std::string order = backend::selectors::PercentageSelector::preflopOrder;
+    const std::string order = backend::range::kPreflopOrder;
     const int lower = static_cast<int>(fromPercent / 100.0 * 1326 + 0.5);
     const int upper = static_cast<int>(toPercent / 100.0 * 1326 + 0.5);
     std::vector<std::string> tokens;
@@ -108,9 +108,9 @@ TEST(ValidateTextTest, NormalisedTexts) {
         {"AsAd", "AdAs"},
         {"xhKd", "KdXh"},
         {"XhXd", "XdXh"},
-        {"rnd", backend::selectors::PercentageSelector::preflopOrder},
-        {"random", backend::selectors::PercentageSelector::preflopOrder},
-        {"rand", backend::selectors::PercentageSelector::preflopOrder},
+        {"rnd", backend::range::kPreflopOrder},
+        {"random", backend::range::kPreflopOrder},
+        {"rand", backend::range::kPreflopOrder},
         {"RND", ""},
         {"abc%", ""},
         {"-5%", ""},

@@ -1,6 +1,7 @@
 #include "backend/intensiveCalculations/equityViews/equityEvolution.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "backend/intensiveCalculations/equityViews/perHandEquity.h"
 #include "backend/intensiveCalculations/monteCarloSampler.h"
@@ -105,6 +106,8 @@ public:
 
     detail::TupleCounts& at(CardMask completion) {
         const CardMask added = completion & ~board_;
+        // One or two added cards (a turn, or a turn and a river).
+        assert(added != 0 && __builtin_popcountll(added) <= 2);
         const int low = __builtin_ctzll(added);
         const int high = 63 - __builtin_clzll(added);
         return counts_[static_cast<std::size_t>(low * kNumberOfCards + high)];
@@ -203,32 +206,31 @@ namespace detail {
 EquityEvolutionResult getEquityEvolutionViaMonteCarloSeeded(
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     std::atomic<bool>& abort, std::function<void(const EquityEvolutionResult&)> interim,
-    std::optional<std::uint64_t> seed, std::uint64_t sampleLimit) {
+    const SamplingSchedule& schedule) {
     const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
     const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
     if (!evolutionBoard(boardMask)) return EquityEvolutionResult{};
     const std::vector<bool> empty = getEmptyRanges(ranges);
     if (std::find(empty.begin(), empty.end(), false) == empty.end()) return EquityEvolutionResult{};
 
+    // A report on every 10th tick (about once a second); the steady clock is read every 256
+    // steps.
+    SamplingPacer pacer(schedule, 10, 256);
     const WeightedRanges sampled = samplingRanges(ranges, boardMask | deadMask);
-    DealSampler sampler(sampled, boardMask, deadMask, seed ? *seed : seedFromDevice());
+    DealSampler sampler(sampled, boardMask, deadMask, pacer.seed());
     const std::size_t n = sampler.seatCount();
+    assert(n <= kViewPlayers);
     std::size_t positions[kViewPlayers] = {};
     for (std::size_t s = 0; s < n; ++s) positions[s] = sampler.seatPosition(s);
     SampledBoards boards(boardMask);
     const auto report = [&] { return orderResult(boards.unordered(positions, n), board); };
 
     if (!sampler.valid() || n < 2) {
-        idleUntilAborted(abort, 10, [&] { interim(report()); });
+        pacer.idle(abort, [&] { interim(report()); });
         return report();
     }
-    // The tick counter belongs to this call.
-    TickClock ticker(256);
-    unsigned ticks = 0;
-    std::uint64_t samples = 0;
-    bool counted = sampler.next();
     while (!abort.load(std::memory_order_relaxed)) {
-        if (counted) {
+        if (sampler.next()) {
             const CardMask full = sampler.fullBoard();
             const std::uint64_t packed = sampler.fullBoardPacked();
             std::uint32_t strengths[kViewPlayers];
@@ -236,10 +238,9 @@ EquityEvolutionResult getEquityEvolutionViaMonteCarloSeeded(
                 strengths[s] = evaluateSevenPackedCompressed(full | sampler.hand(s),
                                                              packed + sampler.handPacked(s));
             boards.at(full).score(strengths, n);
-            if (sampleLimit != 0 && ++samples >= sampleLimit) break;
+            if (pacer.counted()) break;
         }
-        counted = sampler.next();
-        if (ticker.tick() && ++ticks % 10 == 0) interim(report());
+        if (pacer.reportDue()) interim(report());
     }
     return report();
 }
@@ -250,8 +251,8 @@ EquityEvolutionResult getEquityEvolutionViaMonteCarlo(
     const WeightedRanges& ranges, const std::string board, const std::string dead,
     int /*targetCardCount*/, std::atomic<bool>& abort,
     std::function<void(const EquityEvolutionResult&)> interim) {
-    return detail::getEquityEvolutionViaMonteCarloSeeded(ranges, board, dead, abort,
-                                                         std::move(interim), std::nullopt, 0);
+    return detail::getEquityEvolutionViaMonteCarloSeeded(
+        ranges, board, dead, abort, std::move(interim), detail::SamplingSchedule::untilAborted());
 }
 
 }  // namespace backend::intensiveCalculations

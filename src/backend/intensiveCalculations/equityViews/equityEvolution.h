@@ -20,6 +20,7 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/equityCore.h"
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
+#include "backend/intensiveCalculations/samplingSchedule.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 
 namespace backend::intensiveCalculations {
@@ -60,12 +61,12 @@ EquityEvolutionResult orderResult(const EquityEvolutionUnorderedResult& unordere
 
 namespace detail {
 
-// The Monte Carlo road with a fixed seed (none: from /dev/urandom) and, for tests, a number of
-// counted samples after which it stops as if aborted (0: none).
+// The Monte Carlo road on a schedule: seed, budget of counted samples, reports every so many
+// samples or on every 10th tick of a given clock (samplingSchedule.h).
 EquityEvolutionResult getEquityEvolutionViaMonteCarloSeeded(
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     std::atomic<bool>& abort, std::function<void(const EquityEvolutionResult&)> interim,
-    std::optional<std::uint64_t> seed, std::uint64_t sampleLimit);
+    const SamplingSchedule& schedule);
 
 }  // namespace detail
 }  // namespace backend::intensiveCalculations

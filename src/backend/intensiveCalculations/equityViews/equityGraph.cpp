@@ -1,6 +1,7 @@
 #include "backend/intensiveCalculations/equityViews/equityGraph.h"
 
 #include <algorithm>
+#include <cassert>
 #include <random>
 
 #include "backend/intensiveCalculations/equityViews/perHandEquity.h"
@@ -209,7 +210,7 @@ EquityGraphResult getEquityGraphViaMonteCarloSeeded(
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     int targetCardCount, bool clusterByHandType, std::atomic<bool>& abort,
     const EvaluationGroups& groups, std::function<void(const EquityGraphResult&)> interim,
-    std::optional<std::uint64_t> seed, std::uint64_t sampleLimit) {
+    const SamplingSchedule& schedule) {
     EquityGraphUnorderedResult result;
     const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
     const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
@@ -220,13 +221,16 @@ EquityGraphResult getEquityGraphViaMonteCarloSeeded(
     const int boardCards = __builtin_popcountll(boardMask);
     const int cardCount = combinedCardCount(boardCards, targetCardCount);
     const GroupList* clustering = clusteringGroups(clusterByHandType, groups);
-    const std::uint64_t firstSeed = seed ? *seed : seedFromDevice();
+    // A report on every 20th tick (about every two seconds). Each sample is exact over its
+    // completions, so the steady clock is read on every step.
+    SamplingPacer pacer(schedule, 20, 1);
+    const std::uint64_t firstSeed = pacer.seed();
     DealSampler sampler(samplingRanges(ranges, boardMask | deadMask), boardMask, deadMask,
                         firstSeed);
     const std::size_t n = sampler.seatCount();
     const auto report = [&] { interim(orderResult(result, clusterByHandType)); };
     if (!sampler.valid() || n < 2 || boardCards > 5) {
-        idleUntilAborted(abort, 20, report);
+        pacer.idle(abort, report);
         return orderResult(result, clusterByHandType);
     }
 
@@ -238,15 +242,11 @@ EquityGraphResult getEquityGraphViaMonteCarloSeeded(
     std::mt19937_64 extraCards(firstSeed ^ 0x9E3779B97F4A7C15ull);
     std::uniform_int_distribution<int> cardDraw(0, kNumberOfCards - 1);
 
-    // Each sample is exact over its completions, so the clock is read every time.
-    TickClock ticker(1);
-    unsigned ticks = 0;
-    std::uint64_t samples = 0;
+    assert(n <= kViewPlayers);
     CardMask hands[kViewPlayers];
     TupleCounts counts;
-    bool counted = sampler.next();
     while (!abort.load(std::memory_order_relaxed)) {
-        if (counted) {
+        if (sampler.next()) {
             CardMask used = boardMask | deadMask;
             for (std::size_t s = 0; s < n; ++s) used |= hands[s] = sampler.hand(s);
             CardMask combined = boardMask;
@@ -276,12 +276,12 @@ EquityGraphResult getEquityGraphViaMonteCarloSeeded(
                     : combined == boardMask
                         ? groupsOnBoard.of(hands[s], i)
                         : getEvaluationGroup(*clustering, combined, hands[s], cardCount);
+                assert(group < static_cast<int>(kGroupWeights));
                 if (group >= 0) bucket.groupWeights[static_cast<std::size_t>(group)] += total;
             }
-            if (sampleLimit != 0 && ++samples >= sampleLimit) break;
+            if (pacer.counted()) break;
         }
-        counted = sampler.next();
-        if (ticker.tick() && ++ticks % 20 == 0) report();
+        if (pacer.reportDue()) report();
     }
     return orderResult(result, clusterByHandType);
 }
@@ -292,9 +292,9 @@ EquityGraphResult getEquityGraphViaMonteCarlo(
     const WeightedRanges& ranges, const std::string board, const std::string dead,
     int targetCardCount, bool clusterByHandType, std::atomic<bool>& abort, EvaluationGroups groups,
     std::optional<int> /*option*/, std::function<void(const EquityGraphResult&)> interim) {
-    return detail::getEquityGraphViaMonteCarloSeeded(ranges, board, dead, targetCardCount,
-                                                     clusterByHandType, abort, groups,
-                                                     std::move(interim), std::nullopt, 0);
+    return detail::getEquityGraphViaMonteCarloSeeded(
+        ranges, board, dead, targetCardCount, clusterByHandType, abort, groups, std::move(interim),
+        detail::SamplingSchedule::untilAborted());
 }
 
 }  // namespace backend::intensiveCalculations

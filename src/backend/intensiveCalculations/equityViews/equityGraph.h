@@ -18,6 +18,7 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
 #include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
+#include "backend/intensiveCalculations/samplingSchedule.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 
 namespace backend::intensiveCalculations {
@@ -83,13 +84,13 @@ int getEvaluationGroup(
 
 namespace detail {
 
-// The Monte Carlo road with a fixed seed (none: from /dev/urandom) and, for tests, a number of
-// counted samples after which it stops as if aborted (0: none).
+// The Monte Carlo road on a schedule: seed, budget of counted samples, reports every so many
+// samples or on every 20th tick of a given clock (samplingSchedule.h).
 EquityGraphResult getEquityGraphViaMonteCarloSeeded(
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     int targetCardCount, bool clusterByHandType, std::atomic<bool>& abort,
     const EvaluationGroups& groups, std::function<void(const EquityGraphResult&)> interim,
-    std::optional<std::uint64_t> seed, std::uint64_t sampleLimit);
+    const SamplingSchedule& schedule);
 
 }  // namespace detail
 }  // namespace backend::intensiveCalculations

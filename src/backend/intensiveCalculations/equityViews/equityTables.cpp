@@ -1,9 +1,11 @@
 #include "backend/intensiveCalculations/equityViews/equityTables.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "backend/intensiveCalculations/equityViews/perHandEquity.h"
 #include "backend/intensiveCalculations/monteCarloSampler.h"
+#include "backend/intensiveCalculations/samplingSchedule.h"
 
 namespace backend::intensiveCalculations {
 
@@ -82,30 +84,27 @@ namespace detail {
 EquityTables getEquityTablesViaMonteCarloSeeded(WeightedRanges ranges, const std::string& board,
                                                 const std::string& dead, std::atomic<bool>& abort,
                                                 std::function<void(const EquityTables&)> interim,
-                                                std::optional<std::uint64_t> seed,
-                                                std::uint64_t sampleLimit) {
+                                                const SamplingSchedule& schedule) {
     EquityTables tables;
     const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
     const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
     const std::vector<bool> empty = getEmptyRanges(ranges);
     if (std::find(empty.begin(), empty.end(), false) == empty.end()) return tables;
 
+    // A report on every tick; the steady clock is read every 256 steps.
+    SamplingPacer pacer(schedule, 1, 256);
     DealSampler sampler(samplingRanges(ranges, boardMask | deadMask), boardMask, deadMask,
-                        seed ? *seed : seedFromDevice());
+                        pacer.seed());
     const std::size_t n = sampler.seatCount();
     if (!sampler.valid() || n < 2) {
-        idleUntilAborted(abort, 1, [&] { interim(tables); });
+        pacer.idle(abort, [&] { interim(tables); });
         return tables;
     }
+    assert(n <= kViewPlayers);
     std::size_t positions[kViewPlayers] = {};
     for (std::size_t s = 0; s < n; ++s) positions[s] = sampler.seatPosition(s);
-    TickClock ticker(256);
-    std::uint64_t samples = 0;
-    bool counted = sampler.next();
-    while (true) {
-        if (ticker.tick()) interim(tables);
-        if (abort.load(std::memory_order_relaxed)) break;
-        if (counted) {
+    while (!abort.load(std::memory_order_relaxed)) {
+        if (sampler.next()) {
             const CardMask full = sampler.fullBoard();
             const std::uint64_t packed = sampler.fullBoardPacked();
             std::uint32_t strengths[kViewPlayers];
@@ -124,6 +123,7 @@ EquityTables getEquityTablesViaMonteCarloSeeded(WeightedRanges ranges, const std
             for (std::size_t s = 0; s < n; ++s) {
                 EquityTable& table = tables.tables[positions[s]];
                 const std::size_t i = sampler.handIndex(s);
+                assert(i < kNumberOfHands);
                 table.total[i] += 1.0;
                 if (strengths[s] != best) continue;
                 if (holders == 1)
@@ -132,9 +132,9 @@ EquityTables getEquityTablesViaMonteCarloSeeded(WeightedRanges ranges, const std
                     table.ties[i] += 1.0 / holders;
             }
             tables.total += 1.0;
-            if (sampleLimit != 0 && ++samples >= sampleLimit) break;
+            if (pacer.counted()) break;
         }
-        counted = sampler.next();
+        if (pacer.reportDue()) interim(tables);
     }
     return tables;
 }
@@ -145,7 +145,8 @@ EquityTables getEquityTablesViaMonteCarlo(WeightedRanges ranges, const std::stri
                                           const std::string dead, std::atomic<bool>& abort,
                                           std::function<void(const EquityTables&)> interim) {
     return detail::getEquityTablesViaMonteCarloSeeded(std::move(ranges), board, dead, abort,
-                                                      std::move(interim), std::nullopt, 0);
+                                                      std::move(interim),
+                                                      detail::SamplingSchedule::untilAborted());
 }
 
 }  // namespace backend::intensiveCalculations

@@ -16,6 +16,7 @@
 
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
+#include "backend/intensiveCalculations/samplingSchedule.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 
 namespace backend::intensiveCalculations {
@@ -55,13 +56,12 @@ void getEquityTableCore(const std::vector<CardMask>& hands, const CardMask board
 
 namespace detail {
 
-// The Monte Carlo road with a fixed seed (none: from /dev/urandom) and, for tests, a number of
-// counted samples after which it stops as if aborted (0: none).
+// The Monte Carlo road on a schedule: seed, budget of counted samples, reports every so many
+// samples or on the ticks of a given clock (a report on every tick; samplingSchedule.h).
 EquityTables getEquityTablesViaMonteCarloSeeded(WeightedRanges ranges, const std::string& board,
                                                 const std::string& dead, std::atomic<bool>& abort,
                                                 std::function<void(const EquityTables&)> interim,
-                                                std::optional<std::uint64_t> seed,
-                                                std::uint64_t sampleLimit);
+                                                const SamplingSchedule& schedule);
 
 }  // namespace detail
 }  // namespace backend::intensiveCalculations

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/cards.h"
+#include "backend/intensiveCalculations/weightedHand.h"
 
 namespace backend::intensiveCalculations {
 
-inline constexpr std::size_t kViewPlayers = 10;
+inline constexpr std::size_t kViewPlayers = kMaxPlayers;
 inline constexpr std::size_t kGroupWeights = 10;
 
 // ----- Equity evolution -----

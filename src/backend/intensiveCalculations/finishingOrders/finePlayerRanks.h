@@ -18,11 +18,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "backend/intensiveCalculations/weightedHand.h"
+
 namespace backend::intensiveCalculations {
 
 class FinePlayerRanks {
 public:
-    static constexpr int MAX_PLAYERS = 10;
+    static constexpr int MAX_PLAYERS = static_cast<int>(kMaxPlayers);
     static constexpr int NUMBER_OF_SLOTS = 512;
 
     // Builds the class constants below at compile time; init is its single instance.

@@ -127,7 +127,8 @@ double tieShare(const detail::ShowdownCounts& counts, std::size_t seat) {
 // without board or dead cards read the preflop tables.
 class DealEquity {
 public:
-    DealEquity(CardMask board, CardMask dead) : counter_(board, dead), preflop_(board == 0 && dead == 0) {}
+    DealEquity(CardMask board, CardMask dead)
+        : counter_(board, dead), preflop_(board == 0 && dead == 0) {}
 
     // Hands pairwise disjoint and off the board and the dead cards.
     const detail::ShowdownCounts& compute(const CardMask* hands, std::size_t n) {
@@ -462,7 +463,9 @@ public:
 
     bool canSample() const { return !completions_.empty() && !active_.empty(); }
 
-    void sample() {
+    // Draws one deal; true when it was counted (its hands fit each other, the board and the dead
+    // cards).
+    bool sample() {
         const CardMask board = completions_[boardDistribution_(generator_)];
         const std::size_t n = active_.size();
         CardMask hands[kPlayers];
@@ -481,13 +484,13 @@ public:
         }
         // Hands that touch the dealt board or the dead cards are not dealt at all, so that the
         // card removal between the players is measured on this board only.
-        if (!valid || (used & (board | dead_))) return;
+        if (!valid || (used & (board | dead_))) return false;
         if (shared != 0) {
             for (std::size_t s = 0; s < n; ++s)
                 if (hands[s] & shared)
                     sums_[active_[s]].blockedOccurrences[convertBoardTypeToBinaryHand(hands[s])] +=
                         1;
-            return;
+            return false;
         }
 
         work_.totalWeight += 1;
@@ -515,6 +518,7 @@ public:
                 },
                 [&](std::size_t g) { record(work_.customSums[g], groupBits_[g * kPlayers + p]); });
         }
+        return true;
     }
 
     // A copy of the running result with hand lists and combinations: bounded by the categories,
@@ -603,7 +607,7 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMon
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     MultiPlayerDetailHandEvaluations categories, std::vector<BoardHitCustomSum> customSums,
     std::atomic<bool>& abort, BoardHitInterim interim, int targetBoardSize, bool withEquity,
-    std::optional<std::uint64_t> seed) {
+    const SamplingSchedule& schedule) {
     Result prepared = prepareResult(std::move(categories), std::move(customSums));
     const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
     const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
@@ -611,18 +615,18 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMon
         ranges.begin(),
         ranges.begin() + static_cast<std::ptrdiff_t>(std::min(ranges.size(), kBoardHitPlayers)));
     BoardHitSampler sampler(prepared, seated, boardMask, deadMask, targetBoardSize, withEquity);
-    if (!sampler.prepare(seed ? *seed : seedFromDevice())) return prepared;
+    // A report on every tick; the steady clock is read on every step.
+    SamplingPacer pacer(schedule, 1, 1);
+    if (!sampler.prepare(pacer.seed())) return prepared;
 
     if (!sampler.canSample()) {
         // Nothing can be dealt (the board conflicts with the dead cards): zeros until stopped.
-        idleUntilAborted(abort, 1, [&] { interim(sampler.snapshot()); });
+        pacer.idle(abort, [&] { interim(sampler.snapshot()); });
         return sampler.snapshot();
     }
-    TickClock clock(1);
-    while (true) {
-        if (clock.tick()) interim(sampler.snapshot());
-        if (abort.load(std::memory_order_relaxed)) break;
-        sampler.sample();
+    while (!abort.load(std::memory_order_relaxed)) {
+        if (sampler.sample() && pacer.counted()) break;
+        if (pacer.reportDue()) interim(sampler.snapshot());
     }
     return sampler.snapshot();
 }
@@ -635,7 +639,7 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMon
     std::atomic<bool>& abort, BoardHitInterim interim, int targetBoardSize, bool withEquity) {
     return detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
         ranges, board, dead, std::move(categories), std::move(customSums), abort,
-        std::move(interim), targetBoardSize, withEquity, std::nullopt);
+        std::move(interim), targetBoardSize, withEquity, detail::SamplingSchedule::untilAborted());
 }
 
 }  // namespace backend::intensiveCalculations

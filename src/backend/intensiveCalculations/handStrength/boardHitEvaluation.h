@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/handStrength/handStrengthCategories.h"
+#include "backend/intensiveCalculations/samplingSchedule.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 #include "backend/intensiveCalculations/weightedHand.h"
 
@@ -59,7 +60,7 @@ struct MultiPlayerDetailHandEvaluationUsingOr {
         : keys(std::move(k)) {}
 };
 
-inline constexpr std::size_t kBoardHitPlayers = 10;
+inline constexpr std::size_t kBoardHitPlayers = kMaxPlayers;
 
 using BoardHitCategory = MultiPlayerDetailHandEvaluation<double, kBoardHitPlayers>;
 using BoardHitCustomSum = MultiPlayerDetailHandEvaluationUsingOr<double, kBoardHitPlayers>;
@@ -102,12 +103,13 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMon
 
 namespace detail {
 
-// The sampling road with a fixed seed (none: seeded from /dev/urandom).
+// The sampling road on a schedule: seed, budget of counted deals, reports every so many counted
+// deals or on every tick of a given clock (samplingSchedule.h).
 MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMonteCarloSeeded(
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     MultiPlayerDetailHandEvaluations categories, std::vector<BoardHitCustomSum> customSums,
     std::atomic<bool>& abort, BoardHitInterim interim, int targetBoardSize, bool withEquity,
-    std::optional<std::uint64_t> seed);
+    const SamplingSchedule& schedule);
 
 }  // namespace detail
 

@@ -29,6 +29,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/intensiveCalculations/handStrength/handStrengthCategories.h"
 
 namespace backend::intensiveCalculations {
@@ -49,16 +50,11 @@ constexpr bool holdsRun(int m) {
     return holdsNonWheelRun(m) || (m & kWheel) == kWheel;
 }
 
-constexpr int rankOf(char c) {
-    constexpr std::string_view ranks = "23456789TJQKA";
-    return static_cast<int>(ranks.find(c));
-}
-
 // "A-7-5-4" -> rank mask.
 constexpr int parseRankSet(std::string_view text) {
     int m = 0;
     for (char c : text)
-        if (c != '-') m |= 1 << rankOf(c);
+        if (c != '-') m |= 1 << rankOfLetter(c);
     return m;
 }
 

@@ -363,8 +363,6 @@ void addWeighted(const WeightedBinaryHands& groupsA, const WeightedBinaryHands& 
     }
 }
 
-constexpr std::size_t kMaxPlayers = 10;
-
 }  // namespace
 
 std::pair<WeightedBinaryHands, WeightedBinaryHands> getWeightedBinaryHandsForTwoPlayers(

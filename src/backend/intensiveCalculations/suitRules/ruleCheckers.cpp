@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/suitRules/headsUpFlopEquity.h"
 
@@ -11,7 +12,6 @@ namespace backend::intensiveCalculations {
 
 namespace {
 
-constexpr char kSuitLetters[] = "dhsc";
 constexpr char kEscape = 27;
 
 bool admitted(BoardPattern pattern, const int suits[3], const std::string& flopTemplate) {
@@ -146,7 +146,7 @@ bool checkStringRuleSystem(const std::string& hand1Ranks, const std::string& han
                 p.other = flopSuits[i];
         if (std::count(flopSuits, flopSuits + 3, p.repeated) == 3) p.other = p.repeated;
         for (int pos : {0, 2, 5, 7, 10, 12, 14})
-            p.text[pos] = static_cast<char>(std::string("23456789TJQKA").find(t[pos]));
+            p.text[pos] = static_cast<char>(rankOfLetter(t[pos]));
         prepared.push_back(p);
     }
 
@@ -189,9 +189,12 @@ bool checkBinaryRuleSystem(const std::string& hand1Ranks, const std::string& han
         classes[cls].push_back(&c);
     }
     int wrong = 0;
-    for (const auto& [cls, members] : classes)
+    for (const auto& entry : classes) {
+        const auto& members = entry.second;
+        const HandBoardCase& first = *members[0];
         wrong += std::any_of(members.begin(), members.end(),
-                             [&](const HandBoardCase* c) { return !sameResult(*members[0], *c); });
+                             [&](const HandBoardCase* c) { return !sameResult(first, *c); });
+    }
     reportWrong(out, wrong);
     return wrong == 0;
 }

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 #include <vector>
 
+#include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/suitRules/suitRelationLookups.h"
 
@@ -34,13 +36,12 @@ int suitFieldsByRank(std::uint64_t cards, int firstField, int count) {
 
 // The mask of count cards written from position start of a card text made of valid cards.
 std::uint64_t cardsOfText(const std::string& text, std::size_t start, int count) {
-    static constexpr char kRanks[] = "23456789TJQKA";
-    static constexpr char kSuits[] = "dhsc";
     std::uint64_t cards = 0;
     for (int i = 0; i < count; ++i) {
-        const char* rank = std::strchr(kRanks, text[start + 2 * i]);
-        const char* suit = std::strchr(kSuits, text[start + 2 * i + 1]);
-        cards |= std::uint64_t{1} << (13 * (suit - kSuits) + (rank - kRanks));
+        const int rank = rankOfLetter(text[start + 2 * i]);
+        const int suit = suitOfLetter(text[start + 2 * i + 1]);
+        if (rank == kNoLetter || suit == kNoLetter) throw std::runtime_error("Invalid card.");
+        cards |= std::uint64_t{1} << (13 * suit + rank);
     }
     return cards;
 }

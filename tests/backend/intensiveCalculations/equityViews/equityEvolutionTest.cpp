@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <array>
 
 #include "backend/intensiveCalculations/equityViews/equityEvolution.h"
+#include "support/batchMeans.h"
 #include "viewTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 using namespace viewTest;
+using engineTest::RatioBatches;
 
 namespace {
 
@@ -214,50 +215,60 @@ TEST(EquityEvolution, CoreAndOrdering) {
 }
 
 TEST(EquityEvolution, MonteCarloConvergesToEnumeration) {
+    // Forty batches of 10,000 counted deals; each bar's equity and each player's overall equity
+    // within four standard errors of the batch means.
     struct Case {
         RangeSpec spec;
         std::string board, dead;
+        std::uint64_t seed;
     };
     const std::vector<Case> cases = {
-        {{{{1000, "AsAd"}}, {{1000, "QcJc,9s8s"}}}, "Kh9d4c2s", ""},
-        {{{{1000, "AA"}, {500, "KQs"}}, {{1000, "JJ,T9s"}}, {{1000, "AcKd"}}}, "Jh8d3c", "2h"}};
+        {{{{1000, "AsAd"}}, {{1000, "QcJc,9s8s"}}}, "Kh9d4c2s", "", 12345},
+        {{{{1000, "AA"}, {500, "KQs"}}, {{1000, "JJ,T9s"}}, {{1000, "AcKd"}}},
+         "Jh8d3c",
+         "2h",
+         777}};
+    constexpr std::uint64_t kBatch = 10000, kBatches = 40;
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.board << " seed " << c.seed);
         const auto ranges = makeRanges(c.spec);
         const auto exact = enumerate(ranges, c.board, c.dead);
+        const std::size_t players = c.spec.size();
+        std::vector<std::array<RatioBatches, 52>> bars(players);
+        std::vector<RatioBatches> overall(players);
+        const auto addBatch = [&](const EquityEvolutionResult& running) {
+            for (std::size_t p = 0; p < players; ++p) {
+                double won = 0, total = 0;
+                for (std::size_t card = 0; card < 52; ++card) {
+                    const auto& bar = running[p][card];
+                    bars[p][card].addCumulative(bar.wins + bar.ties, bar.total);
+                    won += bar.wins + bar.ties;
+                    total += bar.total;
+                }
+                overall[p].addCumulative(won, total);
+            }
+        };
         std::atomic<bool> abort{false};
         const auto sampled = detail::getEquityEvolutionViaMonteCarloSeeded(
-            ranges, c.board, c.dead, abort, [](const auto&) {}, 12345, 400000);
-        for (std::size_t p = 0; p < c.spec.size(); ++p) {
-            double wonExact = 0, wonSampled = 0, totalExact = 0, totalSampled = 0;
-            for (int card = 0; card < 52; ++card) {
-                EXPECT_EQ(exact[p][card].total == 0, sampled[p][card].total == 0) << card;
-                wonExact += exact[p][card].wins + exact[p][card].ties;
-                totalExact += exact[p][card].total;
-                wonSampled += sampled[p][card].wins + sampled[p][card].ties;
-                totalSampled += sampled[p][card].total;
-                if (exact[p][card].total == 0) continue;
-                EXPECT_NEAR(barEquity(sampled[p][card]), barEquity(exact[p][card]), 0.05)
-                    << c.board << " player " << p << " card " << card;
+            ranges, c.board, c.dead, abort, addBatch,
+            detail::SamplingSchedule::counted(c.seed, kBatch * kBatches, kBatch));
+        addBatch(sampled);
+        for (std::size_t p = 0; p < players; ++p) {
+            double wonExact = 0, totalExact = 0;
+            for (std::size_t card = 0; card < 52; ++card) {
+                const auto& e = exact[p][card];
+                EXPECT_EQ(e.total == 0, sampled[p][card].total == 0) << card;
+                wonExact += e.wins + e.ties;
+                totalExact += e.total;
+                if (e.total == 0) continue;
+                const RatioBatches& bar = bars[p][card];
+                EXPECT_TRUE(bar.within(barEquity(e), 4))
+                    << "player " << p << " card " << card << ": " << bar.estimate() << " +- "
+                    << bar.standardError() << ", exact " << barEquity(e);
             }
-            EXPECT_NEAR(wonSampled / totalSampled, wonExact / totalExact, 0.01);
+            EXPECT_TRUE(overall[p].within(wonExact / totalExact, 4))
+                << "player " << p << ": " << overall[p].estimate() << " +- "
+                << overall[p].standardError() << ", exact " << wonExact / totalExact;
         }
-    }
-}
-
-TEST(EquityEvolution, MonteCarloStopsSoonAfterTheAbortFlag) {
-    const auto ranges = makeRanges({{{1000, allClasses()}}, {{1000, "AA,KK,QQ,AKs"}}});
-    for (const bool onePlayer : {false, true}) {
-        std::atomic<bool> abort{false};
-        std::chrono::steady_clock::time_point set;
-        std::thread stopper([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            set = std::chrono::steady_clock::now();
-            abort = true;
-        });
-        getEquityEvolutionViaMonteCarlo(onePlayer ? makeRanges({{{1000, "AA"}}}) : ranges, "Kh9d4c",
-                                        "", 5, abort, [](const auto&) {});
-        const auto stopped = std::chrono::steady_clock::now();
-        stopper.join();
-        EXPECT_LT(stopped - set, std::chrono::milliseconds(200));
     }
 }

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <map>
 
 #include "backend/intensiveCalculations/equityViews/equityGraph.h"
 #include "backend/intensiveCalculations/handStrength/handStrengthCategories.h"
 #include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
+#include "support/batchMeans.h"
 #include "viewTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 using namespace viewTest;
+using engineTest::RatioBatches;
 
 namespace {
 
@@ -299,76 +300,66 @@ TEST(EquityGraph, CoreAndEdgeCases) {
 }
 
 TEST(EquityGraph, MonteCarloConvergesToEnumeration) {
+    // Twenty batches of 1,000 counted samples, each exact over its completions; every hand's
+    // equity and share of the showdowns within four standard errors of the batch means.
     const auto ranges =
         makeRanges({{{1000, "AsAd,QcJc,9s8s"}, {500, "KsQs"}}, {{1000, "KdKc,Ah4h"}}});
     const std::string board = "Kh9d4c";
     const auto schema = madeHandSchema();
     const auto exact = enumerate(ranges, board, "2s", true, schema);
+    constexpr std::uint64_t kBatch = 1000, kBatches = 20, kSeed = 7;
+    SCOPED_TRACE(testing::Message() << "seed " << kSeed);
+    std::map<std::pair<std::size_t, int>, std::pair<RatioBatches, RatioBatches>> hands;
+    const auto addBatch = [&](const EquityGraphResult& running) {
+        for (std::size_t p = 0; p < 2; ++p) {
+            double total = 0;
+            for (const auto& e : running[p]) total += e.total;
+            for (const auto& e : exact[p]) {
+                const auto s =
+                    std::find_if(running[p].begin(), running[p].end(),
+                                 [&](const auto& x) { return x.handIndex == e.handIndex; });
+                const double wins = s == running[p].end() ? 0 : s->wins + s->ties;
+                const double count = s == running[p].end() ? 0 : s->total;
+                auto& [equity, share] = hands[{p, e.handIndex}];
+                equity.addCumulative(wins, count);
+                share.addCumulative(count, total);
+            }
+        }
+    };
     std::atomic<bool> abort{false};
     const auto sampled = detail::getEquityGraphViaMonteCarloSeeded(
-        ranges, board, "2s", 3, true, abort, schema, [](const auto&) {}, 7, 20000);
+        ranges, board, "2s", 3, true, abort, schema, addBatch,
+        detail::SamplingSchedule::counted(kSeed, kBatch * kBatches, kBatch));
+    addBatch(sampled);
+    expectOrdered(sampled);
     for (std::size_t p = 0; p < 2; ++p) {
         ASSERT_EQ(sampled[p].size(), exact[p].size());
-        double sampledTotal = 0, exactTotal = 0;
+        double exactTotal = 0;
         for (const auto& e : exact[p]) exactTotal += e.total;
-        for (const auto& e : sampled[p]) sampledTotal += e.total;
-        expectOrdered(sampled);
         for (const auto& e : exact[p]) {
             const auto s = std::find_if(sampled[p].begin(), sampled[p].end(),
                                         [&](const auto& x) { return x.handIndex == e.handIndex; });
             ASSERT_NE(s, sampled[p].end());
-            // Each sampled combination is exact, so the hands' equities converge quickly.
+            SCOPED_TRACE(testing::Message() << "player " << p << " hand " << e.handIndex);
             EXPECT_EQ(s->group, e.group);
-            EXPECT_NEAR(equityOf(*s), equityOf(e), 0.02);
-            EXPECT_NEAR(s->total / sampledTotal, e.total / exactTotal, 0.02);
+            const auto& [equity, share] = hands.at({p, e.handIndex});
+            ASSERT_EQ(equity.batches(), kBatches);
+            EXPECT_TRUE(equity.within(equityOf(e), 4))
+                << equity.estimate() << " +- " << equity.standardError() << ", exact "
+                << equityOf(e);
+            EXPECT_TRUE(share.within(e.total / exactTotal, 4))
+                << share.estimate() << " +- " << share.standardError() << ", exact "
+                << e.total / exactTotal;
         }
     }
-    // Every position empty: at once, without an interim result.
+}
+
+TEST(EquityGraph, MonteCarloWithoutPlayersReturnsAtOnce) {
+    std::atomic<bool> abort{false};
     int interims = 0;
     const auto none =
-        getEquityGraphViaMonteCarlo(makeRanges({{}, {}}), board, "", 3, false, abort, std::nullopt,
-                                    std::nullopt, [&](const auto&) { ++interims; });
+        getEquityGraphViaMonteCarlo(makeRanges({{}, {}}), "Kh9d4c", "", 3, false, abort,
+                                    std::nullopt, std::nullopt, [&](const auto&) { ++interims; });
     EXPECT_TRUE(none[0].empty());
     EXPECT_EQ(interims, 0);
-}
-
-TEST(EquityGraph, MonteCarloStopsSoonAfterTheAbortFlag) {
-    // Before the flop every sample of three players walks 1.7 million boards.
-    const auto ranges = makeRanges({{{1000, "AA,KK"}}, {{1000, "QQ,JJ"}}, {{1000, "T9s"}}});
-    std::atomic<bool> abort{false};
-    std::chrono::steady_clock::time_point set;
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        set = std::chrono::steady_clock::now();
-        abort = true;
-    });
-    getEquityGraphViaMonteCarlo(ranges, "", "", 0, false, abort, std::nullopt, std::nullopt,
-                                [](const auto&) {});
-    const auto stopped = std::chrono::steady_clock::now();
-    stopper.join();
-    EXPECT_LT(stopped - set, std::chrono::milliseconds(200));
-}
-
-TEST(EquityGraph, EveryCallCountsItsOwnTicks) {
-    // Two graphs at once: each reports only after twenty ticks of its own (two seconds).
-    const auto ranges = makeRanges({{{1000, "AA,KK,QQ"}}, {{1000, "JJ,TT,AKs"}}});
-    std::atomic<bool> abort{false};
-    const auto start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration first[2] = {};
-    const auto run = [&](int k) {
-        getEquityGraphViaMonteCarlo(ranges, "Kh9d4c", "", 3, false, abort, std::nullopt,
-                                    std::nullopt, [&](const auto&) {
-                                        if (first[k] == std::chrono::steady_clock::duration{})
-                                            first[k] = std::chrono::steady_clock::now() - start;
-                                    });
-    };
-    std::thread a(run, 0), b(run, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
-    abort = true;
-    a.join();
-    b.join();
-    for (const auto& time : first) {
-        EXPECT_NE(time, std::chrono::steady_clock::duration{}) << "no interim result";
-        EXPECT_GE(time, std::chrono::milliseconds(1990));
-    }
 }

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <map>
 
 #include "backend/intensiveCalculations/equityViews/equityTables.h"
 #include "backend/intensiveCalculations/equityViews/perHandEquity.h"
 #include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
+#include "support/batchMeans.h"
 #include "viewTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 using namespace viewTest;
+using engineTest::RatioBatches;
 
 namespace {
 
@@ -201,50 +202,72 @@ TEST(EquityTables, Core) {
 }
 
 TEST(EquityTables, MonteCarloConvergesToEnumeration) {
+    // Thirty batches of 10,000 counted deals: the batch sums give honest standard errors although
+    // the sampler's consecutive deals are correlated.
     const auto ranges = makeRanges({{{1000, "AsAd,KsKd"}, {500, "QcJc"}}, {{1000, "9h9c,AhKh"}}});
     const std::string board = "Kh9d4c";
     const auto exact = enumerate(ranges, board, "2s");
+    constexpr std::uint64_t kBatch = 10000, kBatches = 30, kSeed = 99;
+    SCOPED_TRACE(testing::Message() << "seed " << kSeed);
+    std::map<std::pair<std::size_t, std::size_t>, std::pair<RatioBatches, RatioBatches>> hands;
+    const auto addBatch = [&](const EquityTables& running) {
+        for (std::size_t p = 0; p < 2; ++p)
+            for (std::size_t i = 0; i < 1326; ++i) {
+                if (exact.tables[p].total[i] == 0) continue;
+                const EquityTable& t = running.tables[p];
+                auto& [equity, frequency] = hands[{p, i}];
+                equity.addCumulative(t.wins[i] + t.ties[i], t.total[i]);
+                frequency.addCumulative(t.total[i], running.total);
+            }
+    };
+    std::atomic<bool> abort{false};
+    const auto sampled = detail::getEquityTablesViaMonteCarloSeeded(
+        ranges, board, "2s", abort, addBatch,
+        detail::SamplingSchedule::counted(kSeed, kBatch * kBatches, kBatch));
+    addBatch(sampled);
+    EXPECT_EQ(sampled.total, static_cast<double>(kBatch * kBatches));
+    ASSERT_EQ(hands.size(), 4u);  // AhKh holds a board card
+    for (const auto& [key, batches] : hands) {
+        const auto [p, i] = key;
+        const auto& e = exact.tables[p];
+        SCOPED_TRACE(testing::Message() << "player " << p << " hand " << i);
+        const auto& [equity, frequency] = batches;
+        ASSERT_EQ(equity.batches(), kBatches);
+        EXPECT_GT(sampled.tables[p].total[i], 0.0);
+        EXPECT_TRUE(equity.within((e.wins[i] + e.ties[i]) / e.total[i], 4))
+            << equity.estimate() << " +- " << equity.standardError();
+        // Each hand comes up with its share of the weighted deals.
+        EXPECT_TRUE(frequency.within(e.total[i] / exact.total, 4))
+            << frequency.estimate() << " +- " << frequency.standardError();
+    }
+    // Hands the enumeration never deals never come up.
+    for (std::size_t p = 0; p < 10; ++p)
+        for (std::size_t i = 0; i < 1326; ++i)
+            if (exact.tables[p].total[i] == 0) EXPECT_EQ(sampled.tables[p].total[i], 0.0);
+}
+
+TEST(EquityTables, MonteCarloWithoutPlayersReturnsAtOnce) {
     std::atomic<bool> abort{false};
     int interims = 0;
-    const auto sampled = detail::getEquityTablesViaMonteCarloSeeded(
-        ranges, board, "2s", abort, [&](const EquityTables&) { ++interims; }, 99, 300000);
-    EXPECT_EQ(sampled.total, 300000.0);
-    for (std::size_t p = 0; p < 2; ++p)
-        for (std::size_t i = 0; i < 1326; ++i) {
-            const auto& e = exact.tables[p];
-            const auto& s = sampled.tables[p];
-            EXPECT_EQ(e.total[i] == 0, s.total[i] == 0) << p << " " << i;
-            if (e.total[i] == 0) continue;
-            EXPECT_NEAR((s.wins[i] + s.ties[i]) / s.total[i], (e.wins[i] + e.ties[i]) / e.total[i],
-                        0.02);
-            // Each hand comes up with its share of the weighted deals.
-            EXPECT_NEAR(s.total[i] / sampled.total, e.total[i] / exact.total, 0.01);
-        }
-    // Every position empty: zero at once, no interim result.
-    EXPECT_TRUE(allZero(getEquityTablesViaMonteCarlo(makeRanges({{}, {}}), board, "", abort,
+    EXPECT_TRUE(allZero(getEquityTablesViaMonteCarlo(makeRanges({{}, {}}), "Kh9d4c", "", abort,
                                                      [&](const EquityTables&) { ++interims; })));
     EXPECT_EQ(interims, 0);
 }
 
 TEST(EquityTables, MonteCarloReportsRunningTablesAndStopsOnTheFlag) {
+    // A report after every 5,000 counted deals; the flag set in the second one ends the call
+    // before another deal is counted.
     std::atomic<bool> abort{false};
-    double lastTotal = -1;
-    int interims = 0;
-    std::chrono::steady_clock::time_point set;
-    const auto result = getEquityTablesViaMonteCarlo(
+    std::vector<double> totals;
+    const auto result = detail::getEquityTablesViaMonteCarloSeeded(
         makeRanges({{{1000, allClasses()}}, {{1000, "AA,KK,QQ,JJ,AKs"}}}), "Kh9d4c", "", abort,
         [&](const EquityTables& running) {
-            EXPECT_GE(running.total, lastTotal);
-            lastTotal = running.total;
-            if (++interims == 2) {
-                set = std::chrono::steady_clock::now();
-                abort = true;
-            }
-        });
-    EXPECT_LT(std::chrono::steady_clock::now() - set, std::chrono::milliseconds(200));
-    EXPECT_EQ(interims, 2);
-    EXPECT_GT(result.total, 0.0);
-    EXPECT_GE(result.total, lastTotal);
+            totals.push_back(running.total);
+            if (totals.size() == 2) abort = true;
+        },
+        detail::SamplingSchedule::counted(3, 0, 5000));
+    EXPECT_EQ(totals, (std::vector<double>{5000, 10000}));
+    EXPECT_EQ(result.total, 10000.0);
 }
 
 TEST(EquityViewTypes, PlainValuesWithTheirRegistrationNames) {

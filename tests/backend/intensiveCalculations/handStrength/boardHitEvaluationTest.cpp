@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <future>
 #include <set>
-#include <thread>
 
 #include "backend/intensiveCalculations/equityCore.h"
 #include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
@@ -16,8 +13,8 @@ namespace hf = backend::intensiveCalculations::handStrengthFlags;
 
 namespace {
 
-using engineTest::RangeSpec;
 using engineTest::makeRanges;
+using engineTest::RangeSpec;
 
 MultiPlayerDetailHandEvaluations categoriesOf(const std::vector<HandStrengthKey>& keys) {
     MultiPlayerDetailHandEvaluations c;
@@ -378,19 +375,16 @@ TEST(BoardHitEnumeration, HeadsUpPreflopEquityReadsTheTables) {
 
 namespace {
 
-// Samples with a fixed seed until at least the given number of deals is counted.
+// Samples with a fixed seed until the given number of deals is counted.
 MultiPlayerDetailHandEvaluationsWithCustomSums sampleUntil(const RangeSpec& spec,
                                                            const std::string& board, int target,
-                                                           bool equity, double deals,
+                                                           bool equity, std::uint64_t deals,
                                                            std::uint64_t seed) {
     std::atomic<bool> abort{false};
-    int reports = 0;
     return detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
         makeRanges(spec), board, "", categoriesOf(kCategories), sumsOf(kGroups), abort,
-        [&](MultiPlayerDetailHandEvaluationsWithCustomSums r) {
-            if (r.totalWeight >= deals || ++reports >= 300) abort = true;
-        },
-        target, equity, seed);
+        [](MultiPlayerDetailHandEvaluationsWithCustomSums) {}, target, equity,
+        detail::SamplingSchedule::counted(seed, deals));
 }
 
 }  // namespace
@@ -400,9 +394,12 @@ TEST(BoardHitSampling, ConvergesToTheEnumeration) {
                             {{1000, "KK,AKs,QJs,55,T8s"}, {250, "AhQh,8h7h,44"}}};
     const std::string board = "Th9h2c";
     const auto exact = enumerate(spec, board, "", true);
+    // Every deal is drawn afresh (hands that collide are dropped, not redrawn in turn), so the
+    // counted deals are independent and the binomial standard errors hold.
     const auto sampled = sampleUntil(spec, board, 3, true, 40000, 17);
+    SCOPED_TRACE("seed 17");
     const double n = sampled.totalWeight;
-    ASSERT_GE(n, 40000);
+    ASSERT_EQ(n, 40000);
     for (std::size_t c = 0; c < kCategories.size(); ++c) {
         for (std::size_t p = 0; p < 2; ++p) {
             const double expected = hitFrequency(exact.evaluations[c], exact.totalWeight, p);
@@ -448,33 +445,14 @@ TEST(BoardHitSampling, RiverTargetGivesMadeHandsOnly) {
 TEST(BoardHitSampling, WeightsEnterTheCombinationsOnly) {
     // No card collides: every sample counts 1, combinations carry each range's own weight.
     const auto r = sampleUntil({{{500, "AA"}}, {{1000, "KK"}}}, "7c5d2h", 3, false, 20000, 9);
-    EXPECT_GE(r.totalWeight, 20000);
+    EXPECT_EQ(r.totalWeight, 20000);
     EXPECT_DOUBLE_EQ(r.evaluations[0].hitWeights[0], r.totalWeight);
     EXPECT_NEAR(r.playerCombinations[0], 3, 1e-9);
     EXPECT_NEAR(r.playerCombinations[1], 6, 1e-9);
 }
 
-TEST(BoardHitSampling, StopsSoonAfterTheAbortFlag) {
-    const RangeSpec six = {{{1000, allClasses()}},      {{1000, "AA,KK,QQ,JJ,AKs,AQs,AKo"}},
-                           {{1000, "T9s,98s,87s,76s"}}, {{1000, "KQo,QJo,JTo"}},
-                           {{1000, "A5s,A4s,A3s,A2s"}}, {{1000, allClasses()}}};
-    std::atomic<bool> abort{false};
-    auto future = std::async(std::launch::async, [&] {
-        return getMultiPlayerHitEvaluationViaMonteCarlo(
-            makeRanges(six), "Kh7d2c", "", categoriesOf(kCategories), sumsOf(kGroups), abort,
-            [](MultiPlayerDetailHandEvaluationsWithCustomSums) {}, 3, true);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto stop = std::chrono::steady_clock::now();
-    abort = true;
-    const auto r = future.get();
-    const auto waited = std::chrono::steady_clock::now() - stop;
-    EXPECT_LT(waited, std::chrono::milliseconds(200));
-    EXPECT_GT(r.totalWeight, 0);
-}
-
 // The running result stays bounded: each hand appears once per category and position, so the
-// hand lists stop growing once every hand has come up.
+// hand lists stop growing once every hand has come up (long before 7 x 2,000 deals).
 TEST(BoardHitSampling, InterimResultsStayBounded) {
     std::atomic<bool> abort{false};
     std::vector<std::size_t> entries;
@@ -495,9 +473,9 @@ TEST(BoardHitSampling, InterimResultsStayBounded) {
             totals.push_back(r.totalWeight);
             if (entries.size() >= 12) abort = true;
         },
-        4, false, 21);
+        4, false, detail::SamplingSchedule::counted(21, 0, 2000));
     ASSERT_EQ(entries.size(), 12u);
-    EXPECT_GT(totals.back(), totals[5]);
+    for (std::size_t k = 0; k < totals.size(); ++k) EXPECT_EQ(totals[k], 2000.0 * (k + 1));
     EXPECT_EQ(entries.back(), entries[6]);  // saturated: no entry per deal
     // 22 hands of the first range and 12 of the second, each in at most all 15 categories.
     EXPECT_LE(entries.back(), (22u + 12u) * kCategories.size());

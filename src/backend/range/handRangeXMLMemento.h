@@ -1,5 +1,10 @@
 #pragma once
 
+// The stored form of a range: part of the range model (HandRange::CreateXMLMemento and
+// RestoreFromMemento build and read it), so it is built with the range model, in the namespace
+// of the documents that keep it. The documents and the history (src/backend/serialization)
+// link the range model and never the other way round.
+
 #include <string>
 #include <utility>
 

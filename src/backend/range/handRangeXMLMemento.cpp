@@ -1,4 +1,4 @@
-#include "backend/serialization/handRangeXMLMemento.h"
+#include "backend/range/handRangeXMLMemento.h"
 
 namespace backend::serialization {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Writing and reading a range as its weighted user text.
+// Writing and reading a range as its weighted user text: the text form of the range's stored form
+// (see handRangeXMLMemento.h), built with the range model.
 
 #include <istream>
 #include <ostream>

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
 
 #include "backend/selectors/handStrengthSelector.h"
 
@@ -182,10 +181,9 @@ TEST(HandStrengthSelectorCategories, OutOfRangeValuesNeverLoop) {
     s.flushValue = {static_cast<FlushValue>(1000), 7};  // any comparator but 0 and 1 is "weaker"
     s.straightDrawValue = {static_cast<StraightDrawValue>(8), AndStronger};
     s.pairValue = {PairValue::Overpair, AndStronger};
-    auto built = std::async(std::launch::async, [&] { return keysOf(HandStrengthSelector(s)); });
-    ASSERT_EQ(built.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    // A loop that never ends shows as the test's timeout in CTest.
     // Only the pair setting is left: overpair, then nothing further.
-    EXPECT_EQ(built.get(), (std::vector<HandStrengthKey>{{bits({15}), 0}}));
+    EXPECT_EQ(keysOf(HandStrengthSelector(s)), (std::vector<HandStrengthKey>{{bits({15}), 0}}));
 
     HandValue v = static_cast<HandValue>(11);
     EXPECT_EQ((inc<HandValue, 10>(v)), HandValue::None);

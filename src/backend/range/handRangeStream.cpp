@@ -1,4 +1,4 @@
-#include "backend/serialization/handRangeStream.h"
+#include "backend/range/handRangeStream.h"
 
 #include <string>
 
