@@ -12,9 +12,12 @@ namespace backend::intensiveCalculations {
 
 // Strength of seven cards (a hand and a five-card board). Other card counts are evaluated by the
 // same category rules but are not used by the engine.
-std::uint64_t evaluateBoard(CardMask cards, unsigned numberOfCards);
+inline std::uint64_t evaluateBoard(CardMask cards, unsigned numberOfCards);
 
 namespace detail {
+
+// evaluateBoard for anything but exactly seven cards.
+std::uint64_t evaluateOtherCardCounts(CardMask cards, unsigned numberOfCards);
 
 extern const std::uint32_t hashRowOffsets[];
 extern const std::uint32_t hashStrengths[];
@@ -73,4 +76,12 @@ inline std::uint64_t evaluateSeven(CardMask cards) {
 }
 
 }  // namespace detail
+
+inline std::uint64_t evaluateBoard(CardMask cards, unsigned numberOfCards) {
+    const CardMask valid = cards & kAllCardsMask;
+    if (__builtin_expect(numberOfCards == 7 && __builtin_popcountll(valid) == 7, 1))
+        return detail::evaluateSeven(valid);
+    return detail::evaluateOtherCardCounts(cards, numberOfCards);
+}
+
 }  // namespace backend::intensiveCalculations
