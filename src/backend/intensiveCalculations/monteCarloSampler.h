@@ -39,28 +39,16 @@
 
 namespace backend::intensiveCalculations::detail {
 
-// xoshiro256++ seeded through splitmix64: a fast generator of 64-bit words.
+// wyrand: a fast generator of 64-bit words with one word of state (a Weyl sequence mixed by a
+// 128-bit multiplication), which keeps the sampling loops' registers free.
 class SampleRandom {
 public:
-    explicit SampleRandom(std::uint64_t seed) {
-        for (auto& word : state_) {
-            seed += 0x9E3779B97F4A7C15ull;
-            std::uint64_t z = seed;
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            word = z ^ (z >> 31);
-        }
-    }
+    explicit SampleRandom(std::uint64_t seed) : state_(seed) {}
     [[gnu::always_inline]] std::uint64_t operator()() {
-        const std::uint64_t result = rotl(state_[0] + state_[3], 23) + state_[0];
-        const std::uint64_t t = state_[1] << 17;
-        state_[2] ^= state_[0];
-        state_[3] ^= state_[1];
-        state_[1] ^= state_[2];
-        state_[0] ^= state_[3];
-        state_[2] ^= t;
-        state_[3] = rotl(state_[3], 45);
-        return result;
+        state_ += 0xA0761D6478BD642Full;
+        const unsigned __int128 t =
+            static_cast<unsigned __int128>(state_) * (state_ ^ 0xE7037ED1A0B428DBull);
+        return static_cast<std::uint64_t>(t >> 64) ^ static_cast<std::uint64_t>(t);
     }
     // Exactly uniform on 0 to bound - 1 (bound > 0): multiply-shift with rejection.
     [[gnu::always_inline]] std::uint64_t below(std::uint64_t bound) {
@@ -74,7 +62,11 @@ public:
     }
     // The same for bounds below 2^32, from 32 bits of a word.
     [[gnu::always_inline]] std::uint32_t below32(std::uint32_t bound) {
-        std::uint64_t m = ((*this)() >> 32) * bound;
+        return below32From(static_cast<std::uint32_t>((*this)() >> 32), bound);
+    }
+    // The same from the given 32 uniform bits (more words are drawn only to reject).
+    [[gnu::always_inline]] std::uint32_t below32From(std::uint32_t bits, std::uint32_t bound) {
+        std::uint64_t m = static_cast<std::uint64_t>(bits) * bound;
         if (__builtin_expect(static_cast<std::uint32_t>(m) < bound, 0)) {
             const std::uint32_t threshold = -bound % bound;
             while (static_cast<std::uint32_t>(m) < threshold) m = ((*this)() >> 32) * bound;
@@ -83,8 +75,7 @@ public:
     }
 
 private:
-    static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    std::uint64_t state_[4];
+    std::uint64_t state_;
 };
 
 // One seat's hands with their integer weights, drawn in constant time.
@@ -149,7 +140,10 @@ public:
         SampleRandom random = random_;
         CardMask used;
         bool counted = independent_ ? drawIndependent(random, used) : drawSweep(random, used);
-        if (counted) deal(random, used);
+        if (counted) {
+            if (fewCards_) deal<true>(random, used);
+            else deal<false>(random, used);
+        }
         random_ = random;
         return counted;
     }
@@ -206,16 +200,32 @@ private:
         return sweepComplete_;
     }
 
-    // Deals the dealt seats' hands and the missing board cards uniformly from the cards left:
-    // a partial shuffle of the deck (the cards off the board and the dead cards), passing over
-    // the drawn seats' cards.
+    // Deals the dealt seats' hands and the missing board cards uniformly from the cards left of
+    // the deck (the cards off the board and the dead cards). With few cards in play, each card
+    // is drawn from the whole deck until it is not in play yet; else by a partial shuffle of the
+    // deck, passing over the drawn seats' cards.
+    template <bool Redraw>
     [[gnu::always_inline]] void deal(SampleRandom& random, CardMask used) {
         std::uint8_t* deck = deck_.data();
         const std::uint32_t size = deckSize_;
         std::uint32_t next = 0;
+        // Each word of the generator serves two positions, 32 bits each.
+        std::uint64_t word = 0;
+        bool half = false;
         const auto card = [&]() {
             while (true) {
-                const std::uint32_t j = next + random.below32(size - next);
+                if (!half) word = random();
+                const auto bits = static_cast<std::uint32_t>(half ? word : word >> 32);
+                half = !half;
+                if (Redraw) {
+                    const std::uint8_t c = deck[random.below32From(bits, size)];
+                    if (!((used >> c) & 1)) {
+                        used |= CardMask{1} << c;
+                        return c;
+                    }
+                    continue;
+                }
+                const std::uint32_t j = next + random.below32From(bits, size - next);
                 const std::uint8_t c = deck[j];
                 deck[j] = deck[next];
                 deck[next++] = c;
@@ -249,6 +259,7 @@ private:
     std::vector<std::size_t> dealtSeats_;
     std::array<std::uint8_t, kNumberOfCards> deck_{};
     std::uint32_t deckSize_ = 0;
+    bool fewCards_ = false;
     CardMask board_ = 0;
     std::uint64_t boardPacked_ = 0;
     CardMask excluded_ = 0;
