@@ -206,45 +206,45 @@ private:
     // deck, passing over the drawn seats' cards.
     template <bool Redraw>
     [[gnu::always_inline]] void deal(SampleRandom& random, CardMask used) {
-        std::uint8_t* deck = deck_.data();
+        // The cards first, into a local array (the members' loads stay out of the loop).
+        std::uint16_t* deck = deck_.data();
         const std::uint32_t size = deckSize_;
+        const std::uint32_t count = cardsToDeal_;
+        std::uint16_t cards[2 * kMaxSeats + 5];
         std::uint32_t next = 0;
-        // Each word of the generator serves two positions, 32 bits each.
-        std::uint64_t word = 0;
-        bool half = false;
-        const auto card = [&]() {
-            while (true) {
-                if (!half) word = random();
-                const auto bits = static_cast<std::uint32_t>(half ? word : word >> 32);
-                half = !half;
-                if (Redraw) {
-                    const std::uint8_t c = deck[random.below32From(bits, size)];
-                    if (!((used >> c) & 1)) {
-                        used |= CardMask{1} << c;
-                        return c;
-                    }
-                    continue;
-                }
+        std::uint32_t i = 0;
+        const auto take = [&](std::uint32_t bits) {
+            std::uint16_t c;
+            if (Redraw) {
+                c = deck[random.below32From(bits, size)];
+            } else {
                 const std::uint32_t j = next + random.below32From(bits, size - next);
-                const std::uint8_t c = deck[j];
+                c = deck[j];
                 deck[j] = deck[next];
                 deck[next++] = c;
-                if (!((used >> c) & 1)) return c;
             }
+            if ((used >> c) & 1) return;
+            used |= CardMask{1} << c;
+            cards[i++] = c;
         };
-        for (std::size_t k = 0; k < dealtSeats_.size(); ++k) {
+        // Each word of the generator serves two positions, 32 bits each.
+        while (i < count) {
+            const std::uint64_t word = random();
+            take(static_cast<std::uint32_t>(word >> 32));
+            if (i < count) take(static_cast<std::uint32_t>(word));
+        }
+        const std::size_t dealt = dealtSeats_.size();
+        for (std::size_t k = 0; k < dealt; ++k) {
             const std::size_t s = dealtSeats_[k];
-            const std::uint8_t a = card();
-            const std::uint8_t b = card();
+            const std::uint16_t a = cards[2 * k], b = cards[2 * k + 1];
             hands_[s] = CardMask{1} << a | CardMask{1} << b;
             handPacked_[s] = kPackedCards.packed[a] + kPackedCards.packed[b];
         }
         CardMask full = board_;
         std::uint64_t packed = boardPacked_;
-        for (int i = 0; i < cardsToAdd_; ++i) {
-            const std::uint8_t c = card();
-            full |= CardMask{1} << c;
-            packed += kPackedCards.packed[c];
+        for (std::uint32_t i = 2 * static_cast<std::uint32_t>(dealt); i < count; ++i) {
+            full |= CardMask{1} << cards[i];
+            packed += kPackedCards.packed[cards[i]];
         }
         fullBoard_ = full;
         fullBoardPacked_ = packed;
@@ -257,8 +257,9 @@ private:
     std::vector<std::size_t> positions_;
     std::vector<std::size_t> drawnSeats_;
     std::vector<std::size_t> dealtSeats_;
-    std::array<std::uint8_t, kNumberOfCards> deck_{};
+    std::array<std::uint16_t, kNumberOfCards> deck_{};
     std::uint32_t deckSize_ = 0;
+    std::uint32_t cardsToDeal_ = 0;  // the dealt seats' cards, then the missing board cards
     bool fewCards_ = false;
     CardMask board_ = 0;
     std::uint64_t boardPacked_ = 0;
