@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first an optimised build, then the backend tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Installs missing packages first.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded EV/FE evaluation under
+# ThreadSanitizer. Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,11 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVAN
 cmake --build build/sanitize -j "$jobs"
 (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs" -L backend -LE slow)
+
+# The EV/FE evaluation on the worker pool under ThreadSanitizer: a driver writes key figures while
+# another thread reads them under the lock, then the run is stopped, waited for and the tree goes.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
+    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON
+cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPoolTest
+(cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")

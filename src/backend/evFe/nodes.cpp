@@ -1,0 +1,432 @@
+#include "backend/evFe/nodes.h"
+
+#include <algorithm>
+
+#include "backend/evFe/moneyFunctions.h"
+#include "backend/intensiveCalculations/cards.h"
+#include "backend/intensiveCalculations/weightedEquity.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "backend/range/tree/treeReferenceNodes.h"
+
+namespace backend::evFe {
+
+namespace {
+
+template <class Vector>
+auto entryOrNull(const Vector& vector, int index) -> typename Vector::value_type {
+    if (index < 0 || static_cast<std::size_t>(index) >= vector.size()) return nullptr;
+    return vector[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+// ----- BoardCardNodeChooser -----
+
+TreeNode* BoardCardNodeChooser::SelectChild(std::uint64_t board, int dealOrder) const {
+    const auto& children = owner.GetChildren();
+    if (children.size() == 1) return children.front().get();
+    return SelectBoardCardNode(board, dealOrder);
+}
+
+BoardCardNode* BoardCardNodeChooser::SelectBoardCardNode(std::uint64_t board, int dealOrder) const {
+    const auto& children = owner.GetChildren();
+    if (children.empty()) return nullptr;
+    if (children.size() == 1) {
+        TreeNode* only = children.front().get();
+        return only->GetNodeType() == NodeType::BoardCard ? static_cast<BoardCardNode*>(only)
+                                                          : nullptr;
+    }
+    const TreeNode* first = children.front().get();
+    if (first->GetNodeType() != NodeType::BoardCard) return nullptr;
+    const int count = static_cast<const BoardCardNode*>(first)->GetNumberOfBoardCards();
+    std::uint64_t reduced = board;
+    if (dealOrder >= 0 && dealOrder < 20) {
+        const int* pair = kDealPairs[dealOrder / 2];
+        if (count == 4) {
+            reduced = intensiveCalculations::getBoardMinusSpecificBit(board, pair[dealOrder % 2]);
+        } else if (count == 3) {
+            reduced = intensiveCalculations::getBoardMinusTwoSpecificBits(board, pair[0], pair[1]);
+        }
+    }
+    for (const auto& child : children) {
+        if (child->GetNodeType() != NodeType::BoardCard) continue;
+        auto* candidate = static_cast<BoardCardNode*>(child.get());
+        if (candidate->ContainsBoard(reduced)) return candidate;
+    }
+    return nullptr;
+}
+
+// ----- RootNode -----
+
+RootNode::RootNode(const TableProperties* tableProperties,
+                   std::vector<backend::range::TreeRangeNode*> baseRangeNodes,
+                   std::vector<double> stackSizes, double potSize)
+    : TreeNode(tableProperties),
+      potSize(potSize),
+      baseRangeNodes(std::move(baseRangeNodes)),
+      stackSizes(std::move(stackSizes)) {}
+
+std::unique_ptr<TreeNode> RootNode::Clone() const {
+    auto copy = std::make_unique<RootNode>(tableProperties, baseRangeNodes, stackSizes, potSize);
+    copy->copyKeyFiguresFrom(*this);
+    copy->cloneChildrenFrom(*this);
+    return copy;
+}
+
+backend::range::TreeNode* RootNode::GetRangeNode(int player) const {
+    return entryOrNull(baseRangeNodes, player);
+}
+
+double RootNode::GetStackSize(int player) const {
+    if (player < 0 || static_cast<std::size_t>(player) >= stackSizes.size()) return 0.0;
+    return stackSizes[static_cast<std::size_t>(player)];
+}
+
+void RootNode::SetStackSize(int player, double size) {
+    if (player < 0) return;
+    if (static_cast<std::size_t>(player) >= stackSizes.size())
+        stackSizes.resize(static_cast<std::size_t>(player) + 1, 0.0);
+    stackSizes[static_cast<std::size_t>(player)] = size;
+}
+
+// ----- PlayerNode -----
+
+PlayerNode::PlayerNode(int player, const TableProperties* tableProperties)
+    : TreeNode(tableProperties), player(player) {}
+
+std::unique_ptr<TreeNode> PlayerNode::Clone() const {
+    auto copy = std::make_unique<PlayerNode>(player, tableProperties);
+    copy->name = name;
+    copy->copyKeyFiguresFrom(*this);
+    copy->cloneChildrenFrom(*this);
+    return copy;
+}
+
+double PlayerNode::GetStackSize(int i) const {
+    if (!parent) return 0.0;
+    switch (parent->GetNodeType()) {
+        case NodeType::Root:
+            return static_cast<const RootNode*>(parent)->GetStackSize(i);
+        case NodeType::Action:
+            return static_cast<const ActionNode*>(parent)->GetStackSizeAfter(i);
+        case NodeType::BoardCard:
+            return static_cast<const BoardCardNode*>(parent)->GetStackSize(i);
+        default:
+            return 0.0;
+    }
+}
+
+double PlayerNode::GetPotSize() const {
+    if (!parent) return 0.0;
+    switch (parent->GetNodeType()) {
+        case NodeType::Root:
+            return static_cast<const RootNode*>(parent)->GetPotSize();
+        case NodeType::Action:
+            return static_cast<const ActionNode*>(parent)->GetPotSizeAfter();
+        case NodeType::BoardCard:
+            return static_cast<const BoardCardNode*>(parent)->GetPotSize();
+        default:
+            return 0.0;
+    }
+}
+
+// ----- ActionNode and its kinds -----
+
+ActionNode::ActionNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
+                       const TableProperties* tableProperties)
+    : TreeNode(tableProperties), player(player), rangeNodes(std::move(rangeNodes)) {}
+
+backend::range::TreeNode* ActionNode::GetRangeNode(int i) const {
+    return entryOrNull(rangeNodes, i);
+}
+
+double ActionNode::stackAtParent(int i) const {
+    if (!parent || parent->GetNodeType() != NodeType::Player) return 0.0;
+    return static_cast<const PlayerNode*>(parent)->GetStackSize(i);
+}
+
+double ActionNode::potAtParent() const {
+    if (!parent || parent->GetNodeType() != NodeType::Player) return 0.0;
+    return static_cast<const PlayerNode*>(parent)->GetPotSize();
+}
+
+RaiseNode::RaiseNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
+                     const TableProperties* tableProperties)
+    : ActionNode(player, std::move(rangeNodes), tableProperties) {}
+
+std::unique_ptr<TreeNode> RaiseNode::Clone() const {
+    auto copy = std::make_unique<RaiseNode>(player, rangeNodes, tableProperties);
+    copy->raiseBy = raiseBy;
+    copy->copyKeyFiguresFrom(*this);
+    copy->cloneChildrenFrom(*this);
+    return copy;
+}
+
+double RaiseNode::GetStackSizeBefore(int i) const {
+    return stackAtParent(i);
+}
+double RaiseNode::GetPotSizeBefore() const {
+    return potAtParent();
+}
+
+double RaiseNode::added() const {
+    const double investment = parent ? getFirstParentInvestment(player, *parent).second : 0.0;
+    return GetRaiseTo() - investment;
+}
+
+double RaiseNode::GetStackSizeAfter(int i) const {
+    return GetStackSizeBefore(i) - (i == player ? added() : 0.0);
+}
+
+double RaiseNode::GetPotSizeAfter() const {
+    return GetPotSizeBefore() + added();
+}
+
+double RaiseNode::GetRaiseTo() const {
+    const double before = parent ? getFirstParentRaiseTo(*parent).second : 0.0;
+    return before + raiseBy;
+}
+
+double RaiseNode::GetMinRaiseBy() const {
+    if (!parent || !tableProperties) return 0.0;
+    return getMinRaiseBy(player, *parent, *tableProperties);
+}
+
+double RaiseNode::GetMinRaiseTo() const {
+    if (!parent || !tableProperties) return 0.0;
+    switch (wouldChildBeBlind(*parent)) {
+        case SmallBlindPost:
+            return tableProperties->smallBlind;
+        case BigBlindPost:
+            return tableProperties->bigBlind;
+        default:
+            return getFirstParentRaiseTo(*parent).second +
+                   getMinRaiseBy(player, *parent, *tableProperties);
+    }
+}
+
+double RaiseNode::GetMaxRaiseBy() const {
+    if (!parent || !tableProperties) return 0.0;
+    return getMaxRaiseBy(player, *parent, *tableProperties);
+}
+
+double RaiseNode::GetMaxRaiseTo() const {
+    if (!parent || !tableProperties) return 0.0;
+    return getMaxRaiseTo(player, *parent, *tableProperties);
+}
+
+void RaiseNode::SetRaiseSizeTo(double raiseTo) {
+    if (!parent || !tableProperties) return;
+    const double by = raiseTo - getFirstParentRaiseTo(*parent).second;
+    const double low = getMinRaiseBy(player, *parent, *tableProperties);
+    const double high = GetMaxRaiseBy();
+    raiseBy = by < low ? low : (by > high ? high : by);
+}
+
+CallNode::CallNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
+                   const TableProperties* tableProperties)
+    : ActionNode(player, std::move(rangeNodes), tableProperties) {}
+
+std::unique_ptr<TreeNode> CallNode::Clone() const {
+    auto copy = std::make_unique<CallNode>(player, rangeNodes, tableProperties);
+    copy->copyKeyFiguresFrom(*this);
+    copy->cloneChildrenFrom(*this);
+    return copy;
+}
+
+double CallNode::GetStackSizeBefore(int i) const {
+    return stackAtParent(i);
+}
+double CallNode::GetPotSizeBefore() const {
+    return potAtParent();
+}
+double CallNode::GetStackSizeAfter(int i) const {
+    return GetStackSizeBefore(i) - (i == player ? GetCallBy() : 0.0);
+}
+double CallNode::GetPotSizeAfter() const {
+    return GetPotSizeBefore() + GetCallBy();
+}
+
+double CallNode::GetCallBy() const {
+    return parent ? getCallBy(player, *parent) : 0.0;
+}
+
+double CallNode::GetCallTo() const {
+    if (!parent) return 0.0;
+    return getFirstParentInvestment(player, *parent).second + getCallBy(player, *parent);
+}
+
+FoldNode::FoldNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
+                   const TableProperties* tableProperties)
+    : ActionNode(player, std::move(rangeNodes), tableProperties) {}
+
+std::unique_ptr<TreeNode> FoldNode::Clone() const {
+    auto copy = std::make_unique<FoldNode>(player, rangeNodes, tableProperties);
+    copy->copyKeyFiguresFrom(*this);
+    copy->cloneChildrenFrom(*this);
+    return copy;
+}
+
+double FoldNode::GetStackSizeBefore(int i) const {
+    return stackAtParent(i);
+}
+double FoldNode::GetStackSizeAfter(int i) const {
+    return GetStackSizeBefore(i);
+}
+double FoldNode::GetPotSizeBefore() const {
+    return potAtParent();
+}
+double FoldNode::GetPotSizeAfter() const {
+    return GetPotSizeBefore();
+}
+
+CheckNode::CheckNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
+                     const TableProperties* tableProperties)
+    : ActionNode(player, std::move(rangeNodes), tableProperties) {}
+
+std::unique_ptr<TreeNode> CheckNode::Clone() const {
+    auto copy = std::make_unique<CheckNode>(player, rangeNodes, tableProperties);
+    copy->copyKeyFiguresFrom(*this);
+    copy->cloneChildrenFrom(*this);
+    return copy;
+}
+
+double CheckNode::GetStackSizeBefore(int i) const {
+    return stackAtParent(i);
+}
+double CheckNode::GetStackSizeAfter(int i) const {
+    return GetStackSizeBefore(i);
+}
+double CheckNode::GetPotSizeBefore() const {
+    return potAtParent();
+}
+double CheckNode::GetPotSizeAfter() const {
+    return GetPotSizeBefore();
+}
+
+// ----- BoardCardNode -----
+
+BoardCardNode::BoardCardNode(
+    std::vector<backend::range::TreeRangeInternalReferenceNode*> rangeReferences,
+    std::uint64_t cards, std::uint64_t deadCards, int numberOfBoardCards,
+    const TableProperties* tableProperties)
+    : TreeNode(tableProperties), rangeReferences(std::move(rangeReferences)) {
+    SetCards(cards, deadCards, numberOfBoardCards);
+}
+
+std::unique_ptr<TreeNode> BoardCardNode::Clone() const {
+    auto copy = std::unique_ptr<BoardCardNode>(
+        new BoardCardNode(rangeReferences, cards, 0, numberOfBoardCards, tableProperties));
+    // The board list may have been narrowed by dead cards that are no longer known.
+    copy->boards = boards;
+    copy->deadCards = deadCards;
+    copy->copyKeyFiguresFrom(*this);
+    copy->cloneChildrenFrom(*this);
+    return copy;
+}
+
+backend::range::TreeNode* BoardCardNode::GetRangeNode(int i) const {
+    return entryOrNull(rangeReferences, i);
+}
+
+void BoardCardNode::SetCards(std::uint64_t newCards, std::uint64_t newDeadCards,
+                             int newNumberOfBoardCards) {
+    const std::uint64_t oldCards = cards;
+    const int oldNumber = numberOfBoardCards;
+    cards = newCards;
+    deadCards = 0;
+    numberOfBoardCards = newNumberOfBoardCards;
+    boards.clear();
+    // More than five cards is no board; such a node admits nothing.
+    if (newNumberOfBoardCards <= 5) {
+        const auto list =
+            intensiveCalculations::getBoards(newCards, newDeadCards, newNumberOfBoardCards);
+        boards.assign(list.begin(), list.end());
+        if (newDeadCards != 0)
+            boards.erase(std::remove_if(boards.begin(), boards.end(),
+                                        [newDeadCards](std::uint64_t board) {
+                                            return (board & newDeadCards) != 0;
+                                        }),
+                         boards.end());
+        std::sort(boards.begin(), boards.end());
+    }
+    for (const auto& child : children)
+        propagateBoardCardChange(*child, oldCards, newCards, oldNumber, newNumberOfBoardCards);
+}
+
+bool BoardCardNode::ContainsBoard(const std::uint64_t& board) const {
+    const auto it = std::lower_bound(boards.begin(), boards.end(), board);
+    return it != boards.end() && *it == board;
+}
+
+bool BoardCardNode::IsCardWiseChildOf(const BoardCardNode& parentNode) const {
+    if (cards != parentNode.cards) return (cards & parentNode.cards) == parentNode.cards;
+    return parentNode.numberOfBoardCards < numberOfBoardCards;
+}
+
+bool BoardCardNode::Overlaps(const BoardCardNode& other) const {
+    auto a = boards.begin();
+    auto b = other.boards.begin();
+    while (a != boards.end() && b != other.boards.end()) {
+        if (*a == *b) return true;
+        if (*a < *b)
+            ++a;
+        else
+            ++b;
+    }
+    return false;
+}
+
+double BoardCardNode::GetStackSize(int i) const {
+    const TreeNode* node = parent;
+    while (node && node->GetNodeType() == NodeType::BoardCard) node = node->GetParent();
+    if (!node) return 0.0;
+    if (node->GetNodeType() == NodeType::Root)
+        return static_cast<const RootNode*>(node)->GetStackSize(i);
+    if (node->GetNodeType() == NodeType::Action)
+        return static_cast<const ActionNode*>(node)->GetStackSizeAfter(i);
+    return 0.0;
+}
+
+double BoardCardNode::GetPotSize() const {
+    const TreeNode* node = parent;
+    while (node && node->GetNodeType() == NodeType::BoardCard) node = node->GetParent();
+    if (!node) return 0.0;
+    if (node->GetNodeType() == NodeType::Root)
+        return static_cast<const RootNode*>(node)->GetPotSize();
+    if (node->GetNodeType() == NodeType::Action)
+        return static_cast<const ActionNode*>(node)->GetPotSizeAfter();
+    return 0.0;
+}
+
+void propagateBoardCardChange(TreeNode& node, const std::uint64_t& oldCards,
+                              const std::uint64_t& newCards, int oldNumber, int newNumber) {
+    if (node.GetNodeType() == NodeType::BoardCard) {
+        auto& board = static_cast<BoardCardNode&>(node);
+        if (oldNumber == newNumber)
+            board.SetCards((board.GetCards() & ~oldCards) | newCards, 0,
+                           board.GetNumberOfBoardCards());
+        else
+            board.SetCards(newCards, 0, newNumber);
+        return;
+    }
+    for (const auto& child : node.GetChildren())
+        propagateBoardCardChange(*child, oldCards, newCards, oldNumber, newNumber);
+}
+
+// ----- EquityEvaluationNode -----
+
+EquityEvaluationNode::EquityEvaluationNode(const TableProperties* tableProperties)
+    : TreeNode(tableProperties),
+      playerOrder(static_cast<std::size_t>(std::max(0, numberOfPlayers())), 0) {}
+
+std::unique_ptr<TreeNode> EquityEvaluationNode::Clone() const {
+    auto copy = std::make_unique<EquityEvaluationNode>(tableProperties);
+    copy->finePlayerRanks = finePlayerRanks;
+    copy->playerOrder = playerOrder;
+    copy->copyKeyFiguresFrom(*this);
+    copy->cloneChildrenFrom(*this);
+    return copy;
+}
+
+}  // namespace backend::evFe

@@ -1,0 +1,38 @@
+#include "backend/exception/exception.h"
+
+#include <cstring>
+
+namespace backend::exception {
+
+Exception::Exception(const std::string& message, const std::string& file, std::int32_t line)
+    : std::runtime_error(message), message(message), file(file), line(line) {}
+
+namespace {
+
+// The project's root as the compiler spells source paths in this build (absolute, or relative to
+// the build directory), taken from this file's own path.
+std::string rootAsCompiled() {
+    static constexpr const char* ownPathBelowRoot = "src/backend/exception/exception.cpp";
+    const std::string own = __FILE__;
+    const std::size_t length = std::strlen(ownPathBelowRoot);
+    if (own.size() >= length && own.compare(own.size() - length, length, ownPathBelowRoot) == 0)
+        return own.substr(0, own.size() - length);
+    return {};
+}
+
+bool startsWith(const char* text, const std::string& prefix) {
+    return !prefix.empty() && std::strncmp(text, prefix.c_str(), prefix.size()) == 0;
+}
+
+}  // namespace
+
+std::string pathBelowSourceRoot(const char* file) {
+    if (file == nullptr) return {};
+    static const std::string compiledRoot = rootAsCompiled();
+    static const std::string absoluteRoot = CORVANE_SOURCE_ROOT;
+    if (startsWith(file, compiledRoot)) return std::string(file + compiledRoot.size());
+    if (startsWith(file, absoluteRoot)) return std::string(file + absoluteRoot.size());
+    return std::string(file);
+}
+
+}  // namespace backend::exception

@@ -1,0 +1,26 @@
+#pragma once
+
+// Exceptions of the hand-history parser and its conversion into EV/FE trees.
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace backend::handHistoryParser {
+
+// The text does not follow the hand-history grammar.
+class ParseError {};
+
+// The text ended before the hand was complete.
+class PrematureEnd {};
+
+// A parsed hand cannot be turned into an EV/FE tree. The message is kept in its own field;
+// what() is the standard library's fixed text, so handlers read the field.
+class EvFeConversionError : public std::exception {
+public:
+    explicit EvFeConversionError(std::string text) : message(std::move(text)) {}
+
+    std::string message;
+};
+
+}  // namespace backend::handHistoryParser
