@@ -12,14 +12,15 @@
 //   ranges): each seat is redrawn conditioned on the other seats' hands, so consecutive deals
 //   are correlated; a seat whose redraw finds no fitting hand within a bounded number of tries
 //   keeps its hand, which leaves that distribution unchanged.
-// The sampler takes independent deals whenever at least a quarter of them fit.
+// The sampler takes independent deals whenever at least a quarter of them fit (in a trial run
+// at construction).
 //
 // A seat whose range is every hand off the board and the dead cards with equal weights is dealt
 // rather than drawn: whatever the other seats hold, its hand given theirs is uniform on the cards
 // left, and the number of ways to deal it is the same for every choice of the other hands. So
-// only the other (drawn) seats go through the draws above, and the dealt seats' hands and the
-// missing board cards come from a partial shuffle of the cards left, which keeps the
-// distribution and never collides.
+// only the other (drawn) seats go through the draws above (and only they can be correlated in
+// the sweep), and the dealt seats' hands and the missing board cards are dealt uniformly from
+// the cards left, which keeps the distribution and never collides.
 //
 // Each drawn seat's hands (those that miss the board and the dead cards, with a positive
 // weight) are drawn in constant time: uniformly when their weights are equal, else through an
@@ -119,8 +120,8 @@ public:
 
     // Positions whose range has no group with hands are empty seats. valid() is false when the
     // board holds more than five cards or shares a card with the dead cards, or when a seated
-    // position has no hand of positive weight that misses the board and the dead cards.
-    // dealFullRanges false draws full ranges from their tables too (for tests).
+    // position has no hand of positive weight that misses the board and the dead cards, or when
+    // the cards left are too few for every seat and the board. dealFullRanges false draws full ranges from their tables too (for tests).
     DealSampler(const std::vector<std::vector<WeightedHand<double>>>& ranges, CardMask board,
                 CardMask dead, std::uint64_t seed, Mode mode = Mode::automatic,
                 bool dealFullRanges = true);
@@ -135,8 +136,8 @@ public:
 
     // Draws the next deal; returns false when it is not to be counted.
     [[gnu::always_inline]] bool next() {
-        // The generator and the hands live in locals for the deal: stores through the arrays
-        // would otherwise make the compiler reload the generator's state.
+        // The generator lives in a local for the deal: stores through the hand arrays would
+        // otherwise make the compiler reload its state.
         SampleRandom random = random_;
         CardMask used;
         bool counted = independent_ ? drawIndependent(random, used) : drawSweep(random, used);

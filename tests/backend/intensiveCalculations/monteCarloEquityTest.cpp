@@ -3,12 +3,12 @@
 #include <atomic>
 #include <cmath>
 #include <map>
-#include <numeric>
 
 #include "backend/intensiveCalculations/monteCarloEquity.h"
 #include "backend/intensiveCalculations/monteCarloHelper.h"
 #include "backend/intensiveCalculations/monteCarloSampler.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
+#include "support/batchMeans.h"
 #include "support/engineTestSupport.h"
 
 using namespace backend::intensiveCalculations;
@@ -264,17 +264,12 @@ TEST(MonteCarloEquity, ConvergesToExactEquity) {
         for (std::size_t p = 0; p < ranges.size(); ++p) {
             shares += sampled.wins[p] + sampled.ties[p];
             if (ranges[p].empty()) continue;
-            std::vector<double> batch;
-            for (std::size_t b = 0; b < kBatches; ++b) {
-                const double before = b == 0 ? 0 : reports[b - 1].wins[p] + reports[b - 1].ties[p];
-                batch.push_back((reports[b].wins[p] + reports[b].ties[p] - before) / kBatch);
-            }
-            const double mean = std::accumulate(batch.begin(), batch.end(), 0.0) / kBatches;
-            double squares = 0;
-            for (const double x : batch) squares += (x - mean) * (x - mean);
-            const double standardError = std::sqrt(squares / (kBatches - 1) / kBatches);
-            EXPECT_NEAR(mean, equityOf(sampled, p), 1e-9);
-            EXPECT_NEAR(mean, equityOf(exact, p), 4 * standardError + 1e-6) << "player " << p;
+            engineTest::RatioBatches batches;
+            for (const auto& r : reports) batches.addCumulative(r.wins[p] + r.ties[p], r.total);
+            EXPECT_NEAR(batches.estimate(), equityOf(sampled, p), 1e-12);
+            EXPECT_TRUE(batches.within(equityOf(exact, p), 4))
+                << "player " << p << ": " << batches.estimate() << " against "
+                << equityOf(exact, p) << ", standard error " << batches.standardError();
         }
         EXPECT_NEAR(shares, sampled.total, 1e-6 * sampled.total);
     }
