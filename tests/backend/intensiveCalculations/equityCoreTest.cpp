@@ -177,12 +177,12 @@ TEST(EquityEnumeration, ThreeOrMoreCardsToComeMatchBruteForce) {
     };
     const std::string lowRanks = "2d3d4d5d6d2h3h4h5h6h2s3s4s5s6s2c3c4c5c6c";
     const std::vector<Case> cases = {
-        {{"AhKh", "AdKd", "AsKc"}, "", lowRanks},
-        {{"AhAs", "KdKc", "8c7c"}, "", "2d3d4d5d2h3h4h5h2s3s4s5s2c3c"},
+        {{"AhKh", "AdKd", "AsKc"}, "", lowRanks + "7d7h7s7c"},
+        {{"AhAs", "KdKc", "8c7c"}, "", "2d3d4d5d6d2h3h4h5h6h2s3s4s5s6s2c3c"},
         {{"7h6h", "QhJh", "2c2d", "AsKs"}, "Th", "3d4d5d3s4s5s3c4c5c8d9d8s9s"},
         {{"9s8s", "AhQc", "5d5c"}, "2s3h", "TdJdQdKdTcJcKcAc"},
         {{"9s8s", "AsQs", "5d5c"}, "2s3s", "TdJdQdKdTcJcKcAc"},
-        {{"AhAs,AdAc", "KK", "T9s"}, "", lowRanks + "7d7h7s7c8d"},
+        {{"AhAs,AdAc", "KdKc,KhKs", "Td9d,Tc9c"}, "", lowRanks + "7d7h7s7c8d8h8s8cQdQhQsQc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lists[0] + " " + c.board);
