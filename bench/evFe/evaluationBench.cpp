@@ -205,7 +205,7 @@ void BM_MonteCarloHeadsUpPostsToRiver(benchmark::State& state) {
 BENCHMARK(BM_MonteCarloHeadsUpPostsToRiver)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MonteCarloThreePlayers(benchmark::State& state) {
-    auto table = postsToRiver(3, 3);
+    auto table = postsToRiver(3, 1);
     runMonteCarlo(state, *table);
 }
 BENCHMARK(BM_MonteCarloThreePlayers)->Unit(benchmark::kMillisecond)->Iterations(3);

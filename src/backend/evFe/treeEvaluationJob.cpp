@@ -1,11 +1,32 @@
 #include "backend/evFe/treeEvaluationJob.h"
 
+#include <stdexcept>
+
+#include "backend/evFe/orchestrator.h"
+
 namespace backend::evFe {
 
 TreeEvaluationJob::TreeEvaluationJob(backend::threading::ThreadPool& pool) : pool(pool) {}
 
+TreeEvaluationJob::TreeEvaluationJob(backend::threading::ThreadPool& pool,
+                                     Orchestrator& orchestrator)
+    : pool(pool), orchestrator(&orchestrator) {
+    if (orchestrator.evaluationJob != nullptr)
+        throw std::logic_error("The orchestrator has an evaluation job already.");
+    orchestrator.evaluationJob = this;
+}
+
 TreeEvaluationJob::~TreeEvaluationJob() {
     StopAndWait();
+    if (orchestrator) orchestrator->evaluationJob = nullptr;
+}
+
+std::shared_future<void> TreeEvaluationJob::Start(
+    Mode mode, std::function<void(void*)> progress,
+    treeEvaluationFunctions::EvaluationOptions options) {
+    if (orchestrator == nullptr || orchestrator->tree.GetRoot() == nullptr)
+        throw std::logic_error("The evaluation job has no tree.");
+    return Start(*orchestrator->tree.GetRoot(), mode, std::move(progress), std::move(options));
 }
 
 std::shared_future<void> TreeEvaluationJob::Start(

@@ -121,3 +121,36 @@ TEST(TreeEvaluationThreads, EnumerationOnThePoolEqualsTheDirectCall) {
 }
 
 }  // namespace
+
+// A job attached to its orchestrator: a change through a handle, and destroying the orchestrator,
+// stop the running evaluation and wait for it before anything is touched.
+TEST(TreeEvaluationThreads, OrchestratorChangesWaitForTheAttachedEvaluation) {
+    ThreadPool pool(3);
+    auto table = flopTree();
+    TreeEvaluationJob job(pool, *table);
+    EXPECT_THROW(TreeEvaluationJob(pool, *table), std::logic_error);  // one job per orchestrator
+
+    std::atomic<bool> reported{false};
+    tef::EvaluationOptions options;
+    options.reportInterval = std::chrono::nanoseconds(0);
+    auto run = job.Start(TreeEvaluationJob::Mode::MonteCarlo,
+                         [&reported](void*) { reported = true; }, options);
+    while (!reported) std::this_thread::yield();
+    ASSERT_TRUE(job.IsRunning());
+    OrchestratorNode(table->GetRootNode()).RemoveNode();  // stops, waits, then removes
+    EXPECT_FALSE(job.IsRunning());
+    EXPECT_NO_THROW(run.get());
+    EXPECT_TRUE(table->tree.GetRoot()->GetChildren().empty());
+
+    // Started again on the emptied tree, then the orchestrator goes first: it stops the run and
+    // detaches the job, which can no longer start without a tree.
+    auto rebuilt = flopTree();
+    TreeEvaluationJob second(pool, *rebuilt);
+    reported = false;
+    second.Start(TreeEvaluationJob::Mode::MonteCarlo, [&reported](void*) { reported = true; },
+                 options);
+    while (!reported) std::this_thread::yield();
+    rebuilt.reset();
+    EXPECT_FALSE(second.IsRunning());
+    EXPECT_THROW(second.Start(TreeEvaluationJob::Mode::MonteCarlo), std::logic_error);
+}
