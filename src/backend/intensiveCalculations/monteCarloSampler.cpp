@@ -101,9 +101,6 @@ DealSampler::DealSampler(const std::vector<std::vector<WeightedHand<double>>>& r
     // Too few cards for every seat and the board: no deal is possible.
     if (2 * seats_.size() + static_cast<std::size_t>(std::max(cardsToAdd_, 0)) > deckSize_)
         valid_ = false;
-    // Redrawing a card in play costs a mispredicted branch, the shuffle a few stores per card:
-    // redraws are cheaper while the cards in play are few.
-    fewCards_ = 2 * seats_.size() + static_cast<std::size_t>(std::max(cardsToAdd_, 0)) <= 12;
     cardsToDeal_ = static_cast<std::uint32_t>(2 * dealtSeats_.size()) +
                    static_cast<std::uint32_t>(std::max(cardsToAdd_, 0));
     sweepUsed_ = excluded_;

@@ -141,10 +141,7 @@ public:
         SampleRandom random = random_;
         CardMask used;
         bool counted = independent_ ? drawIndependent(random, used) : drawSweep(random, used);
-        if (counted) {
-            if (fewCards_) deal<true>(random, used);
-            else deal<false>(random, used);
-        }
+        if (counted) deal(random, used);
         random_ = random;
         return counted;
     }
@@ -201,34 +198,25 @@ private:
         return sweepComplete_;
     }
 
-    // Deals the dealt seats' hands and the missing board cards uniformly from the cards left of
-    // the deck (the cards off the board and the dead cards). With few cards in play, each card
-    // is drawn from the whole deck until it is not in play yet; else by a partial shuffle of the
-    // deck, passing over the drawn seats' cards.
-    template <bool Redraw>
+    // Deals the dealt seats' hands and the missing board cards uniformly from the cards left:
+    // each card is drawn from the whole deck (the cards off the board and the dead cards) until
+    // it is not in play yet, without branches: the card is written in any case and kept only
+    // when it is free.
     [[gnu::always_inline]] void deal(SampleRandom& random, CardMask used) {
         // The cards first, into a local array (the members' loads stay out of the loop).
-        std::uint16_t* deck = deck_.data();
+        const std::uint16_t* deck = deck_.data();
         const std::uint32_t size = deckSize_;
         const std::uint32_t count = cardsToDeal_;
-        std::uint16_t cards[2 * kMaxSeats + 5];
-        std::uint32_t next = 0;
+        std::uint16_t cards[2 * kMaxSeats + 6];
         std::uint32_t i = 0;
         const auto take = [&](std::uint32_t bits) {
-            std::uint16_t c;
-            if (Redraw) {
-                c = deck[random.below32From(bits, size)];
-            } else {
-                const std::uint32_t j = next + random.below32From(bits, size - next);
-                c = deck[j];
-                deck[j] = deck[next];
-                deck[next++] = c;
-            }
-            if ((used >> c) & 1) return;
-            used |= CardMask{1} << c;
-            cards[i++] = c;
+            const std::uint16_t c = deck[random.below32From(bits, size)];
+            const CardMask fresh = ~(used >> c) & 1;
+            used |= fresh << c;
+            cards[i] = c;
+            i += static_cast<std::uint32_t>(fresh);
         };
-        // Each word of the generator serves two positions, 32 bits each.
+        // Each word of the generator serves two draws, 32 bits each.
         while (i < count) {
             const std::uint64_t word = random();
             take(static_cast<std::uint32_t>(word >> 32));
@@ -261,7 +249,6 @@ private:
     std::array<std::uint16_t, kNumberOfCards> deck_{};
     std::uint32_t deckSize_ = 0;
     std::uint32_t cardsToDeal_ = 0;  // the dealt seats' cards, then the missing board cards
-    bool fewCards_ = false;
     CardMask board_ = 0;
     std::uint64_t boardPacked_ = 0;
     CardMask excluded_ = 0;
