@@ -231,7 +231,8 @@ struct ConvergenceCase {
 // whether consecutive samples are independent or correlated.
 TEST(MonteCarloEquity, ConvergesToExactEquity) {
     // Dead cards that leave 16 cards beside the board "2c7d9h".
-    const std::string manyDead = "2d3d4d5d6d8dTdJd2h3h4h5h6h7h8hTh2s3s4s5s6s7s8s9sTs3c4c5c";
+    const std::string manyDead =
+        "2d3d4d5d6d8dTdJdQd2h3h4h5h6h7h8hTh2s3s4s5s6s7s8s9sTs3c4c5c6c8cTcJc";
     const std::vector<ConvergenceCase> cases = {
         {{{{1000, "AA,KK,AKs"}, {400, "QQ,JJ"}}, {{1000, "22,33,44,55,TT,AJs,AQs,AKs,KQo"}}},
          "Kh9d4c",
