@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first an optimised build, then the backend tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded EV/FE evaluation under
-# ThreadSanitizer. Installs missing packages first.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded EV/FE evaluation under
+# ThreadSanitizer, then the libFuzzer targets for 60 s each (clang). Installs missing packages
+# first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,3 +28,20 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TS
 cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPoolTest
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")
+
+# The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
+# libFuzzer targets (the whole backend, so that it keeps building with clang); each fuzzer runs
+# 60 s from its committed seed corpus (new inputs go to a scratch folder; a finding is written to
+# build/fuzz/ and fails the run).
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF \
+    -DCORVANE_BACKEND_ONLY=ON -DCORVANE_NATIVE_ARCH=OFF
+cmake --build build/fuzz -j "$jobs"
+run_fuzzer() {
+    local fuzzer=$1 corpus=$2
+    local scratch="build/fuzz/scratch/$(basename "$fuzzer")"
+    rm -rf "$scratch" && mkdir -p "$scratch"
+    "build/fuzz/$fuzzer" -max_total_time=60 -max_len=512 -print_final_stats=1 \
+        -artifact_prefix=build/fuzz/ "$scratch" "$corpus"
+}
+run_fuzzer fuzz/range/range_text_fuzzer fuzz/range/corpus

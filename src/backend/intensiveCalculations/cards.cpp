@@ -152,6 +152,10 @@ CardMask getBoardFromNonSeperatedString(const std::string& text) {
     return board;
 }
 
+TableCards readTableCards(const std::string& board, const std::string& dead) {
+    return {getBoardFromNonSeperatedString(board), getBoardFromNonSeperatedString(dead)};
+}
+
 bool containsBoard(CardMask a, CardMask b) { return b != 0 && (a & b) == b; }
 
 bool containsNoCard(CardMask a, CardMask b) { return (a & b) == 0; }

@@ -58,6 +58,15 @@ private:
     const std::vector<CardMask>* shared_ = nullptr;
 };
 
+// The board and the dead cards of an entry point, each read once from its text (cards as rank and
+// suit letters without separators, "AhKd7c") and passed down as masks. Invalid text throws
+// std::runtime_error("Invalid card.").
+struct TableCards {
+    CardMask board = 0;
+    CardMask dead = 0;
+};
+TableCards readTableCards(const std::string& board, const std::string& dead);
+
 // Cards and masks.
 CardMask getIndexByCards(const std::string& card);
 std::string getCardByIndex(CardMask card);
@@ -90,6 +99,13 @@ int getCombinationsPerRange(const std::string& handList);
 std::vector<std::string> getSeparatedHands(const std::string& handList);
 std::vector<CardMask> getRangeOverlapsWithCombinations(const std::string& first,
                                                        const std::string& second);
+
+// A hand that can be dealt: exactly two cards of the deck, none of them excluded (the board and
+// the dead cards).
+constexpr bool isDealable(CardMask hand, CardMask excluded) {
+    return __builtin_popcountll(hand) == 2 && (hand & excluded) == 0 &&
+           (hand & ~kAllCardsMask) == 0;
+}
 
 // Hand index 0 to 1325 of a two-card mask (2d3d is 0, KcAc is 1325) and back.
 constexpr int convertBoardTypeToBinaryHand(CardMask hand) {

@@ -174,8 +174,9 @@ MultiEquityEvaluation getEquity(const std::vector<std::vector<CardMask>>& hands,
 
 MultiEquityEvaluation getEquity(std::vector<std::string> handLists, const std::string& board,
                                 const std::string& dead, std::atomic<bool>& abort) {
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     std::vector<std::vector<CardMask>> hands;
     hands.reserve(handLists.size());
     for (const auto& list : handLists) {

@@ -85,9 +85,8 @@ MultiEquityEvaluation getEquityMonteCarloSeeded(
     const std::vector<bool> empty = getEmptyRanges(ranges);
     if (std::find(empty.begin(), empty.end(), false) == empty.end()) return result;
 
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
-    DealSampler sampler(ranges, boardMask, deadMask,
+    const TableCards cards = readTableCards(board, dead);
+    DealSampler sampler(ranges, cards.board, cards.dead,
                         schedule.seed ? *schedule.seed : seedFromDevice());
     const auto report = [&] {
         if (interim) interim(result);

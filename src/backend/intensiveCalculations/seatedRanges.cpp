@@ -8,10 +8,7 @@ std::vector<CardMask> dealableHands(const std::string& handText, CardMask exclud
     std::vector<CardMask> hands = getCardsInOne(handText, excluded);
     // Explicit hands pass the expansion unchecked.
     hands.erase(std::remove_if(hands.begin(), hands.end(),
-                               [&](CardMask h) {
-                                   return __builtin_popcountll(h) != 2 || (h & excluded) != 0 ||
-                                          (h & ~kAllCardsMask) != 0;
-                               }),
+                               [&](CardMask h) { return !isDealable(h, excluded); }),
                 hands.end());
     return hands;
 }
@@ -20,20 +17,21 @@ SeatHands seatHandsOf(const WeightedRanges& ranges, std::size_t position, CardMa
     SeatHands seat;
     seat.position = position;
     if (position >= ranges.size() || position >= kMaxPlayers) return seat;
-    std::vector<double> weightOf(kNumberOfHands, 0.0);
-    std::vector<std::uint8_t> present(kNumberOfHands, 0);
+    // Hands in order of first appearance: hands of one class stay together, which keeps the
+    // sweeps' strength sorting cheap.
+    constexpr int kNoSlot = -1;
+    std::vector<int> slotOf(kNumberOfHands, kNoSlot);
     for (const auto& group : ranges[position]) {
         for (const CardMask hand : dealableHands(group.hands, excluded)) {
-            const auto k = static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand));
-            weightOf[k] += group.weight;
-            present[k] = 1;
+            seat.possible = true;
+            int& slot = slotOf[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
+            if (slot == kNoSlot) {
+                slot = static_cast<int>(seat.hands.size());
+                seat.hands.push_back(hand);
+                seat.weights.push_back(0.0);
+            }
+            seat.weights[static_cast<std::size_t>(slot)] += group.weight;
         }
-    }
-    for (int k = 0; k < kNumberOfHands; ++k) {
-        if (!present[static_cast<std::size_t>(k)]) continue;
-        seat.possible = true;
-        seat.hands.push_back(convertBinaryHandToBoardType(k));
-        seat.weights.push_back(weightOf[static_cast<std::size_t>(k)]);
     }
     return seat;
 }

@@ -20,11 +20,11 @@
 
 namespace backend::intensiveCalculations {
 
-// One seated position's distinct dealable hands, by ascending hand index.
+// One seated position's distinct dealable hands, in order of first appearance in its groups.
 struct SeatHands {
     std::size_t position = 0;
     bool possible = false;        // some group holds a dealable hand (whatever its weight)
-    std::vector<CardMask> hands;  // ascending hand index
+    std::vector<CardMask> hands;  // in order of first appearance
     std::vector<double> weights;  // summed group weights in thousandths (0 kept)
 };
 
@@ -44,5 +44,34 @@ SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded);
 
 // Drops the hands of weight 0 of every seat (they count nothing in a weighted sum).
 void dropZeroWeights(SeatedRanges& seated);
+
+// Calls visit(hands, weight) for every combination of one hand per seat (at least two seats)
+// whose hands share no card, hands[s] held by seat s, weight the product of the hands' weights
+// (/ 1000) and the scale; the first seat turns fastest. visit returns false to stop the walk.
+// Returns false when stopped.
+template <typename Visit>
+bool forEachSeatedDeal(const SeatedRanges& seated, Visit&& visit) {
+    const std::size_t n = seated.seats.size();
+    if (n < 2 || n > kMaxPlayers) return true;
+    for (const SeatHands& seat : seated.seats)
+        if (seat.hands.empty()) return true;
+    std::size_t pick[kMaxPlayers] = {};
+    CardMask hands[kMaxPlayers];
+    while (true) {
+        CardMask used = 0;
+        bool disjoint = true;
+        double weight = seated.scale;
+        for (std::size_t s = 0; s < n; ++s) {
+            hands[s] = seated.seats[s].hands[pick[s]];
+            disjoint = disjoint && (used & hands[s]) == 0;
+            used |= hands[s];
+            weight *= seated.seats[s].weights[pick[s]] / 1000.0;
+        }
+        if (disjoint && !visit(static_cast<const CardMask*>(hands), weight)) return false;
+        std::size_t s = 0;
+        while (s < n && ++pick[s] == seated.seats[s].hands.size()) pick[s++] = 0;
+        if (s == n) return true;
+    }
+}
 
 }  // namespace backend::intensiveCalculations

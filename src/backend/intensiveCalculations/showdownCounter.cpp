@@ -103,16 +103,6 @@ const std::vector<std::uint32_t>& ShowdownCounter::strengthsOf(CardMask hand) {
 
 namespace {
 
-// Counts of two players from their wins and the tied showdowns.
-ShowdownCounts headsUpCounts(std::uint64_t winsA, std::uint64_t winsB, std::uint64_t ties) {
-    ShowdownCounts counts;
-    counts.wins[0] = winsA;
-    counts.wins[1] = winsB;
-    counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
-    counts.total = winsA + winsB + ties;
-    return counts;
-}
-
 // Folds three-player outcome counters (indexed by the set of best players) into counts.
 void addOutcomes(const std::uint64_t (&outcomes)[8], ShowdownCounts& counts) {
     for (unsigned set = 1; set < 8; ++set) {
@@ -143,7 +133,7 @@ ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::siz
             winsB += y > x;
             ties += x == y;
         }
-        return headsUpCounts(winsA, winsB, ties);
+        return ShowdownCounts::headsUp(winsA, winsB, ties);
     }
     if (n == 3) {
         const std::uint32_t* a = strengthsOf(hands[0]).data();
@@ -323,7 +313,7 @@ ShowdownCounts ShowdownCounter::computeDirect(const CardMask* hands, std::size_t
             winsB += sb > sa;
             ties += sa == sb;
         });
-        return headsUpCounts(winsA, winsB, ties);
+        return ShowdownCounts::headsUp(winsA, winsB, ties);
     }
     if (n == 3) {
         // Outcome counters: indexed by the set of players holding the best strength.

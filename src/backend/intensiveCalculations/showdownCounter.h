@@ -26,6 +26,16 @@ struct ShowdownCounts {
 
     void clear() { *this = ShowdownCounts{}; }
 
+    // Counts of two seats from their wins and the tied showdowns.
+    static ShowdownCounts headsUp(std::uint64_t winsA, std::uint64_t winsB, std::uint64_t ties) {
+        ShowdownCounts counts;
+        counts.wins[0] = winsA;
+        counts.wins[1] = winsB;
+        counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
+        counts.total = winsA + winsB + ties;
+        return counts;
+    }
+
     ShowdownCounts& operator+=(const ShowdownCounts& other) {
         total += other.total;
         for (std::size_t s = 0; s < kMaxSeats; ++s) {

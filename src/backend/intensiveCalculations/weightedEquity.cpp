@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backend/intensiveCalculations/seatedRanges.h"
 #include "backend/intensiveCalculations/showdownCounter.h"
 #include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
 #include "backend/intensiveCalculations/suitRules/headsUpFlopEquity.h"
@@ -89,76 +90,21 @@ namespace detail {
 MultiEquityEvaluation enumerateWeightedEquity(const WeightedRanges& ranges, CardMask board,
                                               CardMask dead, std::atomic<bool>& abort) {
     MultiEquityEvaluation result{};
-    const std::size_t positions = std::min(ranges.size(), kMaxPlayers);
     ShowdownCounter counter(board, dead);
     if (!counter.possible()) return result;
-    const CardMask excluded = board | dead;
 
-    // Candidate hands of every group: class combinations and explicit hands that touch the board
-    // or a dead card are left out, and so is an explicit hand naming one card twice.
-    std::vector<std::vector<std::vector<CardMask>>> candidates(positions);
-    std::vector<bool> possible(positions, false);
-    std::vector<std::size_t> grouped;
-    for (std::size_t p = 0; p < positions; ++p) {
-        for (const auto& group : ranges[p]) {
-            std::vector<CardMask> hands = getCardsInOne(group.hands, excluded);
-            hands.erase(std::remove_if(hands.begin(), hands.end(),
-                                       [&](CardMask h) { return (h & excluded) != 0; }),
-                        hands.end());
-            possible[p] = possible[p] || !hands.empty();
-            candidates[p].push_back(std::move(hands));
-        }
-        if (!ranges[p].empty()) grouped.push_back(p);
-    }
-    std::vector<std::size_t> seats;
-    for (std::size_t p = 0; p < positions; ++p)
-        if (possible[p]) seats.push_back(p);
-    if (seats.size() < 2) return result;
-
-    std::vector<std::size_t> groupOf(positions, 0);
-    std::vector<const std::vector<CardMask>*> lists(seats.size());
-    std::vector<std::size_t> pick(seats.size());
-    CardMask tuple[kMaxPlayers];
-    bool stopped = false;
-    while (!stopped) {
-        if (abort.load(std::memory_order_relaxed)) break;
-        double w = 1.0;
-        for (const std::size_t p : grouped) w *= ranges[p][groupOf[p]].weight / 1000.0;
-        // A player who has possible hands, but none in this group, makes the combination
-        // impossible: it counts nothing.
-        bool feasible = true;
-        for (std::size_t s = 0; s < seats.size(); ++s) {
-            lists[s] = &candidates[seats[s]][groupOf[seats[s]]];
-            feasible = feasible && !lists[s]->empty();
-        }
-        if (feasible && w > 0.0) {
-            std::fill(pick.begin(), pick.end(), 0);
-            const std::size_t n = seats.size();
-            while (true) {
-                if (abort.load(std::memory_order_relaxed)) {
-                    stopped = true;
-                    break;
-                }
-                CardMask used = 0;
-                bool disjoint = true;
-                for (std::size_t s = 0; s < n; ++s) {
-                    tuple[s] = (*lists[s])[pick[s]];
-                    disjoint = disjoint && (used & tuple[s]) == 0;
-                    used |= tuple[s];
-                }
-                if (disjoint) counter.count(tuple, n).addTo(result, seats.data(), n, w);
-                // Odometer over the hands, the first seat turning fastest.
-                std::size_t s = 0;
-                while (s < n && ++pick[s] == lists[s]->size()) pick[s++] = 0;
-                if (s == n) break;
-            }
-        }
-        // Odometer over the groups, position 0 turning fastest.
-        std::size_t k = 0;
-        while (k < grouped.size() && ++groupOf[grouped[k]] == ranges[grouped[k]].size())
-            groupOf[grouped[k++]] = 0;
-        if (k == grouped.size()) break;
-    }
+    // Every combination of one dealable hand per seated player, weighted by the product of the
+    // hands' summed group weights and the sitting-out players' scale (the seating rule).
+    SeatedRanges seated = seatRanges(ranges, board | dead);
+    dropZeroWeights(seated);
+    const std::size_t n = seated.seats.size();
+    std::size_t positions[kMaxPlayers];
+    for (std::size_t s = 0; s < n && s < kMaxPlayers; ++s) positions[s] = seated.seats[s].position;
+    forEachSeatedDeal(seated, [&](const CardMask* hands, double w) {
+        if (abort.load(std::memory_order_relaxed)) return false;
+        if (w > 0.0) counter.count(hands, n).addTo(result, positions, n, w);
+        return true;
+    });
     return result;
 }
 
@@ -198,17 +144,16 @@ MultiEquityEvaluation preflopHeadsUpEquity(const WeightedRanges& ranges, std::si
 MultiEquityEvaluation getEquity(WeightedRanges ranges, const std::string board,
                                 const std::string dead, std::atomic<bool>& abort) {
     if (ranges.size() > kMaxPlayers) ranges.resize(kMaxPlayers);
+    const TableCards cards = readTableCards(board, dead);
     const UsedPlayerIndices used = determineUsedPlayerIndices(ranges);
-    if (board.empty() && dead.empty() && used.count == 2) {
+    if (cards.board == 0 && cards.dead == 0 && used.count == 2) {
         return detail::preflopHeadsUpEquity(ranges, used.indices[0], used.indices[1]);
     }
-    if (used.count == 2 && board.size() == 6) {
-        return getEquityTwoPlayersOnFlop(ranges, {used.indices[0], used.indices[1]}, board, dead,
-                                         abort);
+    if (used.count == 2 && __builtin_popcountll(cards.board) == 3) {
+        return getEquityTwoPlayersOnFlop(ranges, {used.indices[0], used.indices[1]}, cards.board,
+                                         cards.dead, abort);
     }
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
-    return detail::enumerateWeightedEquity(ranges, boardMask, deadMask, abort);
+    return detail::enumerateWeightedEquity(ranges, cards.board, cards.dead, abort);
 }
 
 }  // namespace backend::intensiveCalculations

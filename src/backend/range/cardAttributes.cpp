@@ -3,26 +3,32 @@
 #include <random>
 #include <stdexcept>
 
+#include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/range/randomSource.h"
 
 namespace backend::range {
 
 namespace {
+namespace ic = backend::intensiveCalculations;
 constexpr char kValueLetters[] = "AKQJT98765432X";
 constexpr char kSuitLetters[] = "AdhscSO";
 }  // namespace
 
 Value getValueFromDescription(char description) {
-    for (int i = 0; i < 14; ++i) {
-        if (kValueLetters[i] == description) return static_cast<Value>(i);
-    }
-    throw std::runtime_error("Invalid value description.");
+    // The card letters (ace first), then X for any value.
+    if (description == 'X') return ValueX;
+    const int rank = ic::highFirstRankOfLetter(description);
+    if (rank == ic::kNoLetter) throw std::runtime_error("Invalid value description.");
+    return static_cast<Value>(rank);
 }
 
 Suit getSuitFromDescription(char description) {
-    for (int i = 0; i < 7; ++i) {
-        if (kSuitLetters[i] == description) return static_cast<Suit>(i);
-    }
+    // A any suit, the card letters d h s c as 1 to 4, S suited, O offsuit.
+    const int suit = ic::suitOfLetter(description);
+    if (suit != ic::kNoLetter) return static_cast<Suit>(suit + 1);
+    if (description == 'A') return SuitAny;
+    if (description == 'S') return SuitSuited;
+    if (description == 'O') return SuitOffsuit;
     throw std::runtime_error("Invalid suit description.");
 }
 

@@ -40,60 +40,42 @@ void enumerateHeadsUp(const detail::SeatedRanges& seated, CardMask board, CardMa
 void enumerateMultiway(const detail::SeatedRanges& seated, CardMask board, CardMask dead,
                        std::atomic<bool>& abort, EquityEvolutionUnorderedResult& result) {
     const std::size_t n = seated.seats.size();
-    for (const auto& seat : seated.seats)
-        if (seat.hands.empty()) return;
     detail::TupleCounter counter(board, dead);
     if (!counter.possible() || !counter.tabulated()) return;
     const std::vector<CardMask>& completions = counter.completions();
     std::vector<MultiEquityEvaluation> perCompletion(completions.size());
-    std::vector<std::size_t> pick(n, 0);
     const std::uint32_t* rows[kViewPlayers];
-    bool stopped = false;
-    while (!stopped) {
-        if (abort.load(std::memory_order_relaxed)) break;
-        CardMask used = 0;
-        bool disjoint = true;
-        double w = seated.scale;
-        for (std::size_t s = 0; s < n; ++s) {
-            const CardMask hand = seated.seats[s].hands[pick[s]];
-            disjoint = disjoint && (used & hand) == 0;
-            used |= hand;
-            w *= seated.seats[s].weights[pick[s]] / 1000.0;
-        }
-        if (disjoint) {
-            for (std::size_t s = 0; s < n; ++s)
-                rows[s] = counter.row(seated.seats[s].hands[pick[s]]);
-            for (std::size_t i = 0; i < completions.size(); ++i) {
-                std::uint32_t best = 0;
-                int holders = 0;
-                std::size_t bestSeat = 0;
-                bool meets = true;
-                for (std::size_t s = 0; s < n && meets; ++s) {
-                    const std::uint32_t v = rows[s][i];
-                    meets = v != 0;
-                    if (v > best) {
-                        best = v;
-                        holders = 1;
-                        bestSeat = s;
-                    } else if (v == best) {
-                        ++holders;
-                    }
+    forEachSeatedDeal(seated, [&](const CardMask* hands, double w) {
+        if (abort.load(std::memory_order_relaxed)) return false;
+        for (std::size_t s = 0; s < n; ++s) rows[s] = counter.row(hands[s]);
+        for (std::size_t i = 0; i < completions.size(); ++i) {
+            std::uint32_t best = 0;
+            int holders = 0;
+            std::size_t bestSeat = 0;
+            bool meets = true;
+            for (std::size_t s = 0; s < n && meets; ++s) {
+                const std::uint32_t v = rows[s][i];
+                meets = v != 0;
+                if (v > best) {
+                    best = v;
+                    holders = 1;
+                    bestSeat = s;
+                } else if (v == best) {
+                    ++holders;
                 }
-                if (!meets) continue;
-                MultiEquityEvaluation& entry = perCompletion[i];
-                entry.total += w;
-                if (holders == 1) {
-                    entry.wins[seated.seats[bestSeat].position] += w;
-                    continue;
-                }
-                for (std::size_t s = 0; s < n; ++s)
-                    if (rows[s][i] == best) entry.ties[seated.seats[s].position] += w / holders;
             }
+            if (!meets) continue;
+            MultiEquityEvaluation& entry = perCompletion[i];
+            entry.total += w;
+            if (holders == 1) {
+                entry.wins[seated.seats[bestSeat].position] += w;
+                continue;
+            }
+            for (std::size_t s = 0; s < n; ++s)
+                if (rows[s][i] == best) entry.ties[seated.seats[s].position] += w / holders;
         }
-        std::size_t s = 0;
-        while (s < n && ++pick[s] == seated.seats[s].hands.size()) pick[s++] = 0;
-        stopped = s == n;
-    }
+        return true;
+    });
     for (std::size_t i = 0; i < completions.size(); ++i)
         if (perCompletion[i].total != 0) result.boards[completions[i]] = perCompletion[i];
 }
@@ -165,8 +147,12 @@ void getEquityEvolutionCore(const std::vector<CardMask>& hands, CardMask complet
 
 EquityEvolutionResult orderResult(const EquityEvolutionUnorderedResult& unordered,
                                   const std::string& board) {
+    return orderResult(unordered, getBoardFromNonSeperatedString(board));
+}
+
+EquityEvolutionResult orderResult(const EquityEvolutionUnorderedResult& unordered,
+                                  CardMask boardMask) {
     EquityEvolutionResult result{};
-    const CardMask boardMask = getBoardFromNonSeperatedString(board);
     for (const auto& [completion, evaluation] : unordered.boards) {
         CardMask added = completion & ~boardMask & kAllCardsMask;
         while (added) {
@@ -189,16 +175,17 @@ EquityEvolutionResult getEquityEvolutionViaEnumerateAll(const WeightedRanges& ra
                                                         int /*targetCardCount*/,
                                                         std::atomic<bool>& abort) {
     EquityEvolutionUnorderedResult accumulator;
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
-    if (!evolutionBoard(boardMask)) return orderResult(accumulator, board);
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
+    if (!evolutionBoard(boardMask)) return orderResult(accumulator, boardMask);
     const detail::SeatedRanges seated = detail::seatRanges(ranges, boardMask | deadMask);
     if (seated.seats.size() == 2) {
         enumerateHeadsUp(seated, boardMask, deadMask, abort, accumulator);
     } else if (seated.seats.size() > 2) {
         enumerateMultiway(seated, boardMask, deadMask, abort, accumulator);
     }
-    return orderResult(accumulator, board);
+    return orderResult(accumulator, boardMask);
 }
 
 namespace detail {
@@ -207,8 +194,9 @@ EquityEvolutionResult getEquityEvolutionViaMonteCarloSeeded(
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     std::atomic<bool>& abort, std::function<void(const EquityEvolutionResult&)> interim,
     const SamplingSchedule& schedule) {
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     if (!evolutionBoard(boardMask)) return EquityEvolutionResult{};
     const std::vector<bool> empty = getEmptyRanges(ranges);
     if (std::find(empty.begin(), empty.end(), false) == empty.end()) return EquityEvolutionResult{};
@@ -223,7 +211,7 @@ EquityEvolutionResult getEquityEvolutionViaMonteCarloSeeded(
     std::size_t positions[kViewPlayers] = {};
     for (std::size_t s = 0; s < n; ++s) positions[s] = sampler.seatPosition(s);
     SampledBoards boards(boardMask);
-    const auto report = [&] { return orderResult(boards.unordered(positions, n), board); };
+    const auto report = [&] { return orderResult(boards.unordered(positions, n), boardMask); };
 
     if (!sampler.valid() || n < 2) {
         pacer.idle(abort, [&] { interim(report()); });

@@ -58,6 +58,8 @@ void getEquityEvolutionCore(const std::vector<CardMask>& hands, CardMask complet
 // Folds the entries into one bar per player and added card.
 EquityEvolutionResult orderResult(const EquityEvolutionUnorderedResult& unordered,
                                   const std::string& board);
+// The same with the board read already.
+EquityEvolutionResult orderResult(const EquityEvolutionUnorderedResult& unordered, CardMask board);
 
 namespace detail {
 

@@ -177,8 +177,9 @@ EquityGraphResult getEquityGraphViaEnumerateAll(const WeightedRanges& ranges,
                                                 std::optional<int> /*option*/,
                                                 std::atomic<bool>& abort) {
     EquityGraphUnorderedResult result;
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     const int boardCards = __builtin_popcountll(boardMask);
     const int cardCount = combinedCardCount(boardCards, targetCardCount);
     const GroupList* clustering = clusteringGroups(clusterByHandType, groups);
@@ -212,8 +213,9 @@ EquityGraphResult getEquityGraphViaMonteCarloSeeded(
     const EvaluationGroups& groups, std::function<void(const EquityGraphResult&)> interim,
     const SamplingSchedule& schedule) {
     EquityGraphUnorderedResult result;
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     const std::vector<bool> empty = getEmptyRanges(ranges);
     if (std::find(empty.begin(), empty.end(), false) == empty.end())
         return orderResult(result, clusterByHandType);

@@ -54,8 +54,9 @@ EquityTables getEquityTablesTwoPlayersOnFlop(WeightedRanges ranges, unsigned lon
                                              unsigned long b, const std::string board,
                                              const std::string dead, std::atomic<bool>& abort) {
     EquityTables tables;
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     if (!validPair(ranges, a, b)) return tables;
     const CardMask excluded = boardMask | deadMask;
     const detail::SeatHands seatA = detail::seatHandsOf(ranges, a, excluded);
@@ -71,8 +72,9 @@ EquityTables getEquityTablesTwoPlayersOnFlop(WeightedRanges ranges, unsigned lon
 EquityTables getEquityTablesViaEnumerateAll(WeightedRanges ranges, const std::string board,
                                             const std::string dead, std::atomic<bool>& abort) {
     EquityTables tables;
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     const detail::SeatedRanges seated = detail::seatRanges(ranges, boardMask | deadMask);
     // As on its own, the flop cache road always finishes.
     detail::exactPerHand(seated, boardMask, deadMask, &abort, false, tables);
@@ -86,8 +88,9 @@ EquityTables getEquityTablesViaMonteCarloSeeded(WeightedRanges ranges, const std
                                                 std::function<void(const EquityTables&)> interim,
                                                 const SamplingSchedule& schedule) {
     EquityTables tables;
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     const std::vector<bool> empty = getEmptyRanges(ranges);
     if (std::find(empty.begin(), empty.end(), false) == empty.end()) return tables;
 

@@ -14,64 +14,18 @@ namespace {
 
 constexpr int kNoSlot = -1;
 
-// Hands of one group that can be dealt: two cards, none of them excluded.
-std::vector<CardMask> possibleHands(const std::string& text, CardMask excluded) {
-    std::vector<CardMask> hands = getCardsInOne(text, excluded);
-    hands.erase(std::remove_if(hands.begin(), hands.end(),
-                               [&](CardMask h) {
-                                   return __builtin_popcountll(h) != 2 || (h & excluded) != 0 ||
-                                          (h & ~kAllCardsMask) != 0;
-                               }),
-                hands.end());
-    return hands;
-}
-
 }  // namespace
 
 SeatHands seatHandsOf(const WeightedRanges& ranges, std::size_t position, CardMask excluded) {
-    SeatHands seat;
-    seat.position = position;
-    if (position >= ranges.size() || position >= kViewPlayers) return seat;
-    std::vector<int> slotOf(kNumberOfHands, kNoSlot);
-    for (const auto& group : ranges[position]) {
-        for (const CardMask hand : possibleHands(group.hands, excluded)) {
-            seat.possible = true;
-            int& slot = slotOf[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
-            if (slot == kNoSlot) {
-                slot = static_cast<int>(seat.hands.size());
-                seat.hands.push_back(hand);
-                seat.weights.push_back(0.0);
-            }
-            seat.weights[static_cast<std::size_t>(slot)] += group.weight;
-        }
-    }
-    // Hands of weight 0 count nothing.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < seat.hands.size(); ++i) {
-        if (seat.weights[i] == 0.0) continue;
-        seat.hands[kept] = seat.hands[i];
-        seat.weights[kept] = seat.weights[i];
-        ++kept;
-    }
-    seat.hands.resize(kept);
-    seat.weights.resize(kept);
-    return seat;
+    SeatedRanges one;
+    one.seats.push_back(intensiveCalculations::seatHandsOf(ranges, position, excluded));
+    dropZeroWeights(one);
+    return std::move(one.seats.front());
 }
 
 SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded) {
-    SeatedRanges seated;
-    const std::size_t positions = std::min(ranges.size(), kViewPlayers);
-    for (std::size_t p = 0; p < positions; ++p) {
-        if (ranges[p].empty()) continue;
-        SeatHands seat = seatHandsOf(ranges, p, excluded);
-        if (seat.possible) {
-            seated.seats.push_back(std::move(seat));
-        } else {
-            double sum = 0;
-            for (const auto& group : ranges[p]) sum += group.weight / 1000.0;
-            seated.scale *= sum;
-        }
-    }
+    SeatedRanges seated = intensiveCalculations::seatRanges(ranges, excluded);
+    dropZeroWeights(seated);
     return seated;
 }
 
@@ -81,7 +35,7 @@ WeightedRanges samplingRanges(const WeightedRanges& ranges, CardMask excluded) {
     for (auto& range : result) {
         bool possible = false;
         for (const auto& group : range)
-            possible = possible || !possibleHands(group.hands, excluded).empty();
+            possible = possible || !dealableHands(group.hands, excluded).empty();
         if (!possible) range.clear();
     }
     return result;
@@ -104,11 +58,7 @@ bool countTupleDirectly(const CardMask* hands, std::size_t n, CardMask board, Ca
     if (n < 2 || __builtin_popcountll(board) > 5) return true;
     if (n == 2 && board == 0 && dead == 0) {
         const auto r = preflopEquityTables::getWinsSplitsSample(hands[0], hands[1]);
-        counts.total += r.samples;
-        counts.wins[0] += r.wins;
-        counts.wins[1] += r.samples - r.wins - r.ties;
-        counts.tieUnits[0] += r.ties * (kTieUnit / 2);
-        counts.tieUnits[1] += r.ties * (kTieUnit / 2);
+        counts += ShowdownCounts::headsUp(r.wins, r.samples - r.wins - r.ties, r.ties);
         return true;
     }
     CardMask used = 0;
@@ -135,32 +85,24 @@ HeadsUpSweep::HeadsUpSweep(const SeatHands& a, const SeatHands& b)
     const auto slotFor = [&](CardMask hand) -> Slot& {
         int& slot = slotOf[static_cast<std::size_t>(convertBoardTypeToBinaryHand(hand))];
         if (slot == kNoSlot) {
-            slot = static_cast<int>(slots_.size());
-            slots_.push_back({hand, packCards(hand), __builtin_ctzll(hand),
-                              63 - __builtin_clzll(hand), 0.0, 0.0});
+            slot = static_cast<int>(sweep_.addSlot(hand));
+            slots_.push_back({hand, __builtin_ctzll(hand), 63 - __builtin_clzll(hand), 0.0, 0.0});
         }
         return slots_[static_cast<std::size_t>(slot)];
     };
     for (std::size_t i = 0; i < a.hands.size(); ++i) slotFor(a.hands[i]).weightA += a.weights[i];
     for (std::size_t i = 0; i < b.hands.size(); ++i) slotFor(b.hands[i]).weightB += b.weights[i];
     const std::size_t n = slots_.size();
-    order_.reserve(n);
-    for (auto* v : {&lowerA_, &lowerB_, &winsA_, &tiedA_, &totalA_, &winsB_, &tiedB_, &totalB_})
-        v->assign(n, 0.0);
+    for (auto* v : {&winsA_, &tiedA_, &totalA_, &winsB_, &tiedB_, &totalB_}) v->assign(n, 0.0);
 }
 
 HeadsUpSweep::Sums HeadsUpSweep::run(CardMask completion, std::uint64_t packedCompletion,
                                      bool perHand) {
     Sums sums;
-    order_.clear();
     double totalA = 0, totalB = 0;
     std::array<double, kNumberOfCards> cardA{}, cardB{};
-    for (std::size_t s = 0; s < slots_.size(); ++s) {
-        const Slot& slot = slots_[s];
+    for (const Slot& slot : slots_) {
         if (slot.mask & completion) continue;
-        const std::uint32_t strength =
-            evaluateSevenPackedCompressed(completion | slot.mask, packedCompletion + slot.packed);
-        order_.push_back(static_cast<std::uint64_t>(strength) << 11 | s);
         totalA += slot.weightA;
         cardA[slot.first] += slot.weightA;
         cardA[slot.second] += slot.weightA;
@@ -169,59 +111,35 @@ HeadsUpSweep::Sums HeadsUpSweep::run(CardMask completion, std::uint64_t packedCo
         cardB[slot.second] += slot.weightB;
     }
     if (totalA == 0 || totalB == 0) return sums;
-    std::sort(order_.begin(), order_.end());
+    sweep_.rank(completion, packedCompletion);
 
-    double belowA = 0, belowB = 0;
-    std::array<double, kNumberOfCards> belowCardA{}, belowCardB{};
-    const std::size_t size = order_.size();
-    std::size_t start = 0;
-    while (start < size) {
-        std::size_t end = start + 1;
-        while (end < size && (order_[end] >> 11) == (order_[start] >> 11)) ++end;
-        // The opponent's hands strictly below, sharing no card.
-        for (std::size_t k = start; k < end; ++k) {
-            const std::size_t s = order_[k] & 0x7FF;
-            const Slot& slot = slots_[s];
-            lowerA_[s] = belowB - belowCardB[slot.first] - belowCardB[slot.second];
-            lowerB_[s] = belowA - belowCardA[slot.first] - belowCardA[slot.second];
-        }
-        for (std::size_t k = start; k < end; ++k) {
-            const Slot& slot = slots_[order_[k] & 0x7FF];
-            belowA += slot.weightA;
-            belowCardA[slot.first] += slot.weightA;
-            belowCardA[slot.second] += slot.weightA;
-            belowB += slot.weightB;
-            belowCardB[slot.first] += slot.weightB;
-            belowCardB[slot.second] += slot.weightB;
-        }
-        // Up to this level; the same hand in the opponent's range was taken off twice.
-        for (std::size_t k = start; k < end; ++k) {
-            const std::size_t s = order_[k] & 0x7FF;
-            const Slot& slot = slots_[s];
-            if (slot.weightA != 0) {
-                const double upTo =
-                    belowB - belowCardB[slot.first] - belowCardB[slot.second] + slot.weightB;
-                const double level = upTo - lowerA_[s];
-                const double meets = totalB - cardB[slot.first] - cardB[slot.second] + slot.weightB;
-                sums.winsA += slot.weightA * lowerA_[s];
-                sums.tied += slot.weightA * level;
-                sums.total += slot.weightA * meets;
-                if (perHand) {
-                    winsA_[s] += lowerA_[s];
-                    tiedA_[s] += level;
-                    totalA_[s] += meets;
-                }
-            }
-            if (perHand && slot.weightB != 0) {
-                const double upTo =
-                    belowA - belowCardA[slot.first] - belowCardA[slot.second] + slot.weightA;
-                winsB_[s] += lowerB_[s];
-                tiedB_[s] += upTo - lowerB_[s];
-                totalB_[s] += totalA - cardA[slot.first] - cardA[slot.second] + slot.weightA;
+    // Column 0 holds A's weights, column 1 B's.
+    const auto weightOf = [&](std::size_t s, std::size_t column) {
+        return column == 0 ? slots_[s].weightA : slots_[s].weightB;
+    };
+    const auto every = [](std::size_t) { return true; };
+    sweep_.sweep(2, weightOf, every, [&](std::size_t s, const auto& below, const auto& upTo) {
+        const Slot& slot = slots_[s];
+        if (slot.weightA != 0) {
+            const double lower = below(1);
+            const double level = upTo(1) - lower;
+            const double meets = totalB - cardB[slot.first] - cardB[slot.second] + slot.weightB;
+            sums.winsA += slot.weightA * lower;
+            sums.tied += slot.weightA * level;
+            sums.total += slot.weightA * meets;
+            if (perHand) {
+                winsA_[s] += lower;
+                tiedA_[s] += level;
+                totalA_[s] += meets;
             }
         }
-        start = end;
-    }
+        if (perHand && slot.weightB != 0) {
+            const double lower = below(0);
+            winsB_[s] += lower;
+            tiedB_[s] += upTo(0) - lower;
+            totalB_[s] += totalA - cardA[slot.first] - cardA[slot.second] + slot.weightA;
+        }
+    });
     grandTotal_ += sums.total;
     return sums;
 }
@@ -358,36 +276,18 @@ void multiwayPerHand(const SeatedRanges& seated, CardMask board, CardMask dead,
                      const std::atomic<bool>* abort, EquityTables& tables) {
     const std::size_t n = seated.seats.size();
     if (n < 2) return;
-    for (const auto& seat : seated.seats)
-        if (seat.hands.empty()) return;
     TupleCounter counter(board, dead);
     if (!counter.possible()) return;
     std::size_t positions[kViewPlayers];
-    for (std::size_t s = 0; s < n; ++s) positions[s] = seated.seats[s].position;
-    std::vector<std::size_t> pick(n, 0);
-    CardMask tuple[kViewPlayers];
+    for (std::size_t s = 0; s < n && s < kViewPlayers; ++s) positions[s] = seated.seats[s].position;
     TupleCounts counts;
-    while (true) {
-        if (abort && abort->load(std::memory_order_relaxed)) return;
-        CardMask used = 0;
-        bool disjoint = true;
-        double w = seated.scale;
-        for (std::size_t s = 0; s < n; ++s) {
-            tuple[s] = seated.seats[s].hands[pick[s]];
-            disjoint = disjoint && (used & tuple[s]) == 0;
-            used |= tuple[s];
-            w *= seated.seats[s].weights[pick[s]] / 1000.0;
-        }
-        if (disjoint) {
-            counts.clear();
-            if (!counter.count(tuple, n, counts, abort)) return;
-            addTupleCounts(counts, tuple, positions, n, w, tables);
-        }
-        // Odometer, the first seat turning fastest.
-        std::size_t s = 0;
-        while (s < n && ++pick[s] == seated.seats[s].hands.size()) pick[s++] = 0;
-        if (s == n) return;
-    }
+    forEachSeatedDeal(seated, [&](const CardMask* hands, double w) {
+        if (abort && abort->load(std::memory_order_relaxed)) return false;
+        counts.clear();
+        if (!counter.count(hands, n, counts, abort)) return false;
+        addTupleCounts(counts, hands, positions, n, w, tables);
+        return true;
+    });
 }
 
 void exactPerHand(const SeatedRanges& seated, CardMask board, CardMask dead,

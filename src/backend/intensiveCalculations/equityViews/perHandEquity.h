@@ -1,14 +1,8 @@
 #pragma once
 
 // Exact showdown counting shared by the equity evolution, the equity graph and the equity
-// tables: per hand of every seated player, or per completion of the board.
-//
-// A player's range is reduced to its distinct possible hands, each with the summed weight of the
-// groups that hold it. Weighting a showdown by the product of these per-hand weights is the same
-// as walking every combination of one group per player and one hand per group: a combination of
-// groups in which a seated player has no hand counts nothing either way. Players whose groups
-// hold no possible hand at all sit out; their summed group weights still scale the others'
-// showdowns, as in the weighted equity.
+// tables: per hand of every seated player, or per completion of the board. Players are seated by
+// the engine's seating rule (seatedRanges.h), as in the weighted equity.
 
 #include <array>
 #include <atomic>
@@ -22,25 +16,17 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
 #include "backend/intensiveCalculations/monteCarloSampler.h"
+#include "backend/intensiveCalculations/seatedRanges.h"
 #include "backend/intensiveCalculations/showdownCounter.h"
+#include "backend/intensiveCalculations/weakestFirstSweep.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 
 namespace backend::intensiveCalculations::detail {
 
-// One player's distinct possible hands: two cards, none of them excluded (board or dead cards),
-// with a weight other than 0.
-struct SeatHands {
-    std::size_t position = 0;
-    bool possible = false;        // some group holds a possible hand (whatever its weight)
-    std::vector<CardMask> hands;  // in order of first appearance
-    std::vector<double> weights;  // summed group weights in thousandths
-};
-
-struct SeatedRanges {
-    std::vector<SeatHands> seats;  // positions with a possible hand, in position order
-    double scale = 1.0;            // product of the sitting-out players' summed weights / 1000
-};
-
+// The engine's seating rule (seatedRanges.h), with the hands of weight 0 left out: they count
+// nothing in the views' weighted sums.
+using intensiveCalculations::SeatedRanges;
+using intensiveCalculations::SeatHands;
 SeatHands seatHandsOf(const WeightedRanges& ranges, std::size_t position, CardMask excluded);
 SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded);
 
@@ -85,10 +71,9 @@ private:
 bool countTupleDirectly(const CardMask* hands, std::size_t n, CardMask board, CardMask dead,
                         TupleCounts& counts, const std::atomic<bool>* abort);
 
-// Heads-up counts of two players, one completion at a time. On each completion every hand is
-// evaluated once and the hands are swept from the weakest up: per-card sums of the weights below
-// give, for every hand of one player, the weight of the opponent's hands it beats and ties with
-// among those that share no card with it.
+// Heads-up counts of two players, one completion at a time, by the weakest-first sweep
+// (weakestFirstSweep.h): for every hand of one player, the weight of the opponent's hands it
+// beats and ties with among those that share no card with it.
 class HeadsUpSweep {
 public:
     HeadsUpSweep(const SeatHands& a, const SeatHands& b);
@@ -109,14 +94,12 @@ public:
 private:
     struct Slot {
         CardMask mask;
-        std::uint64_t packed;
         int first, second;  // card bit numbers
         double weightA, weightB;
     };
     std::size_t positionA_, positionB_;
     std::vector<Slot> slots_;
-    std::vector<std::uint64_t> order_;
-    std::vector<double> lowerA_, lowerB_;
+    WeakestFirstSweep<double, 2> sweep_;
     std::vector<double> winsA_, tiedA_, totalA_, winsB_, tiedB_, totalB_;
     double grandTotal_ = 0;
 };

@@ -8,7 +8,9 @@
 #include "backend/intensiveCalculations/monteCarloHelper.h"
 #include "backend/intensiveCalculations/monteCarloSampler.h"
 #include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
+#include "backend/intensiveCalculations/seatedRanges.h"
 #include "backend/intensiveCalculations/showdownCounter.h"
+#include "backend/intensiveCalculations/weakestFirstSweep.h"
 
 namespace backend::intensiveCalculations {
 
@@ -136,10 +138,7 @@ public:
         if (n < 2 || !counter_.possible()) return tableCounts_;
         if (n == 2 && preflop_) {
             const auto r = preflopEquityTables::getWinsSplitsSample(hands[0], hands[1]);
-            tableCounts_.total = r.samples;
-            tableCounts_.wins[0] = r.wins;
-            tableCounts_.wins[1] = r.samples - r.wins - r.ties;
-            tableCounts_.tieUnits[0] = tableCounts_.tieUnits[1] = r.ties * (detail::kShareUnit / 2);
+            tableCounts_ = detail::ShowdownCounts::headsUp(r.wins, r.samples - r.wins - r.ties, r.ties);
             return tableCounts_;
         }
         return counter_.count(hands, n);
@@ -165,7 +164,8 @@ struct Seat {
 // completions, so each pair's shares are its counts over that number, and the counts can be
 // summed per completion: all hands are evaluated and sorted once per completion, and a sweep
 // from the weakest up gives each hand the weight of the other seat's hands below and level with
-// it, less those that share a card with it (per-card sums). Returns false when aborted.
+// it, less those that share a card with it (the weakest-first sweep of weakestFirstSweep.h).
+// Returns false when aborted.
 bool addHeadsUpShares(const Seat& a, const Seat& b, CardMask board, CardMask dead, double factor,
                       HandSums& sumsA, HandSums& sumsB, std::atomic<bool>& abort) {
     const int cardsToAdd = 5 - __builtin_popcountll(board);
@@ -188,75 +188,39 @@ bool addHeadsUpShares(const Seat& a, const Seat& b, CardMask board, CardMask dea
         if (!inSlots[b.index[k]]) slots.push_back(b.index[k]), inSlots[b.index[k]] = 1;
     }
     const std::size_t n = slots.size();
-    std::vector<CardMask> mask(n);
-    std::vector<std::uint64_t> packed(n);
-    std::vector<int> card1(n), card2(n);
+    detail::WeakestFirstSweep<double, 2> sweep;
     std::vector<double> wA(n), wB(n);
     for (std::size_t s = 0; s < n; ++s) {
-        mask[s] = convertBinaryHandToBoardType(slots[s]);
-        packed[s] = detail::packCards(mask[s]);
-        card1[s] = __builtin_ctzll(mask[s]);
-        card2[s] = 63 - __builtin_clzll(mask[s]);
+        sweep.addSlot(convertBinaryHandToBoardType(slots[s]));
         wA[s] = weightA[slots[s]];
         wB[s] = weightB[slots[s]];
     }
     // Per slot: summed opponent weight below (wins) and level (ties) over all completions.
     std::vector<double> winsA(n, 0), tiesA(n, 0), winsB(n, 0), tiesB(n, 0);
-    std::vector<double> lessA(n), lessB(n);
-    std::vector<std::uint64_t> order;
-    order.reserve(n);
+    // Column 0 holds A's weights, column 1 B's.
+    const auto weightOf = [&](std::size_t s, std::size_t column) {
+        return column == 0 ? wA[s] : wB[s];
+    };
+    const auto every = [](std::size_t) { return true; };
     bool aborted = false;
     detail::forEachCompletion(board, freeCards, cardsToAdd, [&](CardMask c, std::uint64_t cp) {
         if (aborted || abort.load(std::memory_order_relaxed)) {
             aborted = true;
             return;
         }
-        order.clear();
-        for (std::size_t s = 0; s < n; ++s)
-            if (!(mask[s] & c))
-                order.push_back(static_cast<std::uint64_t>(detail::evaluateSevenPackedCompressed(
-                                    c | mask[s], cp + packed[s]))
-                                    << 11 |
-                                s);
-        std::sort(order.begin(), order.end());
-        double belowA = 0, belowB = 0;
-        double belowACard[kNumberOfCards] = {}, belowBCard[kNumberOfCards] = {};
-        std::size_t start = 0;
-        while (start < order.size()) {
-            std::size_t end = start + 1;
-            while (end < order.size() && (order[end] >> 11) == (order[start] >> 11)) ++end;
-            for (std::size_t i = start; i < end; ++i) {
-                const std::size_t s = order[i] & 0x7FF;
-                lessB[s] = belowB - belowBCard[card1[s]] - belowBCard[card2[s]];
-                lessA[s] = belowA - belowACard[card1[s]] - belowACard[card2[s]];
+        sweep.rank(c, cp);
+        sweep.sweep(2, weightOf, every, [&](std::size_t s, const auto& below, const auto& upTo) {
+            if (wA[s] != 0) {
+                const double lower = below(1);
+                winsA[s] += lower;
+                tiesA[s] += upTo(1) - lower;
             }
-            for (std::size_t i = start; i < end; ++i) {
-                const std::size_t s = order[i] & 0x7FF;
-                belowA += wA[s];
-                belowACard[card1[s]] += wA[s];
-                belowACard[card2[s]] += wA[s];
-                belowB += wB[s];
-                belowBCard[card1[s]] += wB[s];
-                belowBCard[card2[s]] += wB[s];
+            if (wB[s] != 0) {
+                const double lower = below(0);
+                winsB[s] += lower;
+                tiesB[s] += upTo(0) - lower;
             }
-            for (std::size_t i = start; i < end; ++i) {
-                const std::size_t s = order[i] & 0x7FF;
-                // The slot's own hand, counted in the block, shares both cards: add it back once.
-                if (wA[s] != 0) {
-                    const double upToB =
-                        belowB - belowBCard[card1[s]] - belowBCard[card2[s]] + wB[s];
-                    winsA[s] += lessB[s];
-                    tiesA[s] += upToB - lessB[s];
-                }
-                if (wB[s] != 0) {
-                    const double upToA =
-                        belowA - belowACard[card1[s]] - belowACard[card2[s]] + wA[s];
-                    winsB[s] += lessA[s];
-                    tiesB[s] += upToA - lessA[s];
-                }
-            }
-            start = end;
-        }
+        });
     });
     if (aborted) return false;
     for (std::size_t s = 0; s < n; ++s) {
@@ -293,9 +257,6 @@ void foldHandSums(Result& result, const CategoryMatcher& matcher, CardMask board
     }
 }
 
-bool isTwoCardHand(CardMask hand) {
-    return __builtin_popcountll(hand) == 2 && (hand & ~kAllCardsMask) == 0;
-}
 
 }  // namespace
 
@@ -308,42 +269,28 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaEnu
     Result result = prepareResult(std::move(categories), std::move(customSums));
     if (abort.load(std::memory_order_relaxed)) return result;
 
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
-    const unsigned int boardCardCount = static_cast<unsigned int>(board.size() / 2);
-    const CardMask excluded = boardMask | deadMask;
-    const std::size_t positions = std::min(ranges.size(), kPlayers);
+    const TableCards cards = readTableCards(board, dead);
 
-    // Seats: positions with at least one candidate hand. A position with weight groups but no
-    // candidate anywhere takes no part; its groups' weights still scale every deal.
+    const CardMask boardMask = cards.board;
+
+    const CardMask deadMask = cards.dead;
+    const auto boardCardCount = static_cast<unsigned int>(__builtin_popcountll(boardMask));
+    const CardMask excluded = boardMask | deadMask;
+
+    // Seats by the engine's seating rule: a position without any dealable hand takes no part,
+    // its groups' weights still scale every deal. Hands of weight 0 are dealt (and listed) too.
+    const SeatedRanges seated = seatRanges(ranges, excluded);
+    const double factor = seated.scale;
     std::vector<Seat> seats;
-    double factor = 1.0;
-    for (std::size_t p = 0; p < positions; ++p) {
-        if (ranges[p].empty()) continue;
-        std::vector<double> weightOf(kNumberOfHands, 0.0);
-        std::vector<std::uint8_t> present(kNumberOfHands, 0);
-        double groupWeights = 0;
-        for (const auto& group : ranges[p]) {
-            groupWeights += group.weight / 1000.0;
-            for (const CardMask hand : getCardsInOne(group.hands, excluded)) {
-                if (!isTwoCardHand(hand) || (hand & excluded)) continue;
-                const int k = convertBoardTypeToBinaryHand(hand);
-                weightOf[k] += group.weight / 1000.0;
-                present[k] = 1;
-            }
-        }
+    for (const SeatHands& shared : seated.seats) {
         Seat seat;
-        seat.position = p;
-        for (int k = 0; k < kNumberOfHands; ++k) {
-            if (!present[k]) continue;
-            seat.hands.push_back(convertBinaryHandToBoardType(k));
-            seat.index.push_back(k);
-            seat.weight.push_back(weightOf[k]);
+        seat.position = shared.position;
+        seat.hands = shared.hands;
+        for (std::size_t i = 0; i < shared.hands.size(); ++i) {
+            seat.index.push_back(convertBoardTypeToBinaryHand(shared.hands[i]));
+            seat.weight.push_back(shared.weights[i] / 1000.0);
         }
-        if (seat.hands.empty())
-            factor *= groupWeights;
-        else
-            seats.push_back(std::move(seat));
+        seats.push_back(std::move(seat));
     }
     if (seats.empty()) return result;
 
@@ -478,7 +425,7 @@ public:
             hands[s] = monteCarloHelper::details::getRandomHand(
                 cumulative_[p], groupHands_[p], generator_, distributions_[s], group);
             ownWeight[s] = ranges_[p][group].weight / 1000.0;
-            valid = valid && isTwoCardHand(hands[s]);
+            valid = valid && isDealable(hands[s], 0);
             shared |= used & hands[s];
             used |= hands[s];
         }
@@ -609,8 +556,9 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMon
     std::atomic<bool>& abort, BoardHitInterim interim, int targetBoardSize, bool withEquity,
     const SamplingSchedule& schedule) {
     Result prepared = prepareResult(std::move(categories), std::move(customSums));
-    const CardMask boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
+    const TableCards cards = readTableCards(board, dead);
+    const CardMask boardMask = cards.board;
+    const CardMask deadMask = cards.dead;
     const WeightedRanges seated(
         ranges.begin(),
         ranges.begin() + static_cast<std::ptrdiff_t>(std::min(ranges.size(), kBoardHitPlayers)));

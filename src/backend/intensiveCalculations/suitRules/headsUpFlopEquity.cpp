@@ -5,6 +5,7 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/suitRules/suitCanonicalKeys.h"
+#include "backend/intensiveCalculations/weakestFirstSweep.h"
 
 namespace backend::intensiveCalculations {
 
@@ -25,8 +26,7 @@ std::vector<std::uint64_t> playableHands(const std::vector<std::uint64_t>& hands
     std::vector<std::uint64_t> kept;
     kept.reserve(hands.size());
     for (std::uint64_t hand : hands)
-        if (__builtin_popcountll(hand) == 2 && !(hand & blocked) && !(hand & ~kAllCardsMask))
-            kept.push_back(hand);
+        if (isDealable(hand, blocked)) kept.push_back(hand);
     return kept;
 }
 
@@ -177,10 +177,9 @@ void countWithCache(const WeightedBinaryHands& groupsA, const WeightedBinaryHand
     }
 }
 
-// Counts every pair exactly without a cache. For each completion all hands are evaluated once
-// and sorted by strength; a sweep from the weakest up counts, for each hand of A, the hands of
-// each group of B below and level with it, and removes those that share a card with it through
-// per-card counters (a hand of B equal to the hand of A shares both cards and is added back).
+// Counts every pair exactly without a cache by the weakest-first sweep (weakestFirstSweep.h):
+// for each completion, for each hand of A, the hands of each group of B below and level with
+// it that share no card with it.
 void countExactly(const WeightedBinaryHands& groupsA, const WeightedBinaryHands& groupsB,
                   const std::vector<std::uint64_t>& completions,
                   std::vector<GroupPairCounts>& counts, HeadsUpFlopStatistics& statistics) {
@@ -212,96 +211,53 @@ void countExactly(const WeightedBinaryHands& groupsA, const WeightedBinaryHands&
             ++it->second;
     }
     std::vector<std::int32_t> bMultiplicity(n * groupsOfB, 0);
-    std::vector<std::uint8_t> inAnyB(n, 0);
-    for (const Membership& m : inB) {
-        ++bMultiplicity[m.slot * groupsOfB + m.group];
-        inAnyB[m.slot] = 1;
-    }
-    std::vector<int> firstCard(n), secondCard(n);
-    for (std::size_t s = 0; s < n; ++s) {
-        firstCard[s] = __builtin_ctzll(slots.mask(s));
-        secondCard[s] = 63 - __builtin_clzll(slots.mask(s));
-    }
+    for (const Membership& m : inB) ++bMultiplicity[m.slot * groupsOfB + m.group];
+    // The sweep's slots are the calculation's slots, one column per group of B holding the
+    // hand's multiplicity there.
+    detail::WeakestFirstSweep<std::int64_t> sweep;
+    for (std::size_t s = 0; s < n; ++s) sweep.addSlot(slots.mask(s));
 
     // Card-disjoint pairs, for the statistics.
     {
         std::vector<std::int64_t> withCard(52 * groupsOfB, 0), all(groupsOfB, 0);
         for (const Membership& m : inB) {
             ++all[m.group];
-            ++withCard[firstCard[m.slot] * groupsOfB + m.group];
-            ++withCard[secondCard[m.slot] * groupsOfB + m.group];
+            ++withCard[sweep.firstCard(m.slot) * groupsOfB + m.group];
+            ++withCard[sweep.secondCard(m.slot) * groupsOfB + m.group];
         }
         for (const Membership& m : inA)
             for (std::size_t g = 0; g < groupsOfB; ++g)
-                statistics.pairs += all[g] - withCard[firstCard[m.slot] * groupsOfB + g] -
-                                    withCard[secondCard[m.slot] * groupsOfB + g] +
+                statistics.pairs += all[g] - withCard[sweep.firstCard(m.slot) * groupsOfB + g] -
+                                    withCard[sweep.secondCard(m.slot) * groupsOfB + g] +
                                     bMultiplicity[m.slot * groupsOfB + g];
     }
 
-    std::vector<std::uint64_t> order;  // strength << 11 | slot
-    order.reserve(n);
-    std::vector<std::int64_t> below(groupsOfB), belowCard(52 * groupsOfB);
-    std::vector<std::int64_t> lower(n * groupsOfB);
+    const auto multiplicity = [&](std::size_t s, std::size_t g) {
+        return static_cast<std::int64_t>(bMultiplicity[s * groupsOfB + g]);
+    };
+    const auto heldByA = [&](std::size_t s) { return !aGroups[s].empty(); };
     for (std::uint64_t completion : completions) {
-        order.clear();
-        const std::uint64_t packed = detail::packCards(completion);
-        for (std::size_t s = 0; s < n; ++s)
-            if (!(slots.mask(s) & completion))
-                order.push_back(slots.strength(s, completion, packed) << 11 | s);
-        std::sort(order.begin(), order.end());
-        std::fill(below.begin(), below.end(), 0);
-        std::fill(belowCard.begin(), belowCard.end(), 0);
-
-        const auto disjointBelow = [&](std::size_t s, std::size_t g) {
-            return below[g] - belowCard[firstCard[s] * groupsOfB + g] -
-                   belowCard[secondCard[s] * groupsOfB + g];
-        };
-        std::size_t start = 0;
-        while (start < order.size()) {
-            std::size_t end = start + 1;
-            while (end < order.size() && (order[end] >> 11) == (order[start] >> 11)) ++end;
-            // Hands of A against hands of B strictly below them.
-            for (std::size_t i = start; i < end; ++i) {
-                const std::size_t s = order[i] & 0x7FF;
-                if (aGroups[s].empty()) continue;
-                for (std::size_t g = 0; g < groupsOfB; ++g)
-                    lower[s * groupsOfB + g] = disjointBelow(s, g);
-            }
-            // The block's hands of B join the counters.
-            for (std::size_t i = start; i < end; ++i) {
-                const std::size_t s = order[i] & 0x7FF;
-                if (!inAnyB[s]) continue;
-                for (std::size_t g = 0; g < groupsOfB; ++g) {
-                    const std::int32_t m = bMultiplicity[s * groupsOfB + g];
-                    below[g] += m;
-                    belowCard[firstCard[s] * groupsOfB + g] += m;
-                    belowCard[secondCard[s] * groupsOfB + g] += m;
-                }
-            }
-            // Level hands are ties.
-            for (std::size_t i = start; i < end; ++i) {
-                const std::size_t s = order[i] & 0x7FF;
-                for (std::size_t g = 0; g < groupsOfB; ++g) {
-                    if (aGroups[s].empty()) break;
-                    const std::int64_t wins = lower[s * groupsOfB + g];
-                    const std::int64_t ties =
-                        disjointBelow(s, g) + bMultiplicity[s * groupsOfB + g] - wins;
-                    for (const auto& [groupA, m] : aGroups[s]) {
-                        GroupPairCounts& sum = counts[groupA * groupsOfB + g];
-                        sum.winsA += m * wins;
-                        sum.ties += m * ties;
-                    }
-                }
-            }
-            start = end;
-        }
+        sweep.rank(completion, detail::packCards(completion));
+        // Hands of A against the hands of B strictly below (wins) and level with them (ties).
+        sweep.sweep(groupsOfB, multiplicity, heldByA,
+                    [&](std::size_t s, const auto& below, const auto& upTo) {
+                        for (std::size_t g = 0; g < groupsOfB; ++g) {
+                            const std::int64_t wins = below(g);
+                            const std::int64_t ties = upTo(g) - wins;
+                            for (const auto& [groupA, m] : aGroups[s]) {
+                                GroupPairCounts& sum = counts[groupA * groupsOfB + g];
+                                sum.winsA += m * wins;
+                                sum.ties += m * ties;
+                            }
+                        }
+                    });
         // Every hand of B that shares no card with the hand of A meets this completion.
-        for (const std::uint64_t entry : order) {
-            const std::size_t s = entry & 0x7FF;
+        for (const std::uint64_t entry : sweep.order()) {
+            const std::size_t s = sweep.slotOf(entry);
             for (const auto& [groupA, m] : aGroups[s])
                 for (std::size_t g = 0; g < groupsOfB; ++g)
                     counts[groupA * groupsOfB + g].total +=
-                        m * (disjointBelow(s, g) + bMultiplicity[s * groupsOfB + g]);
+                        m * sweep.disjointFromAll(s, g, multiplicity(s, g));
         }
     }
 }
@@ -382,10 +338,16 @@ std::pair<WeightedBinaryHands, WeightedBinaryHands> getWeightedBinaryHandsForTwo
 MultiEquityEvaluation getEquityTwoPlayersOnFlop(
     const std::vector<std::vector<WeightedHand<double>>>& ranges,
     std::array<unsigned long, 2> players, const std::string& board, const std::string& dead,
+    std::atomic<bool>& abort, HeadsUpFlopStatistics* statistics) {
+    const TableCards cards = readTableCards(board, dead);
+    return getEquityTwoPlayersOnFlop(ranges, players, cards.board, cards.dead, abort, statistics);
+}
+
+MultiEquityEvaluation getEquityTwoPlayersOnFlop(
+    const std::vector<std::vector<WeightedHand<double>>>& ranges,
+    std::array<unsigned long, 2> players, CardMask boardMask, CardMask deadMask,
     std::atomic<bool>& /*abort*/, HeadsUpFlopStatistics* statistics) {
     MultiEquityEvaluation result{};
-    const std::uint64_t boardMask = createBoard(getCardVectorFromNonSeperatedString(board));
-    const std::uint64_t deadMask = createBoard(getCardVectorFromNonSeperatedString(dead));
     if (players[0] >= kMaxPlayers || players[1] >= kMaxPlayers) return result;
 
     auto [groupsA, groupsB] =

@@ -53,6 +53,12 @@ MultiEquityEvaluation getEquityTwoPlayersOnFlop(
     std::array<unsigned long, 2> players, const std::string& board, const std::string& dead,
     std::atomic<bool>& abort, HeadsUpFlopStatistics* statistics = nullptr);
 
+// The same with the board and the dead cards read already.
+MultiEquityEvaluation getEquityTwoPlayersOnFlop(
+    const std::vector<std::vector<WeightedHand<double>>>& ranges,
+    std::array<unsigned long, 2> players, CardMask board, CardMask dead, std::atomic<bool>& abort,
+    HeadsUpFlopStatistics* statistics = nullptr);
+
 // Every pair of one hand of A and one hand of B that share no card, each with weight 1, over the
 // caller's completions, reading and extending the caller's cache. Hands that are not two cards
 // or that touch the board are left out. On a board of three cards the cache is used; on any
