@@ -1,5 +1,6 @@
 #include "backend/intensiveCalculations/showdownCounter.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cassert>
 
@@ -9,6 +10,7 @@ namespace backend::intensiveCalculations::detail {
 
 void ShowdownCounts::addTo(MultiEquityEvaluation& result, const std::size_t* positions,
                            std::size_t n, double w) const {
+    assert(n <= kMaxSeats);
     if (total == 0) return;
     result.total += static_cast<double>(total) * w;
     for (std::size_t s = 0; s < n; ++s) {
@@ -20,6 +22,7 @@ void ShowdownCounts::addTo(MultiEquityEvaluation& result, const std::size_t* pos
 
 void ShowdownCounts::writeTo(MultiEquityEvaluation& result, const std::size_t* positions,
                              std::size_t n) const {
+    assert(n <= kMaxSeats);
     result.total = static_cast<double>(total);
     for (std::size_t s = 0; s < n; ++s) {
         result.wins[positions[s]] = static_cast<double>(wins[s]);

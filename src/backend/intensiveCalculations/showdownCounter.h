@@ -5,6 +5,7 @@
 // Counts are integers: wins per seat, and tie shares in units of 1/2520 (the least common
 // multiple of 2 to 10), so a hand combination's counts are exact whatever the number of players.
 
+#include <cassert>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -48,6 +49,8 @@ struct ShowdownCounts {
     // Adds one showdown of n strengths (larger wins, equal splits).
     template <typename Strength>
     void score(const Strength* strengths, std::size_t n) {
+        // Tie shares divide kShareUnit by at most kMaxSeats holders.
+        assert(n >= 1 && n <= kMaxSeats);
         Strength best = 0;
         int holders = 0;
         std::size_t bestSeat = 0;

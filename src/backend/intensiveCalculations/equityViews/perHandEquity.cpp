@@ -1,6 +1,7 @@
 #include "backend/intensiveCalculations/equityViews/perHandEquity.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 #include "backend/intensiveCalculations/evaluator.h"
@@ -259,10 +260,12 @@ void headsUpSweepPerHand(const SeatHands& a, const SeatHands& b, CardMask board,
 
 void addTupleCounts(const TupleCounts& counts, const CardMask* hands, const std::size_t* positions,
                     std::size_t n, double w, EquityTables& tables) {
+    assert(n <= kViewPlayers);
     if (counts.total == 0) return;
     const double total = static_cast<double>(counts.total) * w;
     tables.total += total;
     for (std::size_t s = 0; s < n; ++s) {
+        assert(positions[s] < kViewPlayers);
         EquityTable& table = tables.tables[positions[s]];
         const auto i = static_cast<std::size_t>(convertBoardTypeToBinaryHand(hands[s]));
         table.wins[i] += static_cast<double>(counts.wins[s]) * w;
