@@ -562,22 +562,53 @@ void Tree::RestoreFromMemento(const TreeInternalMemento& memento, unsigned index
 
 void Tree::copyFrom(const Tree& other) {
     if (&other == this) return;
-    Clear();
-    for (const auto& source : other.nodes) {
-        const unsigned index = source->GetIndexInTree();
-        if (source->IsRange()) {
-            const auto& r = static_cast<const TreeRangeNode&>(*source);
-            auto node = std::make_unique<TreeRangeNode>(*this, index, r.GetParentIndex(),
-                                                        r.GetName(), r.GetRange(), r.GetColor(),
-                                                        r.IsExclusive(), r.GetInsertMode());
-            installRules(*node);
-            nodes.push_back(std::move(node));
+    // Node objects of the same kind (and, for ranges, the same rules) are kept and refilled, so
+    // that references held to them stay valid; the others are replaced.
+    while (nodes.size() > other.nodes.size()) nodes.pop_back();
+    for (std::size_t i = 0; i < other.nodes.size(); ++i) {
+        const TreeNode& source = *other.nodes[i];
+        const unsigned index = source.GetIndexInTree();
+        std::unique_ptr<TreeNode> replacement;
+        if (source.IsRange()) {
+            const auto& r = static_cast<const TreeRangeNode&>(source);
+            auto* kept = i < nodes.size() ? dynamic_cast<TreeRangeNode*>(nodes[i].get()) : nullptr;
+            if (kept != nullptr && kept->IsExclusive() == r.IsExclusive() &&
+                kept->GetInsertMode() == r.GetInsertMode()) {
+                HandRange::TreeAttorney attorney(kept->GetRange());
+                attorney.SetElementFilter(nullElementFilter);
+                attorney.SetPostAlterationNotifier(nullPostAlterationFilter);
+                kept->GetRange() = r.GetRange();
+                installRules(*kept);
+                kept->ChangeName(r.GetName());
+                kept->SetColor(r.GetColor());
+            } else {
+                auto node = std::make_unique<TreeRangeNode>(*this, index, r.GetParentIndex(),
+                                                            r.GetName(), r.GetRange(),
+                                                            r.GetColor(), r.IsExclusive(),
+                                                            r.GetInsertMode());
+                installRules(*node);
+                replacement = std::move(node);
+            }
         } else {
-            nodes.push_back(std::make_unique<TreeFolderNode>(
-                *this, index, source->GetParentIndex(),
-                static_cast<const TreeFolderNode&>(*source).GetName()));
+            const auto& f = static_cast<const TreeFolderNode&>(source);
+            auto* kept = i < nodes.size() ? dynamic_cast<TreeFolderNode*>(nodes[i].get()) : nullptr;
+            if (kept != nullptr) {
+                kept->SetName(f.GetName());
+            } else {
+                replacement = std::make_unique<TreeFolderNode>(*this, index, f.GetParentIndex(),
+                                                               f.GetName());
+            }
         }
-        nodes.back()->GetChildIndices() = source->GetChildIndices();
+        if (replacement) {
+            if (i < nodes.size()) {
+                nodes[i] = std::move(replacement);
+            } else {
+                nodes.push_back(std::move(replacement));
+            }
+        }
+        nodes[i]->SetIndexInTree(index);
+        nodes[i]->SetParentIndex(source.GetParentIndex());
+        nodes[i]->GetChildIndices() = source.GetChildIndices();
     }
 }
 
