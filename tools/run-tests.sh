@@ -37,10 +37,12 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DCORVANE_BACKEND_ONLY=ON -DCORVANE_NATIVE_ARCH=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 run_fuzzer() {
-    local fuzzer=$1 corpus=$2
+    local fuzzer=$1 corpus=$2 max_len=${3:-512}
     local scratch="build/fuzz/scratch/$(basename "$fuzzer")"
     rm -rf "$scratch" && mkdir -p "$scratch"
-    "build/fuzz/$fuzzer" -max_total_time=60 -max_len=512 -print_final_stats=1 \
+    "build/fuzz/$fuzzer" -max_total_time=60 -max_len="$max_len" -print_final_stats=1 \
         -artifact_prefix=build/fuzz/ "$scratch" "$corpus"
 }
 run_fuzzer fuzz/range/range_text_fuzzer fuzz/range/corpus
+run_fuzzer fuzz/serialization/range_tree_document_fuzzer tests/backend/serialization/data/rangeTree 32768
+run_fuzzer fuzz/serialization/evfe_memento_fuzzer tests/backend/serialization/data/memento 32768

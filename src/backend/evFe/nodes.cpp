@@ -18,6 +18,48 @@ auto entryOrNull(const Vector& vector, int index) -> typename Vector::value_type
     return vector[static_cast<std::size_t>(index)];
 }
 
+using BoardListPointer = std::shared_ptr<const std::vector<std::uint64_t>>;
+
+// Every board of count cards that holds the cards and avoids the dead cards, ascending.
+std::vector<std::uint64_t> enumerateBoards(std::uint64_t cards, std::uint64_t dead, int count) {
+    // More than five cards is no board.
+    if (count > 5) return {};
+    const auto list = intensiveCalculations::getBoards(cards, dead, count);
+    std::vector<std::uint64_t> boards(list.begin(), list.end());
+    if (dead != 0)
+        boards.erase(std::remove_if(boards.begin(), boards.end(),
+                                    [dead](std::uint64_t board) { return (board & dead) != 0; }),
+                     boards.end());
+    std::sort(boards.begin(), boards.end());
+    return boards;
+}
+
+// The boards of a node: the lists of nodes without cards and dead cards are built once and shared.
+BoardListPointer boardsOf(std::uint64_t cards, std::uint64_t dead, int count) {
+    if (cards == 0 && dead == 0) {
+        switch (count) {
+            case 3: {
+                static const BoardListPointer flops =
+                    std::make_shared<const std::vector<std::uint64_t>>(enumerateBoards(0, 0, 3));
+                return flops;
+            }
+            case 4: {
+                static const BoardListPointer turns =
+                    std::make_shared<const std::vector<std::uint64_t>>(enumerateBoards(0, 0, 4));
+                return turns;
+            }
+            case 5: {
+                static const BoardListPointer rivers =
+                    std::make_shared<const std::vector<std::uint64_t>>(enumerateBoards(0, 0, 5));
+                return rivers;
+            }
+            default:
+                break;
+        }
+    }
+    return std::make_shared<const std::vector<std::uint64_t>>(enumerateBoards(cards, dead, count));
+}
+
 }  // namespace
 
 // ----- BoardCardNodeChooser -----
@@ -336,27 +378,14 @@ void BoardCardNode::SetCards(std::uint64_t newCards, std::uint64_t newDeadCards,
     cards = newCards;
     deadCards = 0;
     numberOfBoardCards = newNumberOfBoardCards;
-    boards.clear();
-    // More than five cards is no board; such a node admits nothing.
-    if (newNumberOfBoardCards <= 5) {
-        const auto list =
-            intensiveCalculations::getBoards(newCards, newDeadCards, newNumberOfBoardCards);
-        boards.assign(list.begin(), list.end());
-        if (newDeadCards != 0)
-            boards.erase(std::remove_if(boards.begin(), boards.end(),
-                                        [newDeadCards](std::uint64_t board) {
-                                            return (board & newDeadCards) != 0;
-                                        }),
-                         boards.end());
-        std::sort(boards.begin(), boards.end());
-    }
+    boards = boardsOf(newCards, newDeadCards, newNumberOfBoardCards);
     for (const auto& child : children)
         propagateBoardCardChange(*child, oldCards, newCards, oldNumber, newNumberOfBoardCards);
 }
 
 bool BoardCardNode::ContainsBoard(const std::uint64_t& board) const {
-    const auto it = std::lower_bound(boards.begin(), boards.end(), board);
-    return it != boards.end() && *it == board;
+    const auto it = std::lower_bound(boards->begin(), boards->end(), board);
+    return it != boards->end() && *it == board;
 }
 
 bool BoardCardNode::IsCardWiseChildOf(const BoardCardNode& parentNode) const {
@@ -365,9 +394,9 @@ bool BoardCardNode::IsCardWiseChildOf(const BoardCardNode& parentNode) const {
 }
 
 bool BoardCardNode::Overlaps(const BoardCardNode& other) const {
-    auto a = boards.begin();
-    auto b = other.boards.begin();
-    while (a != boards.end() && b != other.boards.end()) {
+    auto a = boards->begin();
+    auto b = other.boards->begin();
+    while (a != boards->end() && b != other.boards->end()) {
         if (*a == *b) return true;
         if (*a < *b)
             ++a;

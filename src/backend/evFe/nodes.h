@@ -253,7 +253,7 @@ public:
     std::uint64_t GetCards() const { return cards; }
     std::uint64_t GetDeadCards() const { return deadCards; }
     int GetNumberOfBoardCards() const { return numberOfBoardCards; }
-    const std::vector<std::uint64_t>& GetBoards() const { return boards; }
+    const std::vector<std::uint64_t>& GetBoards() const { return *boards; }
     const std::vector<backend::range::TreeRangeInternalReferenceNode*>& GetRangeReferences() const {
         return rangeReferences;
     }
@@ -268,7 +268,9 @@ private:
     std::uint64_t cards = 0;
     std::uint64_t deadCards = 0;
     int numberOfBoardCards = 0;
-    std::vector<std::uint64_t> boards;
+    // Ascending. Nodes without cards and dead cards share one process-wide list per card count
+    // (a river list holds 2,598,960 boards).
+    std::shared_ptr<const std::vector<std::uint64_t>> boards;
     BoardCardNodeChooser chooser{*this};
     std::vector<backend::range::TreeRangeInternalReferenceNode*> rangeReferences;
 };

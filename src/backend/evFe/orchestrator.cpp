@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "backend/algorithms/bitAlgorithms.h"
+#include "backend/evFe/treeEvaluationJob.h"
 #include "backend/evFe/treeRules.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/handRangeStringManipulator.h"
@@ -87,7 +88,14 @@ Orchestrator::Orchestrator(double smallBlind, double bigBlind, int numberOfPlaye
                 std::vector<double>(static_cast<std::size_t>(numberOfPlayers), 0.0), potSize);
 }
 
-Orchestrator::~Orchestrator() = default;
+Orchestrator::~Orchestrator() {
+    StopEvaluation();
+    if (evaluationJob) evaluationJob->orchestrator = nullptr;
+}
+
+void Orchestrator::StopEvaluation() {
+    if (evaluationJob) evaluationJob->StopAndWait();
+}
 
 std::vector<backend::range::TreeRangeNode*> Orchestrator::initializeRangeTreesAndReturnBaseRanges(
     int n) {
@@ -101,6 +109,7 @@ std::vector<backend::range::TreeRangeNode*> Orchestrator::initializeRangeTreesAn
 }
 
 void Orchestrator::SetInitialPlayerStackSizes(const std::vector<double>& stackSizes) {
+    StopEvaluation();
     if (tree.GetRoot()) tree.GetRoot()->SetStackSizes(stackSizes);
 }
 
@@ -134,6 +143,7 @@ OrchestratorNode OrchestratorNode::appendOrRefuse(std::unique_ptr<TreeNode> chil
 
 OrchestratorNode OrchestratorNode::AddPlayerNode(int player) {
     if (node == nullptr) return *this;
+    orchestrator->StopEvaluation();
     const int n = orchestrator->tableProperties.numberOfPlayers;
     if (player < 0 || player >= n) return refuse(PlayerRefused);
     return appendOrRefuse(std::make_unique<PlayerNode>(player, &orchestrator->tableProperties), {},
@@ -143,6 +153,7 @@ OrchestratorNode OrchestratorNode::AddPlayerNode(int player) {
 OrchestratorNode OrchestratorNode::AddPlayerNode(int player, const std::string& rangeText,
                                                  double stackSize) {
     if (node == nullptr) return *this;
+    orchestrator->StopEvaluation();
     const int n = orchestrator->tableProperties.numberOfPlayers;
     if (player >= 0 && player < n) {
         if (RootNode* root = orchestrator->tree.GetRoot()) root->SetStackSize(player, stackSize);
@@ -156,6 +167,7 @@ OrchestratorNode OrchestratorNode::AddPlayerNode(int player, const std::string& 
 
 OrchestratorNode OrchestratorNode::addActionNode(ActionType type, const std::string& rangeText) {
     if (node == nullptr) return *this;
+    orchestrator->StopEvaluation();
     if (node->GetNodeType() != NodeType::Player) return refuse(ActionRefused);
     const int actor = static_cast<const PlayerNode*>(node)->GetPlayer();
     const TableProperties* table = &orchestrator->tableProperties;
@@ -211,6 +223,7 @@ std::vector<backend::range::TreeRangeInternalReferenceNode*>
 OrchestratorNode::createNewPlayerRangeRefNodes() {
     std::vector<backend::range::TreeRangeInternalReferenceNode*> references;
     if (node == nullptr) return references;
+    orchestrator->StopEvaluation();
     const int n = orchestrator->tableProperties.numberOfPlayers;
     for (int i = 0; i < n; ++i) references.push_back(appendReference(*node, i));
     return references;
@@ -220,6 +233,7 @@ OrchestratorNode OrchestratorNode::AddBoardCardNode(const std::string& cards,
                                                     const std::string& deadCards,
                                                     int numberOfBoardCards) {
     if (node == nullptr) return *this;
+    orchestrator->StopEvaluation();
     using namespace backend::intensiveCalculations;
     const CardMask cardMask = createBoard(getCardVectorFromNonSeperatedString(cards));
     const CardMask deadMask = createBoard(getCardVectorFromNonSeperatedString(deadCards));
@@ -244,6 +258,7 @@ OrchestratorNode OrchestratorNode::AddBoardCardNode(const std::string& cards,
 
 OrchestratorNode OrchestratorNode::AddEquityEvaluationNode() {
     if (node == nullptr) return *this;
+    orchestrator->StopEvaluation();
     return appendOrRefuse(std::make_unique<EquityEvaluationNode>(&orchestrator->tableProperties),
                           {}, EquityEvaluationRefused);
 }
@@ -265,6 +280,7 @@ void removeRangeTreeNodesOfSubtree(const TreeNode& node, int players) {
 
 void OrchestratorNode::RemoveNode() {
     if (node == nullptr) return;
+    orchestrator->StopEvaluation();
     const int n = orchestrator->tableProperties.numberOfPlayers;
     removeRangeTreeNodesOfSubtree(*node, n);
     if (node->GetParent() == nullptr) {

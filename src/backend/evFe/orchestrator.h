@@ -27,6 +27,7 @@ class EvFeInternalTreeMemento;
 namespace backend::evFe {
 
 class Orchestrator;
+class TreeEvaluationJob;
 
 // A handle on one node of an orchestrator's tree. An add operation appends a node when the tree
 // rules allow it and returns a handle on the new node; a refused one turns the handle it was
@@ -103,6 +104,10 @@ public:
     void LoadFromMemento(const backend::serialization::EvFeInternalTreeMemento& memento);
     // One entry per player.
     void SetInitialPlayerStackSizes(const std::vector<double>& stackSizes);
+    // Stops the evaluation running on the tree, if a job is attached, and waits until it has
+    // ended. Every change made through the orchestrator or its handles, and its destruction, does
+    // this first, so no worker reads a node while it changes or goes.
+    void StopEvaluation();
     OrchestratorNode GetRootNode();
     OrchestratorNode GetNode(TreeNode& node);
 
@@ -111,7 +116,11 @@ public:
     Tree tree;
 
 private:
+    friend class TreeEvaluationJob;
     std::vector<backend::range::TreeRangeNode*> initializeRangeTreesAndReturnBaseRanges(int n);
+
+    // Set and cleared by the job attached to this orchestrator.
+    TreeEvaluationJob* evaluationJob = nullptr;
 };
 
 }  // namespace backend::evFe

@@ -1,7 +1,7 @@
-#include "backend/evFe/fineRankEvaluationFunctions.h"
-
 #include <algorithm>
 #include <map>
+
+#include "backend/evFe/fineRankEvaluationFunctions.h"
 
 namespace backend::evFe::fineRankEvaluationFunctions {
 
@@ -12,7 +12,9 @@ using backend::intensiveCalculations::FinePlayerRanks;
 constexpr double kNothingLeft = 1e-6;
 
 // The position that holds the best hand of a slot: its bit length.
-int winningPosition(int slot) { return slot == 0 ? 0 : 32 - __builtin_clz(static_cast<unsigned>(slot)); }
+int winningPosition(int slot) {
+    return slot == 0 ? 0 : 32 - __builtin_clz(static_cast<unsigned>(slot));
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ std::vector<double> getExpectedValuesFromFineRanks(const FinePlayerRanks& ranks,
     // first. The entry being paid is updated in place: weight that passes to a lower slot of the
     // same amount (its winner could take nothing more) is handed out later in the same pass.
     std::map<double, std::vector<double>> pending;
-    pending.emplace(mostMoney, std::vector<double>(ranks.weights.begin(), ranks.weights.begin() + slots));
+    pending.emplace(mostMoney,
+                    std::vector<double>(ranks.weights.begin(), ranks.weights.begin() + slots));
     while (!pending.empty()) {
         auto entry = pending.begin();
         const double remaining = entry->first;

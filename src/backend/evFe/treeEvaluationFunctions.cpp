@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "backend/evFe/treeEvaluationPlan.h"
+#include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/monteCarloHelper.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 #include "backend/range/tree/treeHelperFunctions.h"
@@ -111,7 +112,8 @@ public:
         hands.assign(static_cast<std::size_t>(players), 0);
         handIndex.assign(static_cast<std::size_t>(players), -1);
         endWeights.assign(plan.ends().size(), 0.0);
-        groupSlots.assign(plan.groups().size(), std::vector<double>(static_cast<std::size_t>(showdown.slotsUsed()), 0.0));
+        groupSlots.assign(plan.groups().size(),
+                          std::vector<double>(static_cast<std::size_t>(showdown.slotsUsed()), 0.0));
     }
 
     void run() {
@@ -168,10 +170,46 @@ private:
 
         std::vector<char> groupUsed(plan.groups().size(), 0);
         for (const auto& [end, w] : reached)
-            groupUsed[static_cast<std::size_t>(plan.ends()[static_cast<std::size_t>(end)].group)] = 1;
+            groupUsed[static_cast<std::size_t>(plan.ends()[static_cast<std::size_t>(end)].group)] =
+                1;
         Accumulator histogram(0);
         for (auto& slots : groupSlots) std::fill(slots.begin(), slots.end(), 0.0);
 
+        bool go = true;
+        if (players == 2 && hands[0] != 0 && hands[1] != 0) {
+            go = countHeadsUp(used, histogram, groupUsed);
+        } else {
+            for (std::size_t b = 0; b < boardCount; ++b) {
+                if (b != 0 && b % checkInterval == 0 && stopRequested()) {
+                    go = false;
+                    break;
+                }
+                const CardMask board = boards[b];
+                if ((board & used) != 0) continue;
+                showdown.evaluate(hands, board);
+                histogram.add(showdown, {}, 1.0);
+                for (std::size_t g = 0; g < groupUsed.size(); ++g) {
+                    if (!groupUsed[g]) continue;
+                    for (const auto& entry : showdown.slots(static_cast<int>(g)))
+                        groupSlots[g][static_cast<std::size_t>(entry.slot)] += entry.share;
+                }
+                ++statistics.evaluatedSamples;
+            }
+        }
+        for (const auto& [end, w] : reached) {
+            const int group = plan.ends()[static_cast<std::size_t>(end)].group;
+            accumulators[end].addScaled(histogram.equity,
+                                        groupSlots[static_cast<std::size_t>(group)], w);
+        }
+        return go;
+    }
+
+    // Two players with hands: wins and ties counted over the boards, then turned into the same
+    // equity and finishing-order weights the general showdown gives.
+    bool countHeadsUp(CardMask used, Accumulator& histogram, const std::vector<char>& groupUsed) {
+        const CardMask first = hands[0];
+        const CardMask second = hands[1];
+        double firstWins = 0.0, secondWins = 0.0, ties = 0.0;
         bool go = true;
         for (std::size_t b = 0; b < boardCount; ++b) {
             if (b != 0 && b % checkInterval == 0 && stopRequested()) {
@@ -180,18 +218,24 @@ private:
             }
             const CardMask board = boards[b];
             if ((board & used) != 0) continue;
-            showdown.evaluate(hands, board);
-            histogram.add(showdown, {}, 1.0);
-            for (std::size_t g = 0; g < groupUsed.size(); ++g) {
-                if (!groupUsed[g]) continue;
-                for (const auto& entry : showdown.slots(static_cast<int>(g)))
-                    groupSlots[g][static_cast<std::size_t>(entry.slot)] += entry.share;
-            }
+            const auto a = ic::evaluateBoard(first | board, 7);
+            const auto c = ic::evaluateBoard(second | board, 7);
+            firstWins += a > c;
+            secondWins += c > a;
+            ties += a == c;
             ++statistics.evaluatedSamples;
         }
-        for (const auto& [end, w] : reached) {
-            const int group = plan.ends()[static_cast<std::size_t>(end)].group;
-            accumulators[end].addScaled(histogram.equity, groupSlots[static_cast<std::size_t>(group)], w);
+        histogram.equity.total += firstWins + secondWins + ties;
+        histogram.equity.wins[0] += firstWins;
+        histogram.equity.wins[1] += secondWins;
+        histogram.equity.ties[0] += 0.5 * ties;
+        histogram.equity.ties[1] += 0.5 * ties;
+        for (std::size_t g = 0; g < groupUsed.size(); ++g) {
+            if (!groupUsed[g]) continue;
+            // Slot 1: the hand at position 1 is best; slot 0: the one at position 0.
+            const bool firstAtZero = plan.groups()[g][0] == 0;
+            groupSlots[g][0] += (firstAtZero ? firstWins : secondWins) + 0.5 * ties;
+            groupSlots[g][1] += (firstAtZero ? secondWins : firstWins) + 0.5 * ties;
         }
         return go;
     }
@@ -215,7 +259,8 @@ private:
             showdown.evaluate(hands, board);
             for (const int end : touched) {
                 const int group = plan.ends()[static_cast<std::size_t>(end)].group;
-                accumulators[end].add(showdown, showdown.slots(group), endWeights[static_cast<std::size_t>(end)]);
+                accumulators[end].add(showdown, showdown.slots(group),
+                                      endWeights[static_cast<std::size_t>(end)]);
                 endWeights[static_cast<std::size_t>(end)] = 0.0;
             }
         }
@@ -267,7 +312,8 @@ int getWeightOfHandInRangeNode(const backend::range::TreeNode* node, unsigned lo
     if (type != backend::range::TreeNodeType::Range &&
         type != backend::range::TreeNodeType::InternalReference)
         return -1;
-    const auto range = backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(*node);
+    const auto range =
+        backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(*node);
     if (!range) return -1;
     return range->get().GetRange().GetWeightOfHand(hand);
 }
@@ -323,7 +369,8 @@ EvaluationStatistics evaluateTreeWithMonteCarlo(RootNode& root, std::function<vo
     const auto ranges = backend::range::treeHelperFunctions::convertRangeNodesToWeightedRanges(
         root.GetBaseRangeNodes());
     const std::vector<bool> empty = ic::getEmptyRanges(ranges);
-    const auto seats = static_cast<int>(std::min<std::size_t>(ranges.size(), static_cast<std::size_t>(players)));
+    const auto seats =
+        static_cast<int>(std::min<std::size_t>(ranges.size(), static_cast<std::size_t>(players)));
     bool anyone = false;
     for (int p = 0; p < seats; ++p) anyone |= !empty[static_cast<std::size_t>(p)];
 
@@ -339,7 +386,8 @@ EvaluationStatistics evaluateTreeWithMonteCarlo(RootNode& root, std::function<vo
     // A player with hands but no sampling weight (every group at weight 0) can be dealt nothing:
     // no sample is evaluated.
     bool drawable = anyone;
-    std::vector<std::uniform_int_distribution<std::uint64_t>> handDraws(static_cast<std::size_t>(seats));
+    std::vector<std::uniform_int_distribution<std::uint64_t>> handDraws(
+        static_cast<std::size_t>(seats));
     for (int p = 0; p < seats; ++p) {
         if (empty[static_cast<std::size_t>(p)]) continue;
         const std::uint64_t total = cumulative[static_cast<std::size_t>(p)].back();
@@ -347,7 +395,8 @@ EvaluationStatistics evaluateTreeWithMonteCarlo(RootNode& root, std::function<vo
             drawable = false;
             continue;
         }
-        handDraws[static_cast<std::size_t>(p)] = std::uniform_int_distribution<std::uint64_t>(0, total - 1);
+        handDraws[static_cast<std::size_t>(p)] =
+            std::uniform_int_distribution<std::uint64_t>(0, total - 1);
     }
 
     if (drawable) {
@@ -407,7 +456,9 @@ EvaluationStatistics evaluateTreeWithMonteCarlo(RootNode& root, std::function<vo
                 if (!reached.empty()) {
                     showdown.evaluate(hands, board);
                     for (const auto& [end, w] : reached)
-                        accumulators[end].add(showdown, showdown.slots(plan.ends()[static_cast<std::size_t>(end)].group), w);
+                        accumulators[end].add(
+                            showdown,
+                            showdown.slots(plan.ends()[static_cast<std::size_t>(end)].group), w);
                 }
                 ++statistics.evaluatedSamples;
             }

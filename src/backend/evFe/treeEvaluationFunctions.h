@@ -82,7 +82,8 @@ EvaluationStatistics evaluateTreeWithEnumerateAll(RootNode& root, const std::ato
 // Samples until stopped: interim key figures and a progress call (with a null pointer) at most
 // every 100 ms, final key figures at the end. progress must hold a function.
 void evaluateTreeWithMonteCarlo(RootNode& root, std::function<void(void*)> progress,
-                                const std::atomic<bool>& stop, std::mutex* keyFigureMutex = nullptr);
+                                const std::atomic<bool>& stop,
+                                std::mutex* keyFigureMutex = nullptr);
 EvaluationStatistics evaluateTreeWithMonteCarlo(RootNode& root, std::function<void(void*)> progress,
                                                 const std::atomic<bool>& stop,
                                                 const EvaluationOptions& options);

@@ -20,11 +20,17 @@
 
 namespace backend::evFe {
 
+class Orchestrator;
+
 class TreeEvaluationJob {
 public:
     enum class Mode { EnumerateAll, MonteCarlo };
 
     explicit TreeEvaluationJob(backend::threading::ThreadPool& pool);
+    // A job attached to an orchestrator: every change the orchestrator makes to its tree, and its
+    // destruction, first stops this job's run and waits for it. Attach at most one job to an
+    // orchestrator; whichever of the two goes first detaches them.
+    TreeEvaluationJob(backend::threading::ThreadPool& pool, Orchestrator& orchestrator);
     TreeEvaluationJob(const TreeEvaluationJob&) = delete;
     TreeEvaluationJob& operator=(const TreeEvaluationJob&) = delete;
     ~TreeEvaluationJob();
@@ -34,6 +40,9 @@ public:
     // options.keyFigureMutex is replaced by the job's mutex.
     std::shared_future<void> Start(RootNode& root, Mode mode,
                                    std::function<void(void*)> progress = {},
+                                   treeEvaluationFunctions::EvaluationOptions options = {});
+    // The same on the attached orchestrator's tree; throws std::logic_error without one.
+    std::shared_future<void> Start(Mode mode, std::function<void(void*)> progress = {},
                                    treeEvaluationFunctions::EvaluationOptions options = {});
     // Sets the current run's stop flag and waits until the run has returned or was dropped.
     // Rethrows nothing: a failure of the run stays in the future that Start returned.
@@ -50,7 +59,9 @@ public:
     }
 
 private:
+    friend class Orchestrator;
     backend::threading::ThreadPool& pool;
+    Orchestrator* orchestrator = nullptr;
     std::mutex keyFigureMutex;
     std::shared_ptr<std::atomic<bool>> stop;
     std::shared_future<void> running;

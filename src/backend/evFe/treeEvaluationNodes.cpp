@@ -48,7 +48,8 @@ void EquityEvaluationNode::InitializeEvaluation() {
     finePlayerRanks = FinePlayerRanks();
     const int n = numberOfPlayers();
     std::vector<double> money(static_cast<std::size_t>(std::max(0, n)), 0.0);
-    for (int i = 0; i < n; ++i) money[static_cast<std::size_t>(i)] = parent ? getEligibleMoney(i, *parent) : 0.0;
+    for (int i = 0; i < n; ++i)
+        money[static_cast<std::size_t>(i)] = parent ? getEligibleMoney(i, *parent) : 0.0;
     playerOrder.resize(money.size());
     std::iota(playerOrder.begin(), playerOrder.end(), 0);
     std::stable_sort(playerOrder.begin(), playerOrder.end(), [&money](int a, int b) {
@@ -80,8 +81,7 @@ void BoardCardNode::EvaluateSample(const std::vector<unsigned long long>& hands,
 
 void ActionNode::EvaluateSample(const std::vector<unsigned long long>& hands,
                                 const unsigned long long& board,
-                                const unsigned long long& deadCards, double weight,
-                                int dealOrder) {
+                                const unsigned long long& deadCards, double weight, int dealOrder) {
     if (children.empty()) return;
     if (children.front()->GetNodeType() == NodeType::BoardCard) {
         forwardThroughChooser(chooser, hands, board, deadCards, weight, dealOrder);
@@ -92,18 +92,17 @@ void ActionNode::EvaluateSample(const std::vector<unsigned long long>& hands,
 
 void PlayerNode::EvaluateSample(const std::vector<unsigned long long>& hands,
                                 const unsigned long long& board,
-                                const unsigned long long& deadCards, double weight,
-                                int dealOrder) {
-    const unsigned long long hand =
-        player >= 0 && static_cast<std::size_t>(player) < hands.size()
-            ? hands[static_cast<std::size_t>(player)]
-            : 0;
+                                const unsigned long long& deadCards, double weight, int dealOrder) {
+    const unsigned long long hand = player >= 0 && static_cast<std::size_t>(player) < hands.size()
+                                        ? hands[static_cast<std::size_t>(player)]
+                                        : 0;
     // The hand's weight in the actor's range at this node: each action takes the share w / v of
     // the sample, so a player's action shares add up to one whatever weight the deal gave.
     int held = treeEvaluationFunctions::getWeightOfHandInRangeNode(GetRangeNode(player), hand);
     if (held <= 0) held = backend::range::HandRange::FULL_WEIGHT_NUMBER;
     for (const auto& child : children) {
-        const int w = treeEvaluationFunctions::getWeightOfHandInRangeNode(child->GetRangeNode(player), hand);
+        const int w =
+            treeEvaluationFunctions::getWeightOfHandInRangeNode(child->GetRangeNode(player), hand);
         if (w < 0) return;  // no usable range node: this child and all later ones get nothing
         if (w >= held) {
             child->EvaluateSample(hands, board, deadCards, weight, dealOrder);
@@ -133,8 +132,8 @@ void EquityEvaluationNode::EvaluateSample(const std::vector<unsigned long long>&
 
 // ----- Upward pass -----
 
-std::pair<MultiEquityEvaluation, std::vector<double>>
-TreeNode::getEquityAndEVForMultipleChildren() const {
+std::pair<MultiEquityEvaluation, std::vector<double>> TreeNode::getEquityAndEVForMultipleChildren()
+    const {
     MultiEquityEvaluation sum{};
     std::vector<double> ev(static_cast<std::size_t>(std::max(0, numberOfPlayers())), 0.0);
     for (const auto& child : children) {
@@ -171,7 +170,9 @@ void ActionNode::UpdateKeyFigures() {
     if (player < 0 || static_cast<std::size_t>(player) >= expectedValues.size()) return;
     double& actor = expectedValues[static_cast<std::size_t>(player)];
     switch (GetActionType()) {
-        case ActionType::Fold: actor = 0.0; break;
+        case ActionType::Fold:
+            actor = 0.0;
+            break;
         case ActionType::Call:
             // A node that no sample reached keeps its zeros.
             if (equityEvaluations.total > 0.0 && parent) actor -= getCallBy(player, *parent);
@@ -183,7 +184,8 @@ void ActionNode::UpdateKeyFigures() {
                 actor -= raiseTo - getFirstParentInvestment(player, *parent).second;
             }
             break;
-        case ActionType::Check: break;
+        case ActionType::Check:
+            break;
     }
 }
 

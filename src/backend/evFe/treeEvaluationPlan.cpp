@@ -23,12 +23,14 @@ std::vector<unsigned long long> allBoardsAscending() {
             for (int k = 2; k < l; ++k)
                 for (int j = 1; j < k; ++j)
                     for (int i = 0; i < j; ++i)
-                            list.push_back((1ULL << i) | (1ULL << j) | (1ULL << k) |
-                                           (1ULL << l) | (1ULL << m));
+                        list.push_back((1ULL << i) | (1ULL << j) | (1ULL << k) | (1ULL << l) |
+                                       (1ULL << m));
     return list;
 }
 
-std::size_t RelevantBoards::size() const { return all ? ic::kNumberOfAllBoards : list.size(); }
+std::size_t RelevantBoards::size() const {
+    return all ? ic::kNumberOfAllBoards : list.size();
+}
 
 const CardMask* RelevantBoards::data() const {
     return all ? ic::getAllPossibleBoards().data() : list.data();
@@ -135,7 +137,8 @@ int EvaluationPlan::buildChooser(TreeNode& node) {
     chooser.kind = Kind::Choose;
     chooser.first = static_cast<int>(choices.size());
     chooser.count = static_cast<int>(own.size());
-    chooser.cardCount = static_cast<const BoardCardNode&>(*children.front()).GetNumberOfBoardCards();
+    chooser.cardCount =
+        static_cast<const BoardCardNode&>(*children.front()).GetNumberOfBoardCards();
     choices.insert(choices.end(), own.begin(), own.end());
     hasChoice = true;
     return index;
@@ -144,7 +147,8 @@ int EvaluationPlan::buildChooser(TreeNode& node) {
 int EvaluationPlan::build(TreeNode& node) {
     switch (node.GetNodeType()) {
         case NodeType::Root:
-        case NodeType::BoardCard: return buildChooser(node);
+        case NodeType::BoardCard:
+            return buildChooser(node);
         case NodeType::Action: {
             const auto& children = node.GetChildren();
             if (!children.empty() && children.front()->GetNodeType() != NodeType::BoardCard) {
@@ -237,7 +241,9 @@ void Showdown::evaluate(const std::vector<CardMask>& hands, CardMask board) {
     int holders = 0;
     best = -1;
     for (int i = 0; i < players; ++i) {
-        const std::uint64_t s = static_cast<std::size_t>(i) < computed.size() ? computed[static_cast<std::size_t>(i)] : 0;
+        const std::uint64_t s = static_cast<std::size_t>(i) < computed.size()
+                                    ? computed[static_cast<std::size_t>(i)]
+                                    : 0;
         strengths[static_cast<std::size_t>(i)] = s;
         if (hands[static_cast<std::size_t>(i)] != 0) ++present;
         if (s > top) {
@@ -272,13 +278,15 @@ const std::vector<Showdown::SlotShare>& Showdown::slots(int group) {
     std::array<std::uint64_t, 10> s{};
     for (int k = 0; k < n; ++k) {
         const int player = order[static_cast<std::size_t>(k)];
-        s[static_cast<std::size_t>(k)] = player >= 0 && player < players ? strengths[static_cast<std::size_t>(player)] : 0;
+        s[static_cast<std::size_t>(k)] =
+            player >= 0 && player < players ? strengths[static_cast<std::size_t>(player)] : 0;
         ranked[static_cast<std::size_t>(k)] = k;
     }
     for (int a = 1; a < n; ++a) {
         const int position = ranked[static_cast<std::size_t>(a)];
         int b = a - 1;
-        while (b >= 0 && s[static_cast<std::size_t>(ranked[static_cast<std::size_t>(b)])] < s[static_cast<std::size_t>(position)]) {
+        while (b >= 0 && s[static_cast<std::size_t>(ranked[static_cast<std::size_t>(b)])] <
+                             s[static_cast<std::size_t>(position)]) {
             ranked[static_cast<std::size_t>(b + 1)] = ranked[static_cast<std::size_t>(b)];
             --b;
         }
@@ -286,7 +294,8 @@ const std::vector<Showdown::SlotShare>& Showdown::slots(int group) {
     }
     bool tie = false;
     for (int a = 1; a < n; ++a)
-        tie |= s[static_cast<std::size_t>(ranked[static_cast<std::size_t>(a)])] == s[static_cast<std::size_t>(ranked[static_cast<std::size_t>(a - 1)])];
+        tie |= s[static_cast<std::size_t>(ranked[static_cast<std::size_t>(a)])] ==
+               s[static_cast<std::size_t>(ranked[static_cast<std::size_t>(a - 1)])];
     if (!tie) {
         int minimum = 99;
         int slot = 0;

@@ -111,9 +111,14 @@ void EvaluationPlan::routeFrom(int index, const int* handIndex, CardMask board, 
     for (;;) {
         const Node& node = nodes[static_cast<std::size_t>(index)];
         switch (node.kind) {
-            case Kind::Pass: index = node.next; continue;
-            case Kind::Drop: return;
-            case Kind::End: sink(node.end, weight); return;
+            case Kind::Pass:
+                index = node.next;
+                continue;
+            case Kind::Drop:
+                return;
+            case Kind::End:
+                sink(node.end, weight);
+                return;
             case Kind::Choose:
                 index = choose(node, board, dealOrder);
                 if (index < 0) return;
@@ -122,7 +127,8 @@ void EvaluationPlan::routeFrom(int index, const int* handIndex, CardMask board, 
                 const int hand = handIndex[node.player];
                 if (hand < 0) return;  // weight 0 in every range
                 const auto h = static_cast<std::size_t>(hand);
-                int held = node.actorTable >= 0 ? tables[static_cast<std::size_t>(node.actorTable)][h] : 0;
+                int held =
+                    node.actorTable >= 0 ? tables[static_cast<std::size_t>(node.actorTable)][h] : 0;
                 if (held <= 0) held = 1000;
                 int next = -1;
                 for (int e = node.first; e < node.first + node.count; ++e) {
@@ -132,7 +138,8 @@ void EvaluationPlan::routeFrom(int index, const int* handIndex, CardMask board, 
                         next = edge.child;
                         break;
                     }
-                    if (w > 0) routeFrom(edge.child, handIndex, board, dealOrder, weight * w / held, sink);
+                    if (w > 0)
+                        routeFrom(edge.child, handIndex, board, dealOrder, weight * w / held, sink);
                 }
                 if (next < 0) return;
                 index = next;

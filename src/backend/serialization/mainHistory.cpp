@@ -31,6 +31,11 @@ int countEvFeNodes(const backend::evFe::TreeNode& node) {
 
 }  // namespace
 
+std::shared_ptr<const backend::range::HandRange> MainHistorySnapshot::emptyRangeToTrain() {
+    static const auto empty = std::make_shared<const backend::range::HandRange>();
+    return empty;
+}
+
 bool treeLess(const Tree& first, const Tree& second) {
     return backend::range::treeComparators::compareNodesResolvingExternalReferences(
                first.GetRoot(), second.GetRoot()) == -1;
@@ -149,7 +154,7 @@ const MainHistorySnapshot* MainHistory::PushTrainingScenarioRangeToTrain(
     std::string identifier, const backend::range::HandRange& range) {
     MainHistorySnapshot basis = getSnapshotBasis();
     basis.trainingScenarioIdentifier = std::move(identifier);
-    basis.rangeToTrain = range;
+    basis.rangeToTrain = std::make_shared<const backend::range::HandRange>(range);
     return pushSnapshot(std::move(basis));
 }
 

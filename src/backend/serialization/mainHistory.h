@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,7 +42,12 @@ struct MainHistorySnapshot {
     double evFeNumberOfNodes = 0.0;
     std::string trainingScenarioIdentifier;
     const backend::range::Tree* trainingScenarioTree = nullptr;
-    backend::range::HandRange rangeToTrain;
+    // The range to train of the last range-to-train push: an immutable value shared by the
+    // snapshots that copy it (a range is about 17 KB; a push of a text must not copy it). Never
+    // null: the empty range until the first such push.
+    std::shared_ptr<const backend::range::HandRange> rangeToTrain = emptyRangeToTrain();
+
+    static std::shared_ptr<const backend::range::HandRange> emptyRangeToTrain();
 };
 
 // The pool's order (coarse: equivalent trees may be unequal; equality decides sharing).

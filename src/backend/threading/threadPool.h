@@ -14,17 +14,16 @@
 // pool goes, or the destructor waits for it: registering its stop flag does that.
 
 #include <atomic>
-#include <future>
-#include <memory>
-#include <mutex>
-#include <vector>
-#include <type_traits>
-#include <utility>
-
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/thread/thread.hpp>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace backend::threading {
 

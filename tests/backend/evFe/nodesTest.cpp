@@ -104,6 +104,28 @@ TEST_F(NodesTest, DeadCardsShapeTheBoardListOnly) {
     EXPECT_TRUE(flop->ContainsBoard(cards("QhQd2c")));
 }
 
+TEST_F(NodesTest, OpenBoardListsAreSharedAndAscending) {
+    struct Case {
+        int count;
+        std::size_t boards;
+    };
+    for (const Case c : {Case{3, 22100}, Case{4, 270725}, Case{5, 2598960}}) {
+        BoardCardNode* a = addBoard(root(), "", c.count);
+        BoardCardNode* b = addBoard(root(), "", c.count);
+        EXPECT_EQ(&a->GetBoards(), &b->GetBoards()) << c.count;
+        EXPECT_EQ(a->GetBoards().size(), c.boards);
+        EXPECT_TRUE(std::is_sorted(a->GetBoards().begin(), a->GetBoards().end()));
+        EXPECT_TRUE(std::adjacent_find(a->GetBoards().begin(), a->GetBoards().end()) ==
+                    a->GetBoards().end());
+        // A node with cards has its own list.
+        a->SetCards(cards("AhKd"), 0, c.count);
+        EXPECT_NE(&a->GetBoards(), &b->GetBoards());
+        EXPECT_TRUE(std::all_of(a->GetBoards().begin(), a->GetBoards().end(), [&](std::uint64_t x) {
+            return (x & cards("AhKd")) == cards("AhKd") && __builtin_popcountll(x) == c.count;
+        }));
+    }
+}
+
 TEST_F(NodesTest, CardWiseChildAndOverlap) {
     struct Case {
         const char* parentCards;

@@ -42,7 +42,8 @@ std::vector<double> bruteForceShares(const std::vector<std::uint64_t>& strengths
     do {
         bool consistent = true;
         for (std::size_t i = 1; i < order.size(); ++i)
-            consistent &= strengths[static_cast<std::size_t>(order[i - 1])] >= strengths[static_cast<std::size_t>(order[i])];
+            consistent &= strengths[static_cast<std::size_t>(order[i - 1])] >=
+                          strengths[static_cast<std::size_t>(order[i])];
         if (!consistent) continue;
         ++orders;
         const auto won = payLayers(order, eligible);
@@ -76,7 +77,8 @@ TEST(SidePotSplit, WorkedCases) {
         ranks.AddRanks(c.strengths, 1.0);
         const auto shares = getExpectedValuesFromFineRanks(ranks, c.eligible);
         ASSERT_EQ(shares.size(), 10u);
-        for (std::size_t k = 0; k < c.shares.size(); ++k) EXPECT_NEAR(shares[k], c.shares[k], 1e-9) << c.what << " position " << k;
+        for (std::size_t k = 0; k < c.shares.size(); ++k)
+            EXPECT_NEAR(shares[k], c.shares[k], 1e-9) << c.what << " position " << k;
         for (std::size_t k = c.shares.size(); k < 10; ++k) EXPECT_EQ(shares[k], 0.0) << c.what;
     }
 }
@@ -100,12 +102,15 @@ TEST(SidePotSplit, MatchesBruteForceOverAllOrdersWithTies) {
             const double weight = 0.25 + static_cast<double>(random() % 4);
             ranks.AddRanks(strengths, weight);
             const auto brute = bruteForceShares(strengths, eligible);
-            for (int p = 0; p < n; ++p) expected[static_cast<std::size_t>(p)] += weight * brute[static_cast<std::size_t>(p)];
+            for (int p = 0; p < n; ++p)
+                expected[static_cast<std::size_t>(p)] +=
+                    weight * brute[static_cast<std::size_t>(p)];
             weights += weight;
         }
         const auto shares = getExpectedValuesFromFineRanks(ranks, eligible);
         for (int p = 0; p < n; ++p)
-            EXPECT_NEAR(shares[static_cast<std::size_t>(p)], expected[static_cast<std::size_t>(p)] / weights, 1e-9)
+            EXPECT_NEAR(shares[static_cast<std::size_t>(p)],
+                        expected[static_cast<std::size_t>(p)] / weights, 1e-9)
                 << "trial " << trial << " position " << p;
     }
 }
@@ -127,9 +132,10 @@ struct DecisionFixture {
     std::vector<TreeNode*> actions;
     std::vector<TreeNode*> ends;
 
-    backend::range::TreeRangeNode* rangeNode(backend::range::TreeNode& parent, const std::string& text) {
-        auto* node = parent.AddChild<backend::range::TreeRangeNode>("r", false,
-                                                                     backend::range::TreeRangeNode::StandardColor);
+    backend::range::TreeRangeNode* rangeNode(backend::range::TreeNode& parent,
+                                             const std::string& text) {
+        auto* node = parent.AddChild<backend::range::TreeRangeNode>(
+            "r", false, backend::range::TreeRangeNode::StandardColor);
         backend::range::HandRangeStringManipulator(node->GetRange()).SetRangeByUserString(text);
         return node;
     }
@@ -176,11 +182,15 @@ TEST(TreeEvaluationSamples, ActionSharesOfAPlayerAddUpToOne) {
         EXPECT_DOUBLE_EQ(total(*tree.ends[0]), 0.8 * c.toFirst) << c.what;
         EXPECT_DOUBLE_EQ(total(*tree.ends[1]), 0.8 * c.toSecond) << c.what;
         // The aces win the whole pot of 10 wherever they go.
-        if (c.toFirst > 0) EXPECT_DOUBLE_EQ(ev(*tree.actions[0], 0), 10.0) << c.what;
-        for (const TreeNode* node : std::vector<const TreeNode*>{tree.root.get(), tree.actions[0], tree.actions[1]})
+        if (c.toFirst > 0) {
+            EXPECT_DOUBLE_EQ(ev(*tree.actions[0], 0), 10.0) << c.what;
+        }
+        for (const TreeNode* node :
+             std::vector<const TreeNode*>{tree.root.get(), tree.actions[0], tree.actions[1]})
             for (int p = 0; p < 2; ++p) EXPECT_TRUE(std::isfinite(ev(*node, p))) << c.what;
         if (c.toSecond == 0.0) {
-            EXPECT_EQ(ev(*tree.actions[1], 0), 0.0) << c.what << ": a node no sample reached keeps 0";
+            EXPECT_EQ(ev(*tree.actions[1], 0), 0.0)
+                << c.what << ": a node no sample reached keeps 0";
             EXPECT_EQ(ev(*tree.actions[1], 1), 0.0) << c.what;
         }
     }
@@ -234,7 +244,8 @@ TEST(TreeEvaluationEnumeration, TwoSingleHandsAreEvaluatedTwentyTimesPerBoard) {
 // leads to two turn cards (the board decides the branch, by deal order).
 std::unique_ptr<Orchestrator> turnTree(bool twoTurns) {
     auto table = makeTable({"AA,KK,[50]QQ[/50],AQs", "AKo,[50]JJ[/50],T9s,22"}, {97, 97}, 6.0);
-    OrchestratorNode flop = OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d", "", 3);
+    OrchestratorNode flop =
+        OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d", "", 3);
     OrchestratorNode street = flop;
     if (twoTurns) {
         OrchestratorNode first = nextPlayer(flop);
@@ -286,7 +297,8 @@ TEST(TreeEvaluationEnumeration, StopBeforeStartStillUpdatesTheKeyFigures) {
         stop = true;
         tef::EvaluationOptions options;
         options.seed = 3;
-        const auto statistics = monteCarlo ? tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, options)
+        const auto statistics = monteCarlo ? tef::evaluateTreeWithMonteCarlo(
+                                                 root, [](void*) {}, stop, options)
                                            : tef::evaluateTreeWithEnumerateAll(root, stop, options);
         EXPECT_EQ(statistics.evaluatedSamples, 0u);
         EXPECT_TRUE(statistics.stopped);
@@ -315,7 +327,7 @@ TEST(TreeEvaluationEnumeration, StopsAtTheNextCheckAfterTheFlag) {
     EXPECT_TRUE(statistics.stopped);
     EXPECT_GE(flaggedAt, 100u);
     EXPECT_EQ(statistics.evaluatedSamples, flaggedAt);  // nothing after the check that saw it
-    EXPECT_GT(total(root), 0.0);                         // what was gathered is shown
+    EXPECT_GT(total(root), 0.0);                        // what was gathered is shown
 }
 
 TEST(TreeEvaluationEnumeration, NoRelevantBoardLeavesTheKeyFiguresAlone) {
@@ -323,7 +335,9 @@ TEST(TreeEvaluationEnumeration, NoRelevantBoardLeavesTheKeyFiguresAlone) {
     RootNode& root = *table->tree.GetRoot();  // no end node
     std::atomic<bool> stop{false};
     EXPECT_FALSE(tef::evaluateTreeWithEnumerateAll(root, stop, tef::EvaluationOptions{}).updated);
-    EXPECT_FALSE(tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, tef::EvaluationOptions{}).updated);
+    EXPECT_FALSE(tef::evaluateTreeWithMonteCarlo(
+                     root, [](void*) {}, stop, tef::EvaluationOptions{})
+                     .updated);
 }
 
 // ----- Monte Carlo -----
@@ -339,7 +353,8 @@ TEST(TreeEvaluationMonteCarlo, StopsRightAfterTheCheckThatSetTheFlag) {
     options.checkpoint = [&](std::uint64_t) {
         if (++checks == 3) stop = true;
     };
-    const auto statistics = tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, options);
+    const auto statistics = tef::evaluateTreeWithMonteCarlo(
+        root, [](void*) {}, stop, options);
     EXPECT_TRUE(statistics.stopped);
     EXPECT_EQ(statistics.iterations, 128u);
     EXPECT_GT(statistics.evaluatedSamples, 0u);
@@ -360,7 +375,8 @@ TEST(TreeEvaluationMonteCarlo, ReportsByTheInjectedClockAndEndsAtTheBudget) {
     int calls = 0;
     double seenTotal = -1.0;
     const auto statistics = tef::evaluateTreeWithMonteCarlo(
-        root, [&](void* data) {
+        root,
+        [&](void* data) {
             EXPECT_EQ(data, nullptr);
             ++calls;
             seenTotal = total(root);
@@ -382,15 +398,18 @@ TEST(TreeEvaluationMonteCarlo, SameSeedSameFigures) {
     options.seed = 99;
     options.sampleBudget = 3000;
     options.iterationBudget = 100 * options.sampleBudget.value();
-    tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, options);
+    tef::evaluateTreeWithMonteCarlo(
+        root, [](void*) {}, stop, options);
     const Figures first = figuresOf(root, 2);
-    tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, options);
+    tef::evaluateTreeWithMonteCarlo(
+        root, [](void*) {}, stop, options);
     expectSameFigures(figuresOf(root, 2), first, 0.0);
 }
 
 // Root EVs of independent seeded runs against the enumeration: within four standard errors of
 // the runs' mean.
-void expectMonteCarloNearEnumeration(Orchestrator& table, int players, int runs, std::uint64_t budget) {
+void expectMonteCarloNearEnumeration(Orchestrator& table, int players, int runs,
+                                     std::uint64_t budget) {
     RootNode& root = *table.tree.GetRoot();
     std::atomic<bool> stop{false};
     tef::evaluateTreeWithEnumerateAll(root, stop);
@@ -401,22 +420,25 @@ void expectMonteCarloNearEnumeration(Orchestrator& table, int players, int runs,
         options.seed = static_cast<std::uint32_t>(1000 + 7 * run);
         options.sampleBudget = budget;
         options.iterationBudget = 100 * options.sampleBudget.value();
-        tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, options);
+        tef::evaluateTreeWithMonteCarlo(
+            root, [](void*) {}, stop, options);
         const Figures sampled = figuresOf(root, players);
         for (std::size_t node = 0; node < exact.evs.size(); ++node)
             for (int p = 0; p < players; ++p)
-                values[node * static_cast<std::size_t>(players) + static_cast<std::size_t>(p)].push_back(
-                    sampled.evs[node][static_cast<std::size_t>(p)]);
+                values[node * static_cast<std::size_t>(players) + static_cast<std::size_t>(p)]
+                    .push_back(sampled.evs[node][static_cast<std::size_t>(p)]);
     }
     // The root and its first level: every sample passes there.
     for (std::size_t node = 0; node < std::min<std::size_t>(3, exact.evs.size()); ++node) {
         for (int p = 0; p < players; ++p) {
-            const auto& v = values[node * static_cast<std::size_t>(players) + static_cast<std::size_t>(p)];
+            const auto& v =
+                values[node * static_cast<std::size_t>(players) + static_cast<std::size_t>(p)];
             const double mean = std::accumulate(v.begin(), v.end(), 0.0) / v.size();
             double squares = 0.0;
             for (const double x : v) squares += (x - mean) * (x - mean);
             const double standardError = std::sqrt(squares / (v.size() - 1) / v.size());
-            EXPECT_NEAR(mean, exact.evs[node][static_cast<std::size_t>(p)], 4.0 * standardError + 1e-9)
+            EXPECT_NEAR(mean, exact.evs[node][static_cast<std::size_t>(p)],
+                        4.0 * standardError + 1e-9)
                 << "node " << node << " player " << p;
         }
     }
@@ -436,7 +458,8 @@ TEST(TreeEvaluationMonteCarlo, AgreesWithTheEnumeration) {
     {
         SCOPED_TRACE("three players, all in with side pots");
         auto table = makeTable({"AA,KK", "QQ,AKs", "JJ,T9s"}, {20, 50, 100}, 3.0);
-        OrchestratorNode flop = OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d", "", 3);
+        OrchestratorNode flop =
+            OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d", "", 3);
         OrchestratorNode first = nextPlayer(flop);
         OrchestratorNode shove = addAction(first, ActionType::Raise, "random", 1000.0);
         OrchestratorNode second = nextPlayer(shove);
@@ -464,7 +487,8 @@ std::vector<double> netByLayers(const std::vector<double>& paid, const std::vect
     bool first = true;
     for (const double level : levels) {
         double layer = first ? deadMoney : 0.0;
-        for (std::size_t i = 0; i < n; ++i) layer += std::max(0.0, std::min(paid[i], level) - previous);
+        for (std::size_t i = 0; i < n; ++i)
+            layer += std::max(0.0, std::min(paid[i], level) - previous);
         std::uint64_t best = 0;
         std::vector<std::size_t> winners;
         for (std::size_t i = 0; i < n; ++i) {
@@ -498,12 +522,29 @@ TEST(TreeEvaluationOracle, FixedHandsAndBoardsMatchThePotByLayers) {
         // up he calls or checks.
         std::vector<std::vector<Step>> script;
     };
-    const ActionType R = ActionType::Raise, C = ActionType::Call, F = ActionType::Fold, K = ActionType::Check;
+    const ActionType R = ActionType::Raise, C = ActionType::Call, F = ActionType::Fold,
+                     K = ActionType::Check;
     const std::vector<Case> cases = {
-        {"three all in, three pots", {"AdAh", "KsKc", "QdQh"}, {20, 50, 100}, 3.0, {{}, {}, {{R, 1000}}}},
-        {"shortest stack wins the main pot", {"QdQh", "KsKc", "AdAh"}, {100, 50, 20}, 3.0, {{{R, 1000}}, {}, {}}},
-        {"a fold leaves money behind", {"2d3h", "KsKc", "QdQh"}, {40, 40, 40}, 3.0, {{{R, 10}, {F, 0}}, {}, {{R, 40}}}},
-        {"checked down, tie", {"AdKh", "AcKs", "5h6d"}, {30, 30, 30}, 9.0, {{{K, 0}}, {{K, 0}}, {{K, 0}}}},
+        {"three all in, three pots",
+         {"AdAh", "KsKc", "QdQh"},
+         {20, 50, 100},
+         3.0,
+         {{}, {}, {{R, 1000}}}},
+        {"shortest stack wins the main pot",
+         {"QdQh", "KsKc", "AdAh"},
+         {100, 50, 20},
+         3.0,
+         {{{R, 1000}}, {}, {}}},
+        {"a fold leaves money behind",
+         {"2d3h", "KsKc", "QdQh"},
+         {40, 40, 40},
+         3.0,
+         {{{R, 10}, {F, 0}}, {}, {{R, 40}}}},
+        {"checked down, tie",
+         {"AdKh", "AcKs", "5h6d"},
+         {30, 30, 30},
+         9.0,
+         {{{K, 0}}, {{K, 0}}, {{K, 0}}}},
         {"heads-up bet and call", {"AdKh", "QcQs"}, {30, 30}, 9.0, {{}, {{R, 12}}}},
         {"heads-up bet and fold", {"AdKh", "QcQs"}, {30, 30}, 9.0, {{{F, 0}}, {{R, 12}}}},
     };
@@ -513,7 +554,8 @@ TEST(TreeEvaluationOracle, FixedHandsAndBoardsMatchThePotByLayers) {
         SCOPED_TRACE(c.what);
         const std::size_t n = c.stacks.size();
         auto table = makeTable(c.hands, c.stacks, c.pot);
-        OrchestratorNode at = OrchestratorNode(table->GetRootNode()).AddBoardCardNode(boardText, "", 5);
+        OrchestratorNode at =
+            OrchestratorNode(table->GetRootNode()).AddBoardCardNode(boardText, "", 5);
         // Play the script in the order the rules give, tracking the money independently.
         std::vector<std::size_t> next(n, 0);
         std::vector<double> paid(n, 0.0);
@@ -527,7 +569,8 @@ TEST(TreeEvaluationOracle, FixedHandsAndBoardsMatchThePotByLayers) {
             if (next[p] < c.script[p].size()) step = c.script[p][next[p]++];
             if (step.type == C && paid[p] >= level) step.type = K;
             const std::string range = c.hands[p];
-            at = addAction(OrchestratorNode(at).AddPlayerNode(player), step.type, range, step.sizeTo);
+            at = addAction(OrchestratorNode(at).AddPlayerNode(player), step.type, range,
+                           step.sizeTo);
             ASSERT_NE(at.node, nullptr);
             if (step.type == R) {
                 paid[p] = std::min(step.sizeTo, c.stacks[p]);
@@ -554,12 +597,14 @@ TEST(TreeEvaluationOracle, FixedHandsAndBoardsMatchThePotByLayers) {
             options.sampleBudget = 50;
             options.iterationBudget = 1000;
             if (monteCarlo) {
-                tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, options);
+                tef::evaluateTreeWithMonteCarlo(
+                    root, [](void*) {}, stop, options);
             } else {
                 tef::evaluateTreeWithEnumerateAll(root, stop, options);
             }
             for (std::size_t p = 0; p < n; ++p)
-                EXPECT_NEAR(ev(root, static_cast<int>(p)), expected[p], 1e-9) << (monteCarlo ? "Monte Carlo" : "enumeration") << " player " << p;
+                EXPECT_NEAR(ev(root, static_cast<int>(p)), expected[p], 1e-9)
+                    << (monteCarlo ? "Monte Carlo" : "enumeration") << " player " << p;
         }
     }
 }
@@ -570,7 +615,8 @@ void buildRandomLines(OrchestratorNode at, int street, std::mt19937& random, int
     const auto [player, allowed] = treeRules::getPlayerToActAndAllowedActions(*at.node);
     if (player < 0) {
         if (street < 5) {
-            OrchestratorNode board = OrchestratorNode(at).AddBoardCardNode("", "", street == 0 ? 3 : street + 1);
+            OrchestratorNode board =
+                OrchestratorNode(at).AddBoardCardNode("", "", street == 0 ? 3 : street + 1);
             if (board.node != nullptr) {
                 buildRandomLines(board, street == 0 ? 3 : street + 1, random, depth + 1);
                 return;
@@ -581,7 +627,8 @@ void buildRandomLines(OrchestratorNode at, int street, std::mt19937& random, int
     }
     OrchestratorNode decision = OrchestratorNode(at).AddPlayerNode(player);
     ASSERT_NE(decision.node, nullptr);
-    const std::vector<const char*> parts = {"22+,A2s+,K2s+", "A2o+,K2o+,Q2+", "J2+,T2+,92+,82+,72+,62+,52+,42+,32+"};
+    const std::vector<const char*> parts = {"22+,A2s+,K2s+", "A2o+,K2o+,Q2+",
+                                            "J2+,T2+,92+,82+,72+,62+,52+,42+,32+"};
     const bool late = depth > 6;  // from here on the line only checks, calls or folds to its end
     const int branches = !late && allowed.size() > 1 && random() % 2 == 0 ? 2 : 1;
     std::vector<int> choices(allowed);
@@ -607,13 +654,16 @@ TEST(TreeEvaluationOracle, EVsAtEveryReachedNodeAddUpToThePotBeforeIt) {
         const int players = trial % 2 == 0 ? 2 : 3;
         std::vector<std::string> ranges(static_cast<std::size_t>(players), "random");
         std::vector<double> stacks;
-        for (int p = 0; p < players; ++p) stacks.push_back(10.0 + static_cast<double>(random() % 60));
+        for (int p = 0; p < players; ++p)
+            stacks.push_back(10.0 + static_cast<double>(random() % 60));
         auto table = makeTable(ranges, stacks, static_cast<double>(random() % 3));
         OrchestratorNode posts = OrchestratorNode(table->GetRootNode()).AddPlayerNode(0);
         posts = addAction(posts, ActionType::Raise, "random", 0.5);
-        posts = addAction(OrchestratorNode(posts).AddPlayerNode(1), ActionType::Raise, "random", 1.0);
+        posts =
+            addAction(OrchestratorNode(posts).AddPlayerNode(1), ActionType::Raise, "random", 1.0);
         buildRandomLines(posts, 0, random, 0);
-        ASSERT_TRUE(treeRules::isTreeValid(*table->tree.GetRoot()).valid) << treeRules::isTreeValid(*table->tree.GetRoot()).error;
+        ASSERT_TRUE(treeRules::isTreeValid(*table->tree.GetRoot()).valid)
+            << treeRules::isTreeValid(*table->tree.GetRoot()).error;
 
         RootNode& root = *table->tree.GetRoot();
         std::atomic<bool> stop{false};
@@ -621,7 +671,8 @@ TEST(TreeEvaluationOracle, EVsAtEveryReachedNodeAddUpToThePotBeforeIt) {
         options.seed = static_cast<std::uint32_t>(trial);
         options.sampleBudget = 20000;
         options.iterationBudget = 100 * options.sampleBudget.value();
-        tef::evaluateTreeWithMonteCarlo(root, [](void*) {}, stop, options);
+        tef::evaluateTreeWithMonteCarlo(
+            root, [](void*) {}, stop, options);
         ASSERT_GT(total(root), 0.0);
         int reached = 0;
         forEachNode(root, [&](const TreeNode& node) {
@@ -631,7 +682,8 @@ TEST(TreeEvaluationOracle, EVsAtEveryReachedNodeAddUpToThePotBeforeIt) {
                 return;
             }
             ++reached;
-            const double potBefore = node.GetParent() ? getPotSizeAtNode(*node.GetParent()) : root.GetPotSize();
+            const double potBefore =
+                node.GetParent() ? getPotSizeAtNode(*node.GetParent()) : root.GetPotSize();
             double sum = 0.0;
             for (int p = 0; p < players; ++p) sum += ev(node, p);
             EXPECT_NEAR(sum, potBefore, 1e-6 * (1.0 + potBefore)) << "trial " << trial;
@@ -649,39 +701,59 @@ TEST(RelevantBoards, UnionsAndIntersectionsMatchAFilterOverAllBoards) {
     const ic::CardMask otherFlop = ic::getBoardFromNonSeperatedString("QhJd4c");
     TableProperties table{0.5, 1.0, 2, "$"};
     const auto boardNode = [&](ic::CardMask cards, int count) {
-        return std::make_unique<BoardCardNode>(std::vector<backend::range::TreeRangeInternalReferenceNode*>{nullptr, nullptr},
-                                               cards, 0, count, &table);
+        return std::make_unique<BoardCardNode>(
+            std::vector<backend::range::TreeRangeInternalReferenceNode*>{nullptr, nullptr}, cards,
+            0, count, &table);
     };
-    const auto contains = [](ic::CardMask cards) { return [cards](ic::CardMask b) { return (b & cards) == cards; }; };
+    const auto contains = [](ic::CardMask cards) {
+        return [cards](ic::CardMask b) { return (b & cards) == cards; };
+    };
     struct Case {
         const char* what;
         std::function<std::unique_ptr<RootNode>()> build;
         std::function<bool(ic::CardMask)> expected;
     };
-    const auto root = [&]() { return std::make_unique<RootNode>(&table, std::vector<backend::range::TreeRangeNode*>{nullptr, nullptr}, std::vector<double>{1, 1}, 0.0); };
+    const auto root = [&]() {
+        return std::make_unique<RootNode>(
+            &table, std::vector<backend::range::TreeRangeNode*>{nullptr, nullptr},
+            std::vector<double>{1, 1}, 0.0);
+    };
     const std::vector<Case> cases = {
-        {"a flop with an end node", [&] {
+        {"a flop with an end node",
+         [&] {
              auto r = root();
-             r->AppendChild(boardNode(flop, 3))->AppendChild(std::make_unique<EquityEvaluationNode>(&table));
+             r->AppendChild(boardNode(flop, 3))
+                 ->AppendChild(std::make_unique<EquityEvaluationNode>(&table));
              return r;
-         }, contains(flop)},
-        {"two turns: the union", [&] {
+         },
+         contains(flop)},
+        {"two turns: the union",
+         [&] {
              auto r = root();
              TreeNode* f = r->AppendChild(boardNode(flop, 3));
-             f->AppendChild(boardNode(turnA, 4))->AppendChild(std::make_unique<EquityEvaluationNode>(&table));
-             f->AppendChild(boardNode(turnB, 4))->AppendChild(std::make_unique<EquityEvaluationNode>(&table));
+             f->AppendChild(boardNode(turnA, 4))
+                 ->AppendChild(std::make_unique<EquityEvaluationNode>(&table));
+             f->AppendChild(boardNode(turnB, 4))
+                 ->AppendChild(std::make_unique<EquityEvaluationNode>(&table));
              return r;
-         }, [&](ic::CardMask b) { return contains(turnA)(b) || contains(turnB)(b); }},
-        {"a board-card node without end below keeps its own list", [&] {
+         },
+         [&](ic::CardMask b) { return contains(turnA)(b) || contains(turnB)(b); }},
+        {"a board-card node without end below keeps its own list",
+         [&] {
              auto r = root();
              r->AppendChild(boardNode(flop, 3));
              return r;
-         }, contains(flop)},
-        {"disjoint nested cards: nothing", [&] {
+         },
+         contains(flop)},
+        {"disjoint nested cards: nothing",
+         [&] {
              auto r = root();
-             r->AppendChild(boardNode(flop, 3))->AppendChild(boardNode(otherFlop, 3))->AppendChild(std::make_unique<EquityEvaluationNode>(&table));
+             r->AppendChild(boardNode(flop, 3))
+                 ->AppendChild(boardNode(otherFlop, 3))
+                 ->AppendChild(std::make_unique<EquityEvaluationNode>(&table));
              return r;
-         }, [](ic::CardMask) { return false; }},
+         },
+         [](ic::CardMask) { return false; }},
         {"no end node at all", [&] { return root(); }, [](ic::CardMask) { return false; }},
     };
     std::vector<unsigned long long> all = tef::getBoardsRelevantForEvaluation(*[&] {

@@ -28,11 +28,13 @@ namespace ic = backend::intensiveCalculations;
 // A table with blinds 0.5 and 1, the given stacks and pot, and the players' base ranges.
 inline std::unique_ptr<Orchestrator> makeTable(const std::vector<std::string>& ranges,
                                                const std::vector<double>& stacks, double pot) {
-    auto table = std::make_unique<Orchestrator>(0.5, 1.0, static_cast<int>(stacks.size()), pot, "$");
+    auto table =
+        std::make_unique<Orchestrator>(0.5, 1.0, static_cast<int>(stacks.size()), pot, "$");
     table->SetInitialPlayerStackSizes(stacks);
     for (std::size_t p = 0; p < ranges.size(); ++p) {
         auto* base = backend::range::getRootsFirstChildAsRangeNode(table->rangeTrees[p]);
-        backend::range::HandRangeStringManipulator(base->GetRange()).SetRangeByUserString(ranges[p]);
+        backend::range::HandRangeStringManipulator(base->GetRange())
+            .SetRangeByUserString(ranges[p]);
     }
     return table;
 }
@@ -49,10 +51,18 @@ inline OrchestratorNode addAction(const OrchestratorNode& player, ActionType typ
     OrchestratorNode at(player);
     OrchestratorNode added;
     switch (type) {
-        case ActionType::Raise: added = at.AddRaiseNode(range, sizeTo); break;
-        case ActionType::Call: added = at.AddCallNode(range); break;
-        case ActionType::Fold: added = at.AddFoldNode(range); break;
-        case ActionType::Check: added = at.AddCheckNode(range); break;
+        case ActionType::Raise:
+            added = at.AddRaiseNode(range, sizeTo);
+            break;
+        case ActionType::Call:
+            added = at.AddCallNode(range);
+            break;
+        case ActionType::Fold:
+            added = at.AddFoldNode(range);
+            break;
+        case ActionType::Check:
+            added = at.AddCheckNode(range);
+            break;
     }
     EXPECT_NE(added.node, nullptr) << "action refused";
     return added;
@@ -69,8 +79,12 @@ inline void forEachNode(const TreeNode& node, const std::function<void(const Tre
     for (const auto& child : node.GetChildren()) forEachNode(*child, visit);
 }
 
-inline double total(const TreeNode& node) { return node.GetEquityEvaluations()->get().total; }
-inline double ev(const TreeNode& node, int player) { return *node.GetExpectedValue(player); }
+inline double total(const TreeNode& node) {
+    return node.GetEquityEvaluations()->get().total;
+}
+inline double ev(const TreeNode& node, int player) {
+    return *node.GetExpectedValue(player);
+}
 
 // Per player every hand of his range with its weight (weight / 1000); empty for a player whose
 // range holds nothing.
@@ -98,7 +112,8 @@ inline void referenceEnumeration(RootNode& root) {
             if (p == n) {
                 for (int dealOrder = 0; dealOrder < 20; ++dealOrder)
                     for (const unsigned long long board : boards)
-                        if ((board & used) == 0) root.EvaluateSample(hands, board, 0, weight, dealOrder);
+                        if ((board & used) == 0)
+                            root.EvaluateSample(hands, board, 0, weight, dealOrder);
                 return;
             }
             if (lists[p].empty()) {
@@ -135,10 +150,12 @@ inline Figures figuresOf(const TreeNode& root, int players) {
 inline void expectSameFigures(const Figures& actual, const Figures& expected, double tolerance) {
     ASSERT_EQ(actual.totals.size(), expected.totals.size());
     for (std::size_t i = 0; i < actual.totals.size(); ++i) {
-        EXPECT_NEAR(actual.totals[i], expected.totals[i], tolerance * (1.0 + std::abs(expected.totals[i])))
+        EXPECT_NEAR(actual.totals[i], expected.totals[i],
+                    tolerance * (1.0 + std::abs(expected.totals[i])))
             << "node " << i;
         for (std::size_t p = 0; p < actual.evs[i].size(); ++p)
-            EXPECT_NEAR(actual.evs[i][p], expected.evs[i][p], tolerance * (1.0 + std::abs(expected.evs[i][p])))
+            EXPECT_NEAR(actual.evs[i][p], expected.evs[i][p],
+                        tolerance * (1.0 + std::abs(expected.evs[i][p])))
                 << "node " << i << " player " << p;
     }
 }

@@ -16,7 +16,8 @@ using backend::threading::ThreadPool;
 // A heads-up line below a fixed flop with a bet or a check and an answer.
 std::unique_ptr<Orchestrator> flopTree() {
     auto table = makeTable({"random", "random"}, {97, 97}, 6.0);
-    OrchestratorNode flop = OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d", "", 3);
+    OrchestratorNode flop =
+        OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d", "", 3);
     OrchestratorNode first = nextPlayer(flop);
     OrchestratorNode bet = addAction(first, ActionType::Raise, "22+,A2s+,K2s+", 4.0);
     OrchestratorNode check = addAction(first, ActionType::Check, "A2o+,K2o+,Q2+,J2+,T2+");
@@ -39,8 +40,9 @@ TEST(TreeEvaluationThreads, ReadersTakeTheLockWhileTheDriverWrites) {
         options.reportInterval = std::chrono::nanoseconds(0);  // an update at every check
         options.checkInterval = 64;
         std::atomic<int> progressCalls{0};
-        auto done = job.Start(root, TreeEvaluationJob::Mode::MonteCarlo,
-                              [&progressCalls](void*) { ++progressCalls; }, options);
+        auto done = job.Start(
+            root, TreeEvaluationJob::Mode::MonteCarlo, [&progressCalls](void*) { ++progressCalls; },
+            options);
 
         int reads = 0;
         double seen = 0.0;
@@ -93,8 +95,9 @@ TEST(TreeEvaluationThreads, DestroyingThePoolStopsARunningEvaluation) {
     std::atomic<bool> reported{false};
     tef::EvaluationOptions options;
     options.reportInterval = std::chrono::nanoseconds(0);
-    auto run = job.Start(*table->tree.GetRoot(), TreeEvaluationJob::Mode::MonteCarlo,
-                         [&reported](void*) { reported = true; }, options);
+    auto run = job.Start(
+        *table->tree.GetRoot(), TreeEvaluationJob::Mode::MonteCarlo,
+        [&reported](void*) { reported = true; }, options);
     while (!reported) std::this_thread::yield();
     pool.reset();  // sets the run's stop flag first, so this returns
     EXPECT_NO_THROW(run.get());
@@ -104,7 +107,8 @@ TEST(TreeEvaluationThreads, DestroyingThePoolStopsARunningEvaluation) {
 TEST(TreeEvaluationThreads, EnumerationOnThePoolEqualsTheDirectCall) {
     ThreadPool pool(3);
     auto table = makeTable({"AA,KK,AQs", "AKo,JJ,T9s"}, {97, 97}, 6.0);
-    OrchestratorNode turn = OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d5s", "", 4);
+    OrchestratorNode turn =
+        OrchestratorNode(table->GetRootNode()).AddBoardCardNode("Ah7c2d5s", "", 4);
     OrchestratorNode check = addAction(nextPlayer(turn), ActionType::Check, "random");
     addEnd(addAction(nextPlayer(check), ActionType::Check, "random"));
     RootNode& root = *table->tree.GetRoot();
@@ -117,3 +121,36 @@ TEST(TreeEvaluationThreads, EnumerationOnThePoolEqualsTheDirectCall) {
 }
 
 }  // namespace
+
+// A job attached to its orchestrator: a change through a handle, and destroying the orchestrator,
+// stop the running evaluation and wait for it before anything is touched.
+TEST(TreeEvaluationThreads, OrchestratorChangesWaitForTheAttachedEvaluation) {
+    ThreadPool pool(3);
+    auto table = flopTree();
+    TreeEvaluationJob job(pool, *table);
+    EXPECT_THROW(TreeEvaluationJob(pool, *table), std::logic_error);  // one job per orchestrator
+
+    std::atomic<bool> reported{false};
+    tef::EvaluationOptions options;
+    options.reportInterval = std::chrono::nanoseconds(0);
+    auto run = job.Start(TreeEvaluationJob::Mode::MonteCarlo,
+                         [&reported](void*) { reported = true; }, options);
+    while (!reported) std::this_thread::yield();
+    ASSERT_TRUE(job.IsRunning());
+    OrchestratorNode(table->GetRootNode()).RemoveNode();  // stops, waits, then removes
+    EXPECT_FALSE(job.IsRunning());
+    EXPECT_NO_THROW(run.get());
+    EXPECT_TRUE(table->tree.GetRoot()->GetChildren().empty());
+
+    // Started again on the emptied tree, then the orchestrator goes first: it stops the run and
+    // detaches the job, which can no longer start without a tree.
+    auto rebuilt = flopTree();
+    TreeEvaluationJob second(pool, *rebuilt);
+    reported = false;
+    second.Start(TreeEvaluationJob::Mode::MonteCarlo, [&reported](void*) { reported = true; },
+                 options);
+    while (!reported) std::this_thread::yield();
+    rebuilt.reset();
+    EXPECT_FALSE(second.IsRunning());
+    EXPECT_THROW(second.Start(TreeEvaluationJob::Mode::MonteCarlo), std::logic_error);
+}

@@ -59,6 +59,7 @@ TEST(MainHistoryTest, FirstPushStartsFromAFreshSnapshot) {
     EXPECT_TRUE(sameTree(*first->playerTrees[3], tree));
     EXPECT_NE(first->playerTrees[3], &tree);
     EXPECT_TRUE(first->boardText.empty() && first->deadcardsText.empty());
+    EXPECT_TRUE(*first->rangeToTrain == HandRange());
     EXPECT_EQ(first->evFeMemento, nullptr);
     EXPECT_EQ(first->trainingScenarioTree, nullptr);
     // With one snapshot neither move is possible and both return it.
@@ -216,7 +217,7 @@ TEST(MainHistoryTest, TrainingScenariosAAndB) {
     EXPECT_EQ(b->trainingScenarioIdentifier, "B");
     ASSERT_NE(b->trainingScenarioTree, nullptr);
     EXPECT_TRUE(sameTree(*b->trainingScenarioTree, reaction));
-    EXPECT_TRUE(b->rangeToTrain == handRange("AKs"));
+    EXPECT_TRUE(*b->rangeToTrain == handRange("AKs"));
 }
 
 TEST(MainHistoryTest, InvalidArgumentsChangeNothing) {
@@ -290,7 +291,7 @@ void checkAgainstModel(const MainHistory& history, const std::vector<ModelSnapsh
             ASSERT_TRUE(pool.count(s.trainingScenarioTree));
             ASSERT_TRUE(sameTree(*s.trainingScenarioTree, *m.scenarioTree));
         }
-        ASSERT_TRUE(s.rangeToTrain == m.rangeToTrain);
+        ASSERT_TRUE(*s.rangeToTrain == m.rangeToTrain);
         ASSERT_EQ(s.evFeMemento != nullptr, !m.mementoText.empty());
         if (s.evFeMemento) {
             ASSERT_EQ(s.evFeMemento->ToText(), m.mementoText);

@@ -195,6 +195,18 @@ TEST(MementoTest, SizeToIsClampedOnReading) {
     EXPECT_LT(raise.GetRaiseTo(), 101.0);
 }
 
+// A memento that still points at the orchestrator's own range trees (not yet moved onto copies)
+// reads them before they are replaced.
+TEST(MementoTest, LoadingAMementoOfTheOrchestratorsOwnTrees) {
+    auto live = serializationTest::twoPlayerLine();
+    const EvFeInternalTreeMemento memento = mementoOf(*live);
+    const std::string text = memento.ToText();
+    live->LoadFromMemento(memento);
+    EXPECT_EQ(mementoOf(*live).ToText(), text);
+    live->LoadFromMemento(mementoOf(*live));
+    EXPECT_EQ(mementoOf(*live).ToText(), text);
+}
+
 TEST(MementoTest, MementoWithoutTreeChangesNothing) {
     auto live = serializationTest::twoPlayerLine();
     const std::string before = mementoOf(*live).ToText();

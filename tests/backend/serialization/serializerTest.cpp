@@ -48,10 +48,6 @@ const TreeRangeNode& range(const TreeNode& node) {
     return dynamic_cast<const TreeRangeNode&>(node);
 }
 
-std::string rangeText(const TreeNode& node) {
-    return backend::range::HandRangeStringAccessor(range(node).GetRange()).GetUserString();
-}
-
 std::string doc(const std::string& body) {
     return "<CorvaneTree version=\"2.3.1\">" + body + "</CorvaneTree>";
 }

@@ -1,5 +1,3 @@
-#include "backend/threading/threadPool.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "backend/threading/threadPool.h"
 
 namespace {
 
