@@ -41,8 +41,13 @@ run_fuzzer() {
     local scratch="build/fuzz/scratch/$(basename "$fuzzer")"
     rm -rf "$scratch" && mkdir -p "$scratch"
     "build/fuzz/$fuzzer" -max_total_time=60 -max_len="$max_len" -print_final_stats=1 \
+        -timeout=20 -rss_limit_mb=2048 \
         -artifact_prefix=build/fuzz/ "$scratch" "$corpus"
 }
 run_fuzzer fuzz/range/range_text_fuzzer fuzz/range/corpus
 run_fuzzer fuzz/serialization/range_tree_document_fuzzer tests/backend/serialization/data/rangeTree 32768
 run_fuzzer fuzz/serialization/evfe_memento_fuzzer tests/backend/serialization/data/memento 32768
+# The previous generation's range model: 60 s each, three minutes in all.
+run_fuzzer fuzz/serialization/legacy/legacy_range_text_fuzzer tests/data/legacy/rangeText
+run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/treeXml 32768
+run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
