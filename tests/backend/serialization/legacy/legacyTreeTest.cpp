@@ -380,8 +380,12 @@ TEST(LegacyTree, RandomEditSequencesKeepTheTreeConsistent) {
         }
         Tree copy;
         copy.RestoreFromMemento(tree.CreateInternalMemento(kNoNode), kNoNode);
-        std::string expected = describe(tree);
         EXPECT_EQ(describe(copy), describe(tree)) << round;
+        // The XML document holds the same tree (a read tree lists its nodes in document order).
+        Tree fromXml;
+        fromXml.RestoreFromMemento(tree.CreateXMLMemento(kNoNode), kNoNode);
+        EXPECT_EQ(fromXml.CreateXMLMemento(kNoNode), tree.CreateXMLMemento(kNoNode)) << round;
+        expectConsistent(fromXml);
     }
 }
 
@@ -442,4 +446,44 @@ TEST(LegacyRangeColors, AllSixteenUsedRefusesTheInsertion) {
     EXPECT_EQ(describe(tree), before);
     // A flag false still counts as showing the colour.
     EXPECT_FALSE(tree.rangeNode(top).GetColor().usesColor);
+}
+
+TEST(LegacyTree, ChildListsSignalsAndMementoEntries) {
+    Tree tree;
+    tree.AddFolder(kNoNode, "f", kNoNode);
+    auto& node = tree.GetNode(0);
+    node.AddChildIndex(5, kNoNode);
+    node.AddChildIndex(6, 0);
+    node.AddChildIndex(5, 9);
+    EXPECT_EQ(node.GetChildIndices(), (std::vector<unsigned>{6, 5, 5}));
+    EXPECT_EQ(node.RemoveChildIndex(5), 2u);
+    EXPECT_EQ(node.GetChildIndices(), std::vector<unsigned>{6});
+    EXPECT_EQ(node.RemoveChildIndex(9), 0u);
+    node.GetChildIndices().clear();
+
+    int changes = 0;
+    auto connection = tree.RegisterForIndexChangeSignal([&](unsigned, unsigned) { ++changes; });
+    EXPECT_TRUE(connection.connected());
+    tree.UnregisterForIndexChangeSignal(connection);
+    EXPECT_FALSE(connection.connected());
+    addRange(tree, 0);
+    tree.MoveNode(1, kNoNode, 0);
+    tree.RemoveItem(1);
+    EXPECT_EQ(changes, 0);
+
+    // Entries with an offset; a non-exclusive range is stored with Overwrite.
+    addRange(tree, 0);
+    tree.InsertNewEmptyExclusiveRange(1, "b", TreeInsertMode::Block, false, ColorPair(), kNoNode);
+    const auto entry = legacy::processNode(tree.GetNodes(), 1, 1);
+    EXPECT_TRUE(entry.isRange);
+    EXPECT_EQ(entry.parentIndex, kNoNode);  // 0 - 1 wraps to the no-node index
+    EXPECT_EQ(entry.childIndices, std::vector<unsigned>{1});
+    EXPECT_EQ(entry.elementSuits.size(), 169u);
+    EXPECT_EQ(entry.insertMode, TreeInsertMode::Overwrite);
+    const auto block = legacy::processNode(tree.GetNodes(), 2, 0);
+    EXPECT_EQ(block.insertMode, TreeInsertMode::Block);
+    const auto folder = legacy::processNode(tree.GetNodes(), 0, 0);
+    EXPECT_FALSE(folder.isRange);
+    EXPECT_FALSE(folder.color.usesColor);
+    EXPECT_TRUE(folder.elementSuits.empty());
 }
