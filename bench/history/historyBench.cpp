@@ -53,12 +53,24 @@ void countedFree(void* pointer) noexcept {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return countedAllocate(size); }
-void* operator new[](std::size_t size) { return countedAllocate(size); }
-void operator delete(void* pointer) noexcept { countedFree(pointer); }
-void operator delete[](void* pointer) noexcept { countedFree(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { countedFree(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { countedFree(pointer); }
+void* operator new(std::size_t size) {
+    return countedAllocate(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAllocate(size);
+}
+void operator delete(void* pointer) noexcept {
+    countedFree(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+    countedFree(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+    countedFree(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept {
+    countedFree(pointer);
+}
 
 namespace {
 
@@ -67,14 +79,14 @@ using backend::range::Tree;
 using backend::range::TreeRangeNode;
 using backend::serialization::MainHistory;
 
-const char* const kTexts[] = {"22+,ATs+,KQs", "AA-TT,AKs", "random", "[50]QQ-88[/50]", "AKo,AQs",
-                              "77+", "A2s+,K9s+", ""};
+const char* const kTexts[] = {"22+,ATs+,KQs", "AA-TT,AKs", "random",    "[50]QQ-88[/50]",
+                              "AKo,AQs",      "77+",       "A2s+,K9s+", ""};
 
 // A global player's tree: "<n> opening range" with its three colour groups.
 Tree playerTree(int player) {
     Tree tree;
-    auto* top = tree.GetRoot().AddChild<TreeRangeNode>(std::to_string(player + 1) + " opening range",
-                                                       false, TreeRangeNode::StandardColor);
+    auto* top = tree.GetRoot().AddChild<TreeRangeNode>(
+        std::to_string(player + 1) + " opening range", false, TreeRangeNode::StandardColor);
     HandRangeStringManipulator(top->GetRange()).SetRangeByUserString("random");
     for (int g = 1; g <= 3; ++g)
         top->AddChild<TreeRangeNode>("Color group " + std::to_string(g), true,
@@ -109,10 +121,18 @@ struct EvFeTable {
             auto handle = player;
             backend::evFe::OrchestratorNode action;
             switch (static_cast<backend::evFe::ActionType>(type)) {
-                case backend::evFe::ActionType::Raise: action = handle.AddRaiseNode("AA,KK", 3.0 * (depth + 2)); break;
-                case backend::evFe::ActionType::Call: action = handle.AddCallNode("22+"); break;
-                case backend::evFe::ActionType::Fold: action = handle.AddFoldNode("72o"); break;
-                case backend::evFe::ActionType::Check: action = handle.AddCheckNode("random"); break;
+                case backend::evFe::ActionType::Raise:
+                    action = handle.AddRaiseNode("AA,KK", 3.0 * (depth + 2));
+                    break;
+                case backend::evFe::ActionType::Call:
+                    action = handle.AddCallNode("22+");
+                    break;
+                case backend::evFe::ActionType::Fold:
+                    action = handle.AddFoldNode("72o");
+                    break;
+                case backend::evFe::ActionType::Check:
+                    action = handle.AddCheckNode("random");
+                    break;
             }
             if (action.node) grow(action, depth + 1);
         }
@@ -120,7 +140,8 @@ struct EvFeTable {
     void collect(backend::evFe::TreeNode& node) {
         ++nodes;
         if (auto* action = dynamic_cast<backend::evFe::ActionNode*>(&node))
-            actorRanges.push_back(static_cast<TreeRangeNode*>(action->GetRangeNode(action->GetPlayer())));
+            actorRanges.push_back(
+                static_cast<TreeRangeNode*>(action->GetRangeNode(action->GetPlayer())));
         for (const auto& child : node.GetChildren()) collect(*child);
     }
     std::vector<const Tree*> rangeTrees() const {
@@ -149,7 +170,8 @@ void session(MainHistory& history, std::vector<Tree>& players, EvFeTable& table,
             else
                 history.PushPlayerName(i % 10, "Player " + std::to_string(i % 37));
         } else {
-            TreeRangeNode* range = table.actorRanges[static_cast<std::size_t>(i) % table.actorRanges.size()];
+            TreeRangeNode* range =
+                table.actorRanges[static_cast<std::size_t>(i) % table.actorRanges.size()];
             HandRangeStringManipulator(range->GetRange()).SetRangeByUserString(kTexts[i % 8]);
             history.PushEvFeMemento(table.orchestrator.tree, table.rangeTrees());
         }
@@ -228,8 +250,10 @@ void PushAt1000(benchmark::State& state) {
         // The three kinds in turn: a range edit, a text change, an EV/FE edit.
         switch (i++ % 3) {
             case 0: {
-                auto& top = static_cast<TreeRangeNode&>(*loaded.fixture.players[3].GetRoot().GetChildren()[0]);
-                HandRangeStringManipulator(static_cast<TreeRangeNode&>(*top.GetChildren()[0]).GetRange())
+                auto& top = static_cast<TreeRangeNode&>(
+                    *loaded.fixture.players[3].GetRoot().GetChildren()[0]);
+                HandRangeStringManipulator(
+                    static_cast<TreeRangeNode&>(*top.GetChildren()[0]).GetRange())
                     .SetRangeByUserString(kTexts[i % 8]);
                 loaded.history.PushPlayerRange(3, loaded.fixture.players[3]);
                 break;

@@ -14,9 +14,8 @@ TEST(GlobalsTest, VersionIsThreeSegmentsFromTheProjectVersion) {
 }
 
 TEST(GlobalsTest, RevisionIsFortyHexDigits) {
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{40}$"))
-                    .match(globals::revision)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9a-f]{40}$")).match(globals::revision).hasMatch())
         << globals::revision.toStdString();
 }
 

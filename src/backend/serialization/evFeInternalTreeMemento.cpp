@@ -81,7 +81,8 @@ void writeRangeIndexPath(Document& document, Element& element, const evFe::TreeN
             position.node = target;
         }
         Element* pathElement = document.allocate_node(rapidxml::node_element, "rangeIndexPath");
-        addAttribute(document, *pathElement, "forPlayer", numberText::writeInt(static_cast<long long>(i)));
+        addAttribute(document, *pathElement, "forPlayer",
+                     numberText::writeInt(static_cast<long long>(i)));
         for (const int index : position.path)
             pathElement->append_node(textElement(document, "index", numberText::writeInt(index)));
         element.append_node(pathElement);
@@ -90,10 +91,14 @@ void writeRangeIndexPath(Document& document, Element& element, const evFe::TreeN
 
 const char* actionName(evFe::ActionType type) {
     switch (type) {
-        case evFe::ActionType::Raise: return "raise";
-        case evFe::ActionType::Call: return "call";
-        case evFe::ActionType::Fold: return "fold";
-        case evFe::ActionType::Check: return "check";
+        case evFe::ActionType::Raise:
+            return "raise";
+        case evFe::ActionType::Call:
+            return "call";
+        case evFe::ActionType::Fold:
+            return "fold";
+        case evFe::ActionType::Check:
+            return "check";
     }
     return "fold";
 }
@@ -130,8 +135,8 @@ void writeEvFeNode(Document& document, Element& parent, const evFe::TreeNode& no
         }
         case evFe::NodeType::Action: {
             const auto& action = static_cast<const evFe::ActionNode&>(node);
-            element = document.allocate_node(rapidxml::node_element,
-                                             actionName(action.GetActionType()));
+            element =
+                document.allocate_node(rapidxml::node_element, actionName(action.GetActionType()));
             if (action.GetActionType() == evFe::ActionType::Raise)
                 addAttribute(document, *element, "sizeTo",
                              numberText::writeAmount(
@@ -154,7 +159,8 @@ void writeEvFeNode(Document& document, Element& parent, const evFe::TreeNode& no
             break;
     }
     parent.append_node(element);
-    for (const auto& child : node.GetChildren()) writeEvFeNode(document, *element, *child, positions);
+    for (const auto& child : node.GetChildren())
+        writeEvFeNode(document, *element, *child, positions);
 }
 
 // ----- Reading. -----
@@ -217,7 +223,8 @@ public:
     // action or board-card node above, else the base ranges.
     std::vector<const range::TreeNode*> basePositions() const {
         std::vector<const range::TreeNode*> positions;
-        for (const auto& tree : outputTrees) positions.push_back(tree.GetRoot().GetChildren().front().get());
+        for (const auto& tree : outputTrees)
+            positions.push_back(tree.GetRoot().GetChildren().front().get());
         return positions;
     }
 
@@ -236,7 +243,8 @@ public:
         if (!isNodeName(name)) return;  // other elements are skipped with their content
         if (!allowedUnder(parent.GetNodeType(), name)) fail(kNotAllowedMessage);
 
-        const bool isAction = name == "raise" || name == "call" || name == "check" || name == "fold";
+        const bool isAction =
+            name == "raise" || name == "call" || name == "check" || name == "fold";
         const bool isBoard = name == "boardCard";
         std::vector<range::TreeNode*> rangeNodes;
         if (isAction || isBoard) rangeNodes = collectRangeNodes(element);
@@ -249,7 +257,8 @@ public:
             if (auto* a = element.first_attribute("id")) id = numberText::readInt(valueOf(*a));
             if (id < 0 || id >= static_cast<int>(outputTrees.size())) fail(kPlayerIdMessage);
             auto player = std::make_unique<evFe::PlayerNode>(id, table);
-            if (auto* a = element.first_attribute("name")) player->SetName(std::string(valueOf(*a)));
+            if (auto* a = element.first_attribute("name"))
+                player->SetName(std::string(valueOf(*a)));
             created = std::move(player);
         } else if (isAction) {
             const int actor = static_cast<const evFe::PlayerNode&>(parent).GetPlayer();
@@ -368,10 +377,10 @@ Element* copyElement(Document& document, const Element& source, int depth) {
         document.allocate_string(source.value(), source.value_size()), source.name_size(),
         source.value_size());
     for (auto* a = source.first_attribute(); a; a = a->next_attribute())
-        copy->append_attribute(document.allocate_attribute(
-            document.allocate_string(a->name(), a->name_size()),
-            document.allocate_string(a->value(), a->value_size()), a->name_size(),
-            a->value_size()));
+        copy->append_attribute(
+            document.allocate_attribute(document.allocate_string(a->name(), a->name_size()),
+                                        document.allocate_string(a->value(), a->value_size()),
+                                        a->name_size(), a->value_size()));
     for (const Element* child = source.first_node(); child; child = child->next_sibling())
         copy->append_node(copyElement(document, *child, depth + 1));
     return copy;
@@ -439,7 +448,8 @@ void fillEvTreeAndRangeTrees(const Element& rootElement, const RangeTreePointers
         const std::string_view name = nameOf(*a);
         if (name == "smallBlind") properties.smallBlind = readAmount(valueOf(*a));
         if (name == "bigBlind") properties.bigBlind = readAmount(valueOf(*a));
-        if (name == "numberOfPlayers") properties.numberOfPlayers = numberText::readInt(valueOf(*a));
+        if (name == "numberOfPlayers")
+            properties.numberOfPlayers = numberText::readInt(valueOf(*a));
         if (name == "currencySymbol") properties.currencySymbol = std::string(valueOf(*a));
         if (name == "potSize") potSize = readAmount(valueOf(*a));
     }
@@ -457,7 +467,8 @@ void fillEvTreeAndRangeTrees(const Element& rootElement, const RangeTreePointers
 
     std::vector<range::TreeRangeNode*> baseNodes;
     for (auto& output : outputTrees)
-        baseNodes.push_back(static_cast<range::TreeRangeNode*>(output.GetRoot().GetChildren().front().get()));
+        baseNodes.push_back(
+            static_cast<range::TreeRangeNode*>(output.GetRoot().GetChildren().front().get()));
     tree = evFe::Tree(&properties, baseNodes, stacks, potSize);
 
     Reader reader(properties, outputTrees);

@@ -25,8 +25,10 @@ inline constexpr const char* kPathChildMessage = "invalid child of rangeIndexPat
 inline constexpr const char* kPathIndexMessage = "resolveChildIndexPath has invalid rangeIndexPath";
 inline constexpr const char* kPathCountMessage =
     "number of child indices is wrong for resolveChildIndexPath node";
-inline constexpr const char* kBoardAttributesMessage = "boardCards node has insufficient attributes";
-inline constexpr const char* kBoardReferencesMessage = "boardCards does contain non range references";
+inline constexpr const char* kBoardAttributesMessage =
+    "boardCards node has insufficient attributes";
+inline constexpr const char* kBoardReferencesMessage =
+    "boardCards does contain non range references";
 // Checks of the reader beyond the document's grammar: a file that passes them builds a tree
 // that can be evaluated, edited and pruned safely.
 inline constexpr const char* kPlayersMessage = "numberOfPlayers invalid";
@@ -35,7 +37,8 @@ inline constexpr const char* kBoardCardsMessage = "boardCard node has invalid ca
 inline constexpr const char* kAmountMessage = "invalid amount";
 inline constexpr const char* kNotAllowedMessage = "node not allowed under its parent";
 inline constexpr const char* kNoBaseRangeMessage = "range tree has no base range";
-inline constexpr const char* kOwnRangeMessage = "rangeIndexPath does not lead to a range of its own";
+inline constexpr const char* kOwnRangeMessage =
+    "rangeIndexPath does not lead to a range of its own";
 
 using RangeTreePointers = std::vector<const backend::range::Tree*>;
 

@@ -119,8 +119,8 @@ const MainHistorySnapshot* MainHistory::PushPlayerName(int player, std::string n
     return pushSnapshot(std::move(basis));
 }
 
-const MainHistorySnapshot* MainHistory::PushEvFeMemento(const backend::evFe::Tree& tree,
-                                                        const std::vector<const Tree*>& rangeTrees) {
+const MainHistorySnapshot* MainHistory::PushEvFeMemento(
+    const backend::evFe::Tree& tree, const std::vector<const Tree*>& rangeTrees) {
     checkTrees(rangeTrees, kHistoryPlayers);
     const backend::evFe::RootNode* root = tree.GetRoot();
     if (root == nullptr) throw std::out_of_range("MainHistory: EV/FE tree without root");

@@ -6,13 +6,12 @@
 // EV/FE mementos in a store of their own, and snapshots point into both.
 
 #include <array>
+#include <boost/container/stable_vector.hpp>
 #include <chrono>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <boost/container/stable_vector.hpp>
 
 #include "backend/evFe/tree.h"
 #include "backend/range/handRange.h"

@@ -56,7 +56,8 @@ double readDouble(std::string_view text) {
     // from_chars reports underflow as out of range as well: a negative exponent reads as zero,
     // anything else overflowed.
     if (result.ec == std::errc::result_out_of_range) {
-        const std::string_view number(rest.data(), static_cast<std::size_t>(result.ptr - rest.data()));
+        const std::string_view number(rest.data(),
+                                      static_cast<std::size_t>(result.ptr - rest.data()));
         const std::size_t e = number.find_first_of("eE");
         if (e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-')
             return !number.empty() && number.front() == '-' ? -0.0 : 0.0;

@@ -1,13 +1,12 @@
 #include "backend/serialization/serializer.h"
 
+#include <boost/format.hpp>
+#include <boost/lexical_cast.hpp>
 #include <charconv>
 #include <cmath>
 #include <istream>
 #include <iterator>
 #include <ostream>
-
-#include <boost/format.hpp>
-#include <boost/lexical_cast.hpp>
 
 #include "backend/exception/exception.h"
 #include "backend/range/handRangeStringAccessor.h"
@@ -94,8 +93,8 @@ Element* writeRangeElement(Document& document, const TreeRangeNode& range) {
                  backend::range::HandRangeStringAccessor(range.GetRange()).GetUserString());
     addAttribute(document, *element, "usesColor", flagText(range.GetColor().usesColor));
     const auto& storage = range.GetWeightGroupColors();
-    for (auto entry = storage.WeightGroupColorPairBegin(); entry != storage.WeightGroupColorPairEnd();
-         ++entry) {
+    for (auto entry = storage.WeightGroupColorPairBegin();
+         entry != storage.WeightGroupColorPairEnd(); ++entry) {
         if (!entry->second.usesColor) continue;
         Element* group = document.allocate_node(rapidxml::node_element, "weightGroup");
         addAttribute(document, *group, "weight", createWeightString(entry->first));
@@ -205,10 +204,10 @@ void addNodeToDoc(Document& document, Element& parent, const TreeNode& node) {
         }
         case TreeNodeType::InternalReference: {
             element = document.allocate_node(rapidxml::node_element, "internalReference");
-            addAttribute(document, *element, "stepsUpward",
-                         numberText::writeInt(
-                             static_cast<const TreeRangeInternalReferenceNode&>(node)
-                                 .GetStepsUpward()));
+            addAttribute(
+                document, *element, "stepsUpward",
+                numberText::writeInt(
+                    static_cast<const TreeRangeInternalReferenceNode&>(node).GetStepsUpward()));
             break;
         }
         case TreeNodeType::Base:
@@ -306,8 +305,8 @@ void importNode(const Element& element, TreeNode& parent, int position, int dept
         bool exclusive = description.exclusive;
         if (!description.exclusiveGiven) {
             const TreeNodeType parentType = parent.GetNodeType();
-            exclusive = parentType == TreeNodeType::Range ||
-                        parentType == TreeNodeType::InternalReference;
+            exclusive =
+                parentType == TreeNodeType::Range || parentType == TreeNodeType::InternalReference;
         }
         TreeRangeNode* range =
             appendRangeNode(parent, position, description.rangeName, exclusive, description.color);

@@ -5,11 +5,10 @@
 // that the history owns; equal subtrees are pooled once. Nothing ever leaves the pool or the
 // list while the history lives.
 
+#include <boost/container/stable_vector.hpp>
 #include <chrono>
 #include <set>
 #include <string>
-
-#include <boost/container/stable_vector.hpp>
 
 #include "backend/range/tree/tree.h"
 

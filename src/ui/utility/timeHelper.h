@@ -2,9 +2,8 @@
 
 // Clock times as the history tables show them.
 
-#include <chrono>
-
 #include <QString>
+#include <chrono>
 
 namespace ui::timeHelper {
 

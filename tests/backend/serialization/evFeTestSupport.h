@@ -60,7 +60,8 @@ public:
         const int players = pick(2, 4);
         std::vector<double> stacks;
         for (int i = 0; i < players; ++i)
-            stacks.push_back(thirds ? pick(5, 300) / (pick(0, 1) ? 3.0 : 1.0) : pick(500, 30000) / 100.0);
+            stacks.push_back(thirds ? pick(5, 300) / (pick(0, 1) ? 3.0 : 1.0)
+                                    : pick(500, 30000) / 100.0);
         auto orchestrator = std::make_unique<Orchestrator>(
             0.5, 1.0, players, thirds ? pick(0, 3) / 7.0 : pick(0, 300) / 100.0, "€");
         orchestrator->SetInitialPlayerStackSizes(stacks);
@@ -74,7 +75,8 @@ private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
 
     std::string rangeText() {
-        static const char* const texts[] = {"random", "22+", "AK+,QQ+", "A2s+,KTo+", "[50]JJ-99[/50]", ""};
+        static const char* const texts[] = {"random",         "22+", "AK+,QQ+", "A2s+,KTo+",
+                                            "[50]JJ-99[/50]", ""};
         return texts[pick(0, 5)];
     }
 
@@ -86,7 +88,8 @@ private:
             for (const auto* n = at.node; n; n = n->GetParent())
                 if (n->GetNodeType() == NodeType::BoardCard) {
                     cards = static_cast<const backend::evFe::BoardCardNode*>(n)->GetCards();
-                    count = static_cast<const backend::evFe::BoardCardNode*>(n)->GetNumberOfBoardCards();
+                    count = static_cast<const backend::evFe::BoardCardNode*>(n)
+                                ->GetNumberOfBoardCards();
                     break;
                 }
             if (count < 5 && nodes < limit && pick(0, 2) > 0) {
@@ -126,7 +129,8 @@ private:
             OrchestratorNode p = player;
             switch (static_cast<ActionType>(offered[b])) {
                 case ActionType::Raise:
-                    action = p.AddRaiseNode(rangeText(), thirds ? pick(0, 3000) / 7.0 : pick(0, 30000) / 100.0);
+                    action = p.AddRaiseNode(rangeText(),
+                                            thirds ? pick(0, 3000) / 7.0 : pick(0, 30000) / 100.0);
                     break;
                 case ActionType::Call:
                     action = p.AddCallNode(rangeText());

@@ -193,8 +193,9 @@ TEST(MainHistoryTest, EvFeFiguresAndSharing) {
     auto before = std::make_unique<serializationTest::Orchestrator>(1, 2, 2, 0, "");
     before->LoadFromMemento(*pushed->evFeMemento);
     const std::string text = serializationTest::mementoOf(*before).ToText();
-    HandRangeStringManipulator(
-        static_cast<serializationTest::TreeRangeNode&>(*orchestrator->rangeTrees[0].GetRoot().GetChildren()[0]).GetRange())
+    HandRangeStringManipulator(static_cast<serializationTest::TreeRangeNode&>(
+                                   *orchestrator->rangeTrees[0].GetRoot().GetChildren()[0])
+                                   .GetRange())
         .SetRangeByUserString("AA");
     orchestrator->GetNode(*orchestrator->tree.GetRoot()->GetChildren()[1]).RemoveNode();
     auto after = std::make_unique<serializationTest::Orchestrator>(1, 2, 2, 0, "");
@@ -323,7 +324,8 @@ TEST(MainHistoryModelTest, RandomOperationsAgainstFullCopies) {
     for (int step = 0; step < 400; ++step) {
         const int action = model.empty() ? pick(7) : pick(11);
         if (action <= 6) {
-            ModelSnapshot next = current == -1 ? ModelSnapshot{} : model[static_cast<std::size_t>(current)];
+            ModelSnapshot next =
+                current == -1 ? ModelSnapshot{} : model[static_cast<std::size_t>(current)];
             const MainHistorySnapshot* address = nullptr;
             switch (action) {
                 case 0: {
@@ -369,7 +371,8 @@ TEST(MainHistoryModelTest, RandomOperationsAgainstFullCopies) {
                 default:
                     next.scenario = "scenario " + std::to_string(pick(3));
                     next.rangeToTrain = handRange(texts[pick(6)]);
-                    address = history.PushTrainingScenarioRangeToTrain(next.scenario, next.rangeToTrain);
+                    address =
+                        history.PushTrainingScenarioRangeToTrain(next.scenario, next.rangeToTrain);
                     break;
             }
             next.address = address;
@@ -377,7 +380,8 @@ TEST(MainHistoryModelTest, RandomOperationsAgainstFullCopies) {
             current = static_cast<int>(model.size()) - 1;
         } else if (action == 7) {
             EXPECT_EQ(history.UndoPossible(), current > 0);
-            EXPECT_EQ(&history.Undo(), model[static_cast<std::size_t>(std::max(current - 1, 0))].address);
+            EXPECT_EQ(&history.Undo(),
+                      model[static_cast<std::size_t>(std::max(current - 1, 0))].address);
             current = std::max(current - 1, 0);
         } else if (action == 8) {
             const int last = static_cast<int>(model.size()) - 1;

@@ -98,7 +98,8 @@ std::string firstDifference(const std::string& a, const std::string& b) {
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
     if (i == a.size() && i == b.size()) return "";
     const std::size_t from = i > 300 ? i - 300 : 0;
-    return "at " + std::to_string(i) + ":\n" + a.substr(from, 400) + "\n----\n" + b.substr(from, 400);
+    return "at " + std::to_string(i) + ":\n" + a.substr(from, 400) + "\n----\n" +
+           b.substr(from, 400);
 }
 
 std::unique_ptr<Orchestrator> emptyOrchestrator() {
@@ -134,7 +135,8 @@ TEST(MementoTest, TwoPlayerLineWritesPathsAndReadsBack) {
     expectSameEvFeTree(*live->tree.GetRoot(), *loaded->tree.GetRoot(), "");
     expectRangeNodesAtSamePlaces(*live, *loaded);
     // The unnamed players read back with the empty text as name.
-    const auto& player = static_cast<const evFe::PlayerNode&>(*loaded->tree.GetRoot()->GetChildren()[0]);
+    const auto& player =
+        static_cast<const evFe::PlayerNode&>(*loaded->tree.GetRoot()->GetChildren()[0]);
     EXPECT_EQ(player.GetName(), std::optional<std::string>(""));
     // The loaded tree refers into the orchestrator's own range trees and table.
     EXPECT_EQ(player.GetTableProperties(), &loaded->tableProperties);
@@ -232,7 +234,8 @@ TEST(MementoRoundTripTest, RandomLegalTreesReadBackByteIdentical) {
         loaded->LoadFromMemento(first);
         const std::string text = first.ToText();
         ASSERT_EQ(firstDifference(mementoOf(*loaded).ToText(), text), "") << seed;
-        expectSameEvFeTree(*live->tree.GetRoot(), *loaded->tree.GetRoot(), "seed " + std::to_string(seed));
+        expectSameEvFeTree(*live->tree.GetRoot(), *loaded->tree.GetRoot(),
+                           "seed " + std::to_string(seed));
         expectRangeNodesAtSamePlaces(*live, *loaded);
         EXPECT_EQ(loaded->tableProperties.numberOfPlayers, live->tableProperties.numberOfPlayers);
         // Pouring the same memento again gives the same again.
@@ -252,8 +255,8 @@ TEST(MementoRoundTripTest, RoundedAmountsSettleAfterOneReading) {
         auto live = serializationTest::RandomEvFeTreeMaker(seed, true).make();
         auto once = emptyOrchestrator();
         once->LoadFromMemento(mementoOf(*live));
-        expectSameEvFeTree(*live->tree.GetRoot(), *once->tree.GetRoot(), "seed " + std::to_string(seed),
-                           1e-5);
+        expectSameEvFeTree(*live->tree.GetRoot(), *once->tree.GetRoot(),
+                           "seed " + std::to_string(seed), 1e-5);
         const std::string settled = mementoOf(*once).ToText();
         auto twice = emptyOrchestrator();
         twice->LoadFromMemento(mementoOf(*once));
@@ -331,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMemento{"notRoot.xml", Kind::Serialize, "first node of xmlRoot is not root"},
         BrokenMemento{"noElement.xml", Kind::Serialize, "first node of xmlRoot is not root"},
         BrokenMemento{"noStackSizes.xml", Kind::Serialize, "first child of root not stackSizes"},
-        BrokenMemento{"stackSizesNotFirst.xml", Kind::Serialize, "first child of root not stackSizes"},
+        BrokenMemento{"stackSizesNotFirst.xml", Kind::Serialize,
+                      "first child of root not stackSizes"},
         BrokenMemento{"stackCount.xml", Kind::Serialize, "stack sizes now found in correct number"},
         BrokenMemento{"rootChild.xml", Kind::Serialize, "root node has invalid child node"},
         BrokenMemento{"forPlayerOrder.xml", Kind::Serialize,
@@ -360,10 +364,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMemento{"sizeToInfinite.xml", Kind::Serialize, "invalid amount"},
         BrokenMemento{"stackNan.xml", Kind::Serialize, "invalid amount"},
         BrokenMemento{"smallBlindInfinite.xml", Kind::Serialize, "invalid amount"},
-        BrokenMemento{"equityUnderPlayer.xml", Kind::Serialize, "node not allowed under its parent"},
-        BrokenMemento{"playerUnderPlayer.xml", Kind::Serialize, "node not allowed under its parent"},
+        BrokenMemento{"equityUnderPlayer.xml", Kind::Serialize,
+                      "node not allowed under its parent"},
+        BrokenMemento{"playerUnderPlayer.xml", Kind::Serialize,
+                      "node not allowed under its parent"},
         BrokenMemento{"actionUnderBoard.xml", Kind::Serialize, "node not allowed under its parent"},
-        BrokenMemento{"equityWithChildren.xml", Kind::Serialize, "node not allowed under its parent"},
+        BrokenMemento{"equityWithChildren.xml", Kind::Serialize,
+                      "node not allowed under its parent"},
         BrokenMemento{"actorOnReference.xml", Kind::Serialize, kOwnRange},
         BrokenMemento{"pathRepeated.xml", Kind::Serialize, kOwnRange},
         BrokenMemento{"pathEmpty.xml", Kind::Serialize, kOwnRange},

@@ -41,7 +41,7 @@ inline Tree libraryExample() {
     auto* folder = tree.GetRoot().AddChild<TreeFolderNode>("My ranges");
     auto* open = addRange(*folder, "Open", "22+,ATs+", false, colorPair(255, 0, 0, 128, 0, 0));
     backend::range::weightGroupColorFunctions::addColor(500, colorPair(0, 0, 255, 0, 0, 128),
-                                                         *open);
+                                                        *open);
     auto* call = addRange(*open, "Call", "22+", true);
     call->AddChild<TreeRangeInternalReferenceNode>(*call);
     return tree;
@@ -103,8 +103,8 @@ private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
 
     std::string name() {
-        static const char* const names[] = {"A", "Open", "Call 3bet", "", "x&y<z>", "Ümlaut",
-                                            "quote\"s", "tab\tname"};
+        static const char* const names[] = {"A",      "Open",   "Call 3bet", "",
+                                            "x&y<z>", "Ümlaut", "quote\"s",  "tab\tname"};
         return names[pick(8)];
     }
 
@@ -114,9 +114,9 @@ private:
     }
 
     void fill(TreeNode& node, int depth, bool underRange) {
-        static const char* const texts[] = {"AA,KK",       "22+",       "ATs+,KQo", "random",
-                                            "[50]QQ[/50]", "[100]AA[/100][25]KK,AKs[/25]",
-                                            "",            "72o"};
+        static const char* const texts[] = {"AA,KK",  "22+",         "ATs+,KQo",
+                                            "random", "[50]QQ[/50]", "[100]AA[/100][25]KK,AKs[/25]",
+                                            "",       "72o"};
         if (depth == 0) return;
         const int children = pick(4);
         for (int i = 0; i < children; ++i) {
@@ -132,17 +132,16 @@ private:
                 for (TreeNode* up = &node; up && steps < 3; up = up->GetParent(), ++steps)
                     if (auto* range = dynamic_cast<TreeRangeNode*>(up)) targets.push_back(range);
                 if (targets.empty()) continue;
-                auto* reference =
-                    node.AddChild<TreeRangeInternalReferenceNode>(*targets[pick(
-                        static_cast<int>(targets.size()))]);
+                auto* reference = node.AddChild<TreeRangeInternalReferenceNode>(
+                    *targets[pick(static_cast<int>(targets.size()))]);
                 fill(*reference, depth - 1, true);
             } else {
                 auto* range = addRange(node, name(), texts[pick(8)], pick(2) == 0, color());
                 if (pick(3) == 0) range->SetNote("note " + std::to_string(pick(1000)));
                 if (!underRange && pick(2))
                     for (int g = pick(3); g > 0; --g)
-                        backend::range::weightGroupColorFunctions::addColor(1 + pick(1000),
-                                                                             color(), *range);
+                        backend::range::weightGroupColorFunctions::addColor(1 + pick(1000), color(),
+                                                                            *range);
                 fill(*range, depth - 1, true);
             }
         }

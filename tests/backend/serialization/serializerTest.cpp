@@ -61,9 +61,10 @@ TEST(ColorTextTest, WriteAndExtract) {
         std::array<unsigned int, 3> expected;
     };
     const Case cases[] = {
-        {"255,0,0", {255, 0, 0}},       {" 1 ; 2 ;3", {1, 2, 3}}, {"1,x,3", {1, 0, 0}},
-        {"", {0, 0, 0}},                {"7", {7, 0, 0}},         {"4,5", {4, 5, 0}},
-        {"-1,2,3", {0, 0, 0}},          {"10|20|30xyz", {10, 20, 30}},
+        {"255,0,0", {255, 0, 0}}, {" 1 ; 2 ;3", {1, 2, 3}},
+        {"1,x,3", {1, 0, 0}},     {"", {0, 0, 0}},
+        {"7", {7, 0, 0}},         {"4,5", {4, 5, 0}},
+        {"-1,2,3", {0, 0, 0}},    {"10|20|30xyz", {10, 20, 30}},
     };
     for (const Case& c : cases) EXPECT_EQ(extractColorTriple(c.text), c.expected) << c.text;
 }
@@ -77,8 +78,8 @@ TEST(WeightTextTest, WrittenWithOneDecimalAndReadRounded) {
         int thousandths;
     };
     const Case cases[] = {
-        {"50.0%", 500}, {"50", 500},    {"32.3%", 323}, {"64.1%", 641}, {"64.6%", 646},
-        {"65.1%", 651}, {"0.0%", 0},    {"100%", 1000}, {"12.34%", 123}, {"12.36%", 124},
+        {"50.0%", 500}, {"50", 500}, {"32.3%", 323}, {"64.1%", 641},  {"64.6%", 646},
+        {"65.1%", 651}, {"0.0%", 0}, {"100%", 1000}, {"12.34%", 123}, {"12.36%", 124},
     };
     for (const Case& c : cases) EXPECT_EQ(readWeightString(c.text), c.thousandths) << c.text;
 }
@@ -169,24 +170,25 @@ TEST(RangeTreeReaderTest, LibraryExampleReadsBack) {
 }
 
 TEST(RangeTreeReaderTest, ColourDefaults) {
-    const Tree tree = read(doc(
-        "<range name='a' text='AA' colorFrom='1,2,3' colorTo='4,5,6'/>"  // no usesColor
-        "<range name='b' text='AA' usesColor='true'/>"                    // no triples
-        "<range name='c' text='AA' usesColor='yes' colorFrom='1,2,3' colorTo='4,5,6'/>"));
+    const Tree tree =
+        read(doc("<range name='a' text='AA' colorFrom='1,2,3' colorTo='4,5,6'/>"  // no usesColor
+                 "<range name='b' text='AA' usesColor='true'/>"                   // no triples
+                 "<range name='c' text='AA' usesColor='yes' colorFrom='1,2,3' colorTo='4,5,6'/>"));
     EXPECT_FALSE(range(child(tree.GetRoot(), 0)).GetColor().usesColor);
     EXPECT_EQ(range(child(tree.GetRoot(), 1)).GetColor(), colorPair(0, 0, 0, 0, 0, 0));
     EXPECT_FALSE(range(child(tree.GetRoot(), 2)).GetColor().usesColor);
 }
 
 TEST(RangeTreeReaderTest, ExclusiveDefaultsByParent) {
-    const Tree tree = read(doc("<range name='top' text='22+'>"
-                               "  <range name='under range' text='AA'/>"
-                               "  <internalReference stepsUpward='1'>"
-                               "    <range name='under reference' text='KK'/>"
-                               "  </internalReference>"
-                               "</range>"
-                               "<folder name='F'><range name='under folder' text='AA'/></folder>"
-                               "<range name='given' text='AA' exclusive='true'/>"));
+    const Tree tree =
+        read(doc("<range name='top' text='22+'>"
+                 "  <range name='under range' text='AA'/>"
+                 "  <internalReference stepsUpward='1'>"
+                 "    <range name='under reference' text='KK'/>"
+                 "  </internalReference>"
+                 "</range>"
+                 "<folder name='F'><range name='under folder' text='AA'/></folder>"
+                 "<range name='given' text='AA' exclusive='true'/>"));
     const TreeNode& top = child(tree.GetRoot(), 0);
     EXPECT_FALSE(range(top).IsExclusive());
     EXPECT_TRUE(range(child(top, 0)).IsExclusive());
@@ -196,12 +198,13 @@ TEST(RangeTreeReaderTest, ExclusiveDefaultsByParent) {
 }
 
 TEST(RangeTreeReaderTest, StepsUpwardCountsFromTheNewNode) {
-    const Tree tree = read(doc("<range name='outer' text='22+'>"
-                               "  <range name='inner' text='AA'>"
-                               "    <internalReference stepsUpward='1'/>"
-                               "    <internalReference stepsUpward='2'/>"
-                               "  </range>"
-                               "</range>"));
+    const Tree tree =
+        read(doc("<range name='outer' text='22+'>"
+                 "  <range name='inner' text='AA'>"
+                 "    <internalReference stepsUpward='1'/>"
+                 "    <internalReference stepsUpward='2'/>"
+                 "  </range>"
+                 "</range>"));
     const TreeNode& outer = child(tree.GetRoot(), 0);
     const TreeNode& inner = child(outer, 0);
     EXPECT_EQ(dynamic_cast<const TreeRangeInternalReferenceNode&>(child(inner, 0)).GetTarget(),
@@ -241,10 +244,11 @@ TEST(RangeTreeReaderTest, AppendsAfterWhatTheTreeHolds) {
 }
 
 TEST(RangeTreeReaderTest, FirstWeightGroupOfAWeightWins) {
-    const Tree tree = read(doc("<range name='r' text='AA'>"
-                               "<weightGroup weight='50.0%' colorFrom='1,1,1' colorTo='2,2,2'/>"
-                               "<weightGroup weight='50' colorFrom='9,9,9' colorTo='9,9,9'/>"
-                               "</range>"));
+    const Tree tree =
+        read(doc("<range name='r' text='AA'>"
+                 "<weightGroup weight='50.0%' colorFrom='1,1,1' colorTo='2,2,2'/>"
+                 "<weightGroup weight='50' colorFrom='9,9,9' colorTo='9,9,9'/>"
+                 "</range>"));
     const auto* color = range(child(tree.GetRoot(), 0)).GetWeightGroupColors().GetColor(500);
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(*color, colorPair(1, 1, 1, 2, 2, 2));
@@ -259,7 +263,8 @@ TEST(RangeTreeRoundTripTest, RandomTreesReadBackEqual) {
         const Tree back = read(text);
         std::string where;
         ASSERT_TRUE(serializationTest::sameTree(back, original, &where))
-            << seed << " at " << where << "\n" << text;
+            << seed << " at " << where << "\n"
+            << text;
         ASSERT_EQ(write(back), text) << seed;
     }
 }
@@ -271,14 +276,14 @@ TEST(RangeTreeRoundTripTest, EveryWeightGroupColourSurvivesADocument) {
         backend::range::weightGroupColorFunctions::addColor(
             w, colorPair(w % 256, w / 256, 7, 1, 2, 3), *node);
     const Tree back = read(write(tree));
-    EXPECT_TRUE(range(child(back.GetRoot(), 0)).GetWeightGroupColors() == node->GetWeightGroupColors());
+    EXPECT_TRUE(range(child(back.GetRoot(), 0)).GetWeightGroupColors() ==
+                node->GetWeightGroupColors());
 }
 
 // ----- Broken files: one file a case; the tree read into stays as it was. -----
 
 std::string dataFile(const std::string& name) {
-    std::ifstream file(std::string(CORVANE_TEST_DATA_DIR) + "/rangeTree/" + name,
-                       std::ios::binary);
+    std::ifstream file(std::string(CORVANE_TEST_DATA_DIR) + "/rangeTree/" + name, std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
