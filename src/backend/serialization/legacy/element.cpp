@@ -105,8 +105,13 @@ std::string writeElement(const std::string& ranks, const std::string& suitText,
 std::string Element::GetString(bool wholeClass) const {
     if (!wholeClass && suits.mask == 0) return "";
     const std::string ranks = values.GetString();
-    const unsigned mask = wholeClass ? conv::suitClassToSuits(suits.suitClass) : suits.mask;
-    const std::string suitText = conv::suitsToString(mask, false);
+    // The short class form only for the full mask of the Element's own class: an offsuit class
+    // holding exactly the six combinations that make up a full pair mask (dh ds dc hs hc sc) is
+    // listed, not written as the two-rank text that would mean all 16 combinations.
+    const unsigned fullMask = conv::suitClassToSuits(suits.suitClass);
+    const unsigned mask = wholeClass ? fullMask : suits.mask;
+    const std::string suitText =
+        conv::suitsToStringConsideringSuitClass(mask, fullMask, suits.suitClass);
     if (suitText.size() <= 1 || ranks.size() < 2) return ranks + suitText;
     return writeElement(ranks, suitText, ",", "");
 }

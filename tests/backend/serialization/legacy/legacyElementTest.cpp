@@ -91,6 +91,9 @@ TEST(LegacyElement, Texts) {
         {Element('A', 'A', std::string("dhds")), false, "AdAh,AdAs"},
         {full('A', 'A', Element::Suits::pair), false, "AA"},
         {akoHdDh, false, "AdKh,AhKd"},
+        // Offsuit holding exactly the bits of a full pair mask: listed, never "AK".
+        {Element(Element::Values('A', 'K'), Element::Suits(0x08CEu, Element::Suits::offsuit), false),
+         false, "AdKh,AdKs,AdKc,AhKs,AhKc,AsKc"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.element.GetString(c.wholeClass), c.text);
 

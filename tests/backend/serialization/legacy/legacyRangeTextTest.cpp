@@ -91,6 +91,16 @@ TEST(LegacyRangeText, Writers) {
     }
 }
 
+TEST(LegacyRangeText, OffsuitClassHoldingThePairMaskBitsRoundTrips) {
+    HandRange range;
+    range.ModifyElementSuits(Element::Values('K', '8'), false, 0x08CE);
+    EXPECT_EQ(technical(range), "Kd8h,Kd8s,Kd8c,Kh8s,Kh8c,Ks8c");
+    EXPECT_EQ(words(rangeOf(technical(range))), words(range));
+    HandRange back;
+    legacy::HandRangeStringManipulator(back).SetRangeByUserString(user(range));
+    EXPECT_EQ(back.GetCombinations(), 6u);
+}
+
 TEST(LegacyRangeText, TechnicalReader) {
     struct Case {
         std::string text;
