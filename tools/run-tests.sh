@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first an optimised build, then the backend tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded EV/FE evaluation under
-# ThreadSanitizer, then the libFuzzer targets for 60 s each (clang). Installs missing packages
-# first.
+# under AddressSanitizer and UndefinedBehaviorSanitizer as a debug build with the assertions on (at
+# -O1, so that the brute-force oracles finish in reasonable time), the threaded EV/FE evaluation
+# under ThreadSanitizer, then the libFuzzer targets for 60 s each (clang). Installs missing
+# packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,10 +16,10 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
 (cd build/release && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=ON \
-    -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON
-cmake --build build/sanitize -j "$jobs"
-(cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+    -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON
+cmake --build build/debug -j "$jobs"
+(cd build/debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs" -L backend -LE slow)
 
 # The EV/FE evaluation on the worker pool under ThreadSanitizer: a driver writes key figures while
@@ -29,25 +30,50 @@ cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPo
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")
 
-# libFuzzer targets, built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer;
-# each runs 60 s from its committed seed corpus (new inputs go to a scratch folder; a finding is
-# written to build/fuzz/ and fails the run).
+# The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
+# libFuzzer targets (the whole backend, so that it keeps building with clang); each fuzzer runs
+# 60 s from its committed seed corpus (new inputs go to a scratch folder; a finding is written to
+# build/fuzz/ and fails the run).
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF \
     -DCORVANE_BACKEND_ONLY=ON -DCORVANE_NATIVE_ARCH=OFF
-cmake --build build/fuzz -j "$jobs" --target fuzzers
+cmake --build build/fuzz -j "$jobs"
+# The fuzzers run side by side, as many at a time as there are cores; each is single-threaded.
+fuzz_pids=()
+fuzz_names=()
 run_fuzzer() {
     local fuzzer=$1 corpus=$2 max_len=${3:-512}
     local scratch="build/fuzz/scratch/$(basename "$fuzzer")"
     rm -rf "$scratch" && mkdir -p "$scratch"
     "build/fuzz/$fuzzer" -max_total_time=60 -max_len="$max_len" -print_final_stats=1 \
         -timeout=20 -rss_limit_mb=2048 \
-        -artifact_prefix=build/fuzz/ "$scratch" "$corpus"
+        -artifact_prefix=build/fuzz/ "$scratch" "$corpus" > "$scratch.log" 2>&1 &
+    fuzz_pids+=("$!")
+    fuzz_names+=("$fuzzer")
+    if [ "${#fuzz_pids[@]}" -ge "$jobs" ]; then wait_fuzzers; fi
+}
+fuzz_failed=0
+wait_fuzzers() {
+    local i
+    for i in "${!fuzz_pids[@]}"; do
+        local log="build/fuzz/scratch/$(basename "${fuzz_names[$i]}").log"
+        if wait "${fuzz_pids[$i]}"; then
+            echo "fuzzer ${fuzz_names[$i]}: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" || true))"
+        else
+            echo "fuzzer ${fuzz_names[$i]} FAILED:"
+            tail -40 "$log"
+            fuzz_failed=1
+        fi
+    done
+    fuzz_pids=()
+    fuzz_names=()
 }
 run_fuzzer fuzz/range/range_text_fuzzer fuzz/range/corpus
 run_fuzzer fuzz/serialization/range_tree_document_fuzzer tests/backend/serialization/data/rangeTree 32768
 run_fuzzer fuzz/serialization/evfe_memento_fuzzer tests/backend/serialization/data/memento 32768
-# The previous generation's range model: 60 s each, three minutes in all.
+# The previous generation's range model: 60 s each (three fuzzer-minutes in all).
 run_fuzzer fuzz/serialization/legacy/legacy_range_text_fuzzer tests/data/legacy/rangeText
 run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/treeXml 32768
 run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
+wait_fuzzers
+[ "$fuzz_failed" -eq 0 ]

@@ -3,6 +3,7 @@
 // Enumeration of board completions with the evaluator's packed card sums carried along, so that
 // each completion costs one addition per added card instead of a fresh packing.
 
+#include <cassert>
 #include <cstdint>
 
 #include "backend/intensiveCalculations/evaluator.h"
@@ -19,6 +20,7 @@ inline constexpr PackedCardTable kPackedCards;
 
 // The cards of a mask as bit numbers in ascending order; returns their count.
 inline int cardBits(CardMask cards, int* bits) {
+    assert((cards & ~kAllCardsMask) == 0);
     int n = 0;
     while (cards) {
         bits[n++] = __builtin_ctzll(cards);
@@ -31,6 +33,8 @@ inline int cardBits(CardMask cards, int* bits) {
 // (ascending bit numbers, in lexicographic order) to the base board.
 template <typename Visit>
 void forEachCompletion(CardMask base, CardMask freeCards, int cardsToAdd, Visit&& visit) {
+    // Packed sums add only for disjoint card sets.
+    assert((base & freeCards) == 0);
     const std::uint64_t basePacked = packCards(base);
     if (cardsToAdd == 0) {
         visit(base, basePacked);
@@ -39,6 +43,8 @@ void forEachCompletion(CardMask base, CardMask freeCards, int cardsToAdd, Visit&
     int bits[kNumberOfCards];
     const int n = cardBits(freeCards, bits);
     if (cardsToAdd < 0 || cardsToAdd > 5 || n < cardsToAdd) return;
+    // The packed sum holds at most seven cards.
+    assert(__builtin_popcountll(base) + cardsToAdd <= 7);
     CardMask m[6];
     std::uint64_t p[6];
     m[0] = base;

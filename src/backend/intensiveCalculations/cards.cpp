@@ -1,5 +1,6 @@
 #include "backend/intensiveCalculations/cards.h"
 
+#include <cassert>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -286,6 +287,7 @@ std::vector<CardMask> getRangeOverlapsWithCombinations(const std::string& first,
 }
 
 CardMask convertBinaryHandToBoardType(int index) {
+    assert(index >= 0 && index < kNumberOfHands);
     const int b = static_cast<int>(std::sqrt(2.0 * index + 0.25) - 0.5);
     const int hi = b + 1;
     const int lo = index - b * (b + 1) / 2;

@@ -6,6 +6,7 @@
 // ranks 2 to A as 0 to 12. Hands, boards and dead cards are OR-ed masks. Every invalid card text
 // or mask given to these conversions throws std::runtime_error("Invalid card.").
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -100,8 +101,16 @@ std::vector<std::string> getSeparatedHands(const std::string& handList);
 std::vector<CardMask> getRangeOverlapsWithCombinations(const std::string& first,
                                                        const std::string& second);
 
+// A hand that can be dealt: exactly two cards of the deck, none of them excluded (the board and
+// the dead cards).
+constexpr bool isDealable(CardMask hand, CardMask excluded) {
+    return __builtin_popcountll(hand) == 2 && (hand & excluded) == 0 &&
+           (hand & ~kAllCardsMask) == 0;
+}
+
 // Hand index 0 to 1325 of a two-card mask (2d3d is 0, KcAc is 1325) and back.
 constexpr int convertBoardTypeToBinaryHand(CardMask hand) {
+    assert(__builtin_popcountll(hand) == 2 && (hand & ~kAllCardsMask) == 0);
     const int lo = __builtin_ctzll(hand);
     const int hi = 63 - __builtin_clzll(hand);
     return lo + hi * (hi - 1) / 2;

@@ -8,10 +8,7 @@ std::vector<CardMask> dealableHands(const std::string& handText, CardMask exclud
     std::vector<CardMask> hands = getCardsInOne(handText, excluded);
     // Explicit hands pass the expansion unchecked.
     hands.erase(std::remove_if(hands.begin(), hands.end(),
-                               [&](CardMask h) {
-                                   return __builtin_popcountll(h) != 2 || (h & excluded) != 0 ||
-                                          (h & ~kAllCardsMask) != 0;
-                               }),
+                               [&](CardMask h) { return !isDealable(h, excluded); }),
                 hands.end());
     return hands;
 }

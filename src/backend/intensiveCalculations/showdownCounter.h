@@ -5,6 +5,7 @@
 // Counts are integers: wins per seat, and tie shares in units of 1/2520 (the least common
 // multiple of 2 to 10), so a hand combination's counts are exact whatever the number of players.
 
+#include <cassert>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -26,6 +27,16 @@ struct ShowdownCounts {
 
     void clear() { *this = ShowdownCounts{}; }
 
+    // Counts of two seats from their wins and the tied showdowns.
+    static ShowdownCounts headsUp(std::uint64_t winsA, std::uint64_t winsB, std::uint64_t ties) {
+        ShowdownCounts counts;
+        counts.wins[0] = winsA;
+        counts.wins[1] = winsB;
+        counts.tieUnits[0] = counts.tieUnits[1] = ties * (kShareUnit / 2);
+        counts.total = winsA + winsB + ties;
+        return counts;
+    }
+
     ShowdownCounts& operator+=(const ShowdownCounts& other) {
         total += other.total;
         for (std::size_t s = 0; s < kMaxSeats; ++s) {
@@ -38,6 +49,8 @@ struct ShowdownCounts {
     // Adds one showdown of n strengths (larger wins, equal splits).
     template <typename Strength>
     void score(const Strength* strengths, std::size_t n) {
+        // Tie shares divide kShareUnit by at most kMaxSeats holders.
+        assert(n >= 1 && n <= kMaxSeats);
         Strength best = 0;
         int holders = 0;
         std::size_t bestSeat = 0;
@@ -113,6 +126,10 @@ private:
     ShowdownCounts compute(const CardMask* hands, std::size_t n);
     ShowdownCounts computeTabulated(const CardMask* hands, std::size_t n);
     ShowdownCounts computeDirect(const CardMask* hands, std::size_t n);
+    // Counts over the completions by their added ranks (from three added cards on); false when
+    // the flushes that are possible make it no faster.
+    bool countByRanks(const CardMask* hands, std::size_t n, CardMask freeCards,
+                      ShowdownCounts& counts) const;
 
     CardMask board_;
     CardMask dead_;

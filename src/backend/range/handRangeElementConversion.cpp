@@ -1,5 +1,7 @@
 #include "backend/range/handRangeElementConversion.h"
 
+#include <cassert>
+
 #include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/intensiveCalculations/cards.h"
 
@@ -19,9 +21,11 @@ unsigned long long suitBlock(int suit) {
 using ic::suitField;
 
 int highestBit(unsigned mask) {
+    assert(mask != 0);
     return 31 - __builtin_clz(mask);
 }
 int lowestBit(unsigned mask) {
+    assert(mask != 0);
     return __builtin_ctz(mask);
 }
 

@@ -239,3 +239,23 @@ TEST(Boards, CompletionCountsAndOrder) {
         if (containsBoard(b, flop) && containsNoCard(b, dead)) filtered.push_back(b);
     EXPECT_EQ(getBoards(flop, dead, 5).toVector(), filtered);
 }
+
+TEST(CardText, DealableHandsAreTwoCardsOfTheDeckOffTheExcludedCards) {
+    const CardMask ah = cards("Ah"), kd = cards("Kd");
+    struct Case {
+        CardMask hand, excluded;
+        bool dealable;
+    };
+    const Case cases[] = {
+        {ah | kd, 0, true},
+        {ah | kd, cards("2c7s"), true},
+        {ah | kd, ah, false},
+        {ah | kd, cards("KdQc"), false},
+        {ah, 0, false},
+        {ah | kd | cards("2c"), 0, false},
+        {ah | (CardMask{1} << 52), 0, false},
+        {0, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isDealable(c.hand, c.excluded), c.dealable) << getCardString(c.hand);
+}

@@ -1,6 +1,7 @@
 #include "backend/intensiveCalculations/equityViews/perHandEquity.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 #include "backend/intensiveCalculations/evaluator.h"
@@ -58,11 +59,7 @@ bool countTupleDirectly(const CardMask* hands, std::size_t n, CardMask board, Ca
     if (n < 2 || __builtin_popcountll(board) > 5) return true;
     if (n == 2 && board == 0 && dead == 0) {
         const auto r = preflopEquityTables::getWinsSplitsSample(hands[0], hands[1]);
-        counts.total += r.samples;
-        counts.wins[0] += r.wins;
-        counts.wins[1] += r.samples - r.wins - r.ties;
-        counts.tieUnits[0] += r.ties * (kTieUnit / 2);
-        counts.tieUnits[1] += r.ties * (kTieUnit / 2);
+        counts += ShowdownCounts::headsUp(r.wins, r.samples - r.wins - r.ties, r.ties);
         return true;
     }
     CardMask used = 0;
@@ -263,10 +260,12 @@ void headsUpSweepPerHand(const SeatHands& a, const SeatHands& b, CardMask board,
 
 void addTupleCounts(const TupleCounts& counts, const CardMask* hands, const std::size_t* positions,
                     std::size_t n, double w, EquityTables& tables) {
+    assert(n <= kViewPlayers);
     if (counts.total == 0) return;
     const double total = static_cast<double>(counts.total) * w;
     tables.total += total;
     for (std::size_t s = 0; s < n; ++s) {
+        assert(positions[s] < kViewPlayers);
         EquityTable& table = tables.tables[positions[s]];
         const auto i = static_cast<std::size_t>(convertBoardTypeToBinaryHand(hands[s]));
         table.wins[i] += static_cast<double>(counts.wins[s]) * w;

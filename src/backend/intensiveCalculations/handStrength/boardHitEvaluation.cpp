@@ -138,10 +138,7 @@ public:
         if (n < 2 || !counter_.possible()) return tableCounts_;
         if (n == 2 && preflop_) {
             const auto r = preflopEquityTables::getWinsSplitsSample(hands[0], hands[1]);
-            tableCounts_.total = r.samples;
-            tableCounts_.wins[0] = r.wins;
-            tableCounts_.wins[1] = r.samples - r.wins - r.ties;
-            tableCounts_.tieUnits[0] = tableCounts_.tieUnits[1] = r.ties * (detail::kShareUnit / 2);
+            tableCounts_ = detail::ShowdownCounts::headsUp(r.wins, r.samples - r.wins - r.ties, r.ties);
             return tableCounts_;
         }
         return counter_.count(hands, n);
@@ -260,9 +257,6 @@ void foldHandSums(Result& result, const CategoryMatcher& matcher, CardMask board
     }
 }
 
-bool isTwoCardHand(CardMask hand) {
-    return __builtin_popcountll(hand) == 2 && (hand & ~kAllCardsMask) == 0;
-}
 
 }  // namespace
 
@@ -431,7 +425,7 @@ public:
             hands[s] = monteCarloHelper::details::getRandomHand(
                 cumulative_[p], groupHands_[p], generator_, distributions_[s], group);
             ownWeight[s] = ranges_[p][group].weight / 1000.0;
-            valid = valid && isTwoCardHand(hands[s]);
+            valid = valid && isDealable(hands[s], 0);
             shared |= used & hands[s];
             used |= hands[s];
         }

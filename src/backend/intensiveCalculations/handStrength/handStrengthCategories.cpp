@@ -1,5 +1,7 @@
 #include "backend/intensiveCalculations/handStrength/handStrengthCategories.h"
 
+#include <cassert>
+
 namespace backend::intensiveCalculations {
 
 namespace {
@@ -33,6 +35,7 @@ inline int ranksAbove(int m, int r) {
 
 // Height of a one-bit rank: ace 1, king 2, ... deuce 13.
 inline int height(int r) {
+    assert(r > 0 && r < 0x2000 && (r & (r - 1)) == 0);
     return 13 - __builtin_ctz(static_cast<unsigned>(r));
 }
 

@@ -26,8 +26,7 @@ std::vector<std::uint64_t> playableHands(const std::vector<std::uint64_t>& hands
     std::vector<std::uint64_t> kept;
     kept.reserve(hands.size());
     for (std::uint64_t hand : hands)
-        if (__builtin_popcountll(hand) == 2 && !(hand & blocked) && !(hand & ~kAllCardsMask))
-            kept.push_back(hand);
+        if (isDealable(hand, blocked)) kept.push_back(hand);
     return kept;
 }
 

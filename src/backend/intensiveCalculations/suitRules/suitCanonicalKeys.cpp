@@ -1,6 +1,7 @@
 #include "backend/intensiveCalculations/suitRules/suitCanonicalKeys.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,7 @@ namespace {
 // suit order d, h, s, c, into the fields first, first + 1, ... (at most count fields).
 int suitFieldsByRank(std::uint64_t cards, int firstField, int count) {
     // Order value of a card: higher for a higher rank, then for a lower suit number.
+    assert(__builtin_popcountll(cards) <= 7);
     int order[7];
     int n = 0;
     while (cards && n < 7) {
