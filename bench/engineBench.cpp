@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "backend/intensiveCalculations/monteCarloEquity.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
@@ -93,6 +94,44 @@ BENCHMARK(BM_MonteCarloHeadsUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonteCarloThreePlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonteCarloSixPlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonteCarloTenPlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Latency of the Monte Carlo equity run (the tests check only that the flag is read every
+// kMonteCarloCheckStride deals and that reports follow the ticks): from setting the abort flag
+// to the return of the call, and from the call to its first interim report. Each iteration runs
+// on a worker thread for 150 ms before the flag is set.
+void runMonteCarloLatency(benchmark::State& state, std::size_t players, bool firstReport) {
+    const WeightedRanges input = ranges(std::vector<std::string>(players, allClasses()));
+    double worst = 0;
+    for (auto _ : state) {
+        std::atomic<bool> abort{false};
+        std::chrono::steady_clock::time_point returned, reported;
+        bool hasReport = false;
+        const auto start = std::chrono::steady_clock::now();
+        std::thread worker([&] {
+            getEquityMonteCarlo(input, "", "", abort, [&](const MultiEquityEvaluation&) {
+                if (!hasReport) reported = std::chrono::steady_clock::now();
+                hasReport = true;
+            });
+            returned = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const auto set = std::chrono::steady_clock::now();
+        abort = true;
+        worker.join();
+        const double seconds = firstReport
+                                   ? (hasReport ? std::chrono::duration<double>(reported - start).count() : 0.0)
+                                   : std::chrono::duration<double>(returned - set).count();
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+void BM_MonteCarloStopLatencyHeadsUp(benchmark::State& state) { runMonteCarloLatency(state, 2, false); }
+void BM_MonteCarloStopLatencyTenPlayers(benchmark::State& state) { runMonteCarloLatency(state, 10, false); }
+void BM_MonteCarloFirstReport(benchmark::State& state) { runMonteCarloLatency(state, 3, true); }
+BENCHMARK(BM_MonteCarloStopLatencyHeadsUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonteCarloStopLatencyTenPlayers)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonteCarloFirstReport)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,12 +41,15 @@ cmake --build build/fuzz -j "$jobs"
 # The fuzzers run side by side, as many at a time as there are cores; each is single-threaded.
 fuzz_pids=()
 fuzz_names=()
+# run_fuzzer <fuzzer> <corpus> [max_len] [further libFuzzer flags, which override the defaults]
 run_fuzzer() {
-    local fuzzer=$1 corpus=$2
+    local fuzzer=$1 corpus=$2 max_len=${3:-512}
+    shift $(($# < 3 ? $# : 3))
     local scratch="build/fuzz/scratch/$(basename "$fuzzer")"
     rm -rf "$scratch" && mkdir -p "$scratch"
-    "build/fuzz/$fuzzer" -max_total_time=60 -max_len=512 -print_final_stats=1 \
-        -artifact_prefix=build/fuzz/ "$scratch" "$corpus" > "$scratch.log" 2>&1 &
+    "build/fuzz/$fuzzer" -max_total_time=60 -max_len="$max_len" -print_final_stats=1 \
+        -timeout=20 -rss_limit_mb=2048 \
+        -artifact_prefix=build/fuzz/ "$@" "$scratch" "$corpus" > "$scratch.log" 2>&1 &
     fuzz_pids+=("$!")
     fuzz_names+=("$fuzzer")
     if [ "${#fuzz_pids[@]}" -ge "$jobs" ]; then wait_fuzzers; fi
@@ -68,5 +71,14 @@ wait_fuzzers() {
     fuzz_names=()
 }
 run_fuzzer fuzz/range/range_text_fuzzer fuzz/range/corpus
+run_fuzzer fuzz/serialization/range_tree_document_fuzzer tests/backend/serialization/data/rangeTree 32768
+run_fuzzer fuzz/serialization/evfe_memento_fuzzer tests/backend/serialization/data/memento 32768
+# Pasted hand histories through parse and conversion, seeded with the hand-history fixtures; an
+# input that takes more than a second is a finding as well.
+run_fuzzer fuzz/handHistoryParser/hand_history_fuzzer tests/data/handHistory 4096 -timeout=1
+# The previous generation's range model: 60 s each (three fuzzer-minutes in all).
+run_fuzzer fuzz/serialization/legacy/legacy_range_text_fuzzer tests/data/legacy/rangeText
+run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/treeXml 32768
+run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
 wait_fuzzers
 [ "$fuzz_failed" -eq 0 ]

@@ -20,6 +20,10 @@ class TreeRangeInternalReferenceNode;
 class TreeRangeNode;
 }  // namespace backend::range
 
+namespace backend::serialization {
+class EvFeInternalTreeMemento;
+}  // namespace backend::serialization
+
 namespace backend::evFe {
 
 class Orchestrator;
@@ -93,6 +97,11 @@ public:
     Orchestrator& operator=(Orchestrator&&) = delete;
     ~Orchestrator();
 
+    // Replaces the table, the range trees and the tree by the memento's. The memento is read
+    // into new objects that are swapped in only when the whole read succeeded: a broken memento
+    // throws and leaves everything as it was, and so does a memento without tree. Defined with
+    // the memento in backend_serialization; handles on the old tree are invalid afterwards.
+    void LoadFromMemento(const backend::serialization::EvFeInternalTreeMemento& memento);
     // One entry per player.
     void SetInitialPlayerStackSizes(const std::vector<double>& stackSizes);
     // Stops the evaluation running on the tree, if a job is attached, and waits until it has

@@ -32,7 +32,19 @@ std::string pathBelowSourceRoot(const char* file) {
     static const std::string absoluteRoot = CORVANE_SOURCE_ROOT;
     if (startsWith(file, compiledRoot)) return std::string(file + compiledRoot.size());
     if (startsWith(file, absoluteRoot)) return std::string(file + absoluteRoot.size());
-    return std::string(file);
+    // A path relative to some build directory (compiler caches may rewrite absolute paths so):
+    // the part after its leading "./" and "../" steps is the part below the root.
+    const char* rest = file;
+    while (true) {
+        if (std::strncmp(rest, "../", 3) == 0) {
+            rest += 3;
+        } else if (std::strncmp(rest, "./", 2) == 0) {
+            rest += 2;
+        } else {
+            break;
+        }
+    }
+    return std::string(rest);
 }
 
 }  // namespace backend::exception

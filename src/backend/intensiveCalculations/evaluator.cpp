@@ -8,10 +8,7 @@ namespace detail {
 #include "backend/intensiveCalculations/evaluatorHashTables.inc"
 }  // namespace detail
 
-std::uint64_t evaluateBoard(CardMask cards, unsigned numberOfCards) {
-    if (numberOfCards == 7 && __builtin_popcountll(cards & kAllCardsMask) == 7) {
-        return detail::evaluateSeven(cards & kAllCardsMask);
-    }
+std::uint64_t detail::evaluateOtherCardCounts(CardMask cards, unsigned numberOfCards) {
     return detail::evaluateBoardByRules(cards, numberOfCards);
 }
 

@@ -12,9 +12,12 @@ namespace backend::intensiveCalculations {
 
 // Strength of seven cards (a hand and a five-card board). Other card counts are evaluated by the
 // same category rules but are not used by the engine.
-std::uint64_t evaluateBoard(CardMask cards, unsigned numberOfCards);
+inline std::uint64_t evaluateBoard(CardMask cards, unsigned numberOfCards);
 
 namespace detail {
+
+// evaluateBoard for anything but exactly seven cards.
+std::uint64_t evaluateOtherCardCounts(CardMask cards, unsigned numberOfCards);
 
 extern const std::uint32_t hashRowOffsets[];
 extern const std::uint32_t hashStrengths[];
@@ -43,6 +46,15 @@ inline std::uint32_t flushStrengthCompressed(CardMask cards, std::uint64_t biase
     return static_cast<std::uint32_t>(topFiveRanksByMask[field]) | 5u << 26;
 }
 
+// Strength of seven cards that hold no flush, from the sum of their rank keys (the low 32 bits
+// of their packed form), in the 32-bit form of compressStrength.
+inline std::uint32_t evaluateRanksCompressed(std::uint32_t key) {
+    const std::uint32_t row = (key * kHashRowMultiplier) >> (32 - kHashRowBits);
+    const std::uint32_t position =
+        ((key * kHashPositionMultiplier) >> (32 - kHashTableBits)) ^ hashRowOffsets[row];
+    return hashStrengths[position];
+}
+
 // Strength of exactly seven cards given with their packed form, in the 32-bit form of
 // compressStrength, which orders like the full strength value.
 inline std::uint32_t evaluateSevenPackedCompressed(CardMask cards, std::uint64_t packed) {
@@ -50,11 +62,7 @@ inline std::uint32_t evaluateSevenPackedCompressed(CardMask cards, std::uint64_t
     if (__builtin_expect((biased & kFlushTest) != 0, 0)) {
         return flushStrengthCompressed(cards, biased);
     }
-    const std::uint32_t key = static_cast<std::uint32_t>(packed);
-    const std::uint32_t row = (key * kHashRowMultiplier) >> (32 - kHashRowBits);
-    const std::uint32_t position =
-        ((key * kHashPositionMultiplier) >> (32 - kHashTableBits)) ^ hashRowOffsets[row];
-    return hashStrengths[position];
+    return evaluateRanksCompressed(static_cast<std::uint32_t>(packed));
 }
 
 // Strength of exactly seven cards given with their packed form.
@@ -68,4 +76,12 @@ inline std::uint64_t evaluateSeven(CardMask cards) {
 }
 
 }  // namespace detail
+
+inline std::uint64_t evaluateBoard(CardMask cards, unsigned numberOfCards) {
+    const CardMask valid = cards & kAllCardsMask;
+    if (__builtin_expect(numberOfCards == 7 && __builtin_popcountll(valid) == 7, 1))
+        return detail::evaluateSeven(valid);
+    return detail::evaluateOtherCardCounts(cards, numberOfCards);
+}
+
 }  // namespace backend::intensiveCalculations

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/intensiveCalculations/equityCore.h"
+#include "backend/intensiveCalculations/samplingSchedule.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 
 namespace backend::intensiveCalculations {
@@ -20,11 +21,23 @@ MultiEquityEvaluation getEquityMonteCarlo(
 
 namespace detail {
 
+// Deals drawn between two reads of the abort flag (and of the report clock): a run counts at
+// most this many samples after the flag is set. (The loop checks once per this many deals
+// rather than before every sample, unlike the other sampling roads; budgets and reports every n
+// samples still fall on exact counts.)
+inline constexpr std::uint64_t kMonteCarloCheckStride = 256;
+
 // The same with a fixed seed for the generator (none: seeded from /dev/urandom).
 MultiEquityEvaluation getEquityMonteCarloSeeded(
     WeightedRanges ranges, const std::string& board, const std::string& dead,
     std::atomic<bool>& abort, std::function<void(const MultiEquityEvaluation&)> interim,
     std::optional<std::uint64_t> seed);
+
+// The same on a schedule: seed, budget and reports counted in samples or following a clock.
+MultiEquityEvaluation getEquityMonteCarloSeeded(
+    WeightedRanges ranges, const std::string& board, const std::string& dead,
+    std::atomic<bool>& abort, std::function<void(const MultiEquityEvaluation&)> interim,
+    const SamplingSchedule& schedule);
 
 }  // namespace detail
 }  // namespace backend::intensiveCalculations

@@ -5,68 +5,260 @@
 // with each other, the board or the dead cards, and the missing board cards drawn uniformly from
 // the cards left.
 //
-// Hands are redrawn position by position, each conditioned on the others (a Gibbs sweep), so the
-// counted deals follow the weighted ranges conditioned on no shared card; a position whose
-// redraw finds no fitting hand within a bounded number of tries keeps its hand, which leaves
-// that distribution unchanged.
+// Two ways of drawing give that distribution:
+// - independent deals: every seat draws from its whole range and a deal whose hands collide is
+//   dropped (not counted), so the counted deals are independent of each other;
+// - a Gibbs sweep, for tables where most independent deals would collide (many players, narrow
+//   ranges): each seat is redrawn conditioned on the other seats' hands, so consecutive deals
+//   are correlated; a seat whose redraw finds no fitting hand within a bounded number of tries
+//   keeps its hand, which leaves that distribution unchanged.
+// The sampler takes independent deals whenever at least a quarter of them fit (in a trial run
+// at construction).
+//
+// A seat whose range is every hand off the board and the dead cards with equal weights is dealt
+// rather than drawn: whatever the other seats hold, its hand given theirs is uniform on the cards
+// left, and the number of ways to deal it is the same for every choice of the other hands. So
+// only the other (drawn) seats go through the draws above (and only they can be correlated in
+// the sweep), and the dealt seats' hands and the missing board cards are dealt uniformly from
+// the cards left, which keeps the distribution and never collides.
+//
+// Each drawn seat's hands (those that miss the board and the dead cards, with a positive
+// weight) are drawn in constant time: uniformly when their weights are equal, else through an
+// alias table.
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <random>
 #include <thread>
 #include <vector>
 
+#include "backend/intensiveCalculations/boardEnumeration.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/weightedHand.h"
 
 namespace backend::intensiveCalculations::detail {
 
+// wyrand: a fast generator of 64-bit words with one word of state (a Weyl sequence mixed by a
+// 128-bit multiplication), which keeps the sampling loops' registers free.
+class SampleRandom {
+public:
+    explicit SampleRandom(std::uint64_t seed) : state_(seed) {}
+    [[gnu::always_inline]] std::uint64_t operator()() {
+        state_ += 0xA0761D6478BD642Full;
+        const unsigned __int128 t =
+            static_cast<unsigned __int128>(state_) * (state_ ^ 0xE7037ED1A0B428DBull);
+        return static_cast<std::uint64_t>(t >> 64) ^ static_cast<std::uint64_t>(t);
+    }
+    // Exactly uniform on 0 to bound - 1 (bound > 0): multiply-shift with rejection.
+    [[gnu::always_inline]] std::uint64_t below(std::uint64_t bound) {
+        unsigned __int128 m = static_cast<unsigned __int128>((*this)()) * bound;
+        if (__builtin_expect(static_cast<std::uint64_t>(m) < bound, 0)) {
+            const std::uint64_t threshold = -bound % bound;
+            while (static_cast<std::uint64_t>(m) < threshold)
+                m = static_cast<unsigned __int128>((*this)()) * bound;
+        }
+        return static_cast<std::uint64_t>(m >> 64);
+    }
+    // The same for bounds below 2^32, from 32 bits of a word.
+    [[gnu::always_inline]] std::uint32_t below32(std::uint32_t bound) {
+        return below32From(static_cast<std::uint32_t>((*this)() >> 32), bound);
+    }
+    // The same from the given 32 uniform bits (more words are drawn only to reject).
+    [[gnu::always_inline]] std::uint32_t below32From(std::uint32_t bits, std::uint32_t bound) {
+        std::uint64_t m = static_cast<std::uint64_t>(bits) * bound;
+        if (__builtin_expect(static_cast<std::uint32_t>(m) < bound, 0)) {
+            const std::uint32_t threshold = -bound % bound;
+            while (static_cast<std::uint32_t>(m) < threshold) m = ((*this)() >> 32) * bound;
+        }
+        return static_cast<std::uint32_t>(m >> 32);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// One seat's hands with their integer weights, drawn in constant time.
+class HandTable {
+public:
+    HandTable() = default;
+    HandTable(std::vector<CardMask> hands, const std::vector<std::uint64_t>& weights);
+
+    bool empty() const { return hands_.empty(); }
+    std::size_t size() const { return hands_.size(); }
+    CardMask hand(std::size_t i) const { return hands_[i]; }
+    std::uint64_t packed(std::size_t i) const { return packed_[i]; }
+    std::uint64_t weight(std::size_t i) const { return weights_[i]; }
+    std::uint64_t totalWeight() const { return total_; }
+    // False when every hand has the same weight.
+    bool mixed() const { return mixed_; }
+
+    // Index of a hand drawn with probability weight / totalWeight.
+    [[gnu::always_inline]] std::size_t draw(SampleRandom& random) const {
+        const std::size_t column = random.below32(static_cast<std::uint32_t>(hands_.size()));
+        if (!mixed_) return column;
+        return random.below(total_) < threshold_[column] ? column : alias_[column];
+    }
+
+private:
+    std::vector<CardMask> hands_;
+    std::vector<std::uint64_t> packed_;
+    std::vector<std::uint64_t> weights_;
+    // Alias table: column c keeps its own hand below threshold_[c] of total_, else alias_[c].
+    std::vector<std::uint64_t> threshold_;
+    std::vector<std::uint32_t> alias_;
+    std::uint64_t total_ = 0;
+    bool mixed_ = false;
+};
+
 class DealSampler {
 public:
     static constexpr std::size_t kMaxSeats = kMaxPlayers;
+    // How the drawn seats' hands are taken: chosen by the share of fitting deals, or forced.
+    enum class Mode { automatic, independent, sweep };
 
     // Positions whose range has no group with hands are empty seats. valid() is false when the
-    // board holds more than five cards or shares a card with the dead cards, or when a position
-    // with hands has a total sampling weight of 0.
+    // board holds more than five cards or shares a card with the dead cards, or when a seated
+    // position has no hand of positive weight that misses the board and the dead cards, or when
+    // the cards left are too few for every seat and the board. dealFullRanges false draws full ranges from their tables too (for tests).
     DealSampler(const std::vector<std::vector<WeightedHand<double>>>& ranges, CardMask board,
-                CardMask dead, std::uint64_t seed);
+                CardMask dead, std::uint64_t seed, Mode mode = Mode::automatic,
+                bool dealFullRanges = true);
 
     bool valid() const { return valid_; }
     std::size_t seatCount() const { return seats_.size(); }
-    std::size_t seatPosition(std::size_t seat) const { return seats_[seat].position; }
+    std::size_t seatPosition(std::size_t seat) const { return positions_[seat]; }
+    // True when the counted deals are independent of each other (see above).
+    bool independentDeals() const { return independent_; }
+    // Seats whose range is every hand that misses the board and the dead cards, equally weighted.
+    std::size_t dealtSeatCount() const { return dealtSeats_.size(); }
 
-    // Draws the next deal; returns false when its hands still collide (not to be counted).
-    bool next();
+    // Draws the next deal; returns false when it is not to be counted.
+    [[gnu::always_inline]] bool next() {
+        // The generator lives in a local for the deal: stores through the hand arrays would
+        // otherwise make the compiler reload its state.
+        SampleRandom random = random_;
+        CardMask used;
+        bool counted = independent_ ? drawIndependent(random, used) : drawSweep(random, used);
+        if (counted) deal(random, used);
+        random_ = random;
+        return counted;
+    }
 
     CardMask hand(std::size_t seat) const { return hands_[seat]; }
-    std::size_t handIndex(std::size_t seat) const { return handIndices_[seat]; }
+    std::size_t handIndex(std::size_t seat) const {
+        return static_cast<std::size_t>(convertBoardTypeToBinaryHand(hands_[seat]));
+    }
     std::uint64_t handPacked(std::size_t seat) const { return handPacked_[seat]; }
     CardMask fullBoard() const { return fullBoard_; }
     std::uint64_t fullBoardPacked() const { return fullBoardPacked_; }
 
 private:
-    struct Seat {
-        std::size_t position = 0;
-        std::vector<std::uint64_t> cumulative;   // 0, then per group the running weight x hands
-        std::vector<std::uint64_t> groupWeight;  // integer weight per group
-        std::vector<std::vector<CardMask>> groupHands;
-        std::uint64_t total = 0;
-    };
+    // The drawn seats, each from its whole range; false when two of them collide.
+    [[gnu::always_inline]] bool drawIndependent(SampleRandom& random, CardMask& used) {
+        used = excluded_;
+        for (std::size_t k = 0; k < drawnSeats_.size(); ++k) {
+            const std::size_t s = drawnSeats_[k];
+            const HandTable& table = seats_[s];
+            const std::size_t i = table.draw(random);
+            const CardMask hand = table.hand(i);
+            if (hand & used) return false;
+            used |= hand;
+            hands_[s] = hand;
+            handPacked_[s] = table.packed(i);
+        }
+        return true;
+    }
 
-    std::uint64_t uniform(std::uint64_t bound);  // 0 to bound - 1, bound > 0
-    CardMask drawHand(const Seat& seat);
+    // One Gibbs sweep over the drawn seats; false until every drawn seat holds a hand.
+    [[gnu::always_inline]] bool drawSweep(SampleRandom& random, CardMask& used) {
+        used = sweepUsed_;
+        for (std::size_t k = 0; k < drawnSeats_.size(); ++k) {
+            const std::size_t s = drawnSeats_[k];
+            const HandTable& table = seats_[s];
+            const CardMask others = used & ~hands_[s];
+            for (int attempt = 0; attempt < 64; ++attempt) {
+                const std::size_t i = table.draw(random);
+                const CardMask candidate = table.hand(i);
+                if ((candidate & others) == 0) {
+                    hands_[s] = candidate;
+                    handPacked_[s] = table.packed(i);
+                    break;
+                }
+            }
+            used = others | hands_[s];
+        }
+        sweepUsed_ = used;
+        if (__builtin_expect(!sweepComplete_, 0)) {
+            bool complete = true;
+            for (const std::size_t s : drawnSeats_) complete = complete && hands_[s] != 0;
+            sweepComplete_ = complete;
+        }
+        return sweepComplete_;
+    }
 
-    std::vector<Seat> seats_;
+    // Deals the dealt seats' hands and the missing board cards uniformly from the cards left:
+    // each card is drawn from the whole deck (the cards off the board and the dead cards) until
+    // it is not in play yet, without branches: the card is written in any case and kept only
+    // when it is free.
+    [[gnu::always_inline]] void deal(SampleRandom& random, CardMask used) {
+        // The cards first, into a local array (the members' loads stay out of the loop).
+        const std::uint16_t* deck = deck_.data();
+        const std::uint32_t size = deckSize_;
+        const std::uint32_t count = cardsToDeal_;
+        std::uint16_t cards[2 * kMaxSeats + 6];
+        std::uint32_t i = 0;
+        const auto take = [&](std::uint32_t bits) {
+            const std::uint16_t c = deck[random.below32From(bits, size)];
+            const CardMask fresh = ~(used >> c) & 1;
+            used |= fresh << c;
+            cards[i] = c;
+            i += static_cast<std::uint32_t>(fresh);
+        };
+        // Each word of the generator serves two draws, 32 bits each.
+        while (i < count) {
+            const std::uint64_t word = random();
+            take(static_cast<std::uint32_t>(word >> 32));
+            if (i < count) take(static_cast<std::uint32_t>(word));
+        }
+        const std::size_t dealt = dealtSeats_.size();
+        for (std::size_t k = 0; k < dealt; ++k) {
+            const std::size_t s = dealtSeats_[k];
+            const std::uint16_t a = cards[2 * k], b = cards[2 * k + 1];
+            hands_[s] = CardMask{1} << a | CardMask{1} << b;
+            handPacked_[s] = kPackedCards.packed[a] + kPackedCards.packed[b];
+        }
+        CardMask full = board_;
+        std::uint64_t packed = boardPacked_;
+        for (std::uint32_t i = 2 * static_cast<std::uint32_t>(dealt); i < count; ++i) {
+            full |= CardMask{1} << cards[i];
+            packed += kPackedCards.packed[cards[i]];
+        }
+        fullBoard_ = full;
+        fullBoardPacked_ = packed;
+    }
+
+    // Fraction of independent draws of the drawn seats that fit, from a trial run.
+    double fittingShare(std::uint64_t seed) const;
+
+    std::vector<HandTable> seats_;
+    std::vector<std::size_t> positions_;
+    std::vector<std::size_t> drawnSeats_;
+    std::vector<std::size_t> dealtSeats_;
+    std::array<std::uint16_t, kNumberOfCards> deck_{};
+    std::uint32_t deckSize_ = 0;
+    std::uint32_t cardsToDeal_ = 0;  // the dealt seats' cards, then the missing board cards
     CardMask board_ = 0;
+    std::uint64_t boardPacked_ = 0;
     CardMask excluded_ = 0;
     int cardsToAdd_ = 0;
     bool valid_ = true;
-    std::mt19937_64 generator_;
+    bool independent_ = true;
+    bool sweepComplete_ = false;
+    CardMask sweepUsed_ = 0;
+    SampleRandom random_;
     std::array<CardMask, kMaxSeats> hands_{};
-    std::array<std::size_t, kMaxSeats> handIndices_{};
     std::array<std::uint64_t, kMaxSeats> handPacked_{};
     CardMask fullBoard_ = 0;
     std::uint64_t fullBoardPacked_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <algorithm>
+#include <cassert>
 
 #include "backend/intensiveCalculations/boardEnumeration.h"
 
@@ -168,6 +169,132 @@ ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::siz
     return counts;
 }
 
+namespace {
+
+constexpr std::uint64_t choose(int n, int k) {
+    if (k < 0 || k > n) return 0;
+    std::uint64_t r = 1;
+    for (int i = 1; i <= k; ++i) r = r * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
+    return r;
+}
+
+constexpr std::uint32_t kRankKeys[13] = {rankKey(0), rankKey(1),  rankKey(2),  rankKey(3), rankKey(4),
+                                         rankKey(5), rankKey(6),  rankKey(7),  rankKey(8), rankKey(9),
+                                         rankKey(10), rankKey(11), rankKey(12)};
+
+// Calls visit(key, ways) for every multiset of `left` ranks from `rank` on that the free cards
+// can supply: key the sum of their rank keys added to `key`, ways the number of card sets with
+// those ranks.
+template <typename Visit>
+void forEachRankMultiset(const int* available, int rank, int left, std::uint32_t key,
+                         std::uint64_t ways, Visit& visit) {
+    if (left == 0) {
+        visit(key, ways);
+        return;
+    }
+    if (rank == 13) return;
+    for (int c = 0; c <= left && c <= available[rank]; ++c) {
+        forEachRankMultiset(available, rank + 1, left - c,
+                            key + static_cast<std::uint32_t>(c) * kRankKeys[rank],
+                            ways * choose(available[rank], c), visit);
+    }
+}
+
+}  // namespace
+
+// Far from the river, most completions give nobody a flush, and then every strength depends on
+// the ranks alone. So the showdowns are counted once per multiset of added ranks, times the
+// number of completions with those ranks, as if no flush were possible; then the completions on
+// which a flush is possible for some hand (some suit holding enough cards for it) are listed and
+// each one's count moved from its rank-only outcome to its true one. No completion allows flushes
+// in two suits: with b board cards, k = 5 - b added and at most two suited cards in a hand, a
+// flush in suit s takes at least 3 - b_s added cards of it, two suits at least 6 - b = k + 1.
+bool ShowdownCounter::countByRanks(const CardMask* hands, std::size_t n, CardMask freeCards,
+                                   ShowdownCounts& counts) const {
+    const int k = cardsToAdd_;
+    assert(k >= 3 && k <= 5);
+    int need[4];
+    int freeInSuit[4];
+    std::uint64_t flushCompletions = 0;
+    const int freeTotal = __builtin_popcountll(freeCards);
+    for (int s = 0; s < 4; ++s) {
+        int most = 0;
+        for (std::size_t p = 0; p < n; ++p) most = std::max(most, __builtin_popcount(suitField(hands[p], s)));
+        need[s] = 5 - __builtin_popcount(suitField(board_, s)) - most;
+        freeInSuit[s] = __builtin_popcount(suitField(freeCards, s));
+        for (int j = std::max(need[s], 0); j <= k; ++j)
+            flushCompletions += choose(freeInSuit[s], j) * choose(freeTotal - freeInSuit[s], k - j);
+    }
+    // Each listed completion costs about two plain ones: not worth it when they are many.
+    if (2 * flushCompletions > choose(freeTotal, k)) return false;
+
+    std::uint32_t handKeys[kMaxSeats];
+    std::uint64_t packed[kMaxSeats];
+    for (std::size_t p = 0; p < n; ++p) {
+        packed[p] = packCards(hands[p]);
+        handKeys[p] = static_cast<std::uint32_t>(packed[p]);
+    }
+    int available[13];
+    for (int r = 0; r < 13; ++r) {
+        available[r] = 0;
+        for (int s = 0; s < 4; ++s) available[r] += static_cast<int>((freeCards >> (13 * s + r)) & 1);
+    }
+    // Counts by the set of hands holding the best strength (bit p for hand p), modulo 2^64.
+    std::vector<std::uint64_t> outcomes(std::size_t{1} << n, 0);
+    const auto bestSet = [n](const std::uint32_t* strengths) {
+        std::uint32_t best = 0;
+        for (std::size_t p = 0; p < n; ++p) best = std::max(best, strengths[p]);
+        std::size_t set = 0;
+        for (std::size_t p = 0; p < n; ++p) set |= static_cast<std::size_t>(strengths[p] == best) << p;
+        return set;
+    };
+    const std::uint32_t boardKey = static_cast<std::uint32_t>(packCards(board_));
+    std::uint32_t strengths[kMaxSeats];
+    auto byRanks = [&](std::uint32_t key, std::uint64_t ways) {
+        for (std::size_t p = 0; p < n; ++p) strengths[p] = evaluateRanksCompressed(key + handKeys[p]);
+        outcomes[bestSet(strengths)] += ways;
+    };
+    forEachRankMultiset(available, 0, k, boardKey, 1, byRanks);
+
+    std::uint32_t rankOnly[kMaxSeats];
+    const auto correct = [&](CardMask full, std::uint64_t fullPacked) {
+        bool differs = false;
+        for (std::size_t p = 0; p < n; ++p) {
+            const std::uint64_t cards = fullPacked + packed[p];
+            const std::uint32_t ranks = evaluateRanksCompressed(static_cast<std::uint32_t>(cards));
+            const std::uint64_t biased = cards + kSuitCounterBias;
+            rankOnly[p] = ranks;
+            strengths[p] = (biased & kFlushTest) ? flushStrengthCompressed(full | hands[p], biased) : ranks;
+            differs = differs || strengths[p] != ranks;
+        }
+        if (!differs) return;
+        ++outcomes[bestSet(strengths)];
+        --outcomes[bestSet(rankOnly)];
+    };
+    for (int s = 0; s < 4; ++s) {
+        if (need[s] > k) continue;
+        const CardMask suitMask = static_cast<CardMask>(0x1FFF) << (13 * s);
+        const CardMask inSuit = freeCards & suitMask;
+        for (int j = std::max(need[s], 0); j <= k; ++j) {
+            forEachCompletion(0, inSuit, j, [&](CardMask chosen, std::uint64_t) {
+                forEachCompletion(board_ | chosen, freeCards & ~suitMask, k - j, correct);
+            });
+        }
+    }
+    for (std::size_t set = 1; set < outcomes.size(); ++set) {
+        const std::uint64_t count = outcomes[set];
+        if (count == 0) continue;
+        counts.total += count;
+        const auto holders = static_cast<std::uint64_t>(__builtin_popcountll(set));
+        for (std::size_t p = 0; p < n; ++p) {
+            if (!(set >> p & 1)) continue;
+            if (holders == 1) counts.wins[p] += count;
+            else counts.tieUnits[p] += count * (kShareUnit / holders);
+        }
+    }
+    return true;
+}
+
 ShowdownCounts ShowdownCounter::computeDirect(const CardMask* hands, std::size_t n) {
     ShowdownCounts counts;
     CardMask used = 0;
@@ -177,6 +304,7 @@ ShowdownCounts ShowdownCounter::computeDirect(const CardMask* hands, std::size_t
         packed[p] = packCards(hands[p]);
     }
     const CardMask freeCards = kAllCardsMask & ~(board_ | dead_ | used);
+    if (countByRanks(hands, n, freeCards, counts)) return counts;
     if (n == 2) {
         std::uint64_t winsA = 0, winsB = 0, ties = 0;
         const CardMask a = hands[0], b = hands[1];

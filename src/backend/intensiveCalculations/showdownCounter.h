@@ -126,6 +126,10 @@ private:
     ShowdownCounts compute(const CardMask* hands, std::size_t n);
     ShowdownCounts computeTabulated(const CardMask* hands, std::size_t n);
     ShowdownCounts computeDirect(const CardMask* hands, std::size_t n);
+    // Counts over the completions by their added ranks (from three added cards on); false when
+    // the flushes that are possible make it no faster.
+    bool countByRanks(const CardMask* hands, std::size_t n, CardMask freeCards,
+                      ShowdownCounts& counts) const;
 
     CardMask board_;
     CardMask dead_;

@@ -50,10 +50,13 @@ TEST(ExceptionFamily, RethrowByCopyKeepsMessageFileAndLine) {
     }
 }
 
-TEST(ExceptionFamily, PathsOutsideTheSourceRootStayAsGiven) {
+TEST(ExceptionFamily, PathsOutsideTheRootStayAndRelativeStepsGo) {
     EXPECT_EQ(backend::exception::pathBelowSourceRoot("/elsewhere/file.cpp"),
               "/elsewhere/file.cpp");
     EXPECT_EQ(backend::exception::pathBelowSourceRoot("relative/file.cpp"), "relative/file.cpp");
+    EXPECT_EQ(backend::exception::pathBelowSourceRoot("../../src/backend/x.cpp"),
+              "src/backend/x.cpp");
+    EXPECT_EQ(backend::exception::pathBelowSourceRoot("./tests/y.cpp"), "tests/y.cpp");
 }
 
 TEST(ParserExceptions, EmptyMarkersAndAConversionErrorWithItsOwnMessage) {

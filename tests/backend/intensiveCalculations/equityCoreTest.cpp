@@ -166,6 +166,33 @@ TEST(EquityEnumeration, ListsBoardsAndDeadCardsMatchBruteForce) {
     }
 }
 
+// Three or more cards to come: counted by the added ranks with the possible flushes listed
+// apart. Cases cover ties between equal ranks, flushes possible in one suit or several (with a
+// suited board, where most completions allow one), four players and lists of hands.
+TEST(EquityEnumeration, ThreeOrMoreCardsToComeMatchBruteForce) {
+    std::atomic<bool> abort{false};
+    struct Case {
+        std::vector<std::string> lists;
+        std::string board, dead;
+    };
+    const std::string lowRanks = "2d3d4d5d6d2h3h4h5h6h2s3s4s5s6s2c3c4c5c6c";
+    const std::vector<Case> cases = {
+        {{"AhKh", "AdKd", "AsKc"}, "", lowRanks + "7d7h7s7c"},
+        {{"AhAs", "KdKc", "8c7c"}, "", "2d3d4d5d6d2h3h4h5h6h2s3s4s5s6s2c3c"},
+        {{"7h6h", "QhJh", "2c2d", "AsKs"}, "Th", "3d4d5d3s4s5s3c4c5c8d9d8s9s"},
+        {{"9s8s", "AhQc", "5d5c"}, "2s3h", "TdJdQdKdTcJcKcAc"},
+        {{"9s8s", "AsQs", "5d5c"}, "2s3s", "TdJdQdKdTcJcKcAc"},
+        {{"AhAs,AdAc", "KdKc,KhKs", "Td9d,Tc9c"}, "", lowRanks + "7d7h7s7c8d8h8s8cQdQhQsQc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lists[0] + " " + c.board);
+        const CardMask board = c.board.empty() ? 0 : cards(c.board), dead = cards(c.dead);
+        std::vector<std::vector<CardMask>> hands;
+        for (const auto& l : c.lists) hands.push_back(getCardsInOne(l, board | dead));
+        expectSame(getEquity(hands, board, dead, abort), bruteForce(hands, board, dead));
+    }
+}
+
 TEST(EquityEnumeration, NoPlayersAbortAndBadHands) {
     std::atomic<bool> abort{false};
     const auto one = getEquity(std::vector<std::vector<CardMask>>{{cards("AhAs")}}, 0, 0, abort);

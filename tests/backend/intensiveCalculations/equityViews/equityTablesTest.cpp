@@ -243,7 +243,9 @@ TEST(EquityTables, MonteCarloConvergesToEnumeration) {
     // Hands the enumeration never deals never come up.
     for (std::size_t p = 0; p < 10; ++p)
         for (std::size_t i = 0; i < 1326; ++i)
-            if (exact.tables[p].total[i] == 0) EXPECT_EQ(sampled.tables[p].total[i], 0.0);
+            if (exact.tables[p].total[i] == 0) {
+                EXPECT_EQ(sampled.tables[p].total[i], 0.0);
+            }
 }
 
 TEST(EquityTables, MonteCarloWithoutPlayersReturnsAtOnce) {

@@ -52,23 +52,6 @@ const std::vector<std::vector<HandStrengthKey>> kGroups = {
 
 std::atomic<bool> noAbort{false};
 
-// All 169 starting-hand classes as technical text.
-std::string allClasses() {
-    const std::string ranks = "AKQJT98765432";
-    std::string text;
-    for (std::size_t i = 0; i < ranks.size(); ++i) {
-        for (std::size_t j = i; j < ranks.size(); ++j) {
-            if (!text.empty()) text += ',';
-            if (i == j) {
-                text += std::string{ranks[i], ranks[i]};
-            } else {
-                text += std::string{ranks[i], ranks[j], 's'} + ',' + ranks[i] + ranks[j] + 'o';
-            }
-        }
-    }
-    return text;
-}
-
 MultiPlayerDetailHandEvaluationsWithCustomSums enumerate(const RangeSpec& spec,
                                                          const std::string& board,
                                                          const std::string& dead, bool equity) {

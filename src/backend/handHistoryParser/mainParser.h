@@ -1,0 +1,25 @@
+#pragma once
+
+// The hand-history parser: reads one pasted hand history (lines separated by "\n") into a
+// ParsedHandHistory. It is tolerant: it looks for keywords within lines, skips lines it does not
+// need and drops action lines it cannot read. Two passes over the text: the players first, then
+// postings, hero cards and the actions of each street.
+
+#include <string>
+
+#include "backend/handHistoryParser/parsedHandHistory.h"
+
+namespace backend::handHistoryParser::mainParser {
+
+// Parses the text into the record (a new, empty one). The text is changed in place: every line
+// that starts with a player's name followed by a blank gets a ":" after the name. Throws
+// ParseError; on an exception the record holds what was read and is to be discarded.
+void parseHandHistory(std::string& text, ParsedHandHistory& record);
+
+// The colon step alone: at every line start the longest of the names that the line starts with
+// and that is followed by a blank, ":" or the line end is taken; a ":" is inserted after it when
+// a blank follows. Returns the number of colons inserted before the position limit.
+std::size_t addColonToPlayerNames(std::string& text, const ParsedHandHistory& record,
+                                  std::size_t limit = 0);
+
+}  // namespace backend::handHistoryParser::mainParser

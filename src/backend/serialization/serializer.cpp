@@ -1,0 +1,358 @@
+#include "backend/serialization/serializer.h"
+
+#include <boost/format.hpp>
+#include <boost/lexical_cast.hpp>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "backend/exception/exception.h"
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/treeFolderNode.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "backend/range/tree/treeReferenceNodes.h"
+#include "backend/range/tree/weightGroupColorFunctions.h"
+#include "backend/serialization/nestingGuard.h"
+#include "backend/serialization/numberText.h"
+#include "globals/buildInfo.h"
+
+namespace backend::serialization {
+
+using backend::exception::RangeSerializeError;
+using backend::range::ColorPair;
+using backend::range::TreeFolderNode;
+using backend::range::TreeNode;
+using backend::range::TreeNodeType;
+using backend::range::TreeRangeExternalReferenceNode;
+using backend::range::TreeRangeInternalReferenceNode;
+using backend::range::TreeRangeNode;
+using Element = rapidxml::xml_node<>;
+using Document = rapidxml::xml_document<>;
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view nameOf(const Element& element) {
+    return std::string_view(element.name(), element.name_size());
+}
+
+std::string_view nameOf(const rapidxml::xml_attribute<>& attribute) {
+    return std::string_view(attribute.name(), attribute.name_size());
+}
+
+std::string valueOf(const rapidxml::xml_attribute<>& attribute) {
+    return std::string(attribute.value(), attribute.value_size());
+}
+
+void addAttribute(Document& document, Element& element, const char* name,
+                  const std::string& value) {
+    element.append_attribute(document.allocate_attribute(
+        name, document.allocate_string(value.c_str(), value.size() + 1), 0, value.size()));
+}
+
+std::string flagText(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string colorFromText(const ColorPair& color) {
+    return createColorString(static_cast<unsigned int>(color.fromRed),
+                             static_cast<unsigned int>(color.fromGreen),
+                             static_cast<unsigned int>(color.fromBlue));
+}
+
+std::string colorToText(const ColorPair& color) {
+    return createColorString(static_cast<unsigned int>(color.toRed),
+                             static_cast<unsigned int>(color.toGreen),
+                             static_cast<unsigned int>(color.toBlue));
+}
+
+void setFrom(ColorPair& color, const std::string& text) {
+    const auto triple = extractColorTriple(text);
+    color.fromRed = static_cast<int>(triple[0]);
+    color.fromGreen = static_cast<int>(triple[1]);
+    color.fromBlue = static_cast<int>(triple[2]);
+}
+
+void setTo(ColorPair& color, const std::string& text) {
+    const auto triple = extractColorTriple(text);
+    color.toRed = static_cast<int>(triple[0]);
+    color.toGreen = static_cast<int>(triple[1]);
+    color.toBlue = static_cast<int>(triple[2]);
+}
+
+Element* writeRangeElement(Document& document, const TreeRangeNode& range) {
+    Element* element = document.allocate_node(rapidxml::node_element, "range");
+    addAttribute(document, *element, "name", range.GetName());
+    addAttribute(document, *element, "text",
+                 backend::range::HandRangeStringAccessor(range.GetRange()).GetUserString());
+    addAttribute(document, *element, "usesColor", flagText(range.GetColor().usesColor));
+    const auto& storage = range.GetWeightGroupColors();
+    for (auto entry = storage.WeightGroupColorPairBegin();
+         entry != storage.WeightGroupColorPairEnd(); ++entry) {
+        if (!entry->second.usesColor) continue;
+        Element* group = document.allocate_node(rapidxml::node_element, "weightGroup");
+        addAttribute(document, *group, "weight", createWeightString(entry->first));
+        addAttribute(document, *group, "colorFrom", colorFromText(entry->second));
+        addAttribute(document, *group, "colorTo", colorToText(entry->second));
+        element->append_node(group);
+    }
+    if (range.GetColor().usesColor) {
+        addAttribute(document, *element, "colorFrom", colorFromText(range.GetColor()));
+        addAttribute(document, *element, "colorTo", colorToText(range.GetColor()));
+    }
+    addAttribute(document, *element, "exclusive", flagText(range.IsExclusive()));
+    return element;
+}
+
+void writeChildren(Document& document, Element& element, const TreeNode& node) {
+    for (const auto& child : node.GetChildren()) addNodeToDoc(document, element, *child);
+}
+
+}  // namespace
+
+std::string createColorString(unsigned int red, unsigned int green, unsigned int blue) {
+    return numberText::writeInt(red) + "," + numberText::writeInt(green) + "," +
+           numberText::writeInt(blue);
+}
+
+std::array<unsigned int, 3> extractColorTriple(const std::string& text) {
+    std::array<unsigned int, 3> triple{0, 0, 0};
+    const char* position = text.c_str();
+    const char* const end = position + text.size();
+    auto skipSpace = [&] {
+        while (position < end && isSpace(*position)) ++position;
+    };
+    for (int component = 0; component < 3; ++component) {
+        if (component > 0) {
+            // Any one separating character.
+            skipSpace();
+            if (position >= end) break;
+            ++position;
+        }
+        skipSpace();
+        unsigned int value = 0;
+        const auto result = std::from_chars(position, end, value);
+        if (result.ec != std::errc()) break;
+        triple[static_cast<std::size_t>(component)] = value;
+        position = result.ptr;
+    }
+    return triple;
+}
+
+std::string createWeightString(int thousandths) {
+    return (boost::format("%1.1f%%") % (thousandths / 1000.0 * 100.0)).str();
+}
+
+int readWeightString(const std::string& text) {
+    std::string number = text;
+    if (!number.empty() && number.back() == '%') number.pop_back();
+    const double percent = boost::lexical_cast<double>(number);
+    if (!std::isfinite(percent) || percent < 0.0 || percent > 100.0)
+        CORVANE_THROW(RangeSerializeError, kInvalidWeightMessage);
+    return static_cast<int>(std::lround(percent * 1000.0 / 100.0));
+}
+
+std::ostream& operator<<(std::ostream& stream, const backend::range::Tree& tree) {
+    writeNodes(stream, tree.GetRoot());
+    return stream;
+}
+
+std::ostream& operator<<(std::ostream& stream, const TreeNode& node) {
+    writeNodes(stream, node);
+    return stream;
+}
+
+void writeNodes(std::ostream& stream, const TreeNode& node, int) {
+    Document document;
+    Element* root = document.allocate_node(rapidxml::node_element, "CorvaneTree");
+    addAttribute(document, *root, "version", globals::buildInfo::versionText);
+    document.append_node(root);
+    if (node.GetParent() != nullptr)
+        addNodeToDoc(document, *root, node);
+    else
+        writeChildren(document, *root, node);
+    rapidxml::print(std::ostream_iterator<char>(stream), document);
+}
+
+void addNodeToDoc(Document& document, Element& parent, const TreeNode& node) {
+    Element* element = nullptr;
+    const TreeNode* childrenSource = &node;
+    switch (node.GetNodeType()) {
+        case TreeNodeType::Folder: {
+            element = document.allocate_node(rapidxml::node_element, "folder");
+            addAttribute(document, *element, "name",
+                         static_cast<const TreeFolderNode&>(node).GetName());
+            break;
+        }
+        case TreeNodeType::Range:
+            element = writeRangeElement(document, static_cast<const TreeRangeNode&>(node));
+            break;
+        case TreeNodeType::ExternalReference: {
+            // Stands for its target: written as that range with its subtree.
+            const TreeRangeNode* target =
+                static_cast<const TreeRangeExternalReferenceNode&>(node).GetTarget();
+            if (target == nullptr) return;
+            element = writeRangeElement(document, *target);
+            childrenSource = target;
+            break;
+        }
+        case TreeNodeType::InternalReference: {
+            element = document.allocate_node(rapidxml::node_element, "internalReference");
+            addAttribute(
+                document, *element, "stepsUpward",
+                numberText::writeInt(
+                    static_cast<const TreeRangeInternalReferenceNode&>(node).GetStepsUpward()));
+            break;
+        }
+        case TreeNodeType::Base:
+            // A root in the middle of a tree does not occur; its children stand for it.
+            writeChildren(document, parent, node);
+            return;
+    }
+    if (!childrenSource->GetNote().empty())
+        addAttribute(document, *element, "note", childrenSource->GetNote());
+    parent.append_node(element);
+    writeChildren(document, *element, *childrenSource);
+}
+
+void readDocument(std::istream& stream, std::vector<char>& buffer, Document& document) {
+    buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (buffer.empty()) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
+    checkNestingDepth(buffer.data(), buffer.size());
+    buffer.push_back('\0');
+    document.clear();
+    document.parse<0>(buffer.data());
+    if (document.first_node() == nullptr) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
+}
+
+NodeDescription readNode(const Element& element) {
+    NodeDescription description;
+    const std::string_view name = nameOf(element);
+    if (name == "folder") {
+        description.isFolder = true;
+        for (auto* a = element.first_attribute(); a; a = a->next_attribute()) {
+            if (nameOf(*a) == "name") description.folderName = valueOf(*a);
+            if (nameOf(*a) == "note") description.note = valueOf(*a);
+        }
+    } else if (name == "internalReference") {
+        description.isInternalReference = true;
+        // A missing count reads as 0, which is refused when the node is made.
+        if (auto* a = element.first_attribute("stepsUpward"))
+            description.stepsUpward = numberText::readInt(valueOf(*a));
+    } else if (name == "range") {
+        for (auto* a = element.first_attribute(); a; a = a->next_attribute()) {
+            const std::string_view attribute = nameOf(*a);
+            if (attribute == "text") description.rangeText = valueOf(*a);
+            if (attribute == "name") description.rangeName = valueOf(*a);
+            if (attribute == "usesColor") description.color.usesColor = valueOf(*a) == "true";
+            if (attribute == "note") description.note = valueOf(*a);
+            if (attribute == "exclusive") {
+                description.exclusiveGiven = true;
+                description.exclusive = valueOf(*a) == "true";
+            }
+            if (attribute == "colorFrom") setFrom(description.color, valueOf(*a));
+            if (attribute == "colorTo") setTo(description.color, valueOf(*a));
+        }
+        for (auto* group = element.first_node(); group; group = group->next_sibling()) {
+            if (group->type() != rapidxml::node_element || nameOf(*group) != "weightGroup")
+                continue;
+            const rapidxml::xml_attribute<>* weight = nullptr;
+            const rapidxml::xml_attribute<>* from = nullptr;
+            const rapidxml::xml_attribute<>* to = nullptr;
+            for (auto* a = group->first_attribute(); a; a = a->next_attribute()) {
+                if (nameOf(*a) == "weight") weight = a;
+                if (nameOf(*a) == "colorFrom") from = a;
+                if (nameOf(*a) == "colorTo") to = a;
+            }
+            if (!weight || !from || !to || weight->value_size() == 0 || from->value_size() == 0 ||
+                to->value_size() == 0)
+                continue;
+            ColorPair color;
+            color.usesColor = true;
+            setFrom(color, valueOf(*from));
+            setTo(color, valueOf(*to));
+            description.weightGroupColors.emplace(readWeightString(valueOf(*weight)), color);
+        }
+    } else {
+        CORVANE_THROW(RangeSerializeError, kInvalidNodeFormatMessage);
+    }
+    return description;
+}
+
+void importNode(const Element& element, TreeNode& parent, int position, int depth) {
+    checkReadDepth(depth);
+    const NodeDescription description = readNode(element);
+    if (position == -1) position = static_cast<int>(parent.GetChildren().size());
+
+    TreeNode* node = nullptr;
+    if (description.isFolder) {
+        node = appendFolderNode(parent, position, description.folderName);
+    } else if (description.isInternalReference) {
+        const int steps = description.stepsUpward;
+        if (steps < 1) CORVANE_THROW(RangeSerializeError, kStepsFewerMessage);
+        TreeNode* target = &parent;
+        for (int step = 1; step < steps && target != nullptr; ++step) target = target->GetParent();
+        if (target == nullptr || target->GetNodeType() != TreeNodeType::Range)
+            CORVANE_THROW(RangeSerializeError, kReferenceNotRangeMessage);
+        node = appendInternalReferenceNode(parent, position, static_cast<TreeRangeNode&>(*target));
+    } else {
+        bool exclusive = description.exclusive;
+        if (!description.exclusiveGiven) {
+            const TreeNodeType parentType = parent.GetNodeType();
+            exclusive =
+                parentType == TreeNodeType::Range || parentType == TreeNodeType::InternalReference;
+        }
+        TreeRangeNode* range =
+            appendRangeNode(parent, position, description.rangeName, exclusive, description.color);
+        backend::range::HandRangeStringManipulator(range->GetRange())
+            .SetRangeByUserString(description.rangeText);
+        for (const auto& [weight, color] : description.weightGroupColors)
+            backend::range::weightGroupColorFunctions::addColor(weight, color, *range);
+        node = range;
+    }
+    node->SetNote(description.note);
+
+    for (auto* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element) continue;
+        const std::string_view name = nameOf(*child);
+        if (name == "range" || name == "folder" || name == "internalReference")
+            importNode(*child, *node, -1, depth + 1);
+    }
+}
+
+TreeFolderNode* appendFolderNode(TreeNode& parent, int position, std::string name) {
+    return parent.InsertChild<TreeFolderNode>(position, std::move(name));
+}
+
+TreeRangeInternalReferenceNode* appendInternalReferenceNode(TreeNode& parent, int position,
+                                                            TreeRangeNode& target) {
+    return parent.InsertChild<TreeRangeInternalReferenceNode>(position, target);
+}
+
+TreeRangeNode* appendRangeNode(TreeNode& parent, int position, std::string name, bool exclusive,
+                               const ColorPair& color) {
+    return parent.InsertChild<TreeRangeNode>(position, std::move(name), exclusive, color);
+}
+
+std::istream& operator>>(std::istream& stream, backend::range::Tree& tree) {
+    std::vector<char> buffer;
+    Document document;
+    readDocument(stream, buffer, document);
+    // Everything is imported into a copy, which replaces the tree only when all went well.
+    backend::range::Tree result(tree);
+    const Element* root = document.first_node();
+    for (auto* child = root->first_node(); child; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element) continue;
+        importNode(*child, result.GetRoot(), -1, 2);
+    }
+    tree = std::move(result);
+    return stream;
+}
+
+}  // namespace backend::serialization

@@ -1,0 +1,96 @@
+#pragma once
+
+// The range-tree exchange format: folders, ranges (with colours and weight-group colours) and
+// internal references as XML elements under a CorvaneTree element. The same elements serve the
+// exchange file, the stored personal library, the players' ranges inside the analysis document
+// and the previous generation's trees.
+
+#include <array>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backend/range/tree/colorPair.h"
+#include "backend/range/tree/tree.h"
+#include "backend/serialization/rapidXml.h"
+
+namespace backend::range {
+class TreeFolderNode;
+class TreeRangeInternalReferenceNode;
+class TreeRangeNode;
+}  // namespace backend::range
+
+namespace backend::serialization {
+
+inline constexpr const char* kFileEmptyMessage = "File to read is not existing or empty.";
+inline constexpr const char* kInvalidNodeFormatMessage = "invalid node format";
+inline constexpr const char* kStepsFewerMessage = "internal reference node has steps fewer than 0";
+inline constexpr const char* kReferenceNotRangeMessage = "referenced node is not a range";
+inline constexpr const char* kInvalidWeightMessage = "weightGroup has invalid weight";
+
+// Everything read from one node element before the node is made.
+struct NodeDescription {
+    bool isFolder = false;
+    bool isInternalReference = false;
+    std::string folderName;
+    std::string rangeName;
+    std::string rangeText;
+    std::string note;
+    backend::range::ColorPair color;
+    bool exclusiveGiven = false;
+    bool exclusive = false;
+    int stepsUpward = 0;
+    // Weight in thousandths -> colours.
+    std::map<int, backend::range::ColorPair> weightGroupColors;
+};
+
+// "255,0,0".
+std::string createColorString(unsigned int red, unsigned int green, unsigned int blue);
+// Number, any one character, number, any one character, number, white space before each item
+// skipped; a component that cannot be read, and every one after it, is 0.
+std::array<unsigned int, 3> extractColorTriple(const std::string& text);
+
+// "50.0%": thousandths as a percentage with one decimal.
+std::string createWeightString(int thousandths);
+// The inverse: a trailing "%" is dropped, the rest must be one decimal number (else
+// boost::bad_lexical_cast), finite and from 0 to 100 (else RangeSerializeError "weightGroup has
+// invalid weight"); rounded to the nearest thousandth.
+int readWeightString(const std::string& text);
+
+// Whole documents: a tree's root writes its children, any other node itself.
+std::ostream& operator<<(std::ostream& stream, const backend::range::Tree& tree);
+std::ostream& operator<<(std::ostream& stream, const backend::range::TreeNode& node);
+void writeNodes(std::ostream& stream, const backend::range::TreeNode& node, int unused = 0);
+
+// Appends the node's element with its whole subtree as the last child of the parent element,
+// allocating in the document. An external reference is written as a range of its target.
+void addNodeToDoc(rapidxml::xml_document<>& document, rapidxml::xml_node<>& parent,
+                  const backend::range::TreeNode& node);
+
+// Reads the whole stream into the buffer (zero-terminated) and parses it in place into the
+// document. Throws RangeSerializeError for an empty stream or a document without element, for
+// nesting deeper than the guard allows; rapidxml::parse_error passes unchanged.
+void readDocument(std::istream& stream, std::vector<char>& buffer,
+                  rapidxml::xml_document<>& document);
+
+NodeDescription readNode(const rapidxml::xml_node<>& element);
+
+// Creates the element's node with its subtree among the parent's children at the position (-1:
+// at the end). depth is the element's nesting level, checked against the guard.
+void importNode(const rapidxml::xml_node<>& element, backend::range::TreeNode& parent,
+                int position = -1, int depth = 1);
+
+backend::range::TreeFolderNode* appendFolderNode(backend::range::TreeNode& parent, int position,
+                                                 std::string name);
+backend::range::TreeRangeInternalReferenceNode* appendInternalReferenceNode(
+    backend::range::TreeNode& parent, int position, backend::range::TreeRangeNode& target);
+backend::range::TreeRangeNode* appendRangeNode(backend::range::TreeNode& parent, int position,
+                                               std::string name, bool exclusive,
+                                               const backend::range::ColorPair& color);
+
+// Reads a document and appends its nodes after the tree's present children. On any error the
+// tree is left exactly as it was.
+std::istream& operator>>(std::istream& stream, backend::range::Tree& tree);
+
+}  // namespace backend::serialization

@@ -1,0 +1,305 @@
+// The conversion of parsed hands into EV/FE trees: the line of play on the built tree, ranges,
+// stacks and pot, the memento with its copied range trees, and every failure message.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/evFe/orchestrator.h"
+#include "backend/handHistoryParser/parserExceptions.h"
+#include "backend/serialization/evFeInternalTreeMemento.h"
+#include "handHistoryTestSupport.h"
+
+namespace {
+
+using backend::evFe::Orchestrator;
+using backend::handHistoryParser::EvFeConversionError;
+using backend::handHistoryParser::ParsedHandHistory;
+using backend::handHistoryParser::ParseError;
+using backend::serialization::EvFeInternalTreeMemento;
+using handHistoryTest::canonicalCards;
+using handHistoryTest::lineOfPlay;
+using handHistoryTest::parseFixture;
+using Lines = std::vector<std::string>;
+
+std::string boardLine(const std::string& cards, int count) {
+    return "board " + canonicalCards(cards) + "/" + std::to_string(count);
+}
+
+// The Bob, Ann, Cid hand: Cid (hero, a pair of aces) raises, Bob folds, Ann calls; on the flop
+// Ann checks, Cid bets, Ann folds.
+Lines threeHandedLine() {
+    return {"P0 Bob",
+            "raise 0.5 [1326]",
+            "P1 Ann",
+            "raise 1 [1326]",
+            "P2 Cid",
+            "raise 3 [1]",
+            "P0 Bob",
+            "fold [1326]",
+            "P1 Ann",
+            "call [1326]",
+            boardLine("AhKd2c", 3),
+            "P1 Ann",
+            "check [1326]",
+            "P2 Cid",
+            "raise 4 [1]",
+            "P1 Ann",
+            "fold [1326]",
+            "end"};
+}
+
+TEST(HandHistoryConversion, ThreeHandedLineOnTheBuiltTree) {
+    const ParsedHandHistory record = parseFixture("threeHanded.txt");
+    const std::unique_ptr<Orchestrator> orchestrator = record.ConvertToEVFEOrchestrator();
+    EXPECT_EQ(lineOfPlay(*orchestrator), threeHandedLine());
+    const auto& root = *orchestrator->tree.GetRoot();
+    EXPECT_EQ(root.GetStackSizes(), (std::vector<double>{120, 100, 80}));
+    EXPECT_NEAR(root.GetPotSize(), 0.0, 1e-9);
+    EXPECT_EQ(orchestrator->tableProperties.numberOfPlayers, 3);
+    EXPECT_DOUBLE_EQ(orchestrator->tableProperties.smallBlind, 0.5);
+    // Base ranges: the hero's two cards, everybody else all hands.
+    const std::vector<double> combinations = {1326, 1326, 1};
+    for (int player = 0; player < 3; ++player)
+        EXPECT_EQ(backend::range::getRootsFirstChildAsRangeNode(
+                      orchestrator->rangeTrees[static_cast<std::size_t>(player)])
+                      ->GetRange()
+                      .GetCombinations(),
+                  combinations[static_cast<std::size_t>(player)]);
+}
+
+TEST(HandHistoryConversion, HeroRangeIsHisTwoCards) {
+    ParsedHandHistory record = parseFixture("threeHanded.txt");
+    record.heroCards = "AsAd";
+    const auto orchestrator = record.ConvertToEVFEOrchestrator();
+    EXPECT_EQ(lineOfPlay(*orchestrator), threeHandedLine());
+    // Only the hero's own range nodes hold the one hand.
+    const auto& base =
+        backend::range::getRootsFirstChildAsRangeNode(orchestrator->rangeTrees[2])->GetRange();
+    EXPECT_EQ(base.GetCombinations(), 1.0);
+    EXPECT_TRUE(
+        base.ContainsHand(backend::intensiveCalculations::getBoardFromNonSeperatedString("AsAd")));
+    record.hero = "Bob";
+    record.heroCards = "QsQc";
+    const Lines bobAsHero = lineOfPlay(*record.ConvertToEVFEOrchestrator());
+    EXPECT_EQ(bobAsHero.at(1), "raise 0.5 [1]");
+    EXPECT_EQ(bobAsHero.at(5), "raise 3 [1326]");
+}
+
+TEST(HandHistoryConversion, MementoWithCopiedRangeTrees) {
+    const ParsedHandHistory record = parseFixture("threeHanded.txt");
+    std::unique_ptr<EvFeInternalTreeMemento> memento;
+    std::vector<backend::range::Tree> rangeTrees(1);
+    record.ConvertToEVFEMemento(memento, rangeTrees);
+    ASSERT_TRUE(memento);
+    ASSERT_EQ(rangeTrees.size(), 4u);
+    ASSERT_EQ(memento->GetRangeTrees().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(memento->GetRangeTrees()[i], &rangeTrees[i + 1]);
+
+    // Poured into another orchestrator, the memento gives the same line, table and stacks.
+    Orchestrator loaded(1, 2, 2, 0, "");
+    loaded.LoadFromMemento(*memento);
+    EXPECT_EQ(lineOfPlay(loaded), threeHandedLine());
+    EXPECT_EQ(loaded.tableProperties.numberOfPlayers, 3);
+    EXPECT_EQ(loaded.tree.GetRoot()->GetStackSizes(), (std::vector<double>{120, 100, 80}));
+
+    // A failed conversion leaves both outputs alone.
+    ParsedHandHistory broken = record;
+    broken.board = "AhAh2c";
+    const EvFeInternalTreeMemento* before = memento.get();
+    EXPECT_THROW(broken.ConvertToEVFEMemento(memento, rangeTrees), EvFeConversionError);
+    EXPECT_EQ(memento.get(), before);
+    EXPECT_EQ(rangeTrees.size(), 4u);
+}
+
+TEST(HandHistoryConversion, InitialPotLeavesTheBlindsOut) {
+    ParsedHandHistory record = parseFixture("threeHanded.txt");
+    record.potAfterPostings = 1.6f;
+    const auto orchestrator = record.ConvertToEVFEOrchestrator();
+    EXPECT_NEAR(orchestrator->tree.GetRoot()->GetPotSize(), 0.1, 1e-6);
+}
+
+TEST(HandHistoryConversion, LinesOfTheOtherFixtures) {
+    struct Case {
+        const char* fixture;
+        Lines line;
+    };
+    const Case cases[] = {
+        // Heads-up from a blinds header: the button posts the small blind and acts first.
+        {"blindsHeaderHeadsUp.txt",
+         {"P0 Dee", "raise 1 [1]", "P1 Cid", "raise 2 [1326]", "P0 Dee", "raise 6 [1]", "P1 Cid",
+          "call [1326]", boardLine("9s8s2h", 3), "P1 Cid", "check [1326]", "P0 Dee", "check [1]",
+          boardLine("9s8s2hJd", 4), "P1 Cid", "raise 10 [1326]", "P0 Dee", "fold [1]", "end"}},
+        // An eight-character board: flop and turn nodes, no river node.
+        {"turnEndsHand.txt",
+         {"P0 Bob",
+          "raise 0.5 [1326]",
+          "P1 Ann",
+          "raise 1 [1]",
+          "P2 Cid",
+          "fold [1326]",
+          "P0 Bob",
+          "call [1326]",
+          "P1 Ann",
+          "check [1]",
+          boardLine("AhKd2c", 3),
+          "P0 Bob",
+          "check [1326]",
+          "P1 Ann",
+          "check [1]",
+          boardLine("AhKd2cTh", 4),
+          "P0 Bob",
+          "raise 2 [1326]",
+          "P1 Ann",
+          "fold [1]",
+          "end"}},
+        {"dollarsHeadsUp.txt",
+         {"P0 Bob",
+          "raise 0.25 [1326]",
+          "P1 Ann",
+          "raise 0.5 [1]",
+          "P0 Bob",
+          "raise 1.5 [1326]",
+          "P1 Ann",
+          "raise 6 [1]",
+          "P0 Bob",
+          "call [1326]",
+          boardLine("Qs7h2d", 3),
+          "P1 Ann",
+          "raise 5 [1]",
+          "P0 Bob",
+          "call [1326]",
+          boardLine("Qs7h2dTh", 4),
+          "P1 Ann",
+          "check [1]",
+          "P0 Bob",
+          "check [1326]",
+          boardLine("Qs7h2dTh3c", 5),
+          "P1 Ann",
+          "raise 9 [1]",
+          "P0 Bob",
+          "fold [1326]",
+          "end"}},
+        // Names that begin other names keep their own actions.
+        {"bobAndBobby.txt",
+         {"P0 Bob",
+          "raise 1 [1326]",
+          "P1 Bob Smith",
+          "raise 2 [1326]",
+          "P2 Ann",
+          "raise 6 [1326]",
+          "P3 Bobby",
+          "call [1]",
+          "P0 Bob",
+          "fold [1326]",
+          "P1 Bob Smith",
+          "call [1326]",
+          boardLine("Td5c4h", 3),
+          "P1 Bob Smith",
+          "check [1326]",
+          "P2 Ann",
+          "raise 10 [1326]",
+          "P3 Bobby",
+          "raise 30 [1]",
+          "P1 Bob Smith",
+          "fold [1326]",
+          "P2 Ann",
+          "fold [1326]",
+          "end"}},
+        {"suitFirstCards.txt",
+         {"P0 Hero", "raise 0.5 [1]", "P1 Ann", "raise 1 [1326]", "P0 Hero", "call [1]", "P1 Ann",
+          "check [1326]", boardLine("Td9c2s", 3), "P1 Ann", "check [1326]", "P0 Hero", "check [1]",
+          "end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        ParsedHandHistory record = parseFixture(c.fixture);
+        // River actions without a river card are not used.
+        if (record.board.size() < 10) record.riverActions.push_back({"Nobody", "bet", "", 5, true});
+        EXPECT_EQ(lineOfPlay(*record.ConvertToEVFEOrchestrator()), c.line);
+    }
+}
+
+// Every broken fixture with what becomes of it: a parse error, a hand accepted without its
+// summary, or the conversion's message.
+TEST(HandHistoryConversion, BrokenFixtures) {
+    const std::string parseError = "ParseError";
+    const std::string converts = "converts";
+    struct Case {
+        const char* fixture;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"seatWithoutStack", parseError},
+        {"seatStackUnreadable", parseError},
+        {"seatNoBlankAfterColon", parseError},
+        {"endsBeforeHoleCards", parseError},
+        {"noBlinds", parseError},
+        {"onlySmallBlindPosted", parseError},
+        {"postingWithoutAmount", parseError},
+        {"heroCardsTooShort", parseError},
+        {"heroCardTooLong", parseError},
+        {"heroCardBadTen", parseError},
+        {"boardEndsAfterSuit", parseError},
+        {"boardBadTen", parseError},
+        {"noSummary", converts},
+        {"streetsCutShort", converts},
+        {"oneSeat", "number of found players less than 2"},
+        {"elevenSeats", "number of found players greater than 10"},
+        {"bigBlindPostedFirst", "actions do not start with small blind post"},
+        {"secondPostNotBigBlind", "actions do not start with big blind post"},
+        {"unseatedPlayerPreflop", "action found for player that has no stack size given"},
+        {"unseatedPlayerOnFlop", "action found for player without number"},
+        {"flopTooEarly", "flop node creation failed"},
+        {"turnTooEarly", "turn node creation failed"},
+        {"riverTooEarly", "river node creation failed"},
+        {"handNotFinished", "end node creation failed, action chain does not seem to be complete"},
+        {"actionOutOfTurn", "player node creation failed"},
+        {"checkFacingBet", "action node creation failed"},
+        {"boardCardTwice", "invalid board cards"},
+        {"boardNoCard", "invalid board cards"},
+        {"heroCardOnBoard", "invalid hero cards"},
+        {"heroCardsNoCards", "invalid hero cards"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::string outcome;
+        try {
+            const ParsedHandHistory record =
+                parseFixture(std::string("broken/") + c.fixture + ".txt");
+            std::unique_ptr<EvFeInternalTreeMemento> memento;
+            std::vector<backend::range::Tree> rangeTrees;
+            record.ConvertToEVFEMemento(memento, rangeTrees);
+            outcome = memento ? converts : "no memento";
+        } catch (const ParseError&) {
+            outcome = parseError;
+        } catch (const EvFeConversionError& error) {
+            outcome = error.message;
+        }
+        EXPECT_EQ(outcome, c.outcome);
+    }
+}
+
+TEST(HandHistoryConversion, RecordsThatNoTextGives) {
+    // A player without a stack of his own and an empty record never get past the checks.
+    ParsedHandHistory empty;
+    try {
+        empty.ConvertToEVFEOrchestrator();
+        FAIL();
+    } catch (const EvFeConversionError& error) {
+        EXPECT_EQ(error.message, "number of found players less than 2");
+    }
+    ParsedHandHistory sameName = parseFixture("threeHanded.txt");
+    sameName.initialStacks.erase("Cid");
+    sameName.initialStacks.erase("Ann");
+    try {
+        sameName.ConvertToEVFEOrchestrator();
+        FAIL();
+    } catch (const EvFeConversionError& error) {
+        EXPECT_EQ(error.message, "action found for player that has no stack size given");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/serialization/mainHistory.h"
+#include "evFeTestSupport.h"
+#include "rangeTreeTestSupport.h"
+
+namespace {
+
+using backend::range::HandRange;
+using backend::range::HandRangeStringManipulator;
+using backend::serialization::MainHistory;
+using backend::serialization::MainHistorySnapshot;
+using serializationTest::addRange;
+using serializationTest::sameTree;
+using serializationTest::Tree;
+using serializationTest::TreeFolderNode;
+
+Tree playerTree(const std::string& text) {
+    Tree tree;
+    addRange(tree.GetRoot(), "Player opening range", text, false);
+    return tree;
+}
+
+HandRange handRange(const std::string& text) {
+    HandRange range;
+    HandRangeStringManipulator(range).SetRangeByUserString(text);
+    return range;
+}
+
+std::vector<const MainHistorySnapshot*> all(const MainHistory& history) {
+    std::vector<const MainHistorySnapshot*> result;
+    for (const auto& snapshot : history) result.push_back(&snapshot);
+    return result;
+}
+
+bool inPool(const MainHistory& history, const Tree* tree) {
+    for (const Tree& entry : history.GetTreePool())
+        if (&entry == tree) return true;
+    return false;
+}
+
+TEST(MainHistoryTest, FirstPushStartsFromAFreshSnapshot) {
+    MainHistory history;
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), -1);
+    EXPECT_FALSE(history.UndoPossible());
+    const Tree tree = playerTree("AA");
+    const MainHistorySnapshot* first = history.PushPlayerRange(3, tree);
+    EXPECT_TRUE(first->isValid && first->isFirst && first->isNewest);
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 0);
+    for (int p = 0; p < 10; ++p) EXPECT_EQ(first->playerTrees[p] != nullptr, p == 3);
+    EXPECT_TRUE(sameTree(*first->playerTrees[3], tree));
+    EXPECT_NE(first->playerTrees[3], &tree);
+    EXPECT_TRUE(first->boardText.empty() && first->deadcardsText.empty());
+    EXPECT_TRUE(*first->rangeToTrain == HandRange());
+    EXPECT_EQ(first->evFeMemento, nullptr);
+    EXPECT_EQ(first->trainingScenarioTree, nullptr);
+    // With one snapshot neither move is possible and both return it.
+    EXPECT_FALSE(history.UndoPossible());
+    EXPECT_FALSE(history.RedoPossible());
+    EXPECT_EQ(&history.Undo(), first);
+    EXPECT_EQ(&history.Redo(), first);
+}
+
+TEST(MainHistoryTest, EqualTreesAreSharedAndAPushNeverCopiesAgain) {
+    MainHistory history;
+    history.PushPlayerRange(0, playerTree("22+"));
+    const MainHistorySnapshot* second = history.PushPlayerRange(1, playerTree("22+"));
+    EXPECT_EQ(history.GetTreePool().size(), 1u);
+    EXPECT_EQ(second->playerTrees[0], second->playerTrees[1]);
+    history.PushAllPlayerRanges({&*second->playerTrees[0], &*second->playerTrees[0]});
+    history.PushBoard("AhKd7c");
+    EXPECT_EQ(history.GetTreePool().size(), 1u);
+}
+
+TEST(MainHistoryTest, PushAfterUndoAppendsAfterTheNewest) {
+    MainHistory history;
+    const auto* s0 = history.PushBoard("Ah");
+    const auto* s1 = history.PushDeadcards("2c");
+    const auto* s2 = history.PushPlayerName(4, "Villain");
+    EXPECT_EQ(&history.Undo(), s1);
+    const auto* s3 = history.PushBoard("Kd");
+    EXPECT_EQ(all(history), (std::vector<const MainHistorySnapshot*>{s0, s1, s2, s3}));
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 3);
+    // Snapshot 3 is snapshot 1 with the change: no name, the dead card of 1.
+    EXPECT_EQ(s3->boardText, "Kd");
+    EXPECT_EQ(s3->deadcardsText, "2c");
+    EXPECT_EQ(s3->playerNames[4], "");
+    EXPECT_EQ(s2->playerNames[4], "Villain");
+    EXPECT_FALSE(s2->isNewest);
+    EXPECT_TRUE(s3->isNewest);
+    EXPECT_EQ(&history.Undo(), s2);
+    EXPECT_EQ(&history.SelectSnapshot(-3), s0);
+    EXPECT_EQ(&history.SelectSnapshot(17), s3);
+    const auto* both = history.PushBoardAndDeadcards("Qs", "Jc");
+    EXPECT_EQ(both->boardText, "Qs");
+    EXPECT_EQ(both->deadcardsText, "Jc");
+}
+
+TEST(MainHistoryTest, TheThreeRemovals) {
+    MainHistory history;
+    const auto* s0 = history.PushBoard("a");
+    const auto* s1 = history.PushBoard("b");
+    const auto* s2 = history.PushBoard("c");
+    // The current snapshot stays.
+    history.RemoveSnapshot(2);
+    EXPECT_EQ(all(history).size(), 3u);
+    // Removing snapshot 0 while 2 is current.
+    history.RemoveSnapshot(0);
+    EXPECT_EQ(all(history), (std::vector<const MainHistorySnapshot*>{s1, s2}));
+    EXPECT_TRUE(s1->isFirst);
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 1);
+    EXPECT_FALSE(history.IsSnapshotExisting(s0));
+    // Removing the newest while another is current.
+    history.SelectSnapshot(0);
+    history.RemoveSnapshot(1);
+    EXPECT_EQ(all(history), (std::vector<const MainHistorySnapshot*>{s1}));
+    EXPECT_TRUE(s1->isNewest && s1->isFirst);
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 0);
+    const MainHistorySnapshot copy = *s1;
+    EXPECT_FALSE(history.IsSnapshotExisting(&copy));
+    EXPECT_TRUE(history.IsSnapshotExisting(s1));
+}
+
+TEST(MainHistoryTest, PoolRetentionOnRemoval) {
+    // Folder names of equal length order as equivalent: "ab" and "cd" are equivalent, unequal.
+    Tree ab;
+    ab.GetRoot().AddChild<TreeFolderNode>("ab");
+    Tree cd;
+    cd.GetRoot().AddChild<TreeFolderNode>("cd");
+    MainHistory history;
+    history.PushPlayerRange(0, ab);
+    history.PushPlayerRange(0, cd);
+    const Tree* pooledAb = history.SelectSnapshot(0).playerTrees[0];
+    const Tree* pooledCd = history.SelectSnapshot(1).playerTrees[0];
+    EXPECT_EQ(history.GetTreePool().size(), 2u);
+    // Snapshot 0's tree is used by nobody else: exactly it goes; cd, equivalent to it, stays.
+    history.RemoveSnapshot(0);
+    EXPECT_FALSE(inPool(history, pooledAb));
+    EXPECT_TRUE(inPool(history, pooledCd));
+
+    // A player tree that another snapshot uses as its scenario tree stays.
+    MainHistory scenario;
+    scenario.PushPlayerRange(1, playerTree("AA"));
+    scenario.PushPlayerRange(1, playerTree("KK"));
+    scenario.PushTrainingScenarioRanges("A", playerTree("AA"));
+    const Tree* reused = scenario.SelectSnapshot(0).playerTrees[1];
+    EXPECT_EQ(scenario.SelectSnapshot(2).trainingScenarioTree, reused);
+    scenario.RemoveSnapshot(0);
+    EXPECT_TRUE(inPool(scenario, reused));
+
+    // A player tree that another snapshot's memento refers to stays.
+    MainHistory evFe;
+    auto orchestrator = serializationTest::twoPlayerLine();
+    evFe.PushPlayerRange(0, orchestrator->rangeTrees[0]);  // 0
+    evFe.PushPlayerRange(0, playerTree("AA"));             // 1: player 0 changed
+    evFe.PushEvFeMemento(orchestrator->tree, serializationTest::pointersTo(*orchestrator));  // 2
+    const Tree* shared = evFe.SelectSnapshot(0).playerTrees[0];
+    EXPECT_EQ(evFe.SelectSnapshot(2).evFeMemento->GetRangeTrees()[0], shared);
+    evFe.SelectSnapshot(2);
+    evFe.RemoveSnapshot(0);
+    EXPECT_TRUE(inPool(evFe, shared));
+}
+
+TEST(MainHistoryTest, EvFeFiguresAndSharing) {
+    auto orchestrator = std::make_unique<serializationTest::Orchestrator>(0.25, 0.5, 3, 0.0, "$");
+    orchestrator->SetInitialPlayerStackSizes({50.0, 50.0, 50.0});
+    auto first = orchestrator->GetRootNode().AddBoardCardNode("AhKd7c", "", 3);
+    orchestrator->GetRootNode().AddBoardCardNode("2c3c4c", "", 3);
+    first.AddEquityEvaluationNode();
+    ASSERT_EQ(orchestrator->tree.GetRoot()->GetChildren().size(), 2u);
+
+    MainHistory history;
+    const auto* pushed =
+        history.PushEvFeMemento(orchestrator->tree, serializationTest::pointersTo(*orchestrator));
+    EXPECT_EQ(pushed->evFeNumberOfNodes, 4.0);
+    EXPECT_EQ(pushed->evFeNumberOfPlayers, 3.0);
+    EXPECT_EQ(pushed->evFeSmallBlind, 0.25);
+    EXPECT_EQ(pushed->evFeBigBlind, 0.5);
+    // The memento's range trees lie in the pool, not in the live orchestrator.
+    for (const Tree* tree : pushed->evFeMemento->GetRangeTrees()) {
+        EXPECT_TRUE(inPool(history, tree));
+        for (const auto& live : orchestrator->rangeTrees) EXPECT_NE(tree, &live);
+    }
+    // Editing the live trees after the push leaves what the memento pours out unchanged.
+    auto before = std::make_unique<serializationTest::Orchestrator>(1, 2, 2, 0, "");
+    before->LoadFromMemento(*pushed->evFeMemento);
+    const std::string text = serializationTest::mementoOf(*before).ToText();
+    HandRangeStringManipulator(static_cast<serializationTest::TreeRangeNode&>(
+                                   *orchestrator->rangeTrees[0].GetRoot().GetChildren()[0])
+                                   .GetRange())
+        .SetRangeByUserString("AA");
+    orchestrator->GetNode(*orchestrator->tree.GetRoot()->GetChildren()[1]).RemoveNode();
+    auto after = std::make_unique<serializationTest::Orchestrator>(1, 2, 2, 0, "");
+    after->LoadFromMemento(*pushed->evFeMemento);
+    EXPECT_EQ(serializationTest::mementoOf(*after).ToText(), text);
+    for (std::size_t i = 0; i < after->rangeTrees.size(); ++i)
+        EXPECT_TRUE(sameTree(after->rangeTrees[i], before->rangeTrees[i]));
+    // An equal push adds no pool entry.
+    const std::size_t poolSize = history.GetTreePool().size();
+    history.PushEvFeMemento(before->tree, serializationTest::pointersTo(*before));
+    EXPECT_EQ(history.GetTreePool().size(), poolSize);
+    EXPECT_EQ(history.GetEvFeMementos().size(), 2u);
+}
+
+TEST(MainHistoryTest, TrainingScenariosAAndB) {
+    MainHistory history;
+    const Tree reaction = playerTree("JJ+");
+    history.PushTrainingScenarioRanges("A", reaction);
+    const auto* b = history.PushTrainingScenarioRangeToTrain("B", handRange("AKs"));
+    EXPECT_EQ(b->trainingScenarioIdentifier, "B");
+    ASSERT_NE(b->trainingScenarioTree, nullptr);
+    EXPECT_TRUE(sameTree(*b->trainingScenarioTree, reaction));
+    EXPECT_TRUE(*b->rangeToTrain == handRange("AKs"));
+}
+
+TEST(MainHistoryTest, InvalidArgumentsChangeNothing) {
+    MainHistory history;
+    EXPECT_THROW(history.Undo(), std::logic_error);
+    EXPECT_THROW(history.Redo(), std::logic_error);
+    EXPECT_THROW(history.SelectSnapshot(0), std::logic_error);
+    EXPECT_THROW(history.RemoveSnapshot(0), std::out_of_range);
+    history.PushBoard("Ah");
+    const Tree tree = playerTree("AA");
+    std::vector<const Tree*> eleven(11, &tree);
+    std::vector<const Tree*> withNull{&tree, nullptr};
+    auto orchestrator = serializationTest::twoPlayerLine();
+    auto pointers = serializationTest::pointersTo(*orchestrator);
+    pointers[1] = nullptr;
+    EXPECT_THROW(history.PushPlayerRange(-1, tree), std::out_of_range);
+    EXPECT_THROW(history.PushPlayerRange(10, tree), std::out_of_range);
+    EXPECT_THROW(history.PushPlayerName(10, "x"), std::out_of_range);
+    EXPECT_THROW(history.PushAllPlayerRanges(eleven), std::out_of_range);
+    EXPECT_THROW(history.PushAllPlayerRanges(withNull), std::out_of_range);
+    EXPECT_THROW(history.PushEvFeMemento(orchestrator->tree, pointers), std::out_of_range);
+    EXPECT_THROW(history.RemoveSnapshot(1), std::out_of_range);
+    EXPECT_THROW(history.RemoveSnapshot(-1), std::out_of_range);
+    EXPECT_EQ(all(history).size(), 1u);
+    EXPECT_TRUE(history.GetTreePool().empty());
+    EXPECT_TRUE(history.GetEvFeMementos().empty());
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 0);
+}
+
+// ----- A model of full copies. -----
+
+struct ModelSnapshot {
+    std::array<std::optional<Tree>, 10> players;
+    std::string board, dead;
+    std::array<std::string, 10> names;
+    std::string mementoText;  // empty: none
+    std::vector<Tree> mementoTrees;
+    std::string scenario;
+    std::optional<Tree> scenarioTree;
+    HandRange rangeToTrain;
+    const MainHistorySnapshot* address = nullptr;
+};
+
+void checkAgainstModel(const MainHistory& history, const std::vector<ModelSnapshot>& model,
+                       int current, int step) {
+    const auto stored = all(history);
+    ASSERT_EQ(stored.size(), model.size()) << step;
+    ASSERT_EQ(history.GetCurrentSnapshotIndex(), current) << step;
+    std::set<const Tree*> pool;
+    for (const Tree& entry : history.GetTreePool()) pool.insert(&entry);
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        const MainHistorySnapshot& s = *stored[i];
+        const ModelSnapshot& m = model[i];
+        ASSERT_EQ(&s, m.address) << step;
+        ASSERT_TRUE(s.isValid);
+        ASSERT_EQ(s.isFirst, i == 0) << step;
+        ASSERT_EQ(s.isNewest, i + 1 == model.size()) << step;
+        for (int p = 0; p < 10; ++p) {
+            ASSERT_EQ(s.playerTrees[p] != nullptr, m.players[p].has_value()) << step;
+            if (s.playerTrees[p]) {
+                ASSERT_TRUE(pool.count(s.playerTrees[p])) << step;
+                ASSERT_TRUE(sameTree(*s.playerTrees[p], *m.players[p])) << step;
+            }
+        }
+        ASSERT_EQ(s.boardText, m.board);
+        ASSERT_EQ(s.deadcardsText, m.dead);
+        ASSERT_EQ(s.playerNames, m.names);
+        ASSERT_EQ(s.trainingScenarioIdentifier, m.scenario);
+        ASSERT_EQ(s.trainingScenarioTree != nullptr, m.scenarioTree.has_value());
+        if (s.trainingScenarioTree) {
+            ASSERT_TRUE(pool.count(s.trainingScenarioTree));
+            ASSERT_TRUE(sameTree(*s.trainingScenarioTree, *m.scenarioTree));
+        }
+        ASSERT_TRUE(*s.rangeToTrain == m.rangeToTrain);
+        ASSERT_EQ(s.evFeMemento != nullptr, !m.mementoText.empty());
+        if (s.evFeMemento) {
+            ASSERT_EQ(s.evFeMemento->ToText(), m.mementoText);
+            const auto& trees = s.evFeMemento->GetRangeTrees();
+            ASSERT_EQ(trees.size(), m.mementoTrees.size());
+            for (std::size_t t = 0; t < trees.size(); ++t) {
+                ASSERT_TRUE(pool.count(trees[t])) << step;
+                ASSERT_TRUE(sameTree(*trees[t], m.mementoTrees[t])) << step;
+            }
+        }
+    }
+    // No two pooled trees are equal.
+    for (auto a = history.GetTreePool().begin(); a != history.GetTreePool().end(); ++a)
+        for (auto b = std::next(a); b != history.GetTreePool().end(); ++b)
+            ASSERT_FALSE(a->EqualsResolvingExternalReferences(*b)) << step;
+}
+
+TEST(MainHistoryModelTest, RandomOperationsAgainstFullCopies) {
+    std::mt19937 random(11);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    static const char* const texts[] = {"AA", "22+", "AKs,AKo", "random", "[50]QQ[/50]", ""};
+    std::vector<std::unique_ptr<serializationTest::Orchestrator>> evFeTrees;
+    for (unsigned seed = 1; seed <= 4; ++seed)
+        evFeTrees.push_back(serializationTest::RandomEvFeTreeMaker(seed).make(30));
+
+    MainHistory history;
+    std::vector<ModelSnapshot> model;
+    int current = -1;
+    for (int step = 0; step < 400; ++step) {
+        const int action = model.empty() ? pick(7) : pick(11);
+        if (action <= 6) {
+            ModelSnapshot next =
+                current == -1 ? ModelSnapshot{} : model[static_cast<std::size_t>(current)];
+            const MainHistorySnapshot* address = nullptr;
+            switch (action) {
+                case 0: {
+                    const int p = pick(10);
+                    next.players[p] = playerTree(texts[pick(6)]);
+                    address = history.PushPlayerRange(p, *next.players[p]);
+                    break;
+                }
+                case 1: {
+                    std::vector<Tree> trees;
+                    for (int n = pick(11); n > 0; --n) trees.push_back(playerTree(texts[pick(6)]));
+                    std::vector<const Tree*> pointers;
+                    for (std::size_t p = 0; p < trees.size(); ++p) {
+                        next.players[p] = trees[p];
+                        pointers.push_back(&trees[p]);
+                    }
+                    address = history.PushAllPlayerRanges(pointers);
+                    break;
+                }
+                case 2:
+                    next.board = texts[pick(6)];
+                    next.dead = pick(2) ? "2c" : "";
+                    address = history.PushBoardAndDeadcards(next.board, next.dead);
+                    break;
+                case 3: {
+                    const int p = pick(10);
+                    next.names[p] = "name " + std::to_string(pick(5));
+                    address = history.PushPlayerName(p, next.names[p]);
+                    break;
+                }
+                case 4: {
+                    const auto& o = *evFeTrees[static_cast<std::size_t>(pick(4))];
+                    next.mementoText = serializationTest::mementoOf(o).ToText();
+                    next.mementoTrees = o.rangeTrees;
+                    address = history.PushEvFeMemento(o.tree, serializationTest::pointersTo(o));
+                    break;
+                }
+                case 5:
+                    next.scenario = "scenario " + std::to_string(pick(3));
+                    next.scenarioTree = playerTree(texts[pick(6)]);
+                    address = history.PushTrainingScenarioRanges(next.scenario, *next.scenarioTree);
+                    break;
+                default:
+                    next.scenario = "scenario " + std::to_string(pick(3));
+                    next.rangeToTrain = handRange(texts[pick(6)]);
+                    address =
+                        history.PushTrainingScenarioRangeToTrain(next.scenario, next.rangeToTrain);
+                    break;
+            }
+            next.address = address;
+            model.push_back(std::move(next));
+            current = static_cast<int>(model.size()) - 1;
+        } else if (action == 7) {
+            EXPECT_EQ(history.UndoPossible(), current > 0);
+            EXPECT_EQ(&history.Undo(),
+                      model[static_cast<std::size_t>(std::max(current - 1, 0))].address);
+            current = std::max(current - 1, 0);
+        } else if (action == 8) {
+            const int last = static_cast<int>(model.size()) - 1;
+            EXPECT_EQ(history.RedoPossible(), current < last);
+            history.Redo();
+            current = std::min(current + 1, last);
+        } else if (action == 9) {
+            const int target = pick(static_cast<int>(model.size()) + 4) - 2;
+            history.SelectSnapshot(target);
+            current = std::clamp(target, 0, static_cast<int>(model.size()) - 1);
+        } else {
+            const int index = pick(static_cast<int>(model.size()));
+            history.RemoveSnapshot(index);
+            if (index != current) {
+                model.erase(model.begin() + index);
+                if (index < current) --current;
+            }
+        }
+        checkAgainstModel(history, model, current, step);
+        if (HasFailure()) return;
+    }
+}
+
+}  // namespace

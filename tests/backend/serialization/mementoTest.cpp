@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "backend/evFe/nodes.h"
+#include "backend/exception/exception.h"
+#include "backend/range/tree/treeReferenceNodes.h"
+#include "backend/serialization/evFeInternalTreeMemento.h"
+#include "evFeTestSupport.h"
+#include "rangeTreeTestSupport.h"
+
+namespace {
+
+using namespace backend::serialization;
+using backend::exception::RangeSerializeError;
+using serializationTest::mementoOf;
+using serializationTest::Orchestrator;
+using serializationTest::pointersTo;
+namespace evFe = backend::evFe;
+
+std::string dataFile(const std::string& name) {
+    std::ifstream file(std::string(CORVANE_TEST_DATA_DIR) + "/memento/" + name, std::ios::binary);
+    EXPECT_TRUE(file.good()) << name;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Node by node: kinds, players, names, action kinds, raise sizes, boards, stacks and pots.
+// Amounts within the tolerance: 1e-6 for what was written, more for sums of several rounded ones.
+void expectSameEvFeTree(const evFe::TreeNode& a, const evFe::TreeNode& b, const std::string& at,
+                        double tolerance = 1e-6) {
+    ASSERT_EQ(a.GetNodeType(), b.GetNodeType()) << at;
+    switch (a.GetNodeType()) {
+        case evFe::NodeType::Root: {
+            const auto& ra = static_cast<const evFe::RootNode&>(a);
+            const auto& rb = static_cast<const evFe::RootNode&>(b);
+            EXPECT_NEAR(ra.GetPotSize(), rb.GetPotSize(), tolerance) << at;
+            ASSERT_EQ(ra.GetStackSizes().size(), rb.GetStackSizes().size()) << at;
+            for (std::size_t i = 0; i < ra.GetStackSizes().size(); ++i)
+                EXPECT_NEAR(ra.GetStackSizes()[i], rb.GetStackSizes()[i], tolerance) << at;
+            break;
+        }
+        case evFe::NodeType::Player: {
+            const auto& pa = static_cast<const evFe::PlayerNode&>(a);
+            const auto& pb = static_cast<const evFe::PlayerNode&>(b);
+            EXPECT_EQ(pa.GetPlayer(), pb.GetPlayer()) << at;
+            // Without a name the memento writes the empty text, which reads back as a name.
+            EXPECT_EQ(pa.GetName().value_or(""), pb.GetName().value_or("")) << at;
+            break;
+        }
+        case evFe::NodeType::Action: {
+            const auto& aa = static_cast<const evFe::ActionNode&>(a);
+            const auto& ab = static_cast<const evFe::ActionNode&>(b);
+            EXPECT_EQ(aa.GetActionType(), ab.GetActionType()) << at;
+            EXPECT_EQ(aa.GetPlayer(), ab.GetPlayer()) << at;
+            EXPECT_NEAR(aa.GetPotSizeAfter(), ab.GetPotSizeAfter(), tolerance) << at;
+            if (aa.GetActionType() == evFe::ActionType::Raise) {
+                EXPECT_NEAR(static_cast<const evFe::RaiseNode&>(aa).GetRaiseTo(),
+                            static_cast<const evFe::RaiseNode&>(ab).GetRaiseTo(), tolerance)
+                    << at;
+            }
+            break;
+        }
+        case evFe::NodeType::BoardCard: {
+            const auto& ba = static_cast<const evFe::BoardCardNode&>(a);
+            const auto& bb = static_cast<const evFe::BoardCardNode&>(b);
+            EXPECT_EQ(ba.GetCards(), bb.GetCards()) << at;
+            EXPECT_EQ(ba.GetNumberOfBoardCards(), bb.GetNumberOfBoardCards()) << at;
+            EXPECT_EQ(ba.GetBoards(), bb.GetBoards()) << at;
+            break;
+        }
+        case evFe::NodeType::EquityEvaluation:
+            break;
+    }
+    ASSERT_EQ(a.GetChildren().size(), b.GetChildren().size()) << at;
+    for (std::size_t i = 0; i < a.GetChildren().size(); ++i)
+        expectSameEvFeTree(*a.GetChildren()[i], *b.GetChildren()[i], at + "/" + std::to_string(i),
+                           tolerance);
+}
+
+// Every action's and board card's range nodes are the nodes at the same paths in the other
+// orchestrator's range trees.
+void expectRangeNodesAtSamePlaces(const Orchestrator& a, const Orchestrator& b) {
+    ASSERT_EQ(a.rangeTrees.size(), b.rangeTrees.size());
+    for (std::size_t i = 0; i < a.rangeTrees.size(); ++i) {
+        std::string where;
+        EXPECT_TRUE(serializationTest::sameTree(a.rangeTrees[i], b.rangeTrees[i], &where))
+            << "player " << i << " at " << where;
+    }
+}
+
+// The first difference of two texts with a little context, for readable failures.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    if (i == a.size() && i == b.size()) return "";
+    const std::size_t from = i > 300 ? i - 300 : 0;
+    return "at " + std::to_string(i) + ":\n" + a.substr(from, 400) + "\n----\n" +
+           b.substr(from, 400);
+}
+
+std::unique_ptr<Orchestrator> emptyOrchestrator() {
+    return std::make_unique<Orchestrator>(1.0, 2.0, 2, 0.0, "");
+}
+
+// ----- Worked examples. -----
+
+TEST(MementoTest, RootOnlyTree) {
+    auto live = std::make_unique<Orchestrator>(0.5, 1.0, 2, 1.5, "$");
+    live->SetInitialPlayerStackSizes({100.0, 100.0 / 3.0});
+    const EvFeInternalTreeMemento memento = mementoOf(*live);
+    EXPECT_EQ(memento.ToText(),
+              "<root smallBlind=\"0.500000\" bigBlind=\"1.000000\" numberOfPlayers=\"2\" "
+              "potSize=\"1.500000\" currencySymbol=\"$\">\n"
+              "\t<stackSizes>\n\t\t<size>100.000000</size>\n\t\t<size>33.333333</size>\n"
+              "\t</stackSizes>\n</root>\n\n");
+    auto loaded = emptyOrchestrator();
+    loaded->LoadFromMemento(memento);
+    EXPECT_TRUE(loaded->tree.GetRoot()->GetChildren().empty());
+    EXPECT_EQ(loaded->tree.GetRoot()->GetStackSizes()[1], 33.333333);
+    EXPECT_EQ(loaded->tableProperties.currencySymbol, "$");
+    EXPECT_EQ(loaded->tableProperties.smallBlind, 0.5);
+    EXPECT_EQ(loaded->tree.GetRoot()->GetPotSize(), 1.5);
+}
+
+TEST(MementoTest, TwoPlayerLineWritesPathsAndReadsBack) {
+    auto live = serializationTest::twoPlayerLine();
+    const EvFeInternalTreeMemento memento = mementoOf(*live);
+    EXPECT_EQ(memento.ToText(), dataFile("valid.xml"));
+    auto loaded = emptyOrchestrator();
+    loaded->LoadFromMemento(memento);
+    expectSameEvFeTree(*live->tree.GetRoot(), *loaded->tree.GetRoot(), "");
+    expectRangeNodesAtSamePlaces(*live, *loaded);
+    // The unnamed players read back with the empty text as name.
+    const auto& player =
+        static_cast<const evFe::PlayerNode&>(*loaded->tree.GetRoot()->GetChildren()[0]);
+    EXPECT_EQ(player.GetName(), std::optional<std::string>(""));
+    // The loaded tree refers into the orchestrator's own range trees and table.
+    EXPECT_EQ(player.GetTableProperties(), &loaded->tableProperties);
+    EXPECT_EQ(loaded->tree.GetRoot()->GetBaseRangeNodes()[1],
+              loaded->rangeTrees[1].GetRoot().GetChildren()[0].get());
+}
+
+TEST(MementoTest, RepeatedAndEmptyPathsAsWritten) {
+    // A hand-made tree whose fold uses the raise's range node again for player 1 and, for player
+    // 0, a node that does not lie below the raise's: the writer repeats the path and writes an
+    // empty one.
+    auto live = serializationTest::twoPlayerLine();
+    auto& root = *live->tree.GetRoot();
+    auto& sbPlayer = *root.GetChildren()[0];
+    const auto& sbRaise = static_cast<const evFe::ActionNode&>(*sbPlayer.GetChildren()[0]);
+    auto& bbPlayer = *sbRaise.GetChildren()[0];
+    auto* other = live->rangeTrees[0].GetRoot().AddChild<backend::range::TreeRangeNode>(
+        "elsewhere", false, backend::range::ColorPair{});
+    std::vector<backend::range::TreeNode*> nodes{other, sbRaise.GetRangeNode(1)};
+    const_cast<evFe::TreeNode&>(bbPlayer).AppendChild(
+        std::make_unique<evFe::FoldNode>(1, nodes, &live->tableProperties));
+    const std::string text = mementoOf(*live).ToText();
+    const std::string expected =
+        "<fold>\n"
+        "\t\t\t\t\t<rangeIndexPath forPlayer=\"0\"/>\n"
+        "\t\t\t\t\t<rangeIndexPath forPlayer=\"1\">\n"
+        "\t\t\t\t\t\t<index>0</index>\n\t\t\t\t\t\t<index>0</index>\n"
+        "\t\t\t\t\t</rangeIndexPath>\n"
+        "\t\t\t\t</fold>";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    // Such paths lead to no range of the fold's own: reading refuses them.
+    auto loaded = emptyOrchestrator();
+    try {
+        loaded->LoadFromMemento(mementoOf(*live));
+        ADD_FAILURE();
+    } catch (const RangeSerializeError& error) {
+        EXPECT_STREQ(error.what(), "rangeIndexPath does not lead to a range of its own");
+    }
+}
+
+TEST(MementoTest, IgnoredAttributesAndElements) {
+    auto live = serializationTest::twoPlayerLine();
+    auto plain = emptyOrchestrator();
+    plain->LoadFromMemento(mementoFromText(dataFile("valid.xml"), pointersTo(*live)));
+    auto extras = emptyOrchestrator();
+    extras->LoadFromMemento(mementoFromText(dataFile("ignoredExtras.xml"), pointersTo(*live)));
+    EXPECT_EQ(mementoOf(*extras).ToText(), mementoOf(*plain).ToText());
+}
+
+TEST(MementoTest, SizeToIsClampedOnReading) {
+    auto live = serializationTest::twoPlayerLine();
+    auto loaded = emptyOrchestrator();
+    loaded->LoadFromMemento(mementoFromText(dataFile("sizeToClamped.xml"), pointersTo(*live)));
+    const evFe::TreeNode* node = loaded->tree.GetRoot();
+    for (int step = 0; step < 6; ++step) node = node->GetChildren()[0].get();
+    const auto& raise = dynamic_cast<const evFe::RaiseNode&>(*node);
+    EXPECT_DOUBLE_EQ(raise.GetRaiseTo(), raise.GetMaxRaiseTo());
+    EXPECT_LT(raise.GetRaiseTo(), 101.0);
+}
+
+// A memento that still points at the orchestrator's own range trees (not yet moved onto copies)
+// reads them before they are replaced.
+TEST(MementoTest, LoadingAMementoOfTheOrchestratorsOwnTrees) {
+    auto live = serializationTest::twoPlayerLine();
+    const EvFeInternalTreeMemento memento = mementoOf(*live);
+    const std::string text = memento.ToText();
+    live->LoadFromMemento(memento);
+    EXPECT_EQ(mementoOf(*live).ToText(), text);
+    live->LoadFromMemento(mementoOf(*live));
+    EXPECT_EQ(mementoOf(*live).ToText(), text);
+}
+
+TEST(MementoTest, MementoWithoutTreeChangesNothing) {
+    auto live = serializationTest::twoPlayerLine();
+    const std::string before = mementoOf(*live).ToText();
+    const void* rootBefore = live->tree.GetRoot();
+    auto other = serializationTest::RandomEvFeTreeMaker(5).make();
+    EvFeInternalTreeMemento memento = mementoOf(*other);
+    const EvFeInternalTreeMemento taken = std::move(memento);
+    ASSERT_EQ(memento.GetRootElement(), nullptr);  // moved from: no document
+    live->LoadFromMemento(memento);
+    EXPECT_EQ(live->tree.GetRoot(), rootBefore);
+    EXPECT_EQ(mementoOf(*live).ToText(), before);
+    EXPECT_EQ(live->rangeTrees.size(), 2u);
+}
+
+// ----- Round trips. -----
+
+TEST(MementoRoundTripTest, RandomLegalTreesReadBackByteIdentical) {
+    int totalNodes = 0;
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        auto live = serializationTest::RandomEvFeTreeMaker(seed).make();
+        const EvFeInternalTreeMemento first = mementoOf(*live);
+        auto loaded = emptyOrchestrator();
+        loaded->LoadFromMemento(first);
+        const std::string text = first.ToText();
+        ASSERT_EQ(firstDifference(mementoOf(*loaded).ToText(), text), "") << seed;
+        expectSameEvFeTree(*live->tree.GetRoot(), *loaded->tree.GetRoot(),
+                           "seed " + std::to_string(seed));
+        expectRangeNodesAtSamePlaces(*live, *loaded);
+        EXPECT_EQ(loaded->tableProperties.numberOfPlayers, live->tableProperties.numberOfPlayers);
+        // Pouring the same memento again gives the same again.
+        auto again = emptyOrchestrator();
+        again->LoadFromMemento(first);
+        ASSERT_EQ(firstDifference(mementoOf(*again).ToText(), text), "") << seed;
+        totalNodes += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(totalNodes, 5000);
+}
+
+// Amounts that no six-decimal text holds: the first reading rounds them (to 1e-6); from then on
+// writing and reading agree byte for byte.
+TEST(MementoRoundTripTest, RoundedAmountsSettleAfterOneReading) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        auto live = serializationTest::RandomEvFeTreeMaker(seed, true).make();
+        auto once = emptyOrchestrator();
+        once->LoadFromMemento(mementoOf(*live));
+        expectSameEvFeTree(*live->tree.GetRoot(), *once->tree.GetRoot(),
+                           "seed " + std::to_string(seed), 1e-5);
+        const std::string settled = mementoOf(*once).ToText();
+        auto twice = emptyOrchestrator();
+        twice->LoadFromMemento(mementoOf(*once));
+        ASSERT_EQ(firstDifference(mementoOf(*twice).ToText(), settled), "") << seed;
+        if (HasFailure()) return;
+    }
+}
+
+TEST(MementoRoundTripTest, LoadedTreeCanBePrunedAndRebuilt) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        auto live = serializationTest::RandomEvFeTreeMaker(seed).make();
+        auto loaded = emptyOrchestrator();
+        loaded->LoadFromMemento(mementoOf(*live));
+        // Removing the first player's line removes its range nodes; the rest is still valid.
+        if (loaded->tree.GetRoot()->GetChildren().empty()) continue;
+        loaded->GetNode(*loaded->tree.GetRoot()->GetChildren()[0]).RemoveNode();
+        for (const auto& tree : loaded->rangeTrees)
+            EXPECT_TRUE(tree.GetRoot().GetChildren()[0]->GetChildren().empty()) << seed;
+        auto bb = evFeTest::postBlinds(*loaded);
+        EXPECT_NE(bb.node, nullptr) << seed;
+    }
+}
+
+// ----- Broken files: one file a case; the live orchestrator stays as it was. -----
+
+enum class Kind { Serialize, Parse, InvalidArgument, Runtime };
+
+struct BrokenMemento {
+    const char* file;
+    Kind kind;
+    const char* message;
+};
+
+class BrokenMementoFileTest : public testing::TestWithParam<BrokenMemento> {};
+
+TEST_P(BrokenMementoFileTest, GivesItsErrorAndLeavesTheLiveTreeUnchanged) {
+    const BrokenMemento& c = GetParam();
+    auto source = serializationTest::twoPlayerLine();
+    auto live = serializationTest::RandomEvFeTreeMaker(3).make();
+    const std::string before = mementoOf(*live).ToText();
+    const evFe::TableProperties properties = live->tableProperties;
+    std::vector<backend::range::Tree> rangesBefore = live->rangeTrees;
+    const void* rootBefore = live->tree.GetRoot();
+    try {
+        const EvFeInternalTreeMemento memento =
+            mementoFromText(dataFile(c.file), pointersTo(*source));
+        live->LoadFromMemento(memento);
+        ADD_FAILURE() << "no error";
+    } catch (const RangeSerializeError& error) {
+        EXPECT_EQ(c.kind, Kind::Serialize) << error.what();
+        EXPECT_STREQ(error.what(), c.message);
+    } catch (const rapidxml::parse_error&) {
+        EXPECT_EQ(c.kind, Kind::Parse);
+    } catch (const std::invalid_argument&) {
+        EXPECT_EQ(c.kind, Kind::InvalidArgument);
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(c.kind, Kind::Runtime) << error.what();
+    }
+    EXPECT_EQ(live->tree.GetRoot(), rootBefore);
+    EXPECT_EQ(mementoOf(*live).ToText(), before);
+    EXPECT_EQ(live->tableProperties.smallBlind, properties.smallBlind);
+    EXPECT_EQ(live->tableProperties.bigBlind, properties.bigBlind);
+    EXPECT_EQ(live->tableProperties.numberOfPlayers, properties.numberOfPlayers);
+    EXPECT_EQ(live->tableProperties.currencySymbol, properties.currencySymbol);
+    ASSERT_EQ(live->rangeTrees.size(), rangesBefore.size());
+    for (std::size_t i = 0; i < rangesBefore.size(); ++i)
+        EXPECT_TRUE(serializationTest::sameTree(live->rangeTrees[i], rangesBefore[i]));
+}
+
+constexpr const char* kOwnRange = "rangeIndexPath does not lead to a range of its own";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenMementoFileTest,
+    testing::Values(
+        BrokenMemento{"notRoot.xml", Kind::Serialize, "first node of xmlRoot is not root"},
+        BrokenMemento{"noElement.xml", Kind::Serialize, "first node of xmlRoot is not root"},
+        BrokenMemento{"noStackSizes.xml", Kind::Serialize, "first child of root not stackSizes"},
+        BrokenMemento{"stackSizesNotFirst.xml", Kind::Serialize,
+                      "first child of root not stackSizes"},
+        BrokenMemento{"stackCount.xml", Kind::Serialize, "stack sizes now found in correct number"},
+        BrokenMemento{"rootChild.xml", Kind::Serialize, "root node has invalid child node"},
+        BrokenMemento{"forPlayerOrder.xml", Kind::Serialize,
+                      "order of child indices in rangeIndexPath is messed up"},
+        BrokenMemento{"pathForeignChild.xml", Kind::Serialize, "invalid child of rangeIndexPath"},
+        BrokenMemento{"pathIndexOutside.xml", Kind::Serialize,
+                      "resolveChildIndexPath has invalid rangeIndexPath"},
+        BrokenMemento{"pathNegative.xml", Kind::Serialize,
+                      "resolveChildIndexPath has invalid rangeIndexPath"},
+        BrokenMemento{"missingPath.xml", Kind::Serialize,
+                      "number of child indices is wrong for resolveChildIndexPath node"},
+        BrokenMemento{"forPlayerTooLarge.xml", Kind::Serialize,
+                      "number of child indices is wrong for resolveChildIndexPath node"},
+        BrokenMemento{"boardAttributes.xml", Kind::Serialize,
+                      "boardCards node has insufficient attributes"},
+        BrokenMemento{"boardNonReference.xml", Kind::Serialize,
+                      "boardCards does contain non range references"},
+        BrokenMemento{"numberOfPlayersTooMany.xml", Kind::Serialize, "numberOfPlayers invalid"},
+        BrokenMemento{"numberOfPlayersMismatch.xml", Kind::Serialize, "numberOfPlayers invalid"},
+        BrokenMemento{"numberOfPlayersOne.xml", Kind::Serialize, "numberOfPlayers invalid"},
+        BrokenMemento{"playerIdTooLarge.xml", Kind::Serialize, "player id out of range"},
+        BrokenMemento{"playerIdNegative.xml", Kind::Serialize, "player id out of range"},
+        BrokenMemento{"boardTargetTwo.xml", Kind::Serialize, "boardCard node has invalid cards"},
+        BrokenMemento{"boardTargetSix.xml", Kind::Serialize, "boardCard node has invalid cards"},
+        BrokenMemento{"boardTooManyCards.xml", Kind::Serialize, "boardCard node has invalid cards"},
+        BrokenMemento{"sizeToInfinite.xml", Kind::Serialize, "invalid amount"},
+        BrokenMemento{"stackNan.xml", Kind::Serialize, "invalid amount"},
+        BrokenMemento{"smallBlindInfinite.xml", Kind::Serialize, "invalid amount"},
+        BrokenMemento{"equityUnderPlayer.xml", Kind::Serialize,
+                      "node not allowed under its parent"},
+        BrokenMemento{"playerUnderPlayer.xml", Kind::Serialize,
+                      "node not allowed under its parent"},
+        BrokenMemento{"actionUnderBoard.xml", Kind::Serialize, "node not allowed under its parent"},
+        BrokenMemento{"equityWithChildren.xml", Kind::Serialize,
+                      "node not allowed under its parent"},
+        BrokenMemento{"actorOnReference.xml", Kind::Serialize, kOwnRange},
+        BrokenMemento{"pathRepeated.xml", Kind::Serialize, kOwnRange},
+        BrokenMemento{"pathEmpty.xml", Kind::Serialize, kOwnRange},
+        BrokenMemento{"pathShared.xml", Kind::Serialize, kOwnRange},
+        BrokenMemento{"nestedTooDeeply.xml", Kind::Serialize, "document nested too deeply"},
+        BrokenMemento{"playerIdNotANumber.xml", Kind::InvalidArgument, ""},
+        BrokenMemento{"invalidCard.xml", Kind::Runtime, ""},
+        BrokenMemento{"truncated.xml", Kind::Parse, ""}),
+    [](const testing::TestParamInfo<BrokenMemento>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST(BrokenMementoTest, RangeTreesWithoutBaseRange) {
+    auto source = serializationTest::twoPlayerLine();
+    auto live = serializationTest::twoPlayerLine();
+    const std::string before = mementoOf(*live).ToText();
+    backend::range::Tree empty;
+    backend::range::Tree folderFirst;
+    folderFirst.GetRoot().AddChild<backend::range::TreeFolderNode>("not a range");
+    for (const backend::range::Tree* wrong : {&empty, &folderFirst}) {
+        EvFeInternalTreeMemento memento = mementoOf(*source);
+        memento.SetRangeTrees({&source->rangeTrees[0], wrong});
+        try {
+            live->LoadFromMemento(memento);
+            ADD_FAILURE();
+        } catch (const RangeSerializeError& error) {
+            EXPECT_STREQ(error.what(), "range tree has no base range");
+        }
+        EXPECT_EQ(mementoOf(*live).ToText(), before);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <boost/lexical_cast.hpp>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "backend/exception/exception.h"
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/tree/treeFolderNode.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "backend/range/tree/treeReferenceNodes.h"
+#include "backend/range/tree/weightGroupColorStorage.h"
+#include "backend/serialization/serializer.h"
+#include "rangeTreeTestSupport.h"
+
+namespace {
+
+using namespace backend::serialization;
+using backend::exception::RangeSerializeError;
+using backend::range::TreeNodeType;
+using serializationTest::colorPair;
+using serializationTest::Tree;
+using serializationTest::TreeFolderNode;
+using serializationTest::TreeNode;
+using serializationTest::TreeRangeInternalReferenceNode;
+using serializationTest::TreeRangeNode;
+
+std::string write(const Tree& tree) {
+    std::ostringstream stream;
+    stream << tree;
+    return stream.str();
+}
+
+Tree read(const std::string& text) {
+    Tree tree;
+    std::istringstream stream(text);
+    stream >> tree;
+    return tree;
+}
+
+const TreeNode& child(const TreeNode& node, std::size_t index) {
+    return *node.GetChildren().at(index);
+}
+
+const TreeRangeNode& range(const TreeNode& node) {
+    return dynamic_cast<const TreeRangeNode&>(node);
+}
+
+std::string doc(const std::string& body) {
+    return "<CorvaneTree version=\"2.3.1\">" + body + "</CorvaneTree>";
+}
+
+// ----- Text forms. -----
+
+TEST(ColorTextTest, WriteAndExtract) {
+    EXPECT_EQ(createColorString(255, 0, 0), "255,0,0");
+    struct Case {
+        const char* text;
+        std::array<unsigned int, 3> expected;
+    };
+    const Case cases[] = {
+        {"255,0,0", {255, 0, 0}}, {" 1 ; 2 ;3", {1, 2, 3}},
+        {"1,x,3", {1, 0, 0}},     {"", {0, 0, 0}},
+        {"7", {7, 0, 0}},         {"4,5", {4, 5, 0}},
+        {"-1,2,3", {0, 0, 0}},    {"10|20|30xyz", {10, 20, 30}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(extractColorTriple(c.text), c.expected) << c.text;
+}
+
+TEST(WeightTextTest, WrittenWithOneDecimalAndReadRounded) {
+    EXPECT_EQ(createWeightString(500), "50.0%");
+    EXPECT_EQ(createWeightString(1000), "100.0%");
+    EXPECT_EQ(createWeightString(1), "0.1%");
+    struct Case {
+        const char* text;
+        int thousandths;
+    };
+    const Case cases[] = {
+        {"50.0%", 500}, {"50", 500}, {"32.3%", 323}, {"64.1%", 641},  {"64.6%", 646},
+        {"65.1%", 651}, {"0.0%", 0}, {"100%", 1000}, {"12.34%", 123}, {"12.36%", 124},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readWeightString(c.text), c.thousandths) << c.text;
+}
+
+TEST(WeightTextTest, EveryThousandthSurvives) {
+    for (int w = 0; w <= 1000; ++w) ASSERT_EQ(readWeightString(createWeightString(w)), w) << w;
+}
+
+TEST(WeightTextTest, OutOfRangeOrNotFiniteIsRefused) {
+    for (const char* text : {"100.1%", "-0.1%", "inf%", "nan%", "-inf", "1e9%"}) {
+        try {
+            readWeightString(text);
+            ADD_FAILURE() << text;
+        } catch (const RangeSerializeError& error) {
+            EXPECT_STREQ(error.what(), "weightGroup has invalid weight") << text;
+        }
+    }
+    EXPECT_THROW(readWeightString("half%"), boost::bad_lexical_cast);
+    EXPECT_THROW(readWeightString("%"), boost::bad_lexical_cast);
+}
+
+// ----- Writing. -----
+
+TEST(RangeTreeWriterTest, LibraryExampleAsDocument) {
+    const std::string expected =
+        "<CorvaneTree version=\"2.3.1\">\n"
+        "\t<folder name=\"My ranges\">\n"
+        "\t\t<range name=\"Open\" text=\"22+,ATs+\" usesColor=\"true\" colorFrom=\"255,0,0\" "
+        "colorTo=\"128,0,0\" exclusive=\"false\">\n"
+        "\t\t\t<weightGroup weight=\"50.0%\" colorFrom=\"0,0,255\" colorTo=\"0,0,128\"/>\n"
+        "\t\t\t<range name=\"Call\" text=\"22+\" usesColor=\"false\" exclusive=\"true\">\n"
+        "\t\t\t\t<internalReference stepsUpward=\"1\"/>\n"
+        "\t\t\t</range>\n"
+        "\t\t</range>\n"
+        "\t</folder>\n"
+        "</CorvaneTree>\n\n";
+    EXPECT_EQ(write(serializationTest::libraryExample()), expected);
+}
+
+TEST(RangeTreeWriterTest, NodeWithParentIsTheOnlyChildOfTheDocument) {
+    const Tree tree = serializationTest::libraryExample();
+    const TreeNode& call = child(child(child(tree.GetRoot(), 0), 0), 0);
+    std::ostringstream stream;
+    stream << call;
+    const Tree back = read(stream.str());
+    ASSERT_EQ(back.GetRoot().GetChildren().size(), 1u);
+    EXPECT_EQ(range(child(back.GetRoot(), 0)).GetName(), "Call");
+    EXPECT_EQ(child(child(back.GetRoot(), 0), 0).GetNodeType(), TreeNodeType::InternalReference);
+}
+
+TEST(RangeTreeWriterTest, NotesOnlyWhenPresentAndEmptyTreeIsAnEmptyRoot) {
+    Tree tree;
+    auto* folder = tree.GetRoot().AddChild<TreeFolderNode>("F");
+    folder->SetNote("a <note> & more");
+    serializationTest::addRange(*folder, "R", "AA", false);
+    const std::string text = write(tree);
+    EXPECT_NE(text.find("<folder name=\"F\" note=\"a &lt;note&gt; &amp; more\">"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("note", text.find("<range")), std::string::npos);
+    EXPECT_EQ(write(Tree()), "<CorvaneTree version=\"2.3.1\"/>\n\n");
+}
+
+TEST(RangeTreeWriterTest, ExternalReferenceIsWrittenAsItsTarget) {
+    const Tree pool = serializationTest::libraryExample();
+    const auto& open = range(child(child(pool.GetRoot(), 0), 0));
+    Tree tree;
+    tree.GetRoot().AddChild<backend::range::TreeRangeExternalReferenceNode>(open);
+    Tree expected;
+    expected.GetRoot().AddChildNode(open.Clone());
+    EXPECT_EQ(write(tree), write(expected));
+    EXPECT_TRUE(read(write(tree)).EqualsResolvingExternalReferences(expected));
+}
+
+// ----- Reading: worked examples. -----
+
+TEST(RangeTreeReaderTest, LibraryExampleReadsBack) {
+    const Tree original = serializationTest::libraryExample();
+    const Tree back = read(write(original));
+    EXPECT_TRUE(back.EqualsResolvingExternalReferences(original));
+    const auto& open = range(child(child(back.GetRoot(), 0), 0));
+    EXPECT_EQ(open.GetColor(), colorPair(255, 0, 0, 128, 0, 0));
+    ASSERT_NE(open.GetWeightGroupColors().GetColor(500), nullptr);
+    EXPECT_EQ(*open.GetWeightGroupColors().GetColor(500), colorPair(0, 0, 255, 0, 0, 128));
+    const auto& reference =
+        dynamic_cast<const TreeRangeInternalReferenceNode&>(child(child(open, 0), 0));
+    EXPECT_EQ(reference.GetTarget(), &child(open, 0));
+}
+
+TEST(RangeTreeReaderTest, ColourDefaults) {
+    const Tree tree =
+        read(doc("<range name='a' text='AA' colorFrom='1,2,3' colorTo='4,5,6'/>"  // no usesColor
+                 "<range name='b' text='AA' usesColor='true'/>"                   // no triples
+                 "<range name='c' text='AA' usesColor='yes' colorFrom='1,2,3' colorTo='4,5,6'/>"));
+    EXPECT_FALSE(range(child(tree.GetRoot(), 0)).GetColor().usesColor);
+    EXPECT_EQ(range(child(tree.GetRoot(), 1)).GetColor(), colorPair(0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(range(child(tree.GetRoot(), 2)).GetColor().usesColor);
+}
+
+TEST(RangeTreeReaderTest, ExclusiveDefaultsByParent) {
+    const Tree tree =
+        read(doc("<range name='top' text='22+'>"
+                 "  <range name='under range' text='AA'/>"
+                 "  <internalReference stepsUpward='1'>"
+                 "    <range name='under reference' text='KK'/>"
+                 "  </internalReference>"
+                 "</range>"
+                 "<folder name='F'><range name='under folder' text='AA'/></folder>"
+                 "<range name='given' text='AA' exclusive='true'/>"));
+    const TreeNode& top = child(tree.GetRoot(), 0);
+    EXPECT_FALSE(range(top).IsExclusive());
+    EXPECT_TRUE(range(child(top, 0)).IsExclusive());
+    EXPECT_TRUE(range(child(child(top, 1), 0)).IsExclusive());
+    EXPECT_FALSE(range(child(child(tree.GetRoot(), 1), 0)).IsExclusive());
+    EXPECT_TRUE(range(child(tree.GetRoot(), 2)).IsExclusive());
+}
+
+TEST(RangeTreeReaderTest, StepsUpwardCountsFromTheNewNode) {
+    const Tree tree =
+        read(doc("<range name='outer' text='22+'>"
+                 "  <range name='inner' text='AA'>"
+                 "    <internalReference stepsUpward='1'/>"
+                 "    <internalReference stepsUpward='2'/>"
+                 "  </range>"
+                 "</range>"));
+    const TreeNode& outer = child(tree.GetRoot(), 0);
+    const TreeNode& inner = child(outer, 0);
+    EXPECT_EQ(dynamic_cast<const TreeRangeInternalReferenceNode&>(child(inner, 0)).GetTarget(),
+              &inner);
+    EXPECT_EQ(dynamic_cast<const TreeRangeInternalReferenceNode&>(child(inner, 1)).GetTarget(),
+              &outer);
+}
+
+TEST(RangeTreeReaderTest, IgnoresRootNameVersionUnknownAttributesAndForeignChildren) {
+    const Tree tree = read(
+        "<?xml version='1.0'?><OtherRoot version='2.0' extra='x'>"
+        "<folder name='Predefined Patterns' colour='red' name='Last name wins'>"
+        "  <range name='Broadways' text='ATs+,KTs+,QTs+,JTs,ATo+,KTo+,QTo+,JTo' usesColor='false'"
+        "         exclusive='false' unknown='1'>"
+        "    <scheme><range name='hidden' text='AA'/></scheme>"
+        "    <weightGroup weight='50.0%' colorFrom='1,1,1' colorTo=''/>"
+        "  </range>"
+        "</folder><folder name='Custom Ranges'/></OtherRoot>");
+    ASSERT_EQ(tree.GetRoot().GetChildren().size(), 2u);
+    const auto& folder = dynamic_cast<const TreeFolderNode&>(child(tree.GetRoot(), 0));
+    EXPECT_EQ(folder.GetName(), "Last name wins");
+    const auto& broadways = range(child(folder, 0));
+    EXPECT_EQ(broadways.GetName(), "Broadways");
+    EXPECT_TRUE(broadways.GetChildren().empty());
+    EXPECT_EQ(broadways.GetWeightGroupColors().GetColor(500), nullptr);
+    EXPECT_EQ(dynamic_cast<const TreeFolderNode&>(child(tree.GetRoot(), 1)).GetName(),
+              "Custom Ranges");
+}
+
+TEST(RangeTreeReaderTest, AppendsAfterWhatTheTreeHolds) {
+    Tree tree = serializationTest::libraryExample();
+    std::istringstream stream(doc("<folder name='New'/>"));
+    stream >> tree;
+    ASSERT_EQ(tree.GetRoot().GetChildren().size(), 2u);
+    EXPECT_EQ(dynamic_cast<const TreeFolderNode&>(child(tree.GetRoot(), 0)).GetName(), "My ranges");
+    EXPECT_EQ(dynamic_cast<const TreeFolderNode&>(child(tree.GetRoot(), 1)).GetName(), "New");
+}
+
+TEST(RangeTreeReaderTest, FirstWeightGroupOfAWeightWins) {
+    const Tree tree =
+        read(doc("<range name='r' text='AA'>"
+                 "<weightGroup weight='50.0%' colorFrom='1,1,1' colorTo='2,2,2'/>"
+                 "<weightGroup weight='50' colorFrom='9,9,9' colorTo='9,9,9'/>"
+                 "</range>"));
+    const auto* color = range(child(tree.GetRoot(), 0)).GetWeightGroupColors().GetColor(500);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(*color, colorPair(1, 1, 1, 2, 2, 2));
+}
+
+// ----- Round trips. -----
+
+TEST(RangeTreeRoundTripTest, RandomTreesReadBackEqual) {
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        const Tree original = serializationTest::RandomRangeTreeMaker(seed).make();
+        const std::string text = write(original);
+        const Tree back = read(text);
+        std::string where;
+        ASSERT_TRUE(serializationTest::sameTree(back, original, &where))
+            << seed << " at " << where << "\n"
+            << text;
+        ASSERT_EQ(write(back), text) << seed;
+    }
+}
+
+TEST(RangeTreeRoundTripTest, EveryWeightGroupColourSurvivesADocument) {
+    Tree tree;
+    auto* node = serializationTest::addRange(tree.GetRoot(), "all", "22+", false);
+    for (int w = 0; w <= 1000; ++w)
+        backend::range::weightGroupColorFunctions::addColor(
+            w, colorPair(w % 256, w / 256, 7, 1, 2, 3), *node);
+    const Tree back = read(write(tree));
+    EXPECT_TRUE(range(child(back.GetRoot(), 0)).GetWeightGroupColors() ==
+                node->GetWeightGroupColors());
+}
+
+// ----- Broken files: one file a case; the tree read into stays as it was. -----
+
+std::string dataFile(const std::string& name) {
+    std::ifstream file(std::string(CORVANE_TEST_DATA_DIR) + "/rangeTree/" + name, std::ios::binary);
+    EXPECT_TRUE(file.good()) << name;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+enum class Kind { Serialize, Parse, InvalidArgument, OutOfRange, LexicalCast };
+
+struct BrokenFile {
+    const char* file;
+    Kind kind;
+    const char* message;  // for Serialize
+};
+
+class BrokenRangeTreeFileTest : public testing::TestWithParam<BrokenFile> {};
+
+TEST_P(BrokenRangeTreeFileTest, GivesItsErrorAndLeavesTheTreeUnchanged) {
+    const BrokenFile& c = GetParam();
+    Tree tree = serializationTest::libraryExample();
+    const Tree before = tree;
+    const std::string beforeText = write(tree);
+    std::istringstream stream(dataFile(c.file));
+    try {
+        stream >> tree;
+        ADD_FAILURE() << "no error";
+    } catch (const RangeSerializeError& error) {
+        EXPECT_EQ(c.kind, Kind::Serialize);
+        EXPECT_STREQ(error.what(), c.message);
+        EXPECT_EQ(error.file.rfind("src/backend/serialization/", 0), 0u) << error.file;
+    } catch (const rapidxml::parse_error&) {
+        EXPECT_EQ(c.kind, Kind::Parse);
+    } catch (const std::invalid_argument&) {
+        EXPECT_EQ(c.kind, Kind::InvalidArgument);
+    } catch (const std::out_of_range&) {
+        EXPECT_EQ(c.kind, Kind::OutOfRange);
+    } catch (const boost::bad_lexical_cast&) {
+        EXPECT_EQ(c.kind, Kind::LexicalCast);
+    }
+    EXPECT_TRUE(tree.EqualsResolvingExternalReferences(before));
+    EXPECT_EQ(write(tree), beforeText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenRangeTreeFileTest,
+    testing::Values(
+        BrokenFile{"empty.cvt", Kind::Serialize, "File to read is not existing or empty."},
+        BrokenFile{"whitespaceOnly.cvt", Kind::Serialize, "File to read is not existing or empty."},
+        BrokenFile{"noElement.cvt", Kind::Serialize, "File to read is not existing or empty."},
+        BrokenFile{"invalidNodeUnderRoot.cvt", Kind::Serialize, "invalid node format"},
+        BrokenFile{"invalidNodeDeepInside.cvt", Kind::Serialize, "invalid node format"},
+        BrokenFile{"stepsUpwardZero.cvt", Kind::Serialize,
+                   "internal reference node has steps fewer than 0"},
+        BrokenFile{"stepsUpwardMissing.cvt", Kind::Serialize,
+                   "internal reference node has steps fewer than 0"},
+        BrokenFile{"stepsUpwardNegative.cvt", Kind::Serialize,
+                   "internal reference node has steps fewer than 0"},
+        BrokenFile{"stepsAboveRoot.cvt", Kind::Serialize, "referenced node is not a range"},
+        BrokenFile{"referenceToFolder.cvt", Kind::Serialize, "referenced node is not a range"},
+        BrokenFile{"weightAboveHundred.cvt", Kind::Serialize, "weightGroup has invalid weight"},
+        BrokenFile{"weightNegative.cvt", Kind::Serialize, "weightGroup has invalid weight"},
+        BrokenFile{"weightInfinite.cvt", Kind::Serialize, "weightGroup has invalid weight"},
+        BrokenFile{"weightNan.cvt", Kind::Serialize, "weightGroup has invalid weight"},
+        BrokenFile{"nestedTooDeeply.cvt", Kind::Serialize, "document nested too deeply"},
+        BrokenFile{"weightNotANumber.cvt", Kind::LexicalCast, ""},
+        BrokenFile{"stepsUpwardNotANumber.cvt", Kind::InvalidArgument, ""},
+        BrokenFile{"stepsUpwardOverflow.cvt", Kind::OutOfRange, ""},
+        BrokenFile{"notXml.cvt", Kind::Parse, ""}, BrokenFile{"plainText.cvt", Kind::Parse, ""}),
+    [](const testing::TestParamInfo<BrokenFile>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "backend/range/tree/treeReferenceNodes.h"
+#include "backend/serialization/treeHistory.h"
+#include "rangeTreeTestSupport.h"
+
+namespace {
+
+using backend::range::TreeNodeType;
+using backend::range::TreeRangeExternalReferenceNode;
+using backend::serialization::TreeHistory;
+using backend::serialization::TreeHistorySnapshot;
+using serializationTest::addRange;
+using serializationTest::sameTree;
+using serializationTest::Tree;
+using serializationTest::TreeFolderNode;
+using serializationTest::TreeNode;
+using serializationTest::TreeRangeNode;
+
+const TreeNode& child(const TreeNode& node, std::size_t index) {
+    return *node.GetChildren().at(index);
+}
+
+const TreeRangeNode* referenced(const TreeNode& node) {
+    return dynamic_cast<const TreeRangeExternalReferenceNode&>(node).GetTarget();
+}
+
+std::vector<const TreeHistorySnapshot*> all(const TreeHistory& history) {
+    std::vector<const TreeHistorySnapshot*> result;
+    for (const auto& snapshot : history) result.push_back(&snapshot);
+    return result;
+}
+
+// Folder F (with a note) holding R1 and R2, then R3 at the top; R1 has a sub-range.
+struct FolderFixture {
+    FolderFixture() {
+        folder = tree.GetRoot().AddChild<TreeFolderNode>("F");
+        folder->SetNote("folder note");
+        r1 = addRange(*folder, "R1", "22+", false);
+        sub = addRange(*r1, "R1 sub", "QQ+", true);
+        r2 = addRange(*folder, "R2", "AKs", false);
+        r3 = addRange(tree.GetRoot(), "R3", "ATs+", false);
+    }
+    Tree tree;
+    TreeFolderNode* folder;
+    TreeRangeNode* r1;
+    TreeRangeNode* sub;
+    TreeRangeNode* r2;
+    TreeRangeNode* r3;
+};
+
+TEST(TreeHistoryTest, SnapshotKeepsFoldersAndReferencesTopLevelRanges) {
+    FolderFixture f;
+    TreeHistory history;
+    const TreeHistorySnapshot* snapshot = history.PushTree(f.tree, "initial snapshot");
+    const TreeNode& root = snapshot->referenceTree.GetRoot();
+    ASSERT_EQ(root.GetChildren().size(), 2u);
+    const auto& folder = dynamic_cast<const TreeFolderNode&>(child(root, 0));
+    EXPECT_EQ(folder.GetName(), "F");
+    EXPECT_EQ(folder.GetNote(), "folder note");
+    ASSERT_EQ(folder.GetChildren().size(), 2u);
+    EXPECT_EQ(referenced(child(folder, 0))->GetName(), "R1");
+    EXPECT_EQ(referenced(child(folder, 1))->GetName(), "R2");
+    EXPECT_EQ(referenced(child(root, 1))->GetName(), "R3");
+    // The references point into the pool, not into the pushed tree.
+    EXPECT_NE(referenced(child(folder, 0)), f.r1);
+    EXPECT_EQ(history.GetRangeTreePool().size(), 3u);
+    EXPECT_EQ(snapshot->changeMessage, "initial snapshot");
+    EXPECT_TRUE(snapshot->isValid && snapshot->isFirst && snapshot->isNewest);
+
+    const Tree created = snapshot->CreateTree();
+    EXPECT_TRUE(sameTree(created, f.tree));
+    EXPECT_TRUE(created.EqualsResolvingExternalReferences(f.tree));
+}
+
+TEST(TreeHistoryTest, CountsOfThePushedTree) {
+    FolderFixture f;
+    auto* nested = f.folder->AddChild<TreeFolderNode>("inner");
+    addRange(*nested, "R4", "AA", false);
+    TreeHistory history;
+    const auto* snapshot = history.PushTree(f.tree, "m");
+    EXPECT_EQ(snapshot->numberOfFolders, 2);
+    EXPECT_EQ(snapshot->numberOfRanges, 4);
+    EXPECT_EQ(snapshot->numberOfGroups, 1);
+
+    // A root range with three sub-ranges, one of which has a sub-range of its own.
+    Tree groups;
+    auto* top = addRange(groups.GetRoot(), "top", "22+", false);
+    addRange(*top, "a", "AA", true);
+    auto* b = addRange(*top, "b", "KK", true);
+    addRange(*top, "c", "QQ", true);
+    addRange(*b, "b1", "KK", true);
+    const auto* second = history.PushTree(groups, "groups");
+    EXPECT_EQ(second->numberOfRanges, 1);
+    EXPECT_EQ(second->numberOfGroups, 4);
+    EXPECT_EQ(second->numberOfFolders, 0);
+}
+
+TEST(TreeHistoryTest, SharingOfEqualRanges) {
+    FolderFixture f;
+    TreeHistory history;
+    const auto* first = history.PushTree(f.tree, "one");
+    const auto* second = history.PushTree(f.tree, "two");
+    EXPECT_EQ(history.GetRangeTreePool().size(), 3u);
+    EXPECT_EQ(referenced(child(child(first->referenceTree.GetRoot(), 0), 0)),
+              referenced(child(child(second->referenceTree.GetRoot(), 0), 0)));
+
+    // A range in a folder whose sub-range holds a reference is shared as well.
+    TreeHistory library;
+    library.PushTree(serializationTest::libraryExample(), "a");
+    library.PushTree(serializationTest::libraryExample(), "b");
+    EXPECT_EQ(library.GetRangeTreePool().size(), 1u);
+
+    // Renaming one of two equal ranges adds exactly one entry.
+    Tree twins;
+    addRange(twins.GetRoot(), "same", "AA", false);
+    addRange(twins.GetRoot(), "same", "AA", false);
+    history.PushTree(twins, "twins");
+    EXPECT_EQ(history.GetRangeTreePool().size(), 4u);
+    static_cast<TreeRangeNode&>(*twins.GetRoot().GetChildren()[1]).ChangeName("renamed");
+    history.PushTree(twins, "renamed");
+    EXPECT_EQ(history.GetRangeTreePool().size(), 5u);
+}
+
+TEST(TreeHistoryTest, SubRangeChangeMakesANewEntryAndOldSnapshotsKeepTheOld) {
+    FolderFixture f;
+    TreeHistory history;
+    const auto* before = history.PushTree(f.tree, "before");
+    const Tree expectedBefore = f.tree;
+    backend::range::HandRangeStringManipulator(f.sub->GetRange()).SetRangeByUserString("AA");
+    const auto* after = history.PushTree(f.tree, "after");
+    EXPECT_EQ(history.GetRangeTreePool().size(), 4u);
+    EXPECT_TRUE(sameTree(before->CreateTree(), expectedBefore));
+    EXPECT_TRUE(sameTree(after->CreateTree(), f.tree));
+    EXPECT_FALSE(sameTree(before->CreateTree(), after->CreateTree()));
+}
+
+TEST(TreeHistoryTest, EditingACreatedTreeChangesNoSnapshot) {
+    FolderFixture f;
+    TreeHistory history;
+    const auto* snapshot = history.PushTree(f.tree, "m");
+    Tree created = snapshot->CreateTree();
+    auto& r1 = const_cast<TreeRangeNode&>(
+        static_cast<const TreeRangeNode&>(child(child(created.GetRoot(), 0), 0)));
+    r1.ChangeName("edited");
+    backend::range::HandRangeStringManipulator(r1.GetRange()).SetRangeByUserString("AA");
+    created.GetRoot().releaseChild(created.GetRoot().GetChildren().back().get());
+    EXPECT_TRUE(sameTree(snapshot->CreateTree(), f.tree));
+}
+
+TEST(TreeHistoryTest, MovesClampAndEmptyHistoryRefuses) {
+    TreeHistory history;
+    EXPECT_THROW(history.Undo(), std::logic_error);
+    EXPECT_THROW(history.Redo(), std::logic_error);
+    EXPECT_THROW(history.SelectSnapshot(0), std::logic_error);
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), -1);
+
+    FolderFixture f;
+    const auto* s0 = history.PushTree(f.tree, "0");
+    EXPECT_EQ(&history.Undo(), s0);
+    EXPECT_EQ(&history.Redo(), s0);
+    const auto* s1 = history.PushTree(Tree(), "1");
+    const auto* s2 = history.PushTree(f.tree, "2");
+    EXPECT_EQ(&history.Redo(), s2);
+    EXPECT_EQ(&history.Undo(), s1);
+    EXPECT_EQ(&history.Undo(), s0);
+    EXPECT_EQ(&history.Undo(), s0);
+    EXPECT_EQ(&history.SelectSnapshot(-5), s0);
+    EXPECT_EQ(&history.SelectSnapshot(99), s2);
+    history.SelectSnapshot(0);
+    // A push after an undo appends after the newest and keeps everything.
+    const auto* s3 = history.PushTree(Tree(), "3");
+    EXPECT_EQ(all(history), (std::vector<const TreeHistorySnapshot*>{s0, s1, s2, s3}));
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 3);
+    EXPECT_FALSE(s2->isNewest);
+    EXPECT_TRUE(s3->isNewest);
+    EXPECT_EQ(&history.Undo(), s2);
+}
+
+// Random pushes, undos, redos and selections against a list of full copies of the pushed trees.
+TEST(TreeHistoryTest, ModelOfFullCopies) {
+    std::mt19937 random(7);
+    TreeHistory history;
+    std::vector<Tree> copies;
+    std::vector<const TreeHistorySnapshot*> addresses;
+    int current = -1;
+    for (int step = 0; step < 300; ++step) {
+        const int action = copies.empty() ? 0 : std::uniform_int_distribution<int>(0, 4)(random);
+        if (action <= 1) {
+            // Often an earlier tree again, so that sharing is exercised.
+            Tree tree = copies.empty() || action == 0
+                            ? serializationTest::RandomRangeTreeMaker(random() % 40).make(3)
+                            : copies[random() % copies.size()];
+            addresses.push_back(history.PushTree(tree, "step " + std::to_string(step)));
+            copies.push_back(tree);
+            current = static_cast<int>(copies.size()) - 1;
+        } else if (action == 2) {
+            history.Undo();
+            current = std::max(current - 1, 0);
+        } else if (action == 3) {
+            history.Redo();
+            current = std::min(current + 1, static_cast<int>(copies.size()) - 1);
+        } else {
+            const int target = static_cast<int>(random() % (copies.size() + 4)) - 2;
+            history.SelectSnapshot(target);
+            current = std::clamp(target, 0, static_cast<int>(copies.size()) - 1);
+        }
+        ASSERT_EQ(history.GetCurrentSnapshotIndex(), current);
+        ASSERT_EQ(all(history), addresses);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            ASSERT_EQ(addresses[i]->isFirst, i == 0);
+            ASSERT_EQ(addresses[i]->isNewest, i + 1 == copies.size());
+        }
+        // Spot checks of contents: the current and the newest snapshot.
+        ASSERT_TRUE(sameTree(addresses[static_cast<std::size_t>(current)]->CreateTree(),
+                             copies[static_cast<std::size_t>(current)]))
+            << step;
+        ASSERT_TRUE(sameTree(addresses.back()->CreateTree(), copies.back())) << step;
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        EXPECT_TRUE(sameTree(addresses[i]->CreateTree(), copies[i])) << i;
+    // No two pool entries are equal.
+    const auto& pool = history.GetRangeTreePool();
+    for (auto a = pool.begin(); a != pool.end(); ++a)
+        for (auto b = std::next(a); b != pool.end(); ++b)
+            EXPECT_FALSE(a->EqualsResolvingExternalReferences(*b));
+}
+
+}  // namespace
