@@ -55,16 +55,20 @@ run_fuzzer() {
     if [ "${#fuzz_pids[@]}" -ge "$jobs" ]; then wait_fuzzers; fi
 }
 fuzz_failed=0
+fuzz_passed=0
+fuzz_failures=0
 wait_fuzzers() {
     local i
     for i in "${!fuzz_pids[@]}"; do
         local log="build/fuzz/scratch/$(basename "${fuzz_names[$i]}").log"
         if wait "${fuzz_pids[$i]}"; then
             echo "fuzzer ${fuzz_names[$i]}: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" || true))"
+            fuzz_passed=$((fuzz_passed + 1))
         else
             echo "fuzzer ${fuzz_names[$i]} FAILED:"
             tail -40 "$log"
             fuzz_failed=1
+            fuzz_failures=$((fuzz_failures + 1))
         fi
     done
     fuzz_pids=()
@@ -81,4 +85,5 @@ run_fuzzer fuzz/serialization/legacy/legacy_range_text_fuzzer tests/data/legacy/
 run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/treeXml 32768
 run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
 wait_fuzzers
+echo "fuzzers: $fuzz_passed passed, $fuzz_failures failed"
 [ "$fuzz_failed" -eq 0 ]
