@@ -248,10 +248,6 @@ TEST(HandHistoryParser, TolerantLineHandling) {
                                         "Ann call 8.000000"}));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(HandHistoryParser, SeatLinesWithAndWithoutCurrency) {
     struct Case {
         const char* seat;
