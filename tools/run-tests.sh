@@ -54,7 +54,6 @@ run_fuzzer() {
     fuzz_names+=("$fuzzer")
     if [ "${#fuzz_pids[@]}" -ge "$jobs" ]; then wait_fuzzers; fi
 }
-fuzz_failed=0
 fuzz_passed=0
 fuzz_failures=0
 wait_fuzzers() {
@@ -67,7 +66,6 @@ wait_fuzzers() {
         else
             echo "fuzzer ${fuzz_names[$i]} FAILED:"
             tail -40 "$log"
-            fuzz_failed=1
             fuzz_failures=$((fuzz_failures + 1))
         fi
     done
@@ -86,4 +84,4 @@ run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/tr
 run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
 wait_fuzzers
 echo "fuzzers: $fuzz_passed passed, $fuzz_failures failed"
-[ "$fuzz_failed" -eq 0 ]
+[ "$fuzz_failures" -eq 0 ]
