@@ -17,6 +17,18 @@ const ActionNode* asAction(const TreeNode& node) {
     return node.GetNodeType() == NodeType::Action ? static_cast<const ActionNode*>(&node) : nullptr;
 }
 
+// The nearest raise at or above the node on its street, paired with the node found; when the
+// street began first, that street-starting node and no raise.
+std::pair<const TreeNode*, const RaiseNode*> findStreetRaise(const TreeNode& node) {
+    for (const TreeNode* current = &node; current; current = current->GetParent()) {
+        if (endsStreet(current->GetNodeType())) return {current, nullptr};
+        const ActionNode* action = asAction(*current);
+        if (action && action->GetActionType() == ActionType::Raise)
+            return {current, static_cast<const RaiseNode*>(action)};
+    }
+    return {nullptr, nullptr};
+}
+
 // p's stack at the node, 0 when he folded above it.
 double stackUnlessFolded(int player, const TreeNode& node) {
     return hasPlayerFolded(player, node) ? 0.0 : getStackSizeAtNode(player, node);
@@ -55,23 +67,13 @@ double getPotSizeAtNode(const TreeNode& node) {
 }
 
 std::pair<const TreeNode*, double> getFirstParentRaiseTo(const TreeNode& node) {
-    for (const TreeNode* current = &node; current; current = current->GetParent()) {
-        if (endsStreet(current->GetNodeType())) return {current, 0.0};
-        const ActionNode* action = asAction(*current);
-        if (action && action->GetActionType() == ActionType::Raise)
-            return {current, static_cast<const RaiseNode*>(action)->GetRaiseTo()};
-    }
-    return {nullptr, 0.0};
+    const auto [found, raise] = findStreetRaise(node);
+    return {found, raise ? raise->GetRaiseTo() : 0.0};
 }
 
 std::pair<const TreeNode*, double> getFirstParentRaiseBy(const TreeNode& node) {
-    for (const TreeNode* current = &node; current; current = current->GetParent()) {
-        if (endsStreet(current->GetNodeType())) return {current, 0.0};
-        const ActionNode* action = asAction(*current);
-        if (action && action->GetActionType() == ActionType::Raise)
-            return {current, static_cast<const RaiseNode*>(action)->GetRaiseBy()};
-    }
-    return {nullptr, 0.0};
+    const auto [found, raise] = findStreetRaise(node);
+    return {found, raise ? raise->GetRaiseBy() : 0.0};
 }
 
 std::pair<const TreeNode*, double> getFirstParentInvestment(int player, const TreeNode& node) {
