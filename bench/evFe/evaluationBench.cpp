@@ -37,10 +37,9 @@ std::unique_ptr<Orchestrator> makeTable(const std::vector<std::string>& ranges,
     return table;
 }
 
-OrchestratorNode add(const OrchestratorNode& at, ActionType type, const std::string& range,
-                     double sizeTo = 0.0) {
-    const int player = treeRules::getPlayerToActAndAllowedActions(*at.node).first;
-    OrchestratorNode decision = OrchestratorNode(at).AddPlayerNode(player);
+// One action of type under the decision node.
+OrchestratorNode addAction(OrchestratorNode decision, ActionType type, const std::string& range,
+                           double sizeTo) {
     switch (type) {
         case ActionType::Raise:
             return decision.AddRaiseNode(range, sizeTo);
@@ -54,22 +53,18 @@ OrchestratorNode add(const OrchestratorNode& at, ActionType type, const std::str
     return decision;
 }
 
+OrchestratorNode add(const OrchestratorNode& at, ActionType type, const std::string& range,
+                     double sizeTo = 0.0) {
+    const int player = treeRules::getPlayerToActAndAllowedActions(*at.node).first;
+    return addAction(OrchestratorNode(at).AddPlayerNode(player), type, range, sizeTo);
+}
+
 // A second action of the same decision as the node's (a sibling).
 OrchestratorNode also(const OrchestratorNode& sibling, ActionType type, const std::string& range,
                       double sizeTo = 0.0) {
-    OrchestratorNode decision(sibling.node->GetParent(), sibling.orchestrator,
-                              OrchestratorNode::Ok);
-    switch (type) {
-        case ActionType::Raise:
-            return decision.AddRaiseNode(range, sizeTo);
-        case ActionType::Call:
-            return decision.AddCallNode(range);
-        case ActionType::Fold:
-            return decision.AddFoldNode(range);
-        case ActionType::Check:
-            return decision.AddCheckNode(range);
-    }
-    return decision;
+    return addAction(OrchestratorNode(sibling.node->GetParent(), sibling.orchestrator,
+                                      OrchestratorNode::Ok),
+                     type, range, sizeTo);
 }
 
 void end(const OrchestratorNode& at) {
