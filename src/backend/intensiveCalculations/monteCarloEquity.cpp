@@ -20,17 +20,7 @@ public:
 
     void writeTo(MultiEquityEvaluation& result, const std::size_t* positions) const {
         ShowdownCounts counts;
-        for (std::size_t set = 1; set < bySet_.size(); ++set) {
-            const std::uint64_t count = bySet_[set];
-            if (count == 0) continue;
-            counts.total += count;
-            const auto holders = static_cast<std::uint64_t>(__builtin_popcountll(set));
-            for (std::size_t s = 0; s < seats_; ++s) {
-                if (!(set >> s & 1)) continue;
-                if (holders == 1) counts.wins[s] += count;
-                else counts.tieUnits[s] += count * (kShareUnit / holders);
-            }
-        }
+        counts.addBySet(bySet_.data(), seats_);
         counts.writeTo(result, positions, seats_);
     }
 

@@ -104,24 +104,6 @@ const std::vector<std::uint32_t>& ShowdownCounter::strengthsOf(CardMask hand) {
     return row;
 }
 
-namespace {
-
-// Folds three-player outcome counters (indexed by the set of best players) into counts.
-void addOutcomes(const std::uint64_t (&outcomes)[8], ShowdownCounts& counts) {
-    for (unsigned set = 1; set < 8; ++set) {
-        const std::uint64_t count = outcomes[set];
-        counts.total += count;
-        const auto holders = static_cast<std::uint64_t>(__builtin_popcount(set));
-        for (std::size_t p = 0; p < 3; ++p) {
-            if (!(set >> p & 1)) continue;
-            if (holders == 1) counts.wins[p] += count;
-            else counts.tieUnits[p] += count * (kShareUnit / holders);
-        }
-    }
-}
-
-}  // namespace
-
 ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::size_t n) {
     ShowdownCounts counts;
     const std::size_t boards = completionMasks_.size();
@@ -152,7 +134,7 @@ ShowdownCounts ShowdownCounter::computeTabulated(const CardMask* hands, std::siz
             const unsigned blocked = (x == 0) | (y == 0) | (z == 0);
             ++outcomes[blocked ? 0 : set];
         }
-        addOutcomes(outcomes, counts);
+        counts.addBySet(outcomes, 3);
         return counts;
     }
     const std::uint32_t* rows[kMaxSeats];
@@ -281,17 +263,7 @@ bool ShowdownCounter::countByRanks(const CardMask* hands, std::size_t n, CardMas
             });
         }
     }
-    for (std::size_t set = 1; set < outcomes.size(); ++set) {
-        const std::uint64_t count = outcomes[set];
-        if (count == 0) continue;
-        counts.total += count;
-        const auto holders = static_cast<std::uint64_t>(__builtin_popcountll(set));
-        for (std::size_t p = 0; p < n; ++p) {
-            if (!(set >> p & 1)) continue;
-            if (holders == 1) counts.wins[p] += count;
-            else counts.tieUnits[p] += count * (kShareUnit / holders);
-        }
-    }
+    counts.addBySet(outcomes.data(), n);
     return true;
 }
 
@@ -330,7 +302,7 @@ ShowdownCounts ShowdownCounter::computeDirect(const CardMask* hands, std::size_t
             const std::uint32_t best = std::max(sa, std::max(sb, sc));
             ++outcomes[(sa == best) | (sb == best) << 1 | (sc == best) << 2];
         });
-        addOutcomes(outcomes, counts);
+        counts.addBySet(outcomes, 3);
         return counts;
     }
     forEachCompletion(board_, freeCards, cardsToAdd_, [&](CardMask full, std::uint64_t fp) {

@@ -73,6 +73,21 @@ struct ShowdownCounts {
             if (strengths[s] == best) tieUnits[s] += share;
     }
 
+    // Adds showdown counters indexed by the set of best seats (bit s for seat s) of n seats.
+    void addBySet(const std::uint64_t* bySet, std::size_t n) {
+        for (std::size_t set = 1; set < (std::size_t{1} << n); ++set) {
+            const std::uint64_t count = bySet[set];
+            if (count == 0) continue;
+            total += count;
+            const auto holders = static_cast<std::uint64_t>(__builtin_popcountll(set));
+            for (std::size_t s = 0; s < n; ++s) {
+                if (!(set >> s & 1)) continue;
+                if (holders == 1) wins[s] += count;
+                else tieUnits[s] += count * (kShareUnit / holders);
+            }
+        }
+    }
+
     // Adds the counts, times w, to the result; seat s is position positions[s].
     void addTo(MultiEquityEvaluation& result, const std::size_t* positions, std::size_t n,
                double w) const;
