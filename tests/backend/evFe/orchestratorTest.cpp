@@ -52,6 +52,15 @@ std::string userRange(const backend::range::TreeNode* node) {
     return backend::range::HandRangeStringAccessor(range).GetUserString();
 }
 
+// Both blind posts, each seat given a stack of 100; returns the handle on the big-blind post.
+OrchestratorNode postBlindsWithStacks(Orchestrator& orchestrator) {
+    return orchestrator.GetRootNode()
+        .AddPlayerNode(0, "random", 100)
+        .AddRaiseNode("random", 0.5)
+        .AddPlayerNode(1, "random", 100)
+        .AddRaiseNode("random", 1.0);
+}
+
 static_assert(!std::is_copy_constructible_v<Orchestrator> &&
               !std::is_move_constructible_v<Orchestrator>);
 static_assert(!std::is_copy_assignable_v<Orchestrator> && !std::is_move_assignable_v<Orchestrator>);
@@ -122,11 +131,7 @@ TEST(Orchestrator, PlayersOutsideTheTableAreRefused) {
 
 TEST(Orchestrator, BothPostsWithTheirRangeTrees) {
     Orchestrator orchestrator(0.5, 1.0, 2, 0.0, "$");
-    OrchestratorNode big = orchestrator.GetRootNode()
-                               .AddPlayerNode(0, "random", 100)
-                               .AddRaiseNode("random", 0.5)
-                               .AddPlayerNode(1, "random", 100)
-                               .AddRaiseNode("random", 1.0);
+    OrchestratorNode big = postBlindsWithStacks(orchestrator);
     ASSERT_NE(big.node, nullptr);
     EXPECT_EQ(big.status, OrchestratorNode::Ok);
     EXPECT_EQ(shape(orchestrator, 0), "base[raise[ref]]");
@@ -169,11 +174,7 @@ TEST(Orchestrator, ARefusedCheckLeavesEveryRangeTreeAsItWas) {
     // The small blind already raises with half of his hands; a check is not allowed facing the big
     // blind, and setting its range on an exclusive sibling would take weight from the raise.
     Orchestrator orchestrator(0.5, 1.0, 2, 0.0, "$");
-    OrchestratorNode big = orchestrator.GetRootNode()
-                               .AddPlayerNode(0, "random", 100)
-                               .AddRaiseNode("random", 0.5)
-                               .AddPlayerNode(1, "random", 100)
-                               .AddRaiseNode("random", 1.0);
+    OrchestratorNode big = postBlindsWithStacks(orchestrator);
     OrchestratorNode seat0 = big.AddPlayerNode(0);
     ASSERT_NE(OrchestratorNode(seat0).AddRaiseNode("AA,KK,QQ", 3.0).node, nullptr);
     const backend::range::Tree before0 = orchestrator.rangeTrees[0];
@@ -285,11 +286,7 @@ TEST(Orchestrator, RemoveNodeBelowAndOnARaise) {
 
 TEST(Orchestrator, RemoveNodeOnTheRootKeepsTheRoot) {
     Orchestrator orchestrator(0.5, 1.0, 3, 2.0, "$");
-    OrchestratorNode line = orchestrator.GetRootNode()
-                                .AddPlayerNode(0, "random", 100)
-                                .AddRaiseNode("random", 0.5)
-                                .AddPlayerNode(1, "random", 100)
-                                .AddRaiseNode("random", 1.0);
+    OrchestratorNode line = postBlindsWithStacks(orchestrator);
     ASSERT_NE(act(line, A::Raise, 4.0).node, nullptr);
     OrchestratorNode root = orchestrator.GetRootNode();
     root.RemoveNode();
