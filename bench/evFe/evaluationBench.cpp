@@ -62,9 +62,9 @@ OrchestratorNode add(const OrchestratorNode& at, ActionType type, const std::str
 // A second action of the same decision as the node's (a sibling).
 OrchestratorNode also(const OrchestratorNode& sibling, ActionType type, const std::string& range,
                       double sizeTo = 0.0) {
-    return addAction(OrchestratorNode(sibling.node->GetParent(), sibling.orchestrator,
-                                      OrchestratorNode::Ok),
-                     type, range, sizeTo);
+    return addAction(
+        OrchestratorNode(sibling.node->GetParent(), sibling.orchestrator, OrchestratorNode::Ok),
+        type, range, sizeTo);
 }
 
 void end(const OrchestratorNode& at) {
