@@ -559,36 +559,23 @@ void MainProcessor::extractActions() {
 
 // ----- The parse. -----
 
-class mainParserImpl {
-public:
-    mainParserImpl(std::string& text, ParsedHandHistory& record) : text(text), record(record) {}
-
-    void Parse() {
-        std::streamoff position = 0;
-        {
-            PlayerNameProcessor players(text, record);
-            players.extractPlayers();
-            const std::istream::pos_type end = players.position();
-            // A first pass that ended on a failed stream leaves nothing to read.
-            if (end == std::istream::pos_type(-1)) throw ParseError();
-            position = static_cast<std::streamoff>(end);
-        }
-        // Colons inserted before the position move it on.
-        position += static_cast<std::streamoff>(
-            addColonToPlayerNames(text, record, static_cast<std::size_t>(position)));
-        MainProcessor main(text, record, position);
-        main.extractPostings();
-        main.extractHeroDetails();
-        main.extractActions();
-    }
-
-private:
-    std::string& text;
-    ParsedHandHistory& record;
-};
-
 void parseHandHistory(std::string& text, ParsedHandHistory& record) {
-    mainParserImpl(text, record).Parse();
+    std::streamoff position = 0;
+    {
+        PlayerNameProcessor players(text, record);
+        players.extractPlayers();
+        const std::istream::pos_type end = players.position();
+        // A first pass that ended on a failed stream leaves nothing to read.
+        if (end == std::istream::pos_type(-1)) throw ParseError();
+        position = static_cast<std::streamoff>(end);
+    }
+    // Colons inserted before the position move it on.
+    position += static_cast<std::streamoff>(
+        addColonToPlayerNames(text, record, static_cast<std::size_t>(position)));
+    MainProcessor main(text, record, position);
+    main.extractPostings();
+    main.extractHeroDetails();
+    main.extractActions();
 }
 
 }  // namespace backend::handHistoryParser::mainParser
