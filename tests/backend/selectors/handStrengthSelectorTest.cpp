@@ -42,6 +42,39 @@ Selection onBoard(const std::string& board) {
     return s;
 }
 
+// Selections the counting and the membership tests share.
+Selection topPairOn(const std::string& board) {
+    Selection s = onBoard(board);
+    s.handValue = {HandValue::Pair, Exactly};
+    s.pairValue = {PairValue::TopPair, Exactly};
+    return s;
+}
+
+Selection topPairTopKickerOn(const std::string& board) {
+    Selection s = topPairOn(board);
+    s.kickerValue = {KickerValue::TopKicker, Exactly};
+    return s;
+}
+
+Selection setsOn(const std::string& board) {
+    Selection s = onBoard(board);
+    s.handValue = {HandValue::Trips, Exactly};
+    s.tripsValue = {TripsValue::Set, Exactly};
+    return s;
+}
+
+Selection oesdOn(const std::string& board) {
+    Selection s = onBoard(board);
+    s.straightDrawValue = {StraightDrawValue::Oesd, Exactly};
+    return s;
+}
+
+Selection flushDrawsOn(const std::string& board) {
+    Selection s = onBoard(board);
+    s.flushDrawValue = {FlushDrawValue::Flushdraw, Exactly};
+    return s;
+}
+
 // The ascending masks of a technical hand list without board cards.
 std::vector<std::uint64_t> handsOf(const std::string& list, const std::string& board) {
     std::vector<std::uint64_t> hands = getCardsInOne(list, cards(board));
@@ -257,39 +290,12 @@ TEST(HandStrengthSelection, CountsOnKnownBoards) {
         s.handValue = {HandValue::Highcard, AndStronger};
         cases.push_back({"everything off the board", s, 1176});
     }
-    {
-        Selection s = onBoard("AsKd7c");
-        s.handValue = {HandValue::Pair, Exactly};
-        s.pairValue = {PairValue::TopPair, Exactly};
-        cases.push_back({"top pair", s, 120});
-    }
-    {
-        Selection s = onBoard("AsKd7c");
-        s.handValue = {HandValue::Pair, Exactly};
-        s.pairValue = {PairValue::TopPair, Exactly};
-        s.kickerValue = {KickerValue::TopKicker, Exactly};
-        cases.push_back({"top pair top kicker", s, 12});
-    }
-    {
-        Selection s = onBoard("AsKd7c");
-        s.handValue = {HandValue::Trips, Exactly};
-        s.tripsValue = {TripsValue::Set, Exactly};
-        cases.push_back({"sets", s, 9});
-    }
-    {
-        Selection s = onBoard("9s8d2c");
-        s.straightDrawValue = {StraightDrawValue::Oesd, Exactly};
-        cases.push_back({"open-ended draws", s, 48});
-    }
-    {
-        Selection s = onBoard("AsKs7c");
-        s.flushDrawValue = {FlushDrawValue::Flushdraw, Exactly};
-        cases.push_back({"flush draws", s, 55});
-    }
-    {
-        Selection s = onBoard("AsKs7c");
-        cases.push_back({"nothing selected", s, 1176});
-    }
+    cases.push_back({"top pair", topPairOn("AsKd7c"), 120});
+    cases.push_back({"top pair top kicker", topPairTopKickerOn("AsKd7c"), 12});
+    cases.push_back({"sets", setsOn("AsKd7c"), 9});
+    cases.push_back({"open-ended draws", oesdOn("9s8d2c"), 48});
+    cases.push_back({"flush draws", flushDrawsOn("AsKs7c"), 55});
+    cases.push_back({"nothing selected", onBoard("AsKs7c"), 1176});
     for (auto& c : cases) {
         HandStrengthSelector selector(c.selection);
         const auto selected = selector.CalculateSelection();
@@ -301,25 +307,14 @@ TEST(HandStrengthSelection, CountsOnKnownBoards) {
 }
 
 TEST(HandStrengthSelection, WhichHandsAreSelected) {
-    Selection topPair = onBoard("AsKd7c");
-    topPair.handValue = {HandValue::Pair, Exactly};
-    topPair.pairValue = {PairValue::TopPair, Exactly};
-    topPair.kickerValue = {KickerValue::TopKicker, Exactly};
-    EXPECT_EQ(HandStrengthSelector(topPair).CalculateSelection(), handsOf("AQo,AQs", "AsKd7c"));
-
-    Selection sets = onBoard("AsKd7c");
-    sets.handValue = {HandValue::Trips, Exactly};
-    sets.tripsValue = {TripsValue::Set, Exactly};
-    EXPECT_EQ(HandStrengthSelector(sets).CalculateSelection(), handsOf("AA,KK,77", "AsKd7c"));
-
-    Selection oesd = onBoard("9s8d2c");
-    oesd.straightDrawValue = {StraightDrawValue::Oesd, Exactly};
-    EXPECT_EQ(HandStrengthSelector(oesd).CalculateSelection(),
+    EXPECT_EQ(HandStrengthSelector(topPairTopKickerOn("AsKd7c")).CalculateSelection(),
+              handsOf("AQo,AQs", "AsKd7c"));
+    EXPECT_EQ(HandStrengthSelector(setsOn("AsKd7c")).CalculateSelection(),
+              handsOf("AA,KK,77", "AsKd7c"));
+    EXPECT_EQ(HandStrengthSelector(oesdOn("9s8d2c")).CalculateSelection(),
               handsOf("76s,76o,JTs,JTo,T7s,T7o", "9s8d2c"));
-
-    Selection flushDraws = onBoard("AsKs7c");
-    flushDraws.flushDrawValue = {FlushDrawValue::Flushdraw, Exactly};
-    for (const std::uint64_t hand : HandStrengthSelector(flushDraws).CalculateSelection())
+    for (const std::uint64_t hand :
+         HandStrengthSelector(flushDrawsOn("AsKs7c")).CalculateSelection())
         EXPECT_EQ(__builtin_popcountll(backend::intensiveCalculations::suitField(hand, 2)), 2);
 }
 
