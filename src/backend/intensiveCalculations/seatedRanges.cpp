@@ -53,18 +53,20 @@ SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded) {
     return seated;
 }
 
-void dropZeroWeights(SeatedRanges& seated) {
-    for (SeatHands& seat : seated.seats) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < seat.hands.size(); ++i) {
-            if (seat.weights[i] == 0.0) continue;
-            seat.hands[kept] = seat.hands[i];
-            seat.weights[kept] = seat.weights[i];
-            ++kept;
-        }
-        seat.hands.resize(kept);
-        seat.weights.resize(kept);
+void dropZeroWeights(SeatHands& seat) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < seat.hands.size(); ++i) {
+        if (seat.weights[i] == 0.0) continue;
+        seat.hands[kept] = seat.hands[i];
+        seat.weights[kept] = seat.weights[i];
+        ++kept;
     }
+    seat.hands.resize(kept);
+    seat.weights.resize(kept);
+}
+
+void dropZeroWeights(SeatedRanges& seated) {
+    for (SeatHands& seat : seated.seats) dropZeroWeights(seat);
 }
 
 }  // namespace backend::intensiveCalculations

@@ -42,7 +42,8 @@ SeatHands seatHandsOf(const WeightedRanges& ranges, std::size_t position, CardMa
 // Seats every position with a dealable hand; excluded holds the board and the dead cards.
 SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded);
 
-// Drops the hands of weight 0 of every seat (they count nothing in a weighted sum).
+// Drops the hands of weight 0 of a seat, or of every seat (they count nothing in a weighted sum).
+void dropZeroWeights(SeatHands& seat);
 void dropZeroWeights(SeatedRanges& seated);
 
 // Calls visit(hands, weight) for every combination of one hand per seat (at least two seats)

@@ -18,10 +18,9 @@ constexpr int kNoSlot = -1;
 }  // namespace
 
 SeatHands seatHandsOf(const WeightedRanges& ranges, std::size_t position, CardMask excluded) {
-    SeatedRanges one;
-    one.seats.push_back(intensiveCalculations::seatHandsOf(ranges, position, excluded));
-    dropZeroWeights(one);
-    return std::move(one.seats.front());
+    SeatHands seat = intensiveCalculations::seatHandsOf(ranges, position, excluded);
+    dropZeroWeights(seat);
+    return seat;
 }
 
 SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded) {
