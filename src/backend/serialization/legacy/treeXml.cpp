@@ -87,14 +87,7 @@ void importNodeAtDepth(const XmlElement& element, unsigned parentIndex, Tree& tr
     if (description.isFolder) {
         tree.AddFolder(parentIndex, description.folderName, position);
     } else {
-        RangeColor color;
-        color.fromRed = description.colorFrom[0];
-        color.fromGreen = description.colorFrom[1];
-        color.fromBlue = description.colorFrom[2];
-        color.toRed = description.colorTo[0];
-        color.toGreen = description.colorTo[1];
-        color.toBlue = description.colorTo[2];
-        const ColorPair pair = convert(color);
+        const ColorPair pair = colorPairOf(description, false);
         const bool exclusive =
             description.exclusiveGiven ? description.exclusive : !parentIsFolder;
         const TreeInsertMode mode =
