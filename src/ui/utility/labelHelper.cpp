@@ -1,0 +1,35 @@
+#include "ui/utility/labelHelper.h"
+
+namespace ui::utility::labelHelper {
+
+namespace {
+
+const QString& ranks() {
+    static const QString kRanks = QStringLiteral("AKQJT98765432");
+    return kRanks;
+}
+
+}  // namespace
+
+QString getHandIndexLabel(int row, int column) {
+    if (row < 0 || row > 12 || column < 0 || column > 12) {
+        return {};
+    }
+    const QString& rank = ranks();
+    if (column < row) {
+        return QString(rank[column]) + rank[row] + QLatin1Char('o');
+    }
+    if (row < column) {
+        return QString(rank[row]) + rank[column] + QLatin1Char('s');
+    }
+    return QString(rank[row]) + rank[row];
+}
+
+QString getHandIndexLabel(int index) {
+    if (index < 0 || index > 168) {
+        return {};
+    }
+    return getHandIndexLabel(index / 13, index % 13);
+}
+
+}  // namespace ui::utility::labelHelper

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Labels of the 13 x 13 hand matrix: row and column 0 are the ace, 12 the deuce; suited classes
+// above the diagonal, offsuit below, pairs on it.
+namespace ui::utility::labelHelper {
+
+QString getHandIndexLabel(int row, int column);
+// The same for index = row * 13 + column.
+QString getHandIndexLabel(int index);
+
+}  // namespace ui::utility::labelHelper

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVersionNumber>
+#include <Qt>
+
+#include <map>
+#include <utility>
+
+class QMainWindow;
+class QWidget;
+
+// Every persistent user setting. Two per-user stores: the native one and an INI file beside it for
+// the bulky texts (the personal range tree, board-hit schemas, training sets and sessions, and the
+// training item count). Each accessor opens its own store object; nothing is cached, so a changed
+// value is seen at the next read. GUI thread only.
+namespace ui::settingsHelper {
+
+extern const QString organization;  // "velmora"
+extern const QString application;   // "Corvane2"
+
+// Share of the screen cut off on each side for a window without a usable stored rectangle, by
+// the window's object name.
+std::map<QString, double>& windowMarginFactors();
+
+// Application-data folder, created when missing.
+QString writablePath();
+
+// general
+QString lastFolder();
+void memorizeLastFolder(const QString& folder);
+void memorizeLastFolderByPath(const QString& filePath);
+void rememberRecentFilesList(QStringList& files);
+void memorizeRecentFilesList(const QStringList& files);
+bool rememberAutoSave();
+void memorizeAutoSaveDone();
+void memorizeAutoSaveDeleted();
+int rememberAutoSaveSeconds();
+void memorizeAutoSaveSeconds(int seconds);
+bool rememberDarkMode();
+void memorizeDarkMode(bool darkMode);
+bool rememberShowTutorialToolTips();
+void memorizeShowTutorialToolTips(bool show);
+
+// rangeManipulation, rangeManipulationWindow
+bool colorizeGroupTreeAtInsert();
+QString customRangeTree();
+void memorizeCustomRangeTree(const QString& rangeTreeXml);
+bool rememberUnselectItemsWithRightMouseButton();
+void memorizeUnselectItemsWithRightMouseButton(bool unselect);
+int rememberHideCombinationsBelowPixels();
+QSize handMatrixSize();
+void memorizeHandMatrixSize(const QSize& size);
+
+// boardHits
+void memorizeBoardHitSchemas(const QString& schemasJson);
+int rememberSelectedBoardHitSchema();
+void memorizeSelectedBoardHitSchema(int index);
+
+// startupGroup
+bool rememberLayoutFirstShown();
+void memorizeLayoutFirstShown(bool shown);
+QVersionNumber rememberLastShownReleaseNotesVersionNumber();
+void memorizeLastShownReleaseNotesVersionNumber(const QVersionNumber& version);
+bool rememberUserAskedForCorvane1TreeImport();
+void memorizeUserAskedForCorvane1TreeImport(bool asked);
+
+// api, updateGroup
+QString rememberBaseUrl();
+QString rememberOnlineInstallerPath(bool beta);
+bool rememberBetaMode();
+int rememberUpdateIntervalInSeconds();
+void memorizeUpdateIntervalInSeconds(int seconds);
+std::pair<QString, QVersionNumber> rememberDownloadedUpdate();
+void memorizeDownloadedUpdate(const QString& filePath, const QVersionNumber& version);
+
+// rangeTrainer
+QString rememberTrainingSets();
+void memorizeTrainingSets(const QString& trainingSetsJson);
+QString rememberTrainingSessions();
+void memorizeTrainingSessions(const QString& trainingSessionsJson);
+int rememberTrainingItemsForSession();
+void memorizeTrainingItemsForSession(int items);
+std::pair<int, Qt::SortOrder> rememberTrainingSessionTableSorting();
+void memorizeTrainingSessionTableSorting(int column, Qt::SortOrder order);
+
+// Window geometry, in the group named by the window's object name.
+QRect windowRect(QWidget* widget, double marginFactor, const QString& group);
+void memorizeWidgetAppearance(const QWidget* widget);
+void rememberWidgetAppearance(QWidget* widget);
+void memorizeMainWindowAppearance(const QMainWindow* window);
+void rememberMainWindowAppearance(QMainWindow* window);
+
+}  // namespace ui::settingsHelper
