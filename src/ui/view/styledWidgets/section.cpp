@@ -17,7 +17,8 @@ Section::Section(const QString& title, int animationDuration, QWidget* parent)
       toggleAnimation_(new QParallelAnimationGroup(this)),
       contentArea_(new QScrollArea(this)),
       animationDuration_(animationDuration) {
-    toggleButton_->setStyleSheet(QStringLiteral("QToolButton {border: none; color: palette(text);}"));
+    toggleButton_->setStyleSheet(
+        QStringLiteral("QToolButton {border: none; color: palette(text);}"));
     toggleButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggleButton_->setArrowType(Qt::RightArrow);
     toggleButton_->setText(title);
@@ -89,6 +90,8 @@ void Section::updateHeights() {
     runAnimation();
 }
 
-void Section::setTitle(const QString& title) { toggleButton_->setText(title); }
+void Section::setTitle(const QString& title) {
+    toggleButton_->setText(title);
+}
 
 }  // namespace ui

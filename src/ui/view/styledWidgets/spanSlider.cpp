@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -78,7 +77,9 @@ QRect SpanSlider::handleRect(int value) const {
     return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
 }
 
-QPoint SpanSlider::handleCenter(int value) const { return handleRect(value).center(); }
+QPoint SpanSlider::handleCenter(int value) const {
+    return handleRect(value).center();
+}
 
 int SpanSlider::pick(const QPoint& point) const {
     return orientation() == Qt::Horizontal ? point.x() : point.y();
@@ -199,7 +200,9 @@ void SpanSlider::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void SpanSlider::wheelEvent(QWheelEvent* event) { event->ignore(); }
+void SpanSlider::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}
 
 void SpanSlider::paintEvent(QPaintEvent* /*event*/) {
     QStylePainter painter(this);

@@ -2,7 +2,6 @@
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
-
 #include <cmath>
 
 #include "ui/view/styledWidgets/spanSlider.h"
@@ -26,7 +25,9 @@ QDoubleSpinBox* makeSpinBox(double minimum, double maximum, QWidget* parent) {
     return spinBox;
 }
 
-int toSlider(double value) { return static_cast<int>(std::trunc(sliderScale * value)); }
+int toSlider(double value) {
+    return static_cast<int>(std::trunc(sliderScale * value));
+}
 
 }  // namespace
 

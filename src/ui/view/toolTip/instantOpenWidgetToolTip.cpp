@@ -30,7 +30,9 @@ void InstantOpenWidgetToolTip::SetWidget(QWidget* content) {
     }
 }
 
-QMargins InstantOpenWidgetToolTip::GetMargins() const { return innerLayout_->contentsMargins(); }
+QMargins InstantOpenWidgetToolTip::GetMargins() const {
+    return innerLayout_->contentsMargins();
+}
 
 bool InstantOpenWidgetToolTip::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {

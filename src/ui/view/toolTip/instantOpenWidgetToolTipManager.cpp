@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
-
 #include <utility>
 
 #include "ui/utility/geometryHelper.h"
@@ -71,9 +70,10 @@ void InstantOpenWidgetToolTipManager::ShowOrMove(const QPoint& globalPosition) {
         toolTip->show();
         toolTip->raise();
     }
-    const QPoint topLeft = geometryHelper::validateDisplayPosition(
-        globalPosition, globalPosition + pointerOffset,
-        getWidgetWidthWithMargins(*content_, toolTip_), getWidgetHeightWithMargins(*content_, toolTip_));
+    const QPoint topLeft =
+        geometryHelper::validateDisplayPosition(globalPosition, globalPosition + pointerOffset,
+                                                getWidgetWidthWithMargins(*content_, toolTip_),
+                                                getWidgetHeightWithMargins(*content_, toolTip_));
     toolTip_->move(parentWidget_.mapFromGlobal(topLeft));
 }
 

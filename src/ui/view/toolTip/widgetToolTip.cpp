@@ -24,7 +24,9 @@ void WidgetToolTip::SetWidget(QWidget* content) {
     innerLayout_->addWidget(content);
 }
 
-QMargins WidgetToolTip::GetMargins() const { return innerLayout_->contentsMargins(); }
+QMargins WidgetToolTip::GetMargins() const {
+    return innerLayout_->contentsMargins();
+}
 
 bool WidgetToolTip::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
-
 #include <utility>
 
 #include "ui/utility/geometryHelper.h"
@@ -23,9 +22,13 @@ const QPoint pointerOffset(20, 20);
 WidgetToolTipEventFilter::WidgetToolTipEventFilter(ContentFactory factory, QObject* parent)
     : QObject(parent), factory_(std::move(factory)) {}
 
-WidgetToolTipEventFilter::~WidgetToolTipEventFilter() { deleteToolTip(); }
+WidgetToolTipEventFilter::~WidgetToolTipEventFilter() {
+    deleteToolTip();
+}
 
-QWidget* WidgetToolTipEventFilter::GetCurrentToolTip() const { return toolTip_.data(); }
+QWidget* WidgetToolTipEventFilter::GetCurrentToolTip() const {
+    return toolTip_.data();
+}
 
 int WidgetToolTipEventFilter::getWidgetWidthWithMargins(const QWidget& content) const {
     return toolTipWrapper::widthWithMargins(
@@ -65,8 +68,7 @@ void WidgetToolTipEventFilter::moveToolTip(const QPoint& globalPosition) {
         getWidgetHeightWithMargins(*content)));
 }
 
-void WidgetToolTipEventFilter::createToolTip(const QPoint& position,
-                                             const QPoint& globalPosition) {
+void WidgetToolTipEventFilter::createToolTip(const QPoint& position, const QPoint& globalPosition) {
     if (!factory_) {
         return;
     }

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-
 #include <functional>
 
 namespace ui {
@@ -22,7 +21,8 @@ class WidgetToolTipEventFilter : public QObject {
 public:
     // Receives the window's wrapper as the parent for the content and the event position in the
     // watched widget's coordinates; may return null to show nothing.
-    using ContentFactory = std::function<WidgetToolTipBase*(QWidget* parent, const QPoint& position)>;
+    using ContentFactory =
+        std::function<WidgetToolTipBase*(QWidget* parent, const QPoint& position)>;
 
     WidgetToolTipEventFilter(ContentFactory factory, QObject* parent);
     ~WidgetToolTipEventFilter() override;

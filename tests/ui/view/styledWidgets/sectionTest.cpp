@@ -2,7 +2,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <memory>
 
 #include "support/qtTestMain.h"

@@ -3,7 +3,6 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-
 #include <cmath>
 #include <memory>
 
@@ -62,8 +61,10 @@ private slots:
         QTest::newRow("lower inside") << 20 << 80 << true << 50 << 50 << 80 << 1 << 0;
         QTest::newRow("upper inside") << 20 << 80 << false << 30 << 20 << 30 << 0 << 1;
         QTest::newRow("same lower is silent") << 20 << 80 << true << 20 << 20 << 80 << 0 << 0;
-        QTest::newRow("lower past upper takes it along") << 20 << 80 << true << 90 << 90 << 90 << 1 << 1;
-        QTest::newRow("upper below lower takes it along") << 20 << 80 << false << 10 << 10 << 10 << 1 << 1;
+        QTest::newRow("lower past upper takes it along")
+            << 20 << 80 << true << 90 << 90 << 90 << 1 << 1;
+        QTest::newRow("upper below lower takes it along")
+            << 20 << 80 << false << 10 << 10 << 10 << 1 << 1;
         QTest::newRow("lower below the range") << 20 << 80 << true << -5 << 0 << 80 << 1 << 0;
         QTest::newRow("upper above the range") << 20 << 80 << false << 500 << 20 << 100 << 0 << 1;
     }
@@ -162,7 +163,8 @@ private slots:
         QTest::newRow("right of both") << 30 << 70 << 95 << Handle::Upper << 30 << 95;
         QTest::newRow("together, press left") << 50 << 50 << 40 << Handle::Lower << 40 << 50;
         QTest::newRow("together, press right") << 50 << 50 << 60 << Handle::Upper << 50 << 60;
-        QTest::newRow("together at the maximum") << 100 << 100 << 100 << Handle::Lower << 100 << 100;
+        QTest::newRow("together at the maximum")
+            << 100 << 100 << 100 << Handle::Lower << 100 << 100;
         QTest::newRow("together at the minimum") << 0 << 0 << 0 << Handle::Upper << 0 << 0;
     }
     void aPressPicksTheNearerHandle() {
@@ -344,12 +346,24 @@ private slots:
             const double value = random.bounded(-200, 801) / 10.0;
             const int tenths = random.bounded(-200, 801);
             switch (random.bounded(6)) {
-                case 0: widget.lowSpinBox().setValue(value); break;
-                case 1: widget.highSpinBox().setValue(value); break;
-                case 2: widget.slider().setLowerValue(tenths); break;
-                case 3: widget.slider().setUpperValue(tenths); break;
-                case 4: widget.updateLowValues(value); break;
-                default: widget.updateHighValues(value); break;
+                case 0:
+                    widget.lowSpinBox().setValue(value);
+                    break;
+                case 1:
+                    widget.highSpinBox().setValue(value);
+                    break;
+                case 2:
+                    widget.slider().setLowerValue(tenths);
+                    break;
+                case 3:
+                    widget.slider().setUpperValue(tenths);
+                    break;
+                case 4:
+                    widget.updateLowValues(value);
+                    break;
+                default:
+                    widget.updateHighValues(value);
+                    break;
             }
             const double low = widget.lowSpinBox().value();
             const double high = widget.highSpinBox().value();

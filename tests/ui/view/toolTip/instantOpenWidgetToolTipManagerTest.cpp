@@ -2,7 +2,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <functional>
 #include <memory>
 

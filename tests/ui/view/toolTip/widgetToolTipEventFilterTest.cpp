@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
-
 #include <memory>
 
 #include "support/qtTestMain.h"
@@ -190,9 +189,9 @@ private slots:
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
-                event = std::make_unique<QMouseEvent>(QEvent::Type(kind), local, global,
-                                                      Qt::LeftButton, Qt::LeftButton,
-                                                      Qt::NoModifier);
+                event =
+                    std::make_unique<QMouseEvent>(QEvent::Type(kind), local, global, Qt::LeftButton,
+                                                  Qt::LeftButton, Qt::NoModifier);
                 break;
             case QEvent::MouseMove:
                 event = std::make_unique<QMouseEvent>(QEvent::MouseMove, local, global,
@@ -204,8 +203,8 @@ private slots:
                 break;
             case QEvent::Wheel:
                 event = std::make_unique<QWheelEvent>(QPointF(local), QPointF(global), QPoint(),
-                                                      QPoint(0, 120), Qt::NoButton,
-                                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                                                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                                      Qt::NoScrollPhase, false);
                 break;
             default:
                 event = std::make_unique<QEvent>(QEvent::Type(kind));
@@ -244,9 +243,8 @@ private slots:
         QCOMPARE(watched_->presses, 0);
 
         openAt(QPoint(10, 10));
-        QWheelEvent wheel(QPointF(20, 20), QPointF(watched_->mapToGlobal(QPoint(20, 20))),
-                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(20, 20), QPointF(watched_->mapToGlobal(QPoint(20, 20))), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(watched_, &wheel);
         QCOMPARE(filter_->GetCurrentToolTip(), nullptr);
         QCOMPARE(watched_->wheels, 0);
@@ -292,7 +290,8 @@ private slots:
         QPointer<QWidget> toolTip = filter_->GetCurrentToolTip();
         std::unique_ptr<QEvent> event;
         if (kind == QEvent::MouseMove || kind == QEvent::MouseButtonPress) {
-            const Qt::MouseButton button = kind == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButton button =
+                kind == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
             event = std::make_unique<QMouseEvent>(QEvent::Type(kind), QPointF(5, 5),
                                                   QPointF(toolTip->mapToGlobal(QPoint(5, 5))),
                                                   button, button, Qt::NoModifier);
