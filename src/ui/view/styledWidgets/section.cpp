@@ -5,6 +5,7 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace ui {
@@ -48,6 +49,11 @@ Section::Section(const QString& title, int animationDuration, QWidget* parent)
 }
 
 void Section::toggle(bool expanded) {
+    // Called directly, the title button follows, so that its next click reverses this.
+    if (toggleButton_->isChecked() != expanded) {
+        const QSignalBlocker blocker(toggleButton_);
+        toggleButton_->setChecked(expanded);
+    }
     toggleButton_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
     expanded_ = expanded;
     runAnimation();

@@ -75,7 +75,13 @@ void WidgetToolTipEventFilter::createToolTip(const QPoint& position, const QPoin
     deleteToolTip();
 
     auto* toolTip = new WidgetToolTip();
-    WidgetToolTipBase* content = factory_(toolTip->GetParentForWidget(), position);
+    WidgetToolTipBase* content = nullptr;
+    try {
+        content = factory_(toolTip->GetParentForWidget(), position);
+    } catch (...) {
+        toolTip->deleteLater();
+        throw;
+    }
     if (content == nullptr) {
         toolTip->deleteLater();
         return;

@@ -84,6 +84,15 @@ private slots:
         QVERIFY(view.headerLine->isVisible());
     }
 
+    void aDirectToggleMovesTheTitleButtonAlong() {
+        SectionWindow view(0);
+        view.section->toggle(true);
+        QVERIFY(view.button->isChecked());
+        QTest::mouseClick(view.button, Qt::LeftButton);  // closes, not a second open
+        QVERIFY(!view.section->isExpanded());
+        QCOMPARE(view.area->maximumHeight(), 0);
+    }
+
     void withADurationItSlidesToTheEnd() {
         // The same section without animation gives the closed height.
         const int collapsed = SectionWindow(0).section->maximumHeight();

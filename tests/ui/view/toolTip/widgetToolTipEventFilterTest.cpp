@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <memory>
+#include <stdexcept>
 
 #include "support/qtTestMain.h"
 #include "ui/view/toolTip/widgetToolTipBase.h"
@@ -318,6 +319,26 @@ private slots:
         QCOMPARE(withoutFactory.eventFilter(watched_, &event), false);
         withoutFactory.createToolTip(QPoint(5, 5), QPoint(50, 50));
         QCOMPARE(withoutFactory.GetCurrentToolTip(), nullptr);
+    }
+
+    void aThrowingFactoryLeavesNoWindowBehind() {
+        const auto toolTipWindows = [] {
+            int count = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                count += widget->inherits("ui::WidgetToolTip") ? 1 : 0;
+            }
+            return count;
+        };
+        QTRY_COMPARE(toolTipWindows(), 0);
+        ui::WidgetToolTipEventFilter throwing(
+            [](QWidget*, const QPoint&) -> ui::WidgetToolTipBase* {
+                throw std::runtime_error("x");
+            },
+            nullptr);
+        QVERIFY_EXCEPTION_THROWN(throwing.createToolTip(QPoint(1, 1), QPoint(50, 50)),
+                                 std::runtime_error);
+        QCOMPARE(throwing.GetCurrentToolTip(), nullptr);
+        QTRY_COMPARE(toolTipWindows(), 0);
     }
 
     void contentChangedResizesTheWindowToItsSizeHint() {
