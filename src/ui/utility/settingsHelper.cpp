@@ -35,6 +35,12 @@ constexpr int autoSaveOffSeconds = 86400;
 enum class Store { Native, Ini };
 
 // One store object per accessor call; it writes back when it goes out of scope.
+//
+// The INI form keeps the keys outside every group in a section "[General]" and therefore writes a
+// group called "general" as "[%General]", which it reads back as the group "General". Keys of
+// such a group are written as "General/key", so that what a later start reads from the file is
+// what was written; a value still held under "general/key" (written so in this process by an
+// older form) is read first and dropped on the next write.
 class Group {
 public:
     Group(Store store, const QString& group)
@@ -42,19 +48,24 @@ public:
                         ? new QSettings(organization, application)
                         : new QSettings(QSettings::IniFormat, QSettings::UserScope, organization,
                                         application)),
-          group_(group) {
-        settings_->beginGroup(group);
+          group_(group),
+          prefix_(group + QLatin1Char('/')) {
+        if (group.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 &&
+            (store == Store::Ini || iniBackedNativeStore())) {
+            prefix_ = QStringLiteral("General/");
+            if (group != QLatin1String("General")) alternativePrefix_ = group + QLatin1Char('/');
+        }
     }
-    ~Group() {
-        settings_->endGroup();
-        delete settings_;
-    }
+    ~Group() { delete settings_; }
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 
-    bool contains(const QString& key) const { return settings_->contains(key); }
-    QVariant value(const QString& key) const { return settings_->value(key); }
-    void setValue(const QString& key, const QVariant& value) { settings_->setValue(key, value); }
+    bool contains(const QString& key) const { return settings_->contains(readKey(key)); }
+    QVariant value(const QString& key) const { return settings_->value(readKey(key)); }
+    void setValue(const QString& key, const QVariant& value) {
+        settings_->setValue(prefix_ + key, value);
+        if (!alternativePrefix_.isEmpty()) settings_->remove(alternativePrefix_ + key);
+    }
 
     // A stored value that could not be used: say which key falls back.
     void reportUnreadable(const QString& key, const QString& fallback) const {
@@ -67,8 +78,24 @@ public:
     }
 
 private:
+    static bool iniBackedNativeStore() {
+#if defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
+        return false;
+#else
+        return true;
+#endif
+    }
+    QString readKey(const QString& key) const {
+        if (!alternativePrefix_.isEmpty() && settings_->contains(alternativePrefix_ + key)) {
+            return alternativePrefix_ + key;
+        }
+        return prefix_ + key;
+    }
+
     QSettings* settings_;
     QString group_;
+    QString prefix_;
+    QString alternativePrefix_;
 };
 
 // Reads of single values. Each returns nothing when the key is absent or its value does not
