@@ -9,9 +9,9 @@
 #include <QStandardPaths>
 #include <QVariant>
 #include <QWidget>
-
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "globals/globals.h"
@@ -45,9 +45,9 @@ class Group {
 public:
     Group(Store store, const QString& group)
         : settings_(store == Store::Native
-                        ? new QSettings(organization, application)
-                        : new QSettings(QSettings::IniFormat, QSettings::UserScope, organization,
-                                        application)),
+                        ? std::make_unique<QSettings>(organization, application)
+                        : std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                      organization, application)),
           group_(group),
           prefix_(group + QLatin1Char('/')) {
         if (group.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 &&
@@ -56,7 +56,6 @@ public:
             if (group != QLatin1String("General")) alternativePrefix_ = group + QLatin1Char('/');
         }
     }
-    ~Group() { delete settings_; }
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 
@@ -92,7 +91,7 @@ private:
         return prefix_ + key;
     }
 
-    QSettings* settings_;
+    std::unique_ptr<QSettings> settings_;
     QString group_;
     QString prefix_;
     QString alternativePrefix_;
@@ -368,7 +367,8 @@ QSize handMatrixSize() {
         return fallback;
     }
     const QSize stored = value.toSize();
-    const QSize clamped(std::clamp(stored.width(), 200, 9999), std::clamp(stored.height(), 200, 9999));
+    const QSize clamped(std::clamp(stored.width(), 200, 9999),
+                        std::clamp(stored.height(), 200, 9999));
     if (clamped != stored) {
         qDebug().noquote() << "settings: value of rangeManipulationWindow/handMatrixSize outside"
                            << "its limits, read as" << clamped;
@@ -453,7 +453,8 @@ QString rememberOnlineInstallerPath(bool beta) {
     Group group(Store::Native, QStringLiteral("api"));
     return beta ? readString(group, QStringLiteral("installerBetaURL"))
                       .value_or(globals::macBetaDownloadUrl)
-                : readString(group, QStringLiteral("installerURL")).value_or(globals::macDownloadUrl);
+                : readString(group, QStringLiteral("installerURL"))
+                      .value_or(globals::macDownloadUrl);
 }
 
 bool rememberBetaMode() {

@@ -1,6 +1,3 @@
-#include "support/qtTestMain.h"
-#include "ui/utility/settingsHelper.h"
-
 #include <QDockWidget>
 #include <QFile>
 #include <QJsonArray>
@@ -10,7 +7,6 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <QWidget>
-
 #include <functional>
 #include <limits>
 #include <memory>
@@ -27,6 +23,8 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/serializer.h"
 #include "globals/globals.h"
+#include "support/qtTestMain.h"
+#include "ui/utility/settingsHelper.h"
 
 namespace settings = ui::settingsHelper;
 
@@ -49,7 +47,8 @@ QString storePath(const QString& suffix) {
 // writes the group "general" as "[%General]", which reads back as the group "General".
 QSettings* onDisk(const QString& suffix) {
     static int copies = 0;
-    const QString copy = testSupport::isolatedFolder() + QStringLiteral("/copy%1.ini").arg(++copies);
+    const QString copy =
+        testSupport::isolatedFolder() + QStringLiteral("/copy%1.ini").arg(++copies);
     QSettings(storePath(suffix), QSettings::IniFormat).sync();
     QFile::copy(storePath(suffix), copy);
     return new QSettings(copy, QSettings::IniFormat);
@@ -175,8 +174,9 @@ private slots:
             << QVariant(QStringLiteral("/home/user/ranges"))
             << QVariantList{QStringLiteral("/home/user/ranges")};
         QTest::newRow("general/recentlyOpenedFiles")
-            << nativeFile << QStringList{"general/recentlyOpenedFiles"}
-            << Action([] { settings::memorizeRecentFilesList({"/a/one.cv2", "/b/two, three.cv2"}); })
+            << nativeFile << QStringList{"general/recentlyOpenedFiles"} << Action([] {
+                   settings::memorizeRecentFilesList({"/a/one.cv2", "/b/two, three.cv2"});
+               })
             << Reader([] {
                    QStringList files{"left over"};
                    settings::rememberRecentFilesList(files);
@@ -186,8 +186,7 @@ private slots:
             << QVariantList{QStringList{"/a/one.cv2", "/b/two, three.cv2"}};
         QTest::newRow("general/recentlyOpenedFiles, one entry")
             << nativeFile << QStringList{"general/recentlyOpenedFiles"}
-            << Action([] { settings::memorizeRecentFilesList({"/a/one.cv2"}); })
-            << Reader([] {
+            << Action([] { settings::memorizeRecentFilesList({"/a/one.cv2"}); }) << Reader([] {
                    QStringList files;
                    settings::rememberRecentFilesList(files);
                    return QVariant(files);
@@ -200,8 +199,7 @@ private slots:
             << Reader([] { return QVariant(settings::rememberAutoSave()); }) << QVariant(false)
             << QVariant(true) << QVariantList{QStringLiteral("true")};
         QTest::newRow("general/autoSaveDone, deleted")
-            << nativeFile << QStringList{"general/autoSaveDone"}
-            << Action([] {
+            << nativeFile << QStringList{"general/autoSaveDone"} << Action([] {
                    settings::memorizeAutoSaveDone();
                    settings::memorizeAutoSaveDeleted();
                })
@@ -210,13 +208,13 @@ private slots:
         QTest::newRow("general/autoSaveSeconds")
             << nativeFile << QStringList{"general/autoSaveSeconds"}
             << Action([] { settings::memorizeAutoSaveSeconds(120); })
-            << Reader([] { return QVariant(settings::rememberAutoSaveSeconds()); })
-            << QVariant(15) << QVariant(120) << QVariantList{QStringLiteral("120")};
+            << Reader([] { return QVariant(settings::rememberAutoSaveSeconds()); }) << QVariant(15)
+            << QVariant(120) << QVariantList{QStringLiteral("120")};
         QTest::newRow("general/autoSaveSeconds, off")
             << nativeFile << QStringList{"general/autoSaveSeconds"}
             << Action([] { settings::memorizeAutoSaveSeconds(1410065407); })
-            << Reader([] { return QVariant(settings::rememberAutoSaveSeconds()); })
-            << QVariant(15) << QVariant(1410065407) << QVariantList{QStringLiteral("1410065407")};
+            << Reader([] { return QVariant(settings::rememberAutoSaveSeconds()); }) << QVariant(15)
+            << QVariant(1410065407) << QVariantList{QStringLiteral("1410065407")};
         QTest::newRow("general/darkMode")
             << nativeFile << QStringList{"general/darkMode"}
             << Action([] { settings::memorizeDarkMode(true); })
@@ -241,7 +239,8 @@ private slots:
         QTest::newRow("rangeManipulation/unselectCardWithRightButton")
             << nativeFile << QStringList{"rangeManipulation/unselectCardWithRightButton"}
             << Action([] { settings::memorizeUnselectItemsWithRightMouseButton(true); })
-            << Reader([] { return QVariant(settings::rememberUnselectItemsWithRightMouseButton()); })
+            << Reader(
+                   [] { return QVariant(settings::rememberUnselectItemsWithRightMouseButton()); })
             << QVariant(false) << QVariant(true) << QVariantList{QStringLiteral("true")};
         QTest::newRow("rangeManipulation/hideCombinationsBelowPixelSize")
             << nativeFile << QStringList{"rangeManipulation/hideCombinationsBelowPixelSize"}
@@ -272,9 +271,12 @@ private slots:
             << QVariant(false) << QVariant(true) << QVariantList{QStringLiteral("true")};
         QTest::newRow("startupGroup/lastShownReleaseNotesVersionNumber")
             << nativeFile << QStringList{"startupGroup/lastShownReleaseNotesVersionNumber"}
-            << Action([] { settings::memorizeLastShownReleaseNotesVersionNumber({2, 3, 1}); })
+            << Action([] {
+                   settings::memorizeLastShownReleaseNotesVersionNumber({2, 3, 1});
+               })
             << Reader([] {
-                   return QVariant(settings::rememberLastShownReleaseNotesVersionNumber().toString());
+                   return QVariant(
+                       settings::rememberLastShownReleaseNotesVersionNumber().toString());
                })
             << QVariant(QStringLiteral("2.0.0")) << QVariant(QStringLiteral("2.3.1"))
             << QVariantList{QStringLiteral("2.3.1")};
@@ -293,7 +295,8 @@ private slots:
             << nativeFile << QStringList{"api/installerURL"}
             << raw(nativeFile, "api/installerURL", QStringLiteral("https://mirror.example/i"))
             << Reader([] { return QVariant(settings::rememberOnlineInstallerPath(false)); })
-            << QVariant(globals::macDownloadUrl) << QVariant(QStringLiteral("https://mirror.example/i"))
+            << QVariant(globals::macDownloadUrl)
+            << QVariant(QStringLiteral("https://mirror.example/i"))
             << QVariantList{QStringLiteral("https://mirror.example/i")};
         QTest::newRow("api/installerBetaURL")
             << nativeFile << QStringList{"api/installerBetaURL"}
@@ -321,7 +324,9 @@ private slots:
             << nativeFile
             << QStringList{"updateGroup/downloadedUpdateLocalFilepath",
                            "updateGroup/downloadedUpdateVersion"}
-            << Action([] { settings::memorizeDownloadedUpdate("/data/CorvaneInstaller.dmg", {2, 4, 0}); })
+            << Action([] {
+                   settings::memorizeDownloadedUpdate("/data/CorvaneInstaller.dmg", {2, 4, 0});
+               })
             << Reader([] {
                    const auto update = settings::rememberDownloadedUpdate();
                    return QVariant(QVariantList{update.first, update.second.toString()});
@@ -393,10 +398,10 @@ private slots:
                    return QVariant(QVariantList{QRect(window.pos(), window.size()),
                                                 static_cast<int>(window.dockWidgetArea(dock))});
                })
-            << QVariant(QVariantList{QRect(40, 30, 720, 540),
-                                     static_cast<int>(Qt::LeftDockWidgetArea)})
-            << QVariant(QVariantList{QRect(70, 80, 500, 400),
-                                     static_cast<int>(Qt::RightDockWidgetArea)})
+            << QVariant(
+                   QVariantList{QRect(40, 30, 720, 540), static_cast<int>(Qt::LeftDockWidgetArea)})
+            << QVariant(
+                   QVariantList{QRect(70, 80, 500, 400), static_cast<int>(Qt::RightDockWidgetArea)})
             << QVariantList{QRect(70, 80, 500, 400), QStringLiteral("false"), QVariant()};
     }
     void roundTrips() {
@@ -477,10 +482,14 @@ private slots:
     void lastFolderByPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("slashes") << "/a/b/file.cv2" << "/a/b";
-        QTest::newRow("backslashes") << "C:\\x\\y.cv2" << "C:\\x";
-        QTest::newRow("last separator of each kind") << "C:\\x/y\\z.cv2" << "C:\\x";
-        QTest::newRow("bare name: nothing stored") << "file.cv2" << "/previous";
+        QTest::newRow("slashes") << "/a/b/file.cv2"
+                                 << "/a/b";
+        QTest::newRow("backslashes") << "C:\\x\\y.cv2"
+                                     << "C:\\x";
+        QTest::newRow("last separator of each kind") << "C:\\x/y\\z.cv2"
+                                                     << "C:\\x";
+        QTest::newRow("bare name: nothing stored") << "file.cv2"
+                                                   << "/previous";
     }
     void lastFolderByPath() {
         QFETCH(QString, path);
@@ -498,7 +507,8 @@ private slots:
     void downloadedUpdateVersion() {
         QFETCH(QVariant, version);
         storeValue(nativeFile, "updateGroup/downloadedUpdateLocalFilepath", "/tmp/setup.dmg");
-        if (version.isValid()) storeValue(nativeFile, "updateGroup/downloadedUpdateVersion", version);
+        if (version.isValid())
+            storeValue(nativeFile, "updateGroup/downloadedUpdateVersion", version);
         const auto update = settings::rememberDownloadedUpdate();
         QCOMPARE(update.first, QStringLiteral("/tmp/setup.dmg"));
         QVERIFY(update.second.isNull());
@@ -516,7 +526,9 @@ private slots:
         QTest::addColumn<bool>("reported");
 
         const Reader autoSave = [] { return QVariant(settings::rememberAutoSaveSeconds()); };
-        const Reader interval = [] { return QVariant(settings::rememberUpdateIntervalInSeconds()); };
+        const Reader interval = [] {
+            return QVariant(settings::rememberUpdateIntervalInSeconds());
+        };
         const Reader items = [] { return QVariant(settings::rememberTrainingItemsForSession()); };
         const Reader matrix = [] { return QVariant(settings::handMatrixSize()); };
         const Reader mainRect = [] {
@@ -597,7 +609,8 @@ private slots:
         row("sort order text", nativeFile, "rangeTrainer", "trainingSessionTableSortOrder", "up",
             Reader([] { return sortingOf(settings::rememberTrainingSessionTableSorting()); }),
             sortingOf({0, Qt::DescendingOrder}));
-        row("main window rect text", nativeFile, "mainWindow", "rect", "abc", mainRect, mainDefault);
+        row("main window rect text", nativeFile, "mainWindow", "rect", "abc", mainRect,
+            mainDefault);
         row("main window rect empty", nativeFile, "mainWindow", "rect", "@Rect(0 0 0 0)", mainRect,
             mainDefault);
         row("main window rect invalid", nativeFile, "mainWindow", "rect", "@Rect(10 10 -5 -5)",
@@ -612,8 +625,10 @@ private slots:
         row("training items -5", iniFile, "rangeTrainer", "numberOfTrainingItems", "-5", items, 1);
         row("training items 150", iniFile, "rangeTrainer", "numberOfTrainingItems", "150", items,
             99);
-        row("training items 10^12", iniFile, "rangeTrainer", "numberOfTrainingItems", big, items, 99);
-        row("training items empty", iniFile, "rangeTrainer", "numberOfTrainingItems", "", items, 20);
+        row("training items 10^12", iniFile, "rangeTrainer", "numberOfTrainingItems", big, items,
+            99);
+        row("training items empty", iniFile, "rangeTrainer", "numberOfTrainingItems", "", items,
+            20);
         row("training items text", iniFile, "rangeTrainer", "numberOfTrainingItems", "many", items,
             20);
         row("customRangeTree empty", iniFile, "rangeManipulation", "customRangeTree", "",
@@ -746,7 +761,8 @@ private slots:
             std::vector<backend::range::HandRange> reactionRanges;
             for (const auto& reaction : reactions) {
                 QVERIFY(reaction.toObject().value("children").isNull());
-                const std::string range = reaction.toObject().value("range").toString().toStdString();
+                const std::string range =
+                    reaction.toObject().value("range").toString().toStdString();
                 reactionRanges.push_back(parsed(range));
                 // The text is the range model's own form of what it reads.
                 QCOMPARE(userText(reactionRanges.back()), range);
@@ -788,7 +804,8 @@ private slots:
             << "aboutDialog" << QRect(QPoint(400, 300), QPoint(399, 299));
         QTest::newRow("updateDialog: corner at 60 %")
             << "updateDialog" << QRect(QPoint(480, 360), QPoint(319, 239));
-        QTest::newRow("unknown name: whole screen") << "handHistoryImportWindow" << QRect(0, 0, 800, 600);
+        QTest::newRow("unknown name: whole screen")
+            << "handHistoryImportWindow" << QRect(0, 0, 800, 600);
     }
     void windowRect() {
         QFETCH(QString, name);
@@ -811,7 +828,8 @@ private slots:
         QTest::addColumn<QRect>("expected");
         QTest::newRow("on the screen") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
         QTest::newRow("whole screen") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
-        QTest::newRow("partly off the screen") << QRect(700, 500, 200, 200) << QRect(40, 30, 720, 540);
+        QTest::newRow("partly off the screen")
+            << QRect(700, 500, 200, 200) << QRect(40, 30, 720, 540);
         QTest::newRow("left of the screen") << QRect(-10, 0, 100, 100) << QRect(40, 30, 720, 540);
     }
     void storedRectangles() {
