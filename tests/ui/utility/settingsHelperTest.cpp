@@ -452,6 +452,13 @@ private slots:
         settings::memorizeLastFolder("/home/user");
         settings::memorizeHandMatrixSize(QSize(300, 300));
         settings::memorizeTrainingItemsForSession(7);
+        // Bulky texts with every character that the INI form escapes.
+        const QString tree = resourceText(":/resources/defaults/customRangeTree.cvt") +
+                             QStringLiteral("<!-- \"quoted\", semicolon; equals= \\ ü\r\n -->");
+        const QString sets = resourceText(":/resources/defaults/trainingSets.json");
+        settings::memorizeCustomRangeTree(tree);
+        settings::memorizeTrainingSets(sets);
+        settings::memorizeRecentFilesList({"/a/one, two.cv2", "C:\\b\\three.cv2"});
         QByteArray native;
         QByteArray ini;
         {
@@ -473,6 +480,11 @@ private slots:
         QCOMPARE(settings::lastFolder(), QStringLiteral("/home/user"));
         QCOMPARE(settings::handMatrixSize(), QSize(300, 300));
         QCOMPARE(settings::rememberTrainingItemsForSession(), 7);
+        QCOMPARE(settings::customRangeTree(), tree);
+        QCOMPARE(settings::rememberTrainingSets(), sets);
+        QStringList files;
+        settings::rememberRecentFilesList(files);
+        QCOMPARE(files, (QStringList{"/a/one, two.cv2", "C:\\b\\three.cv2"}));
         // A later write replaces the value read from the file.
         settings::memorizeDarkMode(false);
         QVERIFY(!settings::rememberDarkMode());
