@@ -49,6 +49,11 @@ InstantOpenWidgetToolTip* InstantOpenWidgetToolTipManager::GetCurrentContentWidg
 }
 
 void InstantOpenWidgetToolTipManager::ShowOrMove(const QPoint& globalPosition) {
+    // Content and pop-over come and go together: a pop-over whose content was deleted elsewhere
+    // is closed before a new content is made.
+    if (content_ == nullptr && toolTip_ != nullptr) {
+        Hide();
+    }
     if (content_ == nullptr) {
         InstantOpenWidgetToolTipContentBase* content = factory_();
         if (content == nullptr) {

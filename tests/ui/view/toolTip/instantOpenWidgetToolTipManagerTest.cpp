@@ -220,6 +220,19 @@ private slots:
         QVERIFY(manager_->GetCurrentContentWidget()->isVisible());
     }
 
+    void aContentDeletedElsewhereIsReplacedWithItsPopOver() {
+        manager_->ShowOrMove(parent_->mapToGlobal(QPoint(30, 40)));
+        QPointer<QWidget> first = manager_->GetCurrentContentWidget();
+        delete manager_->GetCurrentContent();
+        manager_->ShowOrMove(parent_->mapToGlobal(QPoint(30, 40)));
+        QCOMPARE(created_, 2);
+        ui::InstantOpenWidgetToolTip* second = manager_->GetCurrentContentWidget();
+        QVERIFY(second != nullptr && second != first.data());
+        QCOMPARE(second->GetWidget(), content());
+        QVERIFY(content()->isVisible());
+        QTRY_VERIFY(first.isNull());
+    }
+
     void otherKeysAndMovesKeepItOpen() {
         manager_->ShowOrMove(parent_->mapToGlobal(QPoint(30, 40)));
         QWidget* toolTip = manager_->GetCurrentContentWidget();
