@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +108,13 @@ bool picturesShow(QDialog& dialog, bool dark) {
     return true;
 }
 
+// The geometry is stored under the dialog's object name.
+bool geometryStored() {
+    QSettings settings(QStringLiteral("velmora"), QStringLiteral("Corvane2"));
+    settings.beginGroup(QStringLiteral("layoutSelectionDialog"));
+    return !settings.childKeys().isEmpty();
+}
+
 bool paletteIsDark() {
     return QApplication::palette().color(QPalette::Window) == QColor(0x32, 0x32, 0x32);
 }
@@ -181,9 +189,11 @@ private slots:
     void applyUntouchedChoosesNothing() {
         LayoutSelectionDialog dialog;
         dialog.show();
+        QVERIFY(!geometryStored());
         press(dialog, "Apply");
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.GetLayout(), LayoutSelectionLayout::NoLayout);
+        QVERIFY(geometryStored());
     }
 
     void pictureChecksItsRadioAndSetsTheLayout_data() {
@@ -236,6 +246,7 @@ private slots:
 
         press(dialog, "Cancel");
         QVERIFY(!dialog.isVisible());
+        QVERIFY(geometryStored());
         QCOMPARE(dialog.GetLayout(), LayoutSelectionLayout::NoLayout);
         QVERIFY(!settingsHelper::rememberDarkMode());
         QVERIFY(!paletteIsDark());
@@ -297,6 +308,7 @@ private slots:
         QCOMPARE(dialog.GetLayout(), LayoutSelectionLayout::TwoPlayers);
         QVERIFY(settingsHelper::rememberDarkMode());
         QVERIFY(paletteIsDark());
+        QVERIFY(geometryStored());
     }
 
     // The options dialog builds the dialog without a parent, runs it and reads the choice.
