@@ -1,10 +1,5 @@
 #include "ui/utility/styleHelper.h"
 
-#include "ui/utility/settingsHelper.h"
-#include "ui/view/styledWidgets/clickableSvgWidget.h"
-#include "ui/view/styledWidgets/iconButton.h"
-#include "ui/view/styledWidgets/styledAction.h"
-
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
@@ -15,9 +10,13 @@
 #include <QStyle>
 #include <QTextStream>
 #include <QWidget>
-
 #include <functional>
 #include <vector>
+
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/styledWidgets/clickableSvgWidget.h"
+#include "ui/view/styledWidgets/iconButton.h"
+#include "ui/view/styledWidgets/styledAction.h"
 
 namespace ui::styleHelper {
 
@@ -136,8 +135,12 @@ ads--SectionWidget #tabsMenuButton {
 }
 )");
 
-QColor grey(double x) { return QColor::fromRgbF(x, x, x, 1.0); }
-QColor whiteWithAlpha(double alpha) { return QColor::fromRgbF(1.0, 1.0, 1.0, alpha); }
+QColor grey(double x) {
+    return QColor::fromRgbF(x, x, x, 1.0);
+}
+QColor whiteWithAlpha(double alpha) {
+    return QColor::fromRgbF(1.0, 1.0, 1.0, alpha);
+}
 
 // One row of the dark palette: a role in every colour group, or in the disabled group only.
 struct PaletteEntry {

@@ -2,14 +2,6 @@
 // --dark, the dark one; with --gallery a window of common widgets and the styled widgets instead.
 // Settings and data go to a temporary folder, as in the tests.
 
-#include "support/qtTestMain.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
-#include "ui/view/layoutSelection/layoutSelectionDialog.h"
-#include "ui/view/styledWidgets/clickableSvgWidget.h"
-#include "ui/view/styledWidgets/iconButton.h"
-#include "ui/view/styledWidgets/styledAction.h"
-
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -21,8 +13,15 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeView>
-
 #include <cstdio>
+
+#include "support/qtTestMain.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
+#include "ui/view/layoutSelection/layoutSelectionDialog.h"
+#include "ui/view/styledWidgets/clickableSvgWidget.h"
+#include "ui/view/styledWidgets/iconButton.h"
+#include "ui/view/styledWidgets/styledAction.h"
 
 namespace {
 
@@ -30,8 +29,10 @@ int showGallery() {
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Corvane2 gallery"));
     QToolBar* toolBar = window.addToolBar(QStringLiteral("tools"));
-    toolBar->addAction(new ui::StyledAction(QStringLiteral(":/resources/up.svg"), QStringLiteral("Up"), toolBar));
-    toolBar->addAction(new ui::StyledAction(QStringLiteral(":/resources/down.svg"), QStringLiteral("Down"), toolBar));
+    toolBar->addAction(
+        new ui::StyledAction(QStringLiteral(":/resources/up.svg"), QStringLiteral("Up"), toolBar));
+    toolBar->addAction(new ui::StyledAction(QStringLiteral(":/resources/down.svg"),
+                                            QStringLiteral("Down"), toolBar));
     auto* central = new QWidget(&window);
     auto* form = new QFormLayout(central);
     auto* tabs = new QTabBar(central);
@@ -43,15 +44,18 @@ int showGallery() {
     doubleSpin->setValue(12.5);
     form->addRow(QStringLiteral("Double spin box"), doubleSpin);
     auto* combo = new QComboBox(central);
-    combo->addItems({QStringLiteral("Button"), QStringLiteral("Cut-off"), QStringLiteral("Big blind")});
+    combo->addItems(
+        {QStringLiteral("Button"), QStringLiteral("Cut-off"), QStringLiteral("Big blind")});
     form->addRow(QStringLiteral("Combo box"), combo);
     form->addRow(QStringLiteral("Line edit"), new QLineEdit(QStringLiteral("AKs, QQ+"), central));
-    form->addRow(QStringLiteral("Push button"), new QPushButton(QStringLiteral("Calculate"), central));
+    form->addRow(QStringLiteral("Push button"),
+                 new QPushButton(QStringLiteral("Calculate"), central));
     auto* disabled = new QPushButton(QStringLiteral("Disabled"), central);
     disabled->setEnabled(false);
     form->addRow(QStringLiteral("Disabled"), disabled);
     form->addRow(QStringLiteral("Styled button"),
-                 new ui::StyledIconButton(QStringLiteral(":/resources/remove.svg"), QStringLiteral("Remove"), central));
+                 new ui::StyledIconButton(QStringLiteral(":/resources/remove.svg"),
+                                          QStringLiteral("Remove"), central));
     auto* logo = new ui::ClickableSvgWidget(QStringLiteral(":/resources/logo.svg"), central);
     logo->setFixedSize(48, 48);
     form->addRow(QStringLiteral("Logo"), logo);

@@ -1,12 +1,6 @@
 // The layout selection dialog: texts and structure, the picture-to-layout mapping, the theme
 // buttons with "Cancel" restoring the theme of the opening, and the ways of leaving the dialog.
 
-#include "support/qtTestMain.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
-#include "ui/view/layoutSelection/layoutSelectionDialog.h"
-#include "ui/view/styledWidgets/clickableSvgWidget.h"
-
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -17,8 +11,13 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <memory>
+
+#include "support/qtTestMain.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
+#include "ui/view/layoutSelection/layoutSelectionDialog.h"
+#include "ui/view/styledWidgets/clickableSvgWidget.h"
 
 using namespace ui;
 namespace sh = ui::styleHelper;
@@ -70,7 +69,9 @@ Widget* cell(QDialog& dialog, int row, int column) {
 ClickableSvgWidget* picture(QDialog& dialog, int column) {
     return cell<ClickableSvgWidget>(dialog, 0, column);
 }
-QRadioButton* radio(QDialog& dialog, int column) { return cell<QRadioButton>(dialog, 1, column); }
+QRadioButton* radio(QDialog& dialog, int column) {
+    return cell<QRadioButton>(dialog, 1, column);
+}
 
 QPushButton* button(QDialog& dialog, const QString& text) {
     for (QPushButton* candidate : dialog.findChildren<QPushButton*>()) {
@@ -100,8 +101,8 @@ void press(QDialog& dialog, const char* text) {
 bool picturesShow(QDialog& dialog, bool dark) {
     for (int column = 0; column < 3; ++column) {
         ClickableSvgWidget* svg = picture(dialog, column);
-        if (svg == nullptr ||
-            render(*svg->renderer()) != renderFile(dark ? darkPictureFiles[column] : pictureFiles[column])) {
+        if (svg == nullptr || render(*svg->renderer()) != renderFile(dark ? darkPictureFiles[column]
+                                                                          : pictureFiles[column])) {
             return false;
         }
     }
@@ -148,7 +149,8 @@ private slots:
             QCOMPARE(heading->alignment(), Qt::AlignCenter);
             QCOMPARE(heading->font().pointSize(), enlarged);
         }
-        QCOMPARE(layout->itemAt(0)->widget(), label(dialog, QStringLiteral("Select standard layout")));
+        QCOMPARE(layout->itemAt(0)->widget(),
+                 label(dialog, QStringLiteral("Select standard layout")));
         QCOMPARE(layout->itemAt(2)->widget(), label(dialog, QStringLiteral("Dark or light mode?")));
 
         const char* radios[] = {"One player widget with equity", "Two player widgets",
@@ -183,7 +185,8 @@ private slots:
         for (const char* text : {"Light", "Dark", "Apply", "Cancel"}) {
             QVERIFY2(button(dialog, QString::fromLatin1(text)) != nullptr, text);
         }
-        QCOMPARE(button(dialog, QStringLiteral("Apply"))->objectName(), QStringLiteral("applyButton"));
+        QCOMPARE(button(dialog, QStringLiteral("Apply"))->objectName(),
+                 QStringLiteral("applyButton"));
     }
 
     void applyUntouchedChoosesNothing() {
@@ -200,9 +203,11 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("checked");
         QTest::addColumn<ui::LayoutSelectionLayout>("layout");
-        QTest::newRow("left") << 0 << "One player widget with equity" << LayoutSelectionLayout::OnePlayerWithEquity;
+        QTest::newRow("left") << 0 << "One player widget with equity"
+                              << LayoutSelectionLayout::OnePlayerWithEquity;
         QTest::newRow("middle") << 1 << "Two player widgets" << LayoutSelectionLayout::TwoPlayers;
-        QTest::newRow("right") << 2 << "Two player widgets with equity" << LayoutSelectionLayout::TwoPlayersWithEquity;
+        QTest::newRow("right") << 2 << "Two player widgets with equity"
+                               << LayoutSelectionLayout::TwoPlayersWithEquity;
     }
     void pictureChecksItsRadioAndSetsTheLayout() {
         QFETCH(int, column);
@@ -210,17 +215,18 @@ private slots:
         QFETCH(ui::LayoutSelectionLayout, layout);
         LayoutSelectionDialog dialog;
         dialog.show();
-        QTest::mouseClick(picture(dialog, column), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QTest::mouseClick(picture(dialog, column), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(100, 100));
         for (int other = 0; other < 3; ++other) {
             QCOMPARE(radio(dialog, other)->isChecked(), radio(dialog, other)->text() == checked);
         }
         QCOMPARE(dialog.GetLayout(), layout);
         press(dialog, "Apply");
         QCOMPARE(dialog.GetLayout(), layout);
-        QCOMPARE(static_cast<int>(dialog.GetLayout()), QStringList({"", "One player widget with equity",
-                                                                    "Two player widgets with equity",
-                                                                    "Two player widgets"})
-                                                           .indexOf(checked));
+        QCOMPARE(static_cast<int>(dialog.GetLayout()),
+                 QStringList({"", "One player widget with equity", "Two player widgets with equity",
+                              "Two player widgets"})
+                     .indexOf(checked));
     }
 
     void lastChoiceWins() {

@@ -1,13 +1,6 @@
 // Themes: the dark palette, the application style sheet, the themed image paths and the widgets
 // that follow a theme change.
 
-#include "support/qtTestMain.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
-#include "ui/view/styledWidgets/clickableSvgWidget.h"
-#include "ui/view/styledWidgets/iconButton.h"
-#include "ui/view/styledWidgets/styledAction.h"
-
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -22,8 +15,14 @@
 #include <QSvgRenderer>
 #include <QToolBar>
 #include <QVBoxLayout>
-
 #include <memory>
+
+#include "support/qtTestMain.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
+#include "ui/view/styledWidgets/clickableSvgWidget.h"
+#include "ui/view/styledWidgets/iconButton.h"
+#include "ui/view/styledWidgets/styledAction.h"
 
 using namespace ui;
 namespace sh = ui::styleHelper;
@@ -52,7 +51,9 @@ QStringList imagesOf(const QString& sheet) {
     return images;
 }
 
-QImage iconImage(const QIcon& icon) { return icon.pixmap(QSize(24, 24)).toImage(); }
+QImage iconImage(const QIcon& icon) {
+    return icon.pixmap(QSize(24, 24)).toImage();
+}
 
 QImage renderSvg(QSvgRenderer& renderer) {
     QImage image(QSize(163, 128), QImage::Format_ARGB32_Premultiplied);
@@ -134,8 +135,10 @@ private slots:
             {QPalette::HighlightedText, white216, white63},
         };
         for (const Row& row : rows) {
-            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                const QByteArray name = QByteArray::number(row.role) + "/" + QByteArray::number(group);
+            for (QPalette::ColorGroup group :
+                 {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                const QByteArray name =
+                    QByteArray::number(row.role) + "/" + QByteArray::number(group);
                 QTest::newRow(name.constData())
                     << row.role << group << (group == QPalette::Disabled ? row.disabled : row.all);
             }
@@ -200,10 +203,11 @@ private slots:
         const QString lightBlock = light.mid(common.size());
         QVERIFY(darkBlock != lightBlock);
 
-        for (const char* image : {"dark_images/remove_dark.svg", "dark_images/up_dark.svg",
-                                  "dark_images/down_dark.svg", "dark_images/right_small_dark.svg",
-                                  "dark_images/down_small_dark.svg"}) {
-            QVERIFY2(darkBlock.contains(QStringLiteral(":/resources/") + QLatin1String(image)), image);
+        for (const char* image :
+             {"dark_images/remove_dark.svg", "dark_images/up_dark.svg", "dark_images/down_dark.svg",
+              "dark_images/right_small_dark.svg", "dark_images/down_small_dark.svg"}) {
+            QVERIFY2(darkBlock.contains(QStringLiteral(":/resources/") + QLatin1String(image)),
+                     image);
         }
         QVERIFY(darkBlock.contains(QLatin1String("1px solid #666")));
         QVERIFY(!darkBlock.contains(QLatin1String("#999")));
@@ -211,7 +215,8 @@ private slots:
         QVERIFY(lightBlock.contains(QLatin1String("1px solid #ccc")));
         QVERIFY(!lightBlock.contains(QLatin1String("_dark")));
         QVERIFY(!lightBlock.contains(QLatin1String("QTreeView::branch")));
-        for (const char* image : {":/resources/remove.svg", ":/resources/up.svg", ":/resources/down.svg"}) {
+        for (const char* image :
+             {":/resources/remove.svg", ":/resources/up.svg", ":/resources/down.svg"}) {
             QVERIFY2(lightBlock.contains(QLatin1String(image)), image);
         }
     }
@@ -235,7 +240,8 @@ private slots:
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType type, const QMessageLogContext&, const QString& message) {
                 // The offscreen platform adds notes of its own; only the sheet's faults count.
-                if (type != QtDebugMsg && message.contains(QLatin1String("parse"), Qt::CaseInsensitive)) {
+                if (type != QtDebugMsg &&
+                    message.contains(QLatin1String("parse"), Qt::CaseInsensitive)) {
                     warnings << message;
                 }
             });
@@ -259,7 +265,8 @@ private slots:
         QDirIterator it(QStringLiteral(":/resources"), QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (!path.endsWith(QLatin1String(".svg")) || path.contains(QLatin1String("/dark_images/"))) {
+            if (!path.endsWith(QLatin1String(".svg")) ||
+                path.contains(QLatin1String("/dark_images/"))) {
                 continue;
             }
             const QString dark = sh::getStyleFilename(path);
@@ -278,17 +285,27 @@ private slots:
         const QVariant on(true);
         QTest::newRow("resource") << on << ":/resources/remove.svg"
                                   << ":/resources/dark_images/remove_dark.svg";
-        QTest::newRow("bare name") << on << "remove.svg" << "dark_images/remove_dark.svg";
-        QTest::newRow("two dots") << on << ":/resources/a.b.svg" << ":/resources/dark_images/a.b_dark.svg";
-        QTest::newRow("nested folder") << on << ":/resources/layouts/2player-board-features.svg"
-                                       << ":/resources/layouts/dark_images/2player-board-features_dark.svg";
-        QTest::newRow("absolute path") << on << "/x//y/f.svg" << "/x//y/dark_images/f_dark.svg";
-        QTest::newRow("upper-case extension") << on << ":/resources/remove.SVG" << ":/resources/remove.SVG";
-        QTest::newRow("png") << on << ":/resources/remove.png" << ":/resources/remove.png";
-        QTest::newRow("no extension") << on << "remove" << "remove";
-        QTest::newRow("svg inside the name") << on << "a.svg.png" << "a.svg.png";
-        QTest::newRow("light") << QVariant(false) << ":/resources/remove.svg" << ":/resources/remove.svg";
-        QTest::newRow("not stored") << QVariant() << ":/resources/remove.svg" << ":/resources/remove.svg";
+        QTest::newRow("bare name") << on << "remove.svg"
+                                   << "dark_images/remove_dark.svg";
+        QTest::newRow("two dots") << on << ":/resources/a.b.svg"
+                                  << ":/resources/dark_images/a.b_dark.svg";
+        QTest::newRow("nested folder")
+            << on << ":/resources/layouts/2player-board-features.svg"
+            << ":/resources/layouts/dark_images/2player-board-features_dark.svg";
+        QTest::newRow("absolute path") << on << "/x//y/f.svg"
+                                       << "/x//y/dark_images/f_dark.svg";
+        QTest::newRow("upper-case extension") << on << ":/resources/remove.SVG"
+                                              << ":/resources/remove.SVG";
+        QTest::newRow("png") << on << ":/resources/remove.png"
+                             << ":/resources/remove.png";
+        QTest::newRow("no extension") << on << "remove"
+                                      << "remove";
+        QTest::newRow("svg inside the name") << on << "a.svg.png"
+                                             << "a.svg.png";
+        QTest::newRow("light") << QVariant(false) << ":/resources/remove.svg"
+                               << ":/resources/remove.svg";
+        QTest::newRow("not stored") << QVariant() << ":/resources/remove.svg"
+                                    << ":/resources/remove.svg";
     }
     void styleFilename() {
         QFETCH(QVariant, darkMode);
@@ -331,8 +348,11 @@ private slots:
             QCOMPARE(iconImage(action->icon()), iconImage(QIcon(file(actionIcon))));
             QCOMPARE(renderSvg(*svg->renderer()), renderFile(file(picture)));
         };
-        QVERIFY(iconImage(QIcon(buttonIcon)) != iconImage(QIcon(QStringLiteral(":/resources/dark_images/remove_dark.svg"))));
-        QVERIFY(renderFile(picture) != renderFile(QStringLiteral(":/resources/layouts/dark_images/2player-board-features_dark.svg")));
+        QVERIFY(iconImage(QIcon(buttonIcon)) !=
+                iconImage(QIcon(QStringLiteral(":/resources/dark_images/remove_dark.svg"))));
+        QVERIFY(renderFile(picture) !=
+                renderFile(QStringLiteral(
+                    ":/resources/layouts/dark_images/2player-board-features_dark.svg")));
 
         expectShown(false);
 
@@ -367,7 +387,8 @@ private slots:
 
     void iconButtonShowsItsFileAndKeepsItsName() {
         settingsHelper::memorizeDarkMode(true);
-        IconButton plain(QStringLiteral(":/resources/up.svg"), QStringLiteral("arrow"), QStringLiteral("Go"));
+        IconButton plain(QStringLiteral(":/resources/up.svg"), QStringLiteral("arrow"),
+                         QStringLiteral("Go"));
         QCOMPARE(plain.getIconName(), QStringLiteral("arrow"));
         QCOMPARE(plain.text(), QStringLiteral("Go"));
         QCOMPARE(iconImage(plain.icon()), iconImage(QIcon(QStringLiteral(":/resources/up.svg"))));
@@ -383,7 +404,8 @@ private slots:
         ClickableSvgWidget svg(QStringLiteral(":/resources/style.svg"));
         QVERIFY(!svg.renderer()->isValid());
         StyledIconButton button(QStringLiteral(":/resources/none.svg"), QStringLiteral("x"));
-        QVERIFY(iconImage(button.icon()).isNull() || iconImage(button.icon()).pixelColor(12, 12).alpha() == 0);
+        QVERIFY(iconImage(button.icon()).isNull() ||
+                iconImage(button.icon()).pixelColor(12, 12).alpha() == 0);
     }
 
     void everyWidgetIsPolishedAgain() {

@@ -1,8 +1,5 @@
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 
-#include "ui/utility/settingsHelper.h"
-#include "ui/view/styledWidgets/clickableSvgWidget.h"
-
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -13,8 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
 #include <array>
+
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/styledWidgets/clickableSvgWidget.h"
 
 namespace ui {
 

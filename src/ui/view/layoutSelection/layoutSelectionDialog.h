@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QDialog>
+
 #include "ui/utility/styleHelper.h"
 #include "ui/view/layoutSelection/layoutSelectionLayout.h"
-
-#include <QDialog>
 
 class QButtonGroup;
 class QCloseEvent;

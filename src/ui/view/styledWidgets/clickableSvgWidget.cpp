@@ -1,8 +1,8 @@
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 
-#include "ui/utility/styleHelper.h"
-
 #include <QMouseEvent>
+
+#include "ui/utility/styleHelper.h"
 
 namespace ui {
 

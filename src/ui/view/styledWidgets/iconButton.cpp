@@ -1,8 +1,8 @@
 #include "ui/view/styledWidgets/iconButton.h"
 
-#include "ui/utility/styleHelper.h"
-
 #include <QIcon>
+
+#include "ui/utility/styleHelper.h"
 
 namespace ui {
 
