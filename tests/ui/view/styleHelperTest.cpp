@@ -221,6 +221,21 @@ private slots:
         }
     }
 
+    // Without the sheet resource the application sheet stays as it was; the palette still changes.
+    void missingStyleFileKeepsTheSheet() {
+        const QString before = QStringLiteral("QLabel { margin: 3px; }");
+        qApp->setStyleSheet(before);
+        Q_CLEANUP_RESOURCE(style);
+        QVERIFY(!QFile::exists(QStringLiteral(":/resources/style.qss")));
+        QTest::ignoreMessage(QtDebugMsg, "Style file does not exist.");
+        settingsHelper::memorizeDarkMode(true);
+        sh::applyStyle(sh::Dark);
+        Q_INIT_RESOURCE(style);
+        QVERIFY(QFile::exists(QStringLiteral(":/resources/style.qss")));
+        QCOMPARE(qApp->styleSheet(), before);
+        QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), qRgb(0x32, 0x32, 0x32));
+    }
+
     void everyImageOfBothSheetsExists() {
         for (sh::Style style : {sh::Dark, sh::Light}) {
             sh::applyStylesheet(style);
