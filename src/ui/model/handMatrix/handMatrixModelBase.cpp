@@ -38,7 +38,14 @@ void HandMatrixModelPrivateBase::initializeLabels() {
 HandMatrixModelBase::HandMatrixModelBase(std::unique_ptr<HandMatrixModelPrivateBase> companion,
                                          QObject* parent)
     : QAbstractTableModel(parent), d(std::move(companion)) {
-    qRegisterMetaType<const HandMatrixItemInfo*>("const ui::HandMatrixItemInfo*");
+    static const bool registered = [] {
+        qRegisterMetaType<const HandMatrixItemInfo*>("const ui::HandMatrixItemInfo*");
+        // Whoever reads the display role as text gets the cell's label.
+        QMetaType::registerConverter<const HandMatrixItemInfo*, QString>(
+            [](const HandMatrixItemInfo* item) { return item != nullptr ? item->label : QString(); });
+        return true;
+    }();
+    Q_UNUSED(registered);
     d->owner = this;
 }
 

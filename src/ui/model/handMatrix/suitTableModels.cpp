@@ -50,7 +50,16 @@ bool showsSiblings(const backend::range::TreeNode& node) {
 // ----- SuitTableModelBase -----
 
 SuitTableModelBase::SuitTableModelBase(QObject* parent) : QAbstractTableModel(parent) {
-    qRegisterMetaType<const SuitTableItemInfo*>("const ui::SuitTableItemInfo*");
+    static const bool registered = [] {
+        qRegisterMetaType<const SuitTableItemInfo*>("const ui::SuitTableItemInfo*");
+        // Whoever reads the display role as text gets the cell's two cards.
+        QMetaType::registerConverter<const SuitTableItemInfo*, QString>(
+            [](const SuitTableItemInfo* cell) {
+                return cell != nullptr ? cell->firstCard + cell->secondCard : QString();
+            });
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 int SuitTableModelBase::rowCount(const QModelIndex& parent) const {
@@ -112,7 +121,7 @@ SuitInfoTableModel::SuitInfoTableModel(const backend::range::HandRange* range, i
 void SuitInfoTableModel::SetRangeNode(const backend::range::TreeRangeNode* node, int cellIndex) {
     rangeNode = node;
     handRange = node != nullptr ? &node->GetRange() : nullptr;
-    index = cellIndex;
+    handIndex = cellIndex;
     UpdateSuits();
 }
 
@@ -128,20 +137,20 @@ void SuitInfoTableModel::SetHandRange(const backend::range::HandRange* range, in
     }
     rangeNode = nullptr;
     handRange = range;
-    index = cellIndex;
+    handIndex = cellIndex;
     UpdateSuits();
 }
 
 void SuitInfoTableModel::SetIndex(int cellIndex) {
-    index = cellIndex;
+    handIndex = cellIndex;
     UpdateSuits();
 }
 
 void SuitInfoTableModel::SetSelection(const QItemSelection&, bool) {}
 
 void SuitInfoTableModel::UpdateSuits() {
-    if (index < 0 || index >= backend::range::HandRange::NUMBER_OF_CLASSES) return;
-    const handClassCards::HandClass handClass = handClassCards::handClassOf(index);
+    if (handIndex < 0 || handIndex >= backend::range::HandRange::NUMBER_OF_CLASSES) return;
+    const handClassCards::HandClass handClass = handClassCards::handClassOf(handIndex);
     const unsigned blocked = handClassCards::blockedSuitPairs(
         GetDiscountingCardsMerged(), handClass.highRank, handClass.lowRank);
     for (int bit = 0; bit < 16; ++bit) {
@@ -156,7 +165,7 @@ void SuitInfoTableModel::UpdateSuits() {
 }
 
 void SuitInfoTableModel::setCards(SuitTableItemInfo& cell, int bit) const {
-    const handClassCards::HandClass handClass = handClassCards::handClassOf(index);
+    const handClassCards::HandClass handClass = handClassCards::handClassOf(handIndex);
     const QChar first[2] = {QLatin1Char(handClassCards::rankLetter(handClass.highRank)),
                             QLatin1Char(handClassCards::suitLetter(bit / 4))};
     const QChar second[2] = {QLatin1Char(handClassCards::rankLetter(handClass.lowRank)),
@@ -192,7 +201,7 @@ void SuitInfoTableModel::updateNodeCell(int bit, int possible, unsigned blocked)
     bool inParent = parentRange == nullptr;
     if (parentRange != nullptr) {
         for (const int weight : parentRange->GetUsedWeights()) {
-            const backend::range::Element* element = parentRange->GetHand(index, weight);
+            const backend::range::Element* element = parentRange->GetHand(handIndex, weight);
             if (element != nullptr && (element->suits.suits & suit) != 0) {
                 inParent = true;
                 break;
@@ -206,7 +215,7 @@ void SuitInfoTableModel::updateNodeCell(int bit, int possible, unsigned blocked)
     const auto visit = [&](const backend::range::TreeRangeNode& shown) {
         const backend::range::HandRange& range = shown.GetRange();
         for (const int weight : range.GetUsedWeights()) {
-            const backend::range::Element* element = range.GetHand(index, weight);
+            const backend::range::Element* element = range.GetHand(handIndex, weight);
             if (element == nullptr || (element->suits.suits & suit) == 0) continue;
             const bool current = &range == handRange;
             cell.groupWeights.push_back(
@@ -247,7 +256,7 @@ void SuitInfoTableModel::updatePlainCell(int bit, int possible, unsigned blocked
         }
         cell.impossible = false;
         setCards(cell, bit);
-        const backend::range::Element* element = handRange->GetHand(index, weight);
+        const backend::range::Element* element = handRange->GetHand(handIndex, weight);
         if (element != nullptr && (element->suits.suits & suit) != 0) {
             cell.weight = weight;
             entry.weight = weight * live / 1000.0;
@@ -260,8 +269,8 @@ void SuitInfoTableModel::updatePlainCell(int bit, int possible, unsigned blocked
 void SuitInfoTableModel::updateEquity(int bit) {
     if (equityMatrixModel == nullptr) return;
     SuitTableItemInfo& cell = cellOfBit(bit);
-    const int row = 12 - index / 13;
-    const int column = 12 - index % 13;
+    const int row = 12 - handIndex / 13;
+    const int column = 12 - handIndex % 13;
     const int suit = 1 << bit;
     const double kept = 1.0 - equityMatrixModel->GetFilterCombinations(row, column, suit);
     cell.winCombinations = equityMatrixModel->GetWinCombinations(row, column, suit) * kept;

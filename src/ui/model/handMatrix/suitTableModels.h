@@ -112,7 +112,7 @@ public:
 
     const backend::range::TreeRangeNode* GetRangeNode() const { return rangeNode; }
     const backend::range::HandRange* GetHandRange() const { return handRange; }
-    int GetIndex() const { return index; }
+    int GetIndex() const { return handIndex; }
 
     // Recomputes all sixteen cells; nothing happens while no cell is set.
     void UpdateSuits();
@@ -132,7 +132,7 @@ private:
     EquityMatrixModel* equityMatrixModel = nullptr;
     const backend::range::TreeRangeNode* rangeNode = nullptr;
     const backend::range::HandRange* handRange = nullptr;
-    int index = -1;
+    int handIndex = -1;  // grid index of the described class, -1 for none
 };
 
 class SuitSelectionTableModel : public SuitTableModelBase {

@@ -73,9 +73,11 @@ void HandRangeWeightGroupModel::SetRangeNode(backend::range::TreeRangeNode* rang
     range = rangeNode != nullptr ? &rangeNode->GetRange() : nullptr;
     SynchronizeWeightGroups();
     if (node == nullptr) return;
-    // Rows kept from the previous node take the colours that this node's family stores.
+    // Rows kept from the previous node take the colours that this node's family stores (the
+    // full-weight row has no colour of its own).
     bool restyled = false;
     for (std::size_t row = 0; row + 1 < rows.size(); ++row) {
+        if (rows[row].weight == backend::range::HandRange::FULL_WEIGHT_NUMBER) continue;
         HandRangeWeightGroupStyle style;
         style.InitializeUnusedStyle(rows[row].weight, node);
         if (style.from != rows[row].style.from || style.to != rows[row].style.to) {
@@ -248,9 +250,8 @@ void HandRangeWeightGroupModel::SetCurrentWeightGroupWeight(int to) {
     }
 
     if (old == backend::range::HandRange::FULL_WEIGHT_NUMBER) {
-        // Group 1000 always exists, so its row stays, in its stored colour.
-        HandRangeWeightGroupInfo full{old, {}};
-        full.style.InitializeUnusedStyle(old, node);
+        // Group 1000 always exists, so its row stays.
+        const HandRangeWeightGroupInfo full{old, {}};
         beginInsertRows(QModelIndex(), 0, 0);
         rows.insert(rows.begin(), full);
         endInsertRows();
