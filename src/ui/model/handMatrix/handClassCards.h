@@ -63,7 +63,5 @@ constexpr int countBits(unsigned value) { return __builtin_popcount(value); }
 
 // "23456789TJQKA"[rank]
 constexpr char rankLetter(int rank) { return "23456789TJQKA"[rank]; }
-// "dhsc"[suit]
-constexpr char suitLetter(int suit) { return "dhsc"[suit]; }
 
 }  // namespace ui::handClassCards

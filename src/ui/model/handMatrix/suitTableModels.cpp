@@ -3,8 +3,10 @@
 #include <QSize>
 
 #include <stdexcept>
+#include <string>
 
 #include "backend/range/handRange.h"
+#include "backend/range/handRangeElementConversion.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
 #include "ui/model/equity/equityMatrixModel.h"
@@ -166,10 +168,12 @@ void SuitInfoTableModel::UpdateSuits() {
 
 void SuitInfoTableModel::setCards(SuitTableItemInfo& cell, int bit) const {
     const handClassCards::HandClass handClass = handClassCards::handClassOf(handIndex);
+    const std::string suits =
+        backend::range::handRangeElementConversion::doubleSuitToChars(1u << bit);
     const QChar first[2] = {QLatin1Char(handClassCards::rankLetter(handClass.highRank)),
-                            QLatin1Char(handClassCards::suitLetter(bit / 4))};
+                            QLatin1Char(suits[0])};
     const QChar second[2] = {QLatin1Char(handClassCards::rankLetter(handClass.lowRank)),
-                             QLatin1Char(handClassCards::suitLetter(bit % 4))};
+                             QLatin1Char(suits[1])};
     cell.firstCard = QString(first, 2);
     cell.secondCard = QString(second, 2);
 }
