@@ -26,17 +26,38 @@ EquityMatrixModel::EquityMatrixModel(QObject* parent)
 
 EquityMatrixModel::~EquityMatrixModel() = default;
 
+namespace {
+
+// Cell and slot of every hand index, worked out once.
+struct HandPlace {
+    int cell = 0;
+    int slot = 0;
+};
+
+const std::array<HandPlace, kNumberOfHands>& handPlaces() {
+    static const std::array<HandPlace, kNumberOfHands> places = [] {
+        std::array<HandPlace, kNumberOfHands> result{};
+        for (int hand = 0; hand < kNumberOfHands; ++hand) {
+            const backend::range::Element element(
+                backend::intensiveCalculations::convertBinaryHandToBoardType(hand));
+            // The grid index counts from 22 (0) up to AA (168); the matrix starts at the aces.
+            result[static_cast<std::size_t>(hand)].cell = 168 - element.index;
+            result[static_cast<std::size_t>(hand)].slot =
+                31 - __builtin_clz(static_cast<unsigned>(element.suits.suits));
+        }
+        return result;
+    }();
+    return places;
+}
+
+}  // namespace
+
 int EquityMatrixModel::getValueIndex(int handIndex) {
-    const backend::range::Element element(
-        backend::intensiveCalculations::convertBinaryHandToBoardType(handIndex));
-    // The grid index counts from 22 (0) up to AA (168); the matrix starts at the aces.
-    return 168 - element.index;
+    return handPlaces()[static_cast<std::size_t>(handIndex)].cell;
 }
 
 int EquityMatrixModel::getSuitIndex(int handIndex) {
-    const backend::range::Element element(
-        backend::intensiveCalculations::convertBinaryHandToBoardType(handIndex));
-    return 31 - __builtin_clz(static_cast<unsigned>(element.suits.suits));
+    return handPlaces()[static_cast<std::size_t>(handIndex)].slot;
 }
 
 void EquityMatrixModel::SetCombinations(const backend::intensiveCalculations::EquityTable& table) {
