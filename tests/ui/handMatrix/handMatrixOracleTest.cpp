@@ -13,6 +13,7 @@
 #include "ui/handMatrix/matrixTestSupport.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
+#include "ui/model/handMatrix/handMatrixSimpleModel.h"
 #include "ui/model/handMatrix/suitTableModels.h"
 
 using backend::range::TreeRangeNode;
@@ -239,6 +240,70 @@ private slots:
                 }
                 QCOMPARE(cell.groupWeights.size(), entry);
                 QCOMPARE(cell.weight, ownWeight);
+            }
+        }
+    }
+
+    // The plain model and the plain-range suit table against the same count.
+    void plainRangeCellsEqualTheHandByHandCount_data() {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed = 101; seed <= 108; ++seed) {
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        }
+    }
+    void plainRangeCellsEqualTheHandByHandCount() {
+        QFETCH(unsigned, seed);
+        RandomFamily random(seed);  // its known cards; the range is a copy of one colour group
+        backend::range::HandRange range;
+        range = random.family.groups[seed % 3]->GetRange();
+        ui::HandMatrixSimpleModel model(&range);
+        const auto tester = matrixTest::attachTester(&model);
+        const auto suitTester = matrixTest::attachTester(model.GetSuitInfoTableModel());
+        model.SetBoard(RandomFamily::text(random.board));
+        model.SetDeadcards(RandomFamily::text(random.dead));
+        model.SetDiscountingCards(random.players);
+        model.UpdateHandRange();
+        const unsigned long long known = random.knownMask();
+
+        std::vector<double> shares(169, 0.0);
+        std::vector<long long> sums(169, 0);
+        std::vector<int> counts(169, 0);
+        for (const Hand& hand : allHands()) {
+            const int weight = range.GetWeightOfHand(hand.cards);
+            if ((hand.cards & known) != 0 || weight == 0) continue;
+            shares[static_cast<std::size_t>(hand.classIndex)] += weight / 1000.0;
+            sums[static_cast<std::size_t>(hand.classIndex)] += weight;
+            ++counts[static_cast<std::size_t>(hand.classIndex)];
+        }
+        double total = 0;
+        for (int cell = 0; cell < 169; ++cell) {
+            const HandMatrixItemInfo* item =
+                model.data(model.index(cell / 13, cell % 13)).value<const HandMatrixItemInfo*>();
+            const auto index = static_cast<std::size_t>(item->handIndex);
+            QCOMPARE(item->groupWeights.size(), std::size_t(1));
+            QVERIFY(qAbs(item->groupWeights[0].weight - shares[index]) < kTolerance);
+            QCOMPARE(item->weight, counts[index] > 0 ? int(sums[index] / counts[index]) : 0);
+            total += item->groupWeights[0].weight;
+        }
+        QVERIFY(qAbs(total - backend::range::getCombinationsDiscountedByCards(&range, random.known)) <
+                1e-6);
+
+        std::map<std::pair<int, int>, unsigned long long> handOf;
+        for (const Hand& hand : allHands()) handOf[{hand.classIndex, hand.suitBit}] = hand.cards;
+        const ui::SuitInfoTableModel& suits = *model.GetSuitInfoTableModel();
+        for (int classIndex = 0; classIndex < 169; ++classIndex) {
+            model.SetHoveredItem(model.index(matrixTest::rowOf(classIndex),
+                                             matrixTest::columnOf(classIndex)));
+            for (int bit = 0; bit < 16; ++bit) {
+                const SuitTableItemInfo& cell = suits.getSuitInfoForSuits(1 << bit);
+                const auto found = handOf.find({classIndex, bit});
+                QCOMPARE(cell.impossible, found == handOf.end());
+                QCOMPARE(cell.groupWeights.size(), std::size_t(1));
+                if (found == handOf.end()) continue;
+                const int weight = range.GetWeightOfHand(found->second);
+                const double live = (found->second & known) != 0 ? 0.0 : 1.0;
+                QCOMPARE(cell.weight, weight == 0 ? 1000 : weight);
+                QVERIFY(qAbs(cell.groupWeights[0].weight - weight * live / 1000.0) < kTolerance);
             }
         }
     }
