@@ -1,18 +1,19 @@
 // The hand-matrix models on every edit: the full refresh of a colour group's matrix beside two
-// siblings, the refresh of a plain range's matrix, painting one cell in a drag and the suit table
-// of a hovered cell. Targets on the build machine: UpdateRangeNode below 150 us, the plain refresh
-// below 60 us.
+// siblings, the refresh of a plain range's matrix, painting one cell in a drag, the suit table of
+// a hovered cell and the equity matrix filters. Targets on the build machine: UpdateRangeNode
+// below 150 us, the plain refresh below 60 us.
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-
 #include <random>
 #include <vector>
 
+#include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
 #include "backend/range/handRange.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "ui/model/equity/equityMatrixModel.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handMatrix/handMatrixSimpleModel.h"
 #include "ui/model/handMatrix/suitTableModels.h"
@@ -102,6 +103,27 @@ void BM_SuitTableOfHoveredCell(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SuitTableOfHoveredCell)->Unit(benchmark::kMicrosecond);
+
+// A slider move of the equity tables view: new bounds, both filter passes and the totals, over
+// a table in which every hand has a distinct equity.
+void BM_EquityBestOfFilter(benchmark::State& state) {
+    backend::intensiveCalculations::EquityTable table;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    for (std::size_t hand = 0; hand < table.total.size(); ++hand) {
+        table.total[hand] = 100;
+        table.wins[hand] = 100 * share(random);
+    }
+    ui::EquityMatrixModel model;
+    model.SetCombinations(table);
+    double high = 30;
+    for (auto _ : state) {
+        model.SetEquityBestOfFilter(20, 90, 5, high);
+        high = high > 80 ? 30 : high + 1;
+        benchmark::DoNotOptimize(model.GetSampleCombinations(0, 0));
+    }
+}
+BENCHMARK(BM_EquityBestOfFilter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

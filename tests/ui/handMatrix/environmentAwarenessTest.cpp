@@ -2,11 +2,10 @@
 // order, with the delta of the last merge.
 
 #include <QtTest>
-
 #include <vector>
 
-#include "ui/handMatrix/matrixTestSupport.h"
 #include "support/qtTestMain.h"
+#include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/handRange/environmentAwareness.h"
 
 using matrixTest::card;
@@ -29,9 +28,8 @@ private slots:
         known.SetDiscountingCards({{4, {card("2c")}}, {2, {card("3d"), card("3h")}}});
         known.SetDeadcards("Qs");
         known.SetBoard("AhKd7c");
-        QCOMPARE(known.GetDiscountingCards(),
-                 (Cards{card("Ah"), card("Kd"), card("7c"), card("Qs"), card("3d"), card("3h"),
-                        card("2c")}));
+        QCOMPARE(known.GetDiscountingCards(), (Cards{card("Ah"), card("Kd"), card("7c"), card("Qs"),
+                                                     card("3d"), card("3h"), card("2c")}));
         QCOMPARE(known.GetBoardMerged(), card("Ah") | card("Kd") | card("7c"));
         QCOMPARE(known.GetDeadcardsMerged(), card("Qs"));
         QCOMPARE(known.GetBoard(), std::string("AhKd7c"));
@@ -45,11 +43,21 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("expectedDelta");
-        QTest::newRow("same board twice") << "AhKd7c" << "AhKd7c" << "";
-        QTest::newRow("river replaced") << "AhKd7c" << "AhKd7s" << "7s7c";
-        QTest::newRow("turn added") << "AhKd7c" << "AhKd7c2d" << "2d";
-        QTest::newRow("board cleared") << "AhKd" << "" << "AhKd";
-        QTest::newRow("reordered only") << "AhKd" << "KdAh" << "";
+        QTest::newRow("same board twice") << "AhKd7c"
+                                          << "AhKd7c"
+                                          << "";
+        QTest::newRow("river replaced") << "AhKd7c"
+                                        << "AhKd7s"
+                                        << "7s7c";
+        QTest::newRow("turn added") << "AhKd7c"
+                                    << "AhKd7c2d"
+                                    << "2d";
+        QTest::newRow("board cleared") << "AhKd"
+                                       << ""
+                                       << "AhKd";
+        QTest::newRow("reordered only") << "AhKd"
+                                        << "KdAh"
+                                        << "";
     }
     void deltaOfTheLastMerge() {
         QFETCH(QString, first);
@@ -60,7 +68,8 @@ private slots:
         known.SetBoard(second.toStdString());
         Cards expected;
         const std::string text = expectedDelta.toStdString();
-        for (std::size_t i = 0; i < text.size(); i += 2) expected.push_back(card(text.substr(i, 2)));
+        for (std::size_t i = 0; i < text.size(); i += 2)
+            expected.push_back(card(text.substr(i, 2)));
         QCOMPARE(known.GetDiscountingCardsDelta(), expected);
     }
 

@@ -2,7 +2,6 @@
 // the best-of filter (checked against a ranking done here) and the totals.
 
 #include <QtTest>
-
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -10,9 +9,9 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
 #include "backend/range/element.h"
-#include "ui/handMatrix/matrixTestSupport.h"
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
+#include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/equity/equityMatrixModel.h"
 
 using backend::intensiveCalculations::EquityTable;
@@ -56,7 +55,8 @@ Place placeOf(int handIndex) {
 
 int handIndexOf(unsigned long long cards) {
     for (int index = 0; index < kHands; ++index) {
-        if (backend::intensiveCalculations::convertBinaryHandToBoardType(index) == cards) return index;
+        if (backend::intensiveCalculations::convertBinaryHandToBoardType(index) == cards)
+            return index;
     }
     return -1;
 }
@@ -127,7 +127,8 @@ private slots:
         for (const char* text : {"QdQh", "QdQs", "QdQc", "QhQs", "QhQc", "QsQc"}) {
             hands.emplace_back(handIndexOf(hand(text)), 0.3);
         }
-        for (const char* text : {"AdKd", "AhKh", "AsKs"}) hands.emplace_back(handIndexOf(hand(text)), 0.7);
+        for (const char* text : {"AdKd", "AhKh", "AsKs"})
+            hands.emplace_back(handIndexOf(hand(text)), 0.7);
         hands.emplace_back(handIndexOf(hand("AcKc")), 0.2);
         ui::EquityMatrixModel model;
         model.SetCombinations(tableOf(hands));

@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
-#include "ui/handMatrix/matrixTestSupport.h"
 #include "support/qtTestMain.h"
+#include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/equity/equityMatrixModel.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handMatrix/handMatrixSimpleModel.h"
@@ -416,7 +416,8 @@ private slots:
         model.SetDiscountingCards({{4, {matrixTest::card("Kd")}}});
         model.SetHoveredItem(indexOf(model, "AKs"));
         const ui::SuitInfoTableModel& suits = *model.GetSuitInfoTableModel();
-        QCOMPARE(suits.GetDiscountingCards(), model.GetEnvironmentAwareness().GetDiscountingCards());
+        QCOMPARE(suits.GetDiscountingCards(),
+                 model.GetEnvironmentAwareness().GetDiscountingCards());
         QCOMPARE(suits.getSuitInfoForSuits(0x0001).groupWeights[0].weight, 0.0);  // dd: Kd
         QCOMPARE(suits.getSuitInfoForSuits(0x0020).groupWeights[0].weight, 0.0);  // hh: Kh
         QCOMPARE(suits.getSuitInfoForSuits(0x0400).groupWeights[0].weight, 0.0);  // ss: As

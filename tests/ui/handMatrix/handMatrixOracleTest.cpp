@@ -2,7 +2,6 @@
 // families and random known cards, against a count over the 1326 two-card hands made here.
 
 #include <QtTest>
-
 #include <algorithm>
 #include <map>
 #include <random>
@@ -10,8 +9,8 @@
 
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/handRangeBinaryAccessor.h"
-#include "ui/handMatrix/matrixTestSupport.h"
 #include "support/qtTestMain.h"
+#include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handMatrix/handMatrixSimpleModel.h"
 #include "ui/model/handMatrix/suitTableModels.h"
@@ -74,8 +73,10 @@ struct RandomFamily {
         // The parent holds about 70 % of the hands, at full or 80 % weight.
         for (const Hand& hand : allHands()) {
             const int roll = static_cast<int>(random() % 10);
-            if (roll < 5) top.AddSuits(hand.classIndex, 1 << hand.suitBit, 1000);
-            else if (roll < 7) top.AddSuits(hand.classIndex, 1 << hand.suitBit, 800);
+            if (roll < 5)
+                top.AddSuits(hand.classIndex, 1 << hand.suitBit, 1000);
+            else if (roll < 7)
+                top.AddSuits(hand.classIndex, 1 << hand.suitBit, 800);
         }
         for (TreeRangeNode* group : family.groups) {
             const int groupCount = 1 + static_cast<int>(random() % 4);
@@ -208,8 +209,8 @@ private slots:
         std::map<std::pair<int, int>, unsigned long long> handOf;
         for (const Hand& hand : allHands()) handOf[{hand.classIndex, hand.suitBit}] = hand.cards;
         for (int classIndex = 0; classIndex < 169; ++classIndex) {
-            model.SetHoveredItem(model.index(matrixTest::rowOf(classIndex),
-                                             matrixTest::columnOf(classIndex)));
+            model.SetHoveredItem(
+                model.index(matrixTest::rowOf(classIndex), matrixTest::columnOf(classIndex)));
             for (int bit = 0; bit < 16; ++bit) {
                 const SuitTableItemInfo& cell = suits.getSuitInfoForSuits(1 << bit);
                 const auto found = handOf.find({classIndex, bit});
@@ -285,15 +286,15 @@ private slots:
             QCOMPARE(item->weight, counts[index] > 0 ? int(sums[index] / counts[index]) : 0);
             total += item->groupWeights[0].weight;
         }
-        QVERIFY(qAbs(total - backend::range::getCombinationsDiscountedByCards(&range, random.known)) <
-                1e-6);
+        QVERIFY(qAbs(total - backend::range::getCombinationsDiscountedByCards(
+                                 &range, random.known)) < 1e-6);
 
         std::map<std::pair<int, int>, unsigned long long> handOf;
         for (const Hand& hand : allHands()) handOf[{hand.classIndex, hand.suitBit}] = hand.cards;
         const ui::SuitInfoTableModel& suits = *model.GetSuitInfoTableModel();
         for (int classIndex = 0; classIndex < 169; ++classIndex) {
-            model.SetHoveredItem(model.index(matrixTest::rowOf(classIndex),
-                                             matrixTest::columnOf(classIndex)));
+            model.SetHoveredItem(
+                model.index(matrixTest::rowOf(classIndex), matrixTest::columnOf(classIndex)));
             for (int bit = 0; bit < 16; ++bit) {
                 const SuitTableItemInfo& cell = suits.getSuitInfoForSuits(1 << bit);
                 const auto found = handOf.find({classIndex, bit});

@@ -6,7 +6,6 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QString>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +37,12 @@ inline int classIndex(const std::string& text) {
 }
 
 // Matrix row and column of a grid index.
-inline int rowOf(int index) { return (168 - index) / 13; }
-inline int columnOf(int index) { return (168 - index) % 13; }
+inline int rowOf(int index) {
+    return (168 - index) / 13;
+}
+inline int columnOf(int index) {
+    return (168 - index) % 13;
+}
 
 inline backend::range::ColorPair colorPair(int red, int green, int blue) {
     return backend::range::ColorPair{red, green, blue, red / 2, green / 2, blue / 2, true};

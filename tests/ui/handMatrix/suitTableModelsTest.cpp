@@ -2,14 +2,13 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <stdexcept>
 
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
-#include "ui/handMatrix/matrixTestSupport.h"
 #include "support/qtTestMain.h"
+#include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/equity/equityMatrixModel.h"
 #include "ui/model/handMatrix/suitTableModels.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
@@ -53,7 +52,8 @@ private slots:
         // Cell (r, c) holds bit 4r + c.
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 4; ++column) {
-                QCOMPARE(viaData(model, row, column), &model.getSuitInfoForSuits(1 << (4 * row + column)));
+                QCOMPARE(viaData(model, row, column),
+                         &model.getSuitInfoForSuits(1 << (4 * row + column)));
             }
         }
         QVERIFY(!model.data(model.index(0, 0), Qt::ToolTipRole).isValid());
@@ -78,7 +78,8 @@ private slots:
             model.getSuitInfoForSuits(suits);
             QFAIL("no exception");
         } catch (const std::runtime_error& error) {
-            QCOMPARE(QString(error.what()), QStringLiteral("getSuitInfoForSuits called with invalid suits"));
+            QCOMPARE(QString(error.what()),
+                     QStringLiteral("getSuitInfoForSuits called with invalid suits"));
         }
     }
 
@@ -87,7 +88,8 @@ private slots:
         matrixTest::setRange(family.groups[0]->GetRange(), "AA");
         SuitInfoTableModel model(family.groups[0], classIndex("AA"));
         int impossible = 0;
-        for (int bit = 0; bit < 16; ++bit) impossible += model.getSuitInfoForSuits(1 << bit).impossible ? 1 : 0;
+        for (int bit = 0; bit < 16; ++bit)
+            impossible += model.getSuitInfoForSuits(1 << bit).impossible ? 1 : 0;
         QCOMPARE(impossible, 10);
         for (const char* suits : {"dh", "ds", "dc", "hs", "hc", "sc"}) {
             const SuitTableItemInfo& cell = cellOf(model, suits);
@@ -210,10 +212,10 @@ private slots:
     void rangesInAFolderAreShownAlone() {
         backend::range::Tree tree;
         auto* folder = tree.GetRoot().AddChild<backend::range::TreeFolderNode>("Custom Ranges");
-        auto* first = folder->AddChild<backend::range::TreeRangeNode>("first", false,
-                                                                      matrixTest::colorPair(10, 20, 30));
-        auto* second = folder->AddChild<backend::range::TreeRangeNode>("second", false,
-                                                                       matrixTest::colorPair(90, 80, 70));
+        auto* first = folder->AddChild<backend::range::TreeRangeNode>(
+            "first", false, matrixTest::colorPair(10, 20, 30));
+        auto* second = folder->AddChild<backend::range::TreeRangeNode>(
+            "second", false, matrixTest::colorPair(90, 80, 70));
         matrixTest::setRange(first->GetRange(), "AKs");
         matrixTest::setRange(second->GetRange(), "AKs");
         SuitInfoTableModel model(second, classIndex("AKs"));
@@ -229,8 +231,9 @@ private slots:
         Family family(1);
         auto& referenced = family.groups[0]->GetRange();
         matrixTest::setRange(referenced, "AsKs,AhKh");
-        auto* reference = family.groups[0]->AddChild<backend::range::TreeRangeInternalReferenceNode>(
-            *family.groups[0]);
+        auto* reference =
+            family.groups[0]->AddChild<backend::range::TreeRangeInternalReferenceNode>(
+                *family.groups[0]);
         auto* below = reference->AddChild<backend::range::TreeRangeNode>(
             "below", false, matrixTest::colorPair(5, 6, 7));
         auto* beside = reference->AddChild<backend::range::TreeRangeNode>(
@@ -303,12 +306,24 @@ private slots:
         model.SelectSpades();  // whatever pen was there before
         QSignalSpy penChanged(&model, &SuitSelectionTableModel::suitPenChanged);
         switch (button) {
-            case 0: model.SelectDiamonds(); break;
-            case 1: model.SelectHearts(); break;
-            case 2: model.SelectSpades(); break;
-            case 3: model.SelectClubs(); break;
-            case 4: model.SelectAll(); break;
-            default: model.UnselectAll(); break;
+            case 0:
+                model.SelectDiamonds();
+                break;
+            case 1:
+                model.SelectHearts();
+                break;
+            case 2:
+                model.SelectSpades();
+                break;
+            case 3:
+                model.SelectClubs();
+                break;
+            case 4:
+                model.SelectAll();
+                break;
+            default:
+                model.UnselectAll();
+                break;
         }
         QCOMPARE(penChanged.count(), penSignals);
         QCOMPARE(penChanged.last().at(0).toInt(), pen);

@@ -4,12 +4,11 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <vector>
 
 #include "backend/range/tree/weightGroupColorFunctions.h"
-#include "ui/handMatrix/matrixTestSupport.h"
 #include "support/qtTestMain.h"
+#include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 
 using matrixTest::classIndex;
@@ -48,7 +47,8 @@ private slots:
         QCOMPARE(model.rowCount(model.index(0, 0)), 0);
         QVERIFY(QMetaType::type("ui::HandRangeWeightGroupInfo") != QMetaType::UnknownType);
         QCOMPARE(infoAt(model, 0).weight, 1000);
-        const QPixmap decoration = model.data(model.index(0, 0), Qt::DecorationRole).value<QPixmap>();
+        const QPixmap decoration =
+            model.data(model.index(0, 0), Qt::DecorationRole).value<QPixmap>();
         QCOMPARE(decoration.size(), QSize(40, 14));
         QCOMPARE(decoration.devicePixelRatio(), 2.0);
         QVERIFY(!model.data(model.index(0, 0), Qt::ToolTipRole).isValid());

@@ -17,7 +17,9 @@ constexpr double kMinimumSample = 0.0001;
 constexpr int kCombinationSlots = 16;
 constexpr int kNumberOfHands = 1326;
 
-double equityOf(double win, double split, double sample) { return (win + split) / sample; }
+double equityOf(double win, double split, double sample) {
+    return (win + split) / sample;
+}
 
 }  // namespace
 

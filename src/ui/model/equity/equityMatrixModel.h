@@ -8,7 +8,6 @@
 // The model has no signals: whoever changes it refreshes the views that read it.
 
 #include <QObject>
-
 #include <array>
 #include <memory>
 

@@ -36,9 +36,11 @@ struct Snapshot {
     std::vector<ShownRange> shown;
 };
 
-void addGroups(const HandRange& range, std::vector<std::pair<int, const HandRange::HandGroup*>>& out) {
+void addGroups(const HandRange& range,
+               std::vector<std::pair<int, const HandRange::HandGroup*>>& out) {
     for (const int weight : range.GetUsedWeights()) {
-        if (const HandRange::HandGroup* group = range.GetHands(weight)) out.emplace_back(weight, group);
+        if (const HandRange::HandGroup* group = range.GetHands(weight))
+            out.emplace_back(weight, group);
     }
 }
 
@@ -76,7 +78,8 @@ Snapshot snapshotOf(const backend::range::TreeRangeNode& node, unsigned long lon
     if (parentType == TreeNodeType::Range || parentType == TreeNodeType::InternalReference) {
         for (const auto& child : parent->GetChildren()) {
             if (child->GetNodeType() != TreeNodeType::Range) continue;
-            addShown(*static_cast<const backend::range::TreeRangeNode*>(child.get()), node, snapshot);
+            addShown(*static_cast<const backend::range::TreeRangeNode*>(child.get()), node,
+                     snapshot);
         }
     } else {
         addShown(node, node, snapshot);
@@ -104,8 +107,8 @@ bool HandMatrixGroupModelPrivate::computeCell(int cell, const Snapshot* snapshot
     if (snapshot != nullptr) {
         const int index = item.handIndex;
         const handClassCards::HandClass handClass = handClassCards::handClassOf(index);
-        const unsigned live = ~handClassCards::blockedSuitPairs(snapshot->knownCards,
-                                                               handClass.highRank, handClass.lowRank);
+        const unsigned live = ~handClassCards::blockedSuitPairs(
+            snapshot->knownCards, handClass.highRank, handClass.lowRank);
         if (snapshot->hasParentRange) {
             int parentSuits = 0;
             for (const HandRange::HandGroup* group : snapshot->parentGroups) {
@@ -177,7 +180,8 @@ backend::range::TreeRangeNode* HandMatrixGroupModel::GetRangeNode() const {
     return companion().node;
 }
 
-HandMatrixGroupModel::ChangeFlags HandMatrixGroupModel::GetChangesByLastUpdateAllItemsInfos() const {
+HandMatrixGroupModel::ChangeFlags HandMatrixGroupModel::GetChangesByLastUpdateAllItemsInfos()
+    const {
     return companion().changes;
 }
 

@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QMetaType>
 #include <QString>
-
 #include <vector>
 
 #include "ui/model/handMatrix/suitTableModels.h"

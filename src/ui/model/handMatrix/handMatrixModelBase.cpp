@@ -1,7 +1,6 @@
 #include "ui/model/handMatrix/handMatrixModelBase.h"
 
 #include <QSize>
-
 #include <utility>
 
 #include "backend/range/handRange.h"
@@ -42,7 +41,9 @@ HandMatrixModelBase::HandMatrixModelBase(std::unique_ptr<HandMatrixModelPrivateB
         qRegisterMetaType<const HandMatrixItemInfo*>("const ui::HandMatrixItemInfo*");
         // Whoever reads the display role as text gets the cell's label.
         QMetaType::registerConverter<const HandMatrixItemInfo*, QString>(
-            [](const HandMatrixItemInfo* item) { return item != nullptr ? item->label : QString(); });
+            [](const HandMatrixItemInfo* item) {
+                return item != nullptr ? item->label : QString();
+            });
         return true;
     }();
     Q_UNUSED(registered);
@@ -70,7 +71,9 @@ QVariant HandMatrixModelBase::data(const QModelIndex& index, int role) const {
     return QVariant::fromValue(item);
 }
 
-bool HandMatrixModelBase::setData(const QModelIndex&, const QVariant&, int) { return false; }
+bool HandMatrixModelBase::setData(const QModelIndex&, const QVariant&, int) {
+    return false;
+}
 
 QVariant HandMatrixModelBase::headerData(int, Qt::Orientation, int role) const {
     if (role == Qt::SizeHintRole) return QSize(1, 1);
@@ -86,13 +89,21 @@ void HandMatrixModelBase::SetSelection(const QItemSelection&, bool) {}
 
 void HandMatrixModelBase::SetHoveredItem(const QModelIndex&) {}
 
-void HandMatrixModelBase::SetSuitPen(int suitPen) { d->suitPen = suitPen; }
+void HandMatrixModelBase::SetSuitPen(int suitPen) {
+    d->suitPen = suitPen;
+}
 
-int HandMatrixModelBase::GetSuitPen() const { return d->suitPen; }
+int HandMatrixModelBase::GetSuitPen() const {
+    return d->suitPen;
+}
 
-void HandMatrixModelBase::SetWeight(int weight) { d->weight = weight; }
+void HandMatrixModelBase::SetWeight(int weight) {
+    d->weight = weight;
+}
 
-int HandMatrixModelBase::GetWeight() const { return d->weight; }
+int HandMatrixModelBase::GetWeight() const {
+    return d->weight;
+}
 
 void HandMatrixModelBase::SetWeightGroupModel(HandRangeWeightGroupModel* model) {
     d->weightGroupModel = model;
@@ -120,7 +131,9 @@ void HandMatrixModelBase::SetDiscountingCards(
     d->suitInfoTableModel->SetDiscountingCards(playersAndCards);
 }
 
-const EnvironmentAwareness& HandMatrixModelBase::GetEnvironmentAwareness() const { return *d; }
+const EnvironmentAwareness& HandMatrixModelBase::GetEnvironmentAwareness() const {
+    return *d;
+}
 
 SuitInfoTableModel* HandMatrixModelBase::GetSuitInfoTableModel() const {
     return d->suitInfoTableModel;
@@ -142,9 +155,10 @@ int HandMatrixModelBase::handIndexOf(const QModelIndex& index) const {
 }
 
 void HandMatrixModelBase::emitWholeMatrixChanged() {
-    emit dataChanged(index(0, 0),
-                     index(HandMatrixModelPrivateBase::SIZE - 1, HandMatrixModelPrivateBase::SIZE - 1),
-                     {Qt::DisplayRole});
+    emit dataChanged(
+        index(0, 0),
+        index(HandMatrixModelPrivateBase::SIZE - 1, HandMatrixModelPrivateBase::SIZE - 1),
+        {Qt::DisplayRole});
 }
 
 void HandMatrixModelBase::paintSelection(const QItemSelection& selection, bool selectPositively,

@@ -9,7 +9,6 @@
 #include <QAbstractTableModel>
 #include <QItemSelection>
 #include <QObject>
-
 #include <array>
 #include <functional>
 #include <memory>

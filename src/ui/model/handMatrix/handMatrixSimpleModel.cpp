@@ -41,8 +41,8 @@ void HandMatrixSimpleModelPrivate::computeCell(int cell, const Groups& groups) {
 
     const int index = item.handIndex;
     const handClassCards::HandClass handClass = handClassCards::handClassOf(index);
-    const unsigned live = ~handClassCards::blockedSuitPairs(
-        GetDiscountingCardsMerged(), handClass.highRank, handClass.lowRank);
+    const unsigned live = ~handClassCards::blockedSuitPairs(GetDiscountingCardsMerged(),
+                                                            handClass.highRank, handClass.lowRank);
     double share = 0;
     long long weightSum = 0;
     int count = 0;
@@ -82,12 +82,15 @@ HandMatrixSimpleModelPrivate& HandMatrixSimpleModel::companion() const {
     return static_cast<HandMatrixSimpleModelPrivate&>(*d);
 }
 
-HandRange* HandMatrixSimpleModel::GetHandRange() const { return companion().range; }
+HandRange* HandMatrixSimpleModel::GetHandRange() const {
+    return companion().range;
+}
 
 void HandMatrixSimpleModel::computeAllCells() {
     HandMatrixSimpleModelPrivate& p = companion();
     const HandMatrixSimpleModelPrivate::Groups groups = p.groupsOfRange();
-    for (int cell = 0; cell < HandMatrixModelPrivateBase::CELLS; ++cell) p.computeCell(cell, groups);
+    for (int cell = 0; cell < HandMatrixModelPrivateBase::CELLS; ++cell)
+        p.computeCell(cell, groups);
 }
 
 void HandMatrixSimpleModel::SetHandRange(HandRange* range) {

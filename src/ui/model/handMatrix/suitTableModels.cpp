@@ -1,7 +1,6 @@
 #include "ui/model/handMatrix/suitTableModels.h"
 
 #include <QSize>
-
 #include <stdexcept>
 #include <string>
 
@@ -91,7 +90,9 @@ Qt::ItemFlags SuitTableModelBase::flags(const QModelIndex& index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
-bool SuitTableModelBase::setData(const QModelIndex&, const QVariant&, int) { return false; }
+bool SuitTableModelBase::setData(const QModelIndex&, const QVariant&, int) {
+    return false;
+}
 
 const SuitTableItemInfo& SuitTableModelBase::getSuitInfoForSuits(int suits) const {
     if (suits <= 0 || suits > 0x8000 || (suits & (suits - 1)) != 0) {
@@ -222,10 +223,9 @@ void SuitInfoTableModel::updateNodeCell(int bit, int possible, unsigned blocked)
             const backend::range::Element* element = range.GetHand(handIndex, weight);
             if (element == nullptr || (element->suits.suits & suit) == 0) continue;
             const bool current = &range == handRange;
-            cell.groupWeights.push_back(
-                SuitTableGroupWeight{current, weight * live / 1000.0,
-                                     rangeColors::fromColorOf(shown.GetColor()),
-                                     rangeColors::toColorOf(shown.GetColor())});
+            cell.groupWeights.push_back(SuitTableGroupWeight{
+                current, weight * live / 1000.0, rangeColors::fromColorOf(shown.GetColor()),
+                rangeColors::toColorOf(shown.GetColor())});
             if (current) {
                 cell.weight = weight;
                 takeWeightColors(cell, weight);
@@ -305,8 +305,7 @@ int SuitSelectionTableModel::GetSuitPen() const {
     return pen;
 }
 
-void SuitSelectionTableModel::SetSelection(const QItemSelection& selection,
-                                           bool selectPositively) {
+void SuitSelectionTableModel::SetSelection(const QItemSelection& selection, bool selectPositively) {
     const QModelIndexList indexes = selection.indexes();
     for (const QModelIndex& selected : indexes) {
         if (!selected.isValid() || selected.row() < 0 || selected.row() >= SIZE ||
@@ -333,10 +332,18 @@ void SuitSelectionTableModel::selectSuit(int suit, bool rowFirst) {
     SetSelection(rowFirst ? column : row, true);
 }
 
-void SuitSelectionTableModel::SelectDiamonds() { selectSuit(0, true); }
-void SuitSelectionTableModel::SelectHearts() { selectSuit(1, false); }
-void SuitSelectionTableModel::SelectSpades() { selectSuit(2, false); }
-void SuitSelectionTableModel::SelectClubs() { selectSuit(3, false); }
+void SuitSelectionTableModel::SelectDiamonds() {
+    selectSuit(0, true);
+}
+void SuitSelectionTableModel::SelectHearts() {
+    selectSuit(1, false);
+}
+void SuitSelectionTableModel::SelectSpades() {
+    selectSuit(2, false);
+}
+void SuitSelectionTableModel::SelectClubs() {
+    selectSuit(3, false);
+}
 
 void SuitSelectionTableModel::SelectAll() {
     SetSelection(QItemSelection(index(0, 0), index(SIZE - 1, SIZE - 1)), true);

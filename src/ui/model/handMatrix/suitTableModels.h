@@ -15,7 +15,6 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
-
 #include <array>
 #include <vector>
 
@@ -85,7 +84,9 @@ public slots:
 
 protected:
     SuitTableItemInfo& cellOfBit(int bit) { return cells[static_cast<std::size_t>(bit)]; }
-    const SuitTableItemInfo& cellOfBit(int bit) const { return cells[static_cast<std::size_t>(bit)]; }
+    const SuitTableItemInfo& cellOfBit(int bit) const {
+        return cells[static_cast<std::size_t>(bit)];
+    }
     void emitWholeTableChanged();
 
     std::array<SuitTableItemInfo, 16> cells;

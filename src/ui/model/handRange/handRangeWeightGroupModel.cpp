@@ -2,7 +2,6 @@
 
 #include <QPixmap>
 #include <QString>
-
 #include <algorithm>
 #include <optional>
 #include <set>

@@ -10,7 +10,6 @@
 #include <QMetaType>
 #include <QModelIndex>
 #include <QVariant>
-
 #include <vector>
 
 namespace backend::range {

@@ -3,7 +3,6 @@
 // Colours of range nodes and weight groups as the models hand them to painters.
 
 #include <QColor>
-
 #include <utility>
 
 #include "backend/range/tree/colorPair.h"
@@ -25,7 +24,11 @@ inline QColor toColorOf(const backend::range::ColorPair& pair) {
 }
 
 // The colours a cell shows for a weight that no weight-group row has.
-inline QColor missingWeightColorFrom() { return QColor(255, 255, 255); }
-inline QColor missingWeightColorTo() { return QColor(235, 235, 235); }
+inline QColor missingWeightColorFrom() {
+    return QColor(255, 255, 255);
+}
+inline QColor missingWeightColorTo() {
+    return QColor(235, 235, 235);
+}
 
 }  // namespace ui::rangeColors
