@@ -14,6 +14,8 @@ namespace ui {
 CardTableItemDelegate::CardTableItemDelegate(DisplayFormat format, QObject* parent)
     : QStyledItemDelegate(parent), displayFormat_(format) {}
 
+CardTableItemDelegate::~CardTableItemDelegate() = default;
+
 void CardTableItemDelegate::SetDisplayFormat(DisplayFormat format) { displayFormat_ = format; }
 
 CardTableItemDelegate::DisplayFormat CardTableItemDelegate::GetDisplayFormat() const {
@@ -26,8 +28,12 @@ void CardTableItemDelegate::paintCard(QPainter* painter, const QRect& rect, cons
                                       double opacity) const {
     painter->save();
     painter->setOpacity(opacity);
-    QSvgRenderer renderer(globals::cardImagePath + card + QStringLiteral(".svg"));
-    renderer.render(painter, QRectF(rect));
+    std::shared_ptr<QSvgRenderer>& renderer = renderers_[card];
+    if (!renderer) {
+        renderer = std::make_shared<QSvgRenderer>(globals::cardImagePath + card +
+                                                  QStringLiteral(".svg"));
+    }
+    renderer->render(painter, QRectF(rect));
     painter->restore();
 }
 

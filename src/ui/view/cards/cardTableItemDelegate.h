@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QSize>
 #include <QStyledItemDelegate>
+
+#include <memory>
+
+class QSvgRenderer;
 
 namespace ui {
 
@@ -17,6 +22,7 @@ public:
     enum DisplayFormat { SuitsInRows = 0, RanksInRows = 1 };
 
     CardTableItemDelegate(DisplayFormat format, QObject* parent = nullptr);
+    ~CardTableItemDelegate() override;
 
     void SetDisplayFormat(DisplayFormat format);
     DisplayFormat GetDisplayFormat() const;
@@ -30,6 +36,8 @@ public:
 private:
     void paintCard(QPainter* painter, const QRect& rect, const QString& card, double opacity) const;
 
+    // One parsed image per card, opened on first use; every paint renders it anew.
+    mutable QHash<QString, std::shared_ptr<QSvgRenderer>> renderers_;
     DisplayFormat displayFormat_;
     QSize viewSize_{-1, -1};
 };
