@@ -105,6 +105,22 @@ private slots:
         QVERIFY(!panel_->DiceButton()->icon().isNull());
     }
 
+    // A table view given 520 x 300 lays out 40 x 55 cells and shrinks to them plus 2 pixels.
+    void tableViewAt520x300() {
+        ui::CardSelectionTableView view;
+        ui::CardTableItemDelegate delegate(ui::CardTableItemDelegate::SuitsInRows);
+        view.setModel(model_.get());
+        view.setItemDelegate(&delegate);
+        QSignalSpy resized(&view, &ui::CardSelectionTableView::resized);
+        view.resize(520, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.columnWidth(0), 40);
+        QCOMPARE(view.rowHeight(0), 55);
+        QCOMPARE(view.size(), QSize(13 * 40 + 2, 4 * 55 + 2));
+        QVERIFY(resized.count() >= 1);
+    }
+
     void clickAddsAndReleaseFinishesTheEdit() {
         QSignalSpy finished(panel_, &CardWidgetViewController::cardsChanged);
         QSignalSpy modelChanged(model_.get(), &CardSelectionTableModel::cardsChanged);
