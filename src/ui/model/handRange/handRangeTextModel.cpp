@@ -16,6 +16,16 @@ QString userTextOf(const backend::range::HandRange& range) {
     return QString::fromStdString(backend::range::HandRangeStringAccessor(range).GetUserString());
 }
 
+// A typed group of weight 0 % (or a weight the text could not hold) would keep combinations in
+// the range that count nowhere and cannot be painted; they are taken out again.
+void dropWeightsOutsideFullRange(backend::range::HandRange& range) {
+    for (const int weight : range.GetUsedWeights()) {
+        if (weight > 0 && weight <= backend::range::HandRange::FULL_WEIGHT_NUMBER) continue;
+        range.Clear(weight);
+        range.PurgeWeightGroup(weight);
+    }
+}
+
 }  // namespace
 
 HandRangeTextModel::HandRangeTextModel(backend::range::HandRange* handRange, QObject* parent)
@@ -63,13 +73,18 @@ void HandRangeTextModel::UpdateTextByRange() {
 QString HandRangeTextModel::SetText(const QString& typed) {
     if (range == nullptr) return text;
 
-    const QString old = userTextOf(*range);
+    const std::string oldText = backend::range::HandRangeStringAccessor(*range).GetUserString();
     std::string input = typed.toStdString();
     backend::range::rangeStringOperations::validateText(input);
     backend::range::HandRangeStringManipulator(*range).SetRangeByUserString(input);
+    dropWeightsOutsideFullRange(*range);
     text = userTextOf(*range);
-    const QString normalised = QString::fromStdString(input);
-    if (normalised != old) emit textChanged(normalised);
+
+    // Normalising a weighted text appends an empty full-weight group, so the range's own text
+    // typed back comes out different; that is the same text, not a change.
+    std::string oldNormalised = oldText;
+    backend::range::rangeStringOperations::validateText(oldNormalised);
+    if (input != oldText && input != oldNormalised) emit textChanged(QString::fromStdString(input));
     return text;
 }
 
