@@ -255,9 +255,12 @@ private slots:
         QCOMPARE(range.GetWeightOfHand(matrixTest::hand("2c2d")), 400);
         QCOMPARE(range.GetWeightOfHand(matrixTest::hand("KsKc")), 1000);
         model.Select(find(model, {"Pair"}), types::ExactlyAndAbove, types::Remove);
-        // Every pair or better leaves every group; only AhQh, which holds a board card and is
-        // never classified, stays.
-        QCOMPARE(rangeTest::heldHands(range), Hands{matrixTest::hand("AhQh")});
+        // Every pair or better leaves every group; what stays holds a board card and is never
+        // classified.
+        const Hands expected{matrixTest::hand("AhQh"), matrixTest::hand("KhKs"),
+                             matrixTest::hand("KhKc"), matrixTest::hand("KhKd")};
+        QVERIFY2(rangeTest::heldHands(range) == expected, rangeTest::userText(range).c_str());
+        QCOMPARE(range.GetWeightOfHand(matrixTest::hand("AhQh")), 400);
     }
 
     void overwriteUsesTheWeight() {
