@@ -184,6 +184,29 @@ private slots:
                  std::size_t{2});
     }
 
+    // The same cards handed over again (another player's edit stored) leave the cells alone.
+    void unchangedCardRemovalRecomputesNothing() {
+        Family family(1);
+        HandRangeModelController controller(*family.groups[0]);
+        controller.GetTextModel()->SetText("AA,KK");
+        const ui::EnvironmentAwareness::PlayerToCardsMap cards{{2, {matrixTest::card("Kd")}}};
+        Spies spies(controller);
+        controller.SetDiscountingRangeCards(cards);
+        QCOMPARE(spies.groupCells.count(), 1);
+        QCOMPARE(spies.range.count(), 1);
+        const int kk = classIndex("KK");
+        double liveKings = -1;
+        for (const auto& entry :
+             controller.GetMatrixGroupModel()->GetItem(rowOf(kk), columnOf(kk)).groupWeights) {
+            if (entry.isCurrentRange) liveKings = entry.weight;
+        }
+        QCOMPARE(liveKings, 3.0);
+        controller.SetDiscountingRangeCards(cards);
+        QCOMPARE(spies.groupCells.count(), 1);
+        QCOMPARE(spies.range.count(), 1);
+        QCOMPARE(spies.numbers.count(), 3);  // the statistics are told every time
+    }
+
     void switchAnnouncesOnceEvenWithUpdatesDisabled_data() {
         QTest::addColumn<bool>("updatesEnabled");
         QTest::newRow("enabled") << true;

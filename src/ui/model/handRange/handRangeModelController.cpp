@@ -192,15 +192,19 @@ void HandRangeModelControllerPrivate::SetDiscountingCards(
     const EnvironmentAwareness::PlayerToCardsMap& playersAndCards) {
     const QObject* from = sender();
     statsModel->SetDiscountingRange(playersAndCards);
+    // A matrix recomputes only when its known cards changed: storing one player's edit hands
+    // every other player the same cards again, and their 169 cells stay as they are.
     if (from != groupMatrixModel.get()) {
         groupMatrixModel->SetDiscountingCards(playersAndCards);
-        if (activeMatrixModel == groupMatrixModel.get() && !updatesDisabled) {
+        if (activeMatrixModel == groupMatrixModel.get() && !updatesDisabled &&
+            !groupMatrixModel->GetEnvironmentAwareness().GetDiscountingCardsDelta().empty()) {
             groupMatrixModel->UpdateRangeNode();
         }
     }
     if (from != simpleMatrixModel.get()) {
         simpleMatrixModel->SetDiscountingCards(playersAndCards);
-        if (activeMatrixModel == simpleMatrixModel.get() && !updatesDisabled) {
+        if (activeMatrixModel == simpleMatrixModel.get() && !updatesDisabled &&
+            !simpleMatrixModel->GetEnvironmentAwareness().GetDiscountingCardsDelta().empty()) {
             simpleMatrixModel->UpdateHandRange();
         }
     }
