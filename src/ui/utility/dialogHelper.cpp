@@ -1,9 +1,9 @@
 #include "ui/utility/dialogHelper.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
 #include <QInputDialog>
-#include <QAbstractButton>
 #include <QWidget>
 
 namespace ui::dialogHelper {

@@ -1,9 +1,9 @@
+#include <QMap>
+
 #include "backend/range/element.h"
 #include "backend/range/handRange.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/labelHelper.h"
-
-#include <QMap>
 
 using ui::utility::labelHelper::getHandIndexLabel;
 
@@ -29,7 +29,8 @@ private slots:
         for (int row = 0; row < 13; ++row) {
             for (int column = 0; column < 13; ++column) {
                 const QString label = getHandIndexLabel(row, column);
-                const QByteArray where = QStringLiteral("(%1, %2) %3").arg(row).arg(column).arg(label).toUtf8();
+                const QByteArray where =
+                    QStringLiteral("(%1, %2) %3").arg(row).arg(column).arg(label).toUtf8();
                 QVERIFY2(classes.contains(label), where.constData());
                 QVERIFY2(!seen.contains(label), where.constData());
                 seen.insert(label);

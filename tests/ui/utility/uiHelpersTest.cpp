@@ -1,9 +1,3 @@
-#include "support/modalDialogs.h"
-#include "support/qtTestMain.h"
-#include "ui/utility/dialogHelper.h"
-#include "ui/utility/layoutHelper.h"
-#include "ui/utility/shortcutToButtonFilter.h"
-
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -15,8 +9,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-
 #include <memory>
+
+#include "support/modalDialogs.h"
+#include "support/qtTestMain.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/layoutHelper.h"
+#include "ui/utility/shortcutToButtonFilter.h"
 
 namespace {
 
@@ -91,11 +90,17 @@ private slots:
         QTest::addColumn<bool>("consumed");
         QTest::addColumn<int>("clicksOfC");
         QTest::addColumn<int>("clicksOf3");
-        QTest::newRow("C") << int(Qt::Key_C) << int(Qt::NoModifier) << QEvent::KeyPress << true << 1 << 0;
-        QTest::newRow("Ctrl held: still C") << int(Qt::Key_C) << int(Qt::ControlModifier) << QEvent::KeyPress << true << 1 << 0;
-        QTest::newRow("Shift and Alt held") << int(Qt::Key_3) << int(Qt::ShiftModifier | Qt::AltModifier) << QEvent::KeyPress << true << 0 << 1;
-        QTest::newRow("unmapped key") << int(Qt::Key_D) << int(Qt::NoModifier) << QEvent::KeyPress << false << 0 << 0;
-        QTest::newRow("key release") << int(Qt::Key_C) << int(Qt::NoModifier) << QEvent::KeyRelease << false << 0 << 0;
+        QTest::newRow("C") << int(Qt::Key_C) << int(Qt::NoModifier) << QEvent::KeyPress << true << 1
+                           << 0;
+        QTest::newRow("Ctrl held: still C")
+            << int(Qt::Key_C) << int(Qt::ControlModifier) << QEvent::KeyPress << true << 1 << 0;
+        QTest::newRow("Shift and Alt held")
+            << int(Qt::Key_3) << int(Qt::ShiftModifier | Qt::AltModifier) << QEvent::KeyPress
+            << true << 0 << 1;
+        QTest::newRow("unmapped key")
+            << int(Qt::Key_D) << int(Qt::NoModifier) << QEvent::KeyPress << false << 0 << 0;
+        QTest::newRow("key release")
+            << int(Qt::Key_C) << int(Qt::NoModifier) << QEvent::KeyRelease << false << 0 << 0;
     }
     void filterClicksTheMappedButton() {
         QFETCH(int, key);
@@ -168,25 +173,31 @@ private slots:
         QTest::addColumn<QString>("thirdText");
         QTest::addColumn<QString>("clickLabel");
         QTest::addColumn<ButtonLabels>("labels");
-        ButtonLabels three{{QMessageBox::Yes, "Store"}, {QMessageBox::No, "Drop"},
-                                 {QMessageBox::Cancel, "Back"}};
+        ButtonLabels three{
+            {QMessageBox::Yes, "Store"}, {QMessageBox::No, "Drop"}, {QMessageBox::Cancel, "Back"}};
         QTest::newRow("three relabelled, second clicked")
             << int(QMessageBox::Yes) << "Store" << int(QMessageBox::No) << "Drop"
-            << int(QMessageBox::Cancel) << "Back" << "Drop" << three;
+            << int(QMessageBox::Cancel) << "Back"
+            << "Drop" << three;
         QTest::newRow("three relabelled, third clicked")
             << int(QMessageBox::Yes) << "Store" << int(QMessageBox::No) << "Drop"
-            << int(QMessageBox::Cancel) << "Back" << "Back" << three;
-        ButtonLabels keepsCancel{{QMessageBox::Yes, "Store"}, {QMessageBox::No, "Drop"},
-                                       {QMessageBox::Cancel, "Cancel"}};
+            << int(QMessageBox::Cancel) << "Back"
+            << "Back" << three;
+        ButtonLabels keepsCancel{{QMessageBox::Yes, "Store"},
+                                 {QMessageBox::No, "Drop"},
+                                 {QMessageBox::Cancel, "Cancel"}};
         QTest::newRow("empty third text keeps the standard label")
             << int(QMessageBox::Yes) << "Store" << int(QMessageBox::No) << "Drop"
-            << int(QMessageBox::Cancel) << "" << "Cancel" << keepsCancel;
+            << int(QMessageBox::Cancel) << ""
+            << "Cancel" << keepsCancel;
         ButtonLabels two{{QMessageBox::Ok, "Import"}, {QMessageBox::Ignore, "Later"}};
         QTest::newRow("two buttons") << int(QMessageBox::Ok) << "Import" << int(QMessageBox::Ignore)
-                                     << "Later" << int(QMessageBox::NoButton) << "" << "Import" << two;
+                                     << "Later" << int(QMessageBox::NoButton) << ""
+                                     << "Import" << two;
         QTest::newRow("a text for a missing third button is dropped")
             << int(QMessageBox::Ok) << "Import" << int(QMessageBox::Ignore) << "Later"
-            << int(QMessageBox::NoButton) << "Never" << "Later" << two;
+            << int(QMessageBox::NoButton) << "Never"
+            << "Later" << two;
     }
     void questionBuildsAndAnswers() {
         QFETCH(int, first);
@@ -235,8 +246,9 @@ private slots:
             seen = readBox(modal);
             static_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click();
         });
-        const int result = ui::dialogHelper::question(nullptr, "t", "x", QMessageBox::Yes, "A",
-                                                      QMessageBox::No, "B", QMessageBox::NoButton, "");
+        const int result =
+            ui::dialogHelper::question(nullptr, "t", "x", QMessageBox::Yes, "A", QMessageBox::No,
+                                       "B", QMessageBox::NoButton, "");
         QVERIFY(seen.seen);
         QCOMPARE(seen.windowIcon, iconImage(QApplication::windowIcon()));
         QCOMPARE(result, int(QMessageBox::No));
@@ -262,7 +274,8 @@ private slots:
             dialog->accept();
         });
         QString text = "unchanged";
-        const int result = ui::dialogHelper::textInput(&parent, "Rename player", "Name:", text, "Player 3");
+        const int result =
+            ui::dialogHelper::textInput(&parent, "Rename player", "Name:", text, "Player 3");
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(text, QStringLiteral("Villain"));
         QCOMPARE(title, QStringLiteral("Rename player"));
@@ -290,7 +303,8 @@ private slots:
         BoxSeen seen;
         testSupport::whenModalAppears([&](QWidget* modal) {
             seen = readBox(modal);
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Ok)->click();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(QMessageBox::Ok)->click();
         });
         ui::dialogHelper::raisedWarning("Import failed", "The file could not be read.");
         QVERIFY(seen.seen);
