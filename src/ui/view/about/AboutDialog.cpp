@@ -15,6 +15,7 @@
 #include "globals/globals.h"
 #include "ui/exception/exceptions.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 
 namespace ui {
 
@@ -77,7 +78,8 @@ AboutDialog::AboutDialog(const QVector<License>& entries, QWidget* parent) : QDi
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 12, 12, 8);
     header->setSpacing(12);
-    auto* logo = new QSvgWidget(QStringLiteral(":/resources/logo.svg"), this);
+    auto* logo =
+        new QSvgWidget(styleHelper::getStyleFilename(QStringLiteral(":/resources/logo.svg")), this);
     logo->setObjectName(QStringLiteral("logo"));
     logo->setFixedSize(64, 64);
     header->addWidget(logo, 0);
