@@ -1,9 +1,10 @@
-// corvane_dialog_viewer <about|options> [--dark]: runs one dialog modally, titled
+// corvane_dialog_viewer <about|options> [--dark] [--entry=LABEL]: runs one dialog modally, titled
 // "Corvane viewer: <name>", with its settings in a temporary folder.
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QListWidget>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,10 +41,21 @@ int main(int argc, char** argv) {
     } else if (which == QLatin1String("options")) {
         dialog = std::make_unique<ui::OptionsDialog>();
     } else {
-        std::fputs("usage: corvane_dialog_viewer <about|options> [--dark]\n", stderr);
+        std::fputs("usage: corvane_dialog_viewer <about|options> [--dark] [--entry=LABEL]\n",
+                   stderr);
         return 2;
     }
     dialog->setWindowTitle(QStringLiteral("Corvane viewer: ") + which);
+    // about --entry=LABEL: shows that library's licence text as a click on its entry does.
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith(QLatin1String("--entry="))) continue;
+        if (auto* list = dialog->findChild<QListWidget*>()) {
+            const auto found = list->findItems(argument.mid(8), Qt::MatchExactly);
+            if (found.isEmpty()) continue;
+            list->setCurrentItem(found.first());
+            emit list->itemClicked(found.first());
+        }
+    }
     dialog->exec();
     return 0;
 }
