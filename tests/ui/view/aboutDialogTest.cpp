@@ -107,34 +107,46 @@ private slots:
         QVERIFY(dialog.findChild<QPlainTextEdit*>(QStringLiteral("licenseText"))->isReadOnly());
     }
 
+    // The shown text is the system's copyright file of that library, which the build compiles in
+    // under the resource path of the entry.
     void clickingAnEntryShowsItsText_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("systemFile");
         QTest::addColumn<QString>("marker");  // a phrase of that library's licence
         QTest::newRow("Boost") << "Boost"
                                << ":/resources/licenses/boost.txt"
+                               << "/usr/share/doc/libboost1.74-dev/copyright"
                                << "Boost Software License";
         QTest::newRow("Qt") << "Qt"
                             << ":/resources/licenses/qt.txt"
+                            << "/usr/share/doc/qtbase5-dev/copyright"
                             << "Upstream-Name: qtbase";
         QTest::newRow("RapidXML") << "RapidXML"
                                   << ":/resources/licenses/rapidxml.txt"
+                                  << "/usr/share/doc/librapidxml-dev/copyright"
                                   << "Upstream-Name: rapidxml";
         QTest::newRow("nlohmann JSON") << "nlohmann JSON"
                                        << ":/resources/licenses/nlohmann-json.txt"
+                                       << "/usr/share/doc/nlohmann-json3-dev/copyright"
                                        << "Niels Lohmann";
     }
     void clickingAnEntryShowsItsText() {
         QFETCH(QString, label);
         QFETCH(QString, resource);
+        QFETCH(QString, systemFile);
         QFETCH(QString, marker);
         ui::AboutDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QString shown = clickEntry(dialog, label);
-        QCOMPARE(shown.size(), resourceText(resource).size());
-        QVERIFY(shown == resourceText(resource));
         QVERIFY(shown.contains(marker));
+        QVERIFY(shown == resourceText(resource));
+        if (QFile::exists(systemFile)) {
+            const QString original = resourceText(systemFile);
+            QCOMPARE(shown.size(), original.size());
+            QVERIFY(shown == original);
+        }
     }
 
     void missingLicenseThrowsFileReadError() {
