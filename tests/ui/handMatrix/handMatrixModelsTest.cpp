@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
+#include "backend/range/tree/treeFolderNode.h"
+#include "backend/range/tree/treeReferenceNodes.h"
 #include "support/qtTestMain.h"
 #include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/equity/equityMatrixModel.h"
@@ -231,6 +233,42 @@ private slots:
         QCOMPARE(itemOf(topModel, "AA")->groupWeights.size(), std::size_t(1));
         QVERIFY(itemOf(topModel, "AA")->groupWeights[0].isCurrentRange);
         QCOMPARE(itemOf(topModel, "AA")->groupWeights[0].weight, 6.0);
+    }
+
+    // Siblings are shown only under a range or a reference to one; below a reference the
+    // referenced range is the parent range.
+    void shownRangesFollowTheParentKind() {
+        Family family(1);
+        auto& referenced = family.groups[0]->GetRange();
+        matrixTest::setRange(referenced, "AKs,QQ");
+        auto* reference =
+            family.groups[0]->AddChild<backend::range::TreeRangeInternalReferenceNode>(
+                *family.groups[0]);
+        auto* below = reference->AddChild<backend::range::TreeRangeNode>(
+            "below", false, matrixTest::colorPair(5, 6, 7));
+        auto* beside = reference->AddChild<backend::range::TreeRangeNode>(
+            "beside", false, matrixTest::colorPair(8, 9, 10));
+        matrixTest::setRange(below->GetRange(), "AKs");
+        matrixTest::setRange(beside->GetRange(), "AKs,QQ");
+        HandMatrixGroupModel model(below);
+        QVERIFY(itemOf(model, "JJ")->outsideParentRange);
+        QVERIFY(!itemOf(model, "QQ")->outsideParentRange);
+        QCOMPARE(itemOf(model, "AKs")->groupWeights.size(), std::size_t(2));
+        QCOMPARE(itemOf(model, "QQ")->groupWeights.size(), std::size_t(1));
+        QCOMPARE(itemOf(model, "QQ")->groupWeights[0].colorFrom, QColor(8, 9, 10));
+
+        backend::range::Tree tree;
+        auto* folder = tree.GetRoot().AddChild<backend::range::TreeFolderNode>("Custom Ranges");
+        auto* first = folder->AddChild<backend::range::TreeRangeNode>(
+            "first", false, matrixTest::colorPair(10, 20, 30));
+        auto* second = folder->AddChild<backend::range::TreeRangeNode>(
+            "second", false, matrixTest::colorPair(90, 80, 70));
+        matrixTest::setRange(first->GetRange(), "AKs");
+        matrixTest::setRange(second->GetRange(), "AKs");
+        HandMatrixGroupModel inFolder(second);
+        QCOMPARE(itemOf(inFolder, "AKs")->groupWeights.size(), std::size_t(1));
+        QVERIFY(itemOf(inFolder, "AKs")->groupWeights[0].isCurrentRange);
+        QVERIFY(!itemOf(inFolder, "72o")->outsideParentRange);
     }
 
     void weightColours() {
