@@ -293,6 +293,43 @@ private slots:
         QCOMPARE(itemOf(model, "AKs")->weightColorTo, QColor(235, 235, 235));
     }
 
+    // The flow of a new weight: picked from "New Weight", painted, kept by the list, shown in
+    // the cell in the row's colours; changing the row's weight carries cells and colour along.
+    void paintingAtANewWeightGroup() {
+        Family family(2);
+        ui::HandRangeWeightGroupModel groups(family.groups[0]);
+        HandMatrixGroupModel model(family.groups[0]);
+        const auto groupsTester = matrixTest::attachTester(&groups);
+        const auto tester = matrixTest::attachTester(&model);
+        model.SetWeightGroupModel(&groups);
+        QObject::connect(&groups, &ui::HandRangeWeightGroupModel::weightGroupSelected, &model,
+                         &HandMatrixGroupModel::SetWeight);
+        groups.SynchronizeWeightGroups();
+        groups.SelectRow(groups.index(1, 0));
+        QCOMPARE(model.GetWeight(), 1);
+        groups.SetCurrentWeightGroupWeight(350);
+        model.SetWeight(groups.GetCurrentWeightGroup()->weight);
+        model.SetSelection(QItemSelection(model.index(0, 0), model.index(0, 3)), true);
+        groups.SynchronizeWeightGroups();
+        const ui::HandRangeWeightGroupInfo* row = groups.GetWeightGroupInfo(350);
+        QVERIFY(row != nullptr);
+        QVERIFY(row->style.from.isValid());
+        model.UpdateRangeNode();
+        QCOMPARE(itemOf(model, "AQs")->weight, 350);
+        QCOMPARE(itemOf(model, "AQs")->weightColorFrom, row->style.from);
+        const QColor color = row->style.from;
+        groups.SetCurrentWeightGroupWeight(700);
+        model.UpdateRangeNode();
+        QCOMPARE(itemOf(model, "AA")->weight, 700);
+        QCOMPARE(itemOf(model, "AA")->weightColorFrom, color);
+        QCOMPARE(itemOf(model, "AA")->groupWeights[0].weight, 6 * 0.7);
+        // The sibling's model sees the same colour for the weight: it is the family's.
+        family.groups[1]->GetRange().AddSuits(classIndex("KK"), 0x08CE, 700);
+        ui::HandRangeWeightGroupModel siblingGroups(family.groups[1]);
+        siblingGroups.SynchronizeWeightGroups();
+        QCOMPARE(siblingGroups.GetWeightGroupInfo(700)->style.from, color);
+    }
+
     void updateSignalsTheRectangleOfChangedCells() {
         Family family(1);
         auto& range = family.groups[0]->GetRange();
