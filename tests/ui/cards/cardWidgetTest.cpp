@@ -14,6 +14,7 @@
 #include "ui/view/cards/cardTableItemDelegate.h"
 #include "ui/view/cards/cardTextLine.h"
 #include "ui/view/cards/cardWidgetViewController.h"
+#include "ui/view/styledWidgets/iconButton.h"
 
 using ui::CardSelectionTableModel;
 using ui::CardWidgetViewController;
