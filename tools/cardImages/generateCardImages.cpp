@@ -14,8 +14,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
-#include <QFont>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +23,6 @@
 #include <QStringList>
 #include <QSvgGenerator>
 #include <QTransform>
-
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -234,8 +233,9 @@ int main(int argc, char** argv) {
     for (int suit = 0; suit < 4; ++suit) {
         for (bool dark : {false, true}) {
             const QColor color = dark ? darkThemeColors[suit] : suitColor(suit);
-            const QString name = dark ? QStringLiteral("dark_images/%1_dark.svg").arg(suitNames[suit])
-                                      : QStringLiteral("%1.svg").arg(suitNames[suit]);
+            const QString name =
+                dark ? QStringLiteral("dark_images/%1_dark.svg").arg(suitNames[suit])
+                     : QStringLiteral("%1.svg").arg(suitNames[suit]);
             emitFile(name, svgOf(kIconSize, kIconSize, QString::fromLatin1(suitNames[suit]),
                                  [&](QPainter& painter) {
                                      drawShapes(painter, suitShapes(suit),

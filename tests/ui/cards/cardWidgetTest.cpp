@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-
 #include <memory>
 
 #include "support/qtTestMain.h"
@@ -52,8 +51,8 @@ class CardWidgetTest : public QObject {
     // A move with the buttons held, delivered as the window system would.
     void moveTo(const QString& card, Qt::MouseButtons buttons) {
         const QPoint at = centreOf(card);
-        QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton,
-                         buttons, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton, buttons,
+                         Qt::NoModifier);
         QSpontaneKeyEvent::setSpontaneous(&move);
         QApplication::sendEvent(viewport(), &move);
     }
@@ -100,7 +99,8 @@ private slots:
         // Cells at the card's proportions, all alike.
         const QSize cell(view->columnWidth(0), view->rowHeight(0));
         QVERIFY(qAbs(cell.height() * 283.0 / 390.0 - cell.width()) <= 2.0);
-        for (int column = 1; column < 13; ++column) QCOMPARE(view->columnWidth(column), cell.width());
+        for (int column = 1; column < 13; ++column)
+            QCOMPARE(view->columnWidth(column), cell.width());
         QCOMPARE(panel_->TextLine()->text(), QString());
         QVERIFY(panel_->DiceButton()->text().isEmpty());
         QVERIFY(!panel_->DiceButton()->icon().isNull());
@@ -183,8 +183,11 @@ private slots:
         QTest::addColumn<QString>("afterRightOnBoardCard");
         QTest::addColumn<QString>("afterRightOnFreeCard");
         QTest::addColumn<QString>("afterLeftOnBoardCard");
-        QTest::newRow("setting off: right does nothing") << false << "AhKd7c" << "AhKd7c" << "Kd7c";
-        QTest::newRow("setting on: right removes, left adds") << true << "Kd7c" << "Kd7c"
+        QTest::newRow("setting off: right does nothing") << false << "AhKd7c"
+                                                         << "AhKd7c"
+                                                         << "Kd7c";
+        QTest::newRow("setting on: right removes, left adds") << true << "Kd7c"
+                                                              << "Kd7c"
                                                               << "Kd7c";
     }
     void rightButton() {
@@ -203,7 +206,8 @@ private slots:
         // Left on a board card: deselects with the setting off, leaves it with the setting on.
         model_->SetBoardCards(QStringLiteral("AhKd7c"));
         QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, centreOf("Ah"));
-        QCOMPARE(model_->GetBoardCards(), setting ? QStringLiteral("AhKd7c") : afterLeftOnBoardCard);
+        QCOMPARE(model_->GetBoardCards(),
+                 setting ? QStringLiteral("AhKd7c") : afterLeftOnBoardCard);
         // Left on a free card adds in both modes.
         QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, centreOf("2s"));
         QVERIFY(model_->GetBoardCards().endsWith(QStringLiteral("2s")));

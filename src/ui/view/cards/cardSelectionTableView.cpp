@@ -26,15 +26,16 @@ CardSelectionTableView::CardSelectionTableView(QWidget* parent) : QTableView(par
     setStyleSheet(QStringLiteral("QTableView {background-color: transparent; border: none;}"));
 }
 
-void CardSelectionTableView::setModel(QAbstractItemModel* model) { QTableView::setModel(model); }
+void CardSelectionTableView::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
+}
 
 void CardSelectionTableView::setModel(CardSelectionTableModel* model) {
     if (model_ != nullptr) disconnect(this, nullptr, model_, nullptr);
     QTableView::setModel(model);
     model_ = model;
     if (model_ == nullptr) return;
-    connect(this,
-            qOverload<const QItemSelection&, bool>(&CardSelectionTableView::selectionChanged),
+    connect(this, qOverload<const QItemSelection&, bool>(&CardSelectionTableView::selectionChanged),
             model_, &CardSelectionTableModel::SetSelection);
 }
 
