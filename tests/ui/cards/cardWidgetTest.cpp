@@ -165,6 +165,24 @@ private slots:
         QCOMPARE(model_->GetDeadcards(), QString());
     }
 
+    // A press beside the cells chooses no mode; the first cell the drag reaches does, and the
+    // rest of the drag keeps it.
+    void dragStartingBesideTheCells() {
+        model_->SetBoardCards(QStringLiteral("AhKh7h"));
+        const QPoint beside(panel_->TableView()->viewport()->width() - 1, 0);
+        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, beside);
+        QCOMPARE(model_->GetBoardCards(), QStringLiteral("AhKh7h"));
+        for (const QString& card : {"Ah", "Qh", "Kh"}) moveTo(card, Qt::LeftButton);
+        release("Kh", Qt::LeftButton);
+        QCOMPARE(model_->GetBoardCards(), QStringLiteral("7h"));
+        // And a drag from a free card after it adds again.
+        press("2c", Qt::LeftButton);
+        moveTo("7h", Qt::LeftButton);
+        moveTo("3c", Qt::LeftButton);
+        release("3c", Qt::LeftButton);
+        QCOMPARE(model_->GetBoardCards(), QStringLiteral("7h3c2c"));
+    }
+
     void controlClickMakesDead() {
         model_->SetBoardCards(QStringLiteral("AhKd7c2s3h"));
         QSignalSpy finished(panel_, &CardWidgetViewController::cardsChanged);

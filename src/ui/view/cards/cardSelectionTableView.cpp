@@ -57,6 +57,9 @@ void CardSelectionTableView::selectSuitByEvent(QMouseEvent* event) {
             selectPositively = selectPositively_;
         }
     }
+    // The drag's mode is chosen by the first cell it handles, also when the press was beside
+    // the cells.
+    released_ = false;
     emit selectionChanged(QItemSelection(index, index), selectPositively);
     event->accept();
 }
@@ -64,7 +67,6 @@ void CardSelectionTableView::selectSuitByEvent(QMouseEvent* event) {
 void CardSelectionTableView::mousePressEvent(QMouseEvent* event) {
     selectSuitByEvent(event);
     event->accept();
-    released_ = false;
 }
 
 void CardSelectionTableView::mouseMoveEvent(QMouseEvent* event) {
