@@ -73,6 +73,9 @@ void BM_PaintOneCellWithPropagation(benchmark::State& state) {
     controller.SetBoard("AhKd7c");
     controller.SetWeight(600);
     auto* matrix = controller.GetMatrixGroupModel();
+    long announced = 0;
+    QObject::connect(&controller, &ui::HandRangeModelController::rangeChanged,
+                     [&announced]() { ++announced; });
     int cell = 0;
     bool add = true;
     for (auto _ : state) {
@@ -80,6 +83,8 @@ void BM_PaintOneCellWithPropagation(benchmark::State& state) {
         cell = (cell + 7) % 169;
         if (cell == 0) add = !add;
     }
+    // Share of the paintings that changed the range and were announced.
+    state.counters["announced"] = static_cast<double>(announced) / state.iterations();
 }
 BENCHMARK(BM_PaintOneCellWithPropagation)->Unit(benchmark::kMicrosecond);
 
@@ -122,8 +127,8 @@ BENCHMARK(BM_SetTextFiveGroups)->Unit(benchmark::kMicrosecond);
 void BM_StatisticsTenPlayers(benchmark::State& state) {
     std::vector<std::unique_ptr<PlayerTree>> players;
     std::vector<std::unique_ptr<ui::StatsModel>> models;
-    const char* sure[10] = {"2c3c", "4c5c", "6c7c", "8c9c", "TcJc", "Qc2d", "3d4d", "5d6d",
-                            "7d8d", "9dTd"};
+    const char* sure[10] = {"2c3c", "4c5c", "6c7c", "8c9c", "TcJc",
+                            "Qc2d", "3d4d", "5d6d", "7d8d", "9dTd"};
     for (unsigned player = 0; player < 10; ++player) {
         players.push_back(std::make_unique<PlayerTree>(100 + player));
         models.push_back(std::make_unique<ui::StatsModel>(
@@ -134,9 +139,10 @@ void BM_StatisticsTenPlayers(benchmark::State& state) {
         for (unsigned other = 0; other < 10; ++other) {
             if (other == player) continue;
             const std::string cards = sure[other];
-            others.push_back({other + 1,
-                              {backend::intensiveCalculations::getIndexByCards(cards.substr(0, 2)),
-                               backend::intensiveCalculations::getIndexByCards(cards.substr(2, 2))}});
+            others.push_back(
+                {other + 1,
+                 {backend::intensiveCalculations::getIndexByCards(cards.substr(0, 2)),
+                  backend::intensiveCalculations::getIndexByCards(cards.substr(2, 2))}});
         }
         models.back()->SetDiscountingRange(others);
     }
@@ -179,7 +185,8 @@ void storeOneEdit(benchmark::State& state, bool changeCards) {
             which ^= 1;
         }
         ui::discountingCardsHelper::distributeDiscountingRangeCards(controllers, controllers[0]);
-        for (auto* controller : controllers) controller->UpdateHandRangeModelsByDiscountingCardsDelta();
+        for (auto* controller : controllers)
+            controller->UpdateHandRangeModelsByDiscountingCardsDelta();
     }
 }
 

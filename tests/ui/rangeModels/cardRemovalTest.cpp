@@ -105,7 +105,9 @@ HandRange randomPlayerRange(std::mt19937& random) {
 
 struct FakeMainModelController {
     std::vector<TreeRangeNode*> nodes;
-    TreeRangeNode* GetGlobalPlayerRange(int player) { return nodes[static_cast<std::size_t>(player)]; }
+    TreeRangeNode* GetGlobalPlayerRange(int player) {
+        return nodes[static_cast<std::size_t>(player)];
+    }
 };
 
 }  // namespace
@@ -117,12 +119,18 @@ private slots:
     void sureCards_data() {
         QTest::addColumn<QString>("range");
         QTest::addColumn<QString>("sure");
-        QTest::newRow("AsKs") << "AsKs" << "AsKs";
-        QTest::newRow("AsKs and AsQs") << "AsKs,AsQs" << "As";
-        QTest::newRow("a third without a common card") << "AsKs,AsQs,AhJd" << "";
-        QTest::newRow("all suited AK") << "AKs" << "";
-        QTest::newRow("one combination at 50 %") << "[50]AsKs[/50]" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("AsKs") << "AsKs"
+                              << "AsKs";
+        QTest::newRow("AsKs and AsQs") << "AsKs,AsQs"
+                                       << "As";
+        QTest::newRow("a third without a common card") << "AsKs,AsQs,AhJd"
+                                                       << "";
+        QTest::newRow("all suited AK") << "AKs"
+                                       << "";
+        QTest::newRow("one combination at 50 %") << "[50]AsKs[/50]"
+                                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void sureCards() {
         QFETCH(QString, range);
@@ -138,9 +146,11 @@ private slots:
         for (auto* node : table.nodes) node->GetRange() = HandRange::CreateRandomRange();
         table.nodes[0]->GetRange() = rangeOf("AsKs");
         helper::distributeAllDiscountingRangeCards(table.controllers);
-        QCOMPARE(known(*table.controllers[1]), (Cards{matrixTest::card("As"), matrixTest::card("Ks")}));
+        QCOMPARE(known(*table.controllers[1]),
+                 (Cards{matrixTest::card("As"), matrixTest::card("Ks")}));
         QCOMPARE(known(*table.controllers[0]), Cards{});
-        QCOMPARE(table.controllers[1]->GetStatsModel()->GetDiscountedCombinations(), 1326.0 - 101.0);
+        QCOMPARE(table.controllers[1]->GetStatsModel()->GetDiscountedCombinations(),
+                 1326.0 - 101.0);
 
         table.nodes[0]->GetRange() = rangeOf("AsKs,AsQs");
         helper::distributeDiscountingRangeCards(table.controllers, table.controllers[0]);
@@ -158,15 +168,20 @@ private slots:
         table.nodes[1]->GetRange() = rangeOf("QdQh");
         helper::distributeAllDiscountingRangeCards(table.controllers);
         table.nodes[1]->GetRange() = rangeOf("JcTc");
-        QSignalSpy zeroChanged(table.controllers[0]->GetStatsModel(), &ui::StatsModel::numbersChanged);
-        QSignalSpy twoChanged(table.controllers[2]->GetStatsModel(), &ui::StatsModel::numbersChanged);
-        QSignalSpy oneChanged(table.controllers[1]->GetStatsModel(), &ui::StatsModel::numbersChanged);
+        QSignalSpy zeroChanged(table.controllers[0]->GetStatsModel(),
+                               &ui::StatsModel::numbersChanged);
+        QSignalSpy twoChanged(table.controllers[2]->GetStatsModel(),
+                              &ui::StatsModel::numbersChanged);
+        QSignalSpy oneChanged(table.controllers[1]->GetStatsModel(),
+                              &ui::StatsModel::numbersChanged);
         helper::distributeDiscountingRangeCards(table.controllers, table.controllers[1]);
         QCOMPARE(known(*table.controllers[2]),
                  (Cards{matrixTest::card("As"), matrixTest::card("Ks"), matrixTest::card("Jc"),
                         matrixTest::card("Tc")}));
-        QCOMPARE(known(*table.controllers[0]), (Cards{matrixTest::card("Jc"), matrixTest::card("Tc")}));
-        QCOMPARE(known(*table.controllers[1]), (Cards{matrixTest::card("As"), matrixTest::card("Ks")}));
+        QCOMPARE(known(*table.controllers[0]),
+                 (Cards{matrixTest::card("Jc"), matrixTest::card("Tc")}));
+        QCOMPARE(known(*table.controllers[1]),
+                 (Cards{matrixTest::card("As"), matrixTest::card("Ks")}));
         // Once for the new cards, once for the announcement after the matrix recomputed.
         QCOMPARE(zeroChanged.count(), 2);
         QCOMPARE(twoChanged.count(), 2);
@@ -199,7 +214,8 @@ private slots:
             for (int edit = 0; edit < 4; ++edit) {
                 const auto player = std::uniform_int_distribution<std::size_t>(0, 9)(random);
                 table.nodes[player]->GetRange() = randomPlayerRange(random);
-                helper::distributeDiscountingRangeCards(table.controllers, table.controllers[player]);
+                helper::distributeDiscountingRangeCards(table.controllers,
+                                                        table.controllers[player]);
             }
             for (std::size_t i = 0; i < 10; ++i) {
                 Cards expected;
@@ -229,7 +245,8 @@ private slots:
     void multiModelRefreshesTheOtherControllers() {
         QFETCH(bool, exclusive);
         backend::range::Tree tree;
-        auto* top = tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(1, 1, 1));
+        auto* top =
+            tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(1, 1, 1));
         top->GetRange() = HandRange::CreateRandomRange();
         std::vector<TreeRangeNode*> nodes;
         for (int i = 0; i < 3; ++i) {
@@ -281,8 +298,8 @@ private slots:
 
         QSignalSpy undo(&multi, &ui::MultiHandRangeModel::undoTriggered);
         QSignalSpy redo(&multi, &ui::MultiHandRangeModel::redoTriggered);
-        emit (*multi.GetHandRangeModelController(2))->undoTriggered();
-        emit (*multi.GetHandRangeModelController(0))->redoTriggered();
+        emit(*multi.GetHandRangeModelController(2))->undoTriggered();
+        emit(*multi.GetHandRangeModelController(0))->redoTriggered();
         QCOMPARE(undo.count(), 1);
         QCOMPARE(redo.count(), 1);
     }
@@ -295,14 +312,16 @@ private slots:
         QCOMPARE(ranges.size(), std::size_t{10});
         for (int player = 0; player < 10; ++player) {
             const HandRange* expected =
-                player == 0 || player == 5 ? &table.nodes[static_cast<std::size_t>(player)]->GetRange()
-                                           : nullptr;
+                player == 0 || player == 5
+                    ? &table.nodes[static_cast<std::size_t>(player)]->GetRange()
+                    : nullptr;
             QCOMPARE(ranges.at(player), expected);
         }
         std::vector<bool> visible(10, false);
         visible[0] = visible[5] = true;
         QCOMPARE(ui::converters::getVisibilitiesFromPlayerToRangeMap(ranges), visible);
-        QCOMPARE(ui::converters::getVisibilitiesFromPlayerToRangeMap({}), std::vector<bool>(10, false));
+        QCOMPARE(ui::converters::getVisibilitiesFromPlayerToRangeMap({}),
+                 std::vector<bool>(10, false));
     }
 };
 

@@ -149,8 +149,9 @@ private slots:
         QCOMPARE(spies.range.count(), 2);
         QCOMPARE(controller.GetStatsModel()->GetBoard(), std::string("As7c2d"));
         QCOMPARE(controller.GetStatsModel()->GetDiscountedCombinations(), 6.0);
-        QCOMPARE(controller.GetHandStrengthSelectorTreeModel()->GetEnvironmentAwareness().GetBoard(),
-                 std::string("As7c2d"));
+        QCOMPARE(
+            controller.GetHandStrengthSelectorTreeModel()->GetEnvironmentAwareness().GetBoard(),
+            std::string("As7c2d"));
         QCOMPARE(controller.GetMatrixGroupModel()->GetEnvironmentAwareness().GetBoard(),
                  std::string("As7c2d"));
         QCOMPARE(controller.GetMatrixSimpleModel()->GetEnvironmentAwareness().GetBoard(),
@@ -160,9 +161,9 @@ private slots:
         controller.SetDeadcards("Qd");
         QCOMPARE(spies.range.count(), 2);
         QCOMPARE(controller.GetStatsModel()->GetDiscountedCombinations(), 3.0);
-        QCOMPARE(controller.GetHandStrengthSelectorTreeModel()->GetEnvironmentAwareness()
-                     .GetDeadcards(),
-                 std::string("Qd"));
+        QCOMPARE(
+            controller.GetHandStrengthSelectorTreeModel()->GetEnvironmentAwareness().GetDeadcards(),
+            std::string("Qd"));
     }
 
     void cardRemovalReachesStatisticsMatricesAndSelector() {
@@ -173,9 +174,15 @@ private slots:
             {3, {matrixTest::card("As"), matrixTest::card("Ah")}}};
         controller.SetDiscountingRangeCards(cards);
         QCOMPARE(controller.GetStatsModel()->GetDiscountedCombinations(), 1.0);
-        QCOMPARE(controller.GetMatrixGroupModel()->GetEnvironmentAwareness().GetDiscountingCards().size(),
+        QCOMPARE(controller.GetMatrixGroupModel()
+                     ->GetEnvironmentAwareness()
+                     .GetDiscountingCards()
+                     .size(),
                  std::size_t{2});
-        QCOMPARE(controller.GetMatrixSimpleModel()->GetEnvironmentAwareness().GetDiscountingCards().size(),
+        QCOMPARE(controller.GetMatrixSimpleModel()
+                     ->GetEnvironmentAwareness()
+                     .GetDiscountingCards()
+                     .size(),
                  std::size_t{2});
         QCOMPARE(controller.GetHandStrengthSelectorTreeModel()
                      ->GetEnvironmentAwareness()

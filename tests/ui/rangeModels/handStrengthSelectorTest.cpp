@@ -114,9 +114,9 @@ QVector<QPair<int, int>> options(const backend::selectors::Selection& s) {
     return out;
 }
 
-const QStringList kMadeHands{"Straight Flush", "Four of a Kind", "Full House", "Flush",
-                             "Straight",       "Trips",          "Two Pair",   "Pair",
-                             "Highcard"};
+const QStringList kMadeHands{"Straight Flush", "Four of a Kind", "Full House",
+                             "Flush",          "Straight",       "Trips",
+                             "Two Pair",       "Pair",           "Highcard"};
 
 }  // namespace
 
@@ -127,7 +127,8 @@ private slots:
     void treeShape() {
         HandRange range;
         HandStrengthSelectorTreeModel model(&range);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(countRows(model, QModelIndex()), 112);
         QCOMPARE(model.rowCount(), 20);
         QCOMPARE(model.columnCount(), 5);
@@ -176,12 +177,12 @@ private slots:
         };
         // Field numbers: HandValue 0, PairValue 2, KickerValue 3, FlushDrawStrength 14,
         // FlushDrawCardNumberValue 11, FlushDrawValue 13.
-        QTest::newRow("Top Pair, exactly") << QStringList{"Pair", "Top Pair"} << 0
-                                           << with({{0, {2, 0}}, {2, {8, 0}}});
-        QTest::newRow("Top Pair, and above") << QStringList{"Pair", "Top Pair"} << 1
-                                             << with({{0, {2, 1}}, {2, {8, 1}}});
-        QTest::newRow("Top Pair, and below") << QStringList{"Pair", "Top Pair"} << 2
-                                             << with({{0, {2, 2}}, {2, {8, 2}}});
+        QTest::newRow("Top Pair, exactly")
+            << QStringList{"Pair", "Top Pair"} << 0 << with({{0, {2, 0}}, {2, {8, 0}}});
+        QTest::newRow("Top Pair, and above")
+            << QStringList{"Pair", "Top Pair"} << 1 << with({{0, {2, 1}}, {2, {8, 1}}});
+        QTest::newRow("Top Pair, and below")
+            << QStringList{"Pair", "Top Pair"} << 2 << with({{0, {2, 2}}, {2, {8, 2}}});
         QTest::newRow("Top Kicker") << QStringList{"Pair", "Top Pair", "Top Kicker"} << 0
                                     << with({{0, {2, 0}}, {2, {8, 0}}, {3, {4, 0}}});
         QTest::newRow("backdoor, 2nd nuts, one card")
@@ -224,7 +225,8 @@ private slots:
             auto* folder = tree.GetRoot().AddChild<backend::range::TreeFolderNode>("F");
             node = folder->AddChild<TreeRangeNode>("C", false, matrixTest::colorPair(1, 1, 1));
         } else if (parentKind == 2) {
-            auto* parent = tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(1, 1, 1));
+            auto* parent =
+                tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(1, 1, 1));
             parent->GetRange() = rangeOf("QhJh,QsJs,22");
             node = parent->AddChild<TreeRangeNode>("C", false, matrixTest::colorPair(2, 2, 2));
         }
@@ -322,7 +324,8 @@ private slots:
     // A parent reference whose target is gone: no selection, no change, no signal.
     void referenceWithoutTargetChangesNothing() {
         backend::range::Tree tree;
-        auto* top = tree.GetRoot().AddChild<TreeRangeNode>("T", false, matrixTest::colorPair(1, 1, 1));
+        auto* top =
+            tree.GetRoot().AddChild<TreeRangeNode>("T", false, matrixTest::colorPair(1, 1, 1));
         top->GetRange() = rangeOf("AA,KK");
         auto* reference = top->AddChild<backend::range::TreeRangeInternalReferenceNode>(*top);
         auto* node = reference->AddChild<TreeRangeNode>("C", false, matrixTest::colorPair(2, 2, 2));
@@ -358,8 +361,10 @@ private slots:
             Hands weaker;
             for (int j = 0; j <= i; ++j) stronger = unite(stronger, exactly[j]);
             for (int j = i; j < kMadeHands.size(); ++j) weaker = unite(weaker, exactly[j]);
-            QCOMPARE(selectOn({kMadeHands[i]}, board.toStdString(), types::ExactlyAndAbove), stronger);
-            QCOMPARE(selectOn({kMadeHands[i]}, board.toStdString(), types::ExactlyAndBelow), weaker);
+            QCOMPARE(selectOn({kMadeHands[i]}, board.toStdString(), types::ExactlyAndAbove),
+                     stronger);
+            QCOMPARE(selectOn({kMadeHands[i]}, board.toStdString(), types::ExactlyAndBelow),
+                     weaker);
         }
     }
 
@@ -383,7 +388,8 @@ private slots:
                         positions.prepend(up.row());
                     }
                     QModelIndex parent;
-                    for (const int position : positions) parent = selector.index(position, 0, parent);
+                    for (const int position : positions)
+                        parent = selector.index(position, 0, parent);
                     return parent;
                 }());
                 selector.Select(same, comparator, types::Overwrite);

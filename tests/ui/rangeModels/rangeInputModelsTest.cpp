@@ -38,7 +38,8 @@ HandRange rangeOf(std::string text) {
 // The band that the selector itself writes into an empty range.
 HandRange band(double lower, double upper) {
     HandRange range;
-    backend::selectors::PercentageSelector(backend::selectors::PercentageSelector::StandardPreflopOrder)
+    backend::selectors::PercentageSelector(
+        backend::selectors::PercentageSelector::StandardPreflopOrder)
         .Select(lower, upper, range, 1000);
     return range;
 }
@@ -69,7 +70,8 @@ struct RemainderTree {
     TreeRangeNode* sibling = nullptr;
 
     explicit RemainderTree(int siblingAcesWeight) {
-        parent = tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(200, 0, 0));
+        parent =
+            tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(200, 0, 0));
         parent->GetRange() = rangeOf("AA,KK");
         node = parent->AddChild<TreeRangeNode>("N", false, matrixTest::colorPair(0, 200, 0));
         sibling = parent->AddChild<TreeRangeNode>("S", false, matrixTest::colorPair(0, 0, 200));
@@ -101,7 +103,8 @@ private slots:
         model.UpdateTextByRange();
         model.UpdateTextByRange();
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).toString(), QString::fromStdString(rangeTest::userText(range)));
+        QCOMPARE(changed.at(0).at(0).toString(),
+                 QString::fromStdString(rangeTest::userText(range)));
         model.SetRange(nullptr);
         QCOMPARE(model.GetText(), QString());
     }
@@ -111,13 +114,22 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("returned");
         QTest::addColumn<QStringList>("emitted");
-        QTest::newRow("same text") << "KK+" << "KK+" << "KK+" << QStringList{};
-        QTest::newRow("same range, other words")
-            << "KK+" << "AA, KK" << "KK+" << QStringList{"AA,KK"};
-        QTest::newRow("new range") << "KK+" << "qq" << "QQ" << QStringList{"QQ"};
-        QTest::newRow("weighted text typed back") << "[50]AA[/50]KK" << "[100.0]KK[/100.0][50.0]AA[/50.0]"
-                                                  << "[100.0]KK[/100.0][50.0]AA[/50.0]" << QStringList{};
-        QTest::newRow("emptied") << "AA" << "" << "" << QStringList{""};
+        QTest::newRow("same text") << "KK+"
+                                   << "KK+"
+                                   << "KK+" << QStringList{};
+        QTest::newRow("same range, other words") << "KK+"
+                                                 << "AA, KK"
+                                                 << "KK+" << QStringList{"AA,KK"};
+        QTest::newRow("new range") << "KK+"
+                                   << "qq"
+                                   << "QQ" << QStringList{"QQ"};
+        QTest::newRow("weighted text typed back")
+            << "[50]AA[/50]KK"
+            << "[100.0]KK[/100.0][50.0]AA[/50.0]"
+            << "[100.0]KK[/100.0][50.0]AA[/50.0]" << QStringList{};
+        QTest::newRow("emptied") << "AA"
+                                 << ""
+                                 << "" << QStringList{""};
     }
     void setText() {
         QFETCH(QString, before);
@@ -166,7 +178,8 @@ private slots:
     void hostileText() {
         QFETCH(QString, typed);
         backend::range::Tree tree;
-        auto* node = tree.GetRoot().AddChild<TreeRangeNode>("R", false, matrixTest::colorPair(1, 2, 3));
+        auto* node =
+            tree.GetRoot().AddChild<TreeRangeNode>("R", false, matrixTest::colorPair(1, 2, 3));
         node->GetRange() = rangeOf("[30]JJ[/30]T9s");
         HandRangeTextModel model(node);
         QString returned;
@@ -240,7 +253,8 @@ private slots:
         model.SetUpperPercentage(0.05);
         QVERIFY(sameHands(range, 400, band(0, 0.05)));
         QCOMPARE(range.GetWeightOfHand(hand("7c2d")), 1000);
-        QCOMPARE(range.GetWeightOfHand(hand("AcQd")), band(0, 0.05).GetWeightOfHand(hand("AcQd")) > 0 ? 400 : 0);
+        QCOMPARE(range.GetWeightOfHand(hand("AcQd")),
+                 band(0, 0.05).GetWeightOfHand(hand("AcQd")) > 0 ? 400 : 0);
     }
 
     void rangeChangesInvalidateTheBand() {
@@ -286,7 +300,8 @@ private slots:
         // A reference to P with a range below it: the reference's target counts as the parent.
         auto* reference =
             family.parent->AddChild<backend::range::TreeRangeInternalReferenceNode>(*family.parent);
-        auto* below = reference->AddChild<TreeRangeNode>("B", false, matrixTest::colorPair(9, 9, 9));
+        auto* below =
+            reference->AddChild<TreeRangeNode>("B", false, matrixTest::colorPair(9, 9, 9));
         HandRangeManipulationFunctionModel model(below);
         model.AddRemainder();
         QCOMPARE(below->GetRange().GetWeightOfHand(hand("AdAh")), 1000);
@@ -304,7 +319,8 @@ private slots:
     void addRemainderWithoutParentRange() {
         QFETCH(int, situation);
         backend::range::Tree tree;
-        auto* top = tree.GetRoot().AddChild<TreeRangeNode>("T", false, matrixTest::colorPair(1, 1, 1));
+        auto* top =
+            tree.GetRoot().AddChild<TreeRangeNode>("T", false, matrixTest::colorPair(1, 1, 1));
         top->GetRange() = rangeOf("AA");
         TreeRangeNode* node = top;
         std::unique_ptr<backend::range::TreeNode> released;
@@ -330,7 +346,8 @@ private slots:
 
     void clearAndInverse() {
         backend::range::Tree tree;
-        auto* node = tree.GetRoot().AddChild<TreeRangeNode>("T", false, matrixTest::colorPair(1, 1, 1));
+        auto* node =
+            tree.GetRoot().AddChild<TreeRangeNode>("T", false, matrixTest::colorPair(1, 1, 1));
         node->GetRange() = rangeOf("[30]KK[/30]AA");
         HandRangeManipulationFunctionModel model(node);
         QSignalSpy changed(&model, &HandRangeManipulationFunctionModel::rangeChanged);

@@ -26,7 +26,8 @@ inline unsigned long long handMask(int handIndex) {
 // Mask of a card text such as "As7c2d" (two characters per card).
 inline unsigned long long cardsMask(const std::string& text) {
     unsigned long long mask = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) mask |= matrixTest::card(text.substr(i, 2));
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        mask |= matrixTest::card(text.substr(i, 2));
     return mask;
 }
 

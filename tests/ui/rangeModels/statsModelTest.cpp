@@ -39,12 +39,18 @@ private slots:
         QTest::addColumn<QString>("board");
         QTest::addColumn<double>("undiscounted");
         QTest::addColumn<double>("discounted");
-        QTest::newRow("AsKs on As7c2d") << "AsKs" << "As7c2d" << 1.0 << 0.0;
-        QTest::newRow("full range") << "rnd" << "" << 1326.0 << 1326.0;
-        QTest::newRow("full range on a flop") << "rnd" << "As7c2d" << 1326.0 << 1176.0;
-        QTest::newRow("AA at 50 %") << "[50]AA[/50]" << "" << 3.0 << 3.0;
-        QTest::newRow("AA at 50 % on an ace") << "[50]AA[/50]" << "Ah" << 3.0 << 1.5;
-        QTest::newRow("empty") << "" << "KhKd" << 0.0 << 0.0;
+        QTest::newRow("AsKs on As7c2d") << "AsKs"
+                                        << "As7c2d" << 1.0 << 0.0;
+        QTest::newRow("full range") << "rnd"
+                                    << "" << 1326.0 << 1326.0;
+        QTest::newRow("full range on a flop") << "rnd"
+                                              << "As7c2d" << 1326.0 << 1176.0;
+        QTest::newRow("AA at 50 %") << "[50]AA[/50]"
+                                    << "" << 3.0 << 3.0;
+        QTest::newRow("AA at 50 % on an ace") << "[50]AA[/50]"
+                                              << "Ah" << 3.0 << 1.5;
+        QTest::newRow("empty") << ""
+                               << "KhKd" << 0.0 << 0.0;
     }
     void counts() {
         QFETCH(QString, range);
@@ -97,13 +103,25 @@ private slots:
         QTest::addColumn<QString>("board");
         QTest::addColumn<bool>("available");
         QTest::addColumn<double>("share");
-        QTest::newRow("child equal to parent") << "QQ+,AKs" << "QQ+,AKs" << "" << true << 1.0;
-        QTest::newRow("child equal to parent on a board") << "QQ+,AKs" << "QQ+,AKs" << "AhQd4c" << true << 1.0;
-        QTest::newRow("half of the parent") << "KK+" << "AA" << "" << true << 0.5;
-        QTest::newRow("aces removed by the board") << "KK+" << "AA" << "AhAd" << true << 1.0 / 7.0;
+        QTest::newRow("child equal to parent") << "QQ+,AKs"
+                                               << "QQ+,AKs"
+                                               << "" << true << 1.0;
+        QTest::newRow("child equal to parent on a board") << "QQ+,AKs"
+                                                          << "QQ+,AKs"
+                                                          << "AhQd4c" << true << 1.0;
+        QTest::newRow("half of the parent") << "KK+"
+                                            << "AA"
+                                            << "" << true << 0.5;
+        QTest::newRow("aces removed by the board") << "KK+"
+                                                   << "AA"
+                                                   << "AhAd" << true << 1.0 / 7.0;
         // Every parent combination touches a known card: no division by zero.
-        QTest::newRow("parent removed entirely") << "AsAh" << "AsAh" << "As" << true << 0.0;
-        QTest::newRow("empty parent") << "" << "" << "" << false << 0.0;
+        QTest::newRow("parent removed entirely") << "AsAh"
+                                                 << "AsAh"
+                                                 << "As" << true << 0.0;
+        QTest::newRow("empty parent") << ""
+                                      << ""
+                                      << "" << false << 0.0;
     }
     void parentShare() {
         QFETCH(QString, parent);
@@ -112,7 +130,8 @@ private slots:
         QFETCH(bool, available);
         QFETCH(double, share);
         backend::range::Tree tree;
-        auto* top = tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(1, 1, 1));
+        auto* top =
+            tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(1, 1, 1));
         top->GetRange() = rangeOf(parent.toStdString());
         auto* node = top->AddChild<TreeRangeNode>("C", false, matrixTest::colorPair(2, 2, 2));
         node->GetRange() = rangeOf(child.toStdString());
@@ -143,14 +162,16 @@ private slots:
         const std::vector<int> weights{1000, 750, 500, 250, 5};
         for (int round = 0; round < 40; ++round) {
             backend::range::Tree tree;
-            auto* top = tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(1, 1, 1));
+            auto* top =
+                tree.GetRoot().AddChild<TreeRangeNode>("P", false, matrixTest::colorPair(1, 1, 1));
             top->GetRange() = rangeTest::randomRange(random, 0.6, weights);
             auto* node = top->AddChild<TreeRangeNode>("C", false, matrixTest::colorPair(2, 2, 2));
             node->GetRange() = rangeTest::randomRange(random, 0.5, weights);
 
             const int boardCount = std::uniform_int_distribution<int>(0, 5)(random);
             const auto board = rangeTest::randomCards(random, boardCount);
-            unsigned long long known = backend::range::handRangeElementConversion::mergeCards(board);
+            unsigned long long known =
+                backend::range::handRangeElementConversion::mergeCards(board);
             const auto dead = rangeTest::randomCards(random, round % 3, known);
             known |= backend::range::handRangeElementConversion::mergeCards(dead);
             ui::EnvironmentAwareness::PlayerToCardsMap others;

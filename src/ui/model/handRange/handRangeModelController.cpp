@@ -54,9 +54,8 @@ HandRangeModelControllerPrivate::HandRangeModelControllerPrivate(
     connect(selectorModel.get(), &HandStrengthSelectorTreeModel::rangeChangedBySelection, this,
             &HandRangeModelControllerPrivate::announceRangeModification);
 
-    statsModel = std::make_unique<StatsModel>(static_cast<const backend::range::TreeRangeNode*>(
-                                                  &rangeNode),
-                                              this);
+    statsModel = std::make_unique<StatsModel>(
+        static_cast<const backend::range::TreeRangeNode*>(&rangeNode), this);
 
     suitSelectionModel = std::make_unique<SuitSelectionTableModel>(controller);
     connect(suitSelectionModel.get(), &SuitSelectionTableModel::suitPenChanged, this,
@@ -80,12 +79,10 @@ HandRangeModelControllerPrivate::~HandRangeModelControllerPrivate() {
     // Models signal while they are taken down; nothing is announced any more.
     announcing = true;
     switching = true;
-    for (QObject* model :
-         std::initializer_list<QObject*>{textModel.get(), numberInputModel.get(),
-                                         suitSelectionModel.get(), statsModel.get(),
-                                         groupMatrixModel.get(), simpleMatrixModel.get(),
-                                         selectorModel.get(), weightGroupModel.get(),
-                                         manipulationModel.get()}) {
+    for (QObject* model : std::initializer_list<QObject*>{
+             textModel.get(), numberInputModel.get(), suitSelectionModel.get(), statsModel.get(),
+             groupMatrixModel.get(), simpleMatrixModel.get(), selectorModel.get(),
+             weightGroupModel.get(), manipulationModel.get()}) {
         if (model != nullptr) model->disconnect(this);
     }
 }
@@ -117,7 +114,8 @@ void HandRangeModelControllerPrivate::SetRangeNode(backend::range::TreeRangeNode
     announceRangeSwitch(rangeNode);
 }
 
-void HandRangeModelControllerPrivate::announceRangeSwitch(backend::range::TreeRangeNode* rangeNode) {
+void HandRangeModelControllerPrivate::announceRangeSwitch(
+    backend::range::TreeRangeNode* rangeNode) {
     if (switching) return;
     switching = true;
     const bool wasAnnouncing = announcing;
@@ -127,7 +125,8 @@ void HandRangeModelControllerPrivate::announceRangeSwitch(backend::range::TreeRa
     const QObject* from = sender();
 
     weightGroupModel->SetRangeNode(rangeNode);
-    if (activeMatrixModel != groupMatrixModel.get()) changeActiveMatrixModel(groupMatrixModel.get());
+    if (activeMatrixModel != groupMatrixModel.get())
+        changeActiveMatrixModel(groupMatrixModel.get());
     textModel->SetRangeNode(rangeNode);
     numberInputModel->SetRange(range);
     statsModel->SetRangeNode(rangeNode);

@@ -38,22 +38,54 @@ void compare(backend::selectors::OptionSetting<E>& setting, int comparator) {
 template <typename F>
 void withSetting(backend::selectors::Selection& s, Option option, F&& f) {
     switch (option) {
-        case Option::HandValue: f(s.handValue); break;
-        case Option::HighcardValue: f(s.highcardValue); break;
-        case Option::PairValue: f(s.pairValue); break;
-        case Option::KickerValue: f(s.kickerValue); break;
-        case Option::TwopairValue: f(s.twopairValue); break;
-        case Option::TripsTripsValue: f(s.tripsTripsValue); break;
-        case Option::PocketPairTwopairValue: f(s.pocketPairTwopairValue); break;
-        case Option::TwoCardTwopairValue: f(s.twoCardTwopairValue); break;
-        case Option::OneCardTwopairValue: f(s.oneCardTwopairValue); break;
-        case Option::TripsValue: f(s.tripsValue); break;
-        case Option::FlushValue: f(s.flushValue); break;
-        case Option::FlushDrawCardNumberValue: f(s.flushDrawCardNumberValue); break;
-        case Option::StraightDrawCardNumberValue: f(s.straightDrawCardNumberValue); break;
-        case Option::FlushDrawValue: f(s.flushDrawValue); break;
-        case Option::FlushDrawStrength: f(s.flushDrawStrength); break;
-        case Option::StraightDrawValue: f(s.straightDrawValue); break;
+        case Option::HandValue:
+            f(s.handValue);
+            break;
+        case Option::HighcardValue:
+            f(s.highcardValue);
+            break;
+        case Option::PairValue:
+            f(s.pairValue);
+            break;
+        case Option::KickerValue:
+            f(s.kickerValue);
+            break;
+        case Option::TwopairValue:
+            f(s.twopairValue);
+            break;
+        case Option::TripsTripsValue:
+            f(s.tripsTripsValue);
+            break;
+        case Option::PocketPairTwopairValue:
+            f(s.pocketPairTwopairValue);
+            break;
+        case Option::TwoCardTwopairValue:
+            f(s.twoCardTwopairValue);
+            break;
+        case Option::OneCardTwopairValue:
+            f(s.oneCardTwopairValue);
+            break;
+        case Option::TripsValue:
+            f(s.tripsValue);
+            break;
+        case Option::FlushValue:
+            f(s.flushValue);
+            break;
+        case Option::FlushDrawCardNumberValue:
+            f(s.flushDrawCardNumberValue);
+            break;
+        case Option::StraightDrawCardNumberValue:
+            f(s.straightDrawCardNumberValue);
+            break;
+        case Option::FlushDrawValue:
+            f(s.flushDrawValue);
+            break;
+        case Option::FlushDrawStrength:
+            f(s.flushDrawStrength);
+            break;
+        case Option::StraightDrawValue:
+            f(s.straightDrawValue);
+            break;
     }
 }
 
@@ -187,7 +219,8 @@ void addRows(RowInformation& parent, const std::vector<RowSpec>& specs) {
         row->parent = &parent;
         row->selection = parent.selection;
         row->definingOptions = parent.definingOptions;
-        withSetting(row->selection, spec.option, [&](auto& setting) { assign(setting, spec.value); });
+        withSetting(row->selection, spec.option,
+                    [&](auto& setting) { assign(setting, spec.value); });
         row->definingOptions.push_back(spec.option);
         RowInformation& added = *row;
         parent.children.push_back(std::move(row));

@@ -94,11 +94,11 @@ public:
     void Select(const QModelIndex& index, HandStrengthSelectorTypes::Comparator comparator,
                 HandStrengthSelectorTypes::Operator op);
     // Applies the hands that every listed row selects; an empty list selects nothing.
-    void Select(const QList<QModelIndex>& indexes,
-                HandStrengthSelectorTypes::Comparator comparator,
+    void Select(const QList<QModelIndex>& indexes, HandStrengthSelectorTypes::Comparator comparator,
                 HandStrengthSelectorTypes::Operator op);
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

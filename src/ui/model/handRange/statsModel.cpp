@@ -77,7 +77,8 @@ void StatsModel::SetEquity(double value) {
     emit numbersChanged();
 }
 
-void StatsModel::SetDiscountingRange(const EnvironmentAwareness::PlayerToCardsMap& playersAndCards) {
+void StatsModel::SetDiscountingRange(
+    const EnvironmentAwareness::PlayerToCardsMap& playersAndCards) {
     SetDiscountingCards(playersAndCards);
     emit numbersChanged();
 }
