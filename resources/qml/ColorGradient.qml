@@ -6,8 +6,11 @@ Rectangle {
     id: root
     property real percentage: 0
     readonly property real t: percentage / 100
+    // The same gradient, readable with change notification.
+    readonly property var barGradient: theGradient
 
     gradient: Gradient {
+        id: theGradient
         GradientStop { position: 0.0; color: top.getColorAt(root.t) }
         GradientStop { position: 0.3; color: upper.getColorAt(root.t) }
         GradientStop { position: 0.4; color: lower.getColorAt(root.t) }

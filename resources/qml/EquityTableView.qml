@@ -1,6 +1,5 @@
 import QtQuick 2.7
 import QtQuick.Controls 1.4
-import QtQuick.Controls 2.1 as Controls2
 
 // The equity table: per player a check box, the name and the equity as number and bar. Rows of
 // players without a range take no space.
@@ -14,7 +13,7 @@ TableView {
     model: equityModel
 
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }
-    Controls2.CheckBox { id: checkBoxMetrics; visible: false }
+    CheckBox { id: checkBoxMetrics; visible: false }
     TextMetrics { id: playerTitleMetrics; text: "%%Player%%" }
 
     rowDelegate: Item {
@@ -31,7 +30,7 @@ TableView {
         resizable: false
         movable: false
         delegate: Item {
-            Controls2.CheckBox {
+            CheckBox {
                 objectName: "playerCheckBox"
                 anchors.centerIn: parent
                 visible: model ? model.visiblePlayer === true : false

@@ -10,7 +10,7 @@ function getColorGradient(percentage) {
     var key = Math.round(percentage);
     var cached = gradientObjects[key];
     if (cached !== undefined)
-        return cached.gradient;
+        return cached.gradient;  // a plain record: no property read of the object
     if (gradientComponent === null)
         gradientComponent = Qt.createComponent(Qt.resolvedUrl("ColorGradient.qml"));
     var created = gradientComponent.createObject(null, { "percentage": key });
@@ -18,8 +18,8 @@ function getColorGradient(percentage) {
         console.warn("ColorGradient.qml:", gradientComponent.errorString());
         return null;
     }
-    gradientObjects[key] = created;
-    return created.gradient;
+    gradientObjects[key] = { "object": created, "gradient": created.barGradient };
+    return gradientObjects[key].gradient;
 }
 
 // The number of gradient objects made so far.
