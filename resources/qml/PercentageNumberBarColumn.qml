@@ -19,8 +19,8 @@ ItemDelegate {
     property string valueBarKey: ""
     property bool value1Percentage: true
     property bool value2Percentage: true
-    property string value1Color: palette.text
-    property string value2Color: palette.text
+    property string value1Color: systemPalette.text
+    property string value2Color: systemPalette.text
     property bool animationEnabled: false
     property var parentView
     property var myModel
@@ -59,7 +59,7 @@ ItemDelegate {
     Behavior on value1 { enabled: column.animationEnabled; NumberAnimation { duration: 400 } }
     Behavior on value2 { enabled: column.animationEnabled; NumberAnimation { duration: 400 } }
 
-    SystemPalette { id: palette; colorGroup: SystemPalette.Active }
+    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
     TextMetrics { id: textMetrics; font: firstText.font; text: "100.00%::" }
     TextMetrics { id: gapMetrics; font: firstText.font; text: "::" }
 
