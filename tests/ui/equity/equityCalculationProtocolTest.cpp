@@ -325,6 +325,35 @@ private slots:
         QCOMPARE(data.at(1).range, f.ranges[6].get());
     }
 
+    // The protocol's bookkeeping on its own, as the other calculation models use it.
+    void jobControlStates() {
+        backend::threading::ThreadPool pool(1);
+        ui::CalculationJobControl jobs;
+        QVERIFY(!jobs.IsRunning());
+        QVERIFY(!jobs.Accepts(0));
+        QVERIFY(jobs.AcceptsByNumber(0));
+        int ran = 0;
+        auto job = [&ran](const ui::CalculationJobControl::Ticket&) { return [&ran] { ++ran; }; };
+        QVERIFY(!jobs.Start(&pool, false, job));
+        QVERIFY(!jobs.Start(nullptr, true, job));
+        QCOMPARE(jobs.GetJobID(), 0);
+        QVERIFY(jobs.Start(&pool, true, job));
+        QVERIFY(jobs.IsRunning());
+        QVERIFY(jobs.Accepts(1));
+        const auto first = jobs.GetAbortFlag();
+        QVERIFY(jobs.Start(&pool, true, job));
+        QVERIFY(first->load());
+        QVERIFY(!jobs.Accepts(1));
+        QVERIFY(!jobs.AcceptsByNumber(1));
+        QVERIFY(jobs.Accepts(2));
+        jobs.Stop();
+        QVERIFY(!jobs.IsRunning());
+        QVERIFY(!jobs.Accepts(2));
+        QVERIFY(jobs.AcceptsByNumber(2));  // models that test the number only still take it
+        equityTest::drainPoolAndDeliver(pool);
+        QCOMPARE(ran, 2);
+    }
+
     void unchangedRangeMapStillEmits() {
         Fixture f;
         QSignalSpy updated(f.model.get(), &Model::playerRangesUpdated);

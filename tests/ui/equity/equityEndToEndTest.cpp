@@ -97,6 +97,23 @@ private slots:
         QCOMPARE(interim.count(), publishedBeforeStop);
         QCOMPARE(finished.count(), 0);
     }
+
+    // The pool stops a sampling job that is still running when the pool goes, so the owner's
+    // teardown (pool first, then the models) returns.
+    void destroyingThePoolStopsARunningMonteCarloJob() {
+        auto pool = std::make_unique<backend::threading::ThreadPool>();
+        ui::CardSelectionTableModel cards;
+        auto hero = equityTest::makeRange("AA");
+        auto villain = equityTest::makeRange("KK,QQ");
+        Model model({{0, hero.get()}, {1, villain.get()}}, &cards, pool.get());
+        QSignalSpy interim(&model, &Model::interimEquityResultYielded);
+        model.SetTickedRanges({{0, true}, {1, true}});
+        model.StartEquityCalculations(Model::MonteCarlo);
+        QVERIFY(interim.wait(30000));
+        const auto flag = model.GetAbortFlag();
+        pool.reset();
+        QVERIFY(flag->load());
+    }
 };
 
 CORVANE_QTEST_MAIN(EquityEndToEndTest)
