@@ -211,6 +211,16 @@ private slots:
         f.drain();
         QCOMPARE(f.equity(0), expectedAfterStop);
         QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+        // The scene shows the same: the top row's figure as text.
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : f.items("text1")) {
+                if (item->isVisible() && item->mapToScene(QPointF(0, 0)).y() < 40 &&
+                    item->property("text").toString() == QString::number(expectedAfterStop, 'f', 2) + "%") {
+                    return true;
+                }
+            }
+            return false;
+        }());
     }
 
     // A player whose range becomes empty: the row collapses and the player is no longer ticked,
