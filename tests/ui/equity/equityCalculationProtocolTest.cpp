@@ -132,6 +132,9 @@ private slots:
         noPool.StartEquityCalculations(Model::EnumerateAll);
         QCOMPARE(noPool.GetJobID(), 1);
         QVERIFY(f.gated.WaitForCalls(1));
+        // The job emits through its model: it must have returned before the model goes.
+        f.gated.Release(0);
+        f.drain();
     }
 
     // Job 1 is still computing when job 2 starts; job 1 then reports and returns normally.

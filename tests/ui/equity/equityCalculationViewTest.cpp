@@ -110,6 +110,7 @@ class EquityCalculationViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+
     void sceneLoadsWithTenRowsAndTheBusyIndicatorIsOurs() {
         Fixture f;
         QCOMPARE(f.view->objectName(), QStringLiteral("EquityCalculationView"));
