@@ -7,13 +7,12 @@
 //   the model (bindings, no rendering).
 // Runs on the offscreen platform.
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -35,13 +34,15 @@ using Model = ui::EquityCalculationModel;
 
 struct Players {
     Players() {
-        const char* texts[] = {"22+,A2s+,K2s+,Q2s+,J7s+,T7s+,97s+,A2o+,K5o+,Q8o+,J8o+,T8o+",
-                               "22+,A2s+,K9s+,Q9s+,J9s+,T8s+,98s,87s,ATo+,KTo+,QTo+",
-                               "22+,A2s+,K2s+,Q4s+,J6s+,T6s+,96s+,85s+,75s+,64s+,A2o+,K7o+,Q8o+,J8o+"};
+        const char* texts[] = {
+            "22+,A2s+,K2s+,Q2s+,J7s+,T7s+,97s+,A2o+,K5o+,Q8o+,J8o+,T8o+",
+            "22+,A2s+,K9s+,Q9s+,J9s+,T8s+,98s,87s,ATo+,KTo+,QTo+",
+            "22+,A2s+,K2s+,Q4s+,J6s+,T6s+,96s+,85s+,75s+,64s+,A2o+,K7o+,Q8o+,J8o+"};
         for (int player = 0; player < 10; ++player) {
             ranges.push_back(std::make_unique<backend::range::HandRange>());
             if (player < 3) {
-                backend::range::HandRangeStringManipulator(*ranges.back()).SetRangeByUserString(texts[player]);
+                backend::range::HandRangeStringManipulator(*ranges.back())
+                    .SetRangeByUserString(texts[player]);
             }
             rangeMap[player] = ranges.back().get();
             ticked[player] = player < 3;

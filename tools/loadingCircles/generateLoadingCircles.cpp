@@ -78,7 +78,8 @@ std::vector<std::uint8_t> drawFrame(int frame) {
                 const double dx = px - x;
                 const double dy = py - y;
                 if (dx * dx + dy * dy <= dotRadius * dotRadius) {
-                    pixels[static_cast<std::size_t>(py * kSize + px)] = static_cast<std::uint8_t>(shade);
+                    pixels[static_cast<std::size_t>(py * kSize + px)] =
+                        static_cast<std::uint8_t>(shade);
                 }
             }
         }

@@ -7,9 +7,8 @@
 namespace ui {
 
 PlayerNameModel::PlayerNameModel(QObject* parent)
-    : QObject(parent),
-      names{tr("CO"),  tr("BTN"), tr("UTG"),   tr("MP1"),   tr("SB"),
-            tr("BB"),  tr("UTG+1"), tr("UTG+2"), tr("MP2"), tr("MP3")} {}
+    : QObject(parent), names{tr("CO"), tr("BTN"),   tr("UTG"),   tr("MP1"), tr("SB"),
+                             tr("BB"), tr("UTG+1"), tr("UTG+2"), tr("MP2"), tr("MP3")} {}
 
 namespace {
 void checkPlayerIndex(int playerID) {

@@ -6,7 +6,6 @@
 #include <QMetaType>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <cmath>
 #include <memory>
 
@@ -24,7 +23,8 @@ namespace {
 
 // A model on a pool with a gated engine and ten players (AA, KK, ... by index).
 struct Fixture {
-    explicit Fixture(int threads = 3) : pool(std::make_unique<backend::threading::ThreadPool>(threads)) {
+    explicit Fixture(int threads = 3)
+        : pool(std::make_unique<backend::threading::ThreadPool>(threads)) {
         const char* texts[] = {"AA", "KK", "QQ", "JJ", "TT", "99", "88", "77", "66", "55"};
         for (int player = 0; player < 10; ++player) {
             ranges.push_back(equityTest::makeRange(texts[player]));
@@ -61,7 +61,8 @@ class EquityCalculationProtocolTest : public QObject {
 private slots:
     void resultTypeIsRegisteredUnderItsEngineName() {
         Fixture f;
-        const int id = QMetaType::type("backend::intensiveCalculations::MultiEquityEvaluation<double, 10>");
+        const int id =
+            QMetaType::type("backend::intensiveCalculations::MultiEquityEvaluation<double, 10>");
         QVERIFY(id != QMetaType::UnknownType);
         QCOMPARE(id, qMetaTypeId<backend::intensiveCalculations::MultiEquityEvaluation>());
     }
@@ -78,7 +79,8 @@ private slots:
         QFETCH(int, tickedEntries);
         QFETCH(bool, withCardModel);
         Fixture f;
-        f.gated.SetScript(0, {{}, {makeResult(2, {{1, 0}, {1, 0}})}, makeResult(2, {{1, 0}, {1, 0}})});
+        f.gated.SetScript(0,
+                          {{}, {makeResult(2, {{1, 0}, {1, 0}})}, makeResult(2, {{1, 0}, {1, 0}})});
         f.tickPlayers({0, 1});
         f.model->StartEquityCalculations(Model::MonteCarlo);
         QVERIFY(f.gated.WaitForCalls(1));

@@ -8,7 +8,6 @@
 #include <QQuickWidget>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <algorithm>
 #include <memory>
 
@@ -51,7 +50,8 @@ void setBoard(ui::CardSelectionTableModel& cards, const QString& board) {
 struct Fixture {
     // Players 0 .. players-1 get a range; the others an empty one.
     explicit Fixture(int players = 2) : pool(std::make_unique<backend::threading::ThreadPool>(3)) {
-        const char* texts[] = {"AA,KK", "QQ+,AKs", "22+", "AKo", "T9s", "88", "77", "66", "55", "44"};
+        const char* texts[] = {"AA,KK", "QQ+,AKs", "22+", "AKo", "T9s",
+                               "88",    "77",      "66",  "55",  "44"};
         for (int player = 0; player < 10; ++player) {
             ranges.push_back(equityTest::makeRange(player < players ? texts[player] : ""));
             rangeMap[player] = ranges.back().get();
@@ -64,7 +64,8 @@ struct Fixture {
         view->show();
         model->SetVisiblePlayerRanges(rangeMap);
         // Rows are ticked by default for players 0 and 1; tick the others that have a range.
-        for (int player = 2; player < players; ++player) table()->setData(table()->index(player, 0), true, 256);
+        for (int player = 2; player < players; ++player)
+            table()->setData(table()->index(player, 0), true, 256);
     }
     ~Fixture() {
         for (int call = 0; call < 16; ++call) gated.Release(call);
@@ -76,7 +77,12 @@ struct Fixture {
     QQuickWidget* quick() const { return view->findChild<QQuickWidget*>(); }
     void click() { QTest::mouseClick(button(), Qt::LeftButton); }
     double equity(int row) const {
-        return table()->index(row, 0).data(EquityTableModel::EquityRole).toMap().value("percentage").toDouble();
+        return table()
+            ->index(row, 0)
+            .data(EquityTableModel::EquityRole)
+            .toMap()
+            .value("percentage")
+            .toDouble();
     }
     QList<QQuickItem*> items(const QString& name) const {
         QList<QQuickItem*> found;
@@ -132,14 +138,22 @@ private slots:
         QTest::addColumn<int>("mode");
         const QString abort = QStringLiteral("Abort Calculation");
         const QString finish = QStringLiteral("Finish Calculation");
-        QTest::newRow("two players, no board") << 2 << "" << "" << abort << 1;
-        QTest::newRow("two players, one board card") << 2 << "Ah" << "" << finish << 0;
-        QTest::newRow("two players, two board cards") << 2 << "AhKd" << "" << finish << 0;
-        QTest::newRow("two players, flop") << 2 << "AhKd7c" << "" << abort << 1;
-        QTest::newRow("two players, river") << 2 << "AhKd7c2s3s" << "" << abort << 1;
-        QTest::newRow("three players, flop") << 3 << "AhKd7c" << "" << finish << 0;
-        QTest::newRow("three players, no board") << 3 << "" << "" << finish << 0;
-        QTest::newRow("two players, flop, dead card") << 2 << "AhKd7c" << "2c" << finish << 0;
+        QTest::newRow("two players, no board") << 2 << ""
+                                               << "" << abort << 1;
+        QTest::newRow("two players, one board card") << 2 << "Ah"
+                                                     << "" << finish << 0;
+        QTest::newRow("two players, two board cards") << 2 << "AhKd"
+                                                      << "" << finish << 0;
+        QTest::newRow("two players, flop") << 2 << "AhKd7c"
+                                           << "" << abort << 1;
+        QTest::newRow("two players, river") << 2 << "AhKd7c2s3s"
+                                            << "" << abort << 1;
+        QTest::newRow("three players, flop") << 3 << "AhKd7c"
+                                             << "" << finish << 0;
+        QTest::newRow("three players, no board") << 3 << ""
+                                                 << "" << finish << 0;
+        QTest::newRow("two players, flop, dead card") << 2 << "AhKd7c"
+                                                      << "2c" << finish << 0;
     }
     void methodChoice() {
         QFETCH(int, players);
@@ -216,7 +230,8 @@ private slots:
         QTRY_VERIFY([&] {
             for (QQuickItem* item : f.items("text1")) {
                 if (item->isVisible() && item->mapToScene(QPointF(0, 0)).y() < 40 &&
-                    item->property("text").toString() == QString::number(expectedAfterStop, 'f', 2) + "%") {
+                    item->property("text").toString() ==
+                        QString::number(expectedAfterStop, 'f', 2) + "%") {
                     return true;
                 }
             }
@@ -240,7 +255,9 @@ private slots:
         f.ranges[2]->Clear();
         f.model->SetVisiblePlayerRanges(f.rangeMap);
         QCOMPARE(f.table()->index(2, 0).data(EquityTableModel::VisiblePlayerRole).toBool(), false);
-        QCOMPARE(f.table()->index(2, 0).data(EquityTableModel::EnablePlayerCalculationRole).toBool(), true);
+        QCOMPARE(
+            f.table()->index(2, 0).data(EquityTableModel::EnablePlayerCalculationRole).toBool(),
+            true);
         QTRY_COMPARE(rowHeight(2), 0.0);
         // A null range counts as empty.
         Model::PlayerToRangeMap withNull = f.rangeMap;
@@ -274,7 +291,9 @@ private slots:
         QVERIFY(box != nullptr);
         const QPointF centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
         QTest::mouseClick(f.quick(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        QTRY_COMPARE(f.table()->index(1, 0).data(EquityTableModel::EnablePlayerCalculationRole).toBool(), false);
+        QTRY_COMPARE(
+            f.table()->index(1, 0).data(EquityTableModel::EnablePlayerCalculationRole).toBool(),
+            false);
         f.click();
         QVERIFY(f.gated.WaitForCalls(1));
         QVERIFY(f.gated.GetCall(0).input[1].empty());

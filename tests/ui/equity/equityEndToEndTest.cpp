@@ -3,7 +3,6 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <atomic>
 #include <cmath>
 
@@ -41,13 +40,14 @@ private slots:
             owned.push_back(equityTest::makeRange(plays ? ranges[player].toStdString() : ""));
             rangeMap[player] = owned.back().get();
             ticked[player] = plays;
-            input.push_back(plays ? backend::range::HandRangeWeightedStringsAccessor(*owned.back())
-                                        .GetWeighedHands()
-                                  : std::vector<backend::intensiveCalculations::WeightedHand<double>>{});
+            input.push_back(
+                plays ? backend::range::HandRangeWeightedStringsAccessor(*owned.back())
+                            .GetWeighedHands()
+                      : std::vector<backend::intensiveCalculations::WeightedHand<double>>{});
         }
         std::atomic<bool> abort{false};
-        const auto direct =
-            backend::intensiveCalculations::getEquity(input, cards.GetBoardCards().toStdString(), "", abort);
+        const auto direct = backend::intensiveCalculations::getEquity(
+            input, cards.GetBoardCards().toStdString(), "", abort);
         QVERIFY(direct.total > 0);
 
         Model model(rangeMap, &cards, &pool);

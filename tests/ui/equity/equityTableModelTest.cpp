@@ -4,7 +4,6 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <cmath>
 
 #include "support/qtTestMain.h"
@@ -20,16 +19,21 @@ private slots:
     void initialRows() {
         ui::PlayerNameModel names;
         EquityTableModel model(&names);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 10);
         QCOMPARE(model.columnCount(), 3);
         for (int row = 0; row < 10; ++row) {
             for (int column = 0; column < 3; ++column) {
                 const QModelIndex index = model.index(row, column);
                 QCOMPARE(index.data(EquityTableModel::VisiblePlayerRole).toBool(), row < 2);
-                QCOMPARE(index.data(EquityTableModel::EnablePlayerCalculationRole).toBool(), row < 2);
-                QCOMPARE(index.data(EquityTableModel::PlayerNameRole).toString(), names.GetPlayerName(row));
-                QCOMPARE(index.data(EquityTableModel::EquityRole).toMap().value("percentage").toDouble(), 0.0);
+                QCOMPARE(index.data(EquityTableModel::EnablePlayerCalculationRole).toBool(),
+                         row < 2);
+                QCOMPARE(index.data(EquityTableModel::PlayerNameRole).toString(),
+                         names.GetPlayerName(row));
+                QCOMPARE(
+                    index.data(EquityTableModel::EquityRole).toMap().value("percentage").toDouble(),
+                    0.0);
                 QCOMPARE(index.data(EquityTableModel::EquityRole).toMap().size(), 1);
             }
         }
@@ -45,7 +49,8 @@ private slots:
         QCOMPARE(roles.value(257), QByteArray("visiblePlayer"));
         QCOMPARE(roles.value(258), QByteArray("playerName"));
         QCOMPARE(roles.value(259), QByteArray("equity"));
-        QCOMPARE(roles.value(Qt::DisplayRole), QByteArray("display"));  // the base class's roles stay
+        QCOMPARE(roles.value(Qt::DisplayRole),
+                 QByteArray("display"));  // the base class's roles stay
     }
 
     // setData per role: the value stored, the roles signalled, and whether it is accepted.
@@ -55,13 +60,20 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QVector<int>>("signalledRoles");
         QTest::addColumn<QVariant>("readBack");
-        QTest::newRow("enable") << 256 << QVariant(false) << true << QVector<int>{} << QVariant(false);
-        QTest::newRow("enable from int") << 256 << QVariant(0) << true << QVector<int>{} << QVariant(false);
-        QTest::newRow("visible") << 257 << QVariant(false) << true << QVector<int>{257} << QVariant(false);
-        QTest::newRow("equity") << 259 << QVariant(42.5) << true << QVector<int>{259} << QVariant(42.5);
-        QTest::newRow("equity from text") << 259 << QVariant("abc") << true << QVector<int>{259} << QVariant(0.0);
-        QTest::newRow("name is read only") << 258 << QVariant("X") << false << QVector<int>{} << QVariant("CO");
-        QTest::newRow("unknown role") << 300 << QVariant(1) << false << QVector<int>{} << QVariant();
+        QTest::newRow("enable") << 256 << QVariant(false) << true << QVector<int>{}
+                                << QVariant(false);
+        QTest::newRow("enable from int")
+            << 256 << QVariant(0) << true << QVector<int>{} << QVariant(false);
+        QTest::newRow("visible") << 257 << QVariant(false) << true << QVector<int>{257}
+                                 << QVariant(false);
+        QTest::newRow("equity") << 259 << QVariant(42.5) << true << QVector<int>{259}
+                                << QVariant(42.5);
+        QTest::newRow("equity from text")
+            << 259 << QVariant("abc") << true << QVector<int>{259} << QVariant(0.0);
+        QTest::newRow("name is read only")
+            << 258 << QVariant("X") << false << QVector<int>{} << QVariant("CO");
+        QTest::newRow("unknown role")
+            << 300 << QVariant(1) << false << QVector<int>{} << QVariant();
     }
     void setDataPerRole() {
         QFETCH(int, role);
@@ -71,7 +83,8 @@ private slots:
         QFETCH(QVariant, readBack);
         ui::PlayerNameModel names;
         EquityTableModel model(&names);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         if (role == 259) model.setData(model.index(0, 2), 77.0, 259);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         const QModelIndex cell = model.index(0, 2);
@@ -100,7 +113,8 @@ private slots:
     void renameUpdatesTheRowAtOnce() {
         ui::PlayerNameModel names;
         EquityTableModel model(&names);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         names.SetPlayerName(7, QStringLiteral("Hero"));
         QCOMPARE(model.index(7, 1).data(258).toString(), QStringLiteral("Hero"));
@@ -123,7 +137,8 @@ private slots:
     void modelCheckerWhileNamesChangeAndResultsStream() {
         ui::PlayerNameModel names;
         EquityTableModel model(&names);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (int step = 0; step < 50; ++step) {
             const int row = step % 10;
             names.SetPlayerName(row, QStringLiteral("P%1").arg(step));

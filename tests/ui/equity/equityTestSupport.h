@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -61,26 +60,27 @@ public:
     }
 
     ui::EquityCalculationModel::Engine engine() {
-        return [this](backend::intensiveCalculations::WeightedRanges input, const std::string& board,
-                      const std::string& dead, int mode, std::atomic<bool>& abort,
-                      const ui::EquityCalculationModel::InterimCallback& interim) {
-            Script script;
-            int call = 0;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                call = static_cast<int>(calls.size());
-                calls.push_back(Call{std::move(input), board, dead, mode, &abort});
-                script = scripts[call];
-            }
-            for (const Result& result : script.interimsBeforeGate) interim(result);
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                entered.notify_all();
-                released.wait(lock, [&] { return openGates.count(call) > 0; });
-            }
-            for (const Result& result : script.interimsAfterGate) interim(result);
-            return script.final;
-        };
+        return
+            [this](backend::intensiveCalculations::WeightedRanges input, const std::string& board,
+                   const std::string& dead, int mode, std::atomic<bool>& abort,
+                   const ui::EquityCalculationModel::InterimCallback& interim) {
+                Script script;
+                int call = 0;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    call = static_cast<int>(calls.size());
+                    calls.push_back(Call{std::move(input), board, dead, mode, &abort});
+                    script = scripts[call];
+                }
+                for (const Result& result : script.interimsBeforeGate) interim(result);
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    entered.notify_all();
+                    released.wait(lock, [&] { return openGates.count(call) > 0; });
+                }
+                for (const Result& result : script.interimsAfterGate) interim(result);
+                return script.final;
+            };
     }
 
     // Waits until that many calls have reached their gate (bounded, so that a broken protocol fails

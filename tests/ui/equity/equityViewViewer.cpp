@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
-
 #include <memory>
 
 #include "backend/range/handRangeStringManipulator.h"
@@ -46,7 +45,8 @@ int main(int argc, char** argv) {
     for (int player = 0; player < 10; ++player) {
         ranges.push_back(std::make_unique<backend::range::HandRange>());
         if (player < 3) {
-            backend::range::HandRangeStringManipulator(*ranges.back()).SetRangeByUserString(texts[player]);
+            backend::range::HandRangeStringManipulator(*ranges.back())
+                .SetRangeByUserString(texts[player]);
         }
         rangeMap[player] = ranges.back().get();
     }
@@ -63,7 +63,12 @@ int main(int argc, char** argv) {
         QPushButton* button = view.findChild<QPushButton*>();
         // Stop after the first interim figures have arrived (and the scene had time to paint).
         QObject::connect(&model, &ui::EquityCalculationModel::interimEquityResultYielded, &view,
-                         [button] { QTimer::singleShot(300, button, [button] { if (button->text() != QStringLiteral("Calculate Equities")) button->click(); }); });
+                         [button] {
+                             QTimer::singleShot(300, button, [button] {
+                                 if (button->text() != QStringLiteral("Calculate Equities"))
+                                     button->click();
+                             });
+                         });
         button->click();
         app.exec();
     }

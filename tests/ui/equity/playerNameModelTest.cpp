@@ -13,7 +13,8 @@ class PlayerNameModelTest : public QObject {
 private slots:
     void defaultsArePositionNamesInIndexOrder() {
         const ui::PlayerNameModel model;
-        const QStringList expected{"CO", "BTN", "UTG", "MP1", "SB", "BB", "UTG+1", "UTG+2", "MP2", "MP3"};
+        const QStringList expected{"CO", "BTN",   "UTG",   "MP1", "SB",
+                                   "BB", "UTG+1", "UTG+2", "MP2", "MP3"};
         for (int player = 0; player < 10; ++player) {
             QCOMPARE(model.GetPlayerName(player), expected[player]);
             QCOMPARE(model.GetPlayerNames()[static_cast<std::size_t>(player)], expected[player]);

@@ -34,7 +34,10 @@ void registerMetaTypes() {
 EquityCalculationModel::EquityCalculationModel(PlayerToRangeMap ranges,
                                                CardSelectionTableModel* cards,
                                                backend::threading::ThreadPool* pool)
-    : playerRanges(std::move(ranges)), cardsModel(cards), threadPool(pool), engine(DefaultEngine()) {
+    : playerRanges(std::move(ranges)),
+      cardsModel(cards),
+      threadPool(pool),
+      engine(DefaultEngine()) {
     registerMetaTypes();
     connect(this, &EquityCalculationModel::equityCalculationFinishedInternal, this,
             &EquityCalculationModel::announceFinishedEquityCalculations, Qt::AutoConnection);
@@ -52,7 +55,7 @@ EquityCalculationModel::Engine EquityCalculationModel::DefaultEngine() {
             return backend::intensiveCalculations::getEquity(std::move(input), board, dead, abort);
         }
         return backend::intensiveCalculations::getEquityMonteCarlo(std::move(input), board, dead,
-                                                                    abort, interim);
+                                                                   abort, interim);
     };
 }
 
@@ -95,7 +98,9 @@ void EquityCalculationModel::StartEquityCalculations(EquityCalculationMode mode)
     });
 }
 
-void EquityCalculationModel::AbortCalculation() { jobs.Stop(); }
+void EquityCalculationModel::AbortCalculation() {
+    jobs.Stop();
+}
 
 void EquityCalculationModel::announceFinishedEquityCalculations(
     backend::intensiveCalculations::MultiEquityEvaluation result, int jobID) {
@@ -113,17 +118,18 @@ void EquityCalculationModel::announceInterimEquityResult(
     emit interimEquityResultYielded(convertEquityEvaluationToPlayerToDataMap(result));
 }
 
-EquityCalculationModel::PlayerToDataMap EquityCalculationModel::convertEquityEvaluationToPlayerToDataMap(
-    const Result& result) const {
+EquityCalculationModel::PlayerToDataMap
+EquityCalculationModel::convertEquityEvaluationToPlayerToDataMap(const Result& result) const {
     PlayerToDataMap data;
     for (const auto& [player, range] : playerRanges) {
         // Positions beyond the engine's ten have no figures.
-        if (player < 0 || static_cast<std::size_t>(player) >= backend::intensiveCalculations::kMaxPlayers) {
+        if (player < 0 ||
+            static_cast<std::size_t>(player) >= backend::intensiveCalculations::kMaxPlayers) {
             continue;
         }
         const auto slot = static_cast<std::size_t>(player);
-        data.emplace(player,
-                     EquityPlayerData{range, (result.wins[slot] + result.ties[slot]) / result.total});
+        data.emplace(player, EquityPlayerData{
+                                 range, (result.wins[slot] + result.ties[slot]) / result.total});
     }
     return data;
 }

@@ -7,7 +7,6 @@
 
 #include <QMetaType>
 #include <QObject>
-
 #include <atomic>
 #include <functional>
 #include <map>
@@ -44,9 +43,8 @@ public:
     // The engine a job calls: input, board text, dead-card text, mode, abort flag and interim
     // callback. Replaceable so that tests can drive the protocol step by step.
     using Engine = std::function<Result(backend::intensiveCalculations::WeightedRanges,
-                                        const std::string& board, const std::string& dead,
-                                        int mode, std::atomic<bool>& abort,
-                                        const InterimCallback& interim)>;
+                                        const std::string& board, const std::string& dead, int mode,
+                                        std::atomic<bool>& abort, const InterimCallback& interim)>;
 
     enum EquityCalculationMode { MonteCarlo = 0, EnumerateAll = 1 };
     Q_ENUM(EquityCalculationMode)
@@ -87,14 +85,14 @@ signals:
     void playerRangesUpdated(ui::EquityCalculationModel::PlayerToRangeMap playerRanges);
 
     // Emitted by the jobs on pool threads; delivered to the private slots on the GUI thread.
-    void equityCalculationFinishedInternal(backend::intensiveCalculations::MultiEquityEvaluation result,
-                                           int jobID);
-    void interimEquityResultYieldedInternal(backend::intensiveCalculations::MultiEquityEvaluation result,
-                                            int jobID);
+    void equityCalculationFinishedInternal(
+        backend::intensiveCalculations::MultiEquityEvaluation result, int jobID);
+    void interimEquityResultYieldedInternal(
+        backend::intensiveCalculations::MultiEquityEvaluation result, int jobID);
 
 private slots:
-    void announceFinishedEquityCalculations(backend::intensiveCalculations::MultiEquityEvaluation result,
-                                            int jobID);
+    void announceFinishedEquityCalculations(
+        backend::intensiveCalculations::MultiEquityEvaluation result, int jobID);
     void announceInterimEquityResult(backend::intensiveCalculations::MultiEquityEvaluation result,
                                      int jobID);
 

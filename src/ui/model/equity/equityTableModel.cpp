@@ -49,7 +49,8 @@ int EquityTableModel::columnCount(const QModelIndex& parent) const {
 
 bool EquityTableModel::isRowIndex(const QModelIndex& index) const {
     return index.isValid() && index.model() == this && index.row() >= 0 &&
-           index.row() < NUMBER_OF_ROWS && index.column() >= 0 && index.column() < NUMBER_OF_COLUMNS;
+           index.row() < NUMBER_OF_ROWS && index.column() >= 0 &&
+           index.column() < NUMBER_OF_COLUMNS;
 }
 
 QVariant EquityTableModel::data(const QModelIndex& index, int role) const {

@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QString>
-
 #include <array>
 
 namespace ui {

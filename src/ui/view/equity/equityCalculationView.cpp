@@ -55,7 +55,9 @@ void EquityCalculationView::setModel(EquityCalculationModel& model) {
             &EquityCalculationView::updateRowVisibility);
 }
 
-void EquityCalculationView::updateStyle() { refreshQML(); }
+void EquityCalculationView::updateStyle() {
+    refreshQML();
+}
 
 void EquityCalculationView::refreshQML() {
     quickWidget->setSource(QUrl());
@@ -107,16 +109,19 @@ void EquityCalculationView::ToggleEquityCalculation() {
     movie->start();
 }
 
-void EquityCalculationView::displayEquityFinalResults(EquityCalculationModel::PlayerToDataMap data) {
+void EquityCalculationView::displayEquityFinalResults(
+    EquityCalculationModel::PlayerToDataMap data) {
     endRunningState();
     displayEquityResults(data);
 }
 
-void EquityCalculationView::displayEquityInterimResults(EquityCalculationModel::PlayerToDataMap data) {
+void EquityCalculationView::displayEquityInterimResults(
+    EquityCalculationModel::PlayerToDataMap data) {
     displayEquityResults(data);
 }
 
-void EquityCalculationView::displayEquityResults(const EquityCalculationModel::PlayerToDataMap& data) {
+void EquityCalculationView::displayEquityResults(
+    const EquityCalculationModel::PlayerToDataMap& data) {
     int row = 0;
     for (const auto& entry : data) {
         if (row >= EquityTableModel::NUMBER_OF_ROWS) {
@@ -128,7 +133,8 @@ void EquityCalculationView::displayEquityResults(const EquityCalculationModel::P
     }
 }
 
-void EquityCalculationView::updateRowVisibility(EquityCalculationModel::PlayerToRangeMap playerRanges) {
+void EquityCalculationView::updateRowVisibility(
+    EquityCalculationModel::PlayerToRangeMap playerRanges) {
     for (const auto& [player, range] : playerRanges) {
         if (player < 0 || player >= EquityTableModel::NUMBER_OF_ROWS) {
             continue;
