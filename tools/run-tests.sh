@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: first an optimised build, then the backend tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer as a debug build with the assertions on (at
-# -O1, so that the brute-force oracles finish in reasonable time), the threaded EV/FE evaluation
+# Builds everything and runs every test: first an optimised build, then the tests again (backend
+# and Qt layer) under AddressSanitizer and UndefinedBehaviorSanitizer as a debug build with the
+# assertions on (at -O1, so that the brute-force oracles finish in reasonable time; the leaks of
+# Qt's offscreen platform plugin are suppressed), the threaded EV/FE evaluation
 # under ThreadSanitizer, then the libFuzzer targets for 60 s each (clang). Installs missing
 # packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 
 bash tools/install-deps.sh
 
@@ -17,10 +19,11 @@ cmake --build build/release -j "$jobs"
 (cd build/release && ctest --output-on-failure -j "$jobs")
 
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
-    -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON
+    -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=OFF
 cmake --build build/debug -j "$jobs"
 (cd build/debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs" -L backend -LE slow)
+    LSAN_OPTIONS="suppressions=$root/tools/lsan-qt.supp" \
+    ctest --output-on-failure -j "$jobs" -L "backend|frame|ui" -LE slow)
 
 # The EV/FE evaluation on the worker pool under ThreadSanitizer: a driver writes key figures while
 # another thread reads them under the lock, then the run is stopped, waited for and the tree goes.
@@ -29,6 +32,15 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TS
 cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPoolTest
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")
+
+# The equity model's job protocol under ThreadSanitizer: a real pool, a gated engine, stops and
+# superseded jobs. A Qt test, so it has a small build folder of its own with the Qt layer (only
+# that target and what it links are built); Qt's own uninstrumented hand-overs are suppressed.
+cmake -S . -B build/tsan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
+    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake --build build/tsan-ui -j "$jobs" --target ui_equity_protocol_tests
+(cd build/tsan-ui && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan-qt.supp" \
+    ctest --output-on-failure -R "^ui_equity_protocol_tests$")
 
 # The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
 # libFuzzer targets (the whole backend, so that it keeps building with clang); each fuzzer runs
