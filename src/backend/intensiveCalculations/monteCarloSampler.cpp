@@ -94,7 +94,14 @@ DealSampler::DealSampler(const std::vector<std::vector<WeightedHand<double>>>& r
                 seen[index] = true;
             }
         }
-        (full ? dealtSeats_ : drawnSeats_).push_back(seat);
+        if (full) dealt_[dealtCount_++] = static_cast<std::uint32_t>(seat);
+        else drawnSeats_.push_back(seat);
+    }
+    for (const std::size_t s : drawnSeats_) {
+        const HandTable& table = seats_[s];
+        drawn_[drawnCount_++] = {&table, table.hands(), table.packedHands(),
+                                 static_cast<std::uint32_t>(table.size()),
+                                 static_cast<std::uint32_t>(s), table.mixed()};
     }
     deckSize_ = static_cast<std::uint32_t>(__builtin_popcountll(kAllCardsMask & ~excluded_));
     // Too few cards for every seat and the board: no deal is possible.

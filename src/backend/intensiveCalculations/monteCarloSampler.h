@@ -133,6 +133,8 @@ public:
     std::uint64_t totalWeight() const { return total_; }
     // False when every hand has the same weight.
     bool mixed() const { return mixed_; }
+    const CardMask* hands() const { return hands_.data(); }
+    const std::uint64_t* packedHands() const { return packed_.data(); }
 
     // Index of a hand drawn with probability weight / totalWeight.
     [[gnu::always_inline]] std::size_t draw(SampleRandom& random) const {
@@ -165,6 +167,9 @@ public:
     DealSampler(const std::vector<std::vector<WeightedHand<double>>>& ranges, CardMask board,
                 CardMask dead, std::uint64_t seed, Mode mode = Mode::automatic,
                 bool dealFullRanges = true);
+    // The drawn seats' views point into the seats' tables.
+    DealSampler(const DealSampler&) = delete;
+    DealSampler& operator=(const DealSampler&) = delete;
 
     bool valid() const { return valid_; }
     std::size_t seatCount() const { return seats_.size(); }
@@ -172,7 +177,7 @@ public:
     // True when the counted deals are independent of each other (see above).
     bool independentDeals() const { return independent_; }
     // Seats whose range is every hand that misses the board and the dead cards, equally weighted.
-    std::size_t dealtSeatCount() const { return dealtSeats_.size(); }
+    std::size_t dealtSeatCount() const { return dealtCount_; }
 
     // Draws the next deal; returns false when it is not to be counted.
     [[gnu::always_inline]] bool next() {
@@ -198,15 +203,14 @@ private:
     // The drawn seats, each from its whole range; false when two of them collide.
     [[gnu::always_inline]] bool drawIndependent(SampleRandom& random, CardMask& used) {
         used = excluded_;
-        for (std::size_t k = 0; k < drawnSeats_.size(); ++k) {
-            const std::size_t s = drawnSeats_[k];
-            const HandTable& table = seats_[s];
-            const std::size_t i = table.draw(random);
-            const CardMask hand = table.hand(i);
+        for (std::uint32_t k = 0; k < drawnCount_; ++k) {
+            const DrawnSeat& seat = drawn_[k];
+            const std::size_t i = seat.mixed ? seat.table->draw(random) : random.below32(seat.size);
+            const CardMask hand = seat.hands[i];
             if (hand & used) return false;
             used |= hand;
-            hands_[s] = hand;
-            handPacked_[s] = table.packed(i);
+            hands_[seat.seat] = hand;
+            handPacked_[seat.seat] = seat.packed[i];
         }
         return true;
     }
@@ -261,10 +265,9 @@ private:
             left -= 2;
             return cards;
         };
-        const std::size_t dealt = dealtSeats_.size();
-        for (std::size_t k = 0; k < dealt; ++k) {
+        for (std::uint32_t k = 0; k < dealtCount_; ++k) {
             const CardMask hand = takePair();
-            const std::size_t s = dealtSeats_[k];
+            const std::uint32_t s = dealt_[k];
             hands_[s] = hand;
             handPacked_[s] = kPackedCards.packed[__builtin_ctzll(hand)] +
                              kPackedCards.packed[63 - __builtin_clzll(hand)];
@@ -292,7 +295,19 @@ private:
     std::vector<HandTable> seats_;
     std::vector<std::size_t> positions_;
     std::vector<std::size_t> drawnSeats_;
-    std::vector<std::size_t> dealtSeats_;
+    // Flat views of the drawn seats' tables and the dealt seats, for the sampling loops.
+    struct DrawnSeat {
+        const HandTable* table;
+        const CardMask* hands;
+        const std::uint64_t* packed;
+        std::uint32_t size;
+        std::uint32_t seat;
+        bool mixed;
+    };
+    std::array<DrawnSeat, kMaxSeats> drawn_{};
+    std::uint32_t drawnCount_ = 0;
+    std::array<std::uint32_t, kMaxSeats> dealt_{};
+    std::uint32_t dealtCount_ = 0;
     std::uint32_t deckSize_ = 0;
     int boardPairs_ = 0;  // the missing board cards: pairs, then one single card or none
     bool boardSingle_ = false;
