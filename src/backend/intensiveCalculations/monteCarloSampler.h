@@ -27,8 +27,8 @@
 // alias table.
 
 #include <array>
-#include <cassert>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <thread>
