@@ -3,7 +3,6 @@
 // Looking up a dock section of a container by its unique name.
 
 #include <QString>
-
 #include <optional>
 
 #include "ui/view/dock/containerWidget.h"

@@ -5,6 +5,10 @@
 // arrangements of another set of sections or broken bytes ignored), sections whose dock has gone,
 // content moved between containers, the lookups by name and the splitter search.
 
+#include <qtadvanceddocking/DockAreaTitleBar.h>
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidgetTab.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -12,9 +16,6 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QToolButton>
-#include <qtadvanceddocking/DockAreaTitleBar.h>
-#include <qtadvanceddocking/DockManager.h>
-#include <qtadvanceddocking/DockWidgetTab.h>
 
 #include "support/qtTestMain.h"
 #include "ui/dock/dockTestSupport.h"
@@ -88,8 +89,7 @@ void ContainerWidgetTest::placesSectionsByDropArea_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<Relation>("relation");
     QTest::addColumn<QString>("second");
-    QTest::newRow("left column left of right column")
-        << "p1" << Relation::LeftOf << "features";
+    QTest::newRow("left column left of right column") << "p1" << Relation::LeftOf << "features";
     QTest::newRow("bottom of p0") << "p1" << Relation::Below << "p0";
     QTest::newRow("bottom of p1") << "board" << Relation::Below << "p1";
     QTest::newRow("right of container") << "features" << Relation::RightOf << "p1";
@@ -362,7 +362,8 @@ void ContainerWidgetTest::closeButtonOfTitleHidesAndReports() {
     QVERIFY(container.showSectionContent(graph));
     QVERIFY(container.isSectionContentVisible(graph));
     QCOMPARE(graph->contentWidget(), content.data());
-    QCOMPARE(graph->sectionWidget(), sectionNamed(container, QStringLiteral("features"))->sectionWidget());
+    QCOMPARE(graph->sectionWidget(),
+             sectionNamed(container, QStringLiteral("features"))->sectionWidget());
 }
 
 void ContainerWidgetTest::kitCloseHidesWithoutDeleting() {
@@ -428,9 +429,10 @@ void ContainerWidgetTest::stateRoundTripIntoFreshContainer() {
         container.hideSectionContent(sectionNamed(container, QStringLiteral("p1")));
         container.hideSectionContent(sectionNamed(container, QStringLiteral("top")));
         container.raiseSectionContent(sectionNamed(container, QStringLiteral("graph")));
-        container.addSectionContent(sectionNamed(container, QStringLiteral("equities")),
-                                    sectionNamed(container, QStringLiteral("board"))->sectionWidget(),
-                                    ui::dock::CenterDropArea);
+        container.addSectionContent(
+            sectionNamed(container, QStringLiteral("equities")),
+            sectionNamed(container, QStringLiteral("board"))->sectionWidget(),
+            ui::dock::CenterDropArea);
         container.raiseSectionContent(sectionNamed(container, QStringLiteral("board")));
         DockWindow::settle();
         QSplitter* column = ui::dock::findParentSplitter(
@@ -512,7 +514,8 @@ void ContainerWidgetTest::stateOfOtherSectionsIsIgnored() {
             DockWindow saving;
             build(*saving.container, savedArrangement);
             QVERIFY(saving.show());
-            saving.container->hideSectionContent(sectionNamed(*saving.container, QStringLiteral("p0")));
+            saving.container->hideSectionContent(
+                sectionNamed(*saving.container, QStringLiteral("p0")));
             state = saving.container->saveState();
         }
         DockWindow restoring;
@@ -550,7 +553,8 @@ void ContainerWidgetTest::brokenStateIsIgnored() {
     DockWindow restoring;
     build(*restoring.container, sampleArrangement);
     QVERIFY(restoring.show());
-    restoring.container->hideSectionContent(sectionNamed(*restoring.container, QStringLiteral("top")));
+    restoring.container->hideSectionContent(
+        sectionNamed(*restoring.container, QStringLiteral("top")));
     const QString before = describe(*restoring.container);
     QVERIFY(!restoring.container->restoreState(state));
     DockWindow::settle();
@@ -673,8 +677,8 @@ void ContainerWidgetTest::findParentSplitterWalksUp() {
     DockWindow dock;
     build(*dock.container, sampleArrangement);
     QVERIFY(dock.show());
-    QSplitter* column =
-        ui::dock::findParentSplitter(sectionNamed(*dock.container, QStringLiteral("p1"))->contentWidget());
+    QSplitter* column = ui::dock::findParentSplitter(
+        sectionNamed(*dock.container, QStringLiteral("p1"))->contentWidget());
     QVERIFY(column != nullptr);
     QCOMPARE(column->orientation(), Qt::Vertical);
     QSplitter* row = ui::dock::findParentSplitter(column->parentWidget());

@@ -20,7 +20,8 @@ const QList<Placement> arrangement = {
     {QStringLiteral("1"), QStringLiteral("0"), ui::dock::BottomDropArea},
     {QStringLiteral("boardCards"), QStringLiteral("1"), ui::dock::BottomDropArea},
     {QStringLiteral("boardHitEvaluation"), QString(), ui::dock::RightDropArea},
-    {QStringLiteral("equityTables"), QStringLiteral("boardHitEvaluation"), ui::dock::CenterDropArea},
+    {QStringLiteral("equityTables"), QStringLiteral("boardHitEvaluation"),
+     ui::dock::CenterDropArea},
     {QStringLiteral("equities"), QStringLiteral("boardHitEvaluation"), ui::dock::BottomDropArea},
 };
 
@@ -33,7 +34,9 @@ void rearrange(ContainerWidget& container) {
     container.raiseSectionContent(sectionNamed(container, QStringLiteral("equityTables")));
 }
 
-QSettings nativeStore() { return QSettings(QStringLiteral("velmora"), QStringLiteral("Corvane2")); }
+QSettings nativeStore() {
+    return QSettings(QStringLiteral("velmora"), QStringLiteral("Corvane2"));
+}
 
 }  // namespace
 
@@ -85,7 +88,8 @@ void DockSettingsTest::roundTripRestoresTheArrangement() {
     QVERIFY(found);
     DockWindow::settle();
     QCOMPARE(describe(*dock.container), saved);
-    QVERIFY(!dock.container->isSectionContentVisible(sectionNamed(*dock.container, QStringLiteral("1"))));
+    QVERIFY(!dock.container->isSectionContentVisible(
+        sectionNamed(*dock.container, QStringLiteral("1"))));
 }
 
 void DockSettingsTest::absentKeyLeavesContainerAlone() {

@@ -4,6 +4,9 @@
 // kind (label and close button, the button hiding the section), and a compact description of an
 // arrangement to compare two containers by.
 
+#include <qtadvanceddocking/DockAreaWidget.h>
+#include <qtadvanceddocking/DockWidget.h>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,9 +17,6 @@
 #include <QStringList>
 #include <QTest>
 #include <QToolButton>
-#include <qtadvanceddocking/DockAreaWidget.h>
-#include <qtadvanceddocking/DockWidget.h>
-
 #include <memory>
 
 #include "ui/view/dock/containerWidget.h"
@@ -58,9 +58,8 @@ inline SectionContent::RefPtr makeSection(ContainerWidget& container, const QStr
     if (section) {
         auto* close = title->findChild<QToolButton*>(QStringLiteral("closeButton"));
         QWeakPointer<SectionContent> weak = section;
-        QObject::connect(close, &QToolButton::clicked, &container, [&container, weak] {
-            container.hideSectionContent(weak.toStrongRef());
-        });
+        QObject::connect(close, &QToolButton::clicked, &container,
+                         [&container, weak] { container.hideSectionContent(weak.toStrongRef()); });
     }
     return section;
 }
@@ -131,7 +130,8 @@ inline QString describe(const ContainerWidget& container) {
             current = area->currentDockWidget() == section->dockWidget();
         }
         mates.sort();
-        lines << section->uniqueName() + (open ? QStringLiteral(" open") : QStringLiteral(" closed")) +
+        lines << section->uniqueName() +
+                     (open ? QStringLiteral(" open") : QStringLiteral(" closed")) +
                      (current ? QStringLiteral(" front") : QString()) + QStringLiteral(" with ") +
                      mates.join(QLatin1Char(','));
     }

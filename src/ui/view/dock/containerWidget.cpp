@@ -1,14 +1,14 @@
 #include "ui/view/dock/containerWidget.h"
 
+#include <qtadvanceddocking/DockAreaWidget.h>
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidget.h>
+
 #include <QAction>
 #include <QSplitter>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWeakPointer>
-#include <qtadvanceddocking/DockAreaWidget.h>
-#include <qtadvanceddocking/DockManager.h>
-#include <qtadvanceddocking/DockWidget.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -24,10 +24,9 @@ namespace {
 ads::CDockManager::ConfigFlags kitConfiguration() {
     ads::CDockManager::ConfigFlags flags = ads::CDockManager::DefaultNonOpaqueConfig;
     // Sections close through the button of their own title widget only.
-    flags &= ~ads::CDockManager::ConfigFlags(ads::CDockManager::ActiveTabHasCloseButton |
-                                             ads::CDockManager::AllTabsHaveCloseButton |
-                                             ads::CDockManager::DockAreaHasCloseButton |
-                                             ads::CDockManager::MiddleMouseButtonClosesTab);
+    flags &= ~ads::CDockManager::ConfigFlags(
+        ads::CDockManager::ActiveTabHasCloseButton | ads::CDockManager::AllTabsHaveCloseButton |
+        ads::CDockManager::DockAreaHasCloseButton | ads::CDockManager::MiddleMouseButtonClosesTab);
     // The kit's titles are internal names for the feature sections; its tab list and floating
     // window titles would show them.
     flags &= ~ads::CDockManager::ConfigFlags(ads::CDockManager::DockAreaHasTabsMenuButton |
@@ -159,7 +158,9 @@ int ContainerWidget::stateVersion() const {
     return static_cast<int>(hash & 0x7fffffffU);
 }
 
-QByteArray ContainerWidget::saveState() const { return dockManager_->saveState(stateVersion()); }
+QByteArray ContainerWidget::saveState() const {
+    return dockManager_->saveState(stateVersion());
+}
 
 bool ContainerWidget::restoreState(const QByteArray& state) {
     if (state.isEmpty()) return false;

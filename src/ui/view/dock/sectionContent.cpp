@@ -1,13 +1,14 @@
 #include "ui/view/dock/sectionContent.h"
 
-#include <QBoxLayout>
-#include <QDebug>
-#include <QWidget>
 #include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
 #include <qtadvanceddocking/DockWidgetTab.h>
 #include <qtadvanceddocking/ElidingLabel.h>
+
+#include <QBoxLayout>
+#include <QDebug>
+#include <QWidget>
 
 #include "ui/view/dock/containerWidget.h"
 
@@ -35,7 +36,8 @@ void putTitleIntoTab(ads::CDockWidget* dock, QWidget* titleWidget) {
         return;
     }
     int index = 0;
-    const auto kitLabels = tab->findChildren<ads::CElidingLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto kitLabels =
+        tab->findChildren<ads::CElidingLabel*>(QString(), Qt::FindDirectChildrenOnly);
     for (ads::CElidingLabel* label : kitLabels) {
         const int at = layout->indexOf(label);
         if (at >= 0) index = at;
@@ -98,7 +100,9 @@ void SectionContent::setFlags(int flags) {
     dock_->setFeature(ads::CDockWidget::DockWidgetClosable, (flags_ & Closeable) != 0);
 }
 
-QWidget* SectionContent::titleWidget() const { return dock_.isNull() ? nullptr : titleWidget_.data(); }
+QWidget* SectionContent::titleWidget() const {
+    return dock_.isNull() ? nullptr : titleWidget_.data();
+}
 
 QWidget* SectionContent::contentWidget() const {
     return dock_.isNull() ? nullptr : dock_->widget();
@@ -108,7 +112,9 @@ ContainerWidget* SectionContent::containerWidget() const {
     return dock_.isNull() ? nullptr : container_.data();
 }
 
-ads::CDockWidget* SectionContent::dockWidget() const { return dock_.data(); }
+ads::CDockWidget* SectionContent::dockWidget() const {
+    return dock_.data();
+}
 
 SectionWidget* SectionContent::sectionWidget() const {
     return dock_.isNull() ? nullptr : dock_->dockAreaWidget();

@@ -9,17 +9,14 @@
 // every reference still held elsewhere stays valid but answers as a section that is hidden and
 // not placed, and ignores the calls that would change it.
 
+#include <qtadvanceddocking/DockAreaWidget.h>
+
 #include <QMetaType>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 
 class QWidget;
-
-namespace ads {
-class CDockAreaWidget;
-class CDockWidget;
-}  // namespace ads
 
 namespace ui::dock {
 
