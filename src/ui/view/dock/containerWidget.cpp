@@ -61,6 +61,9 @@ ContainerWidget::ContainerWidget(QWidget* parent) : QFrame(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     dockManager_ = new ads::CDockManager(this);
+    // The kit installs a style sheet of its own on the dock manager, which would win over the
+    // application's theme; the theme's sheet styles the kit's classes instead.
+    dockManager_->setStyleSheet(QString());
     layout->addWidget(dockManager_);
 }
 
