@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QToolButton>
+#include <map>
 
 #include "support/qtTestMain.h"
 #include "ui/dock/dockTestSupport.h"
@@ -472,6 +473,11 @@ void ContainerWidgetTest::stateRoundTripIntoFreshContainer() {
     QSplitter* column = ui::dock::findParentSplitter(
         sectionNamed(container, QStringLiteral("p0"))->contentWidget());
     QCOMPARE(column->sizes(), sizes);
+    // Sections that moved keep their title widgets in their tabs.
+    for (const auto& section : container.contents()) {
+        QVERIFY(section->dockWidget()->tabWidget()->isAncestorOf(section->titleWidget()));
+        QCOMPARE(section->titleWidget()->isVisible(), container.isSectionContentVisible(section));
+    }
     // The restored container saves the same arrangement again.
     DockWindow third;
     build(*third.container, sampleArrangement);
@@ -648,6 +654,21 @@ void ContainerWidgetTest::lookupsByName() {
          {QString(), QStringLiteral("P0"), QStringLiteral("p0 "), QStringLiteral("nothing")}) {
         QVERIFY(!helper::findSectionContentRefPtr(container, missing).has_value());
         QVERIFY(helper::findSectionContent(container, missing) == nullptr);
+    }
+    // Sections serve as keys of ordered maps, as the menus and the dock layout keep them.
+    std::map<SectionContent::RefPtr, bool> visibility;
+    QMap<SectionContent::RefPtr, QString> names;
+    for (const auto& section : container.contents()) {
+        visibility[section] = container.isSectionContentVisible(section);
+        names.insert(section, section->uniqueName());
+    }
+    QCOMPARE(int(visibility.size()), container.contents().size());
+    QCOMPARE(names.size(), container.contents().size());
+    for (const auto& section : container.contents()) {
+        const SectionContent::RefPtr copy =
+            *helper::findSectionContentRefPtr(container, section->uniqueName());
+        QCOMPARE(names.value(copy), section->uniqueName());
+        QVERIFY(visibility.count(copy) == 1);
     }
     // contents() keeps the order of creation.
     QStringList order;
