@@ -48,14 +48,20 @@ inline QWidget* makeTitleWidget(const QString& text) {
 inline SectionContent::RefPtr makeSection(ContainerWidget& container, const QString& name,
                                           QWidget* content = nullptr) {
     QWidget* title = makeTitleWidget(name);
-    if (content == nullptr) {
+    const bool ownContent = content == nullptr;
+    if (ownContent) {
         content = new QLabel(QStringLiteral("content of ") + name);
         content->setObjectName(QStringLiteral("content_") + name);
         content->setMinimumSize(40, 30);
     }
     SectionContent::RefPtr section =
         SectionContent::newSectionContent(name, &container, title, content);
-    if (section) {
+    if (!section) {
+        delete title;
+        if (ownContent) delete content;
+        return section;
+    }
+    {
         auto* close = title->findChild<QToolButton*>(QStringLiteral("closeButton"));
         QWeakPointer<SectionContent> weak = section;
         QObject::connect(close, &QToolButton::clicked, &container,

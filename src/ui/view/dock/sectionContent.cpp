@@ -81,6 +81,13 @@ SectionContent::RefPtr SectionContent::newSectionContent(const QString& uniqueNa
     dock->setFeatures(ads::CDockWidget::DockWidgetClosable | ads::CDockWidget::DockWidgetMovable |
                       ads::CDockWidget::DockWidgetFloatable);
     dock->setWidget(contentWidget, ads::CDockWidget::ForceNoScrollArea);
+    // Until the section is placed its tab belongs to nothing, and the kit would not delete it
+    // with a dock that was never placed; it stays with the dock, as the kit keeps the tab of a
+    // dock it took out of a tab group.
+    if (ads::CDockWidgetTab* tab = dock->tabWidget(); tab != nullptr && tab->parent() == nullptr) {
+        tab->setParent(dock);
+        tab->hide();
+    }
     if (titleWidget != nullptr) putTitleIntoTab(dock, titleWidget);
 
     RefPtr section(new SectionContent(uniqueName, container, dock, titleWidget));

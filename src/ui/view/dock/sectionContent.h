@@ -51,7 +51,8 @@ public:
     // it). The content widget is taken over; if it still sits in a dock of another container, it
     // is taken out of that dock first. The title widget is shown in the section's tab in place of
     // the kit's own title. Returns a null reference when the container or the content widget is
-    // missing, the unique name is empty or the container already has a section of that name.
+    // missing, the unique name is empty or the container already has a section of that name; the
+    // widgets then stay the caller's.
     static RefPtr newSectionContent(const QString& uniqueName, ContainerWidget* container,
                                     QWidget* titleWidget, QWidget* contentWidget);
 
