@@ -580,11 +580,17 @@ void ContainerWidgetTest::deadSectionAnswersHidden() {
     const auto unplaced = makeSection(*oldContainer, QStringLiteral("unplaced"));
     const QList<SectionContent::RefPtr> all = oldContainer->contents();
     QList<QPointer<QWidget>> contents;
-    for (const auto& each : all) contents << each->contentWidget();
+    QList<QPointer<QWidget>> tabs;
+    for (const auto& each : all) {
+        contents << each->contentWidget();
+        tabs << each->dockWidget()->tabWidget();
+    }
+    QVERIFY(unplaced->sectionWidget() == nullptr);
     oldContainer.reset();
     for (int i = 0; i < all.size(); ++i) {
         QVERIFY2(!all[i]->isAlive(), qPrintable(all[i]->uniqueName()));
         QVERIFY2(contents[i].isNull(), qPrintable(all[i]->uniqueName()));
+        QVERIFY2(tabs[i].isNull(), qPrintable(all[i]->uniqueName()));
     }
 
     QVERIFY(!section->isAlive());
