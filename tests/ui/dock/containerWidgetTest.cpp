@@ -250,6 +250,11 @@ void ContainerWidgetTest::titleWidgetSitsInTheTabWithoutKitCloseButtons() {
     DockWindow dock;
     build(*dock.container, sampleArrangement);
     QVERIFY(dock.show());
+    // A new kit title does not bring the kit's own label back.
+    for (const auto& section : dock.container->contents()) {
+        section->setTitle(section->uniqueName() + QStringLiteral(" title"));
+    }
+    DockWindow::settle();
     for (const auto& section : dock.container->contents()) {
         ads::CDockWidget* kitDock = section->dockWidget();
         QCOMPARE(kitDock->objectName(), section->uniqueName());

@@ -33,6 +33,8 @@ void putTitleIntoTab(ads::CDockWidget* dock, QWidget* titleWidget) {
     auto* layout = tab != nullptr ? qobject_cast<QBoxLayout*>(tab->layout()) : nullptr;
     if (layout == nullptr) {
         qWarning() << "dock: the tab of" << dock->objectName() << "has no box layout";
+        titleWidget->setParent(dock);
+        titleWidget->hide();
         return;
     }
     int index = 0;
