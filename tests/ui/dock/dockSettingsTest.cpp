@@ -79,14 +79,14 @@ void DockSettingsTest::roundTripRestoresTheArrangement() {
         dock.container->showSectionContent(sectionNamed(*dock.container, QStringLiteral("1")));
         settings::memorizeAdvancedDockAppearance(QStringLiteral("otherWindow"), *dock.container);
     }
+    // As at start-up: the arrangement is restored before the window shows.
     DockWindow dock;
     build(*dock.container, arrangement);
-    QVERIFY(dock.show());
     QVERIFY(describe(*dock.container) != saved);
     bool found = false;
     settings::rememberAdvancedDockAppearance(QStringLiteral("mainWindow"), *dock.container, found);
     QVERIFY(found);
-    DockWindow::settle();
+    QVERIFY(dock.show());
     QCOMPARE(describe(*dock.container), saved);
     QVERIFY(!dock.container->isSectionContentVisible(
         sectionNamed(*dock.container, QStringLiteral("1"))));
