@@ -30,7 +30,7 @@ const QString commonStyleFile = QStringLiteral(":resources/style.qss");
 // The rules that differ between the themes, appended to the common sheet.
 const QString darkThemeBlock = QStringLiteral(R"(
 /* dark theme */
-ads--SectionWidget #closeButton {
+ads--CDockAreaTitleBar #dockAreaCloseButton, ads--CDockWidgetTab #tabCloseButton {
     border: none;
     margin: 0px;
     padding: 0px;
@@ -50,8 +50,7 @@ QSpinBox::down-button, QDoubleSpinBox::down-button {
     width: 12px;
     border-image: url(:/resources/dark_images/down_dark.svg);
 }
-ads--ContainerWidget, ads--ContainerWidget QSplitter::handle,
-ContainerWidget, ContainerWidget QSplitter::handle {
+ui--dock--ContainerWidget, ads--CDockSplitter::handle {
     background: palette(base);
 }
 QComboBox {
@@ -71,7 +70,7 @@ QComboBox::down-arrow {
     image: url(:/resources/dark_images/down_dark.svg);
     width: 100%;
 }
-ads--SectionWidget #tabsMenuButton {
+ads--CDockAreaTitleBar #tabsMenuButton {
     border-width: 0px;
     qproperty-icon: url(:/resources/dark_images/down_dark.svg);
 }
@@ -89,7 +88,7 @@ QTreeView::branch:open:has-children {
 
 const QString lightThemeBlock = QStringLiteral(R"(
 /* light theme */
-ads--SectionWidget #closeButton {
+ads--CDockAreaTitleBar #dockAreaCloseButton, ads--CDockWidgetTab #tabCloseButton {
     border: none;
     margin: 0px;
     padding: 0px;
@@ -109,8 +108,7 @@ QSpinBox::down-button, QDoubleSpinBox::down-button {
     width: 12px;
     border-image: url(:/resources/down.svg);
 }
-ads--ContainerWidget, ads--ContainerWidget QSplitter::handle,
-ContainerWidget, ContainerWidget QSplitter::handle {
+ui--dock--ContainerWidget, ads--CDockSplitter::handle {
     background: palette(dark);
 }
 QComboBox {
@@ -130,7 +128,7 @@ QComboBox::down-arrow {
     image: url(:/resources/down.svg);
     width: 100%;
 }
-ads--SectionWidget #tabsMenuButton {
+ads--CDockAreaTitleBar #tabsMenuButton {
     border-width: 0px;
     qproperty-icon: url(:/resources/down.svg);
 }
