@@ -142,7 +142,11 @@ void HandMatrixView::selectHandByEvent(QMouseEvent* event) {
     if (!inputsEnabled_ || buttons == Qt::NoButton) {
         return;
     }
-    if (settingsHelper::rememberUnselectItemsWithRightMouseButton()) {
+    // The setting is read once per stroke: reading the store costs more than painting a cell.
+    if (strokeStart_) {
+        unselectWithRightButton_ = settingsHelper::rememberUnselectItemsWithRightMouseButton();
+    }
+    if (unselectWithRightButton_) {
         paintMode_ = buttons.testFlag(Qt::LeftButton);
     } else {
         if (buttons.testFlag(Qt::RightButton)) {

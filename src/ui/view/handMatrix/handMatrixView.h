@@ -71,6 +71,7 @@ private:
     bool showEquity_ = false;
     bool inputsEnabled_ = true;
     bool otherGroupsGreyedOut_ = false;
+    bool unselectWithRightButton_ = false;  // the user's setting, read at each stroke's start
 };
 
 class SuitTableView : public QTableView {
