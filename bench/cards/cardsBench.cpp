@@ -1,11 +1,11 @@
 // The card table's full repaint at 1x and 2x, the factory's cache at width 40 and a five-card
 // strip from a warm cache. Runs on the offscreen platform.
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-
-#include <benchmark/benchmark.h>
 
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/view/cards/cardFactory.h"

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
-
 #include <cstdio>
 #include <cstring>
 
@@ -38,7 +37,8 @@ int main(int argc, char** argv) {
         for (int width : {20, 40}) {
             for (const char* suit : {"d", "h", "s", "c"}) {
                 QString cards;
-                for (const char* rank : {"A", "K", "Q", "J", "T", "9", "8", "7", "6", "5", "4", "3", "2"})
+                for (const char* rank :
+                     {"A", "K", "Q", "J", "T", "9", "8", "7", "6", "5", "4", "3", "2"})
                     cards += QString::fromLatin1(rank) + QString::fromLatin1(suit);
                 if (*suit == 'c') cards += ui::CardFactory::RANDOM_CARD;
                 auto* label = new QLabel;

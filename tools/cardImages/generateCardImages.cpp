@@ -14,8 +14,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
-#include <QFont>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +23,6 @@
 #include <QStringList>
 #include <QSvgGenerator>
 #include <QTransform>
-
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -227,13 +226,16 @@ int main(int argc, char** argv) {
                  drawGlyph(painter, font, QChar('?'), QRectF(55, 85, 140, 180), Qt::white);
              }));
 
-    // Suit symbols, with lighter spades for the dark theme.
+    // Suit symbols, lighter for the dark theme.
     const char* suitNames[4] = {"diamond", "heart", "spade", "club"};
+    const QColor darkThemeColors[4] = {QColor("#7f7fff"), QColor("#f06060"), QColor("#c8c8c8"),
+                                       QColor("#20b050")};
     for (int suit = 0; suit < 4; ++suit) {
         for (bool dark : {false, true}) {
-            const QColor color = dark && suit == 2 ? QColor("#c8c8c8") : suitColor(suit);
-            const QString name = dark ? QStringLiteral("dark_images/%1_dark.svg").arg(suitNames[suit])
-                                      : QStringLiteral("%1.svg").arg(suitNames[suit]);
+            const QColor color = dark ? darkThemeColors[suit] : suitColor(suit);
+            const QString name =
+                dark ? QStringLiteral("dark_images/%1_dark.svg").arg(suitNames[suit])
+                     : QStringLiteral("%1.svg").arg(suitNames[suit]);
             emitFile(name, svgOf(kIconSize, kIconSize, QString::fromLatin1(suitNames[suit]),
                                  [&](QPainter& painter) {
                                      drawShapes(painter, suitShapes(suit),

@@ -6,7 +6,6 @@
 #include <QStyleOptionViewItem>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-
 #include <functional>
 #include <set>
 
@@ -212,25 +211,25 @@ private slots:
         QTest::addColumn<QStringList>("drawn");  // file per place, empty: nothing drawn
         const QString random = QStringLiteral("random");
         QTest::newRow("empty") << "" << 40 << true << 4 << -1 << QSize(4, 64) << QStringList();
-        QTest::newRow("one character") << "A" << 40 << true << 4 << -1 << QSize(4, 64)
-                                       << QStringList();
-        QTest::newRow("random cards") << "rnrn" << 40 << true << 4 << -1 << QSize(92, 64)
-                                      << QStringList({random, random});
-        QTest::newRow("width 20, spacing -1") << "AhKd7c" << 20 << true << -1 << -1
-                                              << QSize(68, 32) << QStringList({"Ah", "Kd", "7c"});
+        QTest::newRow("one character")
+            << "A" << 40 << true << 4 << -1 << QSize(4, 64) << QStringList();
+        QTest::newRow("random cards")
+            << "rnrn" << 40 << true << 4 << -1 << QSize(92, 64) << QStringList({random, random});
+        QTest::newRow("width 20, spacing -1") << "AhKd7c" << 20 << true << -1 << -1 << QSize(68, 32)
+                                              << QStringList({"Ah", "Kd", "7c"});
         QTest::newRow("vertical") << "AhKd" << 20 << false << -1 << -1 << QSize(24, 62)
                                   << QStringList({"Ah", "Kd"});
-        QTest::newRow("vertical, own spacing") << "Ts9c" << 40 << false << 1 << 3
-                                               << QSize(42, 3 + 2 * 59)
-                                               << QStringList({"Ts", "9c"});
-        QTest::newRow("lower-case rank skipped") << "ahKd" << 40 << true << 4 << -1
-                                                 << QSize(92, 64) << QStringList({"", "Kd"});
-        QTest::newRow("other letters skipped") << "XxAh1c" << 40 << true << 4 << -1
-                                               << QSize(136, 64) << QStringList({"", "Ah", ""});
+        QTest::newRow("vertical, own spacing")
+            << "Ts9c" << 40 << false << 1 << 3 << QSize(42, 3 + 2 * 59)
+            << QStringList({"Ts", "9c"});
+        QTest::newRow("lower-case rank skipped")
+            << "ahKd" << 40 << true << 4 << -1 << QSize(92, 64) << QStringList({"", "Kd"});
+        QTest::newRow("other letters skipped")
+            << "XxAh1c" << 40 << true << 4 << -1 << QSize(136, 64) << QStringList({"", "Ah", ""});
         QTest::newRow("odd length: last character ignored")
             << "Ah7" << 40 << true << 4 << -1 << QSize(48, 64) << QStringList({"Ah"});
-        QTest::newRow("upper-case suit skipped") << "AHrn" << 40 << true << 4 << -1
-                                                 << QSize(92, 64) << QStringList({"", random});
+        QTest::newRow("upper-case suit skipped")
+            << "AHrn" << 40 << true << 4 << -1 << QSize(92, 64) << QStringList({"", random});
         QTest::newRow("non-Latin characters skipped")
             << QString::fromUtf8("A\u2665\u00e4d") << 40 << true << 4 << -1 << QSize(92, 64)
             << QStringList({"", ""});
@@ -259,8 +258,8 @@ private slots:
                 if (drawn[i].isEmpty()) continue;
                 const QPoint at = horizontal ? QPoint(gx + i * (gx + width), gy)
                                              : QPoint(gx, gy + i * (gy + height));
-                painter.drawImage(at,
-                                  rendered(globals::cardImagePath + drawn[i] + ".svg", width, height));
+                painter.drawImage(
+                    at, rendered(globals::cardImagePath + drawn[i] + ".svg", width, height));
             }
         }
         QCOMPARE(image, expected);
@@ -288,8 +287,8 @@ private slots:
         QTest::newRow("520 x 300") << suits << QSize(520, 300) << QSize(40, 55);
         QTest::newRow("limited by height") << suits << QSize(1000, 100) << QSize(18, 24);
         QTest::newRow("ranks in rows") << ranks << QSize(300, 1000) << QSize(55, 76);
-        QTest::newRow("ranks in rows, limited by width") << ranks << QSize(100, 1000)
-                                                         << QSize(25, 34);
+        QTest::newRow("ranks in rows, limited by width")
+            << ranks << QSize(100, 1000) << QSize(25, 34);
     }
     void delegateCellSize() {
         QFETCH(int, format);
@@ -387,7 +386,8 @@ private slots:
         QCOMPARE(label.CardRect(), QRect(14, 0, 71, 100));
         label.resize(80, 56);
         QCOMPARE(label.CardRect(), QRect(20, 0, 40, 56));
-        const QImage ah = label.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage ah =
+            label.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QVERIFY(countNear(ah, QRect(20, 0, 40, 56), kSuitColors[1], 12) > 100);
         QCOMPARE(countNear(ah, QRect(0, 0, 20, 56), kSuitColors[1], 12), 0);
 

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-
 #include <memory>
 
 #include "support/qtTestMain.h"
@@ -14,6 +13,7 @@
 #include "ui/view/cards/cardTableItemDelegate.h"
 #include "ui/view/cards/cardTextLine.h"
 #include "ui/view/cards/cardWidgetViewController.h"
+#include "ui/view/styledWidgets/iconButton.h"
 
 using ui::CardSelectionTableModel;
 using ui::CardWidgetViewController;
@@ -51,8 +51,8 @@ class CardWidgetTest : public QObject {
     // A move with the buttons held, delivered as the window system would.
     void moveTo(const QString& card, Qt::MouseButtons buttons) {
         const QPoint at = centreOf(card);
-        QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton,
-                         buttons, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton, buttons,
+                         Qt::NoModifier);
         QSpontaneKeyEvent::setSpontaneous(&move);
         QApplication::sendEvent(viewport(), &move);
     }
@@ -99,7 +99,8 @@ private slots:
         // Cells at the card's proportions, all alike.
         const QSize cell(view->columnWidth(0), view->rowHeight(0));
         QVERIFY(qAbs(cell.height() * 283.0 / 390.0 - cell.width()) <= 2.0);
-        for (int column = 1; column < 13; ++column) QCOMPARE(view->columnWidth(column), cell.width());
+        for (int column = 1; column < 13; ++column)
+            QCOMPARE(view->columnWidth(column), cell.width());
         QCOMPARE(panel_->TextLine()->text(), QString());
         QVERIFY(panel_->DiceButton()->text().isEmpty());
         QVERIFY(!panel_->DiceButton()->icon().isNull());
@@ -164,6 +165,24 @@ private slots:
         QCOMPARE(model_->GetDeadcards(), QString());
     }
 
+    // A press beside the cells chooses no mode; the first cell the drag reaches does, and the
+    // rest of the drag keeps it.
+    void dragStartingBesideTheCells() {
+        model_->SetBoardCards(QStringLiteral("AhKh7h"));
+        const QPoint beside(panel_->TableView()->viewport()->width() - 1, 0);
+        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, beside);
+        QCOMPARE(model_->GetBoardCards(), QStringLiteral("AhKh7h"));
+        for (const QString& card : {"Ah", "Qh", "Kh"}) moveTo(card, Qt::LeftButton);
+        release("Kh", Qt::LeftButton);
+        QCOMPARE(model_->GetBoardCards(), QStringLiteral("7h"));
+        // And a drag from a free card after it adds again.
+        press("2c", Qt::LeftButton);
+        moveTo("7h", Qt::LeftButton);
+        moveTo("3c", Qt::LeftButton);
+        release("3c", Qt::LeftButton);
+        QCOMPARE(model_->GetBoardCards(), QStringLiteral("7h3c2c"));
+    }
+
     void controlClickMakesDead() {
         model_->SetBoardCards(QStringLiteral("AhKd7c2s3h"));
         QSignalSpy finished(panel_, &CardWidgetViewController::cardsChanged);
@@ -182,8 +201,11 @@ private slots:
         QTest::addColumn<QString>("afterRightOnBoardCard");
         QTest::addColumn<QString>("afterRightOnFreeCard");
         QTest::addColumn<QString>("afterLeftOnBoardCard");
-        QTest::newRow("setting off: right does nothing") << false << "AhKd7c" << "AhKd7c" << "Kd7c";
-        QTest::newRow("setting on: right removes, left adds") << true << "Kd7c" << "Kd7c"
+        QTest::newRow("setting off: right does nothing") << false << "AhKd7c"
+                                                         << "AhKd7c"
+                                                         << "Kd7c";
+        QTest::newRow("setting on: right removes, left adds") << true << "Kd7c"
+                                                              << "Kd7c"
                                                               << "Kd7c";
     }
     void rightButton() {
@@ -202,7 +224,8 @@ private slots:
         // Left on a board card: deselects with the setting off, leaves it with the setting on.
         model_->SetBoardCards(QStringLiteral("AhKd7c"));
         QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, centreOf("Ah"));
-        QCOMPARE(model_->GetBoardCards(), setting ? QStringLiteral("AhKd7c") : afterLeftOnBoardCard);
+        QCOMPARE(model_->GetBoardCards(),
+                 setting ? QStringLiteral("AhKd7c") : afterLeftOnBoardCard);
         // Left on a free card adds in both modes.
         QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, centreOf("2s"));
         QVERIFY(model_->GetBoardCards().endsWith(QStringLiteral("2s")));

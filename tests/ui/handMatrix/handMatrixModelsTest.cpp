@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
+#include "backend/range/tree/treeFolderNode.h"
+#include "backend/range/tree/treeReferenceNodes.h"
 #include "support/qtTestMain.h"
 #include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/equity/equityMatrixModel.h"
@@ -233,6 +235,42 @@ private slots:
         QCOMPARE(itemOf(topModel, "AA")->groupWeights[0].weight, 6.0);
     }
 
+    // Siblings are shown only under a range or a reference to one; below a reference the
+    // referenced range is the parent range.
+    void shownRangesFollowTheParentKind() {
+        Family family(1);
+        auto& referenced = family.groups[0]->GetRange();
+        matrixTest::setRange(referenced, "AKs,QQ");
+        auto* reference =
+            family.groups[0]->AddChild<backend::range::TreeRangeInternalReferenceNode>(
+                *family.groups[0]);
+        auto* below = reference->AddChild<backend::range::TreeRangeNode>(
+            "below", false, matrixTest::colorPair(5, 6, 7));
+        auto* beside = reference->AddChild<backend::range::TreeRangeNode>(
+            "beside", false, matrixTest::colorPair(8, 9, 10));
+        matrixTest::setRange(below->GetRange(), "AKs");
+        matrixTest::setRange(beside->GetRange(), "AKs,QQ");
+        HandMatrixGroupModel model(below);
+        QVERIFY(itemOf(model, "JJ")->outsideParentRange);
+        QVERIFY(!itemOf(model, "QQ")->outsideParentRange);
+        QCOMPARE(itemOf(model, "AKs")->groupWeights.size(), std::size_t(2));
+        QCOMPARE(itemOf(model, "QQ")->groupWeights.size(), std::size_t(1));
+        QCOMPARE(itemOf(model, "QQ")->groupWeights[0].colorFrom, QColor(8, 9, 10));
+
+        backend::range::Tree tree;
+        auto* folder = tree.GetRoot().AddChild<backend::range::TreeFolderNode>("Custom Ranges");
+        auto* first = folder->AddChild<backend::range::TreeRangeNode>(
+            "first", false, matrixTest::colorPair(10, 20, 30));
+        auto* second = folder->AddChild<backend::range::TreeRangeNode>(
+            "second", false, matrixTest::colorPair(90, 80, 70));
+        matrixTest::setRange(first->GetRange(), "AKs");
+        matrixTest::setRange(second->GetRange(), "AKs");
+        HandMatrixGroupModel inFolder(second);
+        QCOMPARE(itemOf(inFolder, "AKs")->groupWeights.size(), std::size_t(1));
+        QVERIFY(itemOf(inFolder, "AKs")->groupWeights[0].isCurrentRange);
+        QVERIFY(!itemOf(inFolder, "72o")->outsideParentRange);
+    }
+
     void weightColours() {
         Family family(1);
         auto& range = family.groups[0]->GetRange();
@@ -253,6 +291,43 @@ private slots:
         QCOMPARE(itemOf(model, "AKs")->weight, 750);
         QCOMPARE(itemOf(model, "AKs")->weightColorFrom, QColor(255, 255, 255));
         QCOMPARE(itemOf(model, "AKs")->weightColorTo, QColor(235, 235, 235));
+    }
+
+    // The flow of a new weight: picked from "New Weight", painted, kept by the list, shown in
+    // the cell in the row's colours; changing the row's weight carries cells and colour along.
+    void paintingAtANewWeightGroup() {
+        Family family(2);
+        ui::HandRangeWeightGroupModel groups(family.groups[0]);
+        HandMatrixGroupModel model(family.groups[0]);
+        const auto groupsTester = matrixTest::attachTester(&groups);
+        const auto tester = matrixTest::attachTester(&model);
+        model.SetWeightGroupModel(&groups);
+        QObject::connect(&groups, &ui::HandRangeWeightGroupModel::weightGroupSelected, &model,
+                         &HandMatrixGroupModel::SetWeight);
+        groups.SynchronizeWeightGroups();
+        groups.SelectRow(groups.index(1, 0));
+        QCOMPARE(model.GetWeight(), 1);
+        groups.SetCurrentWeightGroupWeight(350);
+        model.SetWeight(groups.GetCurrentWeightGroup()->weight);
+        model.SetSelection(QItemSelection(model.index(0, 0), model.index(0, 3)), true);
+        groups.SynchronizeWeightGroups();
+        const ui::HandRangeWeightGroupInfo* row = groups.GetWeightGroupInfo(350);
+        QVERIFY(row != nullptr);
+        QVERIFY(row->style.from.isValid());
+        model.UpdateRangeNode();
+        QCOMPARE(itemOf(model, "AQs")->weight, 350);
+        QCOMPARE(itemOf(model, "AQs")->weightColorFrom, row->style.from);
+        const QColor color = row->style.from;
+        groups.SetCurrentWeightGroupWeight(700);
+        model.UpdateRangeNode();
+        QCOMPARE(itemOf(model, "AA")->weight, 700);
+        QCOMPARE(itemOf(model, "AA")->weightColorFrom, color);
+        QCOMPARE(itemOf(model, "AA")->groupWeights[0].weight, 6 * 0.7);
+        // The sibling's model sees the same colour for the weight: it is the family's.
+        family.groups[1]->GetRange().AddSuits(classIndex("KK"), 0x08CE, 700);
+        ui::HandRangeWeightGroupModel siblingGroups(family.groups[1]);
+        siblingGroups.SynchronizeWeightGroups();
+        QCOMPARE(siblingGroups.GetWeightGroupInfo(700)->style.from, color);
     }
 
     void updateSignalsTheRectangleOfChangedCells() {

@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <QStringList>
-
 #include <random>
 #include <utility>
 
@@ -114,7 +113,9 @@ Qt::ItemFlags CardSelectionTableModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
-bool CardSelectionTableModel::setData(const QModelIndex&, const QVariant&, int) { return false; }
+bool CardSelectionTableModel::setData(const QModelIndex&, const QVariant&, int) {
+    return false;
+}
 
 QVariant CardSelectionTableModel::headerData(int, Qt::Orientation, int role) const {
     if (role == Qt::SizeHintRole) return QSize(1, 1);
@@ -127,9 +128,13 @@ const CardTableItemInfo* CardSelectionTableModel::GetCardTableItemInfo(
     return cell < 0 ? nullptr : &cells_[cell];
 }
 
-QString CardSelectionTableModel::GetBoardCards() const { return boardCards_; }
+QString CardSelectionTableModel::GetBoardCards() const {
+    return boardCards_;
+}
 
-QString CardSelectionTableModel::GetDeadcards() const { return deadCards_; }
+QString CardSelectionTableModel::GetDeadcards() const {
+    return deadCards_;
+}
 
 CardSelectionTableModel::DisplayFormat CardSelectionTableModel::GetDisplayFormat() const {
     return displayFormat_;
@@ -231,7 +236,8 @@ void CardSelectionTableModel::applyToCell(int cell, bool selectPositively, bool 
     CardTableItemInfo& info = cells_[cell];
     const auto leaveBoard = [this, &info] {
         for (CardTableItemInfo& other : cells_) {
-            if (other.isBoardCard && other.boardPosition > info.boardPosition) --other.boardPosition;
+            if (other.isBoardCard && other.boardPosition > info.boardPosition)
+                --other.boardPosition;
         }
         info.isBoardCard = false;
         info.boardPosition = -1;

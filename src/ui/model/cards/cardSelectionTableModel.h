@@ -5,7 +5,6 @@
 #include <QMetaType>
 #include <QString>
 #include <Qt>
-
 #include <array>
 #include <functional>
 
@@ -13,7 +12,7 @@ namespace ui {
 
 // One card of the board and dead-card table.
 struct CardTableItemInfo {
-    QString cardText;        // rank from "AKQJT98765432", suit from "dhsc": "Ad", "Tc"
+    QString cardText;  // rank from "AKQJT98765432", suit from "dhsc": "Ad", "Tc"
     bool isBoardCard = false;
     bool isDeadCard = false;
     int boardPosition = -1;  // 0 to 2 flop, 3 turn, 4 river; -1 off the board

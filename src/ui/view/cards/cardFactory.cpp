@@ -10,7 +10,9 @@ namespace ui {
 
 namespace {
 
-int cardHeight(int width) { return width * 56 / 40; }
+int cardHeight(int width) {
+    return width * 56 / 40;
+}
 
 QPixmap renderCard(const QString& file, int width) {
     QPixmap pixmap(width, cardHeight(width));
@@ -74,8 +76,8 @@ QPixmap CardFactory::CreateCardsPixmap(const QString& cards, int width, bool hor
             if (rank != kNoLetter && suit != kNoLetter) card = &cardPixmaps_[13 * suit + rank];
         }
         if (card == nullptr) continue;
-        const QPoint at = horizontal ? QPoint(gx + i * (gx + width), gy)
-                                     : QPoint(gx, gy + i * (gy + height));
+        const QPoint at =
+            horizontal ? QPoint(gx + i * (gx + width), gy) : QPoint(gx, gy + i * (gy + height));
         painter.drawPixmap(at, *card);
     }
     return strip;

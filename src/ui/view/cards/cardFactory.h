@@ -2,7 +2,6 @@
 
 #include <QPixmap>
 #include <QString>
-
 #include <array>
 
 namespace ui {

@@ -26,15 +26,16 @@ CardSelectionTableView::CardSelectionTableView(QWidget* parent) : QTableView(par
     setStyleSheet(QStringLiteral("QTableView {background-color: transparent; border: none;}"));
 }
 
-void CardSelectionTableView::setModel(QAbstractItemModel* model) { QTableView::setModel(model); }
+void CardSelectionTableView::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
+}
 
 void CardSelectionTableView::setModel(CardSelectionTableModel* model) {
     if (model_ != nullptr) disconnect(this, nullptr, model_, nullptr);
     QTableView::setModel(model);
     model_ = model;
     if (model_ == nullptr) return;
-    connect(this,
-            qOverload<const QItemSelection&, bool>(&CardSelectionTableView::selectionChanged),
+    connect(this, qOverload<const QItemSelection&, bool>(&CardSelectionTableView::selectionChanged),
             model_, &CardSelectionTableModel::SetSelection);
 }
 
@@ -56,6 +57,9 @@ void CardSelectionTableView::selectSuitByEvent(QMouseEvent* event) {
             selectPositively = selectPositively_;
         }
     }
+    // The drag's mode is chosen by the first cell it handles, also when the press was beside
+    // the cells.
+    released_ = false;
     emit selectionChanged(QItemSelection(index, index), selectPositively);
     event->accept();
 }
@@ -63,7 +67,6 @@ void CardSelectionTableView::selectSuitByEvent(QMouseEvent* event) {
 void CardSelectionTableView::mousePressEvent(QMouseEvent* event) {
     selectSuitByEvent(event);
     event->accept();
-    released_ = false;
 }
 
 void CardSelectionTableView::mouseMoveEvent(QMouseEvent* event) {

@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSvgRenderer>
-
 #include <algorithm>
 
 #include "globals/globals.h"
@@ -16,13 +15,17 @@ CardTableItemDelegate::CardTableItemDelegate(DisplayFormat format, QObject* pare
 
 CardTableItemDelegate::~CardTableItemDelegate() = default;
 
-void CardTableItemDelegate::SetDisplayFormat(DisplayFormat format) { displayFormat_ = format; }
+void CardTableItemDelegate::SetDisplayFormat(DisplayFormat format) {
+    displayFormat_ = format;
+}
 
 CardTableItemDelegate::DisplayFormat CardTableItemDelegate::GetDisplayFormat() const {
     return displayFormat_;
 }
 
-void CardTableItemDelegate::SetViewSize(QSize size) { viewSize_ = size; }
+void CardTableItemDelegate::SetViewSize(QSize size) {
+    viewSize_ = size;
+}
 
 void CardTableItemDelegate::paintCard(QPainter* painter, const QRect& rect, const QString& card,
                                       double opacity) const {
@@ -30,8 +33,8 @@ void CardTableItemDelegate::paintCard(QPainter* painter, const QRect& rect, cons
     painter->setOpacity(opacity);
     std::shared_ptr<QSvgRenderer>& renderer = renderers_[card];
     if (!renderer) {
-        renderer = std::make_shared<QSvgRenderer>(globals::cardImagePath + card +
-                                                  QStringLiteral(".svg"));
+        renderer =
+            std::make_shared<QSvgRenderer>(globals::cardImagePath + card + QStringLiteral(".svg"));
     }
     renderer->render(painter, QRectF(rect));
     painter->restore();

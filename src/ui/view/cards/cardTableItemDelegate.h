@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QSize>
 #include <QStyledItemDelegate>
-
 #include <memory>
 
 class QSvgRenderer;

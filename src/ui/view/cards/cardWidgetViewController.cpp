@@ -1,7 +1,6 @@
 #include "ui/view/cards/cardWidgetViewController.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,6 +8,7 @@
 #include "ui/view/cards/cardSelectionTableView.h"
 #include "ui/view/cards/cardTableItemDelegate.h"
 #include "ui/view/cards/cardTextLine.h"
+#include "ui/view/styledWidgets/iconButton.h"
 
 namespace ui {
 
@@ -16,7 +16,7 @@ CardWidgetViewController::CardWidgetViewController(CardSelectionTableModel& mode
     : QWidget(parent),
       model_(&model),
       textLine_(new CardTextLine),
-      diceButton_(new QPushButton(QIcon(QStringLiteral(":/resources/dice.svg")), QString())),
+      diceButton_(new StyledIconButton(QStringLiteral(":/resources/dice.svg"), QString())),
       topWidget_(new QWidget),
       tableContainer_(new QWidget),
       tableView_(new CardSelectionTableView),

@@ -2,14 +2,13 @@
 
 #include <QWidget>
 
-class QPushButton;
-
 namespace ui {
 
 class CardSelectionTableModel;
 class CardSelectionTableView;
 class CardTableItemDelegate;
 class CardTextLine;
+class StyledIconButton;
 
 // The board and dead-card panel: the board text line with the dice button above the card table.
 // All three edit the one card selection model; cardsChanged tells that an edit is complete (mouse
@@ -22,7 +21,7 @@ public:
 
     CardTextLine* TextLine() const { return textLine_; }
     CardSelectionTableView* TableView() const { return tableView_; }
-    QPushButton* DiceButton() const { return diceButton_; }
+    StyledIconButton* DiceButton() const { return diceButton_; }
     CardTableItemDelegate* ItemDelegate() const { return itemDelegate_; }
 
 signals:
@@ -37,7 +36,7 @@ private slots:
 private:
     CardSelectionTableModel* model_;
     CardTextLine* textLine_;
-    QPushButton* diceButton_;
+    StyledIconButton* diceButton_;
     QWidget* topWidget_;
     QWidget* tableContainer_;
     CardSelectionTableView* tableView_;
