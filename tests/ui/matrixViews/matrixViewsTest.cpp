@@ -344,6 +344,31 @@ private slots:
         QCOMPARE(selectedClasses(f.model), (std::set<std::string>{"AA", "AQs"}));
     }
 
+    // The painted view: a held cell in its group's colours, the hovered cell gold.
+    void paintedViewShowsGroupsAndHover() {
+        Fixture f;
+        f.family.groups[0]->GetRange().AddSuits(classIndex("AA"), 0xFFFF, 1000);
+        f.model.UpdateRangeNode();
+        QHoverEvent hover(QEvent::HoverMove, centreOf("KQs"), QPoint(-1, -1));
+        QApplication::sendEvent(f.viewport(), &hover);
+        const QImage image = f.viewport()->grab().toImage();
+        const auto within = [](const QColor& c, const QColor& a, const QColor& b) {
+            const auto in = [](int v, int x, int y) {
+                return v >= std::min(x, y) - 3 && v <= std::max(x, y) + 3;
+            };
+            return in(c.red(), a.red(), b.red()) && in(c.green(), a.green(), b.green()) &&
+                   in(c.blue(), a.blue(), b.blue());
+        };
+        // Family colours of the first group: (40, 250, 120) to half of it.
+        const QColor aces = image.pixelColor(5, 25);
+        QVERIFY2(within(aces, QColor(40, 250, 120), QColor(20, 125, 60)),
+                 qPrintable(aces.name()));
+        const QPoint kqs = centreOf("KQs") + QPoint(-12, 8);
+        const QColor hovered = image.pixelColor(kqs);
+        QVERIFY2(within(hovered, QColor(255, 225, 64), QColor(255, 192, 0)),
+                 qPrintable(hovered.name()));
+    }
+
     void styleSwitchUpdatesMatrixDelegates() {
         HandMatrixView counted;
         auto* delegate = new CountingDelegate(&counted);
