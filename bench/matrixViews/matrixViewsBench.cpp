@@ -4,14 +4,14 @@
 // (4 ms), painting one cell in a drag (50 us) and the suit table's repaint (3 ms).
 // Run under QT_SCALE_FACTOR=2 as well: the view-painting cases then paint at the screen's ratio.
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QStyleOptionViewItem>
-
-#include <benchmark/benchmark.h>
 
 #include "ui/matrixViews/matrixScene.h"
 #include "ui/model/handMatrix/suitTableModels.h"
@@ -162,8 +162,7 @@ void BM_DragPaintOneCell(benchmark::State& state) {
             state.ResumeTiming();
             continue;
         }
-        sendMouse(viewport, QEvent::MouseMove, centreOf(view, cell), Qt::NoButton,
-                  Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseMove, centreOf(view, cell), Qt::NoButton, Qt::LeftButton);
         const QModelIndex index = view.model()->index(cell / 13, cell % 13);
         if (throughWidget) {
             viewport->repaint(view.visualRect(index));

@@ -241,7 +241,7 @@ private slots:
         family.groups[1]->SetColor(matrixTest::colorPair(100, 190, 120));
         auto& own = family.groups[0]->GetRange();
         auto& sibling = family.groups[1]->GetRange();
-        own.AddSuits(classIndex("AA"), 0xFFFF, 1000);           // one group alone
+        own.AddSuits(classIndex("AA"), 0xFFFF, 1000);            // one group alone
         own.AddSuits(classIndex("AKs"), 0x0001 | 0x0020, 1000);  // AKs shared half and half
         sibling.AddSuits(classIndex("AKs"), 0x0400 | 0x8000, 1000);
         own.AddSuits(classIndex("KQs"), 0x0400, 1000);  // KsQs, blocked by the board below
@@ -301,8 +301,8 @@ private slots:
         QFETCH(qreal, ratio);
         HandMatrixItemInfo dead = equityCell(0.5);
         dead.groupWeights.clear();
-        RecordModel<HandMatrixItemInfo> model({equityCell(0.0), equityCell(0.5), equityCell(1.0),
-                                               equityCell(0.0, 0.0), dead});
+        RecordModel<HandMatrixItemInfo> model(
+            {equityCell(0.0), equityCell(0.5), equityCell(1.0), equityCell(0.0, 0.0), dead});
         ui::HandMatrixItemEquityDelegate delegate;
         delegate.SetViewSize(QSize(kView, kView));
 
@@ -500,11 +500,10 @@ private slots:
         QVERIFY(strongest > 200);
         const QColor inkColour = held.pixelColor(ink);
         const auto faded = [&](double opacity, const QColor& under) {
-            return QColor(static_cast<int>(under.red() + opacity * (inkColour.red() - under.red())),
-                          static_cast<int>(under.green() +
-                                           opacity * (inkColour.green() - under.green())),
-                          static_cast<int>(under.blue() +
-                                           opacity * (inkColour.blue() - under.blue())));
+            return QColor(
+                static_cast<int>(under.red() + opacity * (inkColour.red() - under.red())),
+                static_cast<int>(under.green() + opacity * (inkColour.green() - under.green())),
+                static_cast<int>(under.blue() + opacity * (inkColour.blue() - under.blue())));
         };
         // Unheld: a (245, 245, 245) fill at 40 % over white, then the symbol at 40 %.
         const QColor unheld = onWhite(unheldModel).pixelColor(ink);

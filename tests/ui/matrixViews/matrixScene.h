@@ -71,9 +71,9 @@ struct EquityRange {
         setRange(node->GetRange(), "QQ+,AKs");
         std::string everything;
         for (int index = 0; index < 169; ++index) {
-            everything += (index == 0 ? "" : ",") + ui::utility::labelHelper::getHandIndexLabel(
-                                                        index / 13, index % 13)
-                                                        .toStdString();
+            everything +=
+                (index == 0 ? "" : ",") +
+                ui::utility::labelHelper::getHandIndexLabel(index / 13, index % 13).toStdString();
         }
         std::atomic<bool> abort{false};
         // The engine reads technical range text: class tokens only.

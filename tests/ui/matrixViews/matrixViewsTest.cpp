@@ -58,8 +58,7 @@ void stroke(QWidget* viewport, const std::vector<QPoint>& points,
     for (std::size_t k = 1; k < points.size(); ++k) {
         sendMouse(viewport, QEvent::MouseMove, points[k], Qt::NoButton, button, modifiers);
     }
-    sendMouse(viewport, QEvent::MouseButtonRelease, points.back(), button, Qt::NoButton,
-              modifiers);
+    sendMouse(viewport, QEvent::MouseButtonRelease, points.back(), button, Qt::NoButton, modifiers);
 }
 
 void click(QWidget* viewport, const std::string& handClass,
@@ -158,9 +157,7 @@ class MatrixViewsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        testSupport::clearSettings();
-    }
+    void init() { testSupport::clearSettings(); }
 
     void constructionAndGeometry() {
         Fixture f;
@@ -206,20 +203,18 @@ private slots:
         QTest::addColumn<QString>("handClass");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("Shift on ATs") << "ATs" << int(Qt::ShiftModifier)
-                                      << QStringList{"ATs", "AJs", "AQs", "AKs", "AA"};
-        QTest::newRow("Shift on ATo") << "ATo" << int(Qt::ShiftModifier)
-                                      << QStringList{"ATo", "AJo", "AQo", "AKo", "AA"};
-        QTest::newRow("Shift on 99") << "99" << int(Qt::ShiftModifier)
-                                     << QStringList{"99", "TT", "JJ", "QQ", "KK", "AA"};
+        QTest::newRow("Shift on ATs")
+            << "ATs" << int(Qt::ShiftModifier) << QStringList{"ATs", "AJs", "AQs", "AKs", "AA"};
+        QTest::newRow("Shift on ATo")
+            << "ATo" << int(Qt::ShiftModifier) << QStringList{"ATo", "AJo", "AQo", "AKo", "AA"};
+        QTest::newRow("Shift on 99")
+            << "99" << int(Qt::ShiftModifier) << QStringList{"99", "TT", "JJ", "QQ", "KK", "AA"};
         QTest::newRow("Control on T9s")
             << "T9s" << int(Qt::ControlModifier) << QStringList{"T9s", "JTs", "QJs", "KQs", "AKs"};
-        QTest::newRow("Control on A5s") << "A5s" << int(Qt::ControlModifier)
-                                        << QStringList{"A5s"};
-        QTest::newRow("Control on A2o") << "A2o" << int(Qt::ControlModifier)
-                                        << QStringList{"A2o"};
-        QTest::newRow("Control on K2o") << "K2o" << int(Qt::ControlModifier)
-                                        << QStringList{"K2o", "A3o"};
+        QTest::newRow("Control on A5s") << "A5s" << int(Qt::ControlModifier) << QStringList{"A5s"};
+        QTest::newRow("Control on A2o") << "A2o" << int(Qt::ControlModifier) << QStringList{"A2o"};
+        QTest::newRow("Control on K2o")
+            << "K2o" << int(Qt::ControlModifier) << QStringList{"K2o", "A3o"};
     }
     void modifierLines() {
         QFETCH(QString, handClass);
@@ -304,8 +299,7 @@ private slots:
         auto* created = f.view.createToolTipWidget(nullptr, QPoint());
         auto* groupHover = qobject_cast<ui::SuitHoverWidget*>(created);
         QVERIFY(groupHover != nullptr);
-        QVERIFY(static_cast<ui::SuitInfoTableGroupItemDelegate*>(
-                    groupHover->GetSuitTableDelegate())
+        QVERIFY(static_cast<ui::SuitInfoTableGroupItemDelegate*>(groupHover->GetSuitTableDelegate())
                     ->GetOtherGroupsGreyedOut());
         delete created;
 
@@ -361,8 +355,7 @@ private slots:
         };
         // Family colours of the first group: (40, 250, 120) to half of it.
         const QColor aces = image.pixelColor(5, 25);
-        QVERIFY2(within(aces, QColor(40, 250, 120), QColor(20, 125, 60)),
-                 qPrintable(aces.name()));
+        QVERIFY2(within(aces, QColor(40, 250, 120), QColor(20, 125, 60)), qPrintable(aces.name()));
         const QPoint kqs = centreOf("KQs") + QPoint(-12, 8);
         const QColor hovered = image.pixelColor(kqs);
         QVERIFY2(within(hovered, QColor(255, 225, 64), QColor(255, 192, 0)),

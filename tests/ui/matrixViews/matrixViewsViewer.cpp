@@ -55,16 +55,15 @@ int main(int argc, char** argv) {
     groupView->setItemDelegate(groupDelegate);
     groupView->setModel(opening.model.get());
     groupView->setFixedSize(450, 450);
-    layout->addWidget(titled(QStringLiteral("Opening range: Value group, board AhKd7c"),
-                             groupView, &window));
+    layout->addWidget(
+        titled(QStringLiteral("Opening range: Value group, board AhKd7c"), groupView, &window));
 
     auto* equityView = new ui::HandMatrixView(&window);
     equityView->setItemDelegate(new ui::HandMatrixItemEquityDelegate(equityView));
     equityView->setModel(equity.model.get());
     equityView->ShowEquity(true);
     equityView->setFixedSize(450, 450);
-    layout->addWidget(
-        titled(QStringLiteral("QQ+,AKs against every hand"), equityView, &window));
+    layout->addWidget(titled(QStringLiteral("QQ+,AKs against every hand"), equityView, &window));
 
     auto* penView = new ui::SuitTableView(&window);
     penView->setItemDelegate(new ui::SuitSelectionTableItemDelegate(penView));

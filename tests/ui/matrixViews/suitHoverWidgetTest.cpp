@@ -58,12 +58,27 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("weight");
         QTest::addColumn<QString>("total");
-        QTest::newRow("50 %") << "[50]QQ[/50]" << "" << 6 << "0.5" << "50.0" << "3.0";
-        QTest::newRow("25 %") << "[25]QQ[/25]" << "" << 6 << "0.25" << "25.0" << "1.50";
-        QTest::newRow("full") << "QQ" << "" << 6 << "1" << "100.0" << "6";
+        QTest::newRow("50 %") << "[50]QQ[/50]"
+                              << "" << 6 << "0.5"
+                              << "50.0"
+                              << "3.0";
+        QTest::newRow("25 %") << "[25]QQ[/25]"
+                              << "" << 6 << "0.25"
+                              << "25.0"
+                              << "1.50";
+        QTest::newRow("full") << "QQ"
+                              << "" << 6 << "1"
+                              << "100.0"
+                              << "6";
         // Three combinations hold the board's queen: weight 0, not listed, adding nothing.
-        QTest::newRow("blocked") << "[50]QQ[/50]" << "Qd" << 3 << "0.5" << "50.0" << "1.5";
-        QTest::newRow("not in range") << "AA" << "" << 0 << "" << "" << "0";
+        QTest::newRow("blocked") << "[50]QQ[/50]"
+                                 << "Qd" << 3 << "0.5"
+                                 << "50.0"
+                                 << "1.5";
+        QTest::newRow("not in range") << "AA"
+                                      << "" << 0 << ""
+                                      << ""
+                                      << "0";
     }
     void plainPair() {
         QFETCH(QString, rangeText);
@@ -85,7 +100,8 @@ private slots:
         QCOMPARE(content.count(), 1);
         QCOMPARE(hover.GetTitleText(),
                  QStringLiteral("<b>Weighted and discounted suit combinations</b>"));
-        QCOMPARE(hover.GetHintText(), QStringLiteral("<i>Hold down ALT key to keep hover open</i>"));
+        QCOMPARE(hover.GetHintText(),
+                 QStringLiteral("<i>Hold down ALT key to keep hover open</i>"));
         const QStringList texts = hover.GetCombinationTexts();
         QCOMPARE(texts.size(), lines);
         for (const QString& text : texts) {

@@ -40,8 +40,8 @@ qreal deviceRatioOf(const QPainter& painter) {
     return device != nullptr ? device->devicePixelRatioF() : 1.0;
 }
 
-void drawGradientWithFinishedGradient(QPainter& painter, QPixmap& pixmap,
-                                      QLinearGradient& gradient, DrawGradientStyle style) {
+void drawGradientWithFinishedGradient(QPainter& painter, QPixmap& pixmap, QLinearGradient& gradient,
+                                      DrawGradientStyle style) {
     if (pixmap.isNull()) {
         return;
     }

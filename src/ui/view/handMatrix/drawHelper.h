@@ -20,8 +20,8 @@ enum DrawGradientStyle {
     FullyRounded     // 50 %: a circle on a square pixmap, a pill on a rectangle
 };
 
-void drawGradientWithFinishedGradient(QPainter& painter, QPixmap& pixmap,
-                                      QLinearGradient& gradient, DrawGradientStyle style);
+void drawGradientWithFinishedGradient(QPainter& painter, QPixmap& pixmap, QLinearGradient& gradient,
+                                      DrawGradientStyle style);
 void drawGradient(QPainter& painter, QPixmap& pixmap, QLinearGradient& gradient,
                   const QColor& first, const QColor& second, DrawGradientStyle style);
 // Equity 0 is red, 0.5 yellow, 1 green, linear blends between; values outside are clamped.

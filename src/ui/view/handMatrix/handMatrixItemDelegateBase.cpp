@@ -39,8 +39,7 @@ QTextOption textOption(Qt::Alignment alignment) {
 
 }  // namespace
 
-HandMatrixItemDelegateBase::HandMatrixItemDelegateBase(QObject* parent)
-    : ResizingDelegate(parent) {
+HandMatrixItemDelegateBase::HandMatrixItemDelegateBase(QObject* parent) : ResizingDelegate(parent) {
     labelFontFamily();  // registers the font on first use in the process
 }
 
@@ -112,10 +111,9 @@ void HandMatrixItemDelegateBase::paintDetails(QPainter& painter, const QStyleOpt
         large ? height / 2 - 1 : static_cast<int>(static_cast<double>(height) / 2.5 - 1.0);
     font.setPixelSize(std::max(1, labelPixels));
     painter.setFont(font);
-    const QRect band = large ? QRect(rect.left(), rect.top() + height / 4, width,
-                                     height - 2 * (height / 4))
-                             : QRect(rect.left(), rect.top() + height / 5, width,
-                                     height - 3 * (height / 5));
+    const QRect band =
+        large ? QRect(rect.left(), rect.top() + height / 4, width, height - 2 * (height / 4))
+              : QRect(rect.left(), rect.top() + height / 5, width, height - 3 * (height / 5));
     painter.drawText(QRectF(band), label, textOption(Qt::AlignCenter));
 
     if (policy == CombinationsAndWeightBars || policy == PercentageAndWeightBars) {

@@ -44,9 +44,9 @@ void outlineCell(QPainter& painter, const QRect& rect) {
     pen.setWidth(0);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRect(rect.left() + 1, rect.top() + 1, rect.width() - 3,
-                                  rect.height() - 3),
-                            15, 15, Qt::RelativeSize);
+    painter.drawRoundedRect(
+        QRect(rect.left() + 1, rect.top() + 1, rect.width() - 3, rect.height() - 3), 15, 15,
+        Qt::RelativeSize);
 }
 
 const HandMatrixItemInfo* itemOf(const QModelIndex& index) {
@@ -207,16 +207,14 @@ public:
         const QSize size(side, side);
         const bool dark = settingsHelper::rememberDarkMode();
         hover = diagonalPixmap(size, ratio, QColor(255, 225, 64), QColor(255, 192, 0));
-        suitedTint = dark ? diagonalPixmap(size, ratio, QColor(128, 128, 148), QColor(98, 98, 118))
-                          : diagonalPixmap(size, ratio, QColor(235, 235, 255),
-                                           QColor(210, 210, 245));
-        offsuitTint = dark ? diagonalPixmap(size, ratio, QColor(148, 148, 128),
-                                            QColor(118, 118, 98))
-                           : diagonalPixmap(size, ratio, QColor(255, 255, 235),
-                                            QColor(245, 245, 210));
+        suitedTint =
+            dark ? diagonalPixmap(size, ratio, QColor(128, 128, 148), QColor(98, 98, 118))
+                 : diagonalPixmap(size, ratio, QColor(235, 235, 255), QColor(210, 210, 245));
+        offsuitTint =
+            dark ? diagonalPixmap(size, ratio, QColor(148, 148, 128), QColor(118, 118, 98))
+                 : diagonalPixmap(size, ratio, QColor(255, 255, 235), QColor(245, 245, 210));
         pairTint = dark ? diagonalPixmap(size, ratio, QColor(128, 148, 128), QColor(98, 118, 98))
-                        : diagonalPixmap(size, ratio, QColor(235, 255, 235),
-                                         QColor(210, 245, 210));
+                        : diagonalPixmap(size, ratio, QColor(235, 255, 235), QColor(210, 245, 210));
         backgroundSize = size;
         backgroundRatio = ratio;
         built = true;

@@ -62,11 +62,10 @@ SuitHoverWidget::SuitHoverWidget(DisplayStyle style, SuitInfoTableModel* model,
     : WidgetToolTipBase(parent), style_(style), model_(model) {
     auto* layout = new QVBoxLayout(this);
     title_ = richLabel(this);
-    constructedTitle_ =
-        QStringLiteral("<b>") +
-        (style == Equity ? tr("Equities for weighted and discounted suits")
-                         : tr("Weighted and discounted suit combinations")) +
-        QStringLiteral("</b>");
+    constructedTitle_ = QStringLiteral("<b>") +
+                        (style == Equity ? tr("Equities for weighted and discounted suits")
+                                         : tr("Weighted and discounted suit combinations")) +
+                        QStringLiteral("</b>");
     title_->setText(constructedTitle_);
     layout->addWidget(title_);
 
@@ -211,10 +210,9 @@ void SuitHoverWidget::UpdateView(const QRect& /*activeDesktopRect*/) {
         allGroups_->setText(tr("Selected combinations") + QStringLiteral(": <b>") +
                             QString::number(allTotal, 'f', precision) + QStringLiteral("</b>"));
     } else {
-        currentGroup_->setText(tr("Selected combinations in current group") +
-                               QStringLiteral(": <b>") +
-                               QString::number(currentTotal, 'f', precision) +
-                               QStringLiteral("</b>"));
+        currentGroup_->setText(
+            tr("Selected combinations in current group") + QStringLiteral(": <b>") +
+            QString::number(currentTotal, 'f', precision) + QStringLiteral("</b>"));
         allGroups_->setText(tr("Selected combinations in all groups") + QStringLiteral(": <b>") +
                             QString::number(allTotal, 'f', precision) + QStringLiteral("</b>"));
     }

@@ -43,8 +43,8 @@ double totalOf(const SuitTableItemInfo& item) {
 
 QSize SuitTableItemDelegateBase::sizeHint(const QStyleOptionViewItem& /*option*/,
                                           const QModelIndex& /*index*/) const {
-    const int side = std::min(static_cast<int>(viewSize_.width() * kHeightByWidth),
-                              viewSize_.height());
+    const int side =
+        std::min(static_cast<int>(viewSize_.width() * kHeightByWidth), viewSize_.height());
     if (side <= 0) {
         return QSize(0, 0);
     }
@@ -198,8 +198,7 @@ void SuitInfoTableGroupItemDelegate::paintGroupGradients(QPainter* painter,
         sum += rect.height() * entry.weight / total;
         const int end = std::min(static_cast<int>(sum), rect.height());
         if (end > y) {
-            painter->drawPixmap(QRectF(rect.left(), rect.top() + y, rect.width(), end - y),
-                                pixmap,
+            painter->drawPixmap(QRectF(rect.left(), rect.top() + y, rect.width(), end - y), pixmap,
                                 QRectF(0, y * ratio, pixmap.width(), (end - y) * ratio));
             y = end;
         }
@@ -234,9 +233,8 @@ void SuitInfoTableEquityItemDelegate::paint(QPainter* painter, const QStyleOptio
         if (!item->groupWeights.empty() && item->sampleCombinations != 0.0 &&
             totalOf(*item) != 0.0) {
             painter->setOpacity(1.0);
-            painter->drawPixmap(option.rect,
-                                getEquityPixmap(equity, option.rect,
-                                                drawHelper::deviceRatioOf(*painter)));
+            painter->drawPixmap(option.rect, getEquityPixmap(equity, option.rect,
+                                                             drawHelper::deviceRatioOf(*painter)));
         } else {
             painter->setOpacity(0.4);
         }
