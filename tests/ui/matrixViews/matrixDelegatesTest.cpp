@@ -2,6 +2,9 @@
 // and the drawing functions they share.
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -159,6 +162,24 @@ private slots:
             QCOMPARE(suits.sizeHint({}, {}), c.cell);
         }
         QCOMPARE(suits.getPaintingRect(QRect(10, 20, 80, 50)), QRect(11, 21, 78, 48));
+    }
+
+    // Every label uses one family: the bundled light font when its resource is there, else the
+    // application's font; more delegates register nothing more.
+    void labelFont() {
+        const QString family = ui::HandMatrixItemDelegateBase::labelFontFamily();
+        QVERIFY(!family.isEmpty());
+        if (QFile::exists(ui::HandMatrixItemDelegateBase::FONT_FILE)) {
+            QVERIFY2(family.startsWith(QLatin1String("Roboto")), qPrintable(family));
+        } else {
+            QCOMPARE(family, QApplication::font().family());
+        }
+        ui::HandMatrixItemGroupDelegate first;
+        const int families = QFontDatabase().families().size();
+        ui::HandMatrixItemEquityDelegate second;
+        ui::HandMatrixItemGroupDelegate third;
+        QCOMPARE(QFontDatabase().families().size(), families);
+        QCOMPARE(ui::HandMatrixItemDelegateBase::labelFontFamily(), family);
     }
 
     void equityScaleAnchors() {
