@@ -1,7 +1,8 @@
 // Not a test: shows the matrix views for screenshots. One window holds the opening range's
 // matrix (first colour group edited, board AhKd7c) with the cell AQs hovered and its suit hover
 // open, the equity matrix of "QQ+,AKs" against every hand, and the suit pen after SelectHearts.
-// Run with QT_SCALE_FACTOR=2 for the 2x look; --dark for the dark style.
+// Run with QT_SCALE_FACTOR=2 for the 2x look; --dark for the dark style. Settings and data go to
+// a temporary folder, as in the tests.
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,9 +14,11 @@
 #include <QWidget>
 
 #include "backend/range/element.h"
+#include "support/qtTestMain.h"
 #include "ui/matrixViews/matrixScene.h"
 #include "ui/model/handMatrix/suitTableModels.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/handMatrix/suitTableItemDelegates.h"
@@ -35,6 +38,7 @@ QWidget* titled(const QString& title, QWidget* content, QWidget* parent) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    testSupport::IsolatedFolders isolatedFolders;
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
@@ -72,10 +76,9 @@ int main(int argc, char** argv) {
     penView->setMinimumSize(302, 186);
     layout->addWidget(titled(QStringLiteral("Suit pen after SelectHearts"), penView, &window));
 
-    if (dark) {
-        ui::settingsHelper::memorizeDarkMode(true);
-        groupDelegate->UpdateStyle();
-    }
+    // The style switch as the program runs it: palette, sheet and every matrix delegate.
+    ui::settingsHelper::memorizeDarkMode(dark);
+    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
     window.show();
 
     // Hover AQs of the opening range and open its suit hover.
