@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
@@ -209,6 +210,7 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
                 view.viewport()->update();
             }
         }),
+        updateOf<EquityCalculationView>([](EquityCalculationView& view) { view.updateStyle(); }),
     };
     return updates;
 }
