@@ -15,6 +15,8 @@
 
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/equity/equityCalculationView.h"
+#include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
+#include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
 #include "ui/view/styledWidgets/styledAction.h"
@@ -199,6 +201,12 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
         updateOf<StyledIconButton>([](StyledIconButton& button) { button.updateStyle(); }),
         updateOf<ClickableSvgWidget>([](ClickableSvgWidget& picture) {
             picture.load(getStyleFilename(picture.getFileName()));
+        }),
+        updateOf<HandMatrixView>([](HandMatrixView& view) {
+            if (auto* delegate = qobject_cast<HandMatrixItemDelegateBase*>(view.itemDelegate())) {
+                delegate->UpdateStyle();
+                view.viewport()->update();
+            }
         }),
         updateOf<EquityCalculationView>([](EquityCalculationView& view) { view.updateStyle(); }),
     };
