@@ -143,7 +143,8 @@ int HandRangeTreeModel::columnCount(const QModelIndex&) const { return 1; }
 
 Qt::ItemFlags HandRangeTreeModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags base = QAbstractItemModel::flags(index);
-    if (!index.isValid()) return base | Qt::ItemIsEnabled | Qt::ItemIsDropEnabled;
+    // The empty area below the rows takes drops; Qt's model checks allow nothing else there.
+    if (!index.isValid()) return base | Qt::ItemIsDropEnabled;
     if (firstFolderConstant && index.row() == 0 && !index.parent().isValid()) {
         return (base | Qt::ItemIsEnabled) &
                ~(Qt::ItemIsDropEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsEditable);
