@@ -115,8 +115,10 @@ private slots:
     void everyStoredSnapshotIsWrittenToTheSettings() {
         Personal p;
         p.model->setData(p.at({1, 0}), "Renamed");
+        QCoreApplication::processEvents();
         QCOMPARE(storedDump(), dump(p.model->GetTree()));
         p.controller->Undo();
+        QCoreApplication::processEvents();
         QCOMPARE(storedDump(), dump(treeFromXml(personalXml())));
         p.controller->Redo();
         p.model->DeleteEntry(p.at({1, 1}));  // not yet stored

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <sstream>
 
@@ -64,6 +65,11 @@ public:
                 &CustomRangeTreeModelControllerPrivate::onRowRenamed, Qt::DirectConnection);
         connect(&historyModel, &CustomRangeTreeHistoryTableModel::snapshotChanged, this,
                 &CustomRangeTreeModelControllerPrivate::applySnapshot);
+        // Writing the library costs far more than changing it; a burst of changes (undo clicked
+        // repeatedly) is written once, as soon as control returns to the event loop.
+        saveTimer.setSingleShot(true);
+        saveTimer.setInterval(0);
+        connect(&saveTimer, &QTimer::timeout, this, [this]() { save(); });
     }
 
     ~CustomRangeTreeModelControllerPrivate() override { save(); }
@@ -106,7 +112,7 @@ public:
     const TreeHistorySnapshot* storeState(const QString& message) {
         if (applying) return nullptr;
         const TreeHistorySnapshot* snapshot = historyModel.PushTree(tree, message);
-        save();
+        saveTimer.start();
         emit q->snapshotStored(*snapshot);
         return snapshot;
     }
@@ -116,7 +122,7 @@ public:
         treeModel.BeginResetModel();
         tree = s.CreateTree();
         treeModel.EndResetModel();
-        save();
+        saveTimer.start();
         emit q->snapshotApplied(s);
         applying = false;
     }
@@ -193,6 +199,7 @@ public:
     bool markNextRenameAsInsert = false;
     QString loadProblem;
     QString backupPath;
+    QTimer saveTimer;
 };
 
 CustomRangeTreeModelController::CustomRangeTreeModelController(QObject* parent)

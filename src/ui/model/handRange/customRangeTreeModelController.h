@@ -2,7 +2,8 @@
 
 // The personal range tree: the user's library of stored ranges, its item model and its undo
 // history. The tree is read from the settings at construction and written back after every stored
-// or applied snapshot and at destruction, so that a crash loses nothing. Every finished change
+// or applied snapshot (as soon as control returns to the event loop) and at destruction, so that a
+// crash loses nothing that was stored. Every finished change
 // becomes a history snapshot with a readable message. GUI thread only.
 
 #include <QModelIndex>
