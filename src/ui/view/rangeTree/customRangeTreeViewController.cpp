@@ -24,6 +24,7 @@
 #include "ui/utility/styleHelper.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
 #include "ui/view/rangeTree/noteDialog.h"
+#include "ui/view/rangeTree/richTextTreeItemDelegate.h"
 
 namespace ui {
 
@@ -110,6 +111,7 @@ public:
         view = new HandRangeTreeView(q);
         view->setObjectName(QStringLiteral("customRangeTreeView"));
         view->setModel(model);
+        view->setItemDelegate(new RichTextTreeItemDelegate(view));
         layout->addWidget(view);
         auto* buttonArea = new QWidget(q);
         auto* grid = new QGridLayout(buttonArea);

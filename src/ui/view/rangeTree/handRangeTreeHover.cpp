@@ -8,6 +8,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
+#include "ui/view/rangeTree/richTextTreeItemDelegate.h"
 
 namespace ui {
 
@@ -21,6 +22,7 @@ HandRangeTreeHover::HandRangeTreeHover(HandRangeTreeModel* model, QWidget* ancho
     view = new HandRangeTreeView(this);
     view->SetPickOnly(true);
     view->setModel(model);
+    view->setItemDelegate(new RichTextTreeItemDelegate(view));
     view->expandAll();
     layout->addWidget(view);
     const QModelIndex selected = model->GetSelectedModelIndex();
