@@ -3,6 +3,7 @@
 // tree.
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
 #include "ui/rangeTree/rangeTreeTestSupport.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/rangeTree/customRangeTreeHistoryTableView.h"
 #include "ui/view/rangeTree/customRangeTreeViewController.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
 
@@ -317,6 +319,28 @@ private slots:
         QCOMPARE(title, QString("Export error"));
         QVERIFY(QFileInfo(path).isDir());
         QVERIFY(ui::settingsHelper::lastFolder().isEmpty());
+    }
+
+    void historyTableAppliesTheClickedSnapshot() {
+        Panel p;
+        const std::string initial = dump(p.model->GetTree());
+        p.model->setData(p.at({1, 0}), "First");
+        p.model->setData(p.at({1, 1}), "Second");
+        ui::CustomRangeTreeHistorySortFilterTableModel proxy;
+        proxy.setSourceModel(p.controller->GetCustomRangeTreeHistoryModel());
+        ui::CustomRangeTreeHistoryTableView table;
+        table.setModel(&proxy);
+        QCOMPARE(table.selectionModel()->selectedRows().value(0).row(), 0);
+        QVERIFY(!table.verticalHeader()->isVisible());
+        QCOMPARE(table.selectionBehavior(), QAbstractItemView::SelectRows);
+        emit table.clicked(proxy.index(2, 1));
+        QCOMPARE(dump(p.model->GetTree()), initial);
+        QCOMPARE(table.selectionModel()->selectedRows().value(0).row(), 2);
+        QVERIFY(!p.button("undo")->isEnabled());
+        QVERIFY(p.button("redo")->isEnabled());
+        p.button("redo")->click();
+        QCOMPARE(p.name(p.at({1, 0})), QString("First"));
+        QCOMPARE(table.selectionModel()->selectedRows().value(0).row(), 1);
     }
 
     void unreadableStoredTreeIsToldOnce() {
