@@ -1,6 +1,6 @@
 // The personal range tree on a 2,000-node library: applying a history snapshot (the write to the
-// settings that follows on the next event-loop turn is measured on its own), importing the library from a file, and dropping a range with 20
-// groups into a folder.
+// settings that follows on the next event-loop turn is measured on its own), importing the library
+// from a file, and dropping a range with 20 groups into a folder.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,15 +29,18 @@ const char* hands[] = {"AA,KK,QQ,AKs", "JJ,TT,AQs,KQs", "99,88,AJs,KJs,QJs", "77
 
 // 40 folders of 25 ranges, each range with one group: 2,040 nodes.
 std::string libraryXml() {
-    std::string xml = "<CorvaneTree version=\"2.0\"><folder name=\"Predefined Patterns\">"
-                      "<range name=\"P\" text=\"AA\" usesColor=\"false\" exclusive=\"false\"/></folder>";
+    std::string xml =
+        "<CorvaneTree version=\"2.0\"><folder name=\"Predefined Patterns\">"
+        "<range name=\"P\" text=\"AA\" usesColor=\"false\" exclusive=\"false\"/></folder>";
     for (int folder = 0; folder < 40; ++folder) {
         xml += "<folder name=\"F" + std::to_string(folder) + "\">";
         for (int range = 0; range < 25; ++range) {
             const std::string text = hands[(folder + range) % 4];
             xml += "<range name=\"R" + std::to_string(range) + "\" text=\"" + text +
-                   "\" usesColor=\"true\" colorFrom=\"10,20,30\" colorTo=\"40,50,60\" exclusive=\"false\">"
-                   "<range name=\"G\" text=\"AA\" usesColor=\"true\" colorFrom=\"200,0,0\" colorTo=\"100,0,0\" exclusive=\"true\"/></range>";
+                   "\" usesColor=\"true\" colorFrom=\"10,20,30\" colorTo=\"40,50,60\" "
+                   "exclusive=\"false\">"
+                   "<range name=\"G\" text=\"AA\" usesColor=\"true\" colorFrom=\"200,0,0\" "
+                   "colorTo=\"100,0,0\" exclusive=\"true\"/></range>";
         }
         xml += "</folder>";
     }
@@ -47,16 +49,18 @@ std::string libraryXml() {
 
 // A range with 20 groups.
 std::string twentyGroupsXml() {
-    static const char* classes[] = {"AA", "KK", "QQ", "JJ", "TT", "99", "88", "77", "66", "55",
-                                    "44", "33", "22", "AKs", "AQs", "AJs", "ATs", "KQs", "KJs", "QJs"};
+    static const char* classes[] = {"AA",  "KK",  "QQ",  "JJ",  "TT",  "99", "88",
+                                    "77",  "66",  "55",  "44",  "33",  "22", "AKs",
+                                    "AQs", "AJs", "ATs", "KQs", "KJs", "QJs"};
     std::string all;
     for (const char* c : classes) all += std::string(all.empty() ? "" : ",") + c;
-    std::string xml = "<CorvaneTree version=\"2.0\"><folder name=\"Source\"><range name=\"Big\" text=\"" + all +
-                      "\" usesColor=\"true\" colorFrom=\"1,2,3\" colorTo=\"4,5,6\" exclusive=\"false\">";
+    std::string xml =
+        "<CorvaneTree version=\"2.0\"><folder name=\"Source\"><range name=\"Big\" text=\"" + all +
+        "\" usesColor=\"true\" colorFrom=\"1,2,3\" colorTo=\"4,5,6\" exclusive=\"false\">";
     for (int g = 0; g < 20; ++g) {
         xml += "<range name=\"G" + std::to_string(g) + "\" text=\"" + classes[g] +
-               "\" usesColor=\"true\" colorFrom=\"" + std::to_string(10 * g) + ",0,0\" colorTo=\"0," +
-               std::to_string(10 * g) + ",0\" exclusive=\"true\"/>";
+               "\" usesColor=\"true\" colorFrom=\"" + std::to_string(10 * g) +
+               ",0,0\" colorTo=\"0," + std::to_string(10 * g) + ",0\" exclusive=\"true\"/>";
     }
     return xml + "</range></folder></CorvaneTree>";
 }
@@ -76,7 +80,10 @@ void BM_ApplySnapshot(benchmark::State& state) {
     controller.StoreState("moved");
     bool undo = true;
     for (auto _ : state) {
-        if (undo) controller.Undo(); else controller.Redo();
+        if (undo)
+            controller.Undo();
+        else
+            controller.Redo();
         undo = !undo;
     }
 }
@@ -123,7 +130,8 @@ void BM_DropRangeWithTwentyGroups(benchmark::State& state) {
     target.SetFirstFolderConstant(true);
     ui::HandRangeTreeModel sourceModel(source);
     const QModelIndex folder = target.index(20, 0);
-    std::unique_ptr<QMimeData> payload(sourceModel.mimeData({sourceModel.index(0, 0, sourceModel.index(0, 0))}));
+    std::unique_ptr<QMimeData> payload(
+        sourceModel.mimeData({sourceModel.index(0, 0, sourceModel.index(0, 0))}));
     for (auto _ : state) {
         if (!target.dropMimeData(payload.get(), Qt::CopyAction, -1, 0, folder)) {
             state.SkipWithError("drop refused");
@@ -146,7 +154,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(isolated.path() + "/config"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(isolated.path() + "/data"));
     QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, isolated.path() + "/settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       isolated.path() + "/settings");
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, isolated.path() + "/settings");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

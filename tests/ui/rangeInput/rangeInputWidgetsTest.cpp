@@ -59,7 +59,8 @@ private slots:
         backend::range::HandRange range;
         range.AddSuits(168, 0x08CE, 1000);
         HandRangeWeightGroupModel model(&range);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         ui::HandRangeWeightGroupSpinBox spin;
         ui::HandRangeWeightGroupSlider slider;
         spin.setModel(&model);

@@ -67,21 +67,25 @@ private slots:
     void firstStartShowsTheBuiltInTree() {
         CustomRangeTreeModelController controller;
         auto* model = controller.GetCustomRangeTreeModel();
-        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->rowCount(), 2);
-        QCOMPARE(model->data(model->index(0, 0), Qt::EditRole).toString(), QString("Predefined Patterns"));
-        QCOMPARE(model->data(model->index(1, 0), Qt::EditRole).toString(), QString("Custom Ranges"));
+        QCOMPARE(model->data(model->index(0, 0), Qt::EditRole).toString(),
+                 QString("Predefined Patterns"));
+        QCOMPARE(model->data(model->index(1, 0), Qt::EditRole).toString(),
+                 QString("Custom Ranges"));
         QVERIFY(model->rowCount(model->index(0, 0)) > 0);
         QVERIFY(model->IsFirstFolderConstant());
-        QCOMPARE(messages(*controller.GetCustomRangeTreeHistoryModel()), QStringList({"initial snapshot"}));
+        QCOMPARE(messages(*controller.GetCustomRangeTreeHistoryModel()),
+                 QStringList({"initial snapshot"}));
         QVERIFY(controller.TakeLoadProblem().isEmpty());
     }
 
     void historyMessages() {
         Personal p;
-        p.model->setData(p.at({1, 0}), "A2");            // range renamed
-        p.model->setData(p.at({2, 0, 1}), "Second");     // group renamed
-        p.model->setData(p.at({1, 1}), "B");             // unchanged name
+        p.model->setData(p.at({1, 0}), "A2");         // range renamed
+        p.model->setData(p.at({2, 0, 1}), "Second");  // group renamed
+        p.model->setData(p.at({1, 1}), "B");          // unchanged name
         p.controller->MarkNextRenameAsInsert();
         const QModelIndex folder = p.model->InsertFolder({}, "new folder");
         p.model->setData(folder, "X");
@@ -108,8 +112,8 @@ private slots:
                               "folder 'X' inserted", "range 'C' inserted into tree",
                               "range 'D' put into tree overwriting old node",
                               "range 'E' moved to another place in tree"}));
-        QCOMPARE(p.history->data(p.history->index(0, 3)).toString(), QString::number(
-                     p.history->GetHistory().begin()[7].numberOfRanges));
+        QCOMPARE(p.history->data(p.history->index(0, 3)).toString(),
+                 QString::number(p.history->GetHistory().begin()[7].numberOfRanges));
     }
 
     void everyStoredSnapshotIsWrittenToTheSettings() {
@@ -122,7 +126,7 @@ private slots:
         QCOMPARE(storedDump(), dump(treeFromXml(personalXml())));
         p.controller->Redo();
         p.model->DeleteEntry(p.at({1, 1}));  // not yet stored
-        p.controller.reset();                 // written at the end as well
+        p.controller.reset();                // written at the end as well
         QVERIFY(storedDump().find("name=\"B\"") == std::string::npos);
         QVERIFY(storedDump().find("Renamed") != std::string::npos);
     }
@@ -132,7 +136,9 @@ private slots:
         const std::string initial = dump(p.model->GetTree());
         std::vector<const backend::serialization::TreeHistorySnapshot*> applied;
         connect(p.controller.get(), &CustomRangeTreeModelController::snapshotApplied, this,
-                [&applied](const backend::serialization::TreeHistorySnapshot& s) { applied.push_back(&s); });
+                [&applied](const backend::serialization::TreeHistorySnapshot& s) {
+                    applied.push_back(&s);
+                });
         p.model->MoveDown(p.at({1, 0}));
         p.controller->StoreState("moved");
         const std::string moved = dump(p.model->GetTree());
@@ -156,8 +162,10 @@ private slots:
         p.controller->StoreState("one");
         const ui::CustomRangeTreeModelController* controller = p.controller.get();
         bool storedDuringApply = true;
-        connect(p.controller.get(), &CustomRangeTreeModelController::snapshotApplied, this,
-                [&]() { storedDuringApply = const_cast<CustomRangeTreeModelController*>(controller)->StoreState("x") != nullptr; });
+        connect(p.controller.get(), &CustomRangeTreeModelController::snapshotApplied, this, [&]() {
+            storedDuringApply =
+                const_cast<CustomRangeTreeModelController*>(controller)->StoreState("x") != nullptr;
+        });
         p.controller->Undo();
         QVERIFY(!storedDuringApply);
         QCOMPARE(p.history->rowCount(), 2);
@@ -167,7 +175,8 @@ private slots:
         ui::settingsHelper::memorizeCustomRangeTree("<CorvaneTree><folder name=\"broken");
         CustomRangeTreeModelController controller;
         auto* model = controller.GetCustomRangeTreeModel();
-        QCOMPARE(model->data(model->index(0, 0), Qt::EditRole).toString(), QString("Predefined Patterns"));
+        QCOMPARE(model->data(model->index(0, 0), Qt::EditRole).toString(),
+                 QString("Predefined Patterns"));
         const QString backup = controller.GetUnreadableTreeBackupPath();
         QVERIFY(!backup.isEmpty());
         QVERIFY(backup.startsWith(ui::settingsHelper::writablePath()));
@@ -181,11 +190,13 @@ private slots:
 
     void historyTableRowsAndSignals() {
         CustomRangeTreeHistoryTableModel history;
-        QAbstractItemModelTester tester(&history, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&history,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         const Tree tree = treeFromXml(personalXml());
         QSignalSpy selected(&history, &CustomRangeTreeHistoryTableModel::snapshotSelected);
         int changed = 0;
-        connect(&history, &CustomRangeTreeHistoryTableModel::snapshotChanged, this, [&changed]() { ++changed; });
+        connect(&history, &CustomRangeTreeHistoryTableModel::snapshotChanged, this,
+                [&changed]() { ++changed; });
         for (int i = 0; i < 3; ++i) history.PushTree(tree, QString("push %1").arg(i));
         QCOMPARE(history.rowCount(), 3);
         QCOMPARE(history.columnCount(), 5);
@@ -194,7 +205,8 @@ private slots:
         QCOMPARE(history.data(history.index(0, 2)).toString(), QString("4"));  // folders
         QCOMPARE(history.data(history.index(0, 3)).toString(), QString("8"));  // top ranges
         QCOMPARE(history.data(history.index(0, 4)).toString(), QString("2"));  // groups
-        QVERIFY(QRegExp("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d").exactMatch(history.data(history.index(0, 0)).toString()));
+        QVERIFY(QRegExp("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d")
+                    .exactMatch(history.data(history.index(0, 0)).toString()));
         QCOMPARE(history.headerData(1, Qt::Horizontal).toString(), QString("Change Message"));
         QVERIFY(!history.data(history.index(0, 1), Qt::EditRole).isValid());
         QCOMPARE(selected.count(), 3);
@@ -215,12 +227,15 @@ private slots:
     void proxyNamesTheRowWhenColumnZeroIsHidden() {
         class HideTime : public CustomRangeTreeHistorySortFilterTableModel {
         protected:
-            bool filterAcceptsColumn(int column, const QModelIndex&) const override { return column != 0; }
+            bool filterAcceptsColumn(int column, const QModelIndex&) const override {
+                return column != 0;
+            }
         };
         CustomRangeTreeHistoryTableModel history;
         HideTime proxy;
         proxy.setSourceModel(&history);
-        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&proxy,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy selected(&proxy, &CustomRangeTreeHistorySortFilterTableModel::snapshotSelected);
         const Tree tree = treeFromXml(personalXml());
         history.PushTree(tree, "a");

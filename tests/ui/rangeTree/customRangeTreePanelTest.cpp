@@ -66,7 +66,9 @@ struct Panel {
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();  // the delegate commits queued
     }
-    QString name(const QModelIndex& index) const { return model->data(index, Qt::EditRole).toString(); }
+    QString name(const QModelIndex& index) const {
+        return model->data(index, Qt::EditRole).toString();
+    }
 
     Tree player;
     std::unique_ptr<CustomRangeTreeModelController> controller;
@@ -91,10 +93,15 @@ private slots:
         QTest::addColumn<QString>("enabled");  // the enabled buttons among the rest
         QTest::newRow("nothing selected") << std::vector<int>{} << "create,export,import";
         QTest::newRow("constant folder") << std::vector<int>{0} << "note,export,import";
-        QTest::newRow("predefined range") << std::vector<int>{0, 1} << "use,note,move up,export,import";
-        QTest::newRow("second top-level row") << std::vector<int>{1} << "store,create,remove,rename,note,move down,export,import";
-        QTest::newRow("middle range") << std::vector<int>{1, 2} << "store,use,create,remove,rename,note,move up,move down,export,import";
-        QTest::newRow("last top-level row") << std::vector<int>{2} << "store,create,remove,rename,note,move up,export,import";
+        QTest::newRow("predefined range")
+            << std::vector<int>{0, 1} << "use,note,move up,export,import";
+        QTest::newRow("second top-level row")
+            << std::vector<int>{1} << "store,create,remove,rename,note,move down,export,import";
+        QTest::newRow("middle range")
+            << std::vector<int>{1, 2}
+            << "store,use,create,remove,rename,note,move up,move down,export,import";
+        QTest::newRow("last top-level row")
+            << std::vector<int>{2} << "store,create,remove,rename,note,move up,export,import";
     }
 
     void buttonEnables() {
@@ -108,9 +115,11 @@ private slots:
             QVERIFY2(p.button(text)->isEnabled() == expected.contains(text), text);
         }
         if (path == std::vector<int>{0, 1}) {
-            QCOMPARE(p.button("use")->toolTip(), QString("Add the predefined pattern to current range/group"));
+            QCOMPARE(p.button("use")->toolTip(),
+                     QString("Add the predefined pattern to current range/group"));
         } else if (path == std::vector<int>{1, 2}) {
-            QCOMPARE(p.button("use")->toolTip(), QString("Copy the range (including groups) and use it as current range"));
+            QCOMPARE(p.button("use")->toolTip(),
+                     QString("Copy the range (including groups) and use it as current range"));
         }
     }
 
@@ -133,11 +142,19 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("targetName");
         QTest::addColumn<QString>("message");  // empty: an editor opens, nothing stored yet
-        QTest::newRow("overwrite, same name") << "&Overwrite" << "Player 1 opening range"
-                                              << "content of range 'Player 1 opening range' changed";
-        QTest::newRow("overwrite, other name") << "&Overwrite" << "C" << "";
-        QTest::newRow("new") << "&New" << "C" << "";
-        QTest::newRow("cancel") << "Cancel" << "C" << "-";
+        QTest::newRow("overwrite, same name")
+            << "&Overwrite"
+            << "Player 1 opening range"
+            << "content of range 'Player 1 opening range' changed";
+        QTest::newRow("overwrite, other name") << "&Overwrite"
+                                               << "C"
+                                               << "";
+        QTest::newRow("new") << "&New"
+                             << "C"
+                             << "";
+        QTest::newRow("cancel") << "Cancel"
+                                << "C"
+                                << "-";
     }
 
     void storeOntoARange() {
@@ -224,14 +241,17 @@ private slots:
         CustomRangeTreeViewController panel(controller, group);
         panel.show();
         auto* model = controller.GetCustomRangeTreeModel();
-        panel.GetView()->selectionModel()->select(model->GetModelIndex({2, 1}), QItemSelectionModel::ClearAndSelect);
+        panel.GetView()->selectionModel()->select(model->GetModelIndex({2, 1}),
+                                                  QItemSelectionModel::ClearAndSelect);
         panel.GetButton("store")->click();
-        QCOMPARE(model->data(model->GetModelIndex({2, 1, 0}), Qt::EditRole).toString(), QString("Color group 1"));
+        QCOMPARE(model->data(model->GetModelIndex({2, 1, 0}), Qt::EditRole).toString(),
+                 QString("Color group 1"));
     }
 
     void signalsOfUseAndActivation() {
         Panel p;
-        QSignalSpy transfer(p.panel.get(), &CustomRangeTreeViewController::rangeNodeActivatedForRangeTransfer);
+        QSignalSpy transfer(p.panel.get(),
+                            &CustomRangeTreeViewController::rangeNodeActivatedForRangeTransfer);
         QSignalSpy activated(p.panel.get(), &CustomRangeTreeViewController::rangeNodeActivated);
         p.select(p.at({1, 4}));
         p.button("use")->click();
@@ -269,8 +289,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("tree empty") << QByteArray("<CorvaneTree version=\"2.0\"/>")
                                     << "Importing failed with the following error: tree empty";
-        QTest::newRow("empty file") << QByteArray()
-                                    << "Importing failed with the following error: File to read is not existing or empty.";
+        QTest::newRow("empty file")
+            << QByteArray()
+            << "Importing failed with the following error: File to read is not existing or empty.";
     }
 
     void importErrorsAreShown() {
@@ -283,7 +304,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
-        p.panel->SetFileNameQueries(nullptr, [&](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        p.panel->SetFileNameQueries(nullptr, [&](QWidget*, const QString&, const QString&,
+                                                 const QString&) { return path; });
         const std::string before = dump(p.model->GetTree());
         const int snapshots = p.snapshots();
         QString title, shown;
@@ -307,7 +329,9 @@ private slots:
         // A folder where the file should be: nothing can be written there.
         const QString path = dir.filePath("taken");
         QDir(dir.path()).mkdir("taken");
-        p.panel->SetFileNameQueries([&](QWidget*, const QString&, const QString&, const QString&) { return path; }, nullptr);
+        p.panel->SetFileNameQueries(
+            [&](QWidget*, const QString&, const QString&, const QString&) { return path; },
+            nullptr);
         QString title;
         QTimer::singleShot(0, [&]() {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -6,7 +6,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 #include "backend/range/tree/treeRangeNode.h"
@@ -34,10 +33,13 @@ struct Fixture {
             &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     QModelIndex at(std::vector<int> path) const { return model.GetModelIndex(path); }
-    QString name(const QModelIndex& index) const { return model.data(index, Qt::EditRole).toString(); }
+    QString name(const QModelIndex& index) const {
+        return model.data(index, Qt::EditRole).toString();
+    }
     QStringList childNames(const QModelIndex& parent) const {
         QStringList names;
-        for (int row = 0; row < model.rowCount(parent); ++row) names << name(model.index(row, 0, parent));
+        for (int row = 0; row < model.rowCount(parent); ++row)
+            names << name(model.index(row, 0, parent));
         return names;
     }
     Tree tree;
@@ -108,10 +110,14 @@ private slots:
         QTest::addColumn<bool>("draggable");
         QTest::addColumn<bool>("dropTarget");
         QTest::newRow("constant folder") << true << std::vector<int>{0} << false << false << false;
-        QTest::newRow("range in constant folder") << true << std::vector<int>{0, 0} << true << true << true;
-        QTest::newRow("row 0 of another folder") << true << std::vector<int>{1, 0} << true << true << true;
-        QTest::newRow("second top-level row") << true << std::vector<int>{1} << true << true << true;
-        QTest::newRow("first row, not constant") << false << std::vector<int>{0} << true << true << true;
+        QTest::newRow("range in constant folder")
+            << true << std::vector<int>{0, 0} << true << true << true;
+        QTest::newRow("row 0 of another folder")
+            << true << std::vector<int>{1, 0} << true << true << true;
+        QTest::newRow("second top-level row")
+            << true << std::vector<int>{1} << true << true << true;
+        QTest::newRow("first row, not constant")
+            << false << std::vector<int>{0} << true << true << true;
     }
 
     void flagsOfTheConstantFolder() {
@@ -136,19 +142,25 @@ private slots:
         QTest::addColumn<QString>("toolTip");
         const QString head = "<CorvaneTree version=\"2.0\">";
         QTest::newRow("folder with a two-line note")
-            << head + "<folder name=\"F\" note=\"a&#10;b\"/></CorvaneTree>" << "<b>F</b>"
+            << head + "<folder name=\"F\" note=\"a&#10;b\"/></CorvaneTree>"
+            << "<b>F</b>"
             << "<b>F</b><p><b>Note:</b> a<br/>b";
         QTest::newRow("empty range: no line break")
-            << head + "<folder name=\"F\"><range name=\"R\" text=\"\" usesColor=\"false\" "
-                      "exclusive=\"false\" note=\"n\"/></folder></CorvaneTree>"
-            << "R" << "<b>R</b><p><b>Note:</b> n";
+            << head +
+                   "<folder name=\"F\"><range name=\"R\" text=\"\" usesColor=\"false\" "
+                   "exclusive=\"false\" note=\"n\"/></folder></CorvaneTree>"
+            << "R"
+            << "<b>R</b><p><b>Note:</b> n";
         QTest::newRow("plain range")
-            << head + "<folder name=\"F\"><range name=\"R\" text=\"AA\" usesColor=\"false\" "
-                      "exclusive=\"false\"/></folder></CorvaneTree>"
-            << "R" << "<b>R</b><br/>AA";
+            << head +
+                   "<folder name=\"F\"><range name=\"R\" text=\"AA\" usesColor=\"false\" "
+                   "exclusive=\"false\"/></folder></CorvaneTree>"
+            << "R"
+            << "<b>R</b><br/>AA";
         QTest::newRow("names are escaped in rich text")
             << head + "<folder name=\"&lt;i&gt;x&amp;\" note=\"&lt;b&gt;\"/></CorvaneTree>"
-            << "<b>&lt;i&gt;x&amp;</b>" << "<b>&lt;i&gt;x&amp;</b><p><b>Note:</b> &lt;b&gt;";
+            << "<b>&lt;i&gt;x&amp;</b>"
+            << "<b>&lt;i&gt;x&amp;</b><p><b>Note:</b> &lt;b&gt;";
     }
 
     void rolesAndToolTips() {
@@ -177,7 +189,8 @@ private slots:
 
     void decorations() {
         Fixture f;
-        QCOMPARE(f.model.data(f.at({0}), Qt::DecorationRole).value<QPixmap>().size(), QSize(12, 12));
+        QCOMPARE(f.model.data(f.at({0}), Qt::DecorationRole).value<QPixmap>().size(),
+                 QSize(12, 12));
         QVERIFY(!f.model.data(f.at({2, 0}), Qt::DecorationRole).isValid());  // top range
         QCOMPARE(f.model.data(f.at({2, 0, 0}), Qt::DecorationRole).value<QPixmap>().size(),
                  QSize(12, 12));  // group
@@ -187,9 +200,12 @@ private slots:
         QTest::addColumn<bool>("foldersEnabled");
         QTest::addColumn<std::vector<int>>("at");
         QTest::addColumn<std::vector<int>>("expected");  // empty: nothing inserted
-        QTest::newRow("nothing selected: appended at top") << true << std::vector<int>{} << std::vector<int>{3};
-        QTest::newRow("folder: appended inside") << true << std::vector<int>{1} << std::vector<int>{1, 5};
-        QTest::newRow("range in folder: before it") << true << std::vector<int>{1, 2} << std::vector<int>{1, 2};
+        QTest::newRow("nothing selected: appended at top")
+            << true << std::vector<int>{} << std::vector<int>{3};
+        QTest::newRow("folder: appended inside")
+            << true << std::vector<int>{1} << std::vector<int>{1, 5};
+        QTest::newRow("range in folder: before it")
+            << true << std::vector<int>{1, 2} << std::vector<int>{1, 2};
         QTest::newRow("group: refused") << true << std::vector<int>{2, 0, 1} << std::vector<int>{};
         QTest::newRow("folders disabled") << false << std::vector<int>{1} << std::vector<int>{};
     }
@@ -213,7 +229,8 @@ private slots:
     }
 
     void insertFolderBeforeTopLevelRange() {
-        const char* xml = R"(<CorvaneTree version="2.0"><range name="Top" text="AA" usesColor="false" exclusive="false"/></CorvaneTree>)";
+        const char* xml =
+            R"(<CorvaneTree version="2.0"><range name="Top" text="AA" usesColor="false" exclusive="false"/></CorvaneTree>)";
         Fixture f(xml, false);
         const QModelIndex created = f.model.InsertFolder(f.at({0}), "N");
         QCOMPARE(f.childNames({}), QStringList({"N", "Top"}));
@@ -222,7 +239,8 @@ private slots:
 
     void insertRangesKeepNodeWhenRefused() {
         Fixture f;
-        std::unique_ptr<TreeNode> node = std::make_unique<TreeRangeNode>("X", false, TreeRangeNode::StandardColor);
+        std::unique_ptr<TreeNode> node =
+            std::make_unique<TreeRangeNode>("X", false, TreeRangeNode::StandardColor);
         QVERIFY(!f.model.InsertRangeBeforeItem(f.at({1}), std::move(node)).isValid());
         QVERIFY(node != nullptr);
         QVERIFY(!f.model.InsertRangeIntoItem({}, std::move(node)).isValid());
@@ -230,7 +248,8 @@ private slots:
         const QModelIndex before = f.model.InsertRangeBeforeItem(f.at({1, 1}), std::move(node));
         QCOMPARE(f.model.GetChildPath(before), (std::vector<int>{1, 1}));
         QCOMPARE(f.childNames(f.at({1})), QStringList({"A", "X", "B", "C", "D", "E"}));
-        std::unique_ptr<TreeNode> last = std::make_unique<TreeRangeNode>("Y", false, TreeRangeNode::StandardColor);
+        std::unique_ptr<TreeNode> last =
+            std::make_unique<TreeRangeNode>("Y", false, TreeRangeNode::StandardColor);
         QCOMPARE(f.model.InsertRangeIntoItem(f.at({1}), std::move(last)).row(), 6);
     }
 
@@ -257,7 +276,8 @@ private slots:
         QVERIFY(HandRangeTreeModel::CanPlaceBelow(*nodeOf(f.at({0, 0})), *copy));
         QVERIFY(f.model.InsertRangeIntoItem(f.at({0, 0}), std::move(copy)).isValid());
         // Nothing goes into its own subtree.
-        QVERIFY(!HandRangeTreeModel::CanPlaceBelow(*nodeOf(f.at({0, 0, 0})), *nodeOf(f.at({0, 0}))));
+        QVERIFY(
+            !HandRangeTreeModel::CanPlaceBelow(*nodeOf(f.at({0, 0, 0})), *nodeOf(f.at({0, 0}))));
     }
 
     void removeRowsAndDelete() {
@@ -333,12 +353,13 @@ private slots:
     void importTable_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("error");  // empty: success
-        QTest::newRow("tree empty") << QByteArray("<CorvaneTree version=\"2.0\"></CorvaneTree>")
-                                    << "tree empty";
+        QTest::newRow("tree empty")
+            << QByteArray("<CorvaneTree version=\"2.0\"></CorvaneTree>") << "tree empty";
         QTest::newRow("empty file") << QByteArray() << "File to read is not existing or empty.";
         QTest::newRow("malformed") << QByteArray("<CorvaneTree><folder") << "*";
-        QTest::newRow("good") << QByteArray("<CorvaneTree version=\"2.0\"><folder name=\"Only\"/></CorvaneTree>")
-                              << "";
+        QTest::newRow("good")
+            << QByteArray("<CorvaneTree version=\"2.0\"><folder name=\"Only\"/></CorvaneTree>")
+            << "";
     }
 
     void importTable() {
@@ -371,7 +392,8 @@ private slots:
         Fixture f;
         const auto result = f.model.ImportTreeFromFile("/nonexistent/folder/x.cvt");
         QVERIFY(result);
-        QCOMPARE(QString::fromStdString(*result), QString("File to read is not existing or empty."));
+        QCOMPARE(QString::fromStdString(*result),
+                 QString("File to read is not existing or empty."));
     }
 
     void exportThenImportGivesAnEqualTree() {
@@ -397,12 +419,14 @@ private slots:
         old.write("old content");
         old.close();
         QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner);
-        if (QFileInfo(dir.filePath("ro")).isWritable()) QSKIP("running with rights that ignore folder permissions");
+        if (QFileInfo(dir.filePath("ro")).isWritable())
+            QSKIP("running with rights that ignore folder permissions");
         QVERIFY(!f.model.ExportTree(path));
         QFile check(path);
         QVERIFY(check.open(QIODevice::ReadOnly));
         QCOMPARE(check.readAll(), QByteArray("old content"));
-        QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.filePath("ro"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void payload() {
@@ -423,7 +447,9 @@ private slots:
             std::unique_ptr<QMimeData> two(f.model.mimeData({f.at({1, 0}), f.at({1, 1})}));
             QFAIL("two indexes accepted");
         } catch (const ui::LogicError& error) {
-            QCOMPARE(QString(error.what()).contains("HandRangeTreeModel::mimeData(.) called with 2 indexes."), true);
+            QCOMPARE(QString(error.what())
+                         .contains("HandRangeTreeModel::mimeData(.) called with 2 indexes."),
+                     true);
         }
     }
 
@@ -434,30 +460,47 @@ private slots:
         QTest::addColumn<std::vector<int>>("parent");  // {-1}: invalid parent
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("action");
-        QTest::addColumn<QString>("answer");   // button of the question, empty: none asked
-        QTest::addColumn<int>("expected");     // -1 refused/cancelled, else the DataDropType
+        QTest::addColumn<QString>("answer");  // button of the question, empty: none asked
+        QTest::addColumn<int>("expected");    // -1 refused/cancelled, else the DataDropType
         QTest::addColumn<std::vector<int>>("landed");
         QTest::addColumn<bool>("sourceStays");
         using V = std::vector<int>;
         const int move = Qt::MoveAction, copy = Qt::CopyAction;
-        QTest::newRow("row 1 to row 4 of a folder") << V{1, 1} << V{1} << 4 << move << "" << 0 << V{1, 3} << false;
-        QTest::newRow("row 3 to row 0 of a folder") << V{1, 3} << V{1} << 0 << move << "" << 0 << V{1, 0} << false;
-        QTest::newRow("range to another folder") << V{1, 0} << V{2} << -1 << move << "" << 0 << V{2, 2} << false;
-        QTest::newRow("folder to top level") << V{2, 1} << V{-1} << -1 << move << "" << 0 << V{3} << false;
-        QTest::newRow("out of the constant folder") << V{0, 1} << V{1} << -1 << move << "" << 1 << V{1, 5} << true;
-        QTest::newRow("copy within the tree") << V{1, 0} << V{2, 1} << -1 << copy << "" << 1 << V{2, 1, 0} << true;
-        QTest::newRow("onto a range: overwrite") << V{1, 4} << V{2, 0} << -1 << copy << "&Overwrite" << 2 << V{2, 0} << true;
-        QTest::newRow("onto a range: insert") << V{1, 4} << V{2, 0} << -1 << copy << "&Insert" << 1 << V{2, 0, 2} << true;
-        QTest::newRow("onto a range: cancel") << V{1, 4} << V{2, 0} << -1 << move << "Cancel" << -1 << V{} << true;
-        QTest::newRow("between groups") << V{1, 4} << V{2, 0} << 1 << copy << "" << 1 << V{2, 0, 1} << true;
-        QTest::newRow("folder onto a range") << V{2, 1} << V{2, 0} << -1 << move << "" << -1 << V{} << true;
-        QTest::newRow("range to top level") << V{1, 0} << V{-1} << 1 << move << "" << -1 << V{} << true;
-        QTest::newRow("above the constant folder") << V{2, 1} << V{-1} << 0 << move << "" << -1 << V{} << true;
-        QTest::newRow("into the constant folder") << V{1, 0} << V{0} << -1 << copy << "" << -1 << V{} << true;
-        QTest::newRow("onto a constant range") << V{1, 0} << V{0, 1} << -1 << copy << "" << -1 << V{} << true;
+        QTest::newRow("row 1 to row 4 of a folder")
+            << V{1, 1} << V{1} << 4 << move << "" << 0 << V{1, 3} << false;
+        QTest::newRow("row 3 to row 0 of a folder")
+            << V{1, 3} << V{1} << 0 << move << "" << 0 << V{1, 0} << false;
+        QTest::newRow("range to another folder")
+            << V{1, 0} << V{2} << -1 << move << "" << 0 << V{2, 2} << false;
+        QTest::newRow("folder to top level")
+            << V{2, 1} << V{-1} << -1 << move << "" << 0 << V{3} << false;
+        QTest::newRow("out of the constant folder")
+            << V{0, 1} << V{1} << -1 << move << "" << 1 << V{1, 5} << true;
+        QTest::newRow("copy within the tree")
+            << V{1, 0} << V{2, 1} << -1 << copy << "" << 1 << V{2, 1, 0} << true;
+        QTest::newRow("onto a range: overwrite")
+            << V{1, 4} << V{2, 0} << -1 << copy << "&Overwrite" << 2 << V{2, 0} << true;
+        QTest::newRow("onto a range: insert")
+            << V{1, 4} << V{2, 0} << -1 << copy << "&Insert" << 1 << V{2, 0, 2} << true;
+        QTest::newRow("onto a range: cancel")
+            << V{1, 4} << V{2, 0} << -1 << move << "Cancel" << -1 << V{} << true;
+        QTest::newRow("between groups")
+            << V{1, 4} << V{2, 0} << 1 << copy << "" << 1 << V{2, 0, 1} << true;
+        QTest::newRow("folder onto a range")
+            << V{2, 1} << V{2, 0} << -1 << move << "" << -1 << V{} << true;
+        QTest::newRow("range to top level")
+            << V{1, 0} << V{-1} << 1 << move << "" << -1 << V{} << true;
+        QTest::newRow("above the constant folder")
+            << V{2, 1} << V{-1} << 0 << move << "" << -1 << V{} << true;
+        QTest::newRow("into the constant folder")
+            << V{1, 0} << V{0} << -1 << copy << "" << -1 << V{} << true;
+        QTest::newRow("onto a constant range")
+            << V{1, 0} << V{0, 1} << -1 << copy << "" << -1 << V{} << true;
         QTest::newRow("onto itself") << V{2, 0} << V{2, 0} << -1 << move << "" << -1 << V{} << true;
-        QTest::newRow("into its own subtree") << V{2, 0} << V{2, 0, 1} << -1 << move << "" << -1 << V{} << true;
-        QTest::newRow("folder into itself") << V{2} << V{2, 1} << -1 << move << "" << -1 << V{} << true;
+        QTest::newRow("into its own subtree")
+            << V{2, 0} << V{2, 0, 1} << -1 << move << "" << -1 << V{} << true;
+        QTest::newRow("folder into itself")
+            << V{2} << V{2, 1} << -1 << move << "" << -1 << V{} << true;
     }
 
     void dropTable() {
@@ -471,13 +514,16 @@ private slots:
         QFETCH(bool, sourceStays);
         Fixture f;
         const QModelIndex draggedIndex = f.at(dragged);
-        const QModelIndex parentIndex = parent == std::vector<int>{-1} ? QModelIndex() : f.at(parent);
+        const QModelIndex parentIndex =
+            parent == std::vector<int>{-1} ? QModelIndex() : f.at(parent);
         const std::string before = dump(f.tree);
         const auto familiesBefore = families(f.tree);
         const auto draggedFamilies = families(*nodeOf(draggedIndex));
         const std::string draggedDump = dump(*nodeOf(draggedIndex));
         const QPersistentModelIndex source(draggedIndex);
-        const auto replacedFamilies = answer == "&Overwrite" || answer == "&Insert" ? families(*nodeOf(parentIndex)) : decltype(familiesBefore){};
+        const auto replacedFamilies = answer == "&Overwrite" || answer == "&Insert"
+                                          ? families(*nodeOf(parentIndex))
+                                          : decltype(familiesBefore){};
         QSignalSpy dropped(&f.model, &HandRangeTreeModel::dataDropped);
         if (!answer.isEmpty()) answerNextBox(answer);
         drag(f.model, draggedIndex, f.model, Qt::DropAction(action), row, parentIndex);
@@ -495,7 +541,8 @@ private slots:
         if (answer == "&Overwrite" || answer == "&Insert") {
             // The target's family is replaced; everything else is as before.
             const QModelIndex top = answer == "&Insert" ? landedIndex.parent() : landedIndex;
-            for (const auto& family : families(*nodeOf(top))) familiesAfter.erase(familiesAfter.find(family));
+            for (const auto& family : families(*nodeOf(top)))
+                familiesAfter.erase(familiesAfter.find(family));
             auto rest = familiesBefore;
             for (const auto& family : replacedFamilies) rest.erase(rest.find(family));
             QVERIFY(familiesAfter == rest);
@@ -534,33 +581,40 @@ private slots:
 
     void foldersNeverDropIntoAPlayersTree() {
         Fixture personal;
-        const char* playerXml = R"(<CorvaneTree version="2.0"><range name="Player" text="AA,KK" usesColor="false" exclusive="false"><range name="Color group 1" text="" usesColor="false" exclusive="true"/></range></CorvaneTree>)";
+        const char* playerXml =
+            R"(<CorvaneTree version="2.0"><range name="Player" text="AA,KK" usesColor="false" exclusive="false"><range name="Color group 1" text="" usesColor="false" exclusive="true"/></range></CorvaneTree>)";
         Fixture player(playerXml, false);
         player.model.SetFoldersEnabled(false);
         const std::string before = dump(player.tree);
         QVERIFY(!drag(personal.model, personal.at({1}), player.model, Qt::MoveAction, -1, {}));
-        QVERIFY(!drag(personal.model, personal.at({2, 1}), player.model, Qt::CopyAction, 0, player.at({0})));
+        QVERIFY(!drag(personal.model, personal.at({2, 1}), player.model, Qt::CopyAction, 0,
+                      player.at({0})));
         QCOMPARE(dump(player.tree), before);
     }
 
     void dropFromAnotherTreeIsACopyReportedOnceByTheTarget() {
         Fixture personal;
-        const char* playerXml = R"(<CorvaneTree version="2.0"><range name="Player" text="AA,KK,QQ" usesColor="false" exclusive="false"><range name="Color group 1" text="" usesColor="false" exclusive="true"/></range></CorvaneTree>)";
+        const char* playerXml =
+            R"(<CorvaneTree version="2.0"><range name="Player" text="AA,KK,QQ" usesColor="false" exclusive="false"><range name="Color group 1" text="" usesColor="false" exclusive="true"/></range></CorvaneTree>)";
         Fixture player(playerXml, false);
         player.model.SetFoldersEnabled(false);
         const std::string personalBefore = dump(personal.tree);
         QSignalSpy personalDropped(&personal.model, &HandRangeTreeModel::dataDropped);
         QSignalSpy playerDropped(&player.model, &HandRangeTreeModel::dataDropped);
         // Moves are copies between trees: the source keeps its node.
-        QVERIFY(drag(personal.model, personal.at({1, 0}), player.model, Qt::MoveAction, 1, player.at({0})));
+        QVERIFY(drag(personal.model, personal.at({1, 0}), player.model, Qt::MoveAction, 1,
+                     player.at({0})));
         QCOMPARE(dump(personal.tree), personalBefore);
         QCOMPARE(personalDropped.count(), 0);
         QCOMPARE(playerDropped.count(), 1);
-        QCOMPARE(player.model.GetChildPath(playerDropped.at(0).at(0).value<QModelIndex>()), (std::vector<int>{0, 1}));
-        QCOMPARE(int(playerDropped.at(0).at(1).value<HandRangeTreeModel::DataDropType>()), int(HandRangeTreeModel::Inserted));
+        QCOMPARE(player.model.GetChildPath(playerDropped.at(0).at(0).value<QModelIndex>()),
+                 (std::vector<int>{0, 1}));
+        QCOMPARE(int(playerDropped.at(0).at(1).value<HandRangeTreeModel::DataDropType>()),
+                 int(HandRangeTreeModel::Inserted));
         // And back: a group of the player into a personal folder; the player's group stays.
         const std::string playerBefore = dump(player.tree);
-        QVERIFY(drag(player.model, player.at({0, 0}), personal.model, Qt::MoveAction, -1, personal.at({1})));
+        QVERIFY(drag(player.model, player.at({0, 0}), personal.model, Qt::MoveAction, -1,
+                     personal.at({1})));
         QCOMPARE(dump(player.tree), playerBefore);
         QCOMPARE(personalDropped.count(), 1);
         QCOMPARE(personal.model.rowCount(personal.at({1})), 6);
@@ -591,7 +645,8 @@ private slots:
         for (int folder = 0; folder < 40; ++folder) {
             xml += "<folder name=\"F" + std::to_string(folder) + "\">";
             for (int range = 0; range < 49; ++range) {
-                xml += "<range name=\"R" + std::to_string(range) + "\" text=\"AA\" usesColor=\"false\" exclusive=\"false\"/>";
+                xml += "<range name=\"R" + std::to_string(range) +
+                       "\" text=\"AA\" usesColor=\"false\" exclusive=\"false\"/>";
             }
             xml += "</folder>";
         }
@@ -600,7 +655,8 @@ private slots:
         QCOMPARE(countNodes(f.tree.GetRoot()), 2001);
         const auto familiesBefore = families(f.tree);
         for (int i = 0; i < 30; ++i) {
-            drag(f.model, f.at({1 + i % 7, i % 5}), f.model, Qt::MoveAction, -1, f.at({1 + (i * 3) % 11}));
+            drag(f.model, f.at({1 + i % 7, i % 5}), f.model, Qt::MoveAction, -1,
+                 f.at({1 + (i * 3) % 11}));
         }
         QVERIFY(families(f.tree) == familiesBefore);
         QCOMPARE(countNodes(f.tree.GetRoot()), 2001);

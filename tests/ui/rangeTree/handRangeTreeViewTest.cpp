@@ -6,7 +6,6 @@
 #include <QDropEvent>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <functional>
 
 #include "support/qtTestMain.h"
@@ -41,10 +40,11 @@ enum class Place { Above, On };
 
 // Enter, move and drop on the target view at the row; returns the drop action the drop event
 // ended with.
-Qt::DropAction dropAt(QTreeView& target, const QModelIndex& index, Place place, const QMimeData* data,
-                      Qt::DropAction proposed) {
+Qt::DropAction dropAt(QTreeView& target, const QModelIndex& index, Place place,
+                      const QMimeData* data, Qt::DropAction proposed) {
     const QRect rect = target.visualRect(index);
-    const QPoint pos = place == Place::On ? rect.center() : QPoint(rect.center().x(), rect.top() + 1);
+    const QPoint pos =
+        place == Place::On ? rect.center() : QPoint(rect.center().x(), rect.top() + 1);
     const Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(pos, possible, data, Qt::LeftButton, Qt::NoModifier);
     enter.setDropAction(proposed);
@@ -130,8 +130,10 @@ private slots:
         QCOMPARE(t.view.loops, 1);
         QCOMPARE(ended, Qt::MoveAction);
         QCOMPARE(dropped.count(), 1);
-        QCOMPARE(t.model.GetChildPath(dropped.at(0).at(0).value<QModelIndex>()), (std::vector<int>{1, 3}));
-        QCOMPARE(int(dropped.at(0).at(1).value<HandRangeTreeModel::DataDropType>()), int(HandRangeTreeModel::Moved));
+        QCOMPARE(t.model.GetChildPath(dropped.at(0).at(0).value<QModelIndex>()),
+                 (std::vector<int>{1, 3}));
+        QCOMPARE(int(dropped.at(0).at(1).value<HandRangeTreeModel::DataDropType>()),
+                 int(HandRangeTreeModel::Moved));
         QCOMPARE(t.model.data(t.at({1, 3}), Qt::EditRole).toString(), QString("B"));
         QCOMPARE(t.model.rowCount(t.at({1})), 5);
         QVERIFY(families(t.tree) == familiesBefore);
@@ -162,7 +164,8 @@ private slots:
         QCOMPARE(t.model.rowCount(t.at({0})), 2);
         QCOMPARE(t.model.rowCount(t.at({1})), 6);
         QCOMPARE(dropped.count(), 1);
-        QCOMPARE(int(dropped.at(0).at(1).value<HandRangeTreeModel::DataDropType>()), int(HandRangeTreeModel::Inserted));
+        QCOMPARE(int(dropped.at(0).at(1).value<HandRangeTreeModel::DataDropType>()),
+                 int(HandRangeTreeModel::Inserted));
     }
 
     void dragToAnotherViewKeepsTheProposedActionAndTheSource() {
@@ -175,7 +178,8 @@ private slots:
         personal.select(personal.at({1, 2}));
         Qt::DropAction ended = Qt::IgnoreAction;
         personal.view.loop = [&](QDrag* drag) {
-            ended = dropAt(player.view, player.at({0}), Place::On, drag->mimeData(), Qt::CopyAction);
+            ended =
+                dropAt(player.view, player.at({0}), Place::On, drag->mimeData(), Qt::CopyAction);
         };
         answerNextBox("&Insert");
         personal.view.RunDrag();
@@ -207,18 +211,21 @@ private slots:
         TreeAndView other(personalXml(), true);
         std::unique_ptr<QMimeData> data(personal.model.mimeData({personal.at({1, 0})}));
         const QRect rect = other.view.visualRect(other.at({2}));
-        QDragEnterEvent enter(rect.center(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(rect.center(), Qt::CopyAction | Qt::MoveAction, data.get(),
+                              Qt::LeftButton, Qt::NoModifier);
         enter.setDropAction(Qt::CopyAction);
         QApplication::sendEvent(other.view.viewport(), &enter);
         QCOMPARE(enter.dropAction(), Qt::CopyAction);
-        QDragMoveEvent move(rect.center(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(rect.center(), Qt::CopyAction | Qt::MoveAction, data.get(),
+                            Qt::LeftButton, Qt::NoModifier);
         move.setDropAction(Qt::CopyAction);
         QApplication::sendEvent(other.view.viewport(), &move);
         QCOMPARE(move.dropAction(), Qt::CopyAction);
         QVERIFY(move.isAccepted());
         // The same payload over its own view, outside a drag of that view, is not taken for one.
-        QDragMoveEvent own(personal.view.visualRect(personal.at({2})).center(), Qt::CopyAction | Qt::MoveAction,
-                           data.get(), Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent own(personal.view.visualRect(personal.at({2})).center(),
+                           Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                           Qt::NoModifier);
         own.setDropAction(Qt::CopyAction);
         QApplication::sendEvent(personal.view.viewport(), &own);
         QCOMPARE(own.dropAction(), Qt::CopyAction);
@@ -253,8 +260,10 @@ private slots:
         const QRect screen(0, 0, 1000, 800);
         Q_UNUSED(screen);
         QTest::newRow("room below") << QRect(100, 100, 300, 20) << QRect(100, 120, 400, 200);
-        QTest::newRow("near the bottom: moved up") << QRect(100, 700, 500, 20) << QRect(100, 590, 500, 200);
-        QTest::newRow("near the right: narrower") << QRect(800, 100, 100, 20) << QRect(800, 120, 190, 200);
+        QTest::newRow("near the bottom: moved up")
+            << QRect(100, 700, 500, 20) << QRect(100, 590, 500, 200);
+        QTest::newRow("near the right: narrower")
+            << QRect(800, 100, 100, 20) << QRect(800, 120, 190, 200);
     }
 
     void popUpPlacement() {

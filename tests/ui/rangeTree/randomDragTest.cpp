@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <random>
 
 #include "backend/range/tree/treeRangeNode.h"
@@ -64,11 +63,15 @@ private slots:
         Tree playerTree = treeFromXml(playerXml());
         HandRangeTreeModel player(playerTree);
         player.SetFoldersEnabled(false);
-        QAbstractItemModelTester personalTester(&personal, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester playerTester(&player, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester personalTester(
+            &personal, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester playerTester(
+            &player, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         std::mt19937 random(20261213);
-        const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        const auto pick = [&](int n) {
+            return std::uniform_int_distribution<int>(0, n - 1)(random);
+        };
         const int answers[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
         personal.SetDropQuestion([&](QWidget*) { return answers[pick(3)]; });
         player.SetDropQuestion([&](QWidget*) { return answers[pick(3)]; });
@@ -89,7 +92,8 @@ private slots:
         int changedDrops = 0, refusedDrops = 0;
         for (int step = 0; step < 300; ++step) {
             HandRangeTreeModel& source = *models[pick(2)];
-            HandRangeTreeModel& target = *models[pick(4) == 0 ? (&source == &personal ? 1 : 0) : (&source == &personal ? 0 : 1)];
+            HandRangeTreeModel& target = *models[pick(4) == 0 ? (&source == &personal ? 1 : 0)
+                                                              : (&source == &personal ? 0 : 1)];
             QModelIndexList sourceRows, targetRows;
             collect(source, {}, sourceRows);
             collect(target, {}, targetRows);
@@ -100,7 +104,8 @@ private slots:
             if (draggable.isEmpty()) continue;
             const QModelIndex dragged = draggable[pick(draggable.size())];
             const int choice = pick(targetRows.size() + 1);
-            const QModelIndex parent = choice == targetRows.size() ? QModelIndex() : targetRows[choice];
+            const QModelIndex parent =
+                choice == targetRows.size() ? QModelIndex() : targetRows[choice];
             const int row = pick(3) == 0 ? -1 : pick(target.rowCount(parent) + 1);
             const Qt::DropAction action = pick(2) == 0 ? Qt::MoveAction : Qt::CopyAction;
 
@@ -114,7 +119,8 @@ private slots:
             std::unique_ptr<QMimeData> payload(source.mimeData({dragged}));
             const QPersistentModelIndex persistent(dragged);
             target.dropMimeData(payload.get(), action, row, 0, parent);
-            if (source.HasPendingDrop() && source.GetPendingDropType() == HandRangeTreeModel::Moved && persistent.isValid()) {
+            if (source.HasPendingDrop() &&
+                source.GetPendingDropType() == HandRangeTreeModel::Moved && persistent.isValid()) {
                 source.removeRows(persistent.row(), 1, persistent.parent());
             }
             source.EmitDropSignal();
@@ -125,15 +131,20 @@ private slots:
             QVERIFY2(!(personalChanged && playerChanged), "one drop changed both trees");
             // A move onto its own place, or an overwrite by an equal copy, changes nothing and is
             // still reported.
-            const auto reportedUnchangedMove = [&](QSignalSpy& spy, int before, HandRangeTreeModel& model) {
+            const auto reportedUnchangedMove = [&](QSignalSpy& spy, int before,
+                                                   HandRangeTreeModel& model) {
                 if (spy.count() != before + 1 || &target != &model) return false;
                 const auto type = spy.last().at(1).value<HandRangeTreeModel::DataDropType>();
                 return type == HandRangeTreeModel::Overwritten ||
                        (type == HandRangeTreeModel::Moved && &source == &model);
             };
-            const bool personalNoOp = !personalChanged && reportedUnchangedMove(personalDropped, personalReports, personal);
-            const bool playerNoOp = !playerChanged && reportedUnchangedMove(playerDropped, playerReports, player);
-            QCOMPARE(personalDropped.count() - personalReports, personalChanged || personalNoOp ? 1 : 0);
+            const bool personalNoOp =
+                !personalChanged &&
+                reportedUnchangedMove(personalDropped, personalReports, personal);
+            const bool playerNoOp =
+                !playerChanged && reportedUnchangedMove(playerDropped, playerReports, player);
+            QCOMPARE(personalDropped.count() - personalReports,
+                     personalChanged || personalNoOp ? 1 : 0);
             QCOMPARE(playerDropped.count() - playerReports, playerChanged || playerNoOp ? 1 : 0);
             QVERIFY(edited != nullptr);
             QVERIFY(contains(playerTree.GetRoot(), edited));
@@ -155,7 +166,8 @@ private slots:
         // The walk must have exercised both outcomes.
         QVERIFY(changedDrops > 50);
         QVERIFY(refusedDrops > 50);
-        qInfo("changed %d, refused %d, editor switched %d times", changedDrops, refusedDrops, switches);
+        qInfo("changed %d, refused %d, editor switched %d times", changedDrops, refusedDrops,
+              switches);
     }
 };
 

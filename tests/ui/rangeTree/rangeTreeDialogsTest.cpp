@@ -31,7 +31,9 @@ struct ColorForm {
     QListWidget* list;
 };
 
-QString colored(const QColor& color) { return "border-style:none;background-color:" + color.name(); }
+QString colored(const QColor& color) {
+    return "border-style:none;background-color:" + color.name();
+}
 
 }  // namespace
 
@@ -129,7 +131,8 @@ private slots:
         backend::range::TreeNode plain;
         NoteDialog other(&plain);
         QCOMPARE(other.findChild<QLabel*>()->text(), QString("<b></b>"));
-        auto* range = static_cast<backend::range::TreeRangeNode*>(tree.GetRoot().GetChildren()[1]->GetChildren()[0].get());
+        auto* range = static_cast<backend::range::TreeRangeNode*>(
+            tree.GetRoot().GetChildren()[1]->GetChildren()[0].get());
         range->ChangeName("<i>x</i>");
         NoteDialog escaped(range);
         QCOMPARE(escaped.findChild<QLabel*>()->text(), QString("<b>&lt;i&gt;x&lt;/i&gt;</b>"));

@@ -3,13 +3,12 @@
 // Trees from XML text, dumps through the range-tree writer, and the oracles of the drop tests:
 // the multiset of range families (a top range with its groups, as written) and folder names.
 
-#include <QMessageBox>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
-#include <QAbstractButton>
-
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,7 +46,8 @@ inline std::string dump(const TreeNode& node) {
 inline void collectFamilies(const TreeNode& node, std::multiset<std::string>& out) {
     for (const auto& child : node.GetChildren()) {
         if (child->GetNodeType() == TreeNodeType::Folder) {
-            out.insert("folder:" + static_cast<const backend::range::TreeFolderNode&>(*child).GetName());
+            out.insert("folder:" +
+                       static_cast<const backend::range::TreeFolderNode&>(*child).GetName());
             collectFamilies(*child, out);
         } else if (child->GetNodeType() == TreeNodeType::Range &&
                    node.GetNodeType() != TreeNodeType::Range) {
@@ -72,7 +72,9 @@ inline std::multiset<std::string> families(const TreeNode& node) {
     return out;
 }
 
-inline std::multiset<std::string> families(const Tree& tree) { return families(tree.GetRoot()); }
+inline std::multiset<std::string> families(const Tree& tree) {
+    return families(tree.GetRoot());
+}
 
 inline int countNodes(const TreeNode& node) {
     int n = 1;

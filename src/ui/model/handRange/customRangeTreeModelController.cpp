@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTimer>
-
 #include <sstream>
 
 #include "backend/range/tree/tree.h"
@@ -179,14 +178,15 @@ public:
         const TreeNode* node = nodeAt(idx);
         if (node == nullptr) return {};
         if (node->GetNodeType() == TreeNodeType::Folder) {
-            return CustomRangeTreeModelController::tr("folder '%1'").arg(
-                QString::fromStdString(static_cast<const TreeFolderNode*>(node)->GetName()));
+            return CustomRangeTreeModelController::tr("folder '%1'")
+                .arg(QString::fromStdString(static_cast<const TreeFolderNode*>(node)->GetName()));
         }
         if (node->GetNodeType() == TreeNodeType::Range) {
             const QString name =
                 QString::fromStdString(static_cast<const TreeRangeNode*>(node)->GetName());
-            return parentIsRange(*node) ? CustomRangeTreeModelController::tr("group '%1'").arg(name)
-                                        : CustomRangeTreeModelController::tr("range '%1'").arg(name);
+            return parentIsRange(*node)
+                       ? CustomRangeTreeModelController::tr("group '%1'").arg(name)
+                       : CustomRangeTreeModelController::tr("range '%1'").arg(name);
         }
         return {};
     }
@@ -222,11 +222,17 @@ const TreeHistorySnapshot* CustomRangeTreeModelController::StoreState(QString ch
     return d->storeState(changeMessage);
 }
 
-void CustomRangeTreeModelController::Undo() { d->historyModel.Undo(); }
+void CustomRangeTreeModelController::Undo() {
+    d->historyModel.Undo();
+}
 
-void CustomRangeTreeModelController::Redo() { d->historyModel.Redo(); }
+void CustomRangeTreeModelController::Redo() {
+    d->historyModel.Redo();
+}
 
-void CustomRangeTreeModelController::MarkNextRenameAsInsert() { d->markNextRenameAsInsert = true; }
+void CustomRangeTreeModelController::MarkNextRenameAsInsert() {
+    d->markNextRenameAsInsert = true;
+}
 
 QString CustomRangeTreeModelController::IndexLabel(const QModelIndex& index) const {
     return d->indexLabel(index);

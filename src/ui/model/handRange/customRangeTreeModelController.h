@@ -9,7 +9,6 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 namespace backend::range {

@@ -9,7 +9,6 @@
 #include <QSaveFile>
 #include <QSize>
 #include <QTimer>
-
 #include <fstream>
 #include <sstream>
 
@@ -59,7 +58,8 @@ const QIcon& groupIcon() {
 }
 
 const QPixmap& folderPixmap() {
-    static const QPixmap pixmap = folderIcon().pixmap(iconSide, iconSide, QIcon::Normal, QIcon::Off);
+    static const QPixmap pixmap =
+        folderIcon().pixmap(iconSide, iconSide, QIcon::Normal, QIcon::Off);
     return pixmap;
 }
 
@@ -139,7 +139,9 @@ int HandRangeTreeModel::rowCount(const QModelIndex& parent) const {
     return static_cast<int>(getNode(parent)->GetChildren().size());
 }
 
-int HandRangeTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int HandRangeTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
 
 Qt::ItemFlags HandRangeTreeModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags base = QAbstractItemModel::flags(index);
@@ -164,9 +166,9 @@ QString HandRangeTreeModel::toolTip(const TreeNode& node) const {
         QStringLiteral("<b>") + nodeName(node).toHtmlEscaped() + QStringLiteral("</b>");
     if (node.GetNodeType() == TreeNodeType::Folder) return boldName + notePart;
     const auto& range = static_cast<const TreeRangeNode&>(node).GetRange();
-    QString text = QString::fromStdString(
-                       backend::range::HandRangeStringAccessor(range).GetUserString())
-                       .toHtmlEscaped();
+    QString text =
+        QString::fromStdString(backend::range::HandRangeStringAccessor(range).GetUserString())
+            .toHtmlEscaped();
     static const QRegExp tag(QStringLiteral("\\[(/)?([0-9.]+)\\]"));
     text.replace(tag, QStringLiteral("<b>[\\1\\2]</b>"));
     text.replace(QLatin1String("]</b><b>["), QLatin1String("]</b> <b>["));
@@ -243,7 +245,9 @@ bool HandRangeTreeModel::IsFolder(const QModelIndex& index) const {
     return index.isValid() && getNode(index)->GetNodeType() == TreeNodeType::Folder;
 }
 
-bool HandRangeTreeModel::IsExtendable(const QModelIndex&) const { return true; }
+bool HandRangeTreeModel::IsExtendable(const QModelIndex&) const {
+    return true;
+}
 
 bool HandRangeTreeModel::IsChangeable(const QModelIndex& index) const {
     return index.isValid() && index.parent().isValid();
@@ -329,8 +333,8 @@ QModelIndex HandRangeTreeModel::ExchangeRange(const QModelIndex& idx, const Tree
     auto* copyRange = static_cast<TreeRangeNode*>(copy.get());
     if (parentIndex.isValid()) copyRange->SetExclusive(true);
     if (!CanPlaceBelow(*parentNode, *copy)) return {};
-    const bool givenIsGroup = range.GetParent() != nullptr &&
-                              range.GetParent()->GetNodeType() == TreeNodeType::Range;
+    const bool givenIsGroup =
+        range.GetParent() != nullptr && range.GetParent()->GetNodeType() == TreeNodeType::Range;
     beginInsertRows(parentIndex, row, row);
     parentNode->InsertChildNode(row, std::move(copy));
     if (!givenIsGroup) {
@@ -341,7 +345,8 @@ QModelIndex HandRangeTreeModel::ExchangeRange(const QModelIndex& idx, const Tree
     }
     endInsertRows();
     beginRemoveRows(parentIndex, row + 1, row + 1);
-    std::unique_ptr<TreeNode> old = parentNode->releaseChild(parentNode->GetChildren()[row + 1].get());
+    std::unique_ptr<TreeNode> old =
+        parentNode->releaseChild(parentNode->GetChildren()[row + 1].get());
     endRemoveRows();
     old.reset();
     if (ui::settingsHelper::colorizeGroupTreeAtInsert()) {
@@ -485,7 +490,9 @@ Qt::DropActions HandRangeTreeModel::supportedDropActions() const {
     return Qt::CopyAction | Qt::MoveAction;
 }
 
-QStringList HandRangeTreeModel::mimeTypes() const { return {TreeNodeMimeData::TREE_FORMAT}; }
+QStringList HandRangeTreeModel::mimeTypes() const {
+    return {TreeNodeMimeData::TREE_FORMAT};
+}
 
 QMimeData* HandRangeTreeModel::mimeData(const QModelIndexList& indexes) const {
     if (indexes.size() != 1) {
@@ -506,8 +513,8 @@ const TreeNodeMimeData* HandRangeTreeModel::acceptablePayload(const QMimeData* d
     return payload;
 }
 
-bool HandRangeTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row,
-                                         int column, const QModelIndex& parent) const {
+bool HandRangeTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int column,
+                                         const QModelIndex& parent) const {
     if (column > 0) return false;
     if (parent.isValid() && parent.model() != this) return false;
     const TreeNodeMimeData* payload = acceptablePayload(data);

@@ -12,7 +12,6 @@
 #include <QAbstractItemModel>
 #include <QPersistentModelIndex>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,8 +140,8 @@ signals:
 
 private:
     backend::range::TreeNode* getNode(const QModelIndex& index) const;
-    QModelIndex insertNode(const QModelIndex& parent, std::unique_ptr<backend::range::TreeNode>&& node,
-                           int row);
+    QModelIndex insertNode(const QModelIndex& parent,
+                           std::unique_ptr<backend::range::TreeNode>&& node, int row);
     std::optional<std::string> importTree(std::istream& stream);
     QString toolTip(const backend::range::TreeNode& node) const;
     const TreeNodeMimeData* acceptablePayload(const QMimeData* data) const;

@@ -35,8 +35,7 @@ TreeRangeNode* survivingRange(TreeNode& root, TreeNode& parent, int first, int l
     return nullptr;
 }
 
-QMetaObject::Connection install(HandRangeTreeModel& model,
-                                std::function<const TreeNode*()> current,
+QMetaObject::Connection install(HandRangeTreeModel& model, std::function<const TreeNode*()> current,
                                 std::function<void(TreeRangeNode*)> switchTo) {
     HandRangeTreeModel* target = &model;
     return QObject::connect(

@@ -5,7 +5,6 @@
 // above the removed rows that survives, or else for the first surviving top-level range.
 
 #include <QMetaObject>
-
 #include <functional>
 
 namespace backend::range {
@@ -28,8 +27,8 @@ QMetaObject::Connection install(HandRangeTreeModel& model,
 // The replacement for an edited node when the rows first to last under the parent node go: null
 // when the edited node is not among them (or below them) and none survives otherwise.
 backend::range::TreeRangeNode* survivingRange(backend::range::TreeNode& root,
-                                              backend::range::TreeNode& parent, int first,
-                                              int last, const backend::range::TreeNode* edited,
+                                              backend::range::TreeNode& parent, int first, int last,
+                                              const backend::range::TreeNode* edited,
                                               bool& affected);
 
 }  // namespace rangeTreeEditGuard

@@ -18,7 +18,9 @@ TreeNodeMimeData::TreeNodeMimeData(const QModelIndex& parentIndex, int row,
       node(node),
       formatList{TEXT_MIME_FORMAT, TREE_FORMAT} {}
 
-QStringList TreeNodeMimeData::formats() const { return formatList; }
+QStringList TreeNodeMimeData::formats() const {
+    return formatList;
+}
 
 bool TreeNodeMimeData::IsSourceAlive() const {
     return node != nullptr && sourceIndex.isValid() && sourceIndex.internalPointer() == node;

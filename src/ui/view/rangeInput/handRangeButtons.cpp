@@ -17,7 +17,8 @@ HandRangeButtons::HandRangeButtons(QWidget* parent) : QWidget(parent) {
         void (HandRangeButtons::*signal)();
     };
     const Spec specs[] = {
-        {"clearButton", ":/resources/remove.svg", tr("Clear range"), &HandRangeButtons::clearClicked},
+        {"clearButton", ":/resources/remove.svg", tr("Clear range"),
+         &HandRangeButtons::clearClicked},
         {"inverseButton", ":/resources/blackwhite.svg", tr("Inverse range"),
          &HandRangeButtons::inverseClicked},
         {"addRemainderButton", ":/resources/plus.svg", tr("Add remainder to range"),

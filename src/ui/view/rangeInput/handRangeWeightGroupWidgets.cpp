@@ -1,7 +1,6 @@
 #include "ui/view/rangeInput/handRangeWeightGroupWidgets.h"
 
 #include <QItemSelectionModel>
-
 #include <cmath>
 
 #include "ui/model/handRange/handRangeWeightGroupModel.h"

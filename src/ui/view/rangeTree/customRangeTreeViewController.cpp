@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <map>
 #include <vector>
 
@@ -47,20 +46,24 @@ struct ButtonSpec {
 
 // Texts are translated through the panel's context below.
 const ButtonSpec buttonSpecs[] = {
-    {0, 0, "store", ":/resources/plus.svg", QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "store"),
+    {0, 0, "store", ":/resources/plus.svg",
+     QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "store"),
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController",
                        "Copy current range with groups and insert it into custom ranges.")},
-    {0, 1, "use", ":/resources/check.svg", QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "use"), ""},
+    {0, 1, "use", ":/resources/check.svg",
+     QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "use"), ""},
     {0, 2, "create", ":/resources/folder-grey.svg",
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "create"),
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "Create new folder")},
     {0, 3, "remove", ":/resources/remove.svg",
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "remove"),
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "Remove folder/range or group")},
-    {1, 0, "undo", ":/resources/undo.svg", QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "undo"),
+    {1, 0, "undo", ":/resources/undo.svg",
+     QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "undo"),
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController",
                        "Undo last custom-range-releated action")},
-    {1, 1, "redo", ":/resources/redo.svg", QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "redo"),
+    {1, 1, "redo", ":/resources/redo.svg",
+     QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "redo"),
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController",
                        "Redo last undone custom-range-releated action")},
     {1, 2, "move up", ":/resources/up.svg",
@@ -74,7 +77,8 @@ const ButtonSpec buttonSpecs[] = {
     {2, 0, "rename", ":/resources/pen.svg",
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "rename"),
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "Rename folder, range, or group")},
-    {2, 1, "note", ":/resources/note-grey.svg", QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "note"),
+    {2, 1, "note", ":/resources/note-grey.svg",
+     QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "note"),
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController",
                        "Put a note to the folder, range, or group")},
     {2, 2, "export", ":/resources/download.svg",
@@ -229,9 +233,10 @@ public:
         button("use")->setEnabled(isRange);
         if (valid) {
             button("use")->setToolTip(
-                protectedSelection ? trPanel("Add the predefined pattern to current range/group")
-                                   : trPanel("Copy the range (including groups) and use it as current "
-                                        "range"));
+                protectedSelection
+                    ? trPanel("Add the predefined pattern to current range/group")
+                    : trPanel("Copy the range (including groups) and use it as current "
+                              "range"));
         }
         button("note")->setEnabled(valid);
         button("rename")->setEnabled(valid && !protectedSelection);
@@ -239,9 +244,9 @@ public:
                                     valid && !protectedSelection);
         button("move up")->setEnabled(valid && selected.row() > 0 &&
                                       !(selected.row() == 1 && !selected.parent().isValid()));
-        button("move down")->setEnabled(valid &&
-                                        selected.row() < model->rowCount(selected.parent()) - 1 &&
-                                        !isFirstTopLevel(selected));
+        button("move down")
+            ->setEnabled(valid && selected.row() < model->rowCount(selected.parent()) - 1 &&
+                         !isFirstTopLevel(selected));
         button("remove")->setEnabled(valid && !protectedSelection);
         button("create")->setEnabled(!protectedSelection);
         button("export")->setEnabled(true);
@@ -274,10 +279,11 @@ public:
     void remove() {
         const QModelIndex selected = selectedItem();
         if (!selected.isValid() || isProtected(selected)) return;
-        if (QMessageBox::question(q, trPanel("Do you really want to delete?"),
-                                  trPanel("Do you really want to delete this group (and all children "
-                                     "if existing)?"),
-                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        if (QMessageBox::question(
+                q, trPanel("Do you really want to delete?"),
+                trPanel("Do you really want to delete this group (and all children "
+                        "if existing)?"),
+                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
             return;
         }
         const QModelIndex still = selectedItem();
@@ -297,7 +303,8 @@ public:
             if (before == 0 || (before == 1 && !selected.parent().isValid())) return;
             model->MoveUp(selected);
         } else {
-            if (before >= model->rowCount(selected.parent()) - 1 || isFirstTopLevel(selected)) return;
+            if (before >= model->rowCount(selected.parent()) - 1 || isFirstTopLevel(selected))
+                return;
             model->MoveDown(selected);
         }
         controller.StoreState(up ? trPanel("%1 moved up one step").arg(label)
@@ -337,7 +344,8 @@ public:
         const int answer = ui::dialogHelper::question(
             q, trPanel("Overwrite or new range?"),
             trPanel("Do you want to overwrite this range or create a new entry?"), QMessageBox::Yes,
-            trPanel("&Overwrite"), QMessageBox::No, trPanel("&New"), QMessageBox::Cancel, trPanel("Cancel"));
+            trPanel("&Overwrite"), QMessageBox::No, trPanel("&New"), QMessageBox::Cancel,
+            trPanel("Cancel"));
         const QModelIndex target = selectedItem();
         if (target != selected) return;
         if (answer == QMessageBox::No) {
@@ -409,8 +417,9 @@ public:
 
     void importTree() {
         const QString start = startFolder() + QStringLiteral("/untitled.cvt");
-        const QString path = openQuery ? openQuery(q, trPanel("Open"), start, filter())
-                                       : QFileDialog::getOpenFileName(q, trPanel("Open"), start, filter());
+        const QString path =
+            openQuery ? openQuery(q, trPanel("Open"), start, filter())
+                      : QFileDialog::getOpenFileName(q, trPanel("Open"), start, filter());
         if (path.isNull()) return;
         const auto error = model->ImportTreeFromFile(path);
         if (!error) {
@@ -466,7 +475,9 @@ CustomRangeTreeViewController::CustomRangeTreeViewController(
 
 CustomRangeTreeViewController::~CustomRangeTreeViewController() = default;
 
-HandRangeTreeView* CustomRangeTreeViewController::GetView() const { return d->view; }
+HandRangeTreeView* CustomRangeTreeViewController::GetView() const {
+    return d->view;
+}
 
 QPushButton* CustomRangeTreeViewController::GetButton(const QString& text) const {
     const auto found = d->buttons.find(text);

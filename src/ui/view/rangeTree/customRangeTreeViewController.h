@@ -7,7 +7,6 @@
 
 #include <QModelIndex>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 
@@ -28,8 +27,8 @@ class CustomRangeTreeViewController : public QWidget {
     Q_OBJECT
 public:
     // Asks for a file name: parent, caption, start file, filter. A null result means cancelled.
-    using FileNameQuery = std::function<QString(QWidget*, const QString&, const QString&,
-                                                const QString&)>;
+    using FileNameQuery =
+        std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
 
     CustomRangeTreeViewController(CustomRangeTreeModelController& controller,
                                   const backend::range::Tree* tree, QWidget* parent = nullptr);
@@ -45,7 +44,8 @@ public:
     void SetFileNameQueries(FileNameQuery save, FileNameQuery open);
 
 signals:
-    void rangeNodeActivated(const backend::range::TreeRangeNode* rangeNode, QModelIndex sourceIndex);
+    void rangeNodeActivated(const backend::range::TreeRangeNode* rangeNode,
+                            QModelIndex sourceIndex);
     void rangeNodeActivatedForRangeTransfer(const backend::range::TreeRangeNode* rangeNode,
                                             QModelIndex sourceIndex);
 

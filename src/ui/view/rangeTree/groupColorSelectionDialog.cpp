@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-
 #include <cmath>
 
 #include "backend/range/tree/rangeColorFunctions.h"
@@ -73,8 +72,8 @@ GroupColorSelectionDialog::GroupColorSelectionDialog(QColor first, QColor second
     onlyUseOneColor->setFont(bold);
     form->setWidget(4, QFormLayout::SpanningRole, onlyUseOneColor);
 
-    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
-                                     Qt::Horizontal, this);
+    buttonBox =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     form->setWidget(5, QFormLayout::SpanningRole, buttonBox);
 
@@ -91,16 +90,16 @@ GroupColorSelectionDialog::GroupColorSelectionDialog(QColor first, QColor second
 
     if (node != nullptr) {
         const int side = standardColors->iconSize().width();
-        for (const auto& pair : backend::range::rangeColorFunctions::getUnusedStandardColors(*node)) {
+        for (const auto& pair :
+             backend::range::rangeColorFunctions::getUnusedStandardColors(*node)) {
             const QColor from(pair.fromRed, pair.fromGreen, pair.fromBlue);
             const QColor to(pair.toRed, pair.toGreen, pair.toBlue);
             const qreal ratio = devicePixelRatioF();
             QPixmap pixmap(side, side);
             pixmap.fill(Qt::transparent);
             QPainter painter(&pixmap);
-            QLinearGradient gradient(QPointF(0, 0),
-                                     QPointF(std::round(pixmap.width() * ratio),
-                                             std::round(pixmap.height() * ratio)));
+            QLinearGradient gradient(QPointF(0, 0), QPointF(std::round(pixmap.width() * ratio),
+                                                            std::round(pixmap.height() * ratio)));
             gradient.setColorAt(0, from);
             gradient.setColorAt(1, to);
             painter.setPen(Qt::NoPen);

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-
 #include <algorithm>
 
 #include "ui/model/handRange/handRangeTreeModel.h"

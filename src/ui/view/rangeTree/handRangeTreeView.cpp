@@ -84,8 +84,8 @@ void HandRangeTreeView::startDrag(Qt::DropActions supportedActions) {
     dragging = false;
     drag->deleteLater();
     if (treeModel == nullptr) return;
-    if (treeModel->HasPendingDrop() && treeModel->GetPendingDropType() == HandRangeTreeModel::Moved &&
-        dragged.isValid()) {
+    if (treeModel->HasPendingDrop() &&
+        treeModel->GetPendingDropType() == HandRangeTreeModel::Moved && dragged.isValid()) {
         treeModel->removeRows(dragged.row(), 1, dragged.parent());
     }
     treeModel->EmitDropSignal();

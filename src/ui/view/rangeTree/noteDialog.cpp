@@ -22,12 +22,13 @@ NoteDialog::NoteDialog(backend::range::TreeNode* node, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     QString name;
     if (node != nullptr && node->GetNodeType() == TreeNodeType::Folder) {
-        name = QString::fromStdString(static_cast<backend::range::TreeFolderNode*>(node)->GetName());
+        name =
+            QString::fromStdString(static_cast<backend::range::TreeFolderNode*>(node)->GetName());
     } else if (node != nullptr && node->GetNodeType() == TreeNodeType::Range) {
         name = QString::fromStdString(static_cast<backend::range::TreeRangeNode*>(node)->GetName());
     }
-    auto* label = new QLabel(QStringLiteral("<b>") + name.toHtmlEscaped() + QStringLiteral("</b>"),
-                             this);
+    auto* label =
+        new QLabel(QStringLiteral("<b>") + name.toHtmlEscaped() + QStringLiteral("</b>"), this);
     label->setObjectName(QStringLiteral("noteDialogName"));
     label->setTextFormat(Qt::RichText);
     editor = new QTextEdit(this);

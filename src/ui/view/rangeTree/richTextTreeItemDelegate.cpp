@@ -28,7 +28,8 @@ void RichTextTreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &option, painter, option.widget);
 
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
+    const QRect textRect =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
     QAbstractTextDocumentLayout::PaintContext context;
     const QPalette::ColorGroup group =
         option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
