@@ -141,14 +141,9 @@ bool HandMatrixGroupModelPrivate::computeCell(int cell, const Snapshot* snapshot
         item.weight = count > 0 ? static_cast<int>(weightSum / count) : 0;
 
         if (weightGroupModel != nullptr) {
-            if (const HandRangeWeightGroupInfo* info =
-                    weightGroupModel->GetWeightGroupInfo(item.weight)) {
-                item.weightColorFrom = info->style.from;
-                item.weightColorTo = info->style.to;
-            } else {
-                item.weightColorFrom = rangeColors::missingWeightColorFrom();
-                item.weightColorTo = rangeColors::missingWeightColorTo();
-            }
+            const HandRangeWeightGroupStyle style = weightGroupModel->GetWeightStyle(item.weight);
+            item.weightColorFrom = style.from;
+            item.weightColorTo = style.to;
         }
     }
 

@@ -7,7 +7,6 @@
 #include "ui/model/handMatrix/handClassCards.h"
 #include "ui/model/handMatrix/suitTableModels.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
-#include "ui/model/handRange/rangeColors.h"
 
 namespace ui {
 
@@ -58,14 +57,9 @@ void HandMatrixSimpleModelPrivate::computeCell(int cell, const Groups& groups) {
     item.weight = count > 0 ? static_cast<int>(weightSum / count) : 0;
 
     if (weightGroupModel != nullptr) {
-        if (const HandRangeWeightGroupInfo* info =
-                weightGroupModel->GetWeightGroupInfo(item.weight)) {
-            item.weightColorFrom = info->style.from;
-            item.weightColorTo = info->style.to;
-        } else {
-            item.weightColorFrom = rangeColors::missingWeightColorFrom();
-            item.weightColorTo = rangeColors::missingWeightColorTo();
-        }
+        const HandRangeWeightGroupStyle style = weightGroupModel->GetWeightStyle(item.weight);
+        item.weightColorFrom = style.from;
+        item.weightColorTo = style.to;
     }
 }
 
