@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/algorithms/bitAlgorithms.h"
 #include "backend/range/handRange.h"
 #include "ui/model/handMatrix/handClassCards.h"
 #include "ui/model/handMatrix/suitTableModels.h"
@@ -48,7 +49,7 @@ void HandMatrixSimpleModelPrivate::computeCell(int cell, const Groups& groups) {
     for (const auto& [weight, group] : groups) {
         const unsigned suits =
             static_cast<unsigned>((*group)[static_cast<std::size_t>(index)].suits.suits);
-        const int liveCount = handClassCards::countBits(suits & live);
+        const int liveCount = backend::algorithms::getNumberOfSetBits(suits & live);
         share += liveCount * weight / 1000.0;
         weightSum += static_cast<long long>(weight) * liveCount;
         count += liveCount;
