@@ -96,7 +96,7 @@ private slots:
 
     void listsTheLibrariesOfThisBuildInOrder() {
         ui::AboutDialog dialog;
-        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON"}));
+        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON", "Chart.js"}));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("licenseList"));
@@ -130,6 +130,10 @@ private slots:
                                        << ":/resources/licenses/nlohmann-json.txt"
                                        << "/usr/share/doc/nlohmann-json3-dev/copyright"
                                        << "Niels Lohmann";
+        // Unpacked by the build from the pinned npm package, not from a system file.
+        QTest::newRow("Chart.js") << "Chart.js"
+                                  << ":/resources/licenses/chartjs.txt" << QString()
+                                  << "Chart.js Contributors";
     }
     void clickingAnEntryShowsItsText() {
         QFETCH(QString, label);
