@@ -98,6 +98,7 @@ Canvas {
 
     PropertyAnimation {
         id: progressAnimation
+        objectName: "chartProgressAnimation"
 
         target: root
         property: "chartAnimationProgress"
