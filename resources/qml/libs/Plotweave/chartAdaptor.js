@@ -26,37 +26,80 @@ function canvasFacade(item) {
         set width(value) {},
         get height() { return item ? item.height : 0; },
         set height(value) {},
-        style: (item && item.style) ? item.style : {},
-        item: item
+        style: (item && item.style) ? item.style : {}
     };
 }
 
 // A view of the 2D context for the library. Every font assignment re-parses the font in Qt's
-// canvas (0.1 to 0.7 ms each) and the library assigns the same font over and over: unchanged
-// assignments are skipped, with save and restore tracked so that the skipped state stays right.
+// canvas (0.1 to 0.7 ms each) and the library assigns fonts very often, mostly the same ones, and
+// mostly inside save()/restore() pairs (one per tick label) that undo them again. So the view
+// keeps, per save level, the font the library asked for ("wanted") and the font the canvas has
+// ("applied"), and parses a font only when text is drawn or measured in a font the canvas does
+// not have. Before a save it applies the font of the last text drawn, so that a run of labels in
+// one font drawn inside save/restore pairs costs one parse instead of one per label; text drawn
+// at the outer level still gets the font asked for there.
 function contextProxy(context, facade) {
-    var fonts = [undefined];  // the font set last at each save level; undefined: unknown
+    var levels;
+    var lastTextFont;
     var bound = {};
-    function save() {
-        fonts.push(fonts[fonts.length - 1]);
-        context.save();
+    // Starts from the font the canvas has now.
+    function reset() {
+        var font = context.font;
+        levels = [{wanted: font, applied: font}];
+        lastTextFont = undefined;
     }
-    function restore() {
-        if (fonts.length > 1) {
-            fonts.pop();
+    reset();
+
+    function top() {
+        return levels[levels.length - 1];
+    }
+    function apply(font) {
+        context.font = font;
+        top().applied = font;
+    }
+    function ensureFont() {
+        var level = top();
+        if (level.wanted !== level.applied) {
+            apply(level.wanted);
         }
-        context.restore();
+        lastTextFont = level.applied;
     }
+    function textOperation(name) {
+        var method = context[name];
+        return function() {
+            ensureFont();
+            return method.apply(context, arguments);
+        };
+    }
+    var own = {
+        save: function() {
+            if (lastTextFont !== undefined && lastTextFont !== top().applied) {
+                apply(lastTextFont);
+            }
+            var level = top();
+            levels.push({wanted: level.wanted, applied: level.applied});
+            context.save();
+        },
+        restore: function() {
+            if (levels.length > 1) {
+                levels.pop();
+            }
+            context.restore();
+        },
+        fillText: textOperation("fillText"),
+        strokeText: textOperation("strokeText"),
+        measureText: textOperation("measureText")
+    };
     var handler = {
         get: function(target, name) {
             if (name === "canvas") {
                 return facade;
             }
-            if (name === "save") {
-                return save;
+            if (name === "font") {
+                return top().wanted;
             }
-            if (name === "restore") {
-                return restore;
+            if (own.hasOwnProperty(name)) {
+                return own[name];
             }
             var value = target[name];
             if (typeof value === "function") {
@@ -70,10 +113,8 @@ function contextProxy(context, facade) {
         },
         set: function(target, name, value) {
             if (name === "font") {
-                if (fonts[fonts.length - 1] === value) {
-                    return true;
-                }
-                fonts[fonts.length - 1] = value;
+                top().wanted = value;
+                return true;
             }
             target[name] = value;
             return true;
@@ -81,8 +122,8 @@ function contextProxy(context, facade) {
     };
     return {
         proxy: new Proxy(context, handler),
-        // Forgets the tracked font: the canvas may have reset its state since the last paint.
-        forget: function() { fonts = [undefined]; }
+        // Forgets what the canvas has: it may have reset its state since the last paint.
+        forget: reset
     };
 }
 

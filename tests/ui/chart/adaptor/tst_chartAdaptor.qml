@@ -279,6 +279,97 @@ Item {
                     "no chart is kept in the library's registry");
         }
 
+        // A context that behaves like a canvas for fonts (save/restore keep them) and records
+        // the font each text operation really used and how many fonts were parsed.
+        function recordingContext() {
+            var context = {
+                fontValue: "10px sans-serif",
+                stack: [],
+                parses: 0,
+                used: [],
+                save: function() { this.stack.push(this.fontValue); },
+                restore: function() {
+                    if (this.stack.length > 0) {
+                        this.fontValue = this.stack.pop();
+                    }
+                },
+                fillText: function(text) { this.used.push(this.fontValue); },
+                strokeText: function(text) { this.used.push(this.fontValue); },
+                measureText: function(text) {
+                    this.used.push(this.fontValue);
+                    return {width: text.length};
+                },
+                fillRect: function() {}
+            };
+            Object.defineProperty(context, "font", {
+                get: function() { return this.fontValue; },
+                set: function(value) { ++this.parses; this.fontValue = value; }
+            });
+            return context;
+        }
+
+        // Random sequences of font assignments, save/restore pairs and text operations: through
+        // the view every text operation uses the font plain canvas semantics give it, with fewer
+        // parses than assignments.
+        function test_fontViewKeepsCanvasSemantics() {
+            var fonts = ["bold 12px sans", "12px sans", "italic 10px serif"];
+            var seed = 12345;
+            function next(n) {
+                seed = (seed * 1103515245 + 12345) % 2147483648;
+                return Math.floor(seed / 65536) % n;
+            }
+            for (var round = 0; round < 20; ++round) {
+                var target = recordingContext();
+                var view = ChartLibrary.contextProxy(target, {}).proxy;
+                var expected = [];
+                var semantic = ["10px sans-serif"];
+                var assignments = 0;
+                for (var step = 0; step < 300; ++step) {
+                    var action = next(6);
+                    if (action === 0) {
+                        var font = fonts[next(fonts.length)];
+                        view.font = font;
+                        semantic[semantic.length - 1] = font;
+                        ++assignments;
+                        compare(view.font, font);
+                    } else if (action === 1) {
+                        view.save();
+                        semantic.push(semantic[semantic.length - 1]);
+                    } else if (action === 2 && semantic.length > 1) {
+                        view.restore();
+                        semantic.pop();
+                    } else if (action === 3) {
+                        view.measureText("m");
+                        expected.push(semantic[semantic.length - 1]);
+                    } else {
+                        view.fillText("t", 0, 0);
+                        expected.push(semantic[semantic.length - 1]);
+                    }
+                }
+                compare(target.used, expected, "round " + round);
+                verify(target.parses <= assignments);
+            }
+        }
+
+        // Tick labels: each in its own save/restore pair in one font, as the library draws them.
+        function test_labelsInOneFontParseItOnce() {
+            var target = recordingContext();
+            var view = ChartLibrary.contextProxy(target, {}).proxy;
+            view.font = "bold 14px sans";
+            view.fillText("title", 0, 0);
+            for (var label = 0; label < 50; ++label) {
+                view.save();
+                view.font = "12px sans";
+                view.fillText("label", 0, 0);
+                view.restore();
+            }
+            view.fillText("after", 0, 0);
+            compare(target.used[0], "bold 14px sans");
+            compare(target.used[50], "12px sans");
+            compare(target.used[51], "bold 14px sans");
+            verify(target.parses <= 4, target.parses + " parses");
+        }
+
         function test_noContextBuildsNothing() {
             compare(ChartLibrary.build(null, {type: "bar", data: {datasets: []}}), null);
             compare(ChartLibrary.build({}, {type: "bar", data: {datasets: []}}), null);
