@@ -130,8 +130,9 @@ BENCHMARK(BM_EvolutionChartUpdateAndPaint)->Unit(benchmark::kMillisecond)->MinTi
 void BM_EvolutionChartUpdateOnly(benchmark::State& state) {
     Scene scene(kSingleChartScene);
     QObject* chart = chartOf(scene);
-    chart->setProperty("animationDuration", 1e9);
     waitSettled(scene, chart);
+    // The animation started by the first feed stays running: no paint follows any feed.
+    chart->setProperty("animationDuration", 1e9);
     for (auto _ : state) {
         QMetaObject::invokeMethod(scene.root, "feed");
     }

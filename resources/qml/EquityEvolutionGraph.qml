@@ -36,7 +36,7 @@ Chart {
 
     function createOptions() {
         return Evolution.createOptions(playerName, gridColor, qsTr("Cards"), qsTr("Equity in %"),
-                                       qsTr("Equity"));
+                                       qsTr("Equity"), Evolution.textColor(basePalette.base.r));
     }
 
     chartType: "bar"

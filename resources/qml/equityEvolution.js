@@ -66,18 +66,25 @@ function gridLineColor(baseRed) {
     return baseRed < 0.8 ? "#333" : "#ccc";
 }
 
+// Texts for a base colour of the palette: light grey on a dark theme, the library's grey otherwise.
+function textColor(baseRed) {
+    return baseRed < 0.8 ? "#aaa" : "#666";
+}
+
 // The options of one chart; texts come translated from the caller.
-function createOptions(title, gridColor, cardsTitle, equityTitle, equityLabel) {
+function createOptions(title, gridColor, cardsTitle, equityTitle, equityLabel, fontColor) {
+    var text = fontColor || "#666";
     return {
         maintainAspectRatio: false,
         responsive: true,
-        title: {display: true, text: title},
+        title: {display: true, text: title, fontColor: text},
+        legend: {labels: {fontColor: text}},
         scales: {
-            xAxes: [{stacked: true, gridLines: {color: gridColor},
-                     scaleLabel: {display: true, labelString: cardsTitle}}],
+            xAxes: [{stacked: true, gridLines: {color: gridColor}, ticks: {fontColor: text},
+                     scaleLabel: {display: true, labelString: cardsTitle, fontColor: text}}],
             yAxes: [{id: "y-axis-1", position: "left", gridLines: {color: gridColor},
-                     ticks: {min: 0, max: 100, stepSize: 5},
-                     scaleLabel: {display: true, labelString: equityTitle}}]
+                     ticks: {min: 0, max: 100, stepSize: 5, fontColor: text},
+                     scaleLabel: {display: true, labelString: equityTitle, fontColor: text}}]
         },
         tooltips: {
             mode: "nearest",
