@@ -28,6 +28,14 @@ Item {
         }
     }
 
+    // Every chart stands in a holder item of its own (a canvas created straight under the scene
+    // keeps its image alive past its own end in Qt 5.15).
+    Component {
+        id: holderComponent
+
+        Item {}
+    }
+
     Component {
         id: spyComponent
 
@@ -40,7 +48,7 @@ Item {
 
         // A settled chart: built at its first paint, its first animation over, drawn at 1.
         function settledChart(properties, duration) {
-            var chart = createTemporaryObject(barChart, scene, properties || {animationDuration: 30});
+            var chart = createChart(properties || {animationDuration: 30});
             verify(chart !== null);
             tryVerify(function() { return chart.jsChart !== undefined; }, 5000, "the chart is built");
             tryVerify(function() { return !chart.animationRunning; }, 5000, "the first animation ends");
@@ -49,6 +57,11 @@ Item {
                 chart.animationDuration = duration;
             }
             return chart;
+        }
+
+        function createChart(properties) {
+            var holder = createTemporaryObject(holderComponent, scene);
+            return barChart.createObject(holder, properties || {});
         }
 
         function spyOn(target, signalName) {
@@ -61,7 +74,7 @@ Item {
 
 
         function test_buildsOnceAtTheFirstPaint() {
-            var chart = createTemporaryObject(barChart, scene, {animationDuration: 30});
+            var chart = createChart({animationDuration: 30});
             var builds = spyOn(chart, "jsChartChanged");
             compare(chart.jsChart, undefined);
             tryVerify(function() { return builds.count > 0; }, 5000);
@@ -109,9 +122,8 @@ Item {
 
         function test_restartBeginsAgainAtOneTenth() {
             // The first animation starts from 0.5 and, being this long, stays near it.
-            var chart = createTemporaryObject(barChart, scene,
-                                              {animationDuration: 1e7, chartAnimationProgress: 0.5,
-                                               animationEasingType: Easing.Linear});
+            var chart = createChart({animationDuration: 1e7, chartAnimationProgress: 0.5,
+                                     animationEasingType: Easing.Linear});
             tryVerify(function() { return chart.animationRunning; }, 5000);
             waitForRendering(chart);
             verify(chart.chartAnimationProgress >= 0.5);
