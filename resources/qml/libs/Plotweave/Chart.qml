@@ -57,11 +57,13 @@ Canvas {
     onWidthChanged: {
         if (jsChart) {
             jsChart.resize();
+            requestPaint();
         }
     }
     onHeightChanged: {
         if (jsChart) {
             jsChart.resize();
+            requestPaint();
         }
     }
 
