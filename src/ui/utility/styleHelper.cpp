@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
 #include "ui/view/styledWidgets/styledAction.h"
@@ -201,6 +202,7 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
         updateOf<ClickableSvgWidget>([](ClickableSvgWidget& picture) {
             picture.load(getStyleFilename(picture.getFileName()));
         }),
+        updateOf<EquityCalculationView>([](EquityCalculationView& view) { view.updateStyle(); }),
     };
     return updates;
 }
