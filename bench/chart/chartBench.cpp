@@ -2,6 +2,8 @@
 // chart's update plus paint, one animation frame, and the longest block of the GUI thread while
 // ten charts take one result each.
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -10,8 +12,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QVariant>
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -119,9 +119,8 @@ void BM_EvolutionChartUpdateAndPaint(benchmark::State& state) {
     for (auto _ : state) {
         const int paints = scene.root->property("paints").toInt();
         QMetaObject::invokeMethod(scene.root, "feed");
-        scene.runUntil([&] {
-            return scene.root->property("paints").toInt() > paints && settled(chart);
-        });
+        scene.runUntil(
+            [&] { return scene.root->property("paints").toInt() > paints && settled(chart); });
     }
 }
 BENCHMARK(BM_EvolutionChartUpdateAndPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,11 +1,11 @@
-# corvane_add_quick_test(<target> SOURCES <main.cpp...> QML_DIR <folder> [LIBS <libraries...>]
+# corvane_add_quick_scene_test(<target> SOURCES <main.cpp...> QML_DIR <folder> [LIBS <libraries...>]
 #                        [LABELS <labels...>])
 # Builds one Qt Quick Test executable that runs every tst_*.qml of QML_DIR with the application's
 # resources (the scenes load from "qrc:/resources/qml/...") and registers it with CTest, run
 # offscreen with Qt Quick's software renderer.
 find_package(Qt5 REQUIRED COMPONENTS Qml Quick QuickTest)
 
-function(corvane_add_quick_test target)
+function(corvane_add_quick_scene_test target)
   cmake_parse_arguments(ARG "" "QML_DIR" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)

@@ -19,12 +19,12 @@ inline void deleteLeftovers() {
 
 }  // namespace testSupport
 
-#define CORVANE_QUICK_TEST_MAIN(name, sourceDir)                               \
-    int main(int argc, char** argv) {                                         \
-        testSupport::IsolatedFolders isolatedFolders;                         \
-        QApplication app(argc, argv);                                         \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                              \
-        const int failures = quick_test_main(argc, argv, #name, sourceDir);   \
-        testSupport::deleteLeftovers();                                       \
-        return failures;                                                      \
+#define CORVANE_QUICK_TEST_MAIN(name, sourceDir)                            \
+    int main(int argc, char** argv) {                                       \
+        testSupport::IsolatedFolders isolatedFolders;                       \
+        QApplication app(argc, argv);                                       \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                            \
+        const int failures = quick_test_main(argc, argv, #name, sourceDir); \
+        testSupport::deleteLeftovers();                                     \
+        return failures;                                                    \
     }

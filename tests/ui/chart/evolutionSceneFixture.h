@@ -7,7 +7,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QVariantList>
-
 #include <array>
 #include <cmath>
 #include <memory>

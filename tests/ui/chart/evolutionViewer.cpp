@@ -8,7 +8,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
-
 #include <array>
 #include <atomic>
 #include <memory>
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
         models[player] = std::make_unique<ui::EquityEvolutionPlayerResultModel>();
         modelList << QVariant::fromValue(static_cast<QObject*>(models[player].get()));
         names << QStringList{"Hero", "Villain", "Caller"}.value(static_cast<int>(player),
-                                                                  QStringLiteral("Player"));
+                                                                QStringLiteral("Player"));
         ticked << (player < 3);
     }
 

@@ -1,7 +1,6 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <cmath>
 
 #include "support/qtTestMain.h"
@@ -35,8 +34,8 @@ private slots:
         QTest::newRow("never wins") << 0.0 << 0.0 << 7.0 << true << 0.0;
         QTest::newRow("always wins") << 2.0 << 0.0 << 2.0 << true << 1.0;
         QTest::newRow("total exactly at the threshold") << 0.00005 << 0.0 << 0.0001 << true << 0.5;
-        QTest::newRow("total just below the threshold") << 0.00005 << 0.0 << 0.0000999 << false
-                                                        << 0.0;
+        QTest::newRow("total just below the threshold")
+            << 0.00005 << 0.0 << 0.0000999 << false << 0.0;
         QTest::newRow("card on the board (no weight)") << 0.0 << 0.0 << 0.0 << false << 0.0;
         QTest::newRow("not a number") << 0.0 << 0.0 << std::nan("") << false << 0.0;
     }

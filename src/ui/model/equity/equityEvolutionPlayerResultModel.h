@@ -5,7 +5,6 @@
 // clubs; ranks deuce to ace). The evolution view keeps one per player and draws them as bars.
 
 #include <QAbstractListModel>
-
 #include <array>
 
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
