@@ -96,7 +96,8 @@ private slots:
 
     void listsTheLibrariesOfThisBuildInOrder() {
         ui::AboutDialog dialog;
-        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON", "Chart.js"}));
+        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
+                                                   "Qt Advanced Docking System", "Chart.js"}));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("licenseList"));
@@ -130,6 +131,11 @@ private slots:
                                        << ":/resources/licenses/nlohmann-json.txt"
                                        << "/usr/share/doc/nlohmann-json3-dev/copyright"
                                        << "Niels Lohmann";
+        QTest::newRow("Qt Advanced Docking System")
+            << "Qt Advanced Docking System"
+            << ":/resources/licenses/qt-advanced-docking-system.txt"
+            << "/usr/share/doc/libqt-advanced-docking-system-dev/copyright"
+            << "Upstream-Name: Qt-Advanced-Docking-System";
         // Unpacked by the build from the pinned npm package, not from a system file.
         QTest::newRow("Chart.js") << "Chart.js"
                                   << ":/resources/licenses/chartjs.txt" << QString()
