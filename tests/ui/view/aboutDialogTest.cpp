@@ -97,7 +97,7 @@ private slots:
     void listsTheLibrariesOfThisBuildInOrder() {
         ui::AboutDialog dialog;
         QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
-                                                   "Qt Advanced Docking System"}));
+                                                   "Qt Advanced Docking System", "Chart.js"}));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("licenseList"));
@@ -136,6 +136,10 @@ private slots:
             << ":/resources/licenses/qt-advanced-docking-system.txt"
             << "/usr/share/doc/libqt-advanced-docking-system-dev/copyright"
             << "Upstream-Name: Qt-Advanced-Docking-System";
+        // Unpacked by the build from the pinned npm package, not from a system file.
+        QTest::newRow("Chart.js") << "Chart.js"
+                                  << ":/resources/licenses/chartjs.txt" << QString()
+                                  << "Chart.js Contributors";
     }
     void clickingAnEntryShowsItsText() {
         QFETCH(QString, label);

@@ -63,6 +63,7 @@ QVector<AboutDialog::License> AboutDialog::licenses() {
         {QStringLiteral("nlohmann JSON"), QStringLiteral(":/resources/licenses/nlohmann-json.txt")},
         {QStringLiteral("Qt Advanced Docking System"),
          QStringLiteral(":/resources/licenses/qt-advanced-docking-system.txt")},
+        {QStringLiteral("Chart.js"), QStringLiteral(":/resources/licenses/chartjs.txt")},
     };
 }
 
