@@ -26,6 +26,9 @@ bool processRunning(const QByteArray& name) {
 }
 
 bool processRunning(const QByteArray& name, const QString& procRoot) {
+    if (name.isEmpty()) {
+        return false;  // no process has an empty name
+    }
     const QDir root(procRoot);
     const QStringList entries = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
     for (const QString& entry : entries) {

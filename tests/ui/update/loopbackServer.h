@@ -77,3 +77,6 @@ void setServiceSettings(const QString& baseUrl, const QString& installerUrl,
                         const QString& betaInstallerUrl);
 
 }  // namespace testSupport
+
+Q_DECLARE_METATYPE(testSupport::LoopbackServer::Identity)
+Q_DECLARE_METATYPE(testSupport::LoopbackServer::Behaviour)

@@ -20,8 +20,6 @@
 using testSupport::LoopbackServer;
 using ui::UpdateModel;
 
-Q_DECLARE_METATYPE(LoopbackServer::Identity)
-Q_DECLARE_METATYPE(LoopbackServer::Behaviour)
 
 namespace {
 
