@@ -1,0 +1,612 @@
+#include "ui/utility/settingsHelper.h"
+
+#include <QByteArray>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include "globals/globals.h"
+#include "ui/utility/geometryHelper.h"
+
+namespace ui::settingsHelper {
+
+const QString organization = QStringLiteral("velmora");
+const QString application = QStringLiteral("Corvane2");
+
+namespace {
+
+// Built-in first-start values, compiled in from resources/defaults.qrc.
+const QString builtInRangeTreeResource = QStringLiteral(":/resources/defaults/customRangeTree.cvt");
+const QString builtInTrainingSetsResource =
+    QStringLiteral(":/resources/defaults/trainingSets.json");
+
+// Upper end of the auto-save seconds; this value and everything above it mean "auto-save off".
+constexpr int autoSaveOffSeconds = 86400;
+
+enum class Store { Native, Ini };
+
+// One store object per accessor call; it writes back when it goes out of scope.
+//
+// The INI form keeps the keys outside every group in a section "[General]" and therefore writes a
+// group called "general" as "[%General]", which it reads back as the group "General". Keys of
+// such a group are written as "General/key", so that what a later start reads from the file is
+// what was written; a value still held under "general/key" (written so in this process by an
+// older form) is read first and dropped on the next write.
+class Group {
+public:
+    Group(Store store, const QString& group)
+        : settings_(store == Store::Native
+                        ? std::make_unique<QSettings>(organization, application)
+                        : std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                      organization, application)),
+          group_(group),
+          prefix_(group + QLatin1Char('/')) {
+        if (group.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 &&
+            (store == Store::Ini || iniBackedNativeStore())) {
+            prefix_ = QStringLiteral("General/");
+            if (group != QLatin1String("General")) alternativePrefix_ = group + QLatin1Char('/');
+        }
+    }
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+    bool contains(const QString& key) const { return settings_->contains(readKey(key)); }
+    QVariant value(const QString& key) const { return settings_->value(readKey(key)); }
+    void setValue(const QString& key, const QVariant& value) {
+        settings_->setValue(prefix_ + key, value);
+        if (!alternativePrefix_.isEmpty()) settings_->remove(alternativePrefix_ + key);
+    }
+
+    // A stored value that could not be used: say which key falls back.
+    void reportUnreadable(const QString& key, const QString& fallback) const {
+        qDebug().noquote() << "settings: unreadable value of" << group_ + "/" + key << "read as"
+                           << fallback;
+    }
+    void reportClamped(const QString& key, long long stored, long long read) const {
+        qDebug().noquote() << "settings: value" << stored << "of" << group_ + "/" + key
+                           << "outside its limits, read as" << read;
+    }
+
+private:
+    static bool iniBackedNativeStore() {
+#if defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
+        return false;
+#else
+        return true;
+#endif
+    }
+    QString readKey(const QString& key) const {
+        if (!alternativePrefix_.isEmpty() && settings_->contains(alternativePrefix_ + key)) {
+            return alternativePrefix_ + key;
+        }
+        return prefix_ + key;
+    }
+
+    std::unique_ptr<QSettings> settings_;
+    QString group_;
+    QString prefix_;
+    QString alternativePrefix_;
+};
+
+// Reads of single values. Each returns nothing when the key is absent or its value does not
+// convert (the latter with a debug line), so the caller substitutes the key's default.
+
+std::optional<bool> readBool(const Group& group, const QString& key) {
+    if (!group.contains(key)) return std::nullopt;
+    const QVariant value = group.value(key);
+    if (value.type() == QVariant::Bool) return value.toBool();
+    if (value.type() == QVariant::String || value.type() == QVariant::ByteArray) {
+        const QString text = value.toString().trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1")) return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0")) return false;
+    } else if (value.canConvert<long long>()) {
+        bool ok = false;
+        const long long number = value.toLongLong(&ok);
+        if (ok && (number == 0 || number == 1)) return number == 1;
+    }
+    group.reportUnreadable(key, QStringLiteral("its default"));
+    return std::nullopt;
+}
+
+std::optional<long long> readInteger(const Group& group, const QString& key) {
+    if (!group.contains(key)) return std::nullopt;
+    const QVariant value = group.value(key);
+    bool ok = false;
+    long long number = 0;
+    if (value.type() == QVariant::String || value.type() == QVariant::ByteArray) {
+        number = value.toString().trimmed().toLongLong(&ok);
+    } else if (value.type() == QVariant::Int || value.type() == QVariant::LongLong ||
+               value.type() == QVariant::UInt || value.type() == QVariant::ULongLong) {
+        number = value.toLongLong(&ok);
+    }
+    if (!ok) {
+        group.reportUnreadable(key, QStringLiteral("its default"));
+        return std::nullopt;
+    }
+    return number;
+}
+
+// An integer setting with the default for absent or unreadable values, and limits: a value
+// outside [lowest, highest] reads as the nearest limit.
+int readInt(const Group& group, const QString& key, int fallback,
+            long long lowest = std::numeric_limits<int>::min(),
+            long long highest = std::numeric_limits<int>::max()) {
+    const auto stored = readInteger(group, key);
+    if (!stored) return fallback;
+    const long long clamped = std::clamp(*stored, lowest, highest);
+    if (clamped != *stored) group.reportClamped(key, *stored, clamped);
+    return static_cast<int>(clamped);
+}
+
+bool readBoolOr(const Group& group, const QString& key, bool fallback) {
+    return readBool(group, key).value_or(fallback);
+}
+
+// Texts: every stored scalar converts; a list or a geometry value does not.
+std::optional<QString> readString(const Group& group, const QString& key) {
+    if (!group.contains(key)) return std::nullopt;
+    const QVariant value = group.value(key);
+    switch (value.type()) {
+        case QVariant::String:
+        case QVariant::ByteArray:
+        case QVariant::Int:
+        case QVariant::UInt:
+        case QVariant::LongLong:
+        case QVariant::ULongLong:
+        case QVariant::Double:
+        case QVariant::Bool:
+            return value.toString();
+        default:
+            group.reportUnreadable(key, QStringLiteral("its default"));
+            return std::nullopt;
+    }
+}
+
+std::optional<QRect> readRect(const Group& group, const QString& key) {
+    if (!group.contains(key)) return std::nullopt;
+    const QVariant value = group.value(key);
+    if (value.type() == QVariant::Rect) {
+        const QRect rect = value.toRect();
+        if (rect.isValid()) return rect;
+    }
+    group.reportUnreadable(key, QStringLiteral("absent"));
+    return std::nullopt;
+}
+
+QString resourceText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "settings: built-in default" << path << "is missing";
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+std::map<QString, double>& windowMarginFactors() {
+    static std::map<QString, double> factors{
+        {QStringLiteral("mainWindow"), 0.05},
+        {QStringLiteral("historyWindow"), 0.2},
+        {QStringLiteral("noteDialog"), 0.4},
+        {QStringLiteral("handRangeManipulationWindow1"), 0.1},
+        {QStringLiteral("handRangeManipulationWindow2"), 0.1},
+        {QStringLiteral("handRangeManipulationWindow3"), 0.1},
+        {QStringLiteral("handRangeManipulationWindow4"), 0.1},
+        {QStringLiteral("handRangeManipulationWindow5"), 0.1},
+        {QStringLiteral("layoutSelectionDialog"), 0.3},
+        {QStringLiteral("aboutDialog"), 0.5},
+        {QStringLiteral("updateDialog"), 0.6},
+        {QStringLiteral("releaseNotesDialog"), 0.3},
+        {QStringLiteral("optionsDialog"), 0.2},
+        {QStringLiteral("boardHitGroupSchemaDialog"), 0.1},
+    };
+    return factors;
+}
+
+QString writablePath() {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!QDir(path).exists()) {
+        QDir().mkpath(path);
+    }
+    return path;
+}
+
+// general
+
+QString lastFolder() {
+    Group group(Store::Native, QStringLiteral("general"));
+    return readString(group, QStringLiteral("lastFolder")).value_or(QString());
+}
+
+void memorizeLastFolder(const QString& folder) {
+    Group group(Store::Native, QStringLiteral("general"));
+    group.setValue(QStringLiteral("lastFolder"), folder);
+}
+
+void memorizeLastFolderByPath(const QString& filePath) {
+    int separator = filePath.lastIndexOf(QLatin1Char('/'));
+    if (separator < 0) separator = filePath.lastIndexOf(QLatin1Char('\\'));
+    if (separator < 0) return;
+    memorizeLastFolder(filePath.left(separator));
+}
+
+void rememberRecentFilesList(QStringList& files) {
+    Group group(Store::Native, QStringLiteral("general"));
+    const QString key = QStringLiteral("recentlyOpenedFiles");
+    files.clear();
+    if (!group.contains(key)) return;
+    const QVariant value = group.value(key);
+    if (value.type() == QVariant::StringList || value.type() == QVariant::List ||
+        value.type() == QVariant::String) {
+        // A one-entry list is stored as a bare text; an empty text is no entry.
+        for (const QString& file : value.toStringList()) {
+            if (!file.isEmpty()) files.append(file);
+        }
+        return;
+    }
+    group.reportUnreadable(key, QStringLiteral("an empty list"));
+}
+
+void memorizeRecentFilesList(const QStringList& files) {
+    Group group(Store::Native, QStringLiteral("general"));
+    group.setValue(QStringLiteral("recentlyOpenedFiles"), files);
+}
+
+bool rememberAutoSave() {
+    Group group(Store::Native, QStringLiteral("general"));
+    return readBoolOr(group, QStringLiteral("autoSaveDone"), false);
+}
+
+void memorizeAutoSaveDone() {
+    Group group(Store::Native, QStringLiteral("general"));
+    group.setValue(QStringLiteral("autoSaveDone"), true);
+}
+
+void memorizeAutoSaveDeleted() {
+    Group group(Store::Native, QStringLiteral("general"));
+    group.setValue(QStringLiteral("autoSaveDone"), false);
+}
+
+int rememberAutoSaveSeconds() {
+    Group group(Store::Native, QStringLiteral("general"));
+    const QString key = QStringLiteral("autoSaveSeconds");
+    const auto stored = readInteger(group, key);
+    if (!stored) return 15;
+    // 86400 and above stand for "off" and stay off; too large for an int still means off.
+    if (*stored >= autoSaveOffSeconds) {
+        return static_cast<int>(std::min<long long>(*stored, std::numeric_limits<int>::max()));
+    }
+    if (*stored < 1) {
+        group.reportClamped(key, *stored, 1);
+        return 1;
+    }
+    return static_cast<int>(*stored);
+}
+
+void memorizeAutoSaveSeconds(int seconds) {
+    Group group(Store::Native, QStringLiteral("general"));
+    group.setValue(QStringLiteral("autoSaveSeconds"), seconds);
+}
+
+bool rememberDarkMode() {
+    Group group(Store::Native, QStringLiteral("general"));
+    return readBoolOr(group, QStringLiteral("darkMode"), false);
+}
+
+void memorizeDarkMode(bool darkMode) {
+    Group group(Store::Native, QStringLiteral("general"));
+    group.setValue(QStringLiteral("darkMode"), darkMode);
+}
+
+bool rememberShowTutorialToolTips() {
+    Group group(Store::Native, QStringLiteral("general"));
+    return readBoolOr(group, QStringLiteral("showTutorialTooltips"), true);
+}
+
+void memorizeShowTutorialToolTips(bool show) {
+    Group group(Store::Native, QStringLiteral("general"));
+    group.setValue(QStringLiteral("showTutorialTooltips"), show);
+}
+
+// rangeManipulation, rangeManipulationWindow
+
+bool colorizeGroupTreeAtInsert() {
+    Group group(Store::Native, QStringLiteral("rangeManipulation"));
+    return readBoolOr(group, QStringLiteral("colorizeGroupTreeAtInsert"), true);
+}
+
+QString customRangeTree() {
+    Group group(Store::Ini, QStringLiteral("rangeManipulation"));
+    const QString key = QStringLiteral("customRangeTree");
+    if (group.contains(key)) {
+        const auto stored = readString(group, key);
+        if (stored && !stored->trimmed().isEmpty()) return *stored;
+        if (stored) group.reportUnreadable(key, QStringLiteral("the built-in tree"));
+    }
+    return resourceText(builtInRangeTreeResource);
+}
+
+void memorizeCustomRangeTree(const QString& rangeTreeXml) {
+    Group group(Store::Ini, QStringLiteral("rangeManipulation"));
+    group.setValue(QStringLiteral("customRangeTree"), rangeTreeXml);
+}
+
+bool rememberUnselectItemsWithRightMouseButton() {
+    Group group(Store::Native, QStringLiteral("rangeManipulation"));
+    return readBoolOr(group, QStringLiteral("unselectCardWithRightButton"), false);
+}
+
+void memorizeUnselectItemsWithRightMouseButton(bool unselect) {
+    Group group(Store::Native, QStringLiteral("rangeManipulation"));
+    group.setValue(QStringLiteral("unselectCardWithRightButton"), unselect);
+}
+
+int rememberHideCombinationsBelowPixels() {
+    Group group(Store::Native, QStringLiteral("rangeManipulation"));
+    return readInt(group, QStringLiteral("hideCombinationsBelowPixelSize"), 20);
+}
+
+QSize handMatrixSize() {
+    Group group(Store::Native, QStringLiteral("rangeManipulationWindow"));
+    const QString key = QStringLiteral("handMatrixSize");
+    const QSize fallback(450, 450);
+    if (!group.contains(key)) return fallback;
+    const QVariant value = group.value(key);
+    if (value.type() != QVariant::Size) {
+        group.reportUnreadable(key, QStringLiteral("450 x 450"));
+        return fallback;
+    }
+    const QSize stored = value.toSize();
+    const QSize clamped(std::clamp(stored.width(), 200, 9999),
+                        std::clamp(stored.height(), 200, 9999));
+    if (clamped != stored) {
+        qDebug().noquote() << "settings: value of rangeManipulationWindow/handMatrixSize outside"
+                           << "its limits, read as" << clamped;
+    }
+    return clamped;
+}
+
+void memorizeHandMatrixSize(const QSize& size) {
+    Group group(Store::Native, QStringLiteral("rangeManipulationWindow"));
+    group.setValue(QStringLiteral("handMatrixSize"), size);
+}
+
+// boardHits
+
+void memorizeBoardHitSchemas(const QString& schemasJson) {
+    Group group(Store::Ini, QStringLiteral("boardHits"));
+    group.setValue(QStringLiteral("boardHitSchemas"), schemasJson);
+}
+
+int rememberSelectedBoardHitSchema() {
+    Group group(Store::Native, QStringLiteral("boardHits"));
+    const int index = readInt(group, QStringLiteral("boardHitSchemaIndex"), 1);
+    qDebug().nospace() << "from settings: " << index;
+    return index;
+}
+
+void memorizeSelectedBoardHitSchema(int index) {
+    qDebug().nospace() << "to settings: " << index;
+    Group group(Store::Native, QStringLiteral("boardHits"));
+    group.setValue(QStringLiteral("boardHitSchemaIndex"), index);
+}
+
+// startupGroup
+
+bool rememberLayoutFirstShown() {
+    Group group(Store::Native, QStringLiteral("startupGroup"));
+    return readBoolOr(group, QStringLiteral("layoutSelectionShown"), false);
+}
+
+void memorizeLayoutFirstShown(bool shown) {
+    Group group(Store::Native, QStringLiteral("startupGroup"));
+    group.setValue(QStringLiteral("layoutSelectionShown"), shown);
+}
+
+QVersionNumber rememberLastShownReleaseNotesVersionNumber() {
+    Group group(Store::Native, QStringLiteral("startupGroup"));
+    const QString key = QStringLiteral("lastShownReleaseNotesVersionNumber");
+    const QVersionNumber fallback(2, 0, 0);
+    const auto stored = readString(group, key);
+    if (!stored) return fallback;
+    const QVersionNumber version = QVersionNumber::fromString(*stored);
+    if (version.isNull()) {
+        group.reportUnreadable(key, fallback.toString());
+        return fallback;
+    }
+    return version;
+}
+
+void memorizeLastShownReleaseNotesVersionNumber(const QVersionNumber& version) {
+    Group group(Store::Native, QStringLiteral("startupGroup"));
+    group.setValue(QStringLiteral("lastShownReleaseNotesVersionNumber"), version.toString());
+}
+
+bool rememberUserAskedForCorvane1TreeImport() {
+    Group group(Store::Native, QStringLiteral("startupGroup"));
+    return readBoolOr(group, QStringLiteral("userAskedForCorvane1TreeImport"), false);
+}
+
+void memorizeUserAskedForCorvane1TreeImport(bool asked) {
+    Group group(Store::Native, QStringLiteral("startupGroup"));
+    group.setValue(QStringLiteral("userAskedForCorvane1TreeImport"), asked);
+}
+
+// api, updateGroup
+
+QString rememberBaseUrl() {
+    Group group(Store::Native, QStringLiteral("api"));
+    return readString(group, QStringLiteral("baseURL")).value_or(globals::websiteUrl);
+}
+
+QString rememberOnlineInstallerPath(bool beta) {
+    Group group(Store::Native, QStringLiteral("api"));
+    return beta ? readString(group, QStringLiteral("installerBetaURL"))
+                      .value_or(globals::macBetaDownloadUrl)
+                : readString(group, QStringLiteral("installerURL"))
+                      .value_or(globals::macDownloadUrl);
+}
+
+bool rememberBetaMode() {
+    Group group(Store::Native, QStringLiteral("updateGroup"));
+    return readBoolOr(group, QStringLiteral("betaMode"), false);
+}
+
+int rememberUpdateIntervalInSeconds() {
+    Group group(Store::Native, QStringLiteral("updateGroup"));
+    return readInt(group, QStringLiteral("updateCheckIntervalInSeconds"), 10, 0, 36000);
+}
+
+void memorizeUpdateIntervalInSeconds(int seconds) {
+    Group group(Store::Native, QStringLiteral("updateGroup"));
+    group.setValue(QStringLiteral("updateCheckIntervalInSeconds"), seconds);
+}
+
+std::pair<QString, QVersionNumber> rememberDownloadedUpdate() {
+    Group group(Store::Native, QStringLiteral("updateGroup"));
+    const QString path =
+        readString(group, QStringLiteral("downloadedUpdateLocalFilepath")).value_or(QString(""));
+    const auto versionText = readString(group, QStringLiteral("downloadedUpdateVersion"));
+    return {path, versionText ? QVersionNumber::fromString(*versionText) : QVersionNumber()};
+}
+
+void memorizeDownloadedUpdate(const QString& filePath, const QVersionNumber& version) {
+    Group group(Store::Native, QStringLiteral("updateGroup"));
+    group.setValue(QStringLiteral("downloadedUpdateLocalFilepath"), filePath);
+    group.setValue(QStringLiteral("downloadedUpdateVersion"), version.toString());
+}
+
+// rangeTrainer
+
+QString rememberTrainingSets() {
+    Group group(Store::Ini, QStringLiteral("rangeTrainer"));
+    const QString key = QStringLiteral("trainingSets");
+    if (group.contains(key)) {
+        const auto stored = readString(group, key);
+        if (stored && !stored->trimmed().isEmpty()) return *stored;
+        if (stored) group.reportUnreadable(key, QStringLiteral("the built-in training sets"));
+    }
+    return resourceText(builtInTrainingSetsResource);
+}
+
+void memorizeTrainingSets(const QString& trainingSetsJson) {
+    Group group(Store::Ini, QStringLiteral("rangeTrainer"));
+    group.setValue(QStringLiteral("trainingSets"), trainingSetsJson);
+}
+
+QString rememberTrainingSessions() {
+    Group group(Store::Ini, QStringLiteral("rangeTrainer"));
+    return readString(group, QStringLiteral("trainingSessions")).value_or(QString(""));
+}
+
+void memorizeTrainingSessions(const QString& trainingSessionsJson) {
+    Group group(Store::Ini, QStringLiteral("rangeTrainer"));
+    group.setValue(QStringLiteral("trainingSessions"), trainingSessionsJson);
+}
+
+int rememberTrainingItemsForSession() {
+    Group group(Store::Ini, QStringLiteral("rangeTrainer"));
+    return readInt(group, QStringLiteral("numberOfTrainingItems"), 20, 1, 99);
+}
+
+void memorizeTrainingItemsForSession(int items) {
+    Group group(Store::Ini, QStringLiteral("rangeTrainer"));
+    group.setValue(QStringLiteral("numberOfTrainingItems"), items);
+}
+
+std::pair<int, Qt::SortOrder> rememberTrainingSessionTableSorting() {
+    Group group(Store::Native, QStringLiteral("rangeTrainer"));
+    const int column = readInt(group, QStringLiteral("trainingSessionTableSortColumn"), 0);
+    const QString orderKey = QStringLiteral("trainingSessionTableSortOrder");
+    Qt::SortOrder order = Qt::DescendingOrder;
+    if (const auto stored = readInteger(group, orderKey)) {
+        if (*stored == Qt::AscendingOrder || *stored == Qt::DescendingOrder) {
+            order = static_cast<Qt::SortOrder>(*stored);
+        } else {
+            group.reportUnreadable(orderKey, QStringLiteral("descending"));
+        }
+    }
+    return {column, order};
+}
+
+void memorizeTrainingSessionTableSorting(int column, Qt::SortOrder order) {
+    Group group(Store::Native, QStringLiteral("rangeTrainer"));
+    group.setValue(QStringLiteral("trainingSessionTableSortColumn"), column);
+    group.setValue(QStringLiteral("trainingSessionTableSortOrder"), static_cast<int>(order));
+}
+
+// Window geometry
+
+QRect windowRect(QWidget* widget, double marginFactor, const QString& groupName) {
+    const QRect screen = geometryHelper::screenGeometry(widget);
+    const int dx = static_cast<int>(screen.width() * marginFactor);
+    const int dy = static_cast<int>(screen.height() * marginFactor);
+    {
+        Group group(Store::Native, groupName);
+        const auto stored = readRect(group, QStringLiteral("rect"));
+        if (stored && geometryHelper::onScreen(*stored)) return *stored;
+    }
+    return QRect(QPoint(screen.left() + dx, screen.top() + dy),
+                 QPoint(screen.right() - dx, screen.bottom() - dy));
+}
+
+void memorizeWidgetAppearance(const QWidget* widget) {
+    Group group(Store::Native, widget->objectName());
+    group.setValue(QStringLiteral("rect"), QRect(widget->pos(), widget->size()));
+    group.setValue(QStringLiteral("maximized"), widget->isMaximized());
+}
+
+void rememberWidgetAppearance(QWidget* widget) {
+    const QString name = widget->objectName();
+    auto& factors = windowMarginFactors();
+    const auto found = factors.emplace(name, 0.0).first;
+    const QRect rect = windowRect(widget, found->second, name);
+    widget->move(rect.topLeft());
+    widget->resize(rect.width(), rect.height());
+    bool maximized = false;
+    {
+        Group group(Store::Native, name);
+        maximized = readBoolOr(group, QStringLiteral("maximized"), false);
+    }
+    if (maximized) {
+        widget->setWindowState(widget->windowState() | Qt::WindowMaximized);
+    }
+}
+
+void memorizeMainWindowAppearance(const QMainWindow* window) {
+    memorizeWidgetAppearance(window);
+    Group group(Store::Native, window->objectName());
+    group.setValue(QStringLiteral("dockState"), window->saveState());
+}
+
+void rememberMainWindowAppearance(QMainWindow* window) {
+    rememberWidgetAppearance(window);
+    QByteArray state;
+    {
+        Group group(Store::Native, window->objectName());
+        const QString key = QStringLiteral("dockState");
+        if (!group.contains(key)) return;
+        const QVariant value = group.value(key);
+        if (value.type() != QVariant::ByteArray) {
+            group.reportUnreadable(key, QStringLiteral("nothing restored"));
+            return;
+        }
+        state = value.toByteArray();
+    }
+    if (!window->restoreState(state)) {
+        qDebug().noquote() << "settings: dock state of" << window->objectName()
+                           << "not accepted by the window";
+    }
+}
+
+}  // namespace ui::settingsHelper

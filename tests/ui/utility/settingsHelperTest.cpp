@@ -1,0 +1,877 @@
+#include <QDockWidget>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QUuid>
+#include <QWidget>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/tree.h"
+#include "backend/range/tree/treeFolderNode.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/serializer.h"
+#include "globals/globals.h"
+#include "support/qtTestMain.h"
+#include "ui/utility/settingsHelper.h"
+
+namespace settings = ui::settingsHelper;
+
+using Action = std::function<void()>;
+using Reader = std::function<QVariant()>;
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Reader)
+
+namespace {
+
+const QString nativeFile = QStringLiteral("conf");
+const QString iniFile = QStringLiteral("ini");
+
+QString storePath(const QString& suffix) {
+    return testSupport::isolatedFolder() + QStringLiteral("/settings/velmora/Corvane2.") + suffix;
+}
+
+// The file as the next start reads it. Within one process QSettings shares one parsed copy per
+// file, so a copy under a new name is opened to read what really lies on disk. The INI form
+// writes the group "general" as "[%General]", which reads back as the group "General".
+QSettings* onDisk(const QString& suffix) {
+    static int copies = 0;
+    const QString copy =
+        testSupport::isolatedFolder() + QStringLiteral("/copy%1.ini").arg(++copies);
+    QSettings(storePath(suffix), QSettings::IniFormat).sync();
+    QFile::copy(storePath(suffix), copy);
+    return new QSettings(copy, QSettings::IniFormat);
+}
+
+QString fileKey(const QString& groupAndKey) {
+    return groupAndKey.startsWith("general/") ? "General/" + groupAndKey.mid(8) : groupAndKey;
+}
+
+QVariant storedValue(const QString& suffix, const QString& groupAndKey) {
+    std::unique_ptr<QSettings> file(onDisk(suffix));
+    return file->value(fileKey(groupAndKey));
+}
+
+bool stored(const QString& suffix, const QString& groupAndKey) {
+    std::unique_ptr<QSettings> file(onDisk(suffix));
+    return file->contains(fileKey(groupAndKey));
+}
+
+void storeValue(const QString& suffix, const QString& groupAndKey, const QVariant& value) {
+    QSettings file(storePath(suffix), QSettings::IniFormat);
+    file.setValue(groupAndKey, value);
+}
+
+// Replaces a store file's whole text, as a hand edit would.
+void writeRaw(const QString& suffix, const QByteArray& text) {
+    testSupport::clearSettings();
+    QFile file(storePath(suffix));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QString resourceText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Scalars as the text the INI file holds; geometry and lists as themselves.
+void compareStored(const QVariant& actual, const QVariant& expected) {
+    if (expected.type() == QVariant::String) {
+        QCOMPARE(actual.toString(), expected.toString());
+    } else if (expected.type() == QVariant::StringList) {
+        QCOMPARE(actual.toStringList(), expected.toStringList());
+    } else {
+        QCOMPARE(actual, expected);
+    }
+}
+
+backend::range::HandRange parsed(const std::string& text) {
+    backend::range::HandRange range;
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    return range;
+}
+
+std::string userText(const backend::range::HandRange& range) {
+    return backend::range::HandRangeStringAccessor(range).GetUserString();
+}
+
+// Every two-card hand as a card mask (bit 13 x suit + rank).
+std::vector<unsigned long long> allHands() {
+    std::vector<unsigned long long> hands;
+    for (int first = 0; first < 52; ++first) {
+        for (int second = first + 1; second < 52; ++second) {
+            hands.push_back((1ULL << first) | (1ULL << second));
+        }
+    }
+    return hands;
+}
+
+const std::string wholeMatrix =
+    "22+,A2s+,K2s+,Q2s+,J2s+,T2s+,92s+,82s+,72s+,62s+,52s+,42s+,32s,A2o+,K2o+,Q2o+,J2o+,T2o+,"
+    "92o+,82o+,72o+,62o+,52o+,42o+,32o";
+
+QVariant sortingOf(const std::pair<int, Qt::SortOrder>& sorting) {
+    return QVariantList{sorting.first, static_cast<int>(sorting.second)};
+}
+
+}  // namespace
+
+class SettingsHelperTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testSupport::clearSettings(); }
+
+    void storesAndDataFolderLieInTheTestFolder() {
+        const QString root = testSupport::isolatedFolder();
+        QVERIFY(!root.isEmpty());
+        QSettings native(settings::organization, settings::application);
+        QSettings ini(QSettings::IniFormat, QSettings::UserScope, settings::organization,
+                      settings::application);
+        QCOMPARE(native.fileName(), storePath(nativeFile));
+        QCOMPARE(ini.fileName(), storePath(iniFile));
+        const QString data = settings::writablePath();
+        QVERIFY2(data.startsWith(root + "/"), qPrintable(data));
+        QVERIFY(QDir(data).exists());
+    }
+
+    // One row per written key or pair of keys: absent it reads its default and is in no file;
+    // written, it reads back and lies in the expected file under its group and key, and not in
+    // the other file.
+    void roundTrips_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<Action>("write");
+        QTest::addColumn<Reader>("read");
+        QTest::addColumn<QVariant>("fallback");
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<QVariantList>("inFile");
+
+        // Keys without a writer of their own are written through the file.
+        auto raw = [](const QString& file, const QString& key, const QVariant& value) {
+            return Action([=] { storeValue(file, key, value); });
+        };
+        const QString tree = QStringLiteral(
+            "<CorvaneTree version=\"2.3.1\">\n\t<folder name=\"a, b; c=d\"/>\n</CorvaneTree>\n");
+        const QString sessions = QStringLiteral("[{\"dateTime\":\"2026-01-02 10:11:12\"}]");
+
+        QTest::newRow("general/lastFolder")
+            << nativeFile << QStringList{"general/lastFolder"}
+            << Action([] { settings::memorizeLastFolder("/home/user/ranges"); })
+            << Reader([] { return QVariant(settings::lastFolder()); }) << QVariant(QString())
+            << QVariant(QStringLiteral("/home/user/ranges"))
+            << QVariantList{QStringLiteral("/home/user/ranges")};
+        QTest::newRow("general/recentlyOpenedFiles")
+            << nativeFile << QStringList{"general/recentlyOpenedFiles"} << Action([] {
+                   settings::memorizeRecentFilesList({"/a/one.cv2", "/b/two, three.cv2"});
+               })
+            << Reader([] {
+                   QStringList files{"left over"};
+                   settings::rememberRecentFilesList(files);
+                   return QVariant(files);
+               })
+            << QVariant(QStringList()) << QVariant(QStringList{"/a/one.cv2", "/b/two, three.cv2"})
+            << QVariantList{QStringList{"/a/one.cv2", "/b/two, three.cv2"}};
+        QTest::newRow("general/recentlyOpenedFiles, one entry")
+            << nativeFile << QStringList{"general/recentlyOpenedFiles"}
+            << Action([] { settings::memorizeRecentFilesList({"/a/one.cv2"}); }) << Reader([] {
+                   QStringList files;
+                   settings::rememberRecentFilesList(files);
+                   return QVariant(files);
+               })
+            << QVariant(QStringList()) << QVariant(QStringList{"/a/one.cv2"})
+            << QVariantList{QStringList{"/a/one.cv2"}};
+        QTest::newRow("general/autoSaveDone, done")
+            << nativeFile << QStringList{"general/autoSaveDone"}
+            << Action([] { settings::memorizeAutoSaveDone(); })
+            << Reader([] { return QVariant(settings::rememberAutoSave()); }) << QVariant(false)
+            << QVariant(true) << QVariantList{QStringLiteral("true")};
+        QTest::newRow("general/autoSaveDone, deleted")
+            << nativeFile << QStringList{"general/autoSaveDone"} << Action([] {
+                   settings::memorizeAutoSaveDone();
+                   settings::memorizeAutoSaveDeleted();
+               })
+            << Reader([] { return QVariant(settings::rememberAutoSave()); }) << QVariant(false)
+            << QVariant(false) << QVariantList{QStringLiteral("false")};
+        QTest::newRow("general/autoSaveSeconds")
+            << nativeFile << QStringList{"general/autoSaveSeconds"}
+            << Action([] { settings::memorizeAutoSaveSeconds(120); })
+            << Reader([] { return QVariant(settings::rememberAutoSaveSeconds()); }) << QVariant(15)
+            << QVariant(120) << QVariantList{QStringLiteral("120")};
+        QTest::newRow("general/autoSaveSeconds, off")
+            << nativeFile << QStringList{"general/autoSaveSeconds"}
+            << Action([] { settings::memorizeAutoSaveSeconds(1410065407); })
+            << Reader([] { return QVariant(settings::rememberAutoSaveSeconds()); }) << QVariant(15)
+            << QVariant(1410065407) << QVariantList{QStringLiteral("1410065407")};
+        QTest::newRow("general/darkMode")
+            << nativeFile << QStringList{"general/darkMode"}
+            << Action([] { settings::memorizeDarkMode(true); })
+            << Reader([] { return QVariant(settings::rememberDarkMode()); }) << QVariant(false)
+            << QVariant(true) << QVariantList{QStringLiteral("true")};
+        QTest::newRow("general/showTutorialTooltips")
+            << nativeFile << QStringList{"general/showTutorialTooltips"}
+            << Action([] { settings::memorizeShowTutorialToolTips(false); })
+            << Reader([] { return QVariant(settings::rememberShowTutorialToolTips()); })
+            << QVariant(true) << QVariant(false) << QVariantList{QStringLiteral("false")};
+        QTest::newRow("rangeManipulation/colorizeGroupTreeAtInsert")
+            << nativeFile << QStringList{"rangeManipulation/colorizeGroupTreeAtInsert"}
+            << raw(nativeFile, "rangeManipulation/colorizeGroupTreeAtInsert", false)
+            << Reader([] { return QVariant(settings::colorizeGroupTreeAtInsert()); })
+            << QVariant(true) << QVariant(false) << QVariantList{QStringLiteral("false")};
+        QTest::newRow("rangeManipulation/customRangeTree")
+            << iniFile << QStringList{"rangeManipulation/customRangeTree"}
+            << Action([tree] { settings::memorizeCustomRangeTree(tree); })
+            << Reader([] { return QVariant(settings::customRangeTree()); })
+            << QVariant(resourceText(":/resources/defaults/customRangeTree.cvt")) << QVariant(tree)
+            << QVariantList{tree};
+        QTest::newRow("rangeManipulation/unselectCardWithRightButton")
+            << nativeFile << QStringList{"rangeManipulation/unselectCardWithRightButton"}
+            << Action([] { settings::memorizeUnselectItemsWithRightMouseButton(true); })
+            << Reader(
+                   [] { return QVariant(settings::rememberUnselectItemsWithRightMouseButton()); })
+            << QVariant(false) << QVariant(true) << QVariantList{QStringLiteral("true")};
+        QTest::newRow("rangeManipulation/hideCombinationsBelowPixelSize")
+            << nativeFile << QStringList{"rangeManipulation/hideCombinationsBelowPixelSize"}
+            << raw(nativeFile, "rangeManipulation/hideCombinationsBelowPixelSize", 35)
+            << Reader([] { return QVariant(settings::rememberHideCombinationsBelowPixels()); })
+            << QVariant(20) << QVariant(35) << QVariantList{QStringLiteral("35")};
+        QTest::newRow("rangeManipulationWindow/handMatrixSize")
+            << nativeFile << QStringList{"rangeManipulationWindow/handMatrixSize"}
+            << Action([] { settings::memorizeHandMatrixSize(QSize(600, 500)); })
+            << Reader([] { return QVariant(settings::handMatrixSize()); })
+            << QVariant(QSize(450, 450)) << QVariant(QSize(600, 500))
+            << QVariantList{QSize(600, 500)};
+        QTest::newRow("boardHits/boardHitSchemas")
+            << iniFile << QStringList{"boardHits/boardHitSchemas"}
+            << Action([] { settings::memorizeBoardHitSchemas("[{\"label\":\"Mine\"}]"); })
+            << Reader([] { return storedValue(iniFile, "boardHits/boardHitSchemas"); })
+            << QVariant() << QVariant(QStringLiteral("[{\"label\":\"Mine\"}]"))
+            << QVariantList{QStringLiteral("[{\"label\":\"Mine\"}]")};
+        QTest::newRow("boardHits/boardHitSchemaIndex")
+            << nativeFile << QStringList{"boardHits/boardHitSchemaIndex"}
+            << Action([] { settings::memorizeSelectedBoardHitSchema(3); })
+            << Reader([] { return QVariant(settings::rememberSelectedBoardHitSchema()); })
+            << QVariant(1) << QVariant(3) << QVariantList{QStringLiteral("3")};
+        QTest::newRow("startupGroup/layoutSelectionShown")
+            << nativeFile << QStringList{"startupGroup/layoutSelectionShown"}
+            << Action([] { settings::memorizeLayoutFirstShown(true); })
+            << Reader([] { return QVariant(settings::rememberLayoutFirstShown()); })
+            << QVariant(false) << QVariant(true) << QVariantList{QStringLiteral("true")};
+        QTest::newRow("startupGroup/lastShownReleaseNotesVersionNumber")
+            << nativeFile << QStringList{"startupGroup/lastShownReleaseNotesVersionNumber"}
+            << Action([] {
+                   settings::memorizeLastShownReleaseNotesVersionNumber({2, 3, 1});
+               })
+            << Reader([] {
+                   return QVariant(
+                       settings::rememberLastShownReleaseNotesVersionNumber().toString());
+               })
+            << QVariant(QStringLiteral("2.0.0")) << QVariant(QStringLiteral("2.3.1"))
+            << QVariantList{QStringLiteral("2.3.1")};
+        QTest::newRow("startupGroup/userAskedForCorvane1TreeImport")
+            << nativeFile << QStringList{"startupGroup/userAskedForCorvane1TreeImport"}
+            << Action([] { settings::memorizeUserAskedForCorvane1TreeImport(true); })
+            << Reader([] { return QVariant(settings::rememberUserAskedForCorvane1TreeImport()); })
+            << QVariant(false) << QVariant(true) << QVariantList{QStringLiteral("true")};
+        QTest::newRow("api/baseURL")
+            << nativeFile << QStringList{"api/baseURL"}
+            << raw(nativeFile, "api/baseURL", QStringLiteral("https://mirror.example"))
+            << Reader([] { return QVariant(settings::rememberBaseUrl()); })
+            << QVariant(globals::websiteUrl) << QVariant(QStringLiteral("https://mirror.example"))
+            << QVariantList{QStringLiteral("https://mirror.example")};
+        QTest::newRow("api/installerURL")
+            << nativeFile << QStringList{"api/installerURL"}
+            << raw(nativeFile, "api/installerURL", QStringLiteral("https://mirror.example/i"))
+            << Reader([] { return QVariant(settings::rememberOnlineInstallerPath(false)); })
+            << QVariant(globals::macDownloadUrl)
+            << QVariant(QStringLiteral("https://mirror.example/i"))
+            << QVariantList{QStringLiteral("https://mirror.example/i")};
+        QTest::newRow("api/installerBetaURL")
+            << nativeFile << QStringList{"api/installerBetaURL"}
+            << raw(nativeFile, "api/installerBetaURL", QStringLiteral("https://mirror.example/b"))
+            << Reader([] { return QVariant(settings::rememberOnlineInstallerPath(true)); })
+            << QVariant(globals::macBetaDownloadUrl)
+            << QVariant(QStringLiteral("https://mirror.example/b"))
+            << QVariantList{QStringLiteral("https://mirror.example/b")};
+        QTest::newRow("updateGroup/betaMode")
+            << nativeFile << QStringList{"updateGroup/betaMode"}
+            << raw(nativeFile, "updateGroup/betaMode", true)
+            << Reader([] { return QVariant(settings::rememberBetaMode()); }) << QVariant(false)
+            << QVariant(true) << QVariantList{QStringLiteral("true")};
+        QTest::newRow("updateGroup/updateCheckIntervalInSeconds")
+            << nativeFile << QStringList{"updateGroup/updateCheckIntervalInSeconds"}
+            << Action([] { settings::memorizeUpdateIntervalInSeconds(3600); })
+            << Reader([] { return QVariant(settings::rememberUpdateIntervalInSeconds()); })
+            << QVariant(10) << QVariant(3600) << QVariantList{QStringLiteral("3600")};
+        QTest::newRow("updateGroup/updateCheckIntervalInSeconds, zero")
+            << nativeFile << QStringList{"updateGroup/updateCheckIntervalInSeconds"}
+            << Action([] { settings::memorizeUpdateIntervalInSeconds(0); })
+            << Reader([] { return QVariant(settings::rememberUpdateIntervalInSeconds()); })
+            << QVariant(10) << QVariant(0) << QVariantList{QStringLiteral("0")};
+        QTest::newRow("updateGroup/downloadedUpdate pair")
+            << nativeFile
+            << QStringList{"updateGroup/downloadedUpdateLocalFilepath",
+                           "updateGroup/downloadedUpdateVersion"}
+            << Action([] {
+                   settings::memorizeDownloadedUpdate("/data/CorvaneInstaller.dmg", {2, 4, 0});
+               })
+            << Reader([] {
+                   const auto update = settings::rememberDownloadedUpdate();
+                   return QVariant(QVariantList{update.first, update.second.toString()});
+               })
+            << QVariant(QVariantList{QStringLiteral(""), QStringLiteral("")})
+            << QVariant(QVariantList{QStringLiteral("/data/CorvaneInstaller.dmg"),
+                                     QStringLiteral("2.4.0")})
+            << QVariantList{QStringLiteral("/data/CorvaneInstaller.dmg"), QStringLiteral("2.4.0")};
+        QTest::newRow("rangeTrainer/trainingSets")
+            << iniFile << QStringList{"rangeTrainer/trainingSets"}
+            << Action([] { settings::memorizeTrainingSets("null"); })
+            << Reader([] { return QVariant(settings::rememberTrainingSets()); })
+            << QVariant(resourceText(":/resources/defaults/trainingSets.json"))
+            << QVariant(QStringLiteral("null")) << QVariantList{QStringLiteral("null")};
+        QTest::newRow("rangeTrainer/trainingSessions")
+            << iniFile << QStringList{"rangeTrainer/trainingSessions"}
+            << Action([sessions] { settings::memorizeTrainingSessions(sessions); })
+            << Reader([] { return QVariant(settings::rememberTrainingSessions()); })
+            << QVariant(QStringLiteral("")) << QVariant(sessions) << QVariantList{sessions};
+        QTest::newRow("rangeTrainer/numberOfTrainingItems")
+            << iniFile << QStringList{"rangeTrainer/numberOfTrainingItems"}
+            << Action([] { settings::memorizeTrainingItemsForSession(30); })
+            << Reader([] { return QVariant(settings::rememberTrainingItemsForSession()); })
+            << QVariant(20) << QVariant(30) << QVariantList{QStringLiteral("30")};
+        QTest::newRow("rangeTrainer/trainingSessionTableSorting pair")
+            << nativeFile
+            << QStringList{"rangeTrainer/trainingSessionTableSortColumn",
+                           "rangeTrainer/trainingSessionTableSortOrder"}
+            << Action([] { settings::memorizeTrainingSessionTableSorting(2, Qt::AscendingOrder); })
+            << Reader([] { return sortingOf(settings::rememberTrainingSessionTableSorting()); })
+            << sortingOf({0, Qt::DescendingOrder}) << sortingOf({2, Qt::AscendingOrder})
+            << QVariantList{QStringLiteral("2"), QStringLiteral("0")};
+        QTest::newRow("window appearance")
+            << nativeFile << QStringList{"historyWindow/rect", "historyWindow/maximized"}
+            << Action([] {
+                   QWidget window;
+                   window.setObjectName("historyWindow");
+                   window.move(50, 60);
+                   window.resize(300, 200);
+                   settings::memorizeWidgetAppearance(&window);
+               })
+            << Reader([] {
+                   QWidget window;
+                   window.setObjectName("historyWindow");
+                   settings::rememberWidgetAppearance(&window);
+                   return QVariant(QRect(window.pos(), window.size()));
+               })
+            << QVariant(QRect(160, 120, 480, 360)) << QVariant(QRect(50, 60, 300, 200))
+            << QVariantList{QRect(50, 60, 300, 200), QStringLiteral("false")};
+        QTest::newRow("main window appearance")
+            << nativeFile
+            << QStringList{"mainWindow/rect", "mainWindow/maximized", "mainWindow/dockState"}
+            << Action([] {
+                   QMainWindow window;
+                   window.setObjectName("mainWindow");
+                   window.setGeometry(70, 80, 500, 400);
+                   auto* dock = new QDockWidget("Dock", &window);
+                   dock->setObjectName("dock");
+                   window.addDockWidget(Qt::RightDockWidgetArea, dock);
+                   settings::memorizeMainWindowAppearance(&window);
+               })
+            << Reader([] {
+                   QMainWindow window;
+                   window.setObjectName("mainWindow");
+                   auto* dock = new QDockWidget("Dock", &window);
+                   dock->setObjectName("dock");
+                   window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+                   settings::rememberMainWindowAppearance(&window);
+                   return QVariant(QVariantList{QRect(window.pos(), window.size()),
+                                                static_cast<int>(window.dockWidgetArea(dock))});
+               })
+            << QVariant(
+                   QVariantList{QRect(40, 30, 720, 540), static_cast<int>(Qt::LeftDockWidgetArea)})
+            << QVariant(
+                   QVariantList{QRect(70, 80, 500, 400), static_cast<int>(Qt::RightDockWidgetArea)})
+            << QVariantList{QRect(70, 80, 500, 400), QStringLiteral("false"), QVariant()};
+    }
+    void roundTrips() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, keys);
+        QFETCH(Action, write);
+        QFETCH(Reader, read);
+        QFETCH(QVariant, fallback);
+        QFETCH(QVariant, written);
+        QFETCH(QVariantList, inFile);
+        const QString otherFile = file == nativeFile ? iniFile : nativeFile;
+
+        QCOMPARE(read(), fallback);
+        for (const QString& key : keys) {
+            QVERIFY2(!stored(nativeFile, key) && !stored(iniFile, key), qPrintable(key));
+        }
+        write();
+        QCOMPARE(read(), written);
+        for (int i = 0; i < keys.size(); ++i) {
+            QVERIFY2(stored(file, keys[i]), qPrintable(keys[i]));
+            QVERIFY2(!stored(otherFile, keys[i]), qPrintable(keys[i]));
+            if (inFile[i].isValid()) compareStored(storedValue(file, keys[i]), inFile[i]);
+        }
+    }
+
+    void dockStateIsTheWindowsSavedState() {
+        QMainWindow window;
+        window.setObjectName("mainWindow");
+        auto* dock = new QDockWidget("Dock", &window);
+        dock->setObjectName("dock");
+        window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+        settings::memorizeMainWindowAppearance(&window);
+        QCOMPARE(storedValue(nativeFile, "mainWindow/dockState").toByteArray(), window.saveState());
+    }
+
+    void readsNeedNoWriteAndSeeOutsideChanges() {
+        QCOMPARE(settings::rememberAutoSaveSeconds(), 15);
+        QVERIFY(!QFile::exists(storePath(iniFile)) || !stored(iniFile, "general/autoSaveSeconds"));
+        storeValue(nativeFile, "general/autoSaveSeconds", 30);
+        QCOMPARE(settings::rememberAutoSaveSeconds(), 30);  // nothing cached
+        QVERIFY(settings::lastFolder().isNull());
+        QCOMPARE(settings::rememberTrainingSessionTableSorting().second, Qt::DescendingOrder);
+    }
+
+    // What was written is read again after a restart, when the stores are parsed from the files.
+    void valuesSurviveARestart() {
+        settings::memorizeDarkMode(true);
+        settings::memorizeLastFolder("/home/user");
+        settings::memorizeHandMatrixSize(QSize(300, 300));
+        settings::memorizeTrainingItemsForSession(7);
+        // Bulky texts with every character that the INI form escapes.
+        const QString tree = resourceText(":/resources/defaults/customRangeTree.cvt") +
+                             QStringLiteral("<!-- \"quoted\", semicolon; equals= \\ ü\r\n -->");
+        const QString sets = resourceText(":/resources/defaults/trainingSets.json");
+        settings::memorizeCustomRangeTree(tree);
+        settings::memorizeTrainingSets(sets);
+        settings::memorizeRecentFilesList({"/a/one, two.cv2", "C:\\b\\three.cv2"});
+        QByteArray native;
+        QByteArray ini;
+        {
+            QSettings(storePath(nativeFile), QSettings::IniFormat).sync();
+            QSettings(storePath(iniFile), QSettings::IniFormat).sync();
+            QFile nativeText(storePath(nativeFile));
+            QFile iniText(storePath(iniFile));
+            QVERIFY(nativeText.open(QIODevice::ReadOnly) && iniText.open(QIODevice::ReadOnly));
+            native = nativeText.readAll();
+            ini = iniText.readAll();
+        }
+        writeRaw(nativeFile, native);
+        QFile iniFileOnDisk(storePath(iniFile));
+        QVERIFY(iniFileOnDisk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        iniFileOnDisk.write(ini);
+        iniFileOnDisk.close();
+
+        QVERIFY(settings::rememberDarkMode());
+        QCOMPARE(settings::lastFolder(), QStringLiteral("/home/user"));
+        QCOMPARE(settings::handMatrixSize(), QSize(300, 300));
+        QCOMPARE(settings::rememberTrainingItemsForSession(), 7);
+        QCOMPARE(settings::customRangeTree(), tree);
+        QCOMPARE(settings::rememberTrainingSets(), sets);
+        QStringList files;
+        settings::rememberRecentFilesList(files);
+        QCOMPARE(files, (QStringList{"/a/one, two.cv2", "C:\\b\\three.cv2"}));
+        // A later write replaces the value read from the file.
+        settings::memorizeDarkMode(false);
+        QVERIFY(!settings::rememberDarkMode());
+        QCOMPARE(storedValue(nativeFile, "general/darkMode").toString(), QStringLiteral("false"));
+    }
+
+    void lastFolderByPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("slashes") << "/a/b/file.cv2"
+                                 << "/a/b";
+        QTest::newRow("backslashes") << "C:\\x\\y.cv2"
+                                     << "C:\\x";
+        QTest::newRow("last separator of each kind") << "C:\\x/y\\z.cv2"
+                                                     << "C:\\x";
+        QTest::newRow("bare name: nothing stored") << "file.cv2"
+                                                   << "/previous";
+    }
+    void lastFolderByPath() {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        settings::memorizeLastFolder("/previous");
+        settings::memorizeLastFolderByPath(path);
+        QCOMPARE(settings::lastFolder(), expected);
+    }
+
+    void downloadedUpdateVersion_data() {
+        QTest::addColumn<QVariant>("version");
+        QTest::newRow("only the path") << QVariant();
+        QTest::newRow("unreadable version") << QVariant(QStringLiteral("soon"));
+    }
+    void downloadedUpdateVersion() {
+        QFETCH(QVariant, version);
+        storeValue(nativeFile, "updateGroup/downloadedUpdateLocalFilepath", "/tmp/setup.dmg");
+        if (version.isValid())
+            storeValue(nativeFile, "updateGroup/downloadedUpdateVersion", version);
+        const auto update = settings::rememberDownloadedUpdate();
+        QCOMPARE(update.first, QStringLiteral("/tmp/setup.dmg"));
+        QVERIFY(update.second.isNull());
+    }
+
+    // Hand-edited or damaged files: every read gives the key's fallback (its default, or the
+    // nearest limit for a number out of range) and names the key in a debug line.
+    void corruptValues_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Reader>("read");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<bool>("reported");
+
+        const Reader autoSave = [] { return QVariant(settings::rememberAutoSaveSeconds()); };
+        const Reader interval = [] {
+            return QVariant(settings::rememberUpdateIntervalInSeconds());
+        };
+        const Reader items = [] { return QVariant(settings::rememberTrainingItemsForSession()); };
+        const Reader matrix = [] { return QVariant(settings::handMatrixSize()); };
+        const Reader mainRect = [] {
+            QWidget window;
+            window.setObjectName("mainWindow");
+            settings::rememberWidgetAppearance(&window);
+            return QVariant(QRect(window.pos(), window.size()));
+        };
+        const QVariant mainDefault = QRect(40, 30, 720, 540);
+        const QString big = QStringLiteral("1000000000000");
+
+        auto row = [](const char* name, const QString& file, const char* group, const char* key,
+                      const QString& text, const Reader& read, const QVariant& expected,
+                      bool reported = true) {
+            QTest::newRow(name) << file << QString(group) << QString(key) << text << read
+                                << expected << reported;
+        };
+        row("autoSaveSeconds text", nativeFile, "general", "autoSaveSeconds", "abc", autoSave, 15);
+        row("autoSaveSeconds empty", nativeFile, "general", "autoSaveSeconds", "", autoSave, 15);
+        row("autoSaveSeconds -5", nativeFile, "general", "autoSaveSeconds", "-5", autoSave, 1);
+        row("autoSaveSeconds 0", nativeFile, "general", "autoSaveSeconds", "0", autoSave, 1);
+        row("autoSaveSeconds 86400 stays off", nativeFile, "general", "autoSaveSeconds", "86400",
+            autoSave, 86400, false);
+        row("autoSaveSeconds 10^12 stays off", nativeFile, "general", "autoSaveSeconds", big,
+            autoSave, std::numeric_limits<int>::max(), false);
+        row("autoSaveSeconds a rectangle", nativeFile, "general", "autoSaveSeconds",
+            "@Rect(1 2 3 4)", autoSave, 15);
+        row("darkMode text", nativeFile, "general", "darkMode", "maybe",
+            Reader([] { return QVariant(settings::rememberDarkMode()); }), false);
+        row("darkMode -5", nativeFile, "general", "darkMode", "-5",
+            Reader([] { return QVariant(settings::rememberDarkMode()); }), false);
+        row("showTutorialTooltips empty", nativeFile, "general", "showTutorialTooltips", "",
+            Reader([] { return QVariant(settings::rememberShowTutorialToolTips()); }), true);
+        row("colorizeGroupTreeAtInsert text", nativeFile, "rangeManipulation",
+            "colorizeGroupTreeAtInsert", "yes please",
+            Reader([] { return QVariant(settings::colorizeGroupTreeAtInsert()); }), true);
+        row("recentlyOpenedFiles a rectangle", nativeFile, "general", "recentlyOpenedFiles",
+            "@Rect(1 2 3 4)", Reader([] {
+                QStringList files{"x"};
+                settings::rememberRecentFilesList(files);
+                return QVariant(files);
+            }),
+            QStringList());
+        row("lastFolder a size", nativeFile, "general", "lastFolder", "@Size(1 2)",
+            Reader([] { return QVariant(settings::lastFolder().isNull()); }), true);
+        row("hideCombinationsBelowPixelSize text", nativeFile, "rangeManipulation",
+            "hideCombinationsBelowPixelSize", "abc",
+            Reader([] { return QVariant(settings::rememberHideCombinationsBelowPixels()); }), 20);
+        row("handMatrixSize text", nativeFile, "rangeManipulationWindow", "handMatrixSize", "abc",
+            matrix, QSize(450, 450));
+        row("handMatrixSize empty", nativeFile, "rangeManipulationWindow", "handMatrixSize", "",
+            matrix, QSize(450, 450));
+        row("handMatrixSize a rectangle", nativeFile, "rangeManipulationWindow", "handMatrixSize",
+            "@Rect(0 0 300 300)", matrix, QSize(450, 450));
+        row("handMatrixSize -5", nativeFile, "rangeManipulationWindow", "handMatrixSize",
+            "@Size(-5 -5)", matrix, QSize(200, 200));
+        row("handMatrixSize huge", nativeFile, "rangeManipulationWindow", "handMatrixSize",
+            "@Size(2000000000 300)", matrix, QSize(9999, 300));
+        row("boardHitSchemaIndex text", nativeFile, "boardHits", "boardHitSchemaIndex", "first",
+            Reader([] { return QVariant(settings::rememberSelectedBoardHitSchema()); }), 1);
+        row("release notes version text", nativeFile, "startupGroup",
+            "lastShownReleaseNotesVersionNumber", "latest", Reader([] {
+                return QVariant(settings::rememberLastShownReleaseNotesVersionNumber().toString());
+            }),
+            QStringLiteral("2.0.0"));
+        row("baseURL a size", nativeFile, "api", "baseURL", "@Size(1 2)",
+            Reader([] { return QVariant(settings::rememberBaseUrl()); }), globals::websiteUrl);
+        row("update interval -5", nativeFile, "updateGroup", "updateCheckIntervalInSeconds", "-5",
+            interval, 0);
+        row("update interval 10^12", nativeFile, "updateGroup", "updateCheckIntervalInSeconds", big,
+            interval, 36000);
+        row("update interval empty", nativeFile, "updateGroup", "updateCheckIntervalInSeconds", "",
+            interval, 10);
+        row("sort order out of the enumeration", nativeFile, "rangeTrainer",
+            "trainingSessionTableSortOrder", "7",
+            Reader([] { return sortingOf(settings::rememberTrainingSessionTableSorting()); }),
+            sortingOf({0, Qt::DescendingOrder}));
+        row("sort order text", nativeFile, "rangeTrainer", "trainingSessionTableSortOrder", "up",
+            Reader([] { return sortingOf(settings::rememberTrainingSessionTableSorting()); }),
+            sortingOf({0, Qt::DescendingOrder}));
+        row("main window rect text", nativeFile, "mainWindow", "rect", "abc", mainRect,
+            mainDefault);
+        row("main window rect empty", nativeFile, "mainWindow", "rect", "@Rect(0 0 0 0)", mainRect,
+            mainDefault);
+        row("main window rect invalid", nativeFile, "mainWindow", "rect", "@Rect(10 10 -5 -5)",
+            mainRect, mainDefault);
+        row("main window maximized text", nativeFile, "mainWindow", "maximized", "-5", Reader([] {
+                QWidget window;
+                window.setObjectName("mainWindow");
+                settings::rememberWidgetAppearance(&window);
+                return QVariant(window.windowState().testFlag(Qt::WindowMaximized));
+            }),
+            false);
+        row("training items -5", iniFile, "rangeTrainer", "numberOfTrainingItems", "-5", items, 1);
+        row("training items 150", iniFile, "rangeTrainer", "numberOfTrainingItems", "150", items,
+            99);
+        row("training items 10^12", iniFile, "rangeTrainer", "numberOfTrainingItems", big, items,
+            99);
+        row("training items empty", iniFile, "rangeTrainer", "numberOfTrainingItems", "", items,
+            20);
+        row("training items text", iniFile, "rangeTrainer", "numberOfTrainingItems", "many", items,
+            20);
+        row("customRangeTree empty", iniFile, "rangeManipulation", "customRangeTree", "",
+            Reader([] { return QVariant(settings::customRangeTree()); }),
+            resourceText(":/resources/defaults/customRangeTree.cvt"));
+        row("trainingSets empty", iniFile, "rangeTrainer", "trainingSets", "",
+            Reader([] { return QVariant(settings::rememberTrainingSets()); }),
+            resourceText(":/resources/defaults/trainingSets.json"));
+    }
+    void corruptValues() {
+        QFETCH(QString, file);
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(Reader, read);
+        QFETCH(QVariant, expected);
+        QFETCH(bool, reported);
+        // The INI form names a group called "general" "%General" ("[General]" holds the keys
+        // outside every group).
+        const QString section =
+            group.compare("general", Qt::CaseInsensitive) == 0 ? QStringLiteral("%General") : group;
+        writeRaw(file, QStringLiteral("[%1]\n%2=%3\n").arg(section, key, text).toUtf8());
+        if (reported) {
+            QTest::ignoreMessage(QtDebugMsg,
+                                 QRegularExpression(QRegularExpression::escape(group + "/" + key)));
+        }
+        QCOMPARE(read(), expected);
+    }
+
+    void builtInRangeTree() {
+        const std::string text = settings::customRangeTree().toStdString();
+        QVERIFY(text.find("<CorvaneTree version=\"2.0\">") == 0);
+        backend::range::Tree tree;
+        std::istringstream stream(text);
+        backend::serialization::operator>>(stream, tree);
+        QVERIFY(!stream.bad());
+
+        using backend::range::TreeNodeType;
+        const auto& top = tree.GetRoot().GetChildren();
+        QCOMPARE(top.size(), std::size_t{2});
+        QCOMPARE(top[0]->GetNodeType(), TreeNodeType::Folder);
+        QCOMPARE(top[1]->GetNodeType(), TreeNodeType::Folder);
+        QCOMPARE(static_cast<const backend::range::TreeFolderNode&>(*top[0]).GetName(),
+                 std::string("Predefined Patterns"));
+        QCOMPARE(static_cast<const backend::range::TreeFolderNode&>(*top[1]).GetName(),
+                 std::string("Custom Ranges"));
+        QVERIFY(top[1]->GetChildren().empty());
+
+        const std::vector<std::pair<std::string, std::string>> expected{
+            {"Broadways", "ATs+,KTs+,QTs+,JTs,ATo+,KTo+,QTo+,JTo"},
+            {"Pocketpairs", "22+"},
+            {"Suited Connectors", "AKs,KQs,QJs,JTs,T9s,98s,87s,76s,65s,54s,43s,32s"},
+            {"Suited One-Gappers", "AQs,KJs,QTs,J9s,T8s,97s,86s,75s,64s,53s,42s"},
+            {"Suited Two-Gappers", "AJs,KTs,Q9s,J8s,T7s,96s,85s,74s,63s,52s"},
+            {"Off-suited Connectors", "AKo,KQo,QJo,JTo,T9o,98o,87o,76o,65o,54o,43o,32o"},
+            {"Off-suited One-Gappers", "AQo,KJo,QTo,J9o,T8o,97o,86o,75o,64o,53o,42o"},
+            {"Off-suited Two-Gappers", "AJo,KTo,Q9o,J8o,T7o,96o,85o,74o,63o,52o"},
+            {"Any Connector", ""},
+            {"Any One-Gapper", ""},
+            {"Any Two-Gapper", ""},
+        };
+        const auto& ranges = top[0]->GetChildren();
+        QCOMPARE(ranges.size(), expected.size());
+        std::vector<const backend::range::TreeRangeNode*> nodes;
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            QCOMPARE(ranges[i]->GetNodeType(), TreeNodeType::Range);
+            const auto& node = static_cast<const backend::range::TreeRangeNode&>(*ranges[i]);
+            nodes.push_back(&node);
+            QCOMPARE(node.GetName(), expected[i].first);
+            QVERIFY(!node.GetColor().usesColor);
+            QVERIFY(!node.IsExclusive());
+            QVERIFY(node.GetChildren().empty());
+            QVERIFY(!node.GetRange().IsEmpty());
+            if (!expected[i].second.empty()) {
+                QVERIFY2(node.GetRange().compare(parsed(expected[i].second)),
+                         expected[i].first.c_str());
+            }
+        }
+        // Each "Any ..." range is its suited range together with its offsuit range.
+        for (std::size_t i = 0; i < 3; ++i) {
+            backend::range::HandRange both = parsed(userText(nodes[2 + i]->GetRange()));
+            both += nodes[5 + i]->GetRange();
+            QVERIFY2(nodes[8 + i]->GetRange().compare(both), nodes[8 + i]->GetName().c_str());
+            QCOMPARE(nodes[8 + i]->GetRange().GetCombinations(),
+                     nodes[2 + i]->GetRange().GetCombinations() +
+                         nodes[5 + i]->GetRange().GetCombinations());
+        }
+    }
+
+    void builtInTrainingSet() {
+        const QString text = settings::rememberTrainingSets();
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        // Compact, keys in ascending order: the text the JSON library writes.
+        QCOMPARE(QString::fromUtf8(document.toJson(QJsonDocument::Compact)), text);
+        QVERIFY(document.isArray());
+        QCOMPARE(document.array().size(), 1);
+        const QJsonObject set = document.array().at(0).toObject();
+        QCOMPARE(set.keys(), (QStringList{"identifier", "label", "trainingScenarios"}));
+        QVERIFY(!set.value("label").toString().isEmpty());
+
+        std::set<QString> identifiers{set.value("identifier").toString()};
+        const QJsonArray scenarios = set.value("trainingScenarios").toArray();
+        const QStringList positions{"UTG", "MP", "CO", "BTN", "SB"};
+        QCOMPARE(scenarios.size(), positions.size());
+        const auto hands = allHands();
+        double previousRaised = 0.0;
+        for (int i = 0; i < scenarios.size(); ++i) {
+            const QJsonObject scenario = scenarios.at(i).toObject();
+            const QString where = positions[i];
+            QCOMPARE(scenario.keys(),
+                     (QStringList{"actionForReactionRangeIndex", "identifier", "position",
+                                  "previousActions", "rangeToTrain", "reactionRangeTree"}));
+            QCOMPARE(scenario.value("position").toString(), where);
+            identifiers.insert(scenario.value("identifier").toString());
+            QVERIFY(scenario.value("previousActions").isNull());
+            QCOMPARE(scenario.value("actionForReactionRangeIndex").toArray(),
+                     (QJsonArray{"RAISE", "CALL", "FOLD"}));
+            const QJsonObject toTrain = scenario.value("rangeToTrain").toObject();
+            QVERIFY(toTrain.value("children").isNull());
+            QCOMPARE(toTrain.value("range").toString().toStdString(), wholeMatrix);
+
+            const QJsonObject root = scenario.value("reactionRangeTree").toObject();
+            QCOMPARE(root.value("range").toString().toStdString(), wholeMatrix);
+            const QJsonArray reactions = root.value("children").toArray();
+            QCOMPARE(reactions.size(), 3);
+            QCOMPARE(reactions.at(1).toObject(),
+                     (QJsonObject{{"children", QJsonValue::Null}, {"range", ""}}));
+            std::vector<backend::range::HandRange> reactionRanges;
+            for (const auto& reaction : reactions) {
+                QVERIFY(reaction.toObject().value("children").isNull());
+                const std::string range =
+                    reaction.toObject().value("range").toString().toStdString();
+                reactionRanges.push_back(parsed(range));
+                // The text is the range model's own form of what it reads.
+                QCOMPARE(userText(reactionRanges.back()), range);
+            }
+            for (int r : {0, 2}) {
+                QCOMPARE(reactionRanges[r].GetUsedWeights().size(), std::size_t{2});
+                QVERIFY(reactionRanges[r].WeightGroupExisting(1000));
+                QVERIFY(reactionRanges[r].WeightGroupExisting(500));
+            }
+            // Raise, call and fold share every hand out: 100 % in all.
+            for (const auto hand : hands) {
+                int sum = 0;
+                for (const auto& range : reactionRanges) sum += range.GetWeightOfHand(hand);
+                QVERIFY2(sum == 1000, qPrintable(where));
+            }
+            // Later seats open wider.
+            double raised = 0.0;
+            for (const auto hand : hands) raised += reactionRanges[0].GetWeightOfHand(hand);
+            QVERIFY2(raised > previousRaised, qPrintable(where));
+            previousRaised = raised;
+        }
+        QCOMPARE(identifiers.size(), std::size_t{6});
+        for (const QString& identifier : identifiers) {
+            QVERIFY2(identifier.startsWith('{') && !QUuid::fromString(identifier).isNull(),
+                     qPrintable(identifier));
+        }
+    }
+
+    void windowRect_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("expected");
+        // The offscreen screen: 800 x 600 at the origin.
+        QTest::newRow("mainWindow") << "mainWindow" << QRect(40, 30, 720, 540);
+        QTest::newRow("historyWindow") << "historyWindow" << QRect(160, 120, 480, 360);
+        QTest::newRow("noteDialog") << "noteDialog" << QRect(320, 240, 160, 120);
+        QTest::newRow("handRangeManipulationWindow3")
+            << "handRangeManipulationWindow3" << QRect(80, 60, 640, 480);
+        QTest::newRow("aboutDialog: corner at the centre")
+            << "aboutDialog" << QRect(QPoint(400, 300), QPoint(399, 299));
+        QTest::newRow("updateDialog: corner at 60 %")
+            << "updateDialog" << QRect(QPoint(480, 360), QPoint(319, 239));
+        QTest::newRow("unknown name: whole screen")
+            << "handHistoryImportWindow" << QRect(0, 0, 800, 600);
+    }
+    void windowRect() {
+        QFETCH(QString, name);
+        QFETCH(QRect, expected);
+        QWidget window;
+        window.setObjectName(name);
+        const auto& factors = settings::windowMarginFactors();
+        const auto found = factors.find(name);
+        const double factor = found != factors.end() ? found->second : 0.0;
+        QCOMPARE(settings::windowRect(&window, factor, name), expected);
+
+        settings::rememberWidgetAppearance(&window);
+        QCOMPARE(window.pos(), expected.topLeft());
+        if (expected.isValid()) QCOMPARE(window.size(), expected.size());
+        QCOMPARE(settings::windowMarginFactors().count(name), std::size_t{1});
+    }
+
+    void storedRectangles_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("on the screen") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
+        QTest::newRow("whole screen") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+        QTest::newRow("partly off the screen")
+            << QRect(700, 500, 200, 200) << QRect(40, 30, 720, 540);
+        QTest::newRow("left of the screen") << QRect(-10, 0, 100, 100) << QRect(40, 30, 720, 540);
+    }
+    void storedRectangles() {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, expected);
+        storeValue(nativeFile, "mainWindow/rect", stored);
+        QWidget window;
+        window.setObjectName("mainWindow");
+        QCOMPARE(settings::windowRect(&window, 0.05, "mainWindow"), expected);
+    }
+
+    void maximizedWindowOpensMaximized() {
+        QWidget window;
+        window.setObjectName("historyWindow");
+        window.setGeometry(30, 40, 300, 200);
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.isMaximized());
+        settings::memorizeWidgetAppearance(&window);
+        QVERIFY(storedValue(nativeFile, "historyWindow/maximized").toBool());
+        const QRect last = storedValue(nativeFile, "historyWindow/rect").toRect();
+        QCOMPARE(last, QRect(window.pos(), window.size()));
+
+        QWidget reopened;
+        reopened.setObjectName("historyWindow");
+        settings::rememberWidgetAppearance(&reopened);
+        QVERIFY(reopened.windowState().testFlag(Qt::WindowMaximized));
+        QCOMPARE(QRect(reopened.pos(), reopened.size()), last);
+    }
+};
+
+CORVANE_QTEST_MAIN(SettingsHelperTest)
+#include "settingsHelperTest.moc"
