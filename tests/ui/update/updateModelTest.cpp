@@ -362,7 +362,8 @@ private slots:
         model.Start();
         QVERIFY(waitUntilResting(model, recorder));
         const int seconds = model.GetSecondsBeforeNextUpdateCheck();
-        QVERIFY2(seconds > INT_MAX / 2 / 1000 - 100 && seconds <= INT_MAX / 2 / 1000,
+        // About twelve days (a coarse timer may round its remaining time up a little).
+        QVERIFY2(seconds > INT_MAX / 2 / 1000 - 100 && seconds <= INT_MAX / 2 / 1000 * 21 / 20,
                  qPrintable(QString::number(seconds)));
     }
 

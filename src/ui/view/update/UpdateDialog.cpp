@@ -51,6 +51,8 @@ UpdateDialog::UpdateDialog(UpdateModel& model, QWidget* parent)
     body->addWidget(statusLabel, 0);
     body->addWidget(countdownLabel, 0);
     body->addStretch(1);
+    // The fixed-size dialog would otherwise shrink to its shortest texts.
+    statusLabel->setMinimumWidth(420);
     layout->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout();
