@@ -1,0 +1,284 @@
+#include "ui/utility/styleHelper.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QDebug>
+#include <QFile>
+#include <QPalette>
+#include <QStringList>
+#include <QStyle>
+#include <QTextStream>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/styledWidgets/clickableSvgWidget.h"
+#include "ui/view/styledWidgets/iconButton.h"
+#include "ui/view/styledWidgets/styledAction.h"
+
+namespace ui::styleHelper {
+
+const QString darkImageFolder = QStringLiteral("dark_images");
+
+namespace {
+
+const QString commonStyleFile = QStringLiteral(":resources/style.qss");
+
+// The rules that differ between the themes, appended to the common sheet.
+const QString darkThemeBlock = QStringLiteral(R"(
+/* dark theme */
+ads--SectionWidget #closeButton {
+    border: none;
+    margin: 0px;
+    padding: 0px;
+    qproperty-icon: url(:/resources/dark_images/remove_dark.svg);
+}
+QPushButton, QSpinBox, QDoubleSpinBox {
+    border: 1px solid #666;
+}
+QLineEdit {
+    border-color: #666;
+}
+QSpinBox::up-button, QDoubleSpinBox::up-button {
+    width: 12px;
+    border-image: url(:/resources/dark_images/up_dark.svg);
+}
+QSpinBox::down-button, QDoubleSpinBox::down-button {
+    width: 12px;
+    border-image: url(:/resources/dark_images/down_dark.svg);
+}
+ads--ContainerWidget, ads--ContainerWidget QSplitter::handle,
+ContainerWidget, ContainerWidget QSplitter::handle {
+    background: palette(base);
+}
+QComboBox {
+    border: 1px solid #666;
+    padding: 2px;
+    color: palette(text);
+}
+QComboBox::drop-down {
+    subcontrol-origin: padding;
+    subcontrol-position: top right;
+    width: 15px;
+    border-left: 1px solid #666;
+    border-top-right-radius: 3px;
+    border-bottom-right-radius: 3px;
+}
+QComboBox::down-arrow {
+    image: url(:/resources/dark_images/down_dark.svg);
+    width: 100%;
+}
+ads--SectionWidget #tabsMenuButton {
+    border-width: 0px;
+    qproperty-icon: url(:/resources/dark_images/down_dark.svg);
+}
+QTreeView::branch:closed:has-children {
+    border-image: none;
+    image: url(:/resources/dark_images/right_small_dark.svg);
+    width: 5px;
+    height: 5px;
+}
+QTreeView::branch:open:has-children {
+    border-image: none;
+    image: url(:/resources/dark_images/down_small_dark.svg);
+}
+)");
+
+const QString lightThemeBlock = QStringLiteral(R"(
+/* light theme */
+ads--SectionWidget #closeButton {
+    border: none;
+    margin: 0px;
+    padding: 0px;
+    qproperty-icon: url(:/resources/remove.svg);
+}
+QPushButton, QSpinBox, QDoubleSpinBox {
+    border: 1px solid #999;
+}
+QLineEdit {
+    border-color: #999;
+}
+QSpinBox::up-button, QDoubleSpinBox::up-button {
+    width: 12px;
+    border-image: url(:/resources/up.svg);
+}
+QSpinBox::down-button, QDoubleSpinBox::down-button {
+    width: 12px;
+    border-image: url(:/resources/down.svg);
+}
+ads--ContainerWidget, ads--ContainerWidget QSplitter::handle,
+ContainerWidget, ContainerWidget QSplitter::handle {
+    background: palette(dark);
+}
+QComboBox {
+    border: 1px solid #ccc;
+    padding: 2px;
+    color: palette(text);
+}
+QComboBox::drop-down {
+    subcontrol-origin: padding;
+    subcontrol-position: top right;
+    width: 15px;
+    border-left: 1px solid #ccc;
+    border-top-right-radius: 3px;
+    border-bottom-right-radius: 3px;
+}
+QComboBox::down-arrow {
+    image: url(:/resources/down.svg);
+    width: 100%;
+}
+ads--SectionWidget #tabsMenuButton {
+    border-width: 0px;
+    qproperty-icon: url(:/resources/down.svg);
+}
+)");
+
+QColor grey(double x) {
+    return QColor::fromRgbF(x, x, x, 1.0);
+}
+QColor whiteWithAlpha(double alpha) {
+    return QColor::fromRgbF(1.0, 1.0, 1.0, alpha);
+}
+
+// One row of the dark palette: a role in every colour group, or in the disabled group only.
+struct PaletteEntry {
+    QPalette::ColorRole role;
+    bool disabledOnly;
+    QColor colour;
+};
+
+// Set in this order; later rows of the same role refine the disabled group.
+std::vector<PaletteEntry> darkPaletteEntries() {
+    const QColor black = QColor::fromRgbF(0.0, 0.0, 0.0, 1.0);
+    return {
+        {QPalette::Light, false, grey(0.215686)},
+        {QPalette::Midlight, false, grey(0.203922)},
+        {QPalette::Dark, false, grey(0.749020)},
+        {QPalette::Mid, false, grey(0.140047)},
+        {QPalette::Shadow, false, black},
+        {QPalette::Window, false, grey(0.196078)},
+        {QPalette::WindowText, false, whiteWithAlpha(0.847059)},
+        {QPalette::Base, false, grey(0.117647)},
+        {QPalette::AlternateBase, false, grey(0.196078)},
+        {QPalette::ToolTipBase, false, whiteWithAlpha(0.247059)},
+        {QPalette::ToolTipText, false, black},
+        {QPalette::Text, false, whiteWithAlpha(0.847059)},
+        {QPalette::Text, true, whiteWithAlpha(0.247059)},
+        {QPalette::Button, false, grey(0.196078)},
+        {QPalette::ButtonText, false, black},
+        {QPalette::ButtonText, true, grey(0.122545)},
+        {QPalette::BrightText, false, grey(0.215686)},
+        {QPalette::Link, false, QColor::fromRgbF(0.0, 0.0, 1.0, 1.0)},
+        {QPalette::Highlight, false, QColor::fromRgbF(1.0, 0.624, 0.0, 1.0)},
+        {QPalette::HighlightedText, false, whiteWithAlpha(0.847059)},
+        {QPalette::HighlightedText, true, whiteWithAlpha(0.247059)},
+    };
+}
+
+// What a theme change does to a widget of a themed class. The first row whose class the widget
+// is an instance of applies; views with themed images or scenes add their rows here.
+struct StyledWidgetUpdate {
+    std::function<bool(QWidget*)> apply;  // false when the widget is not of the row's class
+};
+
+template <typename Widget, typename Update>
+StyledWidgetUpdate updateOf(Update update) {
+    return {[update](QWidget* widget) {
+        auto* styled = qobject_cast<Widget*>(widget);
+        if (styled == nullptr) {
+            return false;
+        }
+        update(*styled);
+        return true;
+    }};
+}
+
+const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
+    static const std::vector<StyledWidgetUpdate> updates = {
+        updateOf<StyledIconButton>([](StyledIconButton& button) { button.updateStyle(); }),
+        updateOf<ClickableSvgWidget>([](ClickableSvgWidget& picture) {
+            picture.load(getStyleFilename(picture.getFileName()));
+        }),
+    };
+    return updates;
+}
+
+}  // namespace
+
+void applyStyle(Style style) {
+    applyPalette(style);
+    applyStylesheet(style);
+    setStyledIcons(style);
+}
+
+void applyPalette(Style style) {
+    if (style == Light) {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        return;
+    }
+    QPalette palette = QApplication::palette();
+    for (const PaletteEntry& entry : darkPaletteEntries()) {
+        const QBrush brush(entry.colour, Qt::SolidPattern);
+        if (entry.disabledOnly) {
+            palette.setBrush(QPalette::Disabled, entry.role, brush);
+        } else {
+            palette.setBrush(entry.role, brush);
+        }
+    }
+    QApplication::setPalette(palette);
+}
+
+void applyStylesheet(Style style) {
+    QFile file(commonStyleFile);
+    if (!file.exists()) {
+        qDebug() << "Style file does not exist.";
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "Style file cannot be read.";
+        return;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    QString sheet = stream.readAll();
+    sheet += style == Dark ? darkThemeBlock : lightThemeBlock;
+    qApp->setStyleSheet(sheet);
+}
+
+void setStyledIcons(Style /*style*/) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        for (const StyledWidgetUpdate& update : styledWidgetUpdates()) {
+            if (update.apply(widget)) {
+                break;
+            }
+        }
+        QStyle* widgetStyle = widget->style();
+        widgetStyle->unpolish(widget);
+        widgetStyle->polish(widget);
+    }
+    for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+        for (StyledAction* action : topLevel->findChildren<StyledAction*>()) {
+            action->updateStyle();
+        }
+    }
+}
+
+QString getStyleFilename(const QString& path) {
+    if (!settingsHelper::rememberDarkMode() || !path.endsWith(QLatin1String(".svg"))) {
+        return path;
+    }
+    QStringList parts = path.split(QLatin1Char('/'));
+    const QString fileName = parts.takeLast();
+    QStringList pieces = fileName.split(QLatin1Char('.'));
+    // The file name ends in ".svg", so it has at least two pieces.
+    pieces[pieces.size() - 2] += QLatin1String("_dark");
+    QString result;
+    for (const QString& folder : parts) {
+        result += folder + QLatin1Char('/');
+    }
+    return result + darkImageFolder + QLatin1Char('/') + pieces.join(QLatin1Char('.'));
+}
+
+}  // namespace ui::styleHelper

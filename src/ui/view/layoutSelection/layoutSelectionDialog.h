@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui/utility/styleHelper.h"
+#include "ui/view/layoutSelection/layoutSelectionLayout.h"
+
+class QButtonGroup;
+class QCloseEvent;
+
+namespace ui {
+
+// Lets the user pick one of the standard dock arrangements of the main window and the light or
+// dark theme. The theme buttons act at once; "Cancel" restores the theme in force when the
+// dialog was built and leaves no arrangement chosen. Built without a parent and run with exec();
+// the caller reads GetLayout() afterwards.
+class LayoutSelectionDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit LayoutSelectionDialog(QWidget* parent = nullptr);
+
+    LayoutSelectionLayout GetLayout() const { return layout_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void selectStyle(styleHelper::Style style);
+    void cancel();
+
+    LayoutSelectionLayout layout_ = LayoutSelectionLayout::NoLayout;
+    styleHelper::Style styleAtOpening_ = styleHelper::Light;
+    QButtonGroup* layoutButtons_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,465 @@
+// Themes: the dark palette, the application style sheet, the themed image paths and the widgets
+// that follow a theme change.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QSvgRenderer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "support/qtTestMain.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
+#include "ui/view/styledWidgets/clickableSvgWidget.h"
+#include "ui/view/styledWidgets/iconButton.h"
+#include "ui/view/styledWidgets/styledAction.h"
+
+using namespace ui;
+namespace sh = ui::styleHelper;
+
+Q_DECLARE_METATYPE(QPalette::ColorRole)
+Q_DECLARE_METATYPE(QPalette::ColorGroup)
+
+namespace {
+
+QString readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// Every image a style sheet refers to through url(...).
+QStringList imagesOf(const QString& sheet) {
+    QStringList images;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("url\\(\\s*([^)\\s]+)\\s*\\)")).globalMatch(sheet);
+    while (it.hasNext()) {
+        images << it.next().captured(1);
+    }
+    return images;
+}
+
+QImage iconImage(const QIcon& icon) {
+    return icon.pixmap(QSize(24, 24)).toImage();
+}
+
+QImage renderSvg(QSvgRenderer& renderer) {
+    QImage image(QSize(163, 128), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+QImage renderFile(const QString& path) {
+    QSvgRenderer renderer(path);
+    return renderSvg(renderer);
+}
+
+// Counts the polish and unpolish calls the widget's style receives.
+class CountingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void polish(QWidget* widget) override {
+        ++polished;
+        QProxyStyle::polish(widget);
+    }
+    void unpolish(QWidget* widget) override {
+        ++unpolished;
+        QProxyStyle::unpolish(widget);
+    }
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+    int polished = 0;
+    int unpolished = 0;
+};
+
+void useTheme(bool storedDarkMode, sh::Style applied) {
+    settingsHelper::memorizeDarkMode(storedDarkMode);
+    sh::applyStyle(applied);
+}
+
+}  // namespace
+
+class StyleHelperTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        testSupport::clearSettings();
+        sh::applyStyle(sh::Light);
+    }
+
+    void darkPaletteFollowsTheTable_data() {
+        QTest::addColumn<QPalette::ColorRole>("role");
+        QTest::addColumn<QPalette::ColorGroup>("group");
+        QTest::addColumn<QRgb>("rgba");
+        struct Row {
+            QPalette::ColorRole role;
+            QRgb all;       // every colour group
+            QRgb disabled;  // disabled group, where it differs
+        };
+        const QRgb white216 = qRgba(255, 255, 255, 216);
+        const QRgb white63 = qRgba(255, 255, 255, 63);
+        const QRgb black = qRgba(0, 0, 0, 255);
+        const Row rows[] = {
+            {QPalette::Light, 0xff373737, 0xff373737},
+            {QPalette::Midlight, 0xff343434, 0xff343434},
+            {QPalette::Dark, 0xffbfbfbf, 0xffbfbfbf},
+            {QPalette::Mid, 0xff242424, 0xff242424},
+            {QPalette::Shadow, black, black},
+            {QPalette::Window, 0xff323232, 0xff323232},
+            {QPalette::WindowText, white216, white216},
+            {QPalette::Base, 0xff1e1e1e, 0xff1e1e1e},
+            {QPalette::AlternateBase, 0xff323232, 0xff323232},
+            {QPalette::ToolTipBase, white63, white63},
+            {QPalette::ToolTipText, black, black},
+            {QPalette::Text, white216, white63},
+            {QPalette::Button, 0xff323232, 0xff323232},
+            {QPalette::ButtonText, black, 0xff1f1f1f},
+            {QPalette::BrightText, 0xff373737, 0xff373737},
+            {QPalette::Link, 0xff0000ff, 0xff0000ff},
+            {QPalette::Highlight, 0xffff9f00, 0xffff9f00},
+            {QPalette::HighlightedText, white216, white63},
+        };
+        for (const Row& row : rows) {
+            for (QPalette::ColorGroup group :
+                 {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                const QByteArray name =
+                    QByteArray::number(row.role) + "/" + QByteArray::number(group);
+                QTest::newRow(name.constData())
+                    << row.role << group << (group == QPalette::Disabled ? row.disabled : row.all);
+            }
+        }
+    }
+    void darkPaletteFollowsTheTable() {
+        QFETCH(QPalette::ColorRole, role);
+        QFETCH(QPalette::ColorGroup, group);
+        QFETCH(QRgb, rgba);
+        sh::applyPalette(sh::Dark);
+        const QBrush brush = QApplication::palette().brush(group, role);
+        QCOMPARE(brush.style(), Qt::SolidPattern);
+        QCOMPARE(QString::number(brush.color().rgba(), 16), QString::number(rgba, 16));
+    }
+
+    void darkPaletteKeepsTheRolesItDoesNotList() {
+        const QPalette before = QApplication::palette();
+        sh::applyPalette(sh::Dark);
+        for (QPalette::ColorRole role : {QPalette::LinkVisited}) {
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+                QCOMPARE(QApplication::palette().color(group, role), before.color(group, role));
+            }
+        }
+    }
+
+    void lightPaletteIsTheStandardPalette() {
+        sh::applyPalette(sh::Dark);
+        QVERIFY(QApplication::palette() != QApplication::style()->standardPalette());
+        sh::applyPalette(sh::Light);
+        const QPalette standard = QApplication::style()->standardPalette();
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = static_cast<QPalette::ColorGroup>(group);
+                const auto r = static_cast<QPalette::ColorRole>(role);
+                QCOMPARE(QApplication::palette().color(g, r), standard.color(g, r));
+            }
+        }
+        QCOMPARE(QApplication::palette().color(QPalette::Disabled, QPalette::Text),
+                 standard.color(QPalette::Disabled, QPalette::Text));
+    }
+
+    void styleSheetIsTheFileFollowedByTheThemeBlock() {
+        const QString common = readFile(QStringLiteral(":/resources/style.qss"));
+        QVERIFY(!common.isEmpty());
+        // Every docking-library rule comes in both spellings.
+        for (const char* dockClass : {"ContainerWidget", "SectionWidget", "SectionTitleWidget",
+                                      "SectionContentWidget", "FloatingWidget"}) {
+            const QString bare = QString::fromLatin1(dockClass);
+            const int prefixed = common.count(QStringLiteral("ads--") + bare);
+            QVERIFY2(prefixed > 0, dockClass);
+            QCOMPARE(common.count(QRegularExpression(QStringLiteral("(^|[^-])\\b%1\\b").arg(bare))),
+                     prefixed);
+        }
+
+        sh::applyStylesheet(sh::Dark);
+        const QString dark = qApp->styleSheet();
+        sh::applyStylesheet(sh::Light);
+        const QString light = qApp->styleSheet();
+        QVERIFY(dark.startsWith(common));
+        QVERIFY(light.startsWith(common));
+        const QString darkBlock = dark.mid(common.size());
+        const QString lightBlock = light.mid(common.size());
+        QVERIFY(darkBlock != lightBlock);
+
+        for (const char* image :
+             {"dark_images/remove_dark.svg", "dark_images/up_dark.svg", "dark_images/down_dark.svg",
+              "dark_images/right_small_dark.svg", "dark_images/down_small_dark.svg"}) {
+            QVERIFY2(darkBlock.contains(QStringLiteral(":/resources/") + QLatin1String(image)),
+                     image);
+        }
+        QVERIFY(darkBlock.contains(QLatin1String("1px solid #666")));
+        QVERIFY(!darkBlock.contains(QLatin1String("#999")));
+        QVERIFY(lightBlock.contains(QLatin1String("1px solid #999")));
+        QVERIFY(lightBlock.contains(QLatin1String("1px solid #ccc")));
+        QVERIFY(!lightBlock.contains(QLatin1String("_dark")));
+        QVERIFY(!lightBlock.contains(QLatin1String("QTreeView::branch")));
+        for (const char* image :
+             {":/resources/remove.svg", ":/resources/up.svg", ":/resources/down.svg"}) {
+            QVERIFY2(lightBlock.contains(QLatin1String(image)), image);
+        }
+    }
+
+    // Without the sheet resource the application sheet stays as it was; the palette still changes.
+    void missingStyleFileKeepsTheSheet() {
+        const QString before = QStringLiteral("QLabel { margin: 3px; }");
+        qApp->setStyleSheet(before);
+        Q_CLEANUP_RESOURCE(style);
+        QVERIFY(!QFile::exists(QStringLiteral(":/resources/style.qss")));
+        QTest::ignoreMessage(QtDebugMsg, "Style file does not exist.");
+        settingsHelper::memorizeDarkMode(true);
+        sh::applyStyle(sh::Dark);
+        Q_INIT_RESOURCE(style);
+        QVERIFY(QFile::exists(QStringLiteral(":/resources/style.qss")));
+        QCOMPARE(qApp->styleSheet(), before);
+        QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), qRgb(0x32, 0x32, 0x32));
+    }
+
+    void everyImageOfBothSheetsExists() {
+        for (sh::Style style : {sh::Dark, sh::Light}) {
+            sh::applyStylesheet(style);
+            const QStringList images = imagesOf(qApp->styleSheet());
+            QVERIFY(images.size() >= 3);
+            for (const QString& image : images) {
+                QVERIFY2(QFile::exists(image), qPrintable(image));
+                QVERIFY2(QSvgRenderer(image).isValid(), qPrintable(image));
+            }
+        }
+    }
+
+    // Qt parses the application sheet when it polishes a widget and only warns on a fault.
+    void bothSheetsParse() {
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                // The offscreen platform adds notes of its own; only the sheet's faults count.
+                if (type != QtDebugMsg &&
+                    message.contains(QLatin1String("parse"), Qt::CaseInsensitive)) {
+                    warnings << message;
+                }
+            });
+        for (sh::Style style : {sh::Dark, sh::Light}) {
+            sh::applyStylesheet(style);
+            QWidget widget;
+            auto* layout = new QVBoxLayout(&widget);
+            layout->addWidget(new QPushButton(QStringLiteral("x")));
+            layout->addWidget(new QLabel(QStringLiteral("y")));
+            widget.ensurePolished();
+            widget.show();
+            QCoreApplication::processEvents();
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+
+    void everyThemedImageHasItsDarkVariant() {
+        settingsHelper::memorizeDarkMode(true);
+        int images = 0;
+        QDirIterator it(QStringLiteral(":/resources"), QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.endsWith(QLatin1String(".svg")) ||
+                path.contains(QLatin1String("/dark_images/"))) {
+                continue;
+            }
+            const QString dark = sh::getStyleFilename(path);
+            QVERIFY2(dark != path, qPrintable(path));
+            QVERIFY2(QFile::exists(dark), qPrintable(dark));
+            QVERIFY2(readFile(dark) != readFile(path), qPrintable(dark));
+            ++images;
+        }
+        QVERIFY(images >= 9);
+    }
+
+    void styleFilename_data() {
+        QTest::addColumn<QVariant>("darkMode");  // invalid: not stored
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        const QVariant on(true);
+        QTest::newRow("resource") << on << ":/resources/remove.svg"
+                                  << ":/resources/dark_images/remove_dark.svg";
+        QTest::newRow("bare name") << on << "remove.svg"
+                                   << "dark_images/remove_dark.svg";
+        QTest::newRow("two dots") << on << ":/resources/a.b.svg"
+                                  << ":/resources/dark_images/a.b_dark.svg";
+        QTest::newRow("nested folder")
+            << on << ":/resources/layouts/2player-board-features.svg"
+            << ":/resources/layouts/dark_images/2player-board-features_dark.svg";
+        QTest::newRow("absolute path") << on << "/x//y/f.svg"
+                                       << "/x//y/dark_images/f_dark.svg";
+        QTest::newRow("upper-case extension") << on << ":/resources/remove.SVG"
+                                              << ":/resources/remove.SVG";
+        QTest::newRow("png") << on << ":/resources/remove.png"
+                             << ":/resources/remove.png";
+        QTest::newRow("no extension") << on << "remove"
+                                      << "remove";
+        QTest::newRow("svg inside the name") << on << "a.svg.png"
+                                             << "a.svg.png";
+        QTest::newRow("light") << QVariant(false) << ":/resources/remove.svg"
+                               << ":/resources/remove.svg";
+        QTest::newRow("not stored") << QVariant() << ":/resources/remove.svg"
+                                    << ":/resources/remove.svg";
+    }
+    void styleFilename() {
+        QFETCH(QVariant, darkMode);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        if (darkMode.isValid()) {
+            settingsHelper::memorizeDarkMode(darkMode.toBool());
+        }
+        QCOMPARE(sh::getStyleFilename(path), expected);
+    }
+
+    // The images follow the stored setting, not the style that is applied.
+    void styledWidgetsFollowTheStoredTheme() {
+        QMainWindow window;
+        auto* central = new QWidget(&window);
+        auto* layout = new QVBoxLayout(central);
+        const QString buttonIcon = QStringLiteral(":/resources/remove.svg");
+        const QString actionIcon = QStringLiteral(":/resources/up.svg");
+        const QString picture = QStringLiteral(":/resources/layouts/2player-board-features.svg");
+        auto* button = new StyledIconButton(buttonIcon, QString(), central);
+        auto* svg = new ClickableSvgWidget(picture, central);
+        layout->addWidget(button);
+        layout->addWidget(svg);
+        window.setCentralWidget(central);
+        QToolBar* toolBar = window.addToolBar(QStringLiteral("tools"));
+        auto* action = new StyledAction(actionIcon, QStringLiteral("Up"), toolBar);
+        toolBar->addAction(action);
+        window.show();
+
+        QCOMPARE(button->getIconName(), buttonIcon);
+        QCOMPARE(action->getIconName(), actionIcon);
+        QCOMPARE(svg->getFileName(), picture);
+
+        const auto expectShown = [&](bool dark) {
+            const auto file = [dark](const QString& light) {
+                return dark ? sh::getStyleFilename(light) : light;
+            };
+            settingsHelper::memorizeDarkMode(dark);  // for getStyleFilename above
+            QCOMPARE(iconImage(button->icon()), iconImage(QIcon(file(buttonIcon))));
+            QCOMPARE(iconImage(action->icon()), iconImage(QIcon(file(actionIcon))));
+            QCOMPARE(renderSvg(*svg->renderer()), renderFile(file(picture)));
+        };
+        QVERIFY(iconImage(QIcon(buttonIcon)) !=
+                iconImage(QIcon(QStringLiteral(":/resources/dark_images/remove_dark.svg"))));
+        QVERIFY(renderFile(picture) !=
+                renderFile(QStringLiteral(
+                    ":/resources/layouts/dark_images/2player-board-features_dark.svg")));
+
+        expectShown(false);
+
+        useTheme(true, sh::Dark);
+        expectShown(true);
+        QCOMPARE(QApplication::palette().color(QPalette::Highlight).rgba(), qRgb(0xff, 0x9f, 0x00));
+        // Shown as they stay: the widgets keep their images until the next theme change.
+        settingsHelper::memorizeDarkMode(false);
+        QCOMPARE(iconImage(button->icon()),
+                 iconImage(QIcon(QStringLiteral(":/resources/dark_images/remove_dark.svg"))));
+
+        useTheme(false, sh::Dark);  // dark palette and sheet, light images
+        expectShown(false);
+        QVERIFY(qApp->styleSheet().contains(QLatin1String("remove_dark.svg")));
+
+        useTheme(true, sh::Light);
+        expectShown(true);
+
+        useTheme(false, sh::Light);
+        expectShown(false);
+    }
+
+    void actionTakesANewIconAtOnce() {
+        settingsHelper::memorizeDarkMode(true);
+        StyledAction action(QStringLiteral(":/resources/up.svg"), QStringLiteral("Move"));
+        QCOMPARE(action.text(), QStringLiteral("Move"));
+        action.setIconName(QStringLiteral(":/resources/down.svg"));
+        QCOMPARE(action.getIconName(), QStringLiteral(":/resources/down.svg"));
+        QCOMPARE(iconImage(action.icon()),
+                 iconImage(QIcon(QStringLiteral(":/resources/dark_images/down_dark.svg"))));
+    }
+
+    void iconButtonShowsItsFileAndKeepsItsName() {
+        settingsHelper::memorizeDarkMode(true);
+        IconButton plain(QStringLiteral(":/resources/up.svg"), QStringLiteral("arrow"),
+                         QStringLiteral("Go"));
+        QCOMPARE(plain.getIconName(), QStringLiteral("arrow"));
+        QCOMPARE(plain.text(), QStringLiteral("Go"));
+        QCOMPARE(iconImage(plain.icon()), iconImage(QIcon(QStringLiteral(":/resources/up.svg"))));
+        StyledIconButton styled(QStringLiteral(":/resources/up.svg"), QStringLiteral("Up"));
+        QCOMPARE(styled.text(), QStringLiteral("Up"));
+        QVERIFY(styled.isFlat());
+        QCOMPARE(iconImage(styled.icon()),
+                 iconImage(QIcon(QStringLiteral(":/resources/dark_images/up_dark.svg"))));
+    }
+
+    void aMissingDarkVariantGivesAnEmptyPicture() {
+        settingsHelper::memorizeDarkMode(true);
+        ClickableSvgWidget svg(QStringLiteral(":/resources/style.svg"));
+        QVERIFY(!svg.renderer()->isValid());
+        StyledIconButton button(QStringLiteral(":/resources/none.svg"), QStringLiteral("x"));
+        QVERIFY(iconImage(button.icon()).isNull() ||
+                iconImage(button.icon()).pixelColor(12, 12).alpha() == 0);
+    }
+
+    void everyWidgetIsPolishedAgain() {
+        QWidget window;
+        auto* child = new QLabel(QStringLiteral("label"), &window);
+        CountingStyle style;
+        child->setStyle(&style);
+        window.show();
+        QCoreApplication::processEvents();
+        style.polished = 0;
+        style.unpolished = 0;
+        sh::setStyledIcons(sh::Dark);
+        QVERIFY(style.unpolished >= 1);
+        QVERIFY(style.polished >= 1);
+        child->setStyle(nullptr);
+    }
+
+    void svgWidgetEmitsOneClickPerPress_data() {
+        QTest::addColumn<int>("buttonValue");
+        QTest::newRow("left") << int(Qt::LeftButton);
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+    void svgWidgetEmitsOneClickPerPress() {
+        QFETCH(int, buttonValue);
+        const auto button = static_cast<Qt::MouseButton>(buttonValue);
+        ClickableSvgWidget svg(QStringLiteral(":/resources/logo.svg"));
+        svg.resize(64, 64);
+        svg.show();
+        QSignalSpy clicked(&svg, &ClickableSvgWidget::clicked);
+        QTest::mousePress(&svg, button, Qt::NoModifier, QPoint(10, 10));
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(clicked.first().isEmpty());
+        QTest::mouseRelease(&svg, button, Qt::NoModifier, QPoint(10, 10));
+        QCOMPARE(clicked.count(), 1);
+        QTest::mouseClick(&svg, button, Qt::NoModifier, QPoint(20, 20));
+        QCOMPARE(clicked.count(), 2);
+    }
+};
+
+CORVANE_QTEST_MAIN(StyleHelperTest)
+#include "styleHelperTest.moc"
