@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "globals/globals.h"
+#include "ui/utility/styleHelper.h"
 
 namespace ui::dialogHeader {
 
@@ -28,7 +29,7 @@ QWidget* create(bool withRevision, QWidget* parent) {
     header->setObjectName(QStringLiteral("dialogHeader"));
     auto* row = new QHBoxLayout(header);
 
-    auto* logo = new QSvgWidget(QStringLiteral(":/resources/logo.svg"), header);
+    auto* logo = new QSvgWidget(styleHelper::getStyleFilename(QStringLiteral(":/resources/logo.svg")), header);
     logo->setObjectName(QStringLiteral("logo"));
     logo->setFixedSize(64, 64);
     row->addWidget(logo, 0);
