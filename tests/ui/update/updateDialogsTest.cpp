@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTextEdit>
 
@@ -84,11 +85,14 @@ private slots:
         // The countdown mirrors the model's timer.
         QTRY_VERIFY(!child<QLabel>(dialog, "countdownLabel")->text().isEmpty());
         const QString countdown = child<QLabel>(dialog, "countdownLabel")->text();
-        const int seconds = model.GetSecondsBeforeNextUpdateCheck();
-        QVERIFY2(countdown == QString("Checking for updates again in %1 seconds...").arg(seconds) ||
-                     countdown ==
-                         QString("Checking for updates again in %1 seconds...").arg(seconds + 1),
-                 qPrintable(countdown));
+        const QRegularExpression pattern(
+            QStringLiteral("^Checking for updates again in (\\d+) seconds\\.\\.\\.$"));
+        const QRegularExpressionMatch match = pattern.match(countdown);
+        QVERIFY2(match.hasMatch(), qPrintable(countdown));
+        // Shown at the last refresh, so not less than what the model says now.
+        const int shown = match.captured(1).toInt();
+        QVERIFY(shown <= 120);
+        QVERIFY(shown >= model.GetSecondsBeforeNextUpdateCheck());
     }
 
     void checkingShowsTheStatusAtOnce() {

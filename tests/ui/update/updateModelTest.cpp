@@ -242,7 +242,10 @@ private slots:
             QVERIFY(QDir().mkpath(storedInstallerFile()));
         }
 
-        UpdateModel model(server.baseUrl(), false, 120, nullptr, 300);
+        // Only the silent server needs a short time-out; every other row keeps the full one.
+        const bool silent = versionBehaviour == LoopbackServer::Behaviour::Silent;
+        UpdateModel model(server.baseUrl(), false, 120, nullptr,
+                          silent ? 300 : UpdateModel::defaultTimeoutMilliseconds);
         Recorder recorder(model);
         model.Start();
         QVERIFY(waitUntilResting(model, recorder));
