@@ -95,16 +95,34 @@ private slots:
         QVERIFY(shown >= model.GetSecondsBeforeNextUpdateCheck());
     }
 
-    void checkingShowsTheStatusAtOnce() {
+    void pendingStatesShowTheStatusAtOnce_data() {
+        QTest::addColumn<bool>("downloading");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("Checking") << false << "Checking for updates...";
+        QTest::newRow("Downloading") << true << "Starting download...";
+    }
+    void pendingStatesShowTheStatusAtOnce() {
+        QFETCH(bool, downloading);
+        QFETCH(QString, status);
         LoopbackServer server;
-        server.setRoute(versionPath, {200, "", LoopbackServer::Behaviour::Silent, {}});
+        const LoopbackServer::Route silent{200, "", LoopbackServer::Behaviour::Silent, {}};
+        if (downloading) {
+            server.setRoute(versionPath, 200, "2.4");
+            server.setRoute(installerPath, silent);
+        } else {
+            server.setRoute(versionPath, silent);
+        }
+        testSupport::setServiceSettings(server.baseUrl(), server.url(installerPath), QString());
         UpdateModel model(server.baseUrl(), false, 120, nullptr, 60000);
         model.Start();
+        if (downloading) {
+            QVERIFY(waitForState(model, UpdateModel::Downloading));
+        }
         ui::UpdateDialog dialog(model, nullptr);
         auto* bar = dialog.findChild<QProgressBar*>();
-        QCOMPARE(child<QLabel>(dialog, "statusLabel")->text(),
-                 QStringLiteral("Checking for updates..."));
+        QCOMPARE(child<QLabel>(dialog, "statusLabel")->text(), status);
         QCOMPARE(bar->maximum(), 100);  // the default range until a progress report
+        QCOMPARE(child<QLabel>(dialog, "downloadLabel")->text(), QString());
         QVERIFY(!child<QPushButton>(dialog, "updateNowButton")->isEnabled());
         QTest::qWait(50);
         QCOMPARE(child<QLabel>(dialog, "countdownLabel")->text(), QString());

@@ -118,7 +118,7 @@ void UpdateModel::moveToState(State newState) {
 }
 
 void UpdateModel::rewireManager(void (UpdateModel::*finishedHandler)(QNetworkReply*)) {
-    networkAccessManager->disconnect();
+    disconnect(networkAccessManager, nullptr, this, nullptr);
     connect(networkAccessManager, &QNetworkAccessManager::encrypted, this,
             &UpdateModel::verifyEncryption);
     connect(networkAccessManager, &QNetworkAccessManager::finished, this, finishedHandler);
