@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <new>
 
 #include "main/startup.h"
@@ -33,7 +32,9 @@ QWidget* blockedWindow() {
     return nullptr;
 }
 
-bool processRunsAs(const QByteArray& name) { return ui::processHelpers::processRunning(name); }
+bool processRunsAs(const QByteArray& name) {
+    return ui::processHelpers::processRunning(name);
+}
 
 }  // namespace
 
@@ -140,10 +141,14 @@ private slots:
     void logicErrorText_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("backslash") << "C:\\build\\src\\main.cpp" << "\\build\\src\\main.cpp";
-        QTest::newRow("backslash after a slash") << "a/b\\c.cpp" << "\\c.cpp";
-        QTest::newRow("slash") << "src/ui/view/Window.cpp" << "/ui/view/Window.cpp";
-        QTest::newRow("neither") << "main.cpp" << "";
+        QTest::newRow("backslash") << "C:\\build\\src\\main.cpp"
+                                   << "\\build\\src\\main.cpp";
+        QTest::newRow("backslash after a slash") << "a/b\\c.cpp"
+                                                 << "\\c.cpp";
+        QTest::newRow("slash") << "src/ui/view/Window.cpp"
+                               << "/ui/view/Window.cpp";
+        QTest::newRow("neither") << "main.cpp"
+                                 << "";
     }
     void logicErrorText() {
         QFETCH(QString, file);

@@ -10,7 +10,6 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 #include <memory>
 
@@ -57,9 +56,9 @@ void writeText(const QString& path, const QByteArray& text) {
     }
 }
 
-const QStringList ecKey = {QStringLiteral("-newkey"), QStringLiteral("ec"),
-                           QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                           QStringLiteral("-nodes")};
+const QStringList ecKey = {
+    QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+    QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
 
 Credentials load(const QString& folder, const QString& name) {
     Credentials credentials;
@@ -116,12 +115,18 @@ const TestCertificates& certificates() {
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -205,14 +210,15 @@ void LoopbackServer::readRequest(QTcpSocket* socket) {
 }
 
 void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
-    const Route route = routes.value(path, Route{404, QByteArray("not here"), Behaviour::Answer, {}});
+    const Route route =
+        routes.value(path, Route{404, QByteArray("not here"), Behaviour::Answer, {}});
     if (route.behaviour == Behaviour::Silent) {
         return;
     }
     const int announced =
         route.behaviour == Behaviour::CutOff ? route.body.size() * 2 + 1 : route.body.size();
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(route.status) + " " +
-                          reasonPhrase(route.status) + "\r\n";
+    QByteArray response =
+        "HTTP/1.1 " + QByteArray::number(route.status) + " " + reasonPhrase(route.status) + "\r\n";
     response += "Content-Type: application/octet-stream\r\n";
     response += "Content-Length: " + QByteArray::number(announced) + "\r\n";
     response += "Connection: close\r\n";

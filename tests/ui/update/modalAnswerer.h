@@ -27,8 +27,7 @@ struct SeenBox {
 class ModalAnswerer : public QObject {
 public:
     // Presses `button` on every box (falls back to the box's first button when it lacks it).
-    explicit ModalAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok)
-        : answer(button) {
+    explicit ModalAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok) : answer(button) {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, this, [this] { poll(); });
         timer.start();

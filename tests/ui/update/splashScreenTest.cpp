@@ -76,7 +76,8 @@ private slots:
             "performed. Alternatively, you can get the newest update by starting the updater "
             "yourself or download it at ");
         QVERIFY2(box.text.startsWith(opening), qPrintable(box.text));
-        QVERIFY2(box.text.contains(QStringLiteral(".\nError message: Reply has error: SSL handshake failed")),
+        QVERIFY2(box.text.contains(
+                     QStringLiteral(".\nError message: Reply has error: SSL handshake failed")),
                  qPrintable(box.text));
         QVERIFY(box.text.endsWith(QStringLiteral("\nPlease check your Internet connection.")));
         QCOMPARE(box.icon, QMessageBox::Information);

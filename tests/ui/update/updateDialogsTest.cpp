@@ -159,7 +159,8 @@ private slots:
         QVERIFY(updateNow->isEnabled());
         QTest::qWait(50);
         QCOMPARE(child<QLabel>(dialog, "countdownLabel")->text(), QString());
-        QCOMPARE(child<QLabel>(dialog, "statusLabel")->text(), QStringLiteral("Download finished."));
+        QCOMPARE(child<QLabel>(dialog, "statusLabel")->text(),
+                 QStringLiteral("Download finished."));
 
         testSupport::ModalAnswerer answerer;
         updateNow->click();
@@ -227,7 +228,8 @@ private slots:
         QVERIFY(text->toPlainText().contains(QStringLiteral("Faster equities")));
         QVERIFY(!text->toPlainText().contains(QStringLiteral("after the end")));
         QCOMPARE(server.requestedPaths(), QStringList{notesPath});
-        QCOMPARE(ui::settingsHelper::rememberLastShownReleaseNotesVersionNumber(), globals::version);
+        QCOMPARE(ui::settingsHelper::rememberLastShownReleaseNotesVersionNumber(),
+                 globals::version);
         QCOMPARE(child<QLabel>(dialog, "revisionLabel")->text(),
                  "<span style='color:#aaa;'>Revision " + globals::revision.left(8) + "</span>");
         QCOMPARE(child<QLabel>(dialog, "versionLabel")->text(),

@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
-
 #include <climits>
 #include <memory>
 
@@ -19,7 +18,6 @@
 
 using testSupport::LoopbackServer;
 using ui::UpdateModel;
-
 
 namespace {
 
@@ -63,9 +61,8 @@ struct Recorder {
 // Runs the model's event loop until it rests (Idle or Downloaded) after having started.
 bool waitUntilResting(UpdateModel& model, const Recorder& recorder) {
     const auto resting = [&] {
-        return !recorder.events.isEmpty() &&
-               (model.GetState() == UpdateModel::Idle ||
-                model.GetState() == UpdateModel::Downloaded);
+        return !recorder.events.isEmpty() && (model.GetState() == UpdateModel::Idle ||
+                                              model.GetState() == UpdateModel::Downloaded);
     };
     for (int i = 0; i < 3000 && !resting(); ++i) {
         QTest::qWait(10);
@@ -114,8 +111,8 @@ private slots:
         QCOMPARE(version, QVersionNumber(2, 3, 2));
         QCOMPARE(model.GetInstallerPath(), storedInstallerFile());
         QVERIFY(!recorder.progress.isEmpty());
-        QCOMPARE(recorder.progress.last(), qMakePair(qlonglong(installer.size()),
-                                                     qlonglong(installer.size())));
+        QCOMPARE(recorder.progress.last(),
+                 qMakePair(qlonglong(installer.size()), qlonglong(installer.size())));
         for (int i = 1; i < recorder.progress.size(); ++i) {
             QVERIFY(recorder.progress[i].first >= recorder.progress[i - 1].first);
         }
@@ -227,10 +224,11 @@ private slots:
 
         LoopbackServer server(identity);
         LoopbackServer plainServer(LoopbackServer::Identity::PlainHttp);
-        server.setRoute(versionPath, {versionStatus, "2.4", versionBehaviour,
-                                      versionStatus == 302
-                                          ? ("Location: " + server.url("/elsewhere") + "\r\n").toUtf8()
-                                          : QByteArray()});
+        server.setRoute(
+            versionPath,
+            {versionStatus, "2.4", versionBehaviour,
+             versionStatus == 302 ? ("Location: " + server.url("/elsewhere") + "\r\n").toUtf8()
+                                  : QByteArray()});
         server.setRoute("/elsewhere", 200, "2.4");
         const QByteArray installer = randomBytes(200000);
         server.setRoute(installerPath, {installerStatus, installer, installerBehaviour, {}});
@@ -417,16 +415,19 @@ private slots:
         }
         const QString email = ui::updateHelper::supportEmail;
         const QMap<int, QString> texts{
-            {0, "The filepath for the installer is empty. Make sure that Corvane2 has access "
-                "rights for your hard drive. Otherwise, please contact Corvane support: " +
-                    email},
-            {1, "The installer could not be found. Make sure that Corvane2 has access rights for "
-                "your hard drive. Otherwise, please contact Corvane support: " +
-                    email},
+            {0,
+             "The filepath for the installer is empty. Make sure that Corvane2 has access "
+             "rights for your hard drive. Otherwise, please contact Corvane support: " +
+                 email},
+            {1,
+             "The installer could not be found. Make sure that Corvane2 has access rights for "
+             "your hard drive. Otherwise, please contact Corvane support: " +
+                 email},
             {2, "The update was downloaded to " + path +
                     ". Corvane2 does not start installers on this system; please install the "
                     "update yourself."}};
-        for (auto operation : {ui::updateHelper::CloseAllWindows, ui::updateHelper::ExitApplication}) {
+        for (auto operation :
+             {ui::updateHelper::CloseAllWindows, ui::updateHelper::ExitApplication}) {
             testSupport::ModalAnswerer answerer;
             QWidget window;
             window.show();

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("startup") || mode == QLatin1String("searching") ||
         mode == QLatin1String("failure") || mode == QLatin1String("offer")) {
         if (mode == QLatin1String("offer")) {
-            const QString path = ui::settingsHelper::writablePath() + "/" + globals::macInstallerFilename;
+            const QString path =
+                ui::settingsHelper::writablePath() + "/" + globals::macInstallerFilename;
             QFile file(path);
             file.open(QIODevice::WriteOnly);
             file.write("installer");

@@ -7,7 +7,6 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QVariant>
-
 #include <algorithm>
 #include <limits>
 
@@ -36,8 +35,7 @@ QString connectionHint() {
 
 }  // namespace
 
-UpdateModel::UpdateModel(QString baseUrlText, bool beta, int interval, QObject* parent,
-                         int timeout)
+UpdateModel::UpdateModel(QString baseUrlText, bool beta, int interval, QObject* parent, int timeout)
     : QObject(parent),
       updateTimer(new QTimer(this)),
       intervalSeconds(interval),

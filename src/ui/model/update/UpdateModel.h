@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QVersionNumber>
-
 #include <memory>
 
 class QNetworkAccessManager;

@@ -99,7 +99,8 @@ void ReleaseNotesDialog::onReleaseNotesReply(QNetworkReply* reply) {
                          tr("Please make sure that Corvane has connection to the internet. If the "
                             "connection is stable, please try again later. If it will not work, "
                             "please contact ") +
-                             updateHelper::supportEmail + tr(". We apologize for the inconvenience."),
+                             updateHelper::supportEmail +
+                             tr(". We apologize for the inconvenience."),
                          QMessageBox::Ok);
 }
 

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <limits>
 
 #include "ui/utility/settingsHelper.h"
@@ -115,7 +114,8 @@ void UpdateDialog::onUpdateDownloadProgressed(qlonglong received, qlonglong tota
     progressBar->setMaximum(static_cast<int>(total / scale));
     progressBar->setValue(static_cast<int>(received / scale));
     progressBar->repaint();
-    downloadLabel->setText(tr("Downloaded: %1 MB / %2 MB").arg(megabytes(received), megabytes(total)));
+    downloadLabel->setText(
+        tr("Downloaded: %1 MB / %2 MB").arg(megabytes(received), megabytes(total)));
 }
 
 void UpdateDialog::refresh() {

@@ -29,7 +29,8 @@ QWidget* create(bool withRevision, QWidget* parent) {
     header->setObjectName(QStringLiteral("dialogHeader"));
     auto* row = new QHBoxLayout(header);
 
-    auto* logo = new QSvgWidget(styleHelper::getStyleFilename(QStringLiteral(":/resources/logo.svg")), header);
+    auto* logo = new QSvgWidget(
+        styleHelper::getStyleFilename(QStringLiteral(":/resources/logo.svg")), header);
     logo->setObjectName(QStringLiteral("logo"));
     logo->setFixedSize(64, 64);
     row->addWidget(logo, 0);
@@ -46,18 +47,18 @@ QWidget* create(bool withRevision, QWidget* parent) {
     auto* headingLabel = richLabel(heading, header);
     headingLabel->setObjectName(QStringLiteral("headingLabel"));
     column->addWidget(headingLabel);
-    auto* versionLabel = richLabel(
-        QStringLiteral("<span style='color:#777;'>%1%2</span>")
-            .arg(QCoreApplication::translate("dialogHeader", "Version "), globals::version.toString()),
-        header);
+    auto* versionLabel = richLabel(QStringLiteral("<span style='color:#777;'>%1%2</span>")
+                                       .arg(QCoreApplication::translate("dialogHeader", "Version "),
+                                            globals::version.toString()),
+                                   header);
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
     column->addWidget(versionLabel);
     if (withRevision) {
-        auto* revisionLabel = richLabel(
-            QStringLiteral("<span style='color:#aaa;'>%1%2</span>")
-                .arg(QCoreApplication::translate("dialogHeader", "Revision "),
-                     globals::revision.left(8)),
-            header);
+        auto* revisionLabel =
+            richLabel(QStringLiteral("<span style='color:#aaa;'>%1%2</span>")
+                          .arg(QCoreApplication::translate("dialogHeader", "Revision "),
+                               globals::revision.left(8)),
+                      header);
         revisionLabel->setObjectName(QStringLiteral("revisionLabel"));
         column->addWidget(revisionLabel);
     }
