@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 clang libclang-rt-14-dev
   xvfb xauth
+  fonts-dejavu-core
   openssl fonts-roboto-unhinted
 )
 

@@ -1,0 +1,75 @@
+#include "ui/utility/dialogHelper.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
+#include <QInputDialog>
+#include <QWidget>
+
+namespace ui::dialogHelper {
+
+namespace {
+
+QIcon windowIconFor(QWidget* parent) {
+    return parent != nullptr ? parent->windowIcon() : QApplication::windowIcon();
+}
+
+void relabel(QMessageBox& box, QMessageBox::StandardButton which, const QString& text) {
+    // A caller may pass NoButton (or the same button twice); only an existing button is relabelled.
+    if (QAbstractButton* button = box.button(which)) {
+        button->setText(text);
+    }
+}
+
+}  // namespace
+
+int question(QWidget* parent, const QString& title, const QString& text,
+             QMessageBox::StandardButton firstButton, const QString& firstText,
+             QMessageBox::StandardButton secondButton, const QString& secondText,
+             QMessageBox::StandardButton thirdButton, const QString& thirdText) {
+    QMessageBox box;
+    box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    box.setWindowIcon(windowIconFor(parent));
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::StandardButtons(firstButton) | secondButton | thirdButton);
+    relabel(box, firstButton, firstText);
+    relabel(box, secondButton, secondText);
+    if (!thirdText.isEmpty()) {
+        relabel(box, thirdButton, thirdText);
+    }
+    box.raise();
+    return box.exec();
+}
+
+int textInput(QWidget* parent, const QString& title, const QString& label, QString& text,
+              const QString& preset) {
+    QInputDialog dialog;
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    dialog.setWindowIcon(windowIconFor(parent));
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(preset);
+    dialog.setLabelText(label);
+    dialog.raise();
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted) {
+        text = dialog.textValue();
+    }
+    return result;
+}
+
+void raisedWarning(QString title, QString text) {
+    QMessageBox box;
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setWindowIcon(QApplication::windowIcon());
+    box.setWindowFlags(Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setIcon(QMessageBox::Information);
+    box.raise();
+    box.exec();
+}
+
+}  // namespace ui::dialogHelper

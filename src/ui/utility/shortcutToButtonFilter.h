@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <map>
+
+class QEvent;
+class QPushButton;
+
+namespace ui {
+
+// Turns key presses into clicks of mapped push buttons. Installed on the application object it
+// sees the key presses of every window. Modifiers are ignored: Ctrl+C clicks the button of C.
+// The mapping owns nothing; a destroyed button leaves a mapping that no longer fires.
+class ShortcutToButtonFilter : public QObject {
+public:
+    explicit ShortcutToButtonFilter(QObject* parent = nullptr);
+
+    // Maps the Qt key code to the button. A key that is mapped already keeps its first button.
+    void AddMapping(int key, QPushButton* button);
+
+    // A key press of a mapped key whose button still exists clicks it and is consumed (true);
+    // every other event passes (false).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::map<int, QPointer<QPushButton>> mapping_;
+};
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#include "ui/view/cards/cardTextLine.h"
+
+#include "ui/model/cards/cardSelectionTableModel.h"
+
+namespace ui {
+
+CardTextLine::CardTextLine(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::returnPressed, this, &CardTextLine::submitText);
+}
+
+void CardTextLine::setModel(CardSelectionTableModel* model) {
+    if (model_ != nullptr) disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
+    if (model_ == nullptr) return;
+    connect(
+        model_, &QAbstractItemModel::dataChanged, this,
+        [this] { setText(model_->GetBoardCards()); }, Qt::DirectConnection);
+    setText(model_->GetBoardCards());
+}
+
+void CardTextLine::setText(const QString& newText) {
+    if (text() != newText) QLineEdit::setText(newText);
+}
+
+void CardTextLine::submitText() {
+    if (model_ == nullptr) return;
+    const int selectionStart = this->selectionStart();
+    const int selectionLength = selectedText().size();
+    if (text() != model_->GetBoardCards()) {
+        emit changedTextSubmitted();
+    } else if (selectionStart >= 0 && selectionLength > 0) {
+        setSelection(selectionStart, selectionLength);
+    }
+}
+
+void CardTextLine::focusOutEvent(QFocusEvent* event) {
+    submitText();
+    QLineEdit::focusOutEvent(event);
+}
+
+}  // namespace ui

@@ -1,0 +1,59 @@
+#pragma once
+
+// Driving modal dialogs from a test. A modal run blocks the test until the dialog ends, so the
+// test schedules a handler first; the handler runs from the dialog's own event loop once the
+// dialog is the active modal widget, and must end the dialog. Should it leave the dialog open, the
+// dialog is rejected after the handler so that a failing test does not hang.
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace testSupport {
+
+namespace detail {
+
+struct ModalWait {
+    std::function<void(QWidget*)> handle;
+    QPointer<QWidget> other;  // a modal widget that is not the one awaited (an outer dialog)
+    bool excludeOther = false;
+    int turnsLeft = 0;
+};
+
+inline void pollForModal(std::shared_ptr<ModalWait> wait) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && !(wait->excludeOther && modal == wait->other)) {
+        QPointer<QWidget> guard(modal);
+        wait->handle(modal);
+        if (guard != nullptr && guard->isVisible() && QApplication::activeModalWidget() == guard) {
+            if (auto* dialog = qobject_cast<QDialog*>(guard.data())) {
+                dialog->reject();
+            } else {
+                guard->close();
+            }
+        }
+        return;
+    }
+    if (--wait->turnsLeft > 0) {
+        QTimer::singleShot(0, [wait] { pollForModal(wait); });
+    }
+}
+
+}  // namespace detail
+
+// Runs handle on the next modal widget other than `except` (null: any) once it is active. The
+// wait is counted in event-loop turns, not time.
+inline void whenModalAppears(std::function<void(QWidget*)> handle, QWidget* except = nullptr) {
+    auto wait = std::make_shared<detail::ModalWait>();
+    wait->handle = std::move(handle);
+    wait->other = except;
+    wait->excludeOther = except != nullptr;
+    wait->turnsLeft = 100000;
+    QTimer::singleShot(0, [wait] { detail::pollForModal(wait); });
+}
+
+}  // namespace testSupport

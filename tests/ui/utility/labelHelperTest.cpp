@@ -1,0 +1,97 @@
+#include <QMap>
+
+#include "backend/range/element.h"
+#include "backend/range/handRange.h"
+#include "support/qtTestMain.h"
+#include "ui/utility/labelHelper.h"
+
+using ui::utility::labelHelper::getHandIndexLabel;
+
+// The matrix labels are checked against the range model's own names of the 169 classes: every
+// label must name exactly one class, and that class must have the cell's ranks (row and column r
+// stand for the rank 12 - r of the model, ace 12 to deuce 0) and suitedness (pair on the
+// diagonal, suited above it, offsuit below).
+class LabelHelperTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyCellNamesItsClassOfTheRangeModel() {
+        const backend::range::HandRange full{backend::range::HandRange::randomInitTag{}};
+        const auto* group = full.GetHands(backend::range::HandRange::FULL_WEIGHT_NUMBER);
+        QVERIFY(group != nullptr);
+        QMap<QString, backend::range::Element> classes;
+        for (const backend::range::Element& element : *group) {
+            classes.insert(QString::fromStdString(element.GetString(true)), element);
+        }
+        QCOMPARE(classes.size(), 169);
+
+        QSet<QString> seen;
+        for (int row = 0; row < 13; ++row) {
+            for (int column = 0; column < 13; ++column) {
+                const QString label = getHandIndexLabel(row, column);
+                const QByteArray where =
+                    QStringLiteral("(%1, %2) %3").arg(row).arg(column).arg(label).toUtf8();
+                QVERIFY2(classes.contains(label), where.constData());
+                QVERIFY2(!seen.contains(label), where.constData());
+                seen.insert(label);
+
+                const backend::range::Element& element = classes.value(label);
+                QCOMPARE(element.values.values, (1 << (12 - row)) | (1 << (12 - column)));
+                const auto expectedClass = row == column  ? backend::range::Element::Suits::pair
+                                           : row < column ? backend::range::Element::Suits::suited
+                                                          : backend::range::Element::Suits::offsuit;
+                QCOMPARE(element.suits.suitClass, expectedClass);
+                QCOMPARE(getHandIndexLabel(row * 13 + column), label);
+            }
+        }
+        QCOMPARE(seen.size(), 169);
+    }
+
+    void knownCells_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("aces") << 0 << 0 << "AA";
+        QTest::newRow("ace-king suited") << 0 << 1 << "AKs";
+        QTest::newRow("ace-king offsuit") << 1 << 0 << "AKo";
+        QTest::newRow("deuces") << 12 << 12 << "22";
+        QTest::newRow("three-deuce suited") << 11 << 12 << "32s";
+        QTest::newRow("three-deuce offsuit") << 12 << 11 << "32o";
+        QTest::newRow("ten-nine suited") << 4 << 5 << "T9s";
+    }
+    void knownCells() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, expected);
+        QCOMPARE(getHandIndexLabel(row, column), expected);
+    }
+
+    void knownIndices() {
+        QCOMPARE(getHandIndexLabel(0), QStringLiteral("AA"));
+        QCOMPARE(getHandIndexLabel(155), QStringLiteral("32s"));
+        QCOMPARE(getHandIndexLabel(167), QStringLiteral("32o"));
+        QCOMPARE(getHandIndexLabel(168), QStringLiteral("22"));
+    }
+
+    void outsideTheMatrixIsEmpty_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("row -1") << -1 << 0;
+        QTest::newRow("row 13") << 13 << 0;
+        QTest::newRow("column -1") << 0 << -1;
+        QTest::newRow("column 13") << 0 << 13;
+    }
+    void outsideTheMatrixIsEmpty() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QVERIFY(getHandIndexLabel(row, column).isEmpty());
+    }
+
+    void indexOutsideTheMatrixIsEmpty() {
+        QVERIFY(getHandIndexLabel(-1).isEmpty());
+        QVERIFY(getHandIndexLabel(169).isEmpty());
+    }
+};
+
+CORVANE_QTEST_MAIN(LabelHelperTest)
+#include "labelHelperTest.moc"

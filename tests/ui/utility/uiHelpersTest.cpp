@@ -1,0 +1,357 @@
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "support/modalDialogs.h"
+#include "support/qtTestMain.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/layoutHelper.h"
+#include "ui/utility/shortcutToButtonFilter.h"
+
+namespace {
+
+QIcon filledIcon(Qt::GlobalColor color) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+// The image of an icon, so that two icons compare by what they show.
+QImage iconImage(const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage();
+}
+
+// What a test reads off a message box before answering it.
+using ButtonLabels = QMap<int, QString>;
+
+struct BoxSeen {
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMap<int, QString> labels;  // standard button -> its text
+    Qt::WindowFlags flags;
+    QImage windowIcon;
+    bool modal = false;
+};
+
+BoxSeen readBox(QWidget* widget) {
+    BoxSeen seen;
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr) {
+        return seen;
+    }
+    seen.seen = true;
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    for (QAbstractButton* button : box->buttons()) {
+        seen.labels.insert(box->standardButton(button), button->text());
+    }
+    seen.flags = box->windowFlags();
+    seen.windowIcon = iconImage(box->windowIcon());
+    seen.modal = box->isModal();
+    return seen;
+}
+
+// One key press sent straight to the filter.
+bool pressThrough(ui::ShortcutToButtonFilter& filter, int key, Qt::KeyboardModifiers modifiers,
+                  QEvent::Type type = QEvent::KeyPress) {
+    QKeyEvent event(type, key, modifiers);
+    QObject target;
+    return filter.eventFilter(&target, &event);
+}
+
+}  // namespace
+
+class UiHelpersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setWindowIcon(filledIcon(Qt::blue)); }
+
+    // ----- ShortcutToButtonFilter -----
+
+    void filterClicksTheMappedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QEvent::Type>("type");
+        QTest::addColumn<bool>("consumed");
+        QTest::addColumn<int>("clicksOfC");
+        QTest::addColumn<int>("clicksOf3");
+        QTest::newRow("C") << int(Qt::Key_C) << int(Qt::NoModifier) << QEvent::KeyPress << true << 1
+                           << 0;
+        QTest::newRow("Ctrl held: still C")
+            << int(Qt::Key_C) << int(Qt::ControlModifier) << QEvent::KeyPress << true << 1 << 0;
+        QTest::newRow("Shift and Alt held")
+            << int(Qt::Key_3) << int(Qt::ShiftModifier | Qt::AltModifier) << QEvent::KeyPress
+            << true << 0 << 1;
+        QTest::newRow("unmapped key")
+            << int(Qt::Key_D) << int(Qt::NoModifier) << QEvent::KeyPress << false << 0 << 0;
+        QTest::newRow("key release")
+            << int(Qt::Key_C) << int(Qt::NoModifier) << QEvent::KeyRelease << false << 0 << 0;
+    }
+    void filterClicksTheMappedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QEvent::Type, type);
+        QFETCH(bool, consumed);
+        QFETCH(int, clicksOfC);
+        QFETCH(int, clicksOf3);
+        QPushButton buttonC, button3;
+        QSignalSpy spyC(&buttonC, &QPushButton::clicked);
+        QSignalSpy spy3(&button3, &QPushButton::clicked);
+        ui::ShortcutToButtonFilter filter(nullptr);
+        filter.AddMapping(Qt::Key_C, &buttonC);
+        filter.AddMapping(Qt::Key_0 + 3, &button3);
+        QCOMPARE(pressThrough(filter, key, Qt::KeyboardModifiers(modifiers), type), consumed);
+        QCOMPARE(spyC.count(), clicksOfC);
+        QCOMPARE(spy3.count(), clicksOf3);
+    }
+
+    void filterKeepsTheFirstMapping() {
+        QPushButton first, second;
+        QSignalSpy firstSpy(&first, &QPushButton::clicked);
+        QSignalSpy secondSpy(&second, &QPushButton::clicked);
+        ui::ShortcutToButtonFilter filter(nullptr);
+        filter.AddMapping(Qt::Key_1, &first);
+        filter.AddMapping(Qt::Key_1, &second);
+        QVERIFY(pressThrough(filter, Qt::Key_1, Qt::NoModifier));
+        QCOMPARE(firstSpy.count(), 1);
+        QCOMPARE(secondSpy.count(), 0);
+    }
+
+    void filterIgnoresADeletedButton() {
+        auto button = std::make_unique<QPushButton>();
+        ui::ShortcutToButtonFilter filter(nullptr);
+        filter.AddMapping(Qt::Key_C, button.get());
+        button.reset();
+        QVERIFY(!pressThrough(filter, Qt::Key_C, Qt::NoModifier));
+        // The key stays taken: a later mapping of it is still ignored.
+        QPushButton later;
+        QSignalSpy laterSpy(&later, &QPushButton::clicked);
+        filter.AddMapping(Qt::Key_C, &later);
+        QVERIFY(!pressThrough(filter, Qt::Key_C, Qt::NoModifier));
+        QCOMPARE(laterSpy.count(), 0);
+    }
+
+    void filterOnTheApplicationSeesKeysOfAnyWindow() {
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        QPushButton answer;  // a separate window
+        QSignalSpy spy(&answer, &QPushButton::clicked);
+        ui::ShortcutToButtonFilter filter(nullptr);
+        filter.AddMapping(Qt::Key_C, &answer);
+        qApp->installEventFilter(&filter);
+        window.show();
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_X);
+        qApp->removeEventFilter(&filter);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(edit->text(), QStringLiteral("x"));  // C was consumed, X reached the edit
+    }
+
+    // ----- dialogHelper -----
+
+    void questionBuildsAndAnswers_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<QString>("firstText");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<QString>("secondText");
+        QTest::addColumn<int>("third");
+        QTest::addColumn<QString>("thirdText");
+        QTest::addColumn<QString>("clickLabel");
+        QTest::addColumn<ButtonLabels>("labels");
+        ButtonLabels three{
+            {QMessageBox::Yes, "Store"}, {QMessageBox::No, "Drop"}, {QMessageBox::Cancel, "Back"}};
+        QTest::newRow("three relabelled, second clicked")
+            << int(QMessageBox::Yes) << "Store" << int(QMessageBox::No) << "Drop"
+            << int(QMessageBox::Cancel) << "Back"
+            << "Drop" << three;
+        QTest::newRow("three relabelled, third clicked")
+            << int(QMessageBox::Yes) << "Store" << int(QMessageBox::No) << "Drop"
+            << int(QMessageBox::Cancel) << "Back"
+            << "Back" << three;
+        ButtonLabels keepsCancel{{QMessageBox::Yes, "Store"},
+                                 {QMessageBox::No, "Drop"},
+                                 {QMessageBox::Cancel, "Cancel"}};
+        QTest::newRow("empty third text keeps the standard label")
+            << int(QMessageBox::Yes) << "Store" << int(QMessageBox::No) << "Drop"
+            << int(QMessageBox::Cancel) << ""
+            << "Cancel" << keepsCancel;
+        ButtonLabels two{{QMessageBox::Ok, "Import"}, {QMessageBox::Ignore, "Later"}};
+        QTest::newRow("two buttons") << int(QMessageBox::Ok) << "Import" << int(QMessageBox::Ignore)
+                                     << "Later" << int(QMessageBox::NoButton) << ""
+                                     << "Import" << two;
+        QTest::newRow("a text for a missing third button is dropped")
+            << int(QMessageBox::Ok) << "Import" << int(QMessageBox::Ignore) << "Later"
+            << int(QMessageBox::NoButton) << "Never"
+            << "Later" << two;
+    }
+    void questionBuildsAndAnswers() {
+        QFETCH(int, first);
+        QFETCH(QString, firstText);
+        QFETCH(int, second);
+        QFETCH(QString, secondText);
+        QFETCH(int, third);
+        QFETCH(QString, thirdText);
+        QFETCH(QString, clickLabel);
+        QFETCH(ButtonLabels, labels);
+        QWidget parent;
+        parent.setWindowIcon(filledIcon(Qt::red));
+        BoxSeen seen;
+        int clicked = QMessageBox::NoButton;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            seen = readBox(modal);
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == clickLabel) {
+                    clicked = box->standardButton(button);
+                    button->click();
+                    return;
+                }
+            }
+        });
+        const int result = ui::dialogHelper::question(
+            &parent, "Store range", "Store the range?", QMessageBox::StandardButton(first),
+            firstText, QMessageBox::StandardButton(second), secondText,
+            QMessageBox::StandardButton(third), thirdText);
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.title, QStringLiteral("Store range"));
+        QCOMPARE(seen.text, QStringLiteral("Store the range?"));
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QCOMPARE(seen.labels, labels);
+        QVERIFY(!(seen.flags & Qt::WindowContextHelpButtonHint));
+        QCOMPARE(seen.windowIcon, iconImage(parent.windowIcon()));
+        QVERIFY(seen.modal);
+        QVERIFY(clicked != QMessageBox::NoButton);
+        QCOMPARE(result, clicked);
+    }
+
+    void questionWithoutParentTakesTheApplicationIcon() {
+        BoxSeen seen;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            seen = readBox(modal);
+            static_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click();
+        });
+        const int result =
+            ui::dialogHelper::question(nullptr, "t", "x", QMessageBox::Yes, "A", QMessageBox::No,
+                                       "B", QMessageBox::NoButton, "");
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.windowIcon, iconImage(QApplication::windowIcon()));
+        QCOMPARE(result, int(QMessageBox::No));
+    }
+
+    void textInputAcceptedWritesTheText() {
+        QWidget parent;
+        parent.setWindowIcon(filledIcon(Qt::green));
+        QString title, label, preset;
+        bool textMode = false, noHelp = false, iconOfParent = false;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            if (dialog == nullptr) return;
+            title = dialog->windowTitle();
+            label = dialog->labelText();
+            textMode = dialog->inputMode() == QInputDialog::TextInput;
+            noHelp = !(dialog->windowFlags() & Qt::WindowContextHelpButtonHint);
+            iconOfParent = iconImage(dialog->windowIcon()) == iconImage(parent.windowIcon());
+            auto* edit = dialog->findChild<QLineEdit*>();
+            preset = edit->text();
+            edit->selectAll();
+            QTest::keyClicks(edit, "Villain");
+            dialog->accept();
+        });
+        QString text = "unchanged";
+        const int result =
+            ui::dialogHelper::textInput(&parent, "Rename player", "Name:", text, "Player 3");
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(text, QStringLiteral("Villain"));
+        QCOMPARE(title, QStringLiteral("Rename player"));
+        QCOMPARE(label, QStringLiteral("Name:"));
+        QCOMPARE(preset, QStringLiteral("Player 3"));
+        QVERIFY(textMode);
+        QVERIFY(noHelp);
+        QVERIFY(iconOfParent);
+    }
+
+    void textInputRejectedKeepsTheText() {
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            if (dialog == nullptr) return;
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(), "typed");
+            dialog->reject();
+        });
+        QString text = "unchanged";
+        const int result = ui::dialogHelper::textInput(nullptr, "t", "l", text, "preset");
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(text, QStringLiteral("unchanged"));
+    }
+
+    void raisedWarningIsAnInformationOnTop() {
+        BoxSeen seen;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            seen = readBox(modal);
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(QMessageBox::Ok)->click();
+        });
+        ui::dialogHelper::raisedWarning("Import failed", "The file could not be read.");
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.title, QStringLiteral("Import failed"));
+        QCOMPARE(seen.text, QStringLiteral("The file could not be read."));
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(seen.flags & Qt::WindowStaysOnTopHint);
+        QVERIFY(seen.flags & Qt::MSWindowsFixedSizeDialogHint);
+        QVERIFY(!(seen.flags & Qt::WindowContextHelpButtonHint));
+        QCOMPARE(seen.windowIcon, iconImage(QApplication::windowIcon()));
+        QVERIFY(seen.modal);
+    }
+
+    // ----- layoutHelper -----
+
+    void emptyingALayoutKeepsTheWidgets() {
+        QWidget owner;
+        auto* layout = new QVBoxLayout(&owner);
+        QList<QPointer<QWidget>> widgets;
+        for (int i = 0; i < 3; ++i) {
+            auto* label = new QLabel(QString::number(i));
+            layout->addWidget(label);
+            widgets << label;
+        }
+        layout->addStretch(1);
+        auto* nested = new QHBoxLayout;
+        auto* inner = new QPushButton("inner");
+        layout->addLayout(nested);
+        nested->addWidget(inner);
+        widgets << inner;
+        QCOMPARE(layout->count(), 5);
+
+        ui::layoutHelper::removeAllWidgetsFromLayout(layout);
+
+        QCOMPARE(layout->count(), 0);
+        for (const QPointer<QWidget>& widget : widgets) {
+            QVERIFY(!widget.isNull());
+            QCOMPARE(widget->parentWidget(), &owner);
+            QCOMPARE(layout->indexOf(widget), -1);
+        }
+        // They can go back into the layout.
+        for (const QPointer<QWidget>& widget : widgets) layout->addWidget(widget);
+        QCOMPARE(layout->count(), 4);
+        ui::layoutHelper::removeAllWidgetsFromLayout(nullptr);
+    }
+};
+
+CORVANE_QTEST_MAIN(UiHelpersTest)
+#include "uiHelpersTest.moc"

@@ -1,0 +1,61 @@
+// corvane_dialog_viewer <about|options> [--dark] [--entry=LABEL]: runs one dialog modally, titled
+// "Corvane viewer: <name>", with its settings in a temporary folder.
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QListWidget>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
+#include "ui/view/about/AboutDialog.h"
+#include "ui/view/options/OptionsDialog.h"
+
+int main(int argc, char** argv) {
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        return 2;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path() + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path() + "/data"));
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path() + "/settings");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path() + "/settings");
+
+    QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    const QString which = arguments.value(1);
+    const bool dark = arguments.contains(QStringLiteral("--dark"));
+
+    ui::settingsHelper::memorizeDarkMode(dark);
+    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+
+    std::unique_ptr<QDialog> dialog;
+    if (which == QLatin1String("about")) {
+        dialog = std::make_unique<ui::AboutDialog>();
+    } else if (which == QLatin1String("options")) {
+        dialog = std::make_unique<ui::OptionsDialog>();
+    } else {
+        std::fputs("usage: corvane_dialog_viewer <about|options> [--dark] [--entry=LABEL]\n",
+                   stderr);
+        return 2;
+    }
+    dialog->setWindowTitle(QStringLiteral("Corvane viewer: ") + which);
+    // about --entry=LABEL: shows that library's licence text as a click on its entry does.
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith(QLatin1String("--entry="))) continue;
+        if (auto* list = dialog->findChild<QListWidget*>()) {
+            const auto found = list->findItems(argument.mid(8), Qt::MatchExactly);
+            if (found.isEmpty()) continue;
+            list->setCurrentItem(found.first());
+            emit list->itemClicked(found.first());
+        }
+    }
+    dialog->exec();
+    return 0;
+}
