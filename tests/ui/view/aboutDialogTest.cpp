@@ -96,7 +96,7 @@ private slots:
 
     void listsTheLibrariesOfThisBuildInOrder() {
         ui::AboutDialog dialog;
-        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON"}));
+        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON", "Roboto (Apache-2.0)"}));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("licenseList"));
@@ -130,6 +130,10 @@ private slots:
                                        << ":/resources/licenses/nlohmann-json.txt"
                                        << "/usr/share/doc/nlohmann-json3-dev/copyright"
                                        << "Niels Lohmann";
+        QTest::newRow("Roboto") << "Roboto (Apache-2.0)"
+                                << ":/resources/licenses/roboto.txt"
+                                << "/usr/share/doc/fonts-roboto-unhinted/copyright"
+                                << "Apache";
     }
     void clickingAnEntryShowsItsText() {
         QFETCH(QString, label);

@@ -61,6 +61,7 @@ QVector<AboutDialog::License> AboutDialog::licenses() {
         {QStringLiteral("RapidXML"), QStringLiteral(":/resources/licenses/rapidxml.txt")},
         {QStringLiteral("Boost"), QStringLiteral(":/resources/licenses/boost.txt")},
         {QStringLiteral("nlohmann JSON"), QStringLiteral(":/resources/licenses/nlohmann-json.txt")},
+        {QStringLiteral("Roboto (Apache-2.0)"), QStringLiteral(":/resources/licenses/roboto.txt")},
     };
 }
 
