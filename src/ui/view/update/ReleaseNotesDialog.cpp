@@ -41,6 +41,7 @@ ReleaseNotesDialog::ReleaseNotesDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(dialogHeader::create(true, this), 0);
 
     auto* body = new QVBoxLayout();
+    body->setContentsMargins(12, 6, 12, 6);
     body->addWidget(new QLabel(tr("Latest release notes"), this), 0);
     textView = new QTextEdit(this);
     textView->setObjectName(QStringLiteral("textView"));
@@ -49,6 +50,7 @@ ReleaseNotesDialog::ReleaseNotesDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout();
+    buttons->setContentsMargins(12, 6, 12, 12);
     buttons->addStretch(8);
     auto* closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));

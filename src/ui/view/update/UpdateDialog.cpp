@@ -35,6 +35,7 @@ UpdateDialog::UpdateDialog(UpdateModel& model, QWidget* parent)
     layout->addWidget(dialogHeader::create(false, this), 0);
 
     auto* body = new QVBoxLayout();
+    body->setContentsMargins(12, 6, 12, 6);
     body->setSpacing(0);
     progressBar = new QProgressBar(this);
     downloadLabel = new QLabel(this);
@@ -55,6 +56,7 @@ UpdateDialog::UpdateDialog(UpdateModel& model, QWidget* parent)
     layout->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout();
+    buttons->setContentsMargins(12, 6, 12, 12);
     buttons->addStretch(8);
     updateNowButton = new QPushButton(tr("Update now"), this);
     updateNowButton->setObjectName(QStringLiteral("updateNowButton"));
