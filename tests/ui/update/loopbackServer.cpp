@@ -10,6 +10,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <memory>
 
@@ -224,6 +225,20 @@ void LoopbackServer::answer(QTcpSocket* socket, const QString& path) {
     response += "Connection: close\r\n";
     response += route.extraHeaders;
     response += "\r\n";
+    if (route.behaviour == Behaviour::Stall) {
+        // Half now and a quarter a little later: the network layer reports progress at most
+        // every 100 ms, so the second part makes sure that a report comes.
+        const int half = route.body.size() / 2;
+        socket->write(response + route.body.left(half));
+        QPointer<QTcpSocket> later(socket);
+        const QByteArray quarter = route.body.mid(half, half / 2);
+        QTimer::singleShot(250, this, [later, quarter] {
+            if (later) {
+                later->write(quarter);
+            }
+        });
+        return;
+    }
     response += route.body;
     socket->write(response);
     socket->disconnectFromHost();  // after the written bytes have gone out

@@ -30,7 +30,9 @@ public:
     enum class Behaviour {
         Answer,  // status line, Content-Length and the body
         Silent,  // reads the request and never answers
-        CutOff   // announces twice the body's length, sends the body and closes
+        CutOff,  // announces twice the body's length, sends the body and closes
+        Stall    // announces the body's length, sends half of it (a quarter more soon after) and
+                 // keeps the connection
     };
     struct Route {
         int status = 200;

@@ -267,6 +267,25 @@ private slots:
         QCOMPARE(QDir(ui::settingsHelper::writablePath()).entryList(QDir::Files), QStringList());
     }
 
+    // The owner goes while the installer is still arriving: nothing is left on disk or recorded.
+    void modelDestroyedDuringDownloadLeavesNoFile() {
+        LoopbackServer server;
+        server.setRoute(versionPath, 200, "2.4");
+        server.setRoute(installerPath,
+                        {200, randomBytes(1 << 20), LoopbackServer::Behaviour::Stall, {}});
+        testSupport::setServiceSettings(server.baseUrl(), server.url(installerPath), QString());
+        auto model = std::make_unique<UpdateModel>(server.baseUrl(), false, 120);
+        Recorder recorder(*model);
+        model->Start();
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.progress.isEmpty() && recorder.progress.last().first > 0,
+                                 20000);
+        QVERIFY(!QFileInfo(storedInstallerFile()).exists());  // not before the whole body is in
+        QCOMPARE(model->GetState(), UpdateModel::Downloading);
+        model.reset();
+        QCOMPARE(QDir(ui::settingsHelper::writablePath()).entryList(QDir::Files), QStringList());
+        QCOMPARE(ui::settingsHelper::rememberDownloadedUpdate().first, QString());
+    }
+
     void betaModeUsesTheBetaAddresses() {
         LoopbackServer server;
         server.setRoute(versionPath + "_beta", 200, "2.5");

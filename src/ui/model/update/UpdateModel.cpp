@@ -56,6 +56,8 @@ UpdateModel::UpdateModel(QString baseUrlText, bool beta, int interval, QObject* 
 
 UpdateModel::~UpdateModel() {
     // A download still running is dropped; the save file is discarded, not committed.
+    // Nothing is announced any more: the owner may be half destroyed already.
+    blockSignals(true);
     networkAccessManager->disconnect(this);
     timeoutTimer->disconnect();
     delete networkAccessManager;  // aborts and deletes its replies while this object is whole
@@ -68,7 +70,7 @@ UpdateModel::~UpdateModel() {
 void UpdateModel::Start() {
     const auto [path, version] = settingsHelper::rememberDownloadedUpdate();
     if (!path.isEmpty() && QVersionNumber::compare(version, globals::version) > 0 &&
-        QFileInfo::exists(path)) {
+        QFileInfo(path).isFile()) {
         onlineVersion = version;
         statusMessage = tr("Download finished.");
         moveToState(Downloaded);
