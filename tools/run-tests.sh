@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: first an optimised build, then the backend tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer as a debug build with the assertions on (at
-# -O1, so that the brute-force oracles finish in reasonable time), the threaded EV/FE evaluation
+# Builds everything and runs every test: first an optimised build, then the tests again (backend
+# and Qt layer) under AddressSanitizer and UndefinedBehaviorSanitizer as a debug build with the
+# assertions on (at -O1, so that the brute-force oracles finish in reasonable time; the leaks of
+# Qt's offscreen platform plugin are suppressed), the threaded EV/FE evaluation
 # under ThreadSanitizer, then the libFuzzer targets for 60 s each (clang). Installs missing
 # packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 
 bash tools/install-deps.sh
 
@@ -17,10 +19,11 @@ cmake --build build/release -j "$jobs"
 (cd build/release && ctest --output-on-failure -j "$jobs")
 
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
-    -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON
+    -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=OFF
 cmake --build build/debug -j "$jobs"
 (cd build/debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs" -L backend -LE slow)
+    LSAN_OPTIONS="suppressions=$root/tools/lsan-qt.supp" \
+    ctest --output-on-failure -j "$jobs" -L "backend|frame|ui" -LE slow)
 
 # The EV/FE evaluation on the worker pool under ThreadSanitizer: a driver writes key figures while
 # another thread reads them under the lock, then the run is stopped, waited for and the tree goes.

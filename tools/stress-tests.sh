@@ -3,8 +3,8 @@
 # that no test depends on the clock or the machine's load.
 #
 # Needs the builds of tools/run-tests.sh (build/release, build/debug, build/tsan);
-# builds nothing itself. One run is the release build's ctest (every test), then the backend tests
-# of the debug build with sanitizers and assertions, and the threaded tests of the
+# builds nothing itself. One run is the release build's ctest (every test), then the backend and Qt
+# tests of the debug build with sanitizers and assertions, and the threaded tests of the
 # ThreadSanitizer build, each with ctest -j nproc and the selection of CI.
 # Meanwhile one `yes > /dev/null` per core competes for the processors; the script starts them
 # and ends them (also when interrupted).
@@ -13,6 +13,7 @@
 # when any test failed in any run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 
 runs=${1:-5}
 jobs=$(nproc)
@@ -52,10 +53,11 @@ for ((run = 1; run <= runs; ++run)); do
     log="$logs/run$run-$suite.log"
     args=(-j "$jobs" --output-on-failure)
     case $suite in
-      debug) args+=(-L backend -LE slow) ;;
+      debug) args+=(-L "backend|frame|ui" -LE slow) ;;
       tsan) args+=(-R "^(TreeEvaluationThreads|ThreadPool)\.") ;;
     esac
-    if ! (cd "build/$suite" && ctest "${args[@]}") > "$log" 2>&1; then
+    if ! (cd "build/$suite" && LSAN_OPTIONS="suppressions=$root/tools/lsan-qt.supp" \
+          ctest "${args[@]}") > "$log" 2>&1; then
       status=FAILED
       echo "run $run: $suite failed, see $log"
       grep -E "^\s+[0-9]+ - " "$log" || true
