@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev qtdeclarative5-dev libqt5svg5-dev qtquickcontrols2-5-dev
-  qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
-  qml-module-qtquick-window2 qml-module-qtqml-models2 qml-module-qtgraphicaleffects
+  libqt-advanced-docking-system-dev
+  qml-module-qtquick2 qml-module-qtquick-controls qml-module-qtquick-controls2
+  qml-module-qtquick-layouts qml-module-qtquick-window2 qml-module-qtqml-models2
+  qml-module-qtgraphicaleffects qml-module-qttest
   libboost1.74-dev libboost-thread1.74-dev
   librapidxml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -10,14 +10,6 @@
 
 namespace backend::intensiveCalculations::detail {
 
-struct PackedCardTable {
-    std::uint64_t packed[kNumberOfCards];
-    constexpr PackedCardTable() : packed() {
-        for (int bit = 0; bit < kNumberOfCards; ++bit) packed[bit] = packCards(CardMask{1} << bit);
-    }
-};
-inline constexpr PackedCardTable kPackedCards;
-
 // The cards of a mask as bit numbers in ascending order; returns their count.
 inline int cardBits(CardMask cards, int* bits) {
     assert((cards & ~kAllCardsMask) == 0);

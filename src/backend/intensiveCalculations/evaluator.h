@@ -2,6 +2,7 @@
 
 // The seven-card evaluator.
 
+#include <cassert>
 #include <cstdint>
 
 #include "backend/intensiveCalculations/cards.h"
@@ -19,8 +20,9 @@ namespace detail {
 // evaluateBoard for anything but exactly seven cards.
 std::uint64_t evaluateOtherCardCounts(CardMask cards, unsigned numberOfCards);
 
-extern const std::uint32_t hashRowOffsets[];
+extern const std::uint16_t hashRowOffsets[];
 extern const std::uint32_t hashStrengths[];
+extern const std::uint64_t hashFullStrengths[];
 
 // Packed form of a card set for incremental evaluation: bits 0 to 31 the sum of the cards' rank
 // keys, bits 32 to 47 one 4-bit card counter per suit. Packed forms of disjoint card sets add.
@@ -46,13 +48,17 @@ inline std::uint32_t flushStrengthCompressed(CardMask cards, std::uint64_t biase
     return static_cast<std::uint32_t>(topFiveRanksByMask[field]) | 5u << 26;
 }
 
-// Strength of seven cards that hold no flush, from the sum of their rank keys (the low 32 bits
-// of their packed form), in the 32-bit form of compressStrength.
-inline std::uint32_t evaluateRanksCompressed(std::uint32_t key) {
+// Position in the strength tables of seven cards that hold no flush, from the sum of their rank
+// keys (the low 32 bits of their packed form).
+inline std::uint32_t rankHashPosition(std::uint32_t key) {
     const std::uint32_t row = (key * kHashRowMultiplier) >> (32 - kHashRowBits);
-    const std::uint32_t position =
-        ((key * kHashPositionMultiplier) >> (32 - kHashTableBits)) ^ hashRowOffsets[row];
-    return hashStrengths[position];
+    return ((key * kHashPositionMultiplier) >> (32 - kHashTableBits)) ^ hashRowOffsets[row];
+}
+
+// Strength of seven cards that hold no flush, from the sum of their rank keys, in the 32-bit form
+// of compressStrength.
+inline std::uint32_t evaluateRanksCompressed(std::uint32_t key) {
+    return hashStrengths[rankHashPosition(key)];
 }
 
 // Strength of exactly seven cards given with their packed form, in the 32-bit form of
@@ -70,9 +76,36 @@ inline std::uint64_t evaluateSevenPacked(CardMask cards, std::uint64_t packed) {
     return expandStrength(evaluateSevenPackedCompressed(cards, packed));
 }
 
-// Strength of exactly seven cards.
+// The packed form of each single card.
+struct PackedCardTable {
+    std::uint64_t packed[kNumberOfCards];
+    constexpr PackedCardTable() : packed() {
+        for (int bit = 0; bit < kNumberOfCards; ++bit) packed[bit] = packCards(CardMask{1} << bit);
+    }
+};
+inline constexpr PackedCardTable kPackedCards;
+
+// Packed form of exactly seven cards, card by card (a table of 52 words rather than the 32 KB of
+// the rank keys by suit field).
+inline std::uint64_t packSevenCards(CardMask cards) {
+    assert(__builtin_popcountll(cards) == 7 && (cards & ~kAllCardsMask) == 0);
+    std::uint64_t packed = 0;
+#pragma GCC unroll 7
+    for (int k = 0; k < 7; ++k) {
+        packed += kPackedCards.packed[__builtin_ctzll(cards)];
+        cards &= cards - 1;
+    }
+    return packed;
+}
+
+// Strength of exactly seven cards, read in its full form.
 inline std::uint64_t evaluateSeven(CardMask cards) {
-    return evaluateSevenPacked(cards, packCards(cards));
+    const std::uint64_t packed = packSevenCards(cards);
+    const std::uint64_t biased = packed + kSuitCounterBias;
+    if (__builtin_expect((biased & kFlushTest) != 0, 0)) {
+        return expandStrength(flushStrengthCompressed(cards, biased));
+    }
+    return hashFullStrengths[rankHashPosition(static_cast<std::uint32_t>(packed))];
 }
 
 }  // namespace detail

@@ -94,15 +94,21 @@ DealSampler::DealSampler(const std::vector<std::vector<WeightedHand<double>>>& r
                 seen[index] = true;
             }
         }
-        (full ? dealtSeats_ : drawnSeats_).push_back(seat);
+        if (full) dealt_[dealtCount_++] = static_cast<std::uint32_t>(seat);
+        else drawnSeats_.push_back(seat);
     }
-    for (int c = 0; c < kNumberOfCards; ++c)
-        if (!((excluded_ >> c) & 1)) deck_[deckSize_++] = static_cast<std::uint16_t>(c);
+    for (const std::size_t s : drawnSeats_) {
+        const HandTable& table = seats_[s];
+        drawn_[drawnCount_++] = {&table, table.hands(), table.packedHands(),
+                                 static_cast<std::uint32_t>(table.size()),
+                                 static_cast<std::uint32_t>(s), table.mixed()};
+    }
+    deckSize_ = static_cast<std::uint32_t>(__builtin_popcountll(kAllCardsMask & ~excluded_));
     // Too few cards for every seat and the board: no deal is possible.
     if (2 * seats_.size() + static_cast<std::size_t>(std::max(cardsToAdd_, 0)) > deckSize_)
         valid_ = false;
-    cardsToDeal_ = static_cast<std::uint32_t>(2 * dealtSeats_.size()) +
-                   static_cast<std::uint32_t>(std::max(cardsToAdd_, 0));
+    boardPairs_ = std::max(cardsToAdd_, 0) / 2;
+    boardSingle_ = std::max(cardsToAdd_, 0) % 2 != 0;
     sweepUsed_ = excluded_;
     if (mode != Mode::automatic) independent_ = mode == Mode::independent;
     else if (valid_) independent_ = fittingShare(seed ^ 0x5DEECE66Dull) >= 0.25;

@@ -28,10 +28,15 @@
 
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
+
+#if defined(__BMI2__)
+#include <immintrin.h>
+#endif
 
 #include "backend/intensiveCalculations/boardEnumeration.h"
 #include "backend/intensiveCalculations/cards.h"
@@ -79,6 +84,41 @@ private:
     std::uint64_t state_;
 };
 
+// The cards at the given positions among the set bits of cards (bit n of positions picks the
+// n-th card counted from bit 0; every position below the number of cards), one position at a time.
+inline CardMask nthCardsByScan(CardMask cards, CardMask positions) {
+    CardMask picked = 0;
+    while (positions != 0) {
+        if (positions & 1) picked |= cards & (~cards + 1);
+        positions >>= 1;
+        cards &= cards - 1;
+    }
+    return picked;
+}
+
+// The same in one instruction where the processor has one for it.
+[[gnu::always_inline]] inline CardMask nthCards(CardMask cards, CardMask positions) {
+    assert(__builtin_popcountll(positions) == 0 ||
+           63 - __builtin_clzll(positions) < __builtin_popcountll(cards));
+#if defined(__BMI2__)
+    return _pdep_u64(positions, cards);
+#else
+    return nthCardsByScan(cards, positions);
+#endif
+}
+
+// Every pair of positions i < j below 52 as the mask 1 << i | 1 << j, ordered by j then i: the
+// first n (n - 1) / 2 entries are the pairs among the first n positions.
+struct FreePairTable {
+    CardMask positions[kNumberOfHands];
+    constexpr FreePairTable() : positions() {
+        int k = 0;
+        for (int j = 1; j < kNumberOfCards; ++j)
+            for (int i = 0; i < j; ++i) positions[k++] = CardMask{1} << i | CardMask{1} << j;
+    }
+};
+inline constexpr FreePairTable kFreePairs;
+
 // One seat's hands with their integer weights, drawn in constant time.
 class HandTable {
 public:
@@ -93,6 +133,8 @@ public:
     std::uint64_t totalWeight() const { return total_; }
     // False when every hand has the same weight.
     bool mixed() const { return mixed_; }
+    const CardMask* hands() const { return hands_.data(); }
+    const std::uint64_t* packedHands() const { return packed_.data(); }
 
     // Index of a hand drawn with probability weight / totalWeight.
     [[gnu::always_inline]] std::size_t draw(SampleRandom& random) const {
@@ -125,6 +167,9 @@ public:
     DealSampler(const std::vector<std::vector<WeightedHand<double>>>& ranges, CardMask board,
                 CardMask dead, std::uint64_t seed, Mode mode = Mode::automatic,
                 bool dealFullRanges = true);
+    // The drawn seats' views point into the seats' tables.
+    DealSampler(const DealSampler&) = delete;
+    DealSampler& operator=(const DealSampler&) = delete;
 
     bool valid() const { return valid_; }
     std::size_t seatCount() const { return seats_.size(); }
@@ -132,7 +177,7 @@ public:
     // True when the counted deals are independent of each other (see above).
     bool independentDeals() const { return independent_; }
     // Seats whose range is every hand that misses the board and the dead cards, equally weighted.
-    std::size_t dealtSeatCount() const { return dealtSeats_.size(); }
+    std::size_t dealtSeatCount() const { return dealtCount_; }
 
     // Draws the next deal; returns false when it is not to be counted.
     [[gnu::always_inline]] bool next() {
@@ -158,15 +203,14 @@ private:
     // The drawn seats, each from its whole range; false when two of them collide.
     [[gnu::always_inline]] bool drawIndependent(SampleRandom& random, CardMask& used) {
         used = excluded_;
-        for (std::size_t k = 0; k < drawnSeats_.size(); ++k) {
-            const std::size_t s = drawnSeats_[k];
-            const HandTable& table = seats_[s];
-            const std::size_t i = table.draw(random);
-            const CardMask hand = table.hand(i);
+        for (std::uint32_t k = 0; k < drawnCount_; ++k) {
+            const DrawnSeat& seat = drawn_[k];
+            const std::size_t i = seat.mixed ? seat.table->draw(random) : random.below32(seat.size);
+            const CardMask hand = seat.hands[i];
             if (hand & used) return false;
             used |= hand;
-            hands_[s] = hand;
-            handPacked_[s] = table.packed(i);
+            hands_[seat.seat] = hand;
+            handPacked_[seat.seat] = seat.packed[i];
         }
         return true;
     }
@@ -198,42 +242,48 @@ private:
         return sweepComplete_;
     }
 
-    // Deals the dealt seats' hands and the missing board cards uniformly from the cards left:
-    // each card is drawn from the whole deck (the cards off the board and the dead cards) until
-    // it is not in play yet, without branches: the card is written in any case and kept only
-    // when it is free.
+    // Deals the dealt seats' hands and the missing board cards uniformly from the cards left, two
+    // cards at a time where it can: a pair of positions (i < j) uniform among the pairs of the
+    // cards still free, taken as the i-th and j-th of them; a single card likewise. Every card
+    // drawn counts and the work per deal is the same (no retries, no data-dependent branches).
     [[gnu::always_inline]] void deal(SampleRandom& random, CardMask used) {
-        // The cards first, into a local array (the members' loads stay out of the loop).
-        const std::uint16_t* deck = deck_.data();
-        const std::uint32_t size = deckSize_;
-        const std::uint32_t count = cardsToDeal_;
-        std::uint16_t cards[2 * kMaxSeats + 6];
-        std::uint32_t i = 0;
-        const auto take = [&](std::uint32_t bits) {
-            const std::uint16_t c = deck[random.below32From(bits, size)];
-            const CardMask fresh = ~(used >> c) & 1;
-            used |= fresh << c;
-            cards[i] = c;
-            i += static_cast<std::uint32_t>(fresh);
+        CardMask free = kAllCardsMask & ~used;
+        std::uint32_t left = static_cast<std::uint32_t>(__builtin_popcountll(free));
+        // 32 bits of a generator word per draw, two draws per word.
+        std::uint64_t word = 0;
+        bool lowHalf = false;
+        const auto bits = [&]() -> std::uint32_t {
+            lowHalf = !lowHalf;
+            if (!lowHalf) return static_cast<std::uint32_t>(word);
+            word = random();
+            return static_cast<std::uint32_t>(word >> 32);
         };
-        // Each word of the generator serves two draws, 32 bits each.
-        while (i < count) {
-            const std::uint64_t word = random();
-            take(static_cast<std::uint32_t>(word >> 32));
-            if (i < count) take(static_cast<std::uint32_t>(word));
-        }
-        const std::size_t dealt = dealtSeats_.size();
-        for (std::size_t k = 0; k < dealt; ++k) {
-            const std::size_t s = dealtSeats_[k];
-            const std::uint16_t a = cards[2 * k], b = cards[2 * k + 1];
-            hands_[s] = CardMask{1} << a | CardMask{1} << b;
-            handPacked_[s] = kPackedCards.packed[a] + kPackedCards.packed[b];
+        const auto takePair = [&]() {
+            const std::uint32_t pair = random.below32From(bits(), left * (left - 1) / 2);
+            const CardMask cards = nthCards(free, kFreePairs.positions[pair]);
+            free ^= cards;
+            left -= 2;
+            return cards;
+        };
+        for (std::uint32_t k = 0; k < dealtCount_; ++k) {
+            const CardMask hand = takePair();
+            const std::uint32_t s = dealt_[k];
+            hands_[s] = hand;
+            handPacked_[s] = kPackedCards.packed[__builtin_ctzll(hand)] +
+                             kPackedCards.packed[63 - __builtin_clzll(hand)];
         }
         CardMask full = board_;
         std::uint64_t packed = boardPacked_;
-        for (std::uint32_t i = 2 * static_cast<std::uint32_t>(dealt); i < count; ++i) {
-            full |= CardMask{1} << cards[i];
-            packed += kPackedCards.packed[cards[i]];
+        for (int k = 0; k < boardPairs_; ++k) {
+            const CardMask cards = takePair();
+            full |= cards;
+            packed += kPackedCards.packed[__builtin_ctzll(cards)] +
+                      kPackedCards.packed[63 - __builtin_clzll(cards)];
+        }
+        if (boardSingle_) {
+            const CardMask card = nthCards(free, CardMask{1} << random.below32From(bits(), left));
+            full |= card;
+            packed += kPackedCards.packed[__builtin_ctzll(card)];
         }
         fullBoard_ = full;
         fullBoardPacked_ = packed;
@@ -245,10 +295,22 @@ private:
     std::vector<HandTable> seats_;
     std::vector<std::size_t> positions_;
     std::vector<std::size_t> drawnSeats_;
-    std::vector<std::size_t> dealtSeats_;
-    std::array<std::uint16_t, kNumberOfCards> deck_{};
+    // Flat views of the drawn seats' tables and the dealt seats, for the sampling loops.
+    struct DrawnSeat {
+        const HandTable* table;
+        const CardMask* hands;
+        const std::uint64_t* packed;
+        std::uint32_t size;
+        std::uint32_t seat;
+        bool mixed;
+    };
+    std::array<DrawnSeat, kMaxSeats> drawn_{};
+    std::uint32_t drawnCount_ = 0;
+    std::array<std::uint32_t, kMaxSeats> dealt_{};
+    std::uint32_t dealtCount_ = 0;
     std::uint32_t deckSize_ = 0;
-    std::uint32_t cardsToDeal_ = 0;  // the dealt seats' cards, then the missing board cards
+    int boardPairs_ = 0;  // the missing board cards: pairs, then one single card or none
+    bool boardSingle_ = false;
     CardMask board_ = 0;
     std::uint64_t boardPacked_ = 0;
     CardMask excluded_ = 0;

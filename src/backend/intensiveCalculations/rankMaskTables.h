@@ -102,7 +102,8 @@ constexpr std::uint64_t expandStrength(std::uint32_t compressed) {
     return (compressed & 0x3FFFFFFu) | ((std::uint64_t{1} << (compressed >> 26)) >> 1) << 26;
 }
 
-inline constexpr unsigned kHashRowBits = 14;
+// Rows of the hash's first level: 2^12 offsets of 16 bits (8 KB) stay in the first-level cache.
+inline constexpr unsigned kHashRowBits = 12;
 inline constexpr unsigned kHashTableBits = 16;
 
 }  // namespace detail

@@ -49,11 +49,26 @@ HandRangeWeightedStringsAccessor::GetWeighedHands() const {
 double getCombinationsDiscountedByCards(const HandRange* range,
                                         const std::vector<unsigned long long>& cards) {
     const unsigned long long dead = handRangeElementConversion::mergeCards(cards);
-    const HandRangeBinaryAccessor accessor(*range);
     double sum = 0.0;
+    // Counts every group's live combinations in place: the statistics of all players are read
+    // on every edit, so no hand list is built.
     for (const int weight : range->GetUsedWeights()) {
-        for (const unsigned long long hand : accessor.GetHandsBinary(weight)) {
-            if ((hand & dead) == 0) sum += weight / 1000.0;
+        const HandRange::HandGroup* group = range->GetHands(weight);
+        if (group == nullptr) continue;
+        const double share = weight / 1000.0;
+        for (const Element& element : *group) {
+            unsigned suits = static_cast<unsigned>(element.suits.suits) & 0xFFFFu;
+            const unsigned values = static_cast<unsigned>(element.values.values) & 0x1FFFu;
+            if (suits == 0 || values == 0) continue;
+            const int high = 31 - __builtin_clz(values);
+            const int low = __builtin_ctz(values);
+            while (suits != 0) {
+                const int bit = __builtin_ctz(suits);
+                suits &= suits - 1;
+                const unsigned long long hand =
+                    (1ULL << (13 * (bit / 4) + high)) | (1ULL << (13 * (bit % 4) + low));
+                if ((hand & dead) == 0) sum += share;
+            }
         }
     }
     return sum;

@@ -16,6 +16,7 @@
 
 #include "globals/globals.h"
 #include "ui/utility/geometryHelper.h"
+#include "ui/view/dock/containerWidget.h"
 
 namespace ui::settingsHelper {
 
@@ -606,6 +607,36 @@ void rememberMainWindowAppearance(QMainWindow* window) {
     if (!window->restoreState(state)) {
         qDebug().noquote() << "settings: dock state of" << window->objectName()
                            << "not accepted by the window";
+    }
+}
+
+// Docking arrangement
+
+void memorizeAdvancedDockAppearance(const QString& groupName,
+                                    const dock::ContainerWidget& container) {
+    Group group(Store::Native, groupName);
+    group.setValue(QStringLiteral("advancedDockState"), container.saveState());
+}
+
+void rememberAdvancedDockAppearance(const QString& groupName, dock::ContainerWidget& container,
+                                    bool& found) {
+    found = false;
+    QByteArray state;
+    {
+        Group group(Store::Native, groupName);
+        const QString key = QStringLiteral("advancedDockState");
+        if (!group.contains(key)) return;
+        const QVariant value = group.value(key);
+        if (value.type() != QVariant::ByteArray) {
+            group.reportUnreadable(key, QStringLiteral("nothing restored"));
+            return;
+        }
+        state = value.toByteArray();
+    }
+    found = container.restoreState(state);
+    if (!found) {
+        qDebug().noquote() << "settings: docking arrangement of" << groupName
+                           << "not accepted by the container";
     }
 }
 

@@ -13,6 +13,10 @@
 class QMainWindow;
 class QWidget;
 
+namespace ui::dock {
+class ContainerWidget;
+}
+
 // Every persistent user setting. Two per-user stores: the native one and an INI file beside it for
 // the bulky texts (the personal range tree, board-hit schemas, training sets and sessions, and the
 // training item count). Each accessor opens its own store object; nothing is cached, so a changed
@@ -93,5 +97,13 @@ void memorizeWidgetAppearance(const QWidget* widget);
 void rememberWidgetAppearance(QWidget* widget);
 void memorizeMainWindowAppearance(const QMainWindow* window);
 void rememberMainWindowAppearance(QMainWindow* window);
+
+// The docking container's arrangement, as advancedDockState in the given group. The read hands
+// stored bytes to the container and sets found only when the container accepted them (an
+// arrangement saved for another set of sections, or unreadable bytes, leave it as it is and give
+// false); without a stored arrangement the container stays alone and found is false.
+void memorizeAdvancedDockAppearance(const QString& group, const dock::ContainerWidget& container);
+void rememberAdvancedDockAppearance(const QString& group, dock::ContainerWidget& container,
+                                    bool& found);
 
 }  // namespace ui::settingsHelper

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/equity/equityCalculationView.h"
+#include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
+#include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
 #include "ui/view/styledWidgets/styledAction.h"
@@ -29,7 +32,7 @@ const QString commonStyleFile = QStringLiteral(":resources/style.qss");
 // The rules that differ between the themes, appended to the common sheet.
 const QString darkThemeBlock = QStringLiteral(R"(
 /* dark theme */
-ads--SectionWidget #closeButton {
+ads--CDockAreaTitleBar #dockAreaCloseButton, ads--CDockWidgetTab #tabCloseButton {
     border: none;
     margin: 0px;
     padding: 0px;
@@ -49,8 +52,7 @@ QSpinBox::down-button, QDoubleSpinBox::down-button {
     width: 12px;
     border-image: url(:/resources/dark_images/down_dark.svg);
 }
-ads--ContainerWidget, ads--ContainerWidget QSplitter::handle,
-ContainerWidget, ContainerWidget QSplitter::handle {
+ui--dock--ContainerWidget, ads--CDockSplitter::handle {
     background: palette(base);
 }
 QComboBox {
@@ -70,7 +72,7 @@ QComboBox::down-arrow {
     image: url(:/resources/dark_images/down_dark.svg);
     width: 100%;
 }
-ads--SectionWidget #tabsMenuButton {
+ads--CDockAreaTitleBar #tabsMenuButton {
     border-width: 0px;
     qproperty-icon: url(:/resources/dark_images/down_dark.svg);
 }
@@ -88,7 +90,7 @@ QTreeView::branch:open:has-children {
 
 const QString lightThemeBlock = QStringLiteral(R"(
 /* light theme */
-ads--SectionWidget #closeButton {
+ads--CDockAreaTitleBar #dockAreaCloseButton, ads--CDockWidgetTab #tabCloseButton {
     border: none;
     margin: 0px;
     padding: 0px;
@@ -108,8 +110,7 @@ QSpinBox::down-button, QDoubleSpinBox::down-button {
     width: 12px;
     border-image: url(:/resources/down.svg);
 }
-ads--ContainerWidget, ads--ContainerWidget QSplitter::handle,
-ContainerWidget, ContainerWidget QSplitter::handle {
+ui--dock--ContainerWidget, ads--CDockSplitter::handle {
     background: palette(dark);
 }
 QComboBox {
@@ -129,7 +130,7 @@ QComboBox::down-arrow {
     image: url(:/resources/down.svg);
     width: 100%;
 }
-ads--SectionWidget #tabsMenuButton {
+ads--CDockAreaTitleBar #tabsMenuButton {
     border-width: 0px;
     qproperty-icon: url(:/resources/down.svg);
 }
@@ -201,6 +202,13 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
         updateOf<ClickableSvgWidget>([](ClickableSvgWidget& picture) {
             picture.load(getStyleFilename(picture.getFileName()));
         }),
+        updateOf<HandMatrixView>([](HandMatrixView& view) {
+            if (auto* delegate = qobject_cast<HandMatrixItemDelegateBase*>(view.itemDelegate())) {
+                delegate->UpdateStyle();
+                view.viewport()->update();
+            }
+        }),
+        updateOf<EquityCalculationView>([](EquityCalculationView& view) { view.updateStyle(); }),
     };
     return updates;
 }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <random>
+#include <set>
 
 #include "backend/intensiveCalculations/monteCarloEquity.h"
 #include "backend/intensiveCalculations/monteCarloHelper.h"
@@ -217,6 +219,78 @@ TEST(DealSampler, ImpossibleTablesAreNotValid) {
     const WeightedRanges tenFull(10, {{1000, everyClass()}});
     EXPECT_FALSE(detail::DealSampler(tenFull, 0, masks(dead), 1).valid());
     EXPECT_TRUE(detail::DealSampler(tenFull, 0, 0, 1).valid());
+}
+
+// The cards at given positions among a mask's cards, against a list of the mask's cards; and
+// the pair table lists, within its first n (n - 1) / 2 entries, every pair of positions below n.
+TEST(DealSampler, PicksCardsByTheirPositionsAmongTheFreeCards) {
+    std::mt19937_64 rng(3);
+    for (int t = 0; t < 20000; ++t) {
+        const CardMask cards = rng() & kAllCardsMask;
+        std::vector<CardMask> list;
+        for (CardMask rest = cards; rest != 0; rest &= rest - 1) list.push_back(rest & (~rest + 1));
+        if (list.empty()) continue;
+        CardMask positions = 0, expected = 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t n = rng() % list.size();
+            positions |= CardMask{1} << n;
+            expected |= list[n];
+        }
+        ASSERT_EQ(detail::nthCardsByScan(cards, positions), expected);
+        ASSERT_EQ(detail::nthCards(cards, positions), expected);
+    }
+    std::set<CardMask> pairs;
+    for (int n = 2; n <= kNumberOfCards; ++n) {
+        for (int k = (n - 1) * (n - 2) / 2; k < n * (n - 1) / 2; ++k) {
+            const CardMask pair = detail::kFreePairs.positions[k];
+            ASSERT_EQ(__builtin_popcountll(pair), 2);
+            ASSERT_EQ(63 - __builtin_clzll(pair), n - 1) << "entry " << k;
+            pairs.insert(pair);
+        }
+        ASSERT_EQ(pairs.size(), static_cast<std::size_t>(n * (n - 1) / 2));
+    }
+}
+
+// With two fixed hands and a full range dealt beside them, the missing board cards are uniform
+// over the sets of cards left, and so is the dealt hand: a chi-square over every cell (the board
+// completions; the dealt hands) stays within five standard deviations of its mean. One, two and
+// three missing cards take a single card, a pair, and a pair and a single card.
+TEST(DealSampler, DealsBoardsAndFullRangesUniformly) {
+    struct Case {
+        const char* board;
+        int deals;
+    };
+    const auto chiSquareScore = [](const std::map<CardMask, double>& counts, double cells) {
+        double total = 0;
+        for (const auto& entry : counts) total += entry.second;
+        const double expected = total / cells;
+        double chi = (cells - static_cast<double>(counts.size())) * expected;  // empty cells
+        for (const auto& entry : counts) chi += std::pow(entry.second - expected, 2) / expected;
+        return (chi - (cells - 1)) / std::sqrt(2 * (cells - 1));
+    };
+    const auto choose = [](double n, int k) {
+        double c = 1;
+        for (int i = 0; i < k; ++i) c = c * (n - i) / (i + 1);
+        return c;
+    };
+    const WeightedRanges ranges = makeRanges({{{1000, "AsAd"}}, {{1000, everyClass()}}, {{1000, "KsKd"}}});
+    for (const Case c : {Case{"Kh9d4c7s", 100000}, Case{"Kh9d4c", 400000}, Case{"Kh9d", 1500000}}) {
+        SCOPED_TRACE(c.board);
+        const CardMask board = getBoardFromNonSeperatedString(c.board);
+        detail::DealSampler sampler(ranges, board, 0, 5);
+        ASSERT_TRUE(sampler.valid());
+        ASSERT_EQ(sampler.dealtSeatCount(), 1u);
+        std::map<CardMask, double> completions, dealtHands;
+        for (int d = 0; d < c.deals; ++d) {
+            ASSERT_TRUE(sampler.next());
+            completions[sampler.fullBoard() & ~board] += 1;
+            dealtHands[sampler.hand(1)] += 1;
+        }
+        const int missing = 5 - __builtin_popcountll(board);
+        const double free = kNumberOfCards - __builtin_popcountll(board) - 4;
+        EXPECT_LT(std::abs(chiSquareScore(completions, choose(free, missing))), 5.0);
+        EXPECT_LT(std::abs(chiSquareScore(dealtHands, choose(free, 2))), 5.0);
+    }
 }
 
 // ----- Equity -----

@@ -96,7 +96,9 @@ private slots:
 
     void listsTheLibrariesOfThisBuildInOrder() {
         ui::AboutDialog dialog;
-        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON", "Roboto (Apache-2.0)"}));
+        QCOMPARE(entryLabels(dialog),
+                 (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
+                              "Qt Advanced Docking System", "Roboto (Apache-2.0)"}));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("licenseList"));
@@ -130,6 +132,11 @@ private slots:
                                        << ":/resources/licenses/nlohmann-json.txt"
                                        << "/usr/share/doc/nlohmann-json3-dev/copyright"
                                        << "Niels Lohmann";
+        QTest::newRow("Qt Advanced Docking System")
+            << "Qt Advanced Docking System"
+            << ":/resources/licenses/qt-advanced-docking-system.txt"
+            << "/usr/share/doc/libqt-advanced-docking-system-dev/copyright"
+            << "Upstream-Name: Qt-Advanced-Docking-System";
         QTest::newRow("Roboto") << "Roboto (Apache-2.0)"
                                 << ":/resources/licenses/roboto.txt"
                                 << "/usr/share/doc/fonts-roboto-unhinted/copyright"

@@ -1,6 +1,9 @@
 // Themes: the dark palette, the application style sheet, the themed image paths and the widgets
 // that follow a theme change.
 
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/FloatingDockContainer.h>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -10,6 +13,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QSvgRenderer>
@@ -20,6 +24,7 @@
 #include "support/qtTestMain.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/view/dock/containerWidget.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
 #include "ui/view/styledWidgets/styledAction.h"
@@ -183,15 +188,6 @@ private slots:
     void styleSheetIsTheFileFollowedByTheThemeBlock() {
         const QString common = readFile(QStringLiteral(":/resources/style.qss"));
         QVERIFY(!common.isEmpty());
-        // Every docking-library rule comes in both spellings.
-        for (const char* dockClass : {"ContainerWidget", "SectionWidget", "SectionTitleWidget",
-                                      "SectionContentWidget", "FloatingWidget"}) {
-            const QString bare = QString::fromLatin1(dockClass);
-            const int prefixed = common.count(QStringLiteral("ads--") + bare);
-            QVERIFY2(prefixed > 0, dockClass);
-            QCOMPARE(common.count(QRegularExpression(QStringLiteral("(^|[^-])\\b%1\\b").arg(bare))),
-                     prefixed);
-        }
 
         sh::applyStylesheet(sh::Dark);
         const QString dark = qApp->styleSheet();
@@ -218,6 +214,54 @@ private slots:
         for (const char* image :
              {":/resources/remove.svg", ":/resources/up.svg", ":/resources/down.svg"}) {
             QVERIFY2(lightBlock.contains(QLatin1String(image)), image);
+        }
+    }
+
+    // Every namespaced class that a rule of either sheet names ("ads--CDockWidget") is a class of
+    // a live docking container's widgets (or the kit's floating window), so no rule is left for a
+    // class that no longer exists.
+    void dockingRulesNameClassesOfTheContainer() {
+        QMainWindow window;
+        auto* container = new ui::dock::ContainerWidget(&window);
+        window.setCentralWidget(container);
+        const auto section = ui::dock::SectionContent::newSectionContent(
+            QStringLiteral("a"), container, new QLabel(QStringLiteral("a")), new QLabel);
+        auto* area = container->addSectionContent(section, nullptr, ui::dock::LeftDropArea);
+        container->addSectionContent(ui::dock::SectionContent::newSectionContent(
+                                         QStringLiteral("b"), container, nullptr, new QLabel),
+                                     area, ui::dock::BottomDropArea);
+        QSet<QString> classes;
+        for (const QObject* object : window.findChildren<QObject*>()) {
+            for (const QMetaObject* meta = object->metaObject(); meta != nullptr;
+                 meta = meta->superClass()) {
+                classes.insert(QString::fromLatin1(meta->className())
+                                   .replace(QStringLiteral("::"), QStringLiteral("--")));
+            }
+        }
+        QVERIFY(classes.contains(QStringLiteral("ads--CDockWidgetTab")));
+        // Floating windows exist only while a section floats.
+        classes.insert(
+            QString::fromLatin1(ads::CFloatingDockContainer::staticMetaObject.className())
+                .replace(QStringLiteral("::"), QStringLiteral("--")));
+        // The kit's own sheet is cleared, so that the theme's rules apply.
+        QVERIFY(container->dockManager()->styleSheet().isEmpty());
+
+        sh::applyStylesheet(sh::Dark);
+        const QString dark = qApp->styleSheet();
+        sh::applyStylesheet(sh::Light);
+        const QString both = dark + qApp->styleSheet();
+        const QRegularExpression namespaced(QStringLiteral("\\b([A-Za-z]\\w*(?:--\\w+)+)"));
+        int rules = 0;
+        for (auto match = namespaced.globalMatch(both); match.hasNext();) {
+            const QString name = match.next().captured(1);
+            QVERIFY2(classes.contains(name), qPrintable(name));
+            ++rules;
+        }
+        QVERIFY(rules > 0);
+        for (const char* gone :
+             {"SectionWidget", "SectionTitleWidget", "SectionContentWidget", "FloatingWidget"}) {
+            QVERIFY2(!both.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(gone))),
+                     gone);
         }
     }
 

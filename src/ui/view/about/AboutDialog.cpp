@@ -61,6 +61,8 @@ QVector<AboutDialog::License> AboutDialog::licenses() {
         {QStringLiteral("RapidXML"), QStringLiteral(":/resources/licenses/rapidxml.txt")},
         {QStringLiteral("Boost"), QStringLiteral(":/resources/licenses/boost.txt")},
         {QStringLiteral("nlohmann JSON"), QStringLiteral(":/resources/licenses/nlohmann-json.txt")},
+        {QStringLiteral("Qt Advanced Docking System"),
+         QStringLiteral(":/resources/licenses/qt-advanced-docking-system.txt")},
         {QStringLiteral("Roboto (Apache-2.0)"), QStringLiteral(":/resources/licenses/roboto.txt")},
     };
 }

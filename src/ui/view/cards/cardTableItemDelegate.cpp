@@ -11,7 +11,7 @@
 namespace ui {
 
 CardTableItemDelegate::CardTableItemDelegate(DisplayFormat format, QObject* parent)
-    : QStyledItemDelegate(parent), displayFormat_(format) {}
+    : ResizingDelegate(parent), displayFormat_(format) {}
 
 CardTableItemDelegate::~CardTableItemDelegate() = default;
 

@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
+#include "ui/view/handMatrix/resizingDelegate.h"
+
 class QSvgRenderer;
 
 namespace ui {
@@ -14,7 +16,7 @@ namespace ui {
 // are rendered from their SVG files straight into the painter, so they stay sharp at any device
 // pixel ratio. Cells keep the proportion 283 : 390 and the whole table fills as much of the view
 // as fits. GUI thread only.
-class CardTableItemDelegate : public QStyledItemDelegate {
+class CardTableItemDelegate : public ResizingDelegate {
     Q_OBJECT
 
 public:
@@ -26,7 +28,7 @@ public:
     void SetDisplayFormat(DisplayFormat format);
     DisplayFormat GetDisplayFormat() const;
     // The size of the view the cells are laid out in; the view reports it on every resize.
-    virtual void SetViewSize(QSize size);
+    void SetViewSize(QSize size) override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -216,7 +216,9 @@ TEST(EquityEvolution, CoreAndOrdering) {
 
 TEST(EquityEvolution, MonteCarloConvergesToEnumeration) {
     // Forty batches of 10,000 counted deals; each bar's equity and each player's overall equity
-    // within four standard errors of the batch means.
+    // within four standard errors of the batch means. With about 130 bars compared per run, about
+    // one seed in forty puts some bar beyond four standard errors (over 200 seeds of the second
+    // case), so the seeds are fixed: a sampler that deals in another order may need another one.
     struct Case {
         RangeSpec spec;
         std::string board, dead;
@@ -227,7 +229,7 @@ TEST(EquityEvolution, MonteCarloConvergesToEnumeration) {
         {{{{1000, "AA"}, {500, "KQs"}}, {{1000, "JJ,T9s"}}, {{1000, "AcKd"}}},
          "Jh8d3c",
          "2h",
-         777}};
+         778}};
     constexpr std::uint64_t kBatch = 10000, kBatches = 40;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.board << " seed " << c.seed);

@@ -1,0 +1,137 @@
+#include "ui/model/equity/equityCalculationModel.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "backend/intensiveCalculations/monteCarloEquity.h"
+#include "backend/intensiveCalculations/weightedEquity.h"
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeBinaryAccessor.h"
+#include "backend/threading/threadPool.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+
+namespace ui {
+
+namespace {
+
+void registerMetaTypes() {
+    qRegisterMetaType<backend::intensiveCalculations::MultiEquityEvaluation>(
+        "backend::intensiveCalculations::MultiEquityEvaluation<double, 10>");
+    qRegisterMetaType<backend::intensiveCalculations::MultiEquityEvaluation>(
+        "backend::intensiveCalculations::MultiEquityEvaluation");
+    qRegisterMetaType<EquityCalculationModel::PlayerToDataMap>("PlayerToDataMap");
+    qRegisterMetaType<EquityCalculationModel::PlayerToDataMap>(
+        "ui::EquityCalculationModel::PlayerToDataMap");
+    qRegisterMetaType<EquityCalculationModel::PlayerToRangeMap>("PlayerToRangeMap");
+    qRegisterMetaType<EquityCalculationModel::PlayerToRangeMap>(
+        "ui::EquityCalculationModel::PlayerToRangeMap");
+}
+
+}  // namespace
+
+EquityCalculationModel::EquityCalculationModel(PlayerToRangeMap ranges,
+                                               CardSelectionTableModel* cards,
+                                               backend::threading::ThreadPool* pool)
+    : playerRanges(std::move(ranges)),
+      cardsModel(cards),
+      threadPool(pool),
+      engine(DefaultEngine()) {
+    registerMetaTypes();
+    connect(this, &EquityCalculationModel::equityCalculationFinishedInternal, this,
+            &EquityCalculationModel::announceFinishedEquityCalculations, Qt::AutoConnection);
+    connect(this, &EquityCalculationModel::interimEquityResultYieldedInternal, this,
+            &EquityCalculationModel::announceInterimEquityResult, Qt::AutoConnection);
+}
+
+EquityCalculationModel::~EquityCalculationModel() = default;
+
+EquityCalculationModel::Engine EquityCalculationModel::DefaultEngine() {
+    return [](backend::intensiveCalculations::WeightedRanges input, const std::string& board,
+              const std::string& dead, int mode, std::atomic<bool>& abort,
+              const InterimCallback& interim) {
+        if (mode == EnumerateAll) {
+            return backend::intensiveCalculations::getEquity(std::move(input), board, dead, abort);
+        }
+        return backend::intensiveCalculations::getEquityMonteCarlo(std::move(input), board, dead,
+                                                                   abort, interim);
+    };
+}
+
+void EquityCalculationModel::SetEngine(Engine newEngine) {
+    engine = newEngine ? std::move(newEngine) : DefaultEngine();
+}
+
+void EquityCalculationModel::SetVisiblePlayerRanges(PlayerToRangeMap ranges) {
+    playerRanges = std::move(ranges);
+    emit playerRangesUpdated(playerRanges);
+}
+
+void EquityCalculationModel::StartEquityCalculations(EquityCalculationMode mode) {
+    const bool preconditionHolds = tickedRanges.size() >= 2 && cardsModel != nullptr;
+    jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobControl::Ticket& ticket) {
+        backend::intensiveCalculations::WeightedRanges input;
+        input.reserve(tickedRanges.size());
+        for (const auto& [player, ticked] : tickedRanges) {
+            std::vector<backend::intensiveCalculations::WeightedHand<double>> hands;
+            if (ticked) {
+                const auto found = playerRanges.find(player);
+                if (found != playerRanges.end() && found->second != nullptr) {
+                    hands = backend::range::HandRangeWeightedStringsAccessor(*found->second)
+                                .GetWeighedHands();
+                }
+            }
+            input.push_back(std::move(hands));
+        }
+        std::string board = cardsModel->GetBoardCards().toStdString();
+        std::string dead = cardsModel->GetDeadcards().toStdString();
+        return [model = this, abortFlag = ticket.abortFlag, input = std::move(input),
+                board = std::move(board), dead = std::move(dead), mode = static_cast<int>(mode),
+                jobID = ticket.jobID, engine = engine]() {
+            const auto interim = [model, jobID](const Result& result) {
+                emit model->interimEquityResultYieldedInternal(result, jobID);
+            };
+            const Result result = engine(input, board, dead, mode, *abortFlag, interim);
+            emit model->equityCalculationFinishedInternal(result, jobID);
+        };
+    });
+}
+
+void EquityCalculationModel::AbortCalculation() {
+    jobs.Stop();
+}
+
+void EquityCalculationModel::announceFinishedEquityCalculations(
+    backend::intensiveCalculations::MultiEquityEvaluation result, int jobID) {
+    if (!jobs.Accepts(jobID)) {
+        return;
+    }
+    emit equityCalculationFinished(convertEquityEvaluationToPlayerToDataMap(result));
+}
+
+void EquityCalculationModel::announceInterimEquityResult(
+    backend::intensiveCalculations::MultiEquityEvaluation result, int jobID) {
+    if (!jobs.Accepts(jobID)) {
+        return;
+    }
+    emit interimEquityResultYielded(convertEquityEvaluationToPlayerToDataMap(result));
+}
+
+EquityCalculationModel::PlayerToDataMap
+EquityCalculationModel::convertEquityEvaluationToPlayerToDataMap(const Result& result) const {
+    PlayerToDataMap data;
+    for (const auto& [player, range] : playerRanges) {
+        // Positions beyond the engine's ten have no figures.
+        if (player < 0 ||
+            static_cast<std::size_t>(player) >= backend::intensiveCalculations::kMaxPlayers) {
+            continue;
+        }
+        const auto slot = static_cast<std::size_t>(player);
+        data.emplace(player, EquityPlayerData{
+                                 range, (result.wins[slot] + result.ties[slot]) / result.total});
+    }
+    return data;
+}
+
+}  // namespace ui

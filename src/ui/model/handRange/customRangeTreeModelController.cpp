@@ -1,0 +1,257 @@
+#include "ui/model/handRange/customRangeTreeModelController.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimer>
+#include <sstream>
+
+#include "backend/range/tree/tree.h"
+#include "backend/range/tree/treeFolderNode.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/serializer.h"
+#include "backend/serialization/treeHistory.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/model/history/customRangeTreeHistoryTableModel.h"
+#include "ui/utility/settingsHelper.h"
+
+using backend::serialization::operator<<;
+using backend::serialization::operator>>;
+
+namespace ui {
+
+using backend::range::Tree;
+using backend::range::TreeFolderNode;
+using backend::range::TreeNode;
+using backend::range::TreeNodeType;
+using backend::range::TreeRangeNode;
+using backend::serialization::TreeHistorySnapshot;
+
+namespace {
+
+const QString builtInTreeResource = QStringLiteral(":/resources/defaults/customRangeTree.cvt");
+
+bool readTree(const QString& text, Tree& tree) {
+    try {
+        Tree read;
+        std::istringstream input(text.toStdString());
+        input >> read;
+        tree = std::move(read);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString treeText(const Tree& tree) {
+    std::ostringstream output;
+    output << tree;
+    return QString::fromStdString(output.str());
+}
+
+}  // namespace
+
+class CustomRangeTreeModelControllerPrivate : public QObject {
+public:
+    explicit CustomRangeTreeModelControllerPrivate(CustomRangeTreeModelController* owner)
+        : q(owner), treeModel(tree), historyModel() {
+        load();
+        treeModel.SetFirstFolderConstant(true);
+        connect(&treeModel, &HandRangeTreeModel::dataDropped, this,
+                &CustomRangeTreeModelControllerPrivate::onDataDropped, Qt::DirectConnection);
+        connect(&treeModel, &HandRangeTreeModel::rowRenamed, this,
+                &CustomRangeTreeModelControllerPrivate::onRowRenamed, Qt::DirectConnection);
+        connect(&historyModel, &CustomRangeTreeHistoryTableModel::snapshotChanged, this,
+                &CustomRangeTreeModelControllerPrivate::applySnapshot);
+        // Writing the library costs far more than changing it; a burst of changes (undo clicked
+        // repeatedly) is written once, as soon as control returns to the event loop.
+        saveTimer.setSingleShot(true);
+        saveTimer.setInterval(0);
+        connect(&saveTimer, &QTimer::timeout, this, [this]() { save(); });
+    }
+
+    ~CustomRangeTreeModelControllerPrivate() override { save(); }
+
+    void load() {
+        const QString stored = ui::settingsHelper::customRangeTree();
+        if (readTree(stored, tree)) return;
+        // The stored text cannot be read: keep it for the user, start from the built-in tree.
+        QDir folder(ui::settingsHelper::writablePath());
+        const QString name = QStringLiteral("customRangeTree-unreadable-%1.cvt")
+                                 .arg(QDateTime::currentDateTimeUtc().toString(
+                                     QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+        QSaveFile backup(folder.filePath(name));
+        const QByteArray bytes = stored.toUtf8();
+        if (backup.open(QIODevice::WriteOnly) && backup.write(bytes) == bytes.size() &&
+            backup.commit()) {
+            backupPath = folder.filePath(name);
+        }
+        QFile builtIn(builtInTreeResource);
+        Tree fallback;
+        if (builtIn.open(QIODevice::ReadOnly) &&
+            readTree(QString::fromUtf8(builtIn.readAll()), fallback)) {
+            tree = std::move(fallback);
+        } else {
+            tree.Clear();
+        }
+        loadProblem =
+            backupPath.isEmpty()
+                ? CustomRangeTreeModelController::tr(
+                      "Your stored custom range tree could not be read; the predefined tree "
+                      "is used instead.")
+                : CustomRangeTreeModelController::tr(
+                      "Your stored custom range tree could not be read; the predefined tree "
+                      "is used instead. The unreadable tree was kept in the file %1.")
+                      .arg(QDir::toNativeSeparators(backupPath));
+    }
+
+    void save() const { ui::settingsHelper::memorizeCustomRangeTree(treeText(tree)); }
+
+    const TreeHistorySnapshot* storeState(const QString& message) {
+        if (applying) return nullptr;
+        const TreeHistorySnapshot* snapshot = historyModel.PushTree(tree, message);
+        saveTimer.start();
+        emit q->snapshotStored(*snapshot);
+        return snapshot;
+    }
+
+    void applySnapshot(const TreeHistorySnapshot& s) {
+        applying = true;
+        treeModel.BeginResetModel();
+        tree = s.CreateTree();
+        treeModel.EndResetModel();
+        saveTimer.start();
+        emit q->snapshotApplied(s);
+        applying = false;
+    }
+
+    void onDataDropped(const QModelIndex& idx, HandRangeTreeModel::DataDropType type) {
+        const QString label = indexLabel(idx);
+        switch (type) {
+            case HandRangeTreeModel::Moved:
+                storeState(CustomRangeTreeModelController::tr("%1 moved to another place in tree")
+                               .arg(label));
+                break;
+            case HandRangeTreeModel::Inserted:
+                storeState(CustomRangeTreeModelController::tr("%1 inserted into tree").arg(label));
+                break;
+            case HandRangeTreeModel::Overwritten:
+                storeState(
+                    CustomRangeTreeModelController::tr("%1 put into tree overwriting old node")
+                        .arg(label));
+                break;
+        }
+    }
+
+    void onRowRenamed(const QModelIndex& idx, const QString& oldName, const QString& newName) {
+        const QString kind = idx.isValid() ? kindWord(idx) : QString();
+        if (markNextRenameAsInsert) {
+            markNextRenameAsInsert = false;
+            storeState(CustomRangeTreeModelController::tr("%1 '%2' inserted").arg(kind, newName));
+        } else {
+            storeState(CustomRangeTreeModelController::tr("%1 '%2' renamed to '%3'")
+                           .arg(kind, oldName, newName));
+        }
+    }
+
+    static const TreeNode* nodeAt(const QModelIndex& idx) {
+        return idx.isValid() ? static_cast<const TreeNode*>(idx.internalPointer()) : nullptr;
+    }
+
+    static bool parentIsRange(const TreeNode& node) {
+        return node.GetParent() != nullptr &&
+               node.GetParent()->GetNodeType() == TreeNodeType::Range;
+    }
+
+    QString kindWord(const QModelIndex& idx) const {
+        const TreeNode* node = nodeAt(idx);
+        if (node == nullptr) return {};
+        if (node->GetNodeType() == TreeNodeType::Folder) {
+            return CustomRangeTreeModelController::tr("folder");
+        }
+        return parentIsRange(*node) ? CustomRangeTreeModelController::tr("group")
+                                    : CustomRangeTreeModelController::tr("range");
+    }
+
+    QString indexLabel(const QModelIndex& idx) const {
+        const TreeNode* node = nodeAt(idx);
+        if (node == nullptr) return {};
+        if (node->GetNodeType() == TreeNodeType::Folder) {
+            return CustomRangeTreeModelController::tr("folder '%1'")
+                .arg(QString::fromStdString(static_cast<const TreeFolderNode*>(node)->GetName()));
+        }
+        if (node->GetNodeType() == TreeNodeType::Range) {
+            const QString name =
+                QString::fromStdString(static_cast<const TreeRangeNode*>(node)->GetName());
+            return parentIsRange(*node)
+                       ? CustomRangeTreeModelController::tr("group '%1'").arg(name)
+                       : CustomRangeTreeModelController::tr("range '%1'").arg(name);
+        }
+        return {};
+    }
+
+    CustomRangeTreeModelController* q;
+    Tree tree;
+    HandRangeTreeModel treeModel;
+    CustomRangeTreeHistoryTableModel historyModel;
+    bool applying = false;
+    bool markNextRenameAsInsert = false;
+    QString loadProblem;
+    QString backupPath;
+    QTimer saveTimer;
+};
+
+CustomRangeTreeModelController::CustomRangeTreeModelController(QObject* parent)
+    : QObject(parent), d(std::make_unique<CustomRangeTreeModelControllerPrivate>(this)) {
+    d->storeState(tr("initial snapshot"));
+}
+
+CustomRangeTreeModelController::~CustomRangeTreeModelController() = default;
+
+HandRangeTreeModel* CustomRangeTreeModelController::GetCustomRangeTreeModel() const {
+    return &d->treeModel;
+}
+
+CustomRangeTreeHistoryTableModel* CustomRangeTreeModelController::GetCustomRangeTreeHistoryModel()
+    const {
+    return &d->historyModel;
+}
+
+const TreeHistorySnapshot* CustomRangeTreeModelController::StoreState(QString changeMessage) {
+    return d->storeState(changeMessage);
+}
+
+void CustomRangeTreeModelController::Undo() {
+    d->historyModel.Undo();
+}
+
+void CustomRangeTreeModelController::Redo() {
+    d->historyModel.Redo();
+}
+
+void CustomRangeTreeModelController::MarkNextRenameAsInsert() {
+    d->markNextRenameAsInsert = true;
+}
+
+QString CustomRangeTreeModelController::IndexLabel(const QModelIndex& index) const {
+    return d->indexLabel(index);
+}
+
+QString CustomRangeTreeModelController::IndexLabelWithoutName(const QModelIndex& index) const {
+    const TreeNode* node = CustomRangeTreeModelControllerPrivate::nodeAt(index);
+    if (node == nullptr) return {};
+    return d->kindWord(index);
+}
+
+QString CustomRangeTreeModelController::TakeLoadProblem() {
+    QString problem;
+    std::swap(problem, d->loadProblem);
+    return problem;
+}
+
+QString CustomRangeTreeModelController::GetUnreadableTreeBackupPath() const {
+    return d->backupPath;
+}
+
+}  // namespace ui

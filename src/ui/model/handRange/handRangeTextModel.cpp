@@ -1,0 +1,91 @@
+#include "ui/model/handRange/handRangeTextModel.h"
+
+#include <string>
+
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/rangeStringOperations.h"
+#include "backend/range/tree/treeRangeNode.h"
+
+namespace ui {
+
+namespace {
+
+QString userTextOf(const backend::range::HandRange& range) {
+    return QString::fromStdString(backend::range::HandRangeStringAccessor(range).GetUserString());
+}
+
+// A typed group of weight 0 % (or a weight the text could not hold) would keep combinations in
+// the range that count nowhere and cannot be painted; they are taken out again.
+void dropWeightsOutsideFullRange(backend::range::HandRange& range) {
+    for (const int weight : range.GetUsedWeights()) {
+        if (weight > 0 && weight <= backend::range::HandRange::FULL_WEIGHT_NUMBER) continue;
+        range.Clear(weight);
+        range.PurgeWeightGroup(weight);
+    }
+}
+
+}  // namespace
+
+HandRangeTextModel::HandRangeTextModel(backend::range::HandRange* handRange, QObject* parent)
+    : QObject(parent), range(handRange) {
+    if (range != nullptr) UpdateTextByRange();
+}
+
+HandRangeTextModel::HandRangeTextModel(backend::range::TreeRangeNode* rangeNode, QObject* parent)
+    : QObject(parent) {
+    if (rangeNode != nullptr) {
+        node = rangeNode;
+        range = &rangeNode->GetRange();
+        UpdateTextByRange();
+    }
+}
+
+void HandRangeTextModel::SetRange(backend::range::HandRange* handRange) {
+    node = nullptr;
+    range = handRange;
+    if (range != nullptr) {
+        UpdateTextByRange();
+    } else {
+        text.clear();
+    }
+}
+
+void HandRangeTextModel::SetRangeNode(backend::range::TreeRangeNode* rangeNode) {
+    node = rangeNode;
+    if (rangeNode != nullptr) {
+        range = &rangeNode->GetRange();
+        UpdateTextByRange();
+    } else {
+        range = nullptr;
+        text.clear();
+    }
+}
+
+void HandRangeTextModel::UpdateTextByRange() {
+    const QString newText = range != nullptr ? userTextOf(*range) : QString();
+    if (newText == text) return;
+    text = newText;
+    emit textChanged(text);
+}
+
+QString HandRangeTextModel::SetText(const QString& typed) {
+    if (range == nullptr) return text;
+
+    const std::string oldText = backend::range::HandRangeStringAccessor(*range).GetUserString();
+    std::string input = typed.toStdString();
+    backend::range::rangeStringOperations::validateText(input);
+    backend::range::HandRangeStringManipulator(*range).SetRangeByUserString(input);
+    dropWeightsOutsideFullRange(*range);
+    text = userTextOf(*range);
+
+    // Normalising a weighted text appends an empty full-weight group, so the range's own text
+    // typed back comes out different; that is the same text, not a change.
+    std::string oldNormalised = oldText;
+    backend::range::rangeStringOperations::validateText(oldNormalised);
+    if (input != oldText && input != oldNormalised) emit textChanged(QString::fromStdString(input));
+    return text;
+}
+
+}  // namespace ui

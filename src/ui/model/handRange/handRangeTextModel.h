@@ -1,0 +1,46 @@
+#pragma once
+
+// A range as text in the user range syntax, and typed text back into the range. The model edits
+// the range itself and then signals textChanged; the range's hub refreshes the other models.
+
+#include <QObject>
+#include <QString>
+
+namespace backend::range {
+class HandRange;
+class TreeRangeNode;
+}  // namespace backend::range
+
+namespace ui {
+
+class HandRangeTextModel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit HandRangeTextModel(backend::range::HandRange* range, QObject* parent = nullptr);
+    explicit HandRangeTextModel(backend::range::TreeRangeNode* node, QObject* parent = nullptr);
+
+    // Normalises the typed text, replaces the range from it and returns the range's own text.
+    // Signals textChanged with the normalised text when it differs from the range's previous
+    // text. Never throws on user text; without a range nothing changes.
+    QString SetText(const QString& text);
+    const QString& GetText() const { return text; }
+    backend::range::HandRange* GetHandRange() const { return range; }
+    backend::range::TreeRangeNode* GetRangeNode() const { return node; }
+
+public slots:
+    void SetRange(backend::range::HandRange* range);
+    void SetRangeNode(backend::range::TreeRangeNode* node);
+    // Reads the range's text again; signals only when it changed.
+    void UpdateTextByRange();
+
+signals:
+    void textChanged(QString text);
+
+private:
+    backend::range::TreeRangeNode* node = nullptr;
+    backend::range::HandRange* range = nullptr;
+    QString text;
+};
+
+}  // namespace ui

@@ -1,0 +1,36 @@
+#include "ui/model/playerNameModel.h"
+
+#include <string>
+
+#include "ui/exception/exceptions.h"
+
+namespace ui {
+
+PlayerNameModel::PlayerNameModel(QObject* parent)
+    : QObject(parent), names{tr("CO"), tr("BTN"),   tr("UTG"),   tr("MP1"), tr("SB"),
+                             tr("BB"), tr("UTG+1"), tr("UTG+2"), tr("MP2"), tr("MP3")} {}
+
+namespace {
+void checkPlayerIndex(int playerID) {
+    if (playerID < 0 || playerID >= PlayerNameModel::NUMBER_OF_PLAYERS) {
+        CORVANE_THROW(LogicError, "Player index outside 0 to 9: " + std::to_string(playerID));
+    }
+}
+}  // namespace
+
+const QString& PlayerNameModel::GetPlayerName(int playerID) const {
+    checkPlayerIndex(playerID);
+    return names[static_cast<std::size_t>(playerID)];
+}
+
+void PlayerNameModel::SetPlayerName(int playerID, const QString& playerName) {
+    checkPlayerIndex(playerID);
+    QString& stored = names[static_cast<std::size_t>(playerID)];
+    if (stored == playerName) {
+        return;
+    }
+    stored = playerName;
+    emit playerNameChanged(playerID, playerName);
+}
+
+}  // namespace ui

@@ -1,0 +1,132 @@
+#include "ui/view/dock/sectionContent.h"
+
+#include <qtadvanceddocking/DockAreaWidget.h>
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidget.h>
+#include <qtadvanceddocking/DockWidgetTab.h>
+#include <qtadvanceddocking/ElidingLabel.h>
+
+#include <QBoxLayout>
+#include <QDebug>
+#include <QWidget>
+
+#include "ui/view/dock/containerWidget.h"
+
+namespace ui::dock {
+
+namespace {
+
+// The dock widget of another container that still holds the widget, if any.
+ads::CDockWidget* holdingDock(QWidget* widget) {
+    for (QWidget* parent = widget->parentWidget(); parent != nullptr;
+         parent = parent->parentWidget()) {
+        if (auto* dock = qobject_cast<ads::CDockWidget*>(parent)) {
+            return dock->widget() == widget ? dock : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Shows the title widget in the dock's tab in place of the kit's own title label.
+void putTitleIntoTab(ads::CDockWidget* dock, QWidget* titleWidget) {
+    ads::CDockWidgetTab* tab = dock->tabWidget();
+    auto* layout = tab != nullptr ? qobject_cast<QBoxLayout*>(tab->layout()) : nullptr;
+    if (layout == nullptr) {
+        qWarning() << "dock: the tab of" << dock->objectName() << "has no box layout";
+        titleWidget->setParent(dock);
+        titleWidget->hide();
+        return;
+    }
+    int index = 0;
+    const auto kitLabels =
+        tab->findChildren<ads::CElidingLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (ads::CElidingLabel* label : kitLabels) {
+        const int at = layout->indexOf(label);
+        if (at >= 0) index = at;
+        label->hide();
+    }
+    layout->insertWidget(index, titleWidget, 1);
+}
+
+}  // namespace
+
+SectionContent::SectionContent(const QString& uniqueName, ContainerWidget* container,
+                               ads::CDockWidget* dock, QWidget* titleWidget)
+    : uniqueName_(uniqueName),
+      title_(uniqueName),
+      container_(container),
+      dock_(dock),
+      titleWidget_(titleWidget) {}
+
+SectionContent::~SectionContent() = default;
+
+SectionContent::RefPtr SectionContent::newSectionContent(const QString& uniqueName,
+                                                         ContainerWidget* container,
+                                                         QWidget* titleWidget,
+                                                         QWidget* contentWidget) {
+    if (container == nullptr || contentWidget == nullptr || uniqueName.isEmpty()) {
+        qWarning() << "dock: a section needs a container, a content widget and a name";
+        return RefPtr();
+    }
+    if (container->hasSection(uniqueName)) {
+        qWarning() << "dock: the container already has a section named" << uniqueName;
+        return RefPtr();
+    }
+    if (ads::CDockWidget* previous = holdingDock(contentWidget)) {
+        previous->takeWidget();
+    }
+
+    auto* dock = new ads::CDockWidget(uniqueName, container->dockManager());
+    dock->setObjectName(uniqueName);
+    dock->hide();
+    // Each section's title widget carries its own close button; closing through the kit hides.
+    dock->setFeatures(ads::CDockWidget::DockWidgetClosable | ads::CDockWidget::DockWidgetMovable |
+                      ads::CDockWidget::DockWidgetFloatable);
+    dock->setWidget(contentWidget, ads::CDockWidget::ForceNoScrollArea);
+    // Until the section is placed its tab belongs to nothing, and the kit would not delete it
+    // with a dock that was never placed; it stays with the dock, as the kit keeps the tab of a
+    // dock it took out of a tab group.
+    if (ads::CDockWidgetTab* tab = dock->tabWidget(); tab != nullptr && tab->parent() == nullptr) {
+        tab->setParent(dock);
+        tab->hide();
+    }
+    if (titleWidget != nullptr) putTitleIntoTab(dock, titleWidget);
+
+    RefPtr section(new SectionContent(uniqueName, container, dock, titleWidget));
+    container->adopt(section);
+    return section;
+}
+
+void SectionContent::setTitle(const QString& title) {
+    if (dock_.isNull()) return;
+    title_ = title;
+    dock_->setWindowTitle(title);
+}
+
+void SectionContent::setFlags(int flags) {
+    if (dock_.isNull()) return;
+    flags_ = flags & AllFlags;
+    dock_->setFeature(ads::CDockWidget::DockWidgetClosable, (flags_ & Closeable) != 0);
+}
+
+QWidget* SectionContent::titleWidget() const {
+    return dock_.isNull() ? nullptr : titleWidget_.data();
+}
+
+QWidget* SectionContent::contentWidget() const {
+    return dock_.isNull() ? nullptr : dock_->widget();
+}
+
+ContainerWidget* SectionContent::containerWidget() const {
+    return dock_.isNull() ? nullptr : container_.data();
+}
+
+ads::CDockWidget* SectionContent::dockWidget() const {
+    return dock_.data();
+}
+
+SectionWidget* SectionContent::sectionWidget() const {
+    return dock_.isNull() ? nullptr : dock_->dockAreaWidget();
+}
+
+}  // namespace ui::dock

@@ -1,0 +1,67 @@
+#pragma once
+
+// The "Equities" section: one table row per player (check box, name, equity as number and bar,
+// drawn by the QML scene EquityTableView.qml) and one button that starts the equity calculation
+// of the ticked players and stops it again. It picks complete enumeration where that is quick
+// (fewer than three players, no dead cards, no board or at least a flop) and Monte Carlo
+// sampling otherwise, and shows interim results while sampling runs.
+
+#include <QWidget>
+
+#include "ui/model/equity/equityCalculationModel.h"
+
+class QMovie;
+class QPushButton;
+class QQuickWidget;
+
+namespace ui {
+
+class CardSelectionTableModel;
+class EquityTableModel;
+class PlayerNameModel;
+
+class EquityCalculationView : public QWidget {
+    Q_OBJECT
+
+public:
+    EquityCalculationView(const PlayerNameModel& playerNameModel,
+                          const CardSelectionTableModel& cardsModel, QWidget* parent = nullptr);
+    ~EquityCalculationView() override;
+
+    void setModel(EquityCalculationModel& model);
+    // Reloads the scene for the current light or dark style.
+    void updateStyle();
+
+    // The table's model (owned by the view).
+    EquityTableModel* GetEquityTableModel() const { return equityTableModel; }
+
+public slots:
+    // Starts a calculation of the ticked players, or stops the running one.
+    void ToggleEquityCalculation();
+
+private slots:
+    void displayEquityFinalResults(ui::EquityCalculationModel::PlayerToDataMap data);
+    void displayEquityInterimResults(ui::EquityCalculationModel::PlayerToDataMap data);
+    void updateRowVisibility(ui::EquityCalculationModel::PlayerToRangeMap playerRanges);
+
+private:
+    enum class RunningKind { None, MonteCarlo, Enumeration };
+
+    bool playerEquityToCalculate(int row) const;
+    int determineNumberOfPlayersToCalculate() const;
+    void displayEquityResults(const EquityCalculationModel::PlayerToDataMap& data);
+    void endRunningState();
+    void refreshQML();
+
+    const PlayerNameModel& playerNameModel;
+    const CardSelectionTableModel& cardsModel;
+    EquityCalculationModel* calculationModel = nullptr;
+    EquityTableModel* equityTableModel = nullptr;
+    QQuickWidget* quickWidget = nullptr;
+    QPushButton* button = nullptr;
+    QMovie* movie = nullptr;
+    bool running = false;
+    RunningKind runningKind = RunningKind::None;
+};
+
+}  // namespace ui

@@ -1,0 +1,135 @@
+#include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QStringList>
+#include <QTextOption>
+#include <algorithm>
+
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/handMatrix/drawHelper.h"
+
+namespace ui {
+
+const QString HandMatrixItemDelegateBase::FONT_FILE =
+    QStringLiteral(":/Resources/fonts/Roboto-Light.ttf");
+
+namespace {
+
+struct HideThreshold {
+    int pixels = 20;
+    QElapsedTimer age;  // monotonic; invalid until the first read
+};
+
+HideThreshold& hideThreshold() {
+    static HideThreshold threshold;
+    return threshold;
+}
+
+constexpr qint64 kThresholdLifetimeMs = 1000;
+
+QTextOption textOption(Qt::Alignment alignment) {
+    QTextOption option(alignment);
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::NoWrap);
+    return option;
+}
+
+}  // namespace
+
+HandMatrixItemDelegateBase::HandMatrixItemDelegateBase(QObject* parent) : ResizingDelegate(parent) {
+    labelFontFamily();  // registers the font on first use in the process
+}
+
+HandMatrixItemDelegateBase::~HandMatrixItemDelegateBase() = default;
+
+QString HandMatrixItemDelegateBase::labelFontFamily() {
+    // Registered once per process; every cell label uses the same family.
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(FONT_FILE);
+        const QStringList families =
+            id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return families.isEmpty() ? QApplication::font().family() : families.first();
+    }();
+    return family;
+}
+
+int HandMatrixItemDelegateBase::hideDetailsBelowPixels() {
+    HideThreshold& threshold = hideThreshold();
+    if (!threshold.age.isValid() || threshold.age.elapsed() > kThresholdLifetimeMs) {
+        threshold.pixels = settingsHelper::rememberHideCombinationsBelowPixels();
+        threshold.age.start();
+    }
+    return threshold.pixels;
+}
+
+void HandMatrixItemDelegateBase::resetHideThresholdCache() {
+    hideThreshold().age.invalidate();
+}
+
+void HandMatrixItemDelegateBase::SetViewSize(QSize size) {
+    viewSize_ = size;
+    cache();
+}
+
+QSize HandMatrixItemDelegateBase::sizeHint(const QStyleOptionViewItem& /*option*/,
+                                           const QModelIndex& /*index*/) const {
+    if (!viewSize_.isValid()) {
+        return QSize(0, 0);
+    }
+    const int side = std::min(viewSize_.width(), viewSize_.height()) / 13;
+    return QSize(side, side);
+}
+
+void HandMatrixItemDelegateBase::paintDetails(QPainter& painter, const QStyleOptionViewItem& option,
+                                              const QString& label, const QColor& textColor,
+                                              double combinations, double fraction, int weight,
+                                              const QColor& barColorFrom, const QColor& barColorTo,
+                                              DetailPolicy policy) const {
+    const QRect& rect = option.rect;
+    const int width = rect.width();
+    const int height = rect.height();
+    if (width < hideDetailsBelowPixels() && policy != LargeLabelAndWeightBars) {
+        policy = LargeLabelAndWeightBars;
+    }
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    QPen pen(textColor);
+    pen.setCosmetic(true);
+    pen.setWidth(0);
+    painter.setPen(pen);
+
+    QFont font(labelFontFamily());
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    const bool large = policy == LargeLabelAndWeightBars;
+    // A pixel size must be positive; tiny cells keep a 1-pixel font.
+    const int labelPixels =
+        large ? height / 2 - 1 : static_cast<int>(static_cast<double>(height) / 2.5 - 1.0);
+    font.setPixelSize(std::max(1, labelPixels));
+    painter.setFont(font);
+    const QRect band =
+        large ? QRect(rect.left(), rect.top() + height / 4, width, height - 2 * (height / 4))
+              : QRect(rect.left(), rect.top() + height / 5, width, height - 3 * (height / 5));
+    painter.drawText(QRectF(band), label, textOption(Qt::AlignCenter));
+
+    if (policy == CombinationsAndWeightBars || policy == PercentageAndWeightBars) {
+        const double value = policy == CombinationsAndWeightBars ? combinations : fraction * 100.0;
+        font.setPixelSize(std::max(1, height / 3));
+        painter.setFont(font);
+        const QRect detail(rect.left(), rect.top() - height / 5 + 2 * (height / 3), width - 4,
+                           height - height / 5);
+        painter.drawText(QRectF(detail), QString::number(value, 'f', 1),
+                         textOption(Qt::AlignRight | Qt::AlignTop));
+    }
+    painter.restore();
+
+    if (policy != LabelOnly) {
+        drawHelper::drawWeightBars(painter, rect, weight, barColorFrom, barColorTo);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,349 @@
+// The equity view offscreen, driven by clicks on its button (and on the scene's check boxes): the
+// choice between enumeration and Monte Carlo, the button's texts, what stopping does to the
+// figures, and rows of players whose range is empty.
+
+#include <QMovie>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QSignalSpy>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+
+#include "equityTestSupport.h"
+#include "support/qtTestMain.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityTableModel.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/view/equity/equityCalculationView.h"
+
+using equityTest::GatedEngine;
+using equityTest::makeResult;
+using Model = ui::EquityCalculationModel;
+using ui::EquityTableModel;
+
+namespace {
+
+void collectItems(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (item == nullptr) return;
+    if (item->objectName() == name) found.append(item);
+    for (QQuickItem* child : item->childItems()) collectItems(child, name, found);
+}
+
+// Puts cards on the board as clicks on the card table do (typed boards need a flop at least).
+void setBoard(ui::CardSelectionTableModel& cards, const QString& board) {
+    cards.SetModifierSource([] { return Qt::KeyboardModifiers(Qt::NoModifier); });
+    for (int i = 0; i + 1 < board.size(); i += 2) {
+        const QString card = board.mid(i, 2);
+        for (int row = 0; row < cards.rowCount(); ++row) {
+            for (int column = 0; column < cards.columnCount(); ++column) {
+                const QModelIndex index = cards.index(row, column);
+                if (cards.GetCardTableItemInfo(index)->cardText == card) {
+                    cards.SetSelection(QItemSelection(index, index), true);
+                }
+            }
+        }
+    }
+}
+
+struct Fixture {
+    // Players 0 .. players-1 get a range; the others an empty one.
+    explicit Fixture(int players = 2) : pool(std::make_unique<backend::threading::ThreadPool>(3)) {
+        const char* texts[] = {"AA,KK", "QQ+,AKs", "22+", "AKo", "T9s",
+                               "88",    "77",      "66",  "55",  "44"};
+        for (int player = 0; player < 10; ++player) {
+            ranges.push_back(equityTest::makeRange(player < players ? texts[player] : ""));
+            rangeMap[player] = ranges.back().get();
+        }
+        model = std::make_unique<Model>(Model::PlayerToRangeMap{}, &cards, pool.get());
+        model->SetEngine(gated.engine());
+        view = std::make_unique<ui::EquityCalculationView>(names, cards);
+        view->setModel(*model);
+        view->resize(320, 400);
+        view->show();
+        model->SetVisiblePlayerRanges(rangeMap);
+        // Rows are ticked by default for players 0 and 1; tick the others that have a range.
+        for (int player = 2; player < players; ++player)
+            table()->setData(table()->index(player, 0), true, 256);
+    }
+    ~Fixture() {
+        for (int call = 0; call < 16; ++call) gated.Release(call);
+        view.reset();
+        pool.reset();
+    }
+    EquityTableModel* table() const { return view->GetEquityTableModel(); }
+    QPushButton* button() const { return view->findChild<QPushButton*>(); }
+    QQuickWidget* quick() const { return view->findChild<QQuickWidget*>(); }
+    void click() { QTest::mouseClick(button(), Qt::LeftButton); }
+    double equity(int row) const {
+        return table()
+            ->index(row, 0)
+            .data(EquityTableModel::EquityRole)
+            .toMap()
+            .value("percentage")
+            .toDouble();
+    }
+    QList<QQuickItem*> items(const QString& name) const {
+        QList<QQuickItem*> found;
+        collectItems(quick()->rootObject(), name, found);
+        return found;
+    }
+    // The row delegates of the ten players (the table's filler rows left out).
+    QList<QQuickItem*> rows() const {
+        QList<QQuickItem*> found;
+        for (QQuickItem* item : items(QStringLiteral("equityRow"))) {
+            const int row = item->property("rowIndex").toInt();
+            if (row >= 0 && row < 10) found.append(item);
+        }
+        return found;
+    }
+    void drain() { equityTest::drainPoolAndDeliver(*pool); }
+
+    GatedEngine gated;
+    ui::PlayerNameModel names;
+    ui::CardSelectionTableModel cards;
+    std::vector<std::unique_ptr<backend::range::HandRange>> ranges;
+    Model::PlayerToRangeMap rangeMap;
+    std::unique_ptr<backend::threading::ThreadPool> pool;
+    std::unique_ptr<Model> model;
+    std::unique_ptr<ui::EquityCalculationView> view;
+};
+
+}  // namespace
+
+class EquityCalculationViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+
+    void sceneLoadsWithTenRowsAndTheBusyIndicatorIsOurs() {
+        Fixture f;
+        QCOMPARE(f.view->objectName(), QStringLiteral("EquityCalculationView"));
+        QCOMPARE(f.quick()->status(), QQuickWidget::Ready);
+        QVERIFY(f.quick()->errors().isEmpty());
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equity"));
+        QMovie movie(QStringLiteral(":/resources/loadingCircles.gif"));
+        QVERIFY(movie.isValid());
+        QVERIFY(movie.frameCount() > 1);
+        QTRY_COMPARE(f.rows().size(), 10);
+    }
+
+    // Which method a click starts, by players, board and dead cards.
+    void methodChoice_data() {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("dead");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        const QString abort = QStringLiteral("Abort Calculation");
+        const QString finish = QStringLiteral("Finish Calculation");
+        QTest::newRow("two players, no board") << 2 << ""
+                                               << "" << abort << 1;
+        QTest::newRow("two players, one board card") << 2 << "Ah"
+                                                     << "" << finish << 0;
+        QTest::newRow("two players, two board cards") << 2 << "AhKd"
+                                                      << "" << finish << 0;
+        QTest::newRow("two players, flop") << 2 << "AhKd7c"
+                                           << "" << abort << 1;
+        QTest::newRow("two players, river") << 2 << "AhKd7c2s3s"
+                                            << "" << abort << 1;
+        QTest::newRow("three players, flop") << 3 << "AhKd7c"
+                                             << "" << finish << 0;
+        QTest::newRow("three players, no board") << 3 << ""
+                                                 << "" << finish << 0;
+        QTest::newRow("two players, flop, dead card") << 2 << "AhKd7c"
+                                                      << "2c" << finish << 0;
+    }
+    void methodChoice() {
+        QFETCH(int, players);
+        QFETCH(QString, board);
+        QFETCH(QString, dead);
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        Fixture f(players);
+        setBoard(f.cards, board);
+        QCOMPARE(f.cards.GetBoardCards(), board);
+        f.cards.SetDeadcards(dead);
+        f.click();
+        QCOMPARE(f.button()->text(), text);
+        QVERIFY(f.gated.WaitForCalls(1));
+        const auto call = f.gated.GetCall(0);
+        QCOMPARE(call.mode, mode);
+        // The ticked map covers the ten players; those without a range take no part.
+        QCOMPARE(call.input.size(), std::size_t(10));
+        for (int player = 0; player < 10; ++player) {
+            QCOMPARE(call.input[static_cast<std::size_t>(player)].empty(), player >= players);
+        }
+    }
+
+    // "Calculate Equity" before the first run, "Calculate Equities" after a run ends by its final
+    // result or by a click.
+    void buttonTexts() {
+        Fixture f;
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equity"));
+        f.gated.SetScript(0, {{}, {}, makeResult(100, {{60, 0}, {40, 0}})});
+        f.click();
+        QCOMPARE(f.button()->text(), QStringLiteral("Abort Calculation"));
+        QVERIFY(f.gated.WaitForCalls(1));
+        f.gated.Release(0);
+        f.drain();
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+        QVERIFY(f.button()->icon().isNull());
+        QCOMPARE(f.equity(0), 60.0);
+        QCOMPARE(f.equity(1), 40.0);
+        f.click();
+        QCOMPARE(f.button()->text(), QStringLiteral("Abort Calculation"));
+        f.click();
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+    }
+
+    // Stopping an enumeration zeroes every figure; stopping Monte Carlo keeps the last interim
+    // figures, and nothing of the stopped job arrives later.
+    void stoppingByMethod_data() {
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<double>("expectedAfterStop");
+        QTest::newRow("enumeration") << "" << 0.0;
+        QTest::newRow("Monte Carlo") << "Ah" << 25.0;
+    }
+    void stoppingByMethod() {
+        QFETCH(QString, board);
+        QFETCH(double, expectedAfterStop);
+        Fixture f;
+        setBoard(f.cards, board);
+        QCOMPARE(f.cards.GetBoardCards(), board);
+        const auto shown = makeResult(100, {{25, 0}, {75, 0}});
+        const auto late = makeResult(100, {{90, 0}, {10, 0}});
+        f.gated.SetScript(0, {{shown}, {late}, late});
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(1));
+        QTRY_COMPARE(f.equity(0), 25.0);  // an interim result reaches the table while running
+        f.click();
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+        QCOMPARE(f.equity(0), expectedAfterStop);
+        QCOMPARE(f.equity(1), expectedAfterStop == 0.0 ? 0.0 : 75.0);
+        f.gated.Release(0);
+        f.drain();
+        QCOMPARE(f.equity(0), expectedAfterStop);
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+        // The scene shows the same: the top row's figure as text.
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : f.items("text1")) {
+                if (item->isVisible() && item->mapToScene(QPointF(0, 0)).y() < 40 &&
+                    item->property("text").toString() ==
+                        QString::number(expectedAfterStop, 'f', 2) + "%") {
+                    return true;
+                }
+            }
+            return false;
+        }());
+    }
+
+    // A player whose range becomes empty: the row collapses and the player is no longer ticked,
+    // though its check box stays set.
+    void emptiedRangeCollapsesItsRowAndIsNotTicked() {
+        Fixture f(3);
+        QTRY_COMPARE(f.rows().size(), 10);
+        auto rowHeight = [&](int row) {
+            for (QQuickItem* item : f.rows()) {
+                if (item->property("rowIndex").toInt() == row) return item->height();
+            }
+            return -1.0;
+        };
+        QCOMPARE(rowHeight(2), 20.0);
+        QCOMPARE(rowHeight(3), 0.0);
+        f.ranges[2]->Clear();
+        f.model->SetVisiblePlayerRanges(f.rangeMap);
+        QCOMPARE(f.table()->index(2, 0).data(EquityTableModel::VisiblePlayerRole).toBool(), false);
+        QCOMPARE(
+            f.table()->index(2, 0).data(EquityTableModel::EnablePlayerCalculationRole).toBool(),
+            true);
+        QTRY_COMPARE(rowHeight(2), 0.0);
+        // A null range counts as empty.
+        Model::PlayerToRangeMap withNull = f.rangeMap;
+        withNull[1] = nullptr;
+        f.model->SetVisiblePlayerRanges(withNull);
+        QCOMPARE(f.table()->index(1, 0).data(EquityTableModel::VisiblePlayerRole).toBool(), false);
+        f.model->SetVisiblePlayerRanges(f.rangeMap);
+        // Two players remain: enumeration, and player 2 takes no part.
+        f.click();
+        QCOMPARE(f.button()->text(), QStringLiteral("Abort Calculation"));
+        QVERIFY(f.gated.WaitForCalls(1));
+        QVERIFY(f.gated.GetCall(0).input[2].empty());
+        QVERIFY(!f.gated.GetCall(0).input[1].empty());
+    }
+
+    // The scene's check box writes the row's calculation flag back.
+    void checkBoxClickUntickesThePlayer() {
+        Fixture f(3);
+        QList<QQuickItem*> boxes;
+        QTRY_VERIFY((boxes = f.items("playerCheckBox")).size() >= 3);
+        // The visible boxes from the top: players 0, 1 and 2.
+        QList<QQuickItem*> visible;
+        for (QQuickItem* candidate : boxes) {
+            if (candidate->isVisible()) visible.append(candidate);
+        }
+        std::sort(visible.begin(), visible.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        QCOMPARE(visible.size(), 3);
+        QQuickItem* box = visible[1];
+        QVERIFY(box != nullptr);
+        const QPointF centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+        QTest::mouseClick(f.quick(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTRY_COMPARE(
+            f.table()->index(1, 0).data(EquityTableModel::EnablePlayerCalculationRole).toBool(),
+            false);
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(1));
+        QVERIFY(f.gated.GetCall(0).input[1].empty());
+        QVERIFY(!f.gated.GetCall(0).input[0].empty());
+        QCOMPARE(f.gated.GetCall(0).mode, 1);  // two players left
+    }
+
+    void renameShowsAtOnce() {
+        Fixture f;
+        QTRY_VERIFY(!f.items("playerName").isEmpty());
+        f.names.SetPlayerName(1, QStringLiteral("Hero"));
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : f.items("playerName")) {
+                if (item->property("text").toString() == QStringLiteral("Hero")) return true;
+            }
+            return false;
+        }());
+    }
+
+    void withoutModelTheButtonDoesNothing() {
+        ui::PlayerNameModel names;
+        ui::CardSelectionTableModel cards;
+        ui::EquityCalculationView view(names, cards);
+        QPushButton* button = view.findChild<QPushButton*>();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), QStringLiteral("Calculate Equity"));
+    }
+
+    void destroyingTheViewStopsTheJob() {
+        Fixture f;
+        setBoard(f.cards, QStringLiteral("Ah"));
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(1));
+        const auto flag = f.model->GetAbortFlag();
+        QVERIFY(!flag->load());
+        f.view.reset();
+        QVERIFY(flag->load());
+    }
+
+    void updateStyleReloadsTheScene() {
+        Fixture f;
+        f.table()->setData(f.table()->index(0, 0), 33.0, EquityTableModel::EquityRole);
+        QObject* before = f.quick()->rootObject();
+        f.view->updateStyle();
+        QCOMPARE(f.quick()->status(), QQuickWidget::Ready);
+        QVERIFY(f.quick()->rootObject() != nullptr);
+        QVERIFY(f.quick()->rootObject() != before);
+        QCOMPARE(f.equity(0), 33.0);  // the figures live in the model, not the scene
+    }
+};
+
+CORVANE_QTEST_MAIN(EquityCalculationViewTest)
+#include "equityCalculationViewTest.moc"

@@ -1,0 +1,77 @@
+// Shows the equity view for a look at it (screenshots): three players, the board Ah7d, a Monte
+// Carlo run that is stopped after its first interim result. --dark for the dark theme. Settings
+// and data go to a temporary folder, as in the tests.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/threading/threadPool.h"
+#include "support/qtTestMain.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityCalculationModel.h"
+#include "ui/model/equity/equityTableModel.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
+#include "ui/view/equity/equityCalculationView.h"
+
+int main(int argc, char** argv) {
+    testSupport::IsolatedFolders isolatedFolders;
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvane2"));
+    const bool dark = QApplication::arguments().contains(QStringLiteral("--dark"));
+    ui::settingsHelper::memorizeDarkMode(dark);
+    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+
+    ui::PlayerNameModel names;
+    ui::CardSelectionTableModel cards;
+    cards.SetModifierSource([] { return Qt::KeyboardModifiers(Qt::NoModifier); });
+    for (const QString& card : {QStringLiteral("Ah"), QStringLiteral("7d")}) {
+        for (int row = 0; row < cards.rowCount(); ++row) {
+            for (int column = 0; column < cards.columnCount(); ++column) {
+                const QModelIndex index = cards.index(row, column);
+                if (cards.GetCardTableItemInfo(index)->cardText == card) {
+                    cards.SetSelection(QItemSelection(index, index), true);
+                }
+            }
+        }
+    }
+    std::vector<std::unique_ptr<backend::range::HandRange>> ranges;
+    ui::EquityCalculationModel::PlayerToRangeMap rangeMap;
+    const char* texts[] = {"AA,KK,QQ,AKs", "22+,A2s+,KTs+,ATo+", "87s,76s,65s,T9s,JTs"};
+    for (int player = 0; player < 10; ++player) {
+        ranges.push_back(std::make_unique<backend::range::HandRange>());
+        if (player < 3) {
+            backend::range::HandRangeStringManipulator(*ranges.back())
+                .SetRangeByUserString(texts[player]);
+        }
+        rangeMap[player] = ranges.back().get();
+    }
+    auto pool = std::make_unique<backend::threading::ThreadPool>();
+    ui::EquityCalculationModel model({}, &cards, pool.get());
+    {
+        ui::EquityCalculationView view(names, cards);
+        view.setWindowTitle(QStringLiteral("Equities"));
+        view.setModel(model);
+        model.SetVisiblePlayerRanges(rangeMap);
+        view.GetEquityTableModel()->setData(view.GetEquityTableModel()->index(2, 0), true, 256);
+        view.resize(360, 300);
+        view.show();
+        QPushButton* button = view.findChild<QPushButton*>();
+        // Stop after the first interim figures have arrived (and the scene had time to paint).
+        QObject::connect(&model, &ui::EquityCalculationModel::interimEquityResultYielded, &view,
+                         [button] {
+                             QTimer::singleShot(300, button, [button] {
+                                 if (button->text() != QStringLiteral("Calculate Equities"))
+                                     button->click();
+                             });
+                         });
+        button->click();
+        app.exec();
+    }
+    pool.reset();
+    return 0;
+}

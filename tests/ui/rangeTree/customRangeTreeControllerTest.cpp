@@ -1,0 +1,255 @@
+// The personal range tree: its controller (loading, history messages, undo, storing to the
+// settings, an unreadable stored tree) and its history table model with the proxy.
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "backend/serialization/treeHistory.h"
+#include "support/qtTestMain.h"
+#include "ui/model/handRange/customRangeTreeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/model/history/customRangeTreeHistoryTableModel.h"
+#include "ui/rangeTree/rangeTreeTestSupport.h"
+#include "ui/utility/settingsHelper.h"
+
+using namespace rangeTreeTest;
+using ui::CustomRangeTreeHistorySortFilterTableModel;
+using ui::CustomRangeTreeHistoryTableModel;
+using ui::CustomRangeTreeModelController;
+using ui::HandRangeTreeModel;
+
+namespace {
+
+QStringList messages(const CustomRangeTreeHistoryTableModel& history) {
+    QStringList result;
+    for (int row = history.rowCount() - 1; row >= 0; --row) {
+        result << history.data(history.index(row, 1)).toString();
+    }
+    return result;  // oldest first
+}
+
+struct Personal {
+    Personal() {
+        ui::settingsHelper::memorizeCustomRangeTree(QString::fromUtf8(personalXml()));
+        controller = std::make_unique<CustomRangeTreeModelController>();
+        model = controller->GetCustomRangeTreeModel();
+        history = controller->GetCustomRangeTreeHistoryModel();
+        modelTester = std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        historyTester = std::make_unique<QAbstractItemModelTester>(
+            history, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+    QModelIndex at(std::vector<int> path) const { return model->GetModelIndex(path); }
+    std::unique_ptr<CustomRangeTreeModelController> controller;
+    HandRangeTreeModel* model;
+    CustomRangeTreeHistoryTableModel* history;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
+    std::unique_ptr<QAbstractItemModelTester> historyTester;
+};
+
+std::string storedDump() {
+    return dump(treeFromXml(ui::settingsHelper::customRangeTree().toStdString()));
+}
+
+}  // namespace
+
+class CustomRangeTreeControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        testSupport::clearSettings();
+        setColorizeAtInsert(false);
+    }
+
+    void firstStartShowsTheBuiltInTree() {
+        CustomRangeTreeModelController controller;
+        auto* model = controller.GetCustomRangeTreeModel();
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->data(model->index(0, 0), Qt::EditRole).toString(),
+                 QString("Predefined Patterns"));
+        QCOMPARE(model->data(model->index(1, 0), Qt::EditRole).toString(),
+                 QString("Custom Ranges"));
+        QVERIFY(model->rowCount(model->index(0, 0)) > 0);
+        QVERIFY(model->IsFirstFolderConstant());
+        QCOMPARE(messages(*controller.GetCustomRangeTreeHistoryModel()),
+                 QStringList({"initial snapshot"}));
+        QVERIFY(controller.TakeLoadProblem().isEmpty());
+    }
+
+    void historyMessages() {
+        Personal p;
+        p.model->setData(p.at({1, 0}), "A2");         // range renamed
+        p.model->setData(p.at({2, 0, 1}), "Second");  // group renamed
+        p.model->setData(p.at({1, 1}), "B");          // unchanged name
+        p.controller->MarkNextRenameAsInsert();
+        const QModelIndex folder = p.model->InsertFolder({}, "new folder");
+        p.model->setData(folder, "X");
+        // Drops of each kind.
+        std::unique_ptr<QMimeData> data(p.model->mimeData({p.at({1, 2})}));
+        p.model->dropMimeData(data.get(), Qt::CopyAction, -1, 0, p.at({3}));
+        p.model->EmitDropSignal();
+        QCOMPARE(p.controller->IndexLabel(p.at({3, 0})), QString("range 'C'"));
+        QCOMPARE(p.controller->IndexLabel(p.at({2, 0, 0})), QString("group 'G1'"));
+        QCOMPARE(p.controller->IndexLabel(p.at({3})), QString("folder 'X'"));
+        QCOMPARE(p.controller->IndexLabelWithoutName(p.at({2, 0, 0})), QString("group"));
+        QCOMPARE(p.controller->IndexLabel({}), QString());
+        answerNextBox("&Overwrite");
+        data.reset(p.model->mimeData({p.at({1, 3})}));
+        p.model->dropMimeData(data.get(), Qt::CopyAction, -1, 0, p.at({3, 0}));
+        p.model->EmitDropSignal();
+        data.reset(p.model->mimeData({p.at({1, 4})}));
+        p.model->dropMimeData(data.get(), Qt::MoveAction, 0, 0, p.at({1}));
+        p.model->removeRows(5, 1, p.at({1}));
+        p.model->EmitDropSignal();
+        QCOMPARE(messages(*p.history),
+                 QStringList({"initial snapshot", "range 'A' renamed to 'A2'",
+                              "group 'G2' renamed to 'Second'", "range 'B' renamed to 'B'",
+                              "folder 'X' inserted", "range 'C' inserted into tree",
+                              "range 'D' put into tree overwriting old node",
+                              "range 'E' moved to another place in tree"}));
+        QCOMPARE(p.history->data(p.history->index(0, 3)).toString(),
+                 QString::number(p.history->GetHistory().begin()[7].numberOfRanges));
+    }
+
+    void everyStoredSnapshotIsWrittenToTheSettings() {
+        Personal p;
+        p.model->setData(p.at({1, 0}), "Renamed");
+        QCoreApplication::processEvents();
+        QCOMPARE(storedDump(), dump(p.model->GetTree()));
+        p.controller->Undo();
+        QCoreApplication::processEvents();
+        QCOMPARE(storedDump(), dump(treeFromXml(personalXml())));
+        p.controller->Redo();
+        p.model->DeleteEntry(p.at({1, 1}));  // not yet stored
+        p.controller.reset();                // written at the end as well
+        QVERIFY(storedDump().find("name=\"B\"") == std::string::npos);
+        QVERIFY(storedDump().find("Renamed") != std::string::npos);
+    }
+
+    void undoAppliesSnapshotsAndKeepsUndoneOnes() {
+        Personal p;
+        const std::string initial = dump(p.model->GetTree());
+        std::vector<const backend::serialization::TreeHistorySnapshot*> applied;
+        connect(p.controller.get(), &CustomRangeTreeModelController::snapshotApplied, this,
+                [&applied](const backend::serialization::TreeHistorySnapshot& s) {
+                    applied.push_back(&s);
+                });
+        p.model->MoveDown(p.at({1, 0}));
+        p.controller->StoreState("moved");
+        const std::string moved = dump(p.model->GetTree());
+        p.controller->Undo();
+        QCOMPARE(applied.size(), std::size_t(1));
+        QVERIFY(applied.back()->isFirst);
+        QCOMPARE(dump(p.model->GetTree()), initial);
+        p.controller->Undo();  // at the first snapshot: applied again, unchanged
+        QCOMPARE(applied.size(), std::size_t(2));
+        QCOMPARE(dump(p.model->GetTree()), initial);
+        p.controller->Redo();
+        QCOMPARE(dump(p.model->GetTree()), moved);
+        p.controller->Undo();
+        p.model->setData(p.at({1, 0}), "Z");
+        QCOMPARE(p.history->rowCount(), 3);  // the undone snapshot stays
+        QCOMPARE(p.history->GetCurrentIndex().row(), 0);
+    }
+
+    void nothingIsStoredWhileApplying() {
+        Personal p;
+        p.controller->StoreState("one");
+        const ui::CustomRangeTreeModelController* controller = p.controller.get();
+        bool storedDuringApply = true;
+        connect(p.controller.get(), &CustomRangeTreeModelController::snapshotApplied, this, [&]() {
+            storedDuringApply =
+                const_cast<CustomRangeTreeModelController*>(controller)->StoreState("x") != nullptr;
+        });
+        p.controller->Undo();
+        QVERIFY(!storedDuringApply);
+        QCOMPARE(p.history->rowCount(), 2);
+    }
+
+    void unreadableStoredTree() {
+        ui::settingsHelper::memorizeCustomRangeTree("<CorvaneTree><folder name=\"broken");
+        CustomRangeTreeModelController controller;
+        auto* model = controller.GetCustomRangeTreeModel();
+        QCOMPARE(model->data(model->index(0, 0), Qt::EditRole).toString(),
+                 QString("Predefined Patterns"));
+        const QString backup = controller.GetUnreadableTreeBackupPath();
+        QVERIFY(!backup.isEmpty());
+        QVERIFY(backup.startsWith(ui::settingsHelper::writablePath()));
+        QFile file(backup);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("<CorvaneTree><folder name=\"broken"));
+        const QString problem = controller.TakeLoadProblem();
+        QVERIFY(problem.contains(QDir::toNativeSeparators(backup)));
+        QVERIFY(controller.TakeLoadProblem().isEmpty());  // told once
+    }
+
+    void historyTableRowsAndSignals() {
+        CustomRangeTreeHistoryTableModel history;
+        QAbstractItemModelTester tester(&history,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const Tree tree = treeFromXml(personalXml());
+        QSignalSpy selected(&history, &CustomRangeTreeHistoryTableModel::snapshotSelected);
+        int changed = 0;
+        connect(&history, &CustomRangeTreeHistoryTableModel::snapshotChanged, this,
+                [&changed]() { ++changed; });
+        for (int i = 0; i < 3; ++i) history.PushTree(tree, QString("push %1").arg(i));
+        QCOMPARE(history.rowCount(), 3);
+        QCOMPARE(history.columnCount(), 5);
+        QCOMPARE(history.data(history.index(0, 1)).toString(), QString("push 2"));
+        QCOMPARE(history.data(history.index(2, 1)).toString(), QString("push 0"));
+        QCOMPARE(history.data(history.index(0, 2)).toString(), QString("4"));  // folders
+        QCOMPARE(history.data(history.index(0, 3)).toString(), QString("8"));  // top ranges
+        QCOMPARE(history.data(history.index(0, 4)).toString(), QString("2"));  // groups
+        QVERIFY(QRegExp("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d")
+                    .exactMatch(history.data(history.index(0, 0)).toString()));
+        QCOMPARE(history.headerData(1, Qt::Horizontal).toString(), QString("Change Message"));
+        QVERIFY(!history.data(history.index(0, 1), Qt::EditRole).isValid());
+        QCOMPARE(selected.count(), 3);
+        QCOMPARE(history.GetCurrentIndex().row(), 0);
+        history.Undo();
+        QCOMPARE(selected.last().at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(history.GetCurrentIndex().row(), 1);
+        history.Undo();
+        history.Undo();  // at the oldest: still announced
+        QCOMPARE(changed, 3);
+        QCOMPARE(history.GetCurrentIndex().row(), 2);
+        history.SelectSnapshot(history.index(0, 3));
+        QCOMPARE(history.GetCurrentIndex().row(), 0);
+        QVERIFY(history.UndoPossible());
+        QVERIFY(!history.RedoPossible());
+    }
+
+    void proxyNamesTheRowWhenColumnZeroIsHidden() {
+        class HideTime : public CustomRangeTreeHistorySortFilterTableModel {
+        protected:
+            bool filterAcceptsColumn(int column, const QModelIndex&) const override {
+                return column != 0;
+            }
+        };
+        CustomRangeTreeHistoryTableModel history;
+        HideTime proxy;
+        proxy.setSourceModel(&history);
+        QAbstractItemModelTester tester(&proxy,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy selected(&proxy, &CustomRangeTreeHistorySortFilterTableModel::snapshotSelected);
+        const Tree tree = treeFromXml(personalXml());
+        history.PushTree(tree, "a");
+        history.PushTree(tree, "b");
+        QCOMPARE(selected.count(), 2);
+        QVERIFY(selected.last().at(0).value<QModelIndex>().isValid());
+        QCOMPARE(proxy.GetCurrentIndex().row(), 0);
+        QCOMPARE(proxy.GetCurrentIndex().column(), 0);
+        QCOMPARE(proxy.data(proxy.GetCurrentIndex()).toString(), QString("b"));
+        proxy.SelectSnapshot(proxy.index(1, 0));
+        QCOMPARE(proxy.GetCurrentIndex().row(), 1);
+        QCOMPARE(selected.last().at(0).value<QModelIndex>().row(), 1);
+    }
+};
+
+CORVANE_QTEST_MAIN(CustomRangeTreeControllerTest)
+#include "customRangeTreeControllerTest.moc"
