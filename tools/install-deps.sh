@@ -16,6 +16,7 @@ packages=(
   clang-14 clang libclang-rt-14-dev
   xvfb xauth
   fonts-dejavu-core
+  openssl fonts-roboto-unhinted
 )
 
 missing=()

@@ -96,8 +96,10 @@ private slots:
 
     void listsTheLibrariesOfThisBuildInOrder() {
         ui::AboutDialog dialog;
-        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
-                                                   "Qt Advanced Docking System", "Chart.js"}));
+        QCOMPARE(entryLabels(dialog),
+                 (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
+                              "Qt Advanced Docking System", "Chart.js",
+                              "Roboto (Apache-2.0)"}));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("licenseList"));
@@ -140,6 +142,10 @@ private slots:
         QTest::newRow("Chart.js") << "Chart.js"
                                   << ":/resources/licenses/chartjs.txt" << QString()
                                   << "Chart.js Contributors";
+        QTest::newRow("Roboto") << "Roboto (Apache-2.0)"
+                                << ":/resources/licenses/roboto.txt"
+                                << "/usr/share/doc/fonts-roboto-unhinted/copyright"
+                                << "Apache";
     }
     void clickingAnEntryShowsItsText() {
         QFETCH(QString, label);
