@@ -22,6 +22,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
+#include "ui/view/rangeInput/handRangeTextWidgets.h"
 
 using backend::range::ColorPair;
 using backend::range::TreeNode;
@@ -156,6 +157,36 @@ private slots:
         }
     }
 
+    // The range line paints itself, then its delegate over it: setting the delegate paints at
+    // once, and removing it leaves the line edit alone.
+    void rangeLineSetDelegate() {
+        backend::range::Tree tree;
+        auto* top = tree.GetRoot().AddChild<TreeRangeNode>("Top", false, kRed);
+        auto* child = top->AddChild<TreeRangeNode>("Kid", false, kBlue);
+        ui::HandRangeModelController controller(*child);
+        ui::HandRangeLine line;
+        line.resize(600, 24);
+        line.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&line));
+        auto* delegate = new ui::HandRangeLineDelegate(&controller, &line);
+        QCOMPARE(delegate->GetReservedSpace(), -1);
+        QVERIFY(line.GetDelegate() == nullptr);
+        line.SetDelegate(delegate);
+        QVERIFY(line.GetDelegate() == delegate);
+        QVERIFY(delegate->GetReservedSpace() > 0);  // painted without an event loop turn
+        QCOMPARE(delegate->GetShownName(), QString("Kid"));
+
+        QFont bold = line.font();
+        bold.setWeight(75);
+        const int x = 600 - 10 - QFontMetrics(bold).horizontalAdvance("Kid") - 10;
+        const QColor withDelegate = line.grab().toImage().pixelColor(x + 3 + 5, 12);
+        QVERIFY(withDelegate.blue() > withDelegate.red() + 40);
+
+        line.SetDelegate(nullptr);
+        const QColor without = line.grab().toImage().pixelColor(x + 3 + 5, 12);
+        QVERIFY2(!(without.blue() > without.red() + 40), "no swatch without a delegate");
+    }
+
     // A steady name writes its padding once; a renamed range writes it again.
     void lineStyleSheetWrittenOnce() {
         backend::range::Tree tree;
@@ -209,19 +240,20 @@ private slots:
             model.appendRow(item);
             return model.index(model.rowCount() - 1, 0);
         };
-        const QModelIndex folderRow = addRow(folder, "Folder");
+        const QModelIndex folderRow = addRow(folder, "<b>F &amp; G</b>");
         const QModelIndex emptyRow = addRow(empty, "Empty one");
-        const QModelIndex fullRow = addRow(full, "<b>Full one</b>");
+        const QModelIndex fullRow = addRow(full, "<i>Full</i> & one");
         const QModelIndex groupRow = addRow(group, "Group");
 
         ui::HandRangeTreeItemGroupDelegate delegate(true);
         QStyleOptionViewItem option;
         option.decorationSize = QSize(16, 16);
-        QCOMPARE(delegate.rowText(option, folderRow), QString("Folder"));
+        // Folder rows come as markup from the model; range names are plain text and get escaped.
+        QCOMPARE(delegate.rowText(option, folderRow), QString("<b>F &amp; G</b>"));
         QCOMPARE(delegate.rowText(option, emptyRow),
                  QString("Empty one<span style=\"color:#666;\"> - empty</i>"));
         QCOMPARE(delegate.rowText(option, fullRow),
-                 QString("<b>Full one</b><span style=\"color:#666;\"> - KK+</i>"));
+                 QString("&lt;i&gt;Full&lt;/i&gt; &amp; one<span style=\"color:#666;\"> - KK+</i>"));
         QVERIFY(delegate.rowText(option, groupRow).endsWith(" - KK</i>"));
         ui::HandRangeTreeItemGroupDelegate plain(false);
         QCOMPARE(plain.rowText(option, emptyRow), QString("Empty one"));

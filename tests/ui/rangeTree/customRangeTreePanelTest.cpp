@@ -17,6 +17,7 @@
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
 #include "ui/rangeTree/rangeTreeTestSupport.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeTree/customRangeTreeHistoryTableView.h"
 #include "ui/view/rangeTree/customRangeTreeViewController.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
@@ -121,6 +122,22 @@ private slots:
             QCOMPARE(p.button("use")->toolTip(),
                      QString("Copy the range (including groups) and use it as current range"));
         }
+    }
+
+    // The panel's rows are painted by the range tree delegate with the range text after the name.
+    void rowsShowTheRangeText() {
+        Panel p;
+        auto* delegate =
+            dynamic_cast<ui::HandRangeTreeItemGroupDelegate*>(p.panel->GetView()->itemDelegate());
+        QVERIFY(delegate != nullptr);
+        QStyleOptionViewItem option;
+        option.decorationSize = QSize(16, 16);
+        const QModelIndex range = p.at({1, 2});
+        const QString text = delegate->rowText(option, range);
+        QVERIFY2(text.startsWith(p.name(range).toHtmlEscaped() +
+                                 QString("<span style=\"color:#666;\"> - ")),
+                 qPrintable(text));
+        QVERIFY(text.endsWith("</i>"));
     }
 
     void storeIntoAFolderOpensTheEditor() {

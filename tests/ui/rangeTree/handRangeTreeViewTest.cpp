@@ -12,6 +12,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/treeNodeMimeData.h"
 #include "ui/rangeTree/rangeTreeTestSupport.h"
+#include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeTree/handRangeTreeHover.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
 
@@ -244,6 +245,13 @@ private slots:
         QVERIFY(!view->acceptDrops());
         QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(view->selectionModel()->isSelected(t.at({1, 2})));
+        // Rows are painted by the range tree delegate, range text included.
+        auto* delegate = dynamic_cast<ui::HandRangeTreeItemGroupDelegate*>(view->itemDelegate());
+        QVERIFY(delegate != nullptr);
+        QStyleOptionViewItem option;
+        option.decorationSize = QSize(16, 16);
+        QVERIFY(delegate->rowText(option, t.at({1, 2}))
+                    .contains("<span style=\"color:#666;\"> - "));
         QCOMPARE(picked.count(), 0);
         view->selectionModel()->select(t.at({1, 4}), QItemSelectionModel::ClearAndSelect);
         QCOMPARE(picked.count(), 1);

@@ -196,13 +196,17 @@ QString HandRangeTreeItemGroupDelegate::rowText(const QStyleOptionViewItem& opti
     initStyleOption(&initialised, index);
     QString text = initialised.text;
     const backend::range::TreeNode* node = treeNodeOf(index);
+    // Folder rows arrive as ready-made markup; every other row carries the plain name, which the
+    // rich-text painter must not read as markup.
+    if (!node || node->GetNodeType() != backend::range::TreeNodeType::Folder)
+        text = text.toHtmlEscaped();
     if (showRangeText_ && node && node->GetNodeType() == backend::range::TreeNodeType::Range) {
         const auto* rangeNode = static_cast<const backend::range::TreeRangeNode*>(node);
         QString rangeText = QString::fromStdString(
             backend::range::HandRangeStringAccessor(rangeNode->GetRange()).GetUserString());
         if (rangeText.isEmpty()) rangeText = QStringLiteral("empty");
-        text +=
-            QStringLiteral("<span style=\"color:#666;\"> - ") + rangeText + QStringLiteral("</i>");
+        text += QStringLiteral("<span style=\"color:#666;\"> - ") + rangeText.toHtmlEscaped() +
+                QStringLiteral("</i>");
     }
     return text;
 }

@@ -1,9 +1,11 @@
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QTextCursor>
 
 #include "ui/model/handRange/handRangeTextModel.h"
+#include "ui/view/rangeDelegates/handRangeDelegates.h"
 
 namespace ui {
 
@@ -24,6 +26,17 @@ void HandRangeLine::SetModel(HandRangeTextModel *model) {
           &HandRangeLine::setText);
   if (model->GetText() != text())
     QLineEdit::setText(model->GetText());
+}
+
+void HandRangeLine::SetDelegate(const HandRangeLineDelegate *delegate) {
+  lineDelegate = delegate;
+  repaint();
+}
+
+void HandRangeLine::paintEvent(QPaintEvent *event) {
+  QLineEdit::paintEvent(event);
+  if (lineDelegate != nullptr)
+    lineDelegate->paintEvent(event);
 }
 
 void HandRangeLine::setText(QString newText) {

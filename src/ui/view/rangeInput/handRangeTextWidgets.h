@@ -11,6 +11,7 @@
 namespace ui {
 
 class HandRangeTextModel;
+class HandRangeLineDelegate;
 
 class HandRangeLine : public QLineEdit {
   Q_OBJECT
@@ -18,6 +19,10 @@ public:
   explicit HandRangeLine(QWidget *parent = nullptr);
   void SetModel(HandRangeTextModel *model);
   HandRangeTextModel *GetModel() const { return textModel; }
+  // The painter of the range name drawn over the line's right end (not owned;
+  // null: the line edit alone). Setting it repaints at once.
+  void SetDelegate(const HandRangeLineDelegate *delegate);
+  const HandRangeLineDelegate *GetDelegate() const { return lineDelegate; }
 
 signals:
   void changedTextSubmitted();
@@ -31,9 +36,11 @@ private slots:
 protected:
   void focusOutEvent(QFocusEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
 
 private:
   HandRangeTextModel *textModel = nullptr;
+  const HandRangeLineDelegate *lineDelegate = nullptr;
 };
 
 class HandRangeMultiLine : public QTextEdit {

@@ -23,7 +23,7 @@
 #include "ui/utility/styleHelper.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
 #include "ui/view/rangeTree/noteDialog.h"
-#include "ui/view/rangeTree/richTextTreeItemDelegate.h"
+#include "ui/view/rangeDelegates/handRangeDelegates.h"
 
 namespace ui {
 
@@ -115,7 +115,7 @@ public:
         view = new HandRangeTreeView(q);
         view->setObjectName(QStringLiteral("customRangeTreeView"));
         view->setModel(model);
-        view->setItemDelegate(new RichTextTreeItemDelegate(view));
+        view->setItemDelegate(new HandRangeTreeItemGroupDelegate(true, view));
         layout->addWidget(view);
         auto* buttonArea = new QWidget(q);
         auto* grid = new QGridLayout(buttonArea);

@@ -7,7 +7,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
-#include "ui/view/rangeTree/richTextTreeItemDelegate.h"
+#include "ui/view/rangeDelegates/handRangeDelegates.h"
 
 namespace ui {
 
@@ -21,7 +21,7 @@ HandRangeTreeHover::HandRangeTreeHover(HandRangeTreeModel* model, QWidget* ancho
     view = new HandRangeTreeView(this);
     view->SetPickOnly(true);
     view->setModel(model);
-    view->setItemDelegate(new RichTextTreeItemDelegate(view));
+    view->setItemDelegate(new HandRangeTreeItemGroupDelegate(true, view));
     view->expandAll();
     layout->addWidget(view);
     const QModelIndex selected = model->GetSelectedModelIndex();
