@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(delegate.rowText(option, emptyRow),
                  QString("Empty one<span style=\"color:#666;\"> - empty</i>"));
         QCOMPARE(delegate.rowText(option, fullRow),
-                 QString("&lt;i&gt;Full&lt;/i&gt; &amp; one<span style=\"color:#666;\"> - KK+</i>"));
+                 QString("&lt;i&gt;Full&lt;/i&gt; &amp; one"
+                         "<span style=\"color:#666;\"> - KK+</i>"));
         QVERIFY(delegate.rowText(option, groupRow).endsWith(" - KK</i>"));
         ui::HandRangeTreeItemGroupDelegate plain(false);
         QCOMPARE(plain.rowText(option, emptyRow), QString("Empty one"));
