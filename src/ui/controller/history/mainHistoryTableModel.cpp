@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "backend/evFe/tree.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
@@ -216,6 +217,7 @@ const MainHistorySnapshot* MainHistoryTableModel::PushPlayerName(int player, std
 const MainHistorySnapshot* MainHistoryTableModel::PushEvFeSnapshot(
     const backend::evFe::Tree& tree, const std::vector<const backend::range::Tree*>& rangeTrees) {
     checkTrees(rangeTrees);
+    if (tree.GetRoot() == nullptr) throw std::out_of_range("EV/FE tree without root");
     beginInsertRows(QModelIndex(), 0, 0);
     return pushed(history.PushEvFeMemento(tree, rangeTrees));
 }
