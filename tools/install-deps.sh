@@ -16,6 +16,7 @@ packages=(
   clang-14 clang libclang-rt-14-dev
   xvfb xauth
   fonts-dejavu-core
+  openssl fonts-roboto-unhinted
 )
 
 missing=()
@@ -24,14 +25,53 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# The npm client fetches the charting library below; Debian's package only when none is present.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The charting library of the QML charts is an npm package, never kept in the repository. It is
+# fetched once into a cache outside the source tree (the build reads it from there, see
+# resources/CMakeLists.txt) and accepted only with the integrity pinned in tools/chartjs.pin.
+script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+pin_value() { sed -n "s/^$1=//p" "$script_dir/chartjs.pin"; }
+chartjs_name=$(pin_value name)
+chartjs_version=$(pin_value version)
+chartjs_integrity=$(pin_value integrity)
+chartjs_cache="${CORVANE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/corvane}/chartjs-$chartjs_version"
+chartjs_archive="$chartjs_cache/$chartjs_name-$chartjs_version.tgz"
+
+archive_integrity() { echo "sha512-$(openssl dgst -sha512 -binary "$1" | base64 -w0)"; }
+
+if [ -f "$chartjs_archive" ] && [ "$(archive_integrity "$chartjs_archive")" = "$chartjs_integrity" ] &&
+   [ -f "$chartjs_cache/package/dist/Chart.bundle.js" ]; then
   exit 0
 fi
 
-echo "Installing missing packages: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "Fetching $chartjs_name@$chartjs_version into $chartjs_cache"
+mkdir -p "$chartjs_cache"
+download=$(mktemp -d)
+trap 'rm -rf "$download"' EXIT
+(cd "$download" && npm pack --silent "$chartjs_name@$chartjs_version" >/dev/null)
+fetched="$download/$chartjs_name-$chartjs_version.tgz"
+if [ ! -f "$fetched" ]; then
+  echo "error: npm did not deliver $chartjs_name-$chartjs_version.tgz" >&2
+  exit 1
+fi
+actual=$(archive_integrity "$fetched")
+if [ "$actual" != "$chartjs_integrity" ]; then
+  echo "error: $chartjs_name@$chartjs_version has integrity $actual, expected $chartjs_integrity" >&2
+  exit 1
+fi
+rm -rf "$chartjs_cache/package"
+mv "$fetched" "$chartjs_archive"
+tar -xzf "$chartjs_archive" -C "$chartjs_cache"

@@ -33,14 +33,16 @@ cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPo
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")
 
-# The equity model's job protocol under ThreadSanitizer: a real pool, a gated engine, stops and
-# superseded jobs. A Qt test, so it has a small build folder of its own with the Qt layer (only
-# that target and what it links are built); Qt's own uninstrumented hand-overs are suppressed.
+# The equity and equity evolution models' job protocol under ThreadSanitizer: a real pool, a
+# gated engine, stops and superseded jobs. Qt tests, so they have a small build folder of their
+# own with the Qt layer (only those targets and what they link are built); Qt's own
+# uninstrumented hand-overs are suppressed.
 cmake -S . -B build/tsan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
     -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF
-cmake --build build/tsan-ui -j "$jobs" --target ui_equity_protocol_tests
+cmake --build build/tsan-ui -j "$jobs" --target ui_equity_protocol_tests \
+    ui_equity_evolution_model_tests
 (cd build/tsan-ui && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan-qt.supp" \
-    ctest --output-on-failure -R "^ui_equity_protocol_tests$")
+    ctest --output-on-failure -R "^(ui_equity_protocol_tests|ui_equity_evolution_model_tests)$")
 
 # The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
 # libFuzzer targets (the whole backend, so that it keeps building with clang); each fuzzer runs

@@ -183,6 +183,15 @@ std::optional<QRect> readRect(const Group& group, const QString& key) {
     return std::nullopt;
 }
 
+// Saved states of windows and docking containers; the caller says what goes unrestored.
+std::optional<QByteArray> readByteArray(const Group& group, const QString& key) {
+    if (!group.contains(key)) return std::nullopt;
+    const QVariant value = group.value(key);
+    if (value.type() == QVariant::ByteArray) return value.toByteArray();
+    group.reportUnreadable(key, QStringLiteral("nothing restored"));
+    return std::nullopt;
+}
+
 QString resourceText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -190,6 +199,17 @@ QString resourceText(const QString& path) {
         return QString();
     }
     return QString::fromUtf8(file.readAll());
+}
+
+// A stored text that is not blank, else the built-in one from the resources.
+QString readTextOrResource(const Group& group, const QString& key, const QString& resource,
+                           const QString& resourceName) {
+    if (group.contains(key)) {
+        const auto stored = readString(group, key);
+        if (stored && !stored->trimmed().isEmpty()) return *stored;
+        if (stored) group.reportUnreadable(key, resourceName);
+    }
+    return resourceText(resource);
 }
 
 }  // namespace
@@ -328,13 +348,8 @@ bool colorizeGroupTreeAtInsert() {
 
 QString customRangeTree() {
     Group group(Store::Ini, QStringLiteral("rangeManipulation"));
-    const QString key = QStringLiteral("customRangeTree");
-    if (group.contains(key)) {
-        const auto stored = readString(group, key);
-        if (stored && !stored->trimmed().isEmpty()) return *stored;
-        if (stored) group.reportUnreadable(key, QStringLiteral("the built-in tree"));
-    }
-    return resourceText(builtInRangeTreeResource);
+    return readTextOrResource(group, QStringLiteral("customRangeTree"), builtInRangeTreeResource,
+                              QStringLiteral("the built-in tree"));
 }
 
 void memorizeCustomRangeTree(const QString& rangeTreeXml) {
@@ -491,13 +506,8 @@ void memorizeDownloadedUpdate(const QString& filePath, const QVersionNumber& ver
 
 QString rememberTrainingSets() {
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));
-    const QString key = QStringLiteral("trainingSets");
-    if (group.contains(key)) {
-        const auto stored = readString(group, key);
-        if (stored && !stored->trimmed().isEmpty()) return *stored;
-        if (stored) group.reportUnreadable(key, QStringLiteral("the built-in training sets"));
-    }
-    return resourceText(builtInTrainingSetsResource);
+    return readTextOrResource(group, QStringLiteral("trainingSets"), builtInTrainingSetsResource,
+                              QStringLiteral("the built-in training sets"));
 }
 
 void memorizeTrainingSets(const QString& trainingSetsJson) {
@@ -592,19 +602,13 @@ void memorizeMainWindowAppearance(const QMainWindow* window) {
 
 void rememberMainWindowAppearance(QMainWindow* window) {
     rememberWidgetAppearance(window);
-    QByteArray state;
+    std::optional<QByteArray> state;
     {
         Group group(Store::Native, window->objectName());
-        const QString key = QStringLiteral("dockState");
-        if (!group.contains(key)) return;
-        const QVariant value = group.value(key);
-        if (value.type() != QVariant::ByteArray) {
-            group.reportUnreadable(key, QStringLiteral("nothing restored"));
-            return;
-        }
-        state = value.toByteArray();
+        state = readByteArray(group, QStringLiteral("dockState"));
     }
-    if (!window->restoreState(state)) {
+    if (!state) return;
+    if (!window->restoreState(*state)) {
         qDebug().noquote() << "settings: dock state of" << window->objectName()
                            << "not accepted by the window";
     }
@@ -621,19 +625,13 @@ void memorizeAdvancedDockAppearance(const QString& groupName,
 void rememberAdvancedDockAppearance(const QString& groupName, dock::ContainerWidget& container,
                                     bool& found) {
     found = false;
-    QByteArray state;
+    std::optional<QByteArray> state;
     {
         Group group(Store::Native, groupName);
-        const QString key = QStringLiteral("advancedDockState");
-        if (!group.contains(key)) return;
-        const QVariant value = group.value(key);
-        if (value.type() != QVariant::ByteArray) {
-            group.reportUnreadable(key, QStringLiteral("nothing restored"));
-            return;
-        }
-        state = value.toByteArray();
+        state = readByteArray(group, QStringLiteral("advancedDockState"));
     }
-    found = container.restoreState(state);
+    if (!state) return;
+    found = container.restoreState(*state);
     if (!found) {
         qDebug().noquote() << "settings: docking arrangement of" << groupName
                            << "not accepted by the container";

@@ -9,7 +9,6 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeElementConversion.h"
-#include "backend/range/rangeStringOperations.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "support/qtTestMain.h"
@@ -30,14 +29,9 @@ using ui::HandRangeModelController;
 using Cards = std::set<unsigned long long>;
 namespace helper = ui::discountingCardsHelper;
 
-namespace {
+using rangeTest::rangeOf;
 
-HandRange rangeOf(std::string text) {
-    backend::range::rangeStringOperations::validateText(text);
-    HandRange range;
-    matrixTest::setRange(range, text);
-    return range;
-}
+namespace {
 
 // Ten players, each a tree with one range, and their controllers in player order.
 struct Table {

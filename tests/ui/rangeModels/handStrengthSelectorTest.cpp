@@ -9,7 +9,6 @@
 #include <set>
 
 #include "backend/range/handRange.h"
-#include "backend/range/rangeStringOperations.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeRangeNode.h"
@@ -26,14 +25,9 @@ using Row = HandStrengthSelectorTreeModel::RowInformation;
 using Hands = std::set<unsigned long long>;
 using Settings = QVector<QPair<int, int>>;
 
-namespace {
+using rangeTest::rangeOf;
 
-HandRange rangeOf(std::string text) {
-    backend::range::rangeStringOperations::validateText(text);
-    HandRange range;
-    matrixTest::setRange(range, text);
-    return range;
-}
+namespace {
 
 // The index of the row reached by the labels, from the top level down.
 QModelIndex find(const QAbstractItemModel& model, const QStringList& path) {

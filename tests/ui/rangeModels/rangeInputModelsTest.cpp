@@ -6,7 +6,6 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
-#include "backend/range/rangeStringOperations.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeRangeNode.h"
@@ -25,15 +24,9 @@ using ui::HandRangeManipulationFunctionModel;
 using ui::HandRangeNumberInputModel;
 using ui::HandRangeTextModel;
 
-namespace {
+using rangeTest::rangeOf;
 
-// A range from typed text, normalised as the text model does.
-HandRange rangeOf(std::string text) {
-    backend::range::rangeStringOperations::validateText(text);
-    HandRange range;
-    matrixTest::setRange(range, text);
-    return range;
-}
+namespace {
 
 // The band that the selector itself writes into an empty range.
 HandRange band(double lower, double upper) {

@@ -13,6 +13,7 @@
 #include "backend/range/element.h"
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/rangeStringOperations.h"
 #include "ui/handMatrix/matrixTestSupport.h"
 
 namespace rangeTest {
@@ -95,6 +96,14 @@ inline std::string cardText(const std::vector<unsigned long long>& cards) {
         text += backend::intensiveCalculations::getCardString(card);
     }
     return text;
+}
+
+// A range from typed text, normalised as the text model does.
+inline backend::range::HandRange rangeOf(std::string text) {
+    backend::range::rangeStringOperations::validateText(text);
+    backend::range::HandRange range;
+    matrixTest::setRange(range, text);
+    return range;
 }
 
 inline std::string userText(const backend::range::HandRange& range) {

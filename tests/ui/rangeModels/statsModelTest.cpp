@@ -7,7 +7,6 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeElementConversion.h"
-#include "backend/range/rangeStringOperations.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeRangeNode.h"
@@ -19,16 +18,7 @@ using backend::range::HandRange;
 using backend::range::TreeRangeNode;
 using ui::StatsModel;
 
-namespace {
-
-HandRange rangeOf(std::string text) {
-    backend::range::rangeStringOperations::validateText(text);
-    HandRange range;
-    matrixTest::setRange(range, text);
-    return range;
-}
-
-}  // namespace
+using rangeTest::rangeOf;
 
 class StatsModelTest : public QObject {
     Q_OBJECT

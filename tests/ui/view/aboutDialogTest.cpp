@@ -96,8 +96,10 @@ private slots:
 
     void listsTheLibrariesOfThisBuildInOrder() {
         ui::AboutDialog dialog;
-        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
-                                                   "Qt Advanced Docking System"}));
+        QCOMPARE(entryLabels(dialog),
+                 (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
+                              "Qt Advanced Docking System", "Chart.js",
+                              "Roboto (Apache-2.0)"}));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("licenseList"));
@@ -136,6 +138,14 @@ private slots:
             << ":/resources/licenses/qt-advanced-docking-system.txt"
             << "/usr/share/doc/libqt-advanced-docking-system-dev/copyright"
             << "Upstream-Name: Qt-Advanced-Docking-System";
+        // Unpacked by the build from the pinned npm package, not from a system file.
+        QTest::newRow("Chart.js") << "Chart.js"
+                                  << ":/resources/licenses/chartjs.txt" << QString()
+                                  << "Chart.js Contributors";
+        QTest::newRow("Roboto") << "Roboto (Apache-2.0)"
+                                << ":/resources/licenses/roboto.txt"
+                                << "/usr/share/doc/fonts-roboto-unhinted/copyright"
+                                << "Apache";
     }
     void clickingAnEntryShowsItsText() {
         QFETCH(QString, label);

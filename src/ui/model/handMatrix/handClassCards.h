@@ -59,10 +59,6 @@ constexpr unsigned blockedSuitPairs(unsigned long long cards, int highRank, int 
     return blocked;
 }
 
-constexpr int countBits(unsigned value) {
-    return __builtin_popcount(value);
-}
-
 // "23456789TJQKA"[rank]
 constexpr char rankLetter(int rank) {
     return "23456789TJQKA"[rank];

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/algorithms/bitAlgorithms.h"
 #include "backend/range/handRange.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
@@ -126,7 +127,7 @@ bool HandMatrixGroupModelPrivate::computeCell(int cell, const Snapshot* snapshot
             for (const auto& [weight, group] : shown.groups) {
                 const unsigned suits =
                     static_cast<unsigned>((*group)[static_cast<std::size_t>(index)].suits.suits);
-                const int liveCount = handClassCards::countBits(suits & live);
+                const int liveCount = backend::algorithms::getNumberOfSetBits(suits & live);
                 share += liveCount * weight / 1000.0;
                 if (shown.current && liveCount >= 1) {
                     weightSum += static_cast<long long>(weight) * liveCount;
@@ -141,14 +142,9 @@ bool HandMatrixGroupModelPrivate::computeCell(int cell, const Snapshot* snapshot
         item.weight = count > 0 ? static_cast<int>(weightSum / count) : 0;
 
         if (weightGroupModel != nullptr) {
-            if (const HandRangeWeightGroupInfo* info =
-                    weightGroupModel->GetWeightGroupInfo(item.weight)) {
-                item.weightColorFrom = info->style.from;
-                item.weightColorTo = info->style.to;
-            } else {
-                item.weightColorFrom = rangeColors::missingWeightColorFrom();
-                item.weightColorTo = rangeColors::missingWeightColorTo();
-            }
+            const HandRangeWeightGroupStyle style = weightGroupModel->GetWeightStyle(item.weight);
+            item.weightColorFrom = style.from;
+            item.weightColorTo = style.to;
         }
     }
 

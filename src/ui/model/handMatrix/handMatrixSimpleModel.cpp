@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "backend/algorithms/bitAlgorithms.h"
 #include "backend/range/handRange.h"
 #include "ui/model/handMatrix/handClassCards.h"
 #include "ui/model/handMatrix/suitTableModels.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
-#include "ui/model/handRange/rangeColors.h"
 
 namespace ui {
 
@@ -49,7 +49,7 @@ void HandMatrixSimpleModelPrivate::computeCell(int cell, const Groups& groups) {
     for (const auto& [weight, group] : groups) {
         const unsigned suits =
             static_cast<unsigned>((*group)[static_cast<std::size_t>(index)].suits.suits);
-        const int liveCount = handClassCards::countBits(suits & live);
+        const int liveCount = backend::algorithms::getNumberOfSetBits(suits & live);
         share += liveCount * weight / 1000.0;
         weightSum += static_cast<long long>(weight) * liveCount;
         count += liveCount;
@@ -58,14 +58,9 @@ void HandMatrixSimpleModelPrivate::computeCell(int cell, const Groups& groups) {
     item.weight = count > 0 ? static_cast<int>(weightSum / count) : 0;
 
     if (weightGroupModel != nullptr) {
-        if (const HandRangeWeightGroupInfo* info =
-                weightGroupModel->GetWeightGroupInfo(item.weight)) {
-            item.weightColorFrom = info->style.from;
-            item.weightColorTo = info->style.to;
-        } else {
-            item.weightColorFrom = rangeColors::missingWeightColorFrom();
-            item.weightColorTo = rangeColors::missingWeightColorTo();
-        }
+        const HandRangeWeightGroupStyle style = weightGroupModel->GetWeightStyle(item.weight);
+        item.weightColorFrom = style.from;
+        item.weightColorTo = style.to;
     }
 }
 

@@ -181,13 +181,9 @@ void SuitInfoTableModel::setCards(SuitTableItemInfo& cell, int bit) const {
 
 void SuitInfoTableModel::takeWeightColors(SuitTableItemInfo& cell, int weight) const {
     if (weightGroupModel == nullptr) return;
-    if (const HandRangeWeightGroupInfo* info = weightGroupModel->GetWeightGroupInfo(weight)) {
-        cell.weightColorFrom = info->style.from;
-        cell.weightColorTo = info->style.to;
-    } else {
-        cell.weightColorFrom = rangeColors::missingWeightColorFrom();
-        cell.weightColorTo = rangeColors::missingWeightColorTo();
-    }
+    const HandRangeWeightGroupStyle style = weightGroupModel->GetWeightStyle(weight);
+    cell.weightColorFrom = style.from;
+    cell.weightColorTo = style.to;
 }
 
 void SuitInfoTableModel::updateNodeCell(int bit, int possible, unsigned blocked) {

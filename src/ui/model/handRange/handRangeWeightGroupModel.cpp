@@ -99,6 +99,12 @@ const HandRangeWeightGroupInfo* HandRangeWeightGroupModel::GetWeightGroupInfo(in
     return nullptr;
 }
 
+HandRangeWeightGroupStyle HandRangeWeightGroupModel::GetWeightStyle(int weight) const {
+    if (const HandRangeWeightGroupInfo* info = GetWeightGroupInfo(weight)) return info->style;
+    return HandRangeWeightGroupStyle(rangeColors::missingWeightColorFrom(),
+                                     rangeColors::missingWeightColorTo());
+}
+
 int HandRangeWeightGroupModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
     return static_cast<int>(rows.size());

@@ -55,6 +55,9 @@ public:
     const HandRangeWeightGroupInfo* GetCurrentWeightGroup() const;
     // The first row of that weight, null when there is none.
     const HandRangeWeightGroupInfo* GetWeightGroupInfo(int weight) const;
+    // The colours a cell of that weight shows: its row's, or the fixed pair for a weight no row
+    // has.
+    HandRangeWeightGroupStyle GetWeightStyle(int weight) const;
     int GetCurrentRow() const { return currentRow; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

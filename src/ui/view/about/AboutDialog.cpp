@@ -63,6 +63,8 @@ QVector<AboutDialog::License> AboutDialog::licenses() {
         {QStringLiteral("nlohmann JSON"), QStringLiteral(":/resources/licenses/nlohmann-json.txt")},
         {QStringLiteral("Qt Advanced Docking System"),
          QStringLiteral(":/resources/licenses/qt-advanced-docking-system.txt")},
+        {QStringLiteral("Chart.js"), QStringLiteral(":/resources/licenses/chartjs.txt")},
+        {QStringLiteral("Roboto (Apache-2.0)"), QStringLiteral(":/resources/licenses/roboto.txt")},
     };
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "ui/model/handMatrix/suitTableModels.h"
@@ -114,10 +115,7 @@ void SuitTableItemDelegateBase::paintStandardBackground(QPainter* painter,
     pen.setWidth(0);
     painter->setPen(pen);
     painter->setBrush(gradient);
-    const QRect& rect = option.rect;
-    painter->drawRoundedRect(
-        QRect(rect.left() + 1, rect.top() + 1, rect.width() - 2, rect.height() - 2), 5, 5,
-        Qt::AbsoluteSize);
+    painter->drawRoundedRect(getPaintingRect(option.rect), 5, 5, Qt::AbsoluteSize);
 }
 
 void SuitTableItemDelegateBase::paintWeightBar(QPainter* painter,
@@ -129,6 +127,26 @@ void SuitTableItemDelegateBase::paintWeightBar(QPainter* painter,
     }
     drawHelper::drawWeightBars(*painter, getPaintingRect(option.rect), item->weight,
                                item->weightColorFrom, item->weightColorTo);
+}
+
+void SuitTableItemDelegateBase::paintInfoCell(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+    const std::function<bool(const SuitTableItemInfo&)>& paintFill) const {
+    const SuitTableItemInfo* item = itemOf(index);
+    if (item == nullptr) {
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    if (isDisabled(*item)) {
+        painter->setOpacity(0.05);
+    } else {
+        painter->setOpacity(1.0);
+        if (!paintFill(*item)) painter->setOpacity(0.4);
+    }
+    paintSuitSymbols(painter, option, index);
+    paintWeightBar(painter, option, index);
+    painter->restore();
 }
 
 void SuitSelectionTableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -150,26 +168,14 @@ void SuitInfoTableSimpleItemDelegate::paint(QPainter* painter, const QStyleOptio
 
 void SuitInfoTableGroupItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
-    const SuitTableItemInfo* item = itemOf(index);
-    if (item == nullptr) {
-        return;
-    }
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    if (isDisabled(*item)) {
-        painter->setOpacity(0.05);
-    } else {
-        const double total = totalOf(*item);
-        if (!item->groupWeights.empty() && total != 0.0) {
-            painter->setOpacity(1.0);
-            paintGroupGradients(painter, item, getPaintingRect(option.rect), total);
-        } else {
-            painter->setOpacity(0.4);
+    paintInfoCell(painter, option, index, [&](const SuitTableItemInfo& item) {
+        const double total = totalOf(item);
+        if (item.groupWeights.empty() || total == 0.0) {
+            return false;
         }
-    }
-    paintSuitSymbols(painter, option, index);
-    paintWeightBar(painter, option, index);
-    painter->restore();
+        paintGroupGradients(painter, &item, getPaintingRect(option.rect), total);
+        return true;
+    });
 }
 
 QPixmap SuitInfoTableGroupItemDelegate::getColorPairPixmap(const QColor& from, const QColor& to,
@@ -217,31 +223,18 @@ QPixmap SuitInfoTableEquityItemDelegate::getEquityPixmap(double equity, const QR
 
 void SuitInfoTableEquityItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                             const QModelIndex& index) const {
-    const SuitTableItemInfo* item = itemOf(index);
-    if (item == nullptr) {
-        return;
-    }
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    if (isDisabled(*item)) {
-        painter->setOpacity(0.05);
-    } else {
-        const double equity =
-            item->sampleCombinations > 0
-                ? (item->winCombinations + item->splitCombinations) / item->sampleCombinations
-                : 0.0;
-        if (!item->groupWeights.empty() && item->sampleCombinations != 0.0 &&
-            totalOf(*item) != 0.0) {
-            painter->setOpacity(1.0);
-            painter->drawPixmap(option.rect, getEquityPixmap(equity, option.rect,
-                                                             drawHelper::deviceRatioOf(*painter)));
-        } else {
-            painter->setOpacity(0.4);
+    paintInfoCell(painter, option, index, [&](const SuitTableItemInfo& item) {
+        if (item.groupWeights.empty() || item.sampleCombinations == 0.0 || totalOf(item) == 0.0) {
+            return false;
         }
-    }
-    paintSuitSymbols(painter, option, index);
-    paintWeightBar(painter, option, index);
-    painter->restore();
+        const double equity =
+            item.sampleCombinations > 0
+                ? (item.winCombinations + item.splitCombinations) / item.sampleCombinations
+                : 0.0;
+        painter->drawPixmap(
+            option.rect, getEquityPixmap(equity, option.rect, drawHelper::deviceRatioOf(*painter)));
+        return true;
+    });
 }
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "ui/view/handMatrix/resizingDelegate.h"
 
@@ -43,6 +44,13 @@ protected:
                                  const QModelIndex& index) const;
     void paintWeightBar(QPainter* painter, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const;
+
+    // The frame shared by the equity and group looks: a disabled cell is faint; otherwise
+    // paintFill draws the background at full opacity and says whether it did (a cell it leaves
+    // empty is half faint); then the suit symbols and the weight bar on top.
+    void paintInfoCell(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index,
+                       const std::function<bool(const SuitTableItemInfo&)>& paintFill) const;
 
     static const SuitTableItemInfo* itemOf(const QModelIndex& index);
     static bool isDisabled(const SuitTableItemInfo& item);

@@ -1,0 +1,227 @@
+// The equity evolution chart on the offscreen platform with Qt Quick's software renderer: one
+// chart's update plus paint, one animation frame, and the longest block of the GUI thread while
+// ten charts take one result each.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QVariant>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <random>
+
+#include "ui/model/equity/equityEvolutionPlayerResultModel.h"
+
+namespace {
+
+// One chart filling the window; feed() writes new bars and animates to them.
+const char* const kSingleChartScene = R"(
+import QtQuick 2.15
+Item {
+    id: root
+    width: 600
+    height: 300
+    property alias chart: graph
+    property int paints: 0
+    property int seed: 1
+    function feed() {
+        var datasets = graph.chartData.datasets;
+        for (var bar = 0; bar < 52; ++bar) {
+            seed = (seed * 1103515245 + 12345) % 2147483648;
+            datasets[bar % 4].data[bar] = 20 + (seed % 6000) / 100;
+        }
+        graph.animateToNewData();
+    }
+    EquityEvolutionGraph {
+        id: graph
+        anchors.fill: parent
+        playerName: "Player 1"
+        onPainted: ++root.paints
+    }
+}
+)";
+
+const char* const kGridScene = R"(
+import QtQuick 2.15
+Item {
+    width: 1200
+    height: 900
+    property alias grid: grid
+    EquityEvolutionGraphGrid {
+        id: grid
+        anchors.fill: parent
+    }
+}
+)";
+
+struct Scene {
+    // contextProperties are set before the scene is created.
+    explicit Scene(const char* source, const QVariantMap& contextProperties = {}) {
+        for (auto property = contextProperties.begin(); property != contextProperties.end();
+             ++property) {
+            view.rootContext()->setContextProperty(property.key(), property.value());
+        }
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        QQmlComponent component(view.engine());
+        component.setData(source, QUrl(QStringLiteral("qrc:/resources/qml/benchScene.qml")));
+        root = qobject_cast<QQuickItem*>(component.create(view.rootContext()));
+        if (root == nullptr) {
+            qFatal("%s", qPrintable(component.errorString()));
+        }
+        view.setContent(component.url(), nullptr, root);
+        view.resize(static_cast<int>(root->width()), static_cast<int>(root->height()));
+        view.show();
+    }
+
+    // Runs the event loop until condition holds; returns the longest single pass in ms.
+    template <class Condition>
+    double runUntil(Condition condition) {
+        double longest = 0.0;
+        QElapsedTimer pass;
+        while (!condition()) {
+            pass.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+        }
+        return longest;
+    }
+
+    QQuickView view;
+    QQuickItem* root = nullptr;
+};
+
+QObject* chartOf(const Scene& scene) {
+    return scene.root->property("chart").value<QObject*>();
+}
+
+bool settled(QObject* chart) {
+    return !chart->property("animationRunning").toBool() &&
+           chart->property("jsChart").value<QJSValue>().isObject();
+}
+
+void waitSettled(Scene& scene, QObject* chart) {
+    scene.runUntil([&] { return settled(chart); });
+}
+
+// Update (new bars, layout, targets) plus the paint that draws them, rasterised.
+void BM_EvolutionChartUpdateAndPaint(benchmark::State& state) {
+    Scene scene(kSingleChartScene);
+    QObject* chart = chartOf(scene);
+    chart->setProperty("animationDuration", 0);
+    waitSettled(scene, chart);
+    for (auto _ : state) {
+        const int paints = scene.root->property("paints").toInt();
+        QMetaObject::invokeMethod(scene.root, "feed");
+        scene.runUntil(
+            [&] { return scene.root->property("paints").toInt() > paints && settled(chart); });
+    }
+}
+BENCHMARK(BM_EvolutionChartUpdateAndPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The script part alone: new bars and the chart's update, without painting.
+void BM_EvolutionChartUpdateOnly(benchmark::State& state) {
+    Scene scene(kSingleChartScene);
+    QObject* chart = chartOf(scene);
+    waitSettled(scene, chart);
+    // The animation started by the first feed stays running: no paint follows any feed.
+    chart->setProperty("animationDuration", 1e9);
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(scene.root, "feed");
+    }
+}
+BENCHMARK(BM_EvolutionChartUpdateOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One animation frame: a new progress and the paint at it.
+void BM_EvolutionChartAnimationFrame(benchmark::State& state) {
+    Scene scene(kSingleChartScene);
+    QObject* chart = chartOf(scene);
+    chart->setProperty("animationDuration", 0);
+    waitSettled(scene, chart);
+    QMetaObject::invokeMethod(scene.root, "feed");
+    waitSettled(scene, chart);
+    double progress = 0.3;
+    for (auto _ : state) {
+        progress = progress > 0.5 ? 0.3 : 0.7;
+        const int paints = scene.root->property("paints").toInt();
+        chart->setProperty("chartAnimationProgress", progress);
+        scene.runUntil([&] { return scene.root->property("paints").toInt() > paints; });
+    }
+}
+BENCHMARK(BM_EvolutionChartAnimationFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Ten charts take one result each: the longest pass of the event loop until all of them have
+// taken it and settled (counter longest_block_ms, the largest over all iterations).
+void BM_TenChartsTakeOneResult(benchmark::State& state) {
+    std::array<std::unique_ptr<ui::EquityEvolutionPlayerResultModel>, 10> models;
+    QVariantList modelList;
+    QVariantList names;
+    QVariantList ticked;
+    for (std::size_t player = 0; player < models.size(); ++player) {
+        models[player] = std::make_unique<ui::EquityEvolutionPlayerResultModel>();
+        modelList << QVariant::fromValue(static_cast<QObject*>(models[player].get()));
+        names << QStringLiteral("Player %1").arg(player + 1);
+        ticked << true;
+    }
+    Scene grid(kGridScene, {{QStringLiteral("resultModels"), modelList},
+                            {QStringLiteral("playerNames"), names},
+                            {QStringLiteral("playersToEvaluate"), ticked}});
+    QObject* gridItem = grid.root->property("grid").value<QObject*>();
+    QMetaObject::invokeMethod(gridItem, "updatePlayersToEvaluate");
+
+    auto chartAt = [&](int k) {
+        QVariant chart;
+        QMetaObject::invokeMethod(gridItem, "chartAt", Q_RETURN_ARG(QVariant, chart),
+                                  Q_ARG(QVariant, k));
+        return chart.value<QObject*>();
+    };
+    auto allSettled = [&] {
+        QVariant pending;
+        QMetaObject::invokeMethod(gridItem, "hasPending", Q_RETURN_ARG(QVariant, pending));
+        if (pending.toBool()) {
+            return false;
+        }
+        for (int k = 0; k < 10; ++k) {
+            QObject* chart = chartAt(k);
+            if (chart == nullptr || !settled(chart)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    grid.runUntil(allSettled);
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> share(0.2, 0.8);
+    double longest = 0.0;
+    for (auto _ : state) {
+        for (auto& model : models) {
+            ui::EquityEvolutionPlayerResultModel::Bars bars{};
+            for (auto& bar : bars) {
+                bar = {share(random), 0.0, 1.0};
+            }
+            model->Update(bars);
+        }
+        longest = std::max(longest, grid.runUntil(allSettled));
+    }
+    state.counters["longest_block_ms"] = longest;
+}
+BENCHMARK(BM_TenChartsTakeOneResult)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

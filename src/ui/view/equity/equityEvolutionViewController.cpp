@@ -1,0 +1,218 @@
+#include "ui/view/equity/equityEvolutionViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMovie>
+#include <QPushButton>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityEvolutionCalculationModel.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/view/equity/equityEvolutionViewControllerPrivate.h"
+
+namespace ui {
+
+namespace {
+
+const QUrl kSceneUrl(QStringLiteral("qrc:/resources/qml/EquityEvolutionGraphGrid.qml"));
+
+}  // namespace
+
+EquityEvolutionViewController::EquityEvolutionViewController(
+    PlayerNameModel* playerNames, EquityEvolutionCalculationModel* calculationModel,
+    CardSelectionTableModel* cardModel, QWidget* parent)
+    : QWidget(parent),
+      d(new EquityEvolutionViewControllerPrivate(this, playerNames, calculationModel, cardModel)) {}
+
+EquityEvolutionViewController::~EquityEvolutionViewController() {
+    delete d;
+}
+
+void EquityEvolutionViewController::SetPlayerRangeSource(PlayerRangeSource source) {
+    d->rangeSource = std::move(source);
+}
+
+void EquityEvolutionViewController::updateStyle() {
+    d->updateStyle();
+}
+
+EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
+    EquityEvolutionViewController* shell, PlayerNameModel* names,
+    EquityEvolutionCalculationModel* calculation, CardSelectionTableModel* cards)
+    : owner(shell), playerNames(names), calculationModel(calculation), cardModel(cards) {
+    qRegisterMetaType<EquityEvolutionPlayerResultModel*>("ui::EquityEvolutionPlayerResultModel*");
+
+    evaluateButton = new QPushButton(tr("Evaluate"), owner);
+    evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
+    loadingAnimation =
+        new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), owner);
+    playerList = new QListWidget(owner);
+    playerList->setObjectName(QStringLiteral("playerList"));
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        auto* item = new QListWidgetItem(playerNames->GetPlayerName(player), playerList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(playersToEvaluate.count(player) > 0 && playersToEvaluate[player]
+                                ? Qt::Checked
+                                : Qt::Unchecked);
+    }
+    quickWidget = new QQuickWidget(owner);
+    quickWidget->setObjectName(QStringLiteral("evolutionScene"));
+    quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    refreshQML();
+
+    auto* column = new QWidget(owner);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->addWidget(evaluateButton, 0);
+    columnLayout->addWidget(new QLabel(tr("Players"), column), 0);
+    columnLayout->addWidget(playerList, 1);
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(column, 0);
+    layout->addWidget(quickWidget, 1);
+
+    connect(evaluateButton, &QPushButton::clicked, this,
+            &EquityEvolutionViewControllerPrivate::toggleEvaluation);
+    connect(calculationModel, &EquityEvolutionCalculationModel::interimResultYielded, this,
+            [this](const backend::intensiveCalculations::EquityEvolutionResult& result) {
+                updateResultModels(result);
+            });
+    connect(calculationModel, &EquityEvolutionCalculationModel::calculationFinished, this,
+            [this](const backend::intensiveCalculations::EquityEvolutionResult& result) {
+                resetButtonAppearances();
+                updateResultModels(result);
+            });
+    connect(playerList, &QListWidget::itemChanged, this,
+            &EquityEvolutionViewControllerPrivate::playerItemChanged);
+    connect(cardModel, &CardSelectionTableModel::cardsChanged, this, [this] {
+        if (!calculationModel->IsCalculationRunning()) {
+            resetButtonAppearances();
+        }
+    });
+    connect(loadingAnimation, &QMovie::frameChanged, this,
+            [this] { evaluateButton->setIcon(QIcon(loadingAnimation->currentPixmap())); });
+    connect(playerNames, &PlayerNameModel::playerNameChanged, this,
+            [this](int player, const QString& name) {
+                if (QListWidgetItem* item = playerList->item(player)) {
+                    item->setText(name);
+                }
+                updatePlayerNamesInQML();
+            });
+    connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            invokeInScene("forceReload");
+            QTimer::singleShot(100, this, [this] { invokeInScene("updateData"); });
+        });
+    });
+    resetButtonAppearances();
+}
+
+EquityEvolutionViewControllerPrivate::~EquityEvolutionViewControllerPrivate() {
+    calculationModel->StopCalculation();
+}
+
+void EquityEvolutionViewControllerPrivate::refreshQML() {
+    quickWidget->setSource(QUrl());
+    quickWidget->engine()->clearComponentCache();
+    QVariantList models;
+    for (auto& model : resultModels) {
+        models << QVariant::fromValue(static_cast<QObject*>(&model));
+    }
+    QQmlContext* context = quickWidget->rootContext();
+    context->setContextProperty(QStringLiteral("resultModels"), models);
+    // The scene's bindings read all three from the start.
+    context->setContextProperty(QStringLiteral("playerNames"), QVariantList());
+    context->setContextProperty(QStringLiteral("playersToEvaluate"), QVariantList());
+    quickWidget->setSource(kSceneUrl);
+    updatePlayerNamesInQML();
+    updatePlayersToEvaluateInQML();
+}
+
+void EquityEvolutionViewControllerPrivate::resetButtonAppearances() {
+    loadingAnimation->stop();
+    evaluateButton->setIcon(QIcon());
+    evaluateButton->setEnabled(true);
+    switch (cardModel->GetBoardCards().size()) {
+        case 6:
+            evaluateButton->setText(tr("Evaluate turns"));
+            break;
+        case 8:
+            evaluateButton->setText(tr("Evaluate rivers"));
+            break;
+        default:
+            evaluateButton->setText(tr("Please select board cards"));
+            evaluateButton->setEnabled(false);
+            break;
+    }
+}
+
+void EquityEvolutionViewControllerPrivate::toggleEvaluation() {
+    if (calculationModel->IsCalculationRunning()) {
+        calculationModel->StopCalculation();
+        resetButtonAppearances();
+        return;
+    }
+    evaluateButton->setText(tr("Finish evaluation"));
+    loadingAnimation->start();
+    EquityEvolutionCalculationModel::PlayerToRangeMap ranges;
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        const auto ticked = playersToEvaluate.find(player);
+        const bool evaluate = ticked != playersToEvaluate.end() && ticked->second;
+        ranges[player] = evaluate && rangeSource ? rangeSource(player) : nullptr;
+    }
+    calculationModel->StartCalculations(ranges, EquityEvolutionCalculationModel::MonteCarlo);
+}
+
+void EquityEvolutionViewControllerPrivate::updatePlayerNamesInQML() {
+    QVariantList names;
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        names << playerNames->GetPlayerName(player);
+    }
+    quickWidget->rootContext()->setContextProperty(QStringLiteral("playerNames"), names);
+    invokeInScene("updatePlayerNames");
+}
+
+void EquityEvolutionViewControllerPrivate::updatePlayersToEvaluateInQML() {
+    QVariantList ticked;
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        const auto found = playersToEvaluate.find(player);
+        ticked << (found != playersToEvaluate.end() && found->second);
+    }
+    quickWidget->rootContext()->setContextProperty(QStringLiteral("playersToEvaluate"), ticked);
+    invokeInScene("updatePlayersToEvaluate");
+}
+
+void EquityEvolutionViewControllerPrivate::updateResultModels(
+    const backend::intensiveCalculations::EquityEvolutionResult& result) {
+    for (std::size_t player = 0; player < resultModels.size(); ++player) {
+        resultModels[player].Update(result[player]);
+    }
+}
+
+void EquityEvolutionViewControllerPrivate::playerItemChanged(QListWidgetItem* item) {
+    const int player = playerList->row(item);
+    if (player < 0 || player >= NUMBER_OF_PLAYERS) {
+        return;
+    }
+    const bool ticked = item->checkState() == Qt::Checked;
+    if (playersToEvaluate.count(player) > 0 && playersToEvaluate[player] == ticked) {
+        return;
+    }
+    playersToEvaluate[player] = ticked;
+    updatePlayersToEvaluateInQML();
+}
+
+void EquityEvolutionViewControllerPrivate::invokeInScene(const char* function) {
+    if (QQuickItem* root = quickWidget->rootObject()) {
+        QMetaObject::invokeMethod(root, function);
+    }
+}
+
+}  // namespace ui

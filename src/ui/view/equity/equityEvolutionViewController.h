@@ -1,0 +1,45 @@
+#pragma once
+
+// The panel of the "Equity Evolution" section: for every ticked player a bar chart of that
+// player's equity for each card that could come next (the turn on a flop, the river on a turn),
+// drawn by the QML scene EquityEvolutionGraphGrid.qml. One button starts the Monte Carlo
+// sampling, which shows interim results until the user finishes it, and stops it again.
+
+#include <QWidget>
+#include <functional>
+
+namespace backend::range {
+class HandRange;
+}
+
+namespace ui {
+
+class CardSelectionTableModel;
+class EquityEvolutionCalculationModel;
+class EquityEvolutionViewControllerPrivate;
+class PlayerNameModel;
+
+class EquityEvolutionViewController : public QWidget {
+    Q_OBJECT
+
+public:
+    // The range of a player's current range node (null when there is none).
+    using PlayerRangeSource = std::function<const backend::range::HandRange*(int player)>;
+
+    EquityEvolutionViewController(PlayerNameModel* playerNames,
+                                  EquityEvolutionCalculationModel* calculationModel,
+                                  CardSelectionTableModel* cardModel, QWidget* parent = nullptr);
+    ~EquityEvolutionViewController() override;
+
+    // Where a start takes the ticked players' ranges from (the main model controller's current
+    // range nodes); without a source every player is started without a range.
+    void SetPlayerRangeSource(PlayerRangeSource source);
+
+    // Reloads the scene for the current light or dark style.
+    void updateStyle();
+
+private:
+    EquityEvolutionViewControllerPrivate* d;
+};
+
+}  // namespace ui

@@ -1,0 +1,62 @@
+#pragma once
+
+// The logic of ui::EquityEvolutionViewController (see there).
+
+#include <QObject>
+#include <array>
+#include <map>
+
+#include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
+#include "ui/model/equity/equityEvolutionPlayerResultModel.h"
+#include "ui/view/equity/equityEvolutionViewController.h"
+
+class QListWidget;
+class QListWidgetItem;
+class QMovie;
+class QPushButton;
+class QQuickWidget;
+
+namespace ui {
+
+class EquityEvolutionViewControllerPrivate : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int NUMBER_OF_PLAYERS = 10;
+
+    EquityEvolutionViewControllerPrivate(EquityEvolutionViewController* owner,
+                                         PlayerNameModel* playerNames,
+                                         EquityEvolutionCalculationModel* calculationModel,
+                                         CardSelectionTableModel* cardModel);
+    // Stops the calculation.
+    ~EquityEvolutionViewControllerPrivate() override;
+
+    void refreshQML();
+    void resetButtonAppearances();
+    void updateStyle() { refreshQML(); }
+
+    EquityEvolutionViewController::PlayerRangeSource rangeSource;
+
+private slots:
+    void toggleEvaluation();
+    void updatePlayerNamesInQML();
+    void updatePlayersToEvaluateInQML();
+
+private:
+    void updateResultModels(const backend::intensiveCalculations::EquityEvolutionResult& result);
+    void playerItemChanged(QListWidgetItem* item);
+    void invokeInScene(const char* function);
+
+    EquityEvolutionViewController* owner;
+    PlayerNameModel* playerNames;
+    EquityEvolutionCalculationModel* calculationModel;
+    CardSelectionTableModel* cardModel;
+    QPushButton* evaluateButton = nullptr;
+    std::array<EquityEvolutionPlayerResultModel, NUMBER_OF_PLAYERS> resultModels;
+    QMovie* loadingAnimation = nullptr;
+    QListWidget* playerList = nullptr;
+    std::map<int, bool> playersToEvaluate{{0, true}, {1, true}};
+    QQuickWidget* quickWidget = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <QNetworkAccessManager>
+
+class QNetworkReply;
+class QTextEdit;
+
+namespace ui {
+
+// Fetches the release notes of the running version from the web service and shows them as HTML;
+// a successful display records the version as the last one shown. Sends its one request from the
+// constructor.
+class ReleaseNotesDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ReleaseNotesDialog(QWidget* parent = nullptr);
+
+    // The address asked for: the service's base address, "/download/release_notes/" and the
+    // running version; empty when this build has no service.
+    static QString releaseNotesUrl();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void verifyEncryption(QNetworkReply* reply);
+    void onReleaseNotesReply(QNetworkReply* reply);
+
+    QNetworkAccessManager networkAccessManager;
+    bool encrypted = false;
+    QTextEdit* textView;
+};
+
+}  // namespace ui

@@ -1,0 +1,23 @@
+# corvane_add_quick_scene_test(<target> SOURCES <main.cpp...> QML_DIR <folder> [LIBS <libraries...>]
+#                        [LABELS <labels...>])
+# Builds one Qt Quick Test executable that runs every tst_*.qml of QML_DIR with the application's
+# resources (the scenes load from "qrc:/resources/qml/...") and registers it with CTest, run
+# offscreen with Qt Quick's software renderer.
+find_package(Qt5 REQUIRED COMPONENTS Qml Quick QuickTest)
+
+function(corvane_add_quick_scene_test target)
+  cmake_parse_arguments(ARG "" "QML_DIR" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_compile_definitions(${target} PRIVATE CORVANE_QUICK_TEST_DIR="${ARG_QML_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} ui_resources Qt5::QuickTest Qt5::Quick
+                        Qt5::Qml Qt5::Widgets Qt5::Test Threads::Threads)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  set(labels ui)
+  if(ARG_LABELS)
+    set(labels ${ARG_LABELS})
+  endif()
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES LABELS "${labels}"
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+endfunction()

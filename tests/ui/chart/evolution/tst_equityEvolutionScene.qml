@@ -1,0 +1,303 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/resources/qml"
+import "qrc:/resources/qml/equityEvolution.js" as Evolution
+
+Item {
+    id: scene
+
+    width: 600
+    height: 600
+
+    Component {
+        id: gridComponent
+
+        EquityEvolutionGraphGrid {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        name: "EquityEvolutionScene"
+        when: windowShown
+
+        readonly property string ranksDeuceFirst: "23456789TJQKA"
+
+        function ticked(players) {
+            var list = [];
+            for (var player = 0; player < 10; ++player) {
+                list.push(players.indexOf(player) >= 0);
+            }
+            return list;
+        }
+
+        function noResults() {
+            var list = [];
+            for (var row = 0; row < 52; ++row) {
+                list.push(null);
+            }
+            return list;
+        }
+
+        // A grid showing the given players, every chart built and settled.
+        function gridOf(players) {
+            evolutionFixture.setPlayersToEvaluate(ticked(players));
+            var grid = createTemporaryObject(gridComponent, scene);
+            verify(grid !== null);
+            grid.updatePlayersToEvaluate();
+            grid.updatePlayerNames();
+            for (var k = 0; k < players.length; ++k) {
+                settle(grid.chartAt(k));
+            }
+            return grid;
+        }
+
+        function settle(chart) {
+            tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== null; },
+                      5000, "the chart is built");
+            tryVerify(function() { return !chart.animationRunning; }, 5000,
+                      "the chart's animation ends");
+            chart.jsChart.draw(1);
+        }
+
+        function progressAnimation(chart) {
+            var animation = findChild(chart, "chartProgressAnimation");
+            verify(animation !== null);
+            return animation;
+        }
+
+        function cleanup() {
+            for (var player = 0; player < 10; ++player) {
+                evolutionFixture.setEquities(player, noResults());
+            }
+        }
+
+        function test_gridShapes_data() {
+            return [
+                {tag: "none", n: 0, columns: 1, rows: 2},
+                {tag: "one", n: 1, columns: 1, rows: 2},
+                {tag: "two", n: 2, columns: 1, rows: 2},
+                {tag: "three", n: 3, columns: 1, rows: 3},
+                {tag: "four", n: 4, columns: 2, rows: 3},
+                {tag: "five", n: 5, columns: 2, rows: 3},
+                {tag: "six", n: 6, columns: 2, rows: 3},
+                {tag: "seven", n: 7, columns: 2, rows: 4},
+                {tag: "eight", n: 8, columns: 2, rows: 4},
+                {tag: "nine", n: 9, columns: 3, rows: 4},
+                {tag: "ten", n: 10, columns: 3, rows: 4}
+            ];
+        }
+        function test_gridShapes(data) {
+            var players = [];
+            for (var player = 0; player < data.n; ++player) {
+                players.push(9 - player);  // the highest indices, to see the order
+            }
+            evolutionFixture.setPlayersToEvaluate(ticked(players));
+            var grid = createTemporaryObject(gridComponent, scene);
+            grid.updatePlayersToEvaluate();
+            compare(grid.columns, data.columns);
+            compare(grid.rows, data.rows);
+            compare(grid.chartCount, data.n);
+            compare(grid.playerIDs, players.slice().sort());
+        }
+
+        function test_threePlayersStackInOneColumn() {
+            var grid = gridOf([0, 3, 7]);
+            compare(grid.chartCount, 3);
+            for (var k = 0; k < 3; ++k) {
+                var chart = grid.chartAt(k);
+                compare(chart.x, 0);
+                compare(chart.width, scene.width);
+                fuzzyCompare(chart.height, scene.height / 3, 1e-9);
+                fuzzyCompare(chart.y, k * scene.height / 3, 1e-9);
+                compare(chart.jsChart.width, scene.width);
+            }
+            compare(grid.chartAt(1).playerName, "Player 4");
+            compare(grid.chartAt(2).jsChart.options.title.text, "Player 8");
+        }
+
+        function test_fivePlayersFillTwoByThreeWithOneEmptyCell() {
+            var grid = gridOf([0, 1, 2, 3, 4]);
+            var cells = [[0, 0], [1, 0], [0, 1], [1, 1], [0, 2]];
+            for (var k = 0; k < 5; ++k) {
+                var chart = grid.chartAt(k);
+                compare(chart.width, scene.width / 2);
+                fuzzyCompare(chart.height, scene.height / 3, 1e-9);
+                compare(chart.x, cells[k][0] * scene.width / 2);
+                fuzzyCompare(chart.y, cells[k][1] * scene.height / 3, 1e-9);
+            }
+            compare(grid.chartAt(5), null);
+            // Resizing the scene resizes the charts.
+            scene.width = 500;
+            compare(grid.chartAt(4).width, 250);
+            compare(grid.chartAt(4).jsChart.width, 250);
+            scene.width = 600;
+        }
+
+        function test_noPlayerShowsAnEmptyScene() {
+            var grid = gridOf([]);
+            compare(grid.chartCount, 0);
+            compare(grid.chartAt(0), null);
+        }
+
+        // Row r of a result model is the card of rank r mod 13 (deuce first) and suit r div 13;
+        // its bar stands under that card's label, in the suit's dataset, at the value in per cent.
+        function test_everyRowReachesTheBarOfItsCard() {
+            var grid = gridOf([2, 5]);
+            var equities = [];
+            for (var row = 0; row < 52; ++row) {
+                equities.push((row + 1) / 100);
+            }
+            evolutionFixture.setEquities(5, equities);
+            var chart = grid.chartAt(1);
+            tryVerify(function() { return chart.chartData.datasets[3].data[51] > 0; }, 5000);
+            var data = chart.chartData;
+            compare(data.labels.length, 52);
+            for (row = 0; row < 52; ++row) {
+                var suit = Math.floor(row / 13);
+                var label = ranksDeuceFirst.charAt(row % 13) + ["\u2666", "\u2665", "\u2660",
+                                                                "\u2663"][suit];
+                var bar = data.labels.indexOf(label);
+                verify(bar >= 0, label);
+                for (var dataset = 0; dataset < 4; ++dataset) {
+                    if (dataset === suit) {
+                        fuzzyCompare(data.datasets[dataset].data[bar], row + 1, 1e-9);
+                    } else {
+                        compare(data.datasets[dataset].data[bar], 0, label + " in " + dataset);
+                    }
+                }
+            }
+            compare(data.labels[0], "A\u2666");
+            compare(data.labels[51], "2\u2663");
+            // The other chart's player has no results: all bars stay at 0.
+            var other = grid.chartAt(0).chartData;
+            for (var d = 0; d < 4; ++d) {
+                compare(other.datasets[d].data.filter(function(v) { return v !== 0; }).length, 0);
+            }
+        }
+
+        function test_sevenOfHeartsIsBar29() {
+            compare(Evolution.barOfRow(18), 29);
+            compare(Evolution.datasetOfRow(18), 1);
+            compare(Evolution.cardLabels()[29], "7\u2665");
+            var grid = gridOf([0, 1]);
+            var equities = noResults();
+            equities[18] = 0.42;  // the seven of hearts: 13 + 5
+            evolutionFixture.setEquities(0, equities);
+            var chart = grid.chartAt(0);
+            tryVerify(function() { return chart.chartData.datasets[1].data[29] > 0; }, 5000);
+            fuzzyCompare(chart.chartData.datasets[1].data[29], 42, 1e-9);
+            settle(chart);
+            var element = chart.jsChart.getDatasetMeta(1).data[29];
+            var yScale = chart.jsChart.scales["y-axis-1"];
+            fuzzyCompare(element._view.y, yScale.getPixelForValue(42), 1e-6);
+        }
+
+        function test_cardTextsShowSuitSymbols_data() {
+            return [
+                {tag: "hand", text: "AhKd", shown: "A\u2665K\u2666"},
+                {tag: "board", text: "Ts9s2c", shown: "T\u26609\u26602\u2663"},
+                {tag: "words stay", text: "dead: Qh", shown: "dead: Q\u2665"},
+                {tag: "empty", text: "", shown: ""}
+            ];
+        }
+        function test_cardTextsShowSuitSymbols(data) {
+            compare(Evolution.cardSymbols(data.text), data.shown);
+        }
+
+        function test_tooltipNamesTheCardWithItsSuitSymbol() {
+            var grid = gridOf([0, 1]);
+            var equities = noResults();
+            equities[18] = 0.42;
+            evolutionFixture.setEquities(0, equities);
+            var chart = grid.chartAt(0);
+            tryVerify(function() { return chart.chartData.datasets[1].data[29] > 0; }, 5000);
+            settle(chart);
+            var element = chart.jsChart.getDatasetMeta(1).data[29];
+            var x = element._model.x;
+            var y = (element._model.y + element._model.base) / 2;
+            mouseMove(chart, x, y - 1);
+            mouseMove(chart, x, y);
+            var tooltip = chart.jsChart.tooltip;
+            compare(tooltip._model.opacity, 1);
+            compare(tooltip._model.title, ["7\u2665"]);
+            compare(tooltip._model.body[0].lines, ["Equity: 42.00 %"]);
+            mouseMove(scene, 1, 1);
+        }
+
+        // A result that arrives while a chart animates is not lost: the chart takes it when its
+        // animation ends, so it ends on the latest figures even when no further result follows.
+        function test_latestResultDrawnAfterARunEndedDuringAnAnimation() {
+            var grid = gridOf([0, 1]);
+            var chart = grid.chartAt(0);
+            chart.animationDuration = 1e7;
+            var equities = noResults();
+            equities[50] = 0.10;
+            evolutionFixture.setEquities(0, equities);
+            tryVerify(function() { return chart.animationRunning; }, 5000);
+            var bar = Evolution.barOfRow(50);
+            var dataset = Evolution.datasetOfRow(50);
+            fuzzyCompare(chart.chartData.datasets[dataset].data[bar], 10, 1e-9);
+
+            // The final result of the run arrives during the animation: the chart skips it.
+            equities[50] = 0.20;
+            evolutionFixture.setEquities(0, equities);
+            wait(0);
+            waitForRendering(chart);
+            fuzzyCompare(chart.chartData.datasets[dataset].data[bar], 10, 1e-9);
+            verify(grid.pendingCharts[0] === true);
+
+            // The animation ends: the chart takes the latest result and draws it.
+            progressAnimation(chart).complete();
+            tryVerify(function() {
+                return Math.abs(chart.chartData.datasets[dataset].data[bar] - 20) < 1e-9;
+            }, 5000);
+            progressAnimation(chart).complete();
+            tryCompare(chart, "chartAnimationProgress", 1);
+            waitForRendering(chart);
+            var element = chart.jsChart.getDatasetMeta(dataset).data[bar];
+            fuzzyCompare(element._view.y, chart.jsChart.scales["y-axis-1"].getPixelForValue(20),
+                         1e-6);
+            verify(grid.pendingCharts[0] === undefined);
+        }
+
+        function test_renamingChangesTheTitleAtOnce() {
+            var grid = gridOf([0, 1]);
+            var names = [];
+            for (var player = 0; player < 10; ++player) {
+                names.push("Player " + (player + 1));
+            }
+            names[1] = "Villain";
+            evolutionFixture.setPlayerNames(names);
+            grid.updatePlayerNames();
+            compare(grid.chartAt(1).jsChart.options.title.text, "Villain");
+            compare(grid.chartAt(0).jsChart.options.title.text, "Player 1");
+            names[1] = "Player 2";
+            evolutionFixture.setPlayerNames(names);
+        }
+
+        function test_forceReloadBuildsEveryChartAgain() {
+            var grid = gridOf([0, 1, 2]);
+            grid.forceReload();
+            compare(grid.chartCount, 3);
+            for (var k = 0; k < 3; ++k) {
+                settle(grid.chartAt(k));
+            }
+        }
+
+        function test_gridLinesFollowTheTheme() {
+            compare(Evolution.gridLineColor(0.1), "#333");
+            compare(Evolution.gridLineColor(0.79), "#333");
+            compare(Evolution.gridLineColor(0.8), "#ccc");
+            compare(Evolution.gridLineColor(1.0), "#ccc");
+            var grid = gridOf([0, 1]);
+            var options = grid.chartAt(0).jsChart.options;
+            compare(options.scales.yAxes[0].ticks.min, 0);
+            compare(options.scales.yAxes[0].ticks.max, 100);
+            compare(options.scales.yAxes[0].ticks.stepSize, 5);
+            compare(options.scales.yAxes[0].id, "y-axis-1");
+            compare(options.scales.xAxes[0].stacked, true);
+            compare(grid.chartAt(0).animationDuration, 90);
+        }
+    }
+}

@@ -1,0 +1,160 @@
+#include <QListWidget>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "backend/threading/threadPool.h"
+#include "evolutionTestSupport.h"
+#include "support/qtTestMain.h"
+#include "ui/equity/equityTestSupport.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityEvolutionCalculationModel.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/view/equity/equityEvolutionViewController.h"
+
+using evolutionTest::GatedEngine;
+using evolutionTest::markedResult;
+using evolutionTest::Model;
+using evolutionTest::Result;
+
+namespace {
+
+// The view over a model with a gated engine; players 0 to 9 have ranges of their own.
+struct ViewFixture {
+    ViewFixture() {
+        model.SetEngine(gate.engine());
+        for (int player = 0; player < 10; ++player) {
+            ranges.push_back(equityTest::makeRange(player % 2 == 0 ? "AA,KK" : "QQ,AKs"));
+        }
+        view.SetPlayerRangeSource([this](int player) { return ranges.at(player).get(); });
+        view.resize(900, 600);
+    }
+    ~ViewFixture() {
+        for (int call = 0; call < 8; ++call) gate.Release(call);
+    }
+
+    QPushButton* button() { return view.findChild<QPushButton*>(QStringLiteral("evaluateButton")); }
+    QListWidget* players() { return view.findChild<QListWidget*>(QStringLiteral("playerList")); }
+    QQuickItem* scene() {
+        return view.findChild<QQuickWidget*>(QStringLiteral("evolutionScene"))->rootObject();
+    }
+
+    std::vector<std::unique_ptr<backend::range::HandRange>> ranges;
+    ui::CardSelectionTableModel cards;
+    ui::PlayerNameModel names;
+    GatedEngine gate;
+    backend::threading::ThreadPool pool{2};
+    Model model{&cards, &pool};
+    ui::EquityEvolutionViewController view{&names, &model, &cards};
+};
+
+}  // namespace
+
+class EquityEvolutionViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theButtonFollowsTheBoard_data() {
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("no board") << ""
+                                  << "Please select board cards" << false;
+        QTest::newRow("two cards") << "Ah7c"
+                                   << "Please select board cards" << false;
+        QTest::newRow("flop") << "Ah7c2d"
+                              << "Evaluate turns" << true;
+        QTest::newRow("turn") << "Ah7c2dKs"
+                              << "Evaluate rivers" << true;
+        QTest::newRow("river") << "Ah7c2dKs9h"
+                               << "Please select board cards" << false;
+    }
+    void theButtonFollowsTheBoard() {
+        QFETCH(QString, board);
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        ViewFixture fixture;
+        fixture.cards.SetBoardCards(board);
+        QCOMPARE(fixture.button()->text(), text);
+        QCOMPARE(fixture.button()->isEnabled(), enabled);
+    }
+
+    // A start sends all ten players, the ticked ones with their ranges, in Monte Carlo mode; a
+    // second press stops, restores the idle text and keeps the bars.
+    void pressingStartsAndPressingAgainFinishes() {
+        ViewFixture fixture;
+        fixture.cards.SetBoardCards(QStringLiteral("Ah7c2d"));
+        fixture.gate.SetScript(0, {{markedResult(4)}, {}, markedResult(8)});
+        fixture.view.show();
+        QTest::mouseClick(fixture.button(), Qt::LeftButton);
+        QCOMPARE(fixture.button()->text(), QStringLiteral("Finish evaluation"));
+        QVERIFY(fixture.model.IsCalculationRunning());
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        const GatedEngine::Call call = fixture.gate.GetCall(0);
+        QCOMPARE(call.mode, int(Model::MonteCarlo));
+        QCOMPARE(call.input.size(), std::size_t(10));
+        QVERIFY(!call.input[0].empty());
+        QVERIFY(!call.input[1].empty());
+        for (std::size_t player = 2; player < 10; ++player) QVERIFY(call.input[player].empty());
+
+        // Board changes while running leave the button alone.
+        fixture.cards.SetBoardCards(QStringLiteral("Ah7c2dKs"));
+        QCOMPARE(fixture.button()->text(), QStringLiteral("Finish evaluation"));
+
+        QTest::mouseClick(fixture.button(), Qt::LeftButton);
+        QVERIFY(!fixture.model.IsCalculationRunning());
+        QCOMPARE(fixture.button()->text(), QStringLiteral("Evaluate rivers"));
+        QVERIFY(fixture.button()->icon().isNull());
+    }
+
+    void aFinalResultEndsTheRunningState() {
+        ViewFixture fixture;
+        fixture.cards.SetBoardCards(QStringLiteral("Ah7c2d"));
+        fixture.gate.SetScript(0, {{}, {}, markedResult(8)});
+        QTest::mouseClick(fixture.button(), Qt::LeftButton);
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        fixture.gate.Release(0);
+        equityTest::drainPoolAndDeliver(fixture.pool);
+        QCOMPARE(fixture.button()->text(), QStringLiteral("Evaluate turns"));
+        QVERIFY(!fixture.model.IsCalculationRunning());
+    }
+
+    void tickingPlayersChangesTheShownCharts() {
+        ViewFixture fixture;
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        QVERIFY(fixture.scene() != nullptr);
+        QCOMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+        fixture.players()->item(4)->setCheckState(Qt::Checked);
+        QCOMPARE(fixture.scene()->property("chartCount").toInt(), 3);
+        QCOMPARE(fixture.scene()->property("rows").toInt(), 3);
+        fixture.players()->item(0)->setCheckState(Qt::Unchecked);
+        fixture.players()->item(1)->setCheckState(Qt::Unchecked);
+        QCOMPARE(fixture.scene()->property("chartCount").toInt(), 1);
+        // The next start sends only player 4's range.
+        fixture.cards.SetBoardCards(QStringLiteral("Ah7c2d"));
+        QTest::mouseClick(fixture.button(), Qt::LeftButton);
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        const GatedEngine::Call call = fixture.gate.GetCall(0);
+        for (std::size_t player = 0; player < 10; ++player) {
+            QCOMPARE(call.input[player].empty(), player != 4);
+        }
+    }
+
+    void theStyleSwitchReloadsTheScene() {
+        ViewFixture fixture;
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        QQuickItem* before = fixture.scene();
+        fixture.view.updateStyle();
+        QVERIFY(fixture.scene() != nullptr);
+        QVERIFY(fixture.scene() != before);
+        QCOMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+    }
+};
+
+CORVANE_QTEST_MAIN(EquityEvolutionViewTest)
+#include "equityEvolutionViewTest.moc"
