@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/evFe/tree.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/tree.h"
@@ -123,6 +124,23 @@ private slots:
         for (int column = 13; column <= 16; ++column)
             QVERIFY(f.model.data(f.model.index(0, column)).isNull());
         QVERIFY(f.model.data(f.model.index(-1, 0)).isNull());
+
+        // With an EV/FE memento the four figures show; the newer range push keeps them.
+        const backend::evFe::TableProperties table{0.5, 1.0, 2, "$"};
+        backend::range::Tree second = singleRangeTree("KK");
+        const backend::evFe::Tree evFe(&table,
+                                       {backend::range::getRootsFirstChildAsRangeNode(tree),
+                                        backend::range::getRootsFirstChildAsRangeNode(second)},
+                                       {100.0, 100.0}, 1.5);
+        f.model.PushEvFeSnapshot(evFe, {&tree, &second});
+        f.model.PushBoard("");
+        for (int row : {0, 1}) {
+            QCOMPARE(f.model.data(f.model.index(row, 13)).toDouble(), 2.0);
+            QCOMPARE(f.model.data(f.model.index(row, 15)).toDouble(), 0.5);
+            QCOMPARE(f.model.data(f.model.index(row, 16)).toDouble(), 1.0);
+            QVERIFY(!f.model.data(f.model.index(row, 14)).isNull());
+        }
+        QVERIFY(f.model.data(f.model.index(2, 13)).isNull());
         QVERIFY(!f.model.data(f.model.index(0, 0)).toString().isEmpty());
     }
 
