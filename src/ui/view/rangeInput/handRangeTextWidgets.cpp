@@ -1,0 +1,119 @@
+#include "ui/view/rangeInput/handRangeTextWidgets.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+
+#include "ui/model/handRange/handRangeTextModel.h"
+
+namespace ui {
+
+HandRangeLine::HandRangeLine(QWidget *parent) : QLineEdit(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_Hover);
+  connect(this, &QLineEdit::returnPressed, this,
+          [this]() { submitText(false); });
+}
+
+void HandRangeLine::SetModel(HandRangeTextModel *model) {
+  if (textModel != nullptr)
+    disconnect(textModel, nullptr, this, nullptr);
+  textModel = model;
+  if (model == nullptr)
+    return;
+  connect(model, &HandRangeTextModel::textChanged, this,
+          &HandRangeLine::setText);
+  if (model->GetText() != text())
+    QLineEdit::setText(model->GetText());
+}
+
+void HandRangeLine::setText(QString newText) {
+  // An echo of the same text leaves cursor and selection alone.
+  if (newText != text())
+    QLineEdit::setText(newText);
+}
+
+void HandRangeLine::submitText() { submitText(true); }
+
+void HandRangeLine::submitText(bool checkAgainstPreviousText) {
+  if (textModel == nullptr)
+    return;
+  const int selectionStartBefore = selectionStart();
+  const int selectionLength = selectedText().length();
+  const QString previous = textModel->GetText();
+  const QString canonical = textModel->SetText(text());
+  if (text() != canonical)
+    QLineEdit::setText(canonical);
+  if (selectionStartBefore != -1 && text().length() == previous.length()) {
+    setSelection(selectionStartBefore, selectionLength);
+  }
+  if (!(checkAgainstPreviousText && text() == previous))
+    emit changedTextSubmitted();
+}
+
+void HandRangeLine::focusOutEvent(QFocusEvent *event) {
+  submitText(true);
+  QLineEdit::focusOutEvent(event);
+}
+
+void HandRangeLine::mouseDoubleClickEvent(QMouseEvent *event) {
+  emit doubleClicked(event);
+}
+
+HandRangeMultiLine::HandRangeMultiLine(QWidget *parent) : QTextEdit(parent) {}
+
+void HandRangeMultiLine::SetModel(HandRangeTextModel *model) {
+  if (textModel != nullptr)
+    disconnect(textModel, nullptr, this, nullptr);
+  textModel = model;
+  if (model == nullptr)
+    return;
+  connect(model, &HandRangeTextModel::textChanged, this,
+          &HandRangeMultiLine::setText);
+  if (model->GetText() != toPlainText())
+    setPlainText(model->GetText());
+}
+
+void HandRangeMultiLine::setText(QString newText) {
+  if (newText != toPlainText())
+    setPlainText(newText);
+}
+
+void HandRangeMultiLine::submitText() {
+  if (textModel == nullptr)
+    return;
+  QTextCursor cursor = textCursor();
+  const int start = cursor.selectionStart();
+  const int end = cursor.selectionEnd();
+  const QString typed = toPlainText();
+  const QString previous = textModel->GetText();
+  const QString canonical = textModel->SetText(typed);
+  if (typed != canonical)
+    setPlainText(canonical);
+  if (canonical == typed) {
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+  }
+  if (canonical != previous)
+    emit changedTextSubmitted();
+}
+
+void HandRangeMultiLine::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Return) {
+    submitText();
+    moveCursor(QTextCursor::End);
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+void HandRangeMultiLine::focusOutEvent(QFocusEvent *event) {
+  submitText();
+  QTextEdit::focusOutEvent(event);
+}
+
+void HandRangeMultiLine::mouseDoubleClickEvent(QMouseEvent *event) {
+  emit doubleClicked(event);
+}
+
+} // namespace ui

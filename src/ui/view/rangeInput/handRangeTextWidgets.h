@@ -1,0 +1,62 @@
+#pragma once
+
+// A range's text in one line or in a multi-line box, bound to the range's text
+// model. A submitted text goes to the model, which parses it and answers with
+// its own canonical text; the widget then shows that text. changedTextSubmitted
+// tells the owner that an edit is complete.
+
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace ui {
+
+class HandRangeTextModel;
+
+class HandRangeLine : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit HandRangeLine(QWidget *parent = nullptr);
+  void SetModel(HandRangeTextModel *model);
+  HandRangeTextModel *GetModel() const { return textModel; }
+
+signals:
+  void changedTextSubmitted();
+  void doubleClicked(QMouseEvent *event);
+
+private slots:
+  void setText(QString newText);
+  void submitText(bool checkAgainstPreviousText);
+  void submitText();
+
+protected:
+  void focusOutEvent(QFocusEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+  HandRangeTextModel *textModel = nullptr;
+};
+
+class HandRangeMultiLine : public QTextEdit {
+  Q_OBJECT
+public:
+  explicit HandRangeMultiLine(QWidget *parent = nullptr);
+  void SetModel(HandRangeTextModel *model);
+  void submitText();
+
+signals:
+  void changedTextSubmitted();
+  void doubleClicked(QMouseEvent *event);
+
+private slots:
+  void setText(QString newText);
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+  HandRangeTextModel *textModel = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,319 @@
+// The range name painted in the range line edit (fitting, swatch, reserved padding), the range
+// tree rows (range text suffix, colour-group icon) and the weight bars of the weight-group list.
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListView>
+#include <QPaintEvent>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/tree.h"
+#include "backend/range/tree/treeFolderNode.h"
+#include "backend/range/tree/treeNode.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "support/qtTestMain.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/model/handRange/handRangeWeightGroupModel.h"
+#include "ui/view/rangeDelegates/handRangeDelegates.h"
+
+using backend::range::ColorPair;
+using backend::range::TreeNode;
+using backend::range::TreeRangeNode;
+
+namespace {
+
+// A line edit that lets the delegate paint after itself, as the range line does, and counts the
+// style sheets written to it.
+class PaintedLineEdit : public QLineEdit {
+public:
+    ui::HandRangeLineDelegate* delegate = nullptr;
+    int styleSheetWrites = 0;
+
+    void setStyleSheetCounted(const QString& sheet) { QLineEdit::setStyleSheet(sheet); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        if (delegate) delegate->paintEvent(event);
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++styleSheetWrites;
+        QLineEdit::changeEvent(event);
+    }
+};
+
+// Independent fitting: whole name, else prefixes of len-3, len-4, ... characters plus "...".
+QString expectedName(const QString& name, const QFontMetrics& metrics, int width, int margin) {
+    if (metrics.horizontalAdvance(name) + margin < width / 3) return name;
+    for (int length = name.size() - 3; length > 0; --length) {
+        const QString candidate = name.left(length) + "...";
+        if (metrics.horizontalAdvance(candidate) + margin < width / 3) return candidate;
+    }
+    return QString();
+}
+
+void setRange(backend::range::HandRange& range, const std::string& text) {
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+}
+
+const ColorPair kRed{220, 40, 40, 120, 10, 10, true};
+const ColorPair kBlue{40, 60, 230, 10, 20, 110, true};
+
+}  // namespace
+
+class RangeDelegatesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ------------------------------------------------------------------ line delegate
+    void lineName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("underRoot");
+        const QStringList names = {"A", "BTN", "Opening", "Button opening range",
+                                   "Small blind defence against a late position steal attempt"};
+        for (const int width : {300, 600}) {
+            for (const bool underRoot : {true, false}) {
+                for (const QString& name : names) {
+                    QTest::addRow("%d %s %s", width, underRoot ? "root" : "child",
+                                  qPrintable(name.left(12)))
+                        << name << width << underRoot;
+                }
+            }
+        }
+        // Too narrow to keep a single character: nothing but swatch and separator.
+        QTest::newRow("no room") << "Wide name" << 40 << false;
+        QTest::newRow("no room at root") << "Wide name" << 20 << true;
+    }
+
+    void lineName() {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        QFETCH(bool, underRoot);
+
+        backend::range::Tree tree;
+        auto* top = tree.GetRoot().AddChild<TreeRangeNode>(
+            underRoot ? name.toStdString() : "Parent", false, kRed);
+        TreeRangeNode* node = top;
+        if (!underRoot) node = top->AddChild<TreeRangeNode>(name.toStdString(), false, kBlue);
+        ui::HandRangeModelController controller(*node);
+
+        PaintedLineEdit edit;
+        auto* delegate = new ui::HandRangeLineDelegate(&controller, &edit);
+        edit.delegate = delegate;
+        edit.resize(width, 24);
+        edit.grab();
+
+        QFont bold = edit.font();
+        bold.setWeight(75);
+        const QFontMetrics metrics(bold);
+        const int swatch = underRoot ? 0 : 10;
+        const QString expected = expectedName(name, metrics, width, swatch + 8);
+        QCOMPARE(delegate->GetShownName(), expected);
+        if (!expected.isEmpty() && expected != name) {
+            QVERIFY(expected.endsWith("..."));
+            QVERIFY(expected.size() <= name.size());
+        }
+        const int advance = expected.isEmpty() ? 0 : metrics.horizontalAdvance(expected);
+        const int slack = expected.isEmpty() ? -3 : 0;
+        const int reserved = advance + swatch + slack + 9;
+        QCOMPARE(delegate->GetReservedSpace(), reserved);
+        QCOMPARE(edit.styleSheet(), QString("padding-right: %1px").arg(reserved));
+        if (!expected.isEmpty()) QVERIFY(advance + swatch + 8 < width / 3);
+    }
+
+    // The swatch shows the node's gradient left of the name; none directly under the root.
+    void lineSwatch() {
+        backend::range::Tree tree;
+        auto* top = tree.GetRoot().AddChild<TreeRangeNode>("Top", false, kRed);
+        auto* child = top->AddChild<TreeRangeNode>("Kid", false, kBlue);
+        for (const bool underRoot : {true, false}) {
+            ui::HandRangeModelController controller(underRoot ? *top : *child);
+            PaintedLineEdit edit;
+            edit.delegate = new ui::HandRangeLineDelegate(&controller, &edit);
+            edit.resize(600, 24);
+            const QImage image = edit.grab().toImage();
+            const int reserved = edit.delegate->GetReservedSpace();
+            QFont bold = edit.font();
+            bold.setWeight(75);
+            const int advance = QFontMetrics(bold).horizontalAdvance(underRoot ? "Top" : "Kid");
+            const int x = 600 - 10 - advance - (underRoot ? 0 : 10);
+            QCOMPARE(reserved, advance + (underRoot ? 0 : 10) + 9);
+            const QColor centre = image.pixelColor(x + 3 + 5, 12);
+            if (underRoot) {
+                QVERIFY2(centre.blue() < 200 || centre.red() > 200, "no blue swatch at the root");
+            } else {
+                // Between the child's two blue colours, far from the line edit's white.
+                QVERIFY(centre.blue() > centre.red() + 40);
+            }
+        }
+    }
+
+    // A steady name writes its padding once; a renamed range writes it again.
+    void lineStyleSheetWrittenOnce() {
+        backend::range::Tree tree;
+        auto* top = tree.GetRoot().AddChild<TreeRangeNode>("Steady", false, kRed);
+        ui::HandRangeModelController controller(*top);
+        PaintedLineEdit edit;
+        edit.delegate = new ui::HandRangeLineDelegate(&controller, &edit);
+        edit.resize(300, 24);
+        edit.grab();
+        const int afterFirst = edit.styleSheetWrites;
+        QVERIFY(afterFirst > 0);
+        for (int k = 0; k < 4; ++k) edit.grab();
+        QCOMPARE(edit.styleSheetWrites, afterFirst);
+        top->ChangeName("A much longer name now");
+        edit.grab();
+        QVERIFY(edit.styleSheetWrites > afterFirst);
+    }
+
+    // No controller, or a parent that is no widget: nothing is painted or written.
+    void lineWithoutController() {
+        PaintedLineEdit edit;
+        edit.delegate = new ui::HandRangeLineDelegate(nullptr, &edit);
+        edit.resize(300, 24);
+        edit.grab();
+        QCOMPARE(edit.delegate->GetReservedSpace(), -1);
+        QCOMPARE(edit.styleSheet(), QString());
+        QObject plainParent;
+        backend::range::Tree tree;
+        auto* top = tree.GetRoot().AddChild<TreeRangeNode>("X", false, kRed);
+        ui::HandRangeModelController controller(*top);
+        ui::HandRangeLineDelegate orphan(&controller, &plainParent);
+        orphan.paintEvent(nullptr);
+        QCOMPARE(orphan.GetReservedSpace(), -1);
+    }
+
+    // ------------------------------------------------------------------ tree delegate
+    void treeRows() {
+        backend::range::Tree tree;
+        auto* folder = tree.GetRoot().AddChild<backend::range::TreeFolderNode>("Folder");
+        (void)folder;
+        auto* empty = tree.GetRoot().AddChild<TreeRangeNode>("Empty one", false, kRed);
+        auto* full = tree.GetRoot().AddChild<TreeRangeNode>("Full one", false, kRed);
+        setRange(full->GetRange(), "AA,KK");
+        auto* group = full->AddChild<TreeRangeNode>("Group", false, kBlue);
+        setRange(group->GetRange(), "KK");
+
+        QStandardItemModel model;
+        auto addRow = [&model](TreeNode* node, const QString& text) {
+            auto* item = new QStandardItem(text);
+            item->setData(QVariant::fromValue<TreeNode*>(node), Qt::UserRole);
+            model.appendRow(item);
+            return model.index(model.rowCount() - 1, 0);
+        };
+        const QModelIndex folderRow = addRow(folder, "Folder");
+        const QModelIndex emptyRow = addRow(empty, "Empty one");
+        const QModelIndex fullRow = addRow(full, "<b>Full one</b>");
+        const QModelIndex groupRow = addRow(group, "Group");
+
+        ui::HandRangeTreeItemGroupDelegate delegate(true);
+        QStyleOptionViewItem option;
+        option.decorationSize = QSize(16, 16);
+        QCOMPARE(delegate.rowText(option, folderRow), QString("Folder"));
+        QCOMPARE(delegate.rowText(option, emptyRow),
+                 QString("Empty one<span style=\"color:#666;\"> - empty</i>"));
+        QCOMPARE(delegate.rowText(option, fullRow),
+                 QString("<b>Full one</b><span style=\"color:#666;\"> - KK+</i>"));
+        QVERIFY(delegate.rowText(option, groupRow).endsWith(" - KK</i>"));
+        ui::HandRangeTreeItemGroupDelegate plain(false);
+        QCOMPARE(plain.rowText(option, emptyRow), QString("Empty one"));
+
+        // Only the colour group gets an icon; its centre lies between the group's colours.
+        QVERIFY(delegate.rowIcon(option, folderRow).isNull());
+        QVERIFY(delegate.rowIcon(option, emptyRow).isNull());
+        QVERIFY(delegate.rowIcon(option, fullRow).isNull());
+        const QPixmap icon = delegate.rowIcon(option, groupRow);
+        QCOMPARE(icon.size(), QSize(32, 32));
+        const QColor centre = icon.toImage().pixelColor(16, 16);
+        QVERIFY(centre.red() >= 10 && centre.red() <= 40);
+        QVERIFY(centre.green() >= 20 && centre.green() <= 60);
+        QVERIFY(centre.blue() >= 110 && centre.blue() <= 230);
+        QCOMPARE(icon.toImage().pixelColor(0, 0).alpha(), 0);  // round: corners stay clear
+
+        // Painting through a view runs without a fault.
+        QTreeView view;
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        view.resize(300, 200);
+        QVERIFY(!view.grab().isNull());
+        view.setItemDelegate(nullptr);
+    }
+
+    // ------------------------------------------------------------------ weight-list delegate
+    void weightBars_data() {
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<int>("length");  // bar width in the doubled pixmap, 0 for none
+        QTest::newRow("0 %") << 0 << 0;
+        QTest::newRow("10 %") << 100 << 6;
+        QTest::newRow("20 %") << 200 << 6;
+        QTest::newRow("50 %") << 500 << 18;
+        QTest::newRow("99.9 %") << 999 << 37;
+        QTest::newRow("100 %") << 1000 << 0;
+    }
+
+    void weightBars() {
+        QFETCH(int, weight);
+        QFETCH(int, length);
+        QStandardItemModel model;
+        auto* item = new QStandardItem("<b>row</b>");
+        item->setData(QVariant::fromValue(ui::HandRangeWeightGroupInfo{
+                          weight, ui::HandRangeWeightGroupStyle(QColor(250, 0, 0), QColor())}),
+                      ui::HandRangeWeightGroupModel::WeightGroupInfoRole);
+        model.appendRow(item);
+        ui::HandRangeWeightGroupListItemDelegate delegate;
+        QStyleOptionViewItem option;
+        option.decorationSize = QSize(24, 12);
+        const QImage icon = delegate.rowIcon(option, model.index(0, 0)).toImage();
+        QCOMPARE(icon.size(), QSize(48, 24));
+        // Rightmost painted column on the middle row.
+        int right = -1;
+        for (int x = 0; x < icon.width(); ++x) {
+            if (icon.pixelColor(x, 12).alpha() > 0) right = x;
+        }
+        if (length == 0) {
+            QCOMPARE(right, -1);
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x) QCOMPARE(icon.pixelColor(x, y).alpha(), 0);
+        } else {
+            // The outline of the rectangle (1, 1, length, ...) ends at 1 + length.
+            QVERIFY2(right >= length && right <= length + 2, qPrintable(QString::number(right)));
+            // The fill takes the first colour when the second is invalid.
+            const QColor inside = icon.pixelColor(1 + length / 2, 12);
+            QVERIFY(inside.red() > 200 && inside.green() < 40);
+        }
+    }
+
+    void weightBarsBelowTwentyAreEqual() {
+        QStandardItemModel model;
+        for (const int weight : {100, 200}) {
+            auto* item = new QStandardItem("w");
+            item->setData(QVariant::fromValue(ui::HandRangeWeightGroupInfo{
+                              weight, ui::HandRangeWeightGroupStyle(Qt::green, Qt::darkGreen)}),
+                          ui::HandRangeWeightGroupModel::WeightGroupInfoRole);
+            model.appendRow(item);
+        }
+        ui::HandRangeWeightGroupListItemDelegate delegate;
+        QStyleOptionViewItem option;
+        option.decorationSize = QSize(20, 10);
+        QCOMPARE(delegate.rowIcon(option, model.index(0, 0)).toImage(),
+                 delegate.rowIcon(option, model.index(1, 0)).toImage());
+
+        QListView view;
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        view.resize(200, 100);
+        QVERIFY(!view.grab().isNull());
+        view.setItemDelegate(nullptr);
+    }
+};
+
+CORVANE_QTEST_MAIN(RangeDelegatesTest)
+#include "rangeDelegatesTest.moc"

@@ -1,0 +1,103 @@
+// Range text and percentage-band widgets against the range's text and
+// number-input models.
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "backend/range/handRange.h"
+#include "support/qtTestMain.h"
+#include "ui/model/handRange/handRangeNumberInputModel.h"
+#include "ui/model/handRange/handRangeTextModel.h"
+#include "ui/view/rangeInput/handRangeNumberWidgets.h"
+#include "ui/view/rangeInput/handRangeTextWidgets.h"
+
+class RangeTextNumberWidgetsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void lineSubmitsOnReturnAlwaysAndOnFocusLossAfterAChange() {
+    backend::range::HandRange range;
+    ui::HandRangeTextModel model(&range);
+    ui::HandRangeLine line;
+    line.SetModel(&model);
+    QWidget other;
+    QSignalSpy submitted(&line, &ui::HandRangeLine::changedTextSubmitted);
+    line.QLineEdit::setText("QQ+");
+    QTest::keyClick(&line, Qt::Key_Return);
+    QCOMPARE(submitted.count(), 1);
+    const QString canonical = model.GetText();
+    QCOMPARE(line.text(), canonical);
+    QTest::keyClick(&line, Qt::Key_Return); // unchanged: still submitted
+    QCOMPARE(submitted.count(), 2);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&line, &out); // unchanged: nothing
+    QCOMPARE(submitted.count(), 2);
+    line.QLineEdit::setText("KK, AA");
+    QApplication::sendEvent(&line, &out);
+    QCOMPARE(submitted.count(), 3);
+    QCOMPARE(line.text(), model.GetText());
+    QVERIFY(line.text() != "KK, AA"); // the model's own text is shown
+  }
+
+  void multiLineReturnSubmitsKeypadEnterBreaksTheLine() {
+    backend::range::HandRange range;
+    ui::HandRangeTextModel model(&range);
+    ui::HandRangeMultiLine box;
+    box.SetModel(&model);
+    QSignalSpy submitted(&box, &ui::HandRangeMultiLine::changedTextSubmitted);
+    box.setPlainText("AA");
+    QTest::keyClick(&box, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(submitted.count(), 0);
+    QVERIFY(box.toPlainText().contains('\n'));
+    box.setPlainText("AA,KK");
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(submitted.count(), 1);
+    QCOMPARE(box.toPlainText(), model.GetText());
+    QCOMPARE(box.textCursor().position(), box.toPlainText().size());
+    QTest::keyClick(&box, Qt::Key_Return); // nothing changed: nothing submitted
+    QCOMPARE(submitted.count(), 1);
+  }
+
+  void bandFollowsTheModelEverywhere() {
+    backend::range::HandRange range;
+    ui::HandRangeNumberInputModel model(&range);
+    ui::HandRangeNumberInput lower(ui::HandRangeNumberInput::Lower);
+    ui::HandRangeNumberInput upper(ui::HandRangeNumberInput::Upper);
+    ui::HandRangeInputSlider slider;
+    lower.SetModel(&model);
+    upper.SetModel(&model);
+    slider.SetModel(&model);
+    QCOMPARE(slider.maximum(), 1000);
+    QCOMPARE(slider.tickInterval(), 50);
+    model.SetUpperPercentage(0.5);
+    model.SetLowerPercentage(0.1234);
+    QCOMPARE(slider.lowerValue(), 123);
+    QCOMPARE(slider.upperValue(), 500);
+    QCOMPARE(upper.value(), 50.0);
+    // A handle dragged to 250 sets the fraction while it moves.
+    emit slider.lowerPositionChanged(250);
+    QCOMPARE(model.GetLowerPercentage(), 0.25);
+    QCOMPARE(lower.value(), 25.0);
+    // Lower above upper drags the upper bound along; every widget follows.
+    upper.setValue(40);
+    lower.setValue(60);
+    QCOMPARE(model.GetUpperPercentage(), 0.6);
+    QCOMPARE(upper.value(), 60.0);
+    QCOMPARE(slider.lowerValue(), 600);
+    QCOMPARE(slider.upperValue(), 600);
+  }
+
+  void settersOfTheSpanSliderEmitNoPositionSignal() {
+    ui::HandRangeInputSlider slider;
+    QSignalSpy lowerMoved(&slider, &ui::SpanSlider::lowerPositionChanged);
+    QSignalSpy upperMoved(&slider, &ui::SpanSlider::upperPositionChanged);
+    slider.setUpperValue(700);
+    slider.setLowerValue(800); // never crossing: the upper handle goes along
+    QCOMPARE(slider.upperValue(), 800);
+    QVERIFY(slider.lowerValue() <= slider.upperValue());
+    QCOMPARE(lowerMoved.count() + upperMoved.count(), 0);
+  }
+};
+
+CORVANE_QTEST_MAIN(RangeTextNumberWidgetsTest)
+#include "rangeTextNumberWidgetsTest.moc"
