@@ -226,6 +226,21 @@ void CardSelectionTableModel::SetBoardCards(const QString& boardCards) {
     }
 }
 
+void CardSelectionTableModel::RestoreCards(const QString& boardCards, const QString& deadCards) {
+    const QString oldBoard = boardCards_;
+    const QString oldDead = deadCards_;
+    const QString exact = normalizedDeadText(boardCards);
+    const bool exactRun =
+        exact.size() == boardCards.size() && exact.size() <= 10 && !namesACardTwice(exact);
+    boardCards_ = exactRun ? exact : normalizedBoardText(boardCards);
+    markBoard(boardCards_);
+    deadCards_ = withoutCardsOf(normalizedDeadText(deadCards), boardCards_);
+    markDead(deadCards_);
+    announceAllCells();
+    if (boardCards_ != oldBoard || deadCards_ != oldDead)
+        emit cardsChanged(boardCards_, deadCards_);
+}
+
 void CardSelectionTableModel::SetDeadcards(const QString& deadCards) {
     deadCards_ = withoutCardsOf(normalizedDeadText(deadCards), boardCards_);
     markDead(deadCards_);

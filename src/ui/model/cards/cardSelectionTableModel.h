@@ -74,6 +74,10 @@ public slots:
     // itself is kept as it is.
     void SetBoardCards(const QString& boardCards);
     void SetDeadcards(const QString& deadCards);
+    // Puts back a stored pair of texts exactly, boards of one or two cards included (a run of at
+    // most five distinct cards; any other board text goes through normalizedBoardText). Emits
+    // cardsChanged when either text changed. For restoring history states, not for user input.
+    void RestoreCards(const QString& boardCards, const QString& deadCards);
     // Deals a random board of 3 to 5 cards that are not dead; other counts change nothing.
     void DiceCards(int numberOfCards);
 

@@ -1,0 +1,332 @@
+#include "ui/controller/mainModelController.h"
+
+#include <algorithm>
+
+#include "backend/range/tree/rangeColorFunctions.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "ui/controller/mainModelControllerPrivate.h"
+#include "ui/model/handRange/discountingCardsHelper.h"
+
+namespace ui {
+
+using backend::range::TreeRangeNode;
+using backend::serialization::MainHistorySnapshot;
+
+namespace {
+constexpr int kPoolThreads = 3;
+}
+
+MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publicObject)
+    : QObject(nullptr), q(&publicObject) {
+    playerNames = std::make_unique<PlayerNameModel>();
+    mainHistoryTableModel = std::make_unique<MainHistoryTableModel>(*playerNames);
+    customRangeTreeModelController = std::make_unique<CustomRangeTreeModelController>();
+    cardsModel =
+        std::make_unique<CardSelectionTableModel>(CardSelectionTableModel::DisplayFormat(0));
+    equityCalculationModel = std::make_unique<EquityCalculationModel>();
+    threadPool = std::make_unique<backend::threading::ThreadPool>(kPoolThreads);
+    applying = false;
+    buildPlayers();
+
+    connect(mainHistoryTableModel.get(), &MainHistoryTableModel::snapshotChanged, this,
+            &MainModelControllerPrivate::applySnapshot);
+    connect(playerNames.get(), &PlayerNameModel::playerNameChanged, this,
+            &MainModelControllerPrivate::StorePlayerName);
+    equityCalculationModel->SetCardSelectionTableModel(*cardsModel);
+    equityCalculationModel->SetThreadPool(*threadPool);
+}
+
+MainModelControllerPrivate::~MainModelControllerPrivate() {
+    // A Monte Carlo job runs until it is told to stop; no view may be left to stop it, so every
+    // calculation model stops its job before the pool joins its threads.
+    equityCalculationModel->AbortCalculation();
+}
+
+void MainModelControllerPrivate::buildPlayers() {
+    playerTrees.reserve(NUMBER_OF_PLAYERS);
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        backend::range::Tree tree;
+        auto* opening = tree.GetRoot().AddChild<TreeRangeNode>(
+            tr("%1 opening range").arg(playerNames->GetPlayerName(player)).toStdString(), true,
+            TreeRangeNode::StandardColor);
+        for (const QString& group :
+             {tr("Color group 1"), tr("Color group 2"), tr("Color group 3")}) {
+            const backend::range::ColorPair color =
+                backend::range::rangeColorFunctions::generateRangeColor(*opening);
+            opening->AddChild<TreeRangeNode>(group.toStdString(), true, color);
+        }
+        playerTrees.push_back(std::move(tree));
+    }
+    for (backend::range::Tree& tree : playerTrees) {
+        playerTreeModels.push_back(std::make_unique<HandRangeTreeModel>(tree));
+        playerTreeModels.back()->SetFoldersEnabled(false);
+    }
+    for (auto& model : playerTreeModels) model->SetSelectedModelIndex(model->index(0, 0));
+    for (backend::range::Tree& tree : playerTrees) {
+        playerControllers.push_back(std::make_unique<HandRangeModelController>(
+            *backend::range::getRootsFirstChildAsRangeNode(tree), this));
+        HandRangeModelController* controller = playerControllers.back().get();
+        connect(controller, &HandRangeModelController::rangeChanged, this,
+                [this](const TreeRangeNode*) { refreshRangeMaps(); });
+        connect(controller, &HandRangeModelController::undoTriggered, this,
+                &MainModelControllerPrivate::Undo);
+        connect(controller, &HandRangeModelController::redoTriggered, this,
+                &MainModelControllerPrivate::Redo);
+    }
+}
+
+std::vector<HandRangeModelController*> MainModelControllerPrivate::controllerList() const {
+    std::vector<HandRangeModelController*> list;
+    for (const auto& controller : playerControllers) list.push_back(controller.get());
+    return list;
+}
+
+int MainModelControllerPrivate::globalPlayerIndex(
+    const HandRangeModelController& controller) const {
+    for (int player = 0; player < static_cast<int>(playerControllers.size()); ++player)
+        if (playerControllers[player].get() == &controller) return player;
+    return -1;
+}
+
+void MainModelControllerPrivate::refreshRangeMaps() {
+    EquityCalculationModel::PlayerToRangeMap ranges;
+    for (int player = 0; player < static_cast<int>(playerControllers.size()); ++player)
+        ranges[player] = &playerControllers[player]->GetRangeNode()->GetRange();
+    equityCalculationModel->SetVisiblePlayerRanges(std::move(ranges));
+}
+
+const MainHistorySnapshot* MainModelControllerPrivate::storeHandRangeState(
+    const HandRangeModelController& controller) {
+    if (applying) return nullptr;
+    const int player = globalPlayerIndex(controller);
+    if (player < 0) return nullptr;
+    const MainHistorySnapshot* snapshot =
+        mainHistoryTableModel->PushPlayerRange(player, playerTrees[player]);
+    discountingCardsHelper::distributeDiscountingRangeCards(controllerList(),
+                                                            playerControllers[player].get());
+    for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
+    emit q->rangeChangedWithSnapshot(player);
+    return snapshot;
+}
+
+const MainHistorySnapshot* MainModelControllerPrivate::storeAllHandRangeStates() {
+    if (applying) return nullptr;
+    std::vector<const backend::range::Tree*> trees;
+    for (const backend::range::Tree& tree : playerTrees) trees.push_back(&tree);
+    const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushAllPlayerRanges(trees);
+    discountingCardsHelper::distributeAllDiscountingRangeCards(controllerList());
+    for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
+    return snapshot;
+}
+
+const MainHistorySnapshot* MainModelControllerPrivate::storeCardsState() {
+    if (applying) return nullptr;
+    const std::string board = cardsModel->GetBoardCards().toStdString();
+    const std::string dead = cardsModel->GetDeadcards().toStdString();
+    const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushBoardAndDeadcards(board, dead);
+    for (auto& controller : playerControllers) {
+        controller->EnableModelUpdates(false);
+        controller->SetBoard(board);
+        controller->SetDeadcards(dead);
+        controller->EnableModelUpdates(true);
+        controller->UpdateHandRangeModels();
+    }
+    return snapshot;
+}
+
+const MainHistorySnapshot* MainModelControllerPrivate::StorePlayerName(int player,
+                                                                       const QString& name) {
+    if (applying) return nullptr;
+    return mainHistoryTableModel->PushPlayerName(player, name.toStdString());
+}
+
+const MainHistorySnapshot* MainModelControllerPrivate::storePlayerNames() {
+    // While applying, the ten pushes are skipped; merging then would delete older snapshots.
+    if (applying) return nullptr;
+    const MainHistorySnapshot* snapshot = nullptr;
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player)
+        snapshot = StorePlayerName(player, playerNames->GetPlayerName(player));
+    mergeLastMementos(NUMBER_OF_PLAYERS);
+    return snapshot;
+}
+
+void MainModelControllerPrivate::mergeLastMementos(int n) {
+    if (n < 2) return;
+    const int current = mainHistoryTableModel->GetCurrentIndex().row();
+    mainHistoryTableModel->RemoveSnapshots(mainHistoryTableModel->index(current + 1, 0),
+                                           mainHistoryTableModel->index(current + n - 1, 0));
+    mainHistoryTableModel->SelectSnapshot(mainHistoryTableModel->GetCurrentIndex());
+}
+
+void MainModelControllerPrivate::pointPlayerAtOpeningRange(int player) {
+    HandRangeTreeModel& model = *playerTreeModels[player];
+    model.SetSelectedModelIndex(model.index(0, 0));
+    playerControllers[player]->SetRangeNode(
+        backend::range::getRootsFirstChildAsRangeNode(playerTrees[player]));
+}
+
+void MainModelControllerPrivate::applySnapshot(const MainHistorySnapshot& snapshot) {
+    applying = true;
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        HandRangeModelController& controller = *playerControllers[player];
+        controller.EnableModelUpdates(false);
+        // A snapshot without a player's tree (stored before any range store) leaves that player
+        // as it is rather than pointing the controller at nothing.
+        if (const backend::range::Tree* tree = snapshot.playerTrees[player]) {
+            playerTreeModels[player]->BeginResetModel();
+            playerTrees[player] = *tree;
+            playerTreeModels[player]->EndResetModel();
+            pointPlayerAtOpeningRange(player);
+        }
+        controller.SetBoard(snapshot.boardText);
+        controller.SetDeadcards(snapshot.deadcardsText);
+    }
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player)
+        playerNames->SetPlayerName(player, QString::fromStdString(snapshot.playerNames[player]));
+    discountingCardsHelper::distributeAllDiscountingRangeCards(controllerList());
+    for (auto& controller : playerControllers) {
+        controller->EnableModelUpdates(true);
+        controller->UpdateHandRangeModels();
+    }
+    // Boards of one or two cards are states the card model only reaches by clicks; they come
+    // back exactly.
+    cardsModel->RestoreCards(QString::fromStdString(snapshot.boardText),
+                             QString::fromStdString(snapshot.deadcardsText));
+    emit q->snapshotApplied(snapshot);
+    applying = false;
+}
+
+void MainModelControllerPrivate::replaceGlobalPlayerRangeTree(int player,
+                                                              backend::range::Tree tree) {
+    playerTreeModels[player]->BeginResetModel();
+    playerTrees[player] = std::move(tree);
+    playerTreeModels[player]->EndResetModel();
+    pointPlayerAtOpeningRange(player);
+}
+
+TreeRangeNode* MainModelControllerPrivate::insertHandRange(int player, const QString& name,
+                                                           const backend::range::HandRange& range) {
+    HandRangeTreeModel& model = *playerTreeModels[player];
+    const QModelIndex selected = model.GetSelectedModelIndex();
+    if (!selected.isValid()) return nullptr;
+    auto node =
+        std::make_unique<TreeRangeNode>(name.toStdString(), true, TreeRangeNode::StandardColor);
+    node->SetColor(backend::range::rangeColorFunctions::generateRangeColor(
+        *backend::range::getRootsFirstChildAsRangeNode(playerTrees[player])));
+    TreeRangeNode* inserted = node.get();
+    if (!model.InsertRangeIntoItem(selected, std::move(node)).isValid()) return nullptr;
+    inserted->GetRange() = range;
+    return inserted;
+}
+
+void MainModelControllerPrivate::Undo() {
+    mainHistoryTableModel->Undo();
+}
+void MainModelControllerPrivate::Redo() {
+    mainHistoryTableModel->Redo();
+}
+
+MainModelController::MainModelController(QObject* parent)
+    : QObject(parent), d(std::make_unique<MainModelControllerPrivate>(*this)) {}
+
+MainModelController::~MainModelController() = default;
+
+MainModelController::PlayerControllers::iterator
+MainModelController::HandRangeModelControllerBegin() {
+    return d->playerControllers.begin();
+}
+MainModelController::PlayerControllers::iterator
+MainModelController::HandRangeModelControllerEnd() {
+    return d->playerControllers.end();
+}
+MainModelController::PlayerControllers::const_iterator
+MainModelController::HandRangeModelControllerBegin() const {
+    return d->playerControllers.cbegin();
+}
+MainModelController::PlayerControllers::const_iterator
+MainModelController::HandRangeModelControllerEnd() const {
+    return d->playerControllers.cend();
+}
+
+int MainModelController::GetGlobalPlayerIndex(const HandRangeModelController& controller) const {
+    return d->globalPlayerIndex(controller);
+}
+TreeRangeNode* MainModelController::GetGlobalPlayerRange(int player) {
+    return d->playerControllers[player]->GetRangeNode();
+}
+backend::range::Tree* MainModelController::GetGlobalPlayerRangeTree(int player) {
+    return &d->playerTrees[player];
+}
+HandRangeTreeModel* MainModelController::GetGlobalPlayerRangeTreeModel(int player) {
+    return d->playerTreeModels[player].get();
+}
+
+PlayerNameModel* MainModelController::GetPlayerNameModel() {
+    return d->playerNames.get();
+}
+MainHistoryTableModel* MainModelController::GetMainHistoryTableModel() {
+    return d->mainHistoryTableModel.get();
+}
+CustomRangeTreeModelController* MainModelController::GetCustomRangeTreeModelController() {
+    return d->customRangeTreeModelController.get();
+}
+CardSelectionTableModel* MainModelController::GetCardsModel() {
+    return d->cardsModel.get();
+}
+EquityCalculationModel* MainModelController::GetEquityCalculationModel() {
+    return d->equityCalculationModel.get();
+}
+
+const MainHistorySnapshot* MainModelController::StoreHandRangeState(
+    const HandRangeModelController& controller) {
+    return d->storeHandRangeState(controller);
+}
+const MainHistorySnapshot* MainModelController::StoreHandRangeState() {
+    return d->storeAllHandRangeStates();
+}
+const MainHistorySnapshot* MainModelController::StoreCardsState() {
+    return d->storeCardsState();
+}
+const MainHistorySnapshot* MainModelController::StorePlayerNames() {
+    return d->storePlayerNames();
+}
+
+const MainHistorySnapshot* MainModelController::StoreEvFeState(
+    const backend::evFe::Tree& tree, const std::vector<const backend::range::Tree*>& rangeTrees) {
+    return d->mainHistoryTableModel->PushEvFeSnapshot(tree, rangeTrees);
+}
+const MainHistorySnapshot* MainModelController::StoreTrainingScenarioRangeState(
+    std::string identifier, const backend::range::Tree& tree) {
+    return d->mainHistoryTableModel->PushTrainingScenarioRangeSnapshot(std::move(identifier), tree);
+}
+const MainHistorySnapshot* MainModelController::StoreTrainingScenarioRangeToTrainState(
+    std::string identifier, const backend::range::HandRange& range) {
+    return d->mainHistoryTableModel->PushTrainingScenarioRangeToTrainSnapshot(std::move(identifier),
+                                                                              range);
+}
+
+void MainModelController::MergeLastMementos(int n) {
+    d->mergeLastMementos(n);
+}
+
+const MainHistorySnapshot* MainModelController::GetLatestSnapshot() const {
+    return d->mainHistoryTableModel->GetSnapshot(d->mainHistoryTableModel->index(0, 0));
+}
+
+void MainModelController::ReplaceGlobalPlayerRangeTree(int player, backend::range::Tree tree) {
+    d->replaceGlobalPlayerRangeTree(player, std::move(tree));
+}
+
+TreeRangeNode* MainModelController::InsertHandRange(int player, const QString& name,
+                                                    const backend::range::HandRange& range) {
+    return d->insertHandRange(player, name, range);
+}
+
+void MainModelController::Undo() {
+    d->Undo();
+}
+void MainModelController::Redo() {
+    d->Redo();
+}
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#pragma once
+
+// Owner of every model of an analysis and the one place where the analysis enters and leaves the
+// main undo/redo history. Views call a store operation when an edit is complete; undo, redo and
+// a selection in the history window come back through applying a snapshot to the ten global
+// players, their names and the cards, after which snapshotApplied lets the views restore what
+// they keep themselves. GUI thread only.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace backend::evFe {
+class Tree;
+}
+namespace backend::range {
+class HandRange;
+class Tree;
+class TreeRangeNode;
+}  // namespace backend::range
+namespace backend::serialization {
+struct MainHistorySnapshot;
+}
+
+namespace ui {
+
+class CardSelectionTableModel;
+class CustomRangeTreeModelController;
+class EquityCalculationModel;
+class HandRangeModelController;
+class HandRangeTreeModel;
+class MainHistoryTableModel;
+class MainModelControllerPrivate;
+class PlayerNameModel;
+
+class MainModelController : public QObject {
+    Q_OBJECT
+public:
+    using PlayerControllers = std::vector<std::unique_ptr<HandRangeModelController>>;
+    using Snapshot = backend::serialization::MainHistorySnapshot;
+
+    explicit MainModelController(QObject* parent = nullptr);
+    ~MainModelController() override;
+    MainModelController(const MainModelController&) = delete;
+    MainModelController& operator=(const MainModelController&) = delete;
+
+    // The ten player controllers in player order. Player indices below are 0 to 9.
+    PlayerControllers::iterator HandRangeModelControllerBegin();
+    PlayerControllers::iterator HandRangeModelControllerEnd();
+    PlayerControllers::const_iterator HandRangeModelControllerBegin() const;
+    PlayerControllers::const_iterator HandRangeModelControllerEnd() const;
+    // The controller's player index, -1 when it is none of the ten.
+    int GetGlobalPlayerIndex(const HandRangeModelController& controller) const;
+    backend::range::TreeRangeNode* GetGlobalPlayerRange(int player);
+    backend::range::Tree* GetGlobalPlayerRangeTree(int player);
+    HandRangeTreeModel* GetGlobalPlayerRangeTreeModel(int player);
+
+    PlayerNameModel* GetPlayerNameModel();
+    MainHistoryTableModel* GetMainHistoryTableModel();
+    CustomRangeTreeModelController* GetCustomRangeTreeModelController();
+    CardSelectionTableModel* GetCardsModel();
+    EquityCalculationModel* GetEquityCalculationModel();
+
+    // Stores return the pushed snapshot, or null when nothing was stored. Range, card and name
+    // stores store nothing while a snapshot is being applied; EV/FE and scenario stores always do.
+    const Snapshot* StoreHandRangeState(const HandRangeModelController& controller);
+    const Snapshot* StoreHandRangeState();
+    const Snapshot* StoreCardsState();
+    // All ten names as one history row.
+    const Snapshot* StorePlayerNames();
+    const Snapshot* StoreEvFeState(const backend::evFe::Tree& tree,
+                                   const std::vector<const backend::range::Tree*>& rangeTrees);
+    const Snapshot* StoreTrainingScenarioRangeState(std::string identifier,
+                                                    const backend::range::Tree& tree);
+    const Snapshot* StoreTrainingScenarioRangeToTrainState(std::string identifier,
+                                                           const backend::range::HandRange& range);
+    // The last n stores become one undo step (n below 2: nothing); the current snapshot is
+    // applied once more.
+    void MergeLastMementos(int n);
+    // The newest snapshot (history row 0), also while an older one is current; null when empty.
+    const Snapshot* GetLatestSnapshot() const;
+
+    // Replaces the player's whole tree (its root's first child must be a range node); stores
+    // nothing.
+    void ReplaceGlobalPlayerRangeTree(int player, backend::range::Tree tree);
+    // Adds a range node with the range below the selected item of the player's tree model and
+    // returns it; null when the tree model has no selected item. Stores nothing.
+    backend::range::TreeRangeNode* InsertHandRange(int player, const QString& name,
+                                                   const backend::range::HandRange& range);
+
+public slots:
+    void Undo();
+    void Redo();
+
+signals:
+    // End of applying a snapshot; range, card and name stores made from here store nothing.
+    void snapshotApplied(const backend::serialization::MainHistorySnapshot& snapshot);
+    // A single player's range was stored and its card removal handed on.
+    void rangeChangedWithSnapshot(int playerID);
+
+private:
+    friend class MainModelControllerPrivate;
+    std::unique_ptr<MainModelControllerPrivate> d;
+};
+
+}  // namespace ui

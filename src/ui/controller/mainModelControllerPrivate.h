@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <boost/container/stable_vector.hpp>
+#include <memory>
+#include <vector>
+
+#include "backend/range/tree/tree.h"
+#include "backend/threading/threadPool.h"
+#include "ui/controller/history/mainHistoryTableModel.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityCalculationModel.h"
+#include "ui/model/handRange/customRangeTreeModelController.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/model/playerNameModel.h"
+
+namespace ui {
+
+// The members are declared in the order they are built; they go in reverse, so the worker pool
+// is joined before any calculation model that posts to it is destroyed.
+class MainModelControllerPrivate : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int NUMBER_OF_PLAYERS = PlayerNameModel::NUMBER_OF_PLAYERS;
+
+    explicit MainModelControllerPrivate(MainModelController& publicObject);
+    ~MainModelControllerPrivate() override;
+
+    const MainModelController::Snapshot* storeHandRangeState(
+        const HandRangeModelController& controller);
+    const MainModelController::Snapshot* storeAllHandRangeStates();
+    const MainModelController::Snapshot* storeCardsState();
+    const MainModelController::Snapshot* storePlayerNames();
+    void mergeLastMementos(int n);
+    void replaceGlobalPlayerRangeTree(int player, backend::range::Tree tree);
+    backend::range::TreeRangeNode* insertHandRange(int player, const QString& name,
+                                                   const backend::range::HandRange& range);
+    int globalPlayerIndex(const HandRangeModelController& controller) const;
+    std::vector<HandRangeModelController*> controllerList() const;
+
+public slots:
+    void Undo();
+    void Redo();
+
+private slots:
+    void applySnapshot(const backend::serialization::MainHistorySnapshot& snapshot);
+    const MainModelController::Snapshot* StorePlayerName(int player, const QString& name);
+
+private:
+    void buildPlayers();
+    void refreshRangeMaps();
+    void pointPlayerAtOpeningRange(int player);
+
+public:
+    MainModelController* q;
+    std::unique_ptr<PlayerNameModel> playerNames;
+    MainModelController::PlayerControllers playerControllers;
+    std::unique_ptr<MainHistoryTableModel> mainHistoryTableModel;
+    std::unique_ptr<CustomRangeTreeModelController> customRangeTreeModelController;
+    std::unique_ptr<CardSelectionTableModel> cardsModel;
+    std::unique_ptr<EquityCalculationModel> equityCalculationModel;
+    std::unique_ptr<backend::threading::ThreadPool> threadPool;
+    bool applying = false;
+    boost::container::stable_vector<backend::range::Tree> playerTrees;
+    std::vector<std::unique_ptr<HandRangeTreeModel>> playerTreeModels;
+};
+
+}  // namespace ui

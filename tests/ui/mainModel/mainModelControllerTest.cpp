@@ -1,0 +1,459 @@
+// The main model controller: the ten global players it builds, which stores reach the history,
+// card removal between players, and undo/redo against an independently kept record of states.
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "backend/evFe/tree.h"
+#include "backend/intensiveCalculations/cardLetters.h"
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/rangeColorFunctions.h"
+#include "backend/range/tree/tree.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "support/qtTestMain.h"
+#include "ui/controller/history/mainHistoryTableModel.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityCalculationModel.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/model/handRange/statsModel.h"
+#include "ui/model/playerNameModel.h"
+
+using backend::range::HandRange;
+using backend::range::Tree;
+using backend::range::TreeRangeNode;
+using backend::serialization::MainHistorySnapshot;
+using ui::MainModelController;
+
+namespace {
+
+constexpr int kPlayers = 10;
+
+HandRange rangeOf(const std::string& text) {
+    HandRange range;
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    return range;
+}
+
+ui::HandRangeModelController& controllerOf(MainModelController& main, int player) {
+    return **(main.HandRangeModelControllerBegin() + player);
+}
+
+// Everything a snapshot puts back, taken from the live controller.
+struct State {
+    std::vector<Tree> trees;
+    std::array<QString, kPlayers> names;
+    QString board;
+    QString dead;
+};
+
+State liveState(MainModelController& main) {
+    State state;
+    for (int player = 0; player < kPlayers; ++player) {
+        state.trees.push_back(*main.GetGlobalPlayerRangeTree(player));
+        state.names[player] = main.GetPlayerNameModel()->GetPlayerName(player);
+    }
+    state.board = main.GetCardsModel()->GetBoardCards();
+    state.dead = main.GetCardsModel()->GetDeadcards();
+    return state;
+}
+
+// Empty when equal, else what differs.
+QString difference(const State& expected, const State& actual) {
+    for (int player = 0; player < kPlayers; ++player) {
+        if (!expected.trees[player].EqualsResolvingExternalReferences(actual.trees[player]))
+            return QString("tree of player %1").arg(player);
+        if (expected.names[player] != actual.names[player])
+            return QString("name of player %1: %2 / %3")
+                .arg(player)
+                .arg(expected.names[player], actual.names[player]);
+    }
+    if (expected.board != actual.board) return "board " + expected.board + " / " + actual.board;
+    if (expected.dead != actual.dead) return "dead cards " + expected.dead + " / " + actual.dead;
+    return {};
+}
+
+// The cards of the merged removal list of a controller (board, dead, other players).
+unsigned long long knownCards(ui::HandRangeModelController& controller) {
+    return controller.GetStatsModel()->GetDiscountingCardsMerged();
+}
+
+unsigned long long cardMask(const std::string& text) {
+    unsigned long long mask = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        mask |= 1ULL << (13 * backend::intensiveCalculations::suitOfLetter(text[i + 1]) +
+                         backend::intensiveCalculations::rankOfLetter(text[i]));
+    return mask;
+}
+
+// As the application starts: names and ranges stored, merged into one row.
+void startState(MainModelController& main) {
+    main.StorePlayerNames();
+    main.StoreHandRangeState();
+    main.MergeLastMementos(2);
+}
+
+}  // namespace
+
+class MainModelControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testSupport::clearSettings(); }
+
+    void constructionBuildsTenOpeningRanges() {
+        MainModelController main;
+        QCOMPARE(main.GetMainHistoryTableModel()->rowCount(), 0);
+        QCOMPARE(int(main.HandRangeModelControllerEnd() - main.HandRangeModelControllerBegin()),
+                 kPlayers);
+        for (int player = 0; player < kPlayers; ++player) {
+            const Tree& tree = *main.GetGlobalPlayerRangeTree(player);
+            const auto* opening = backend::range::getRootsFirstChildAsRangeNode(tree);
+            QCOMPARE(tree.GetRoot().GetChildren().size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(opening->GetName()),
+                     main.GetPlayerNameModel()->GetPlayerName(player) + " opening range");
+            QVERIFY(opening->IsExclusive());
+            QVERIFY(opening->GetColor() == TreeRangeNode::StandardColor);
+
+            // The colours the groups must have: the same function on a fresh tree, same order.
+            Tree fresh;
+            auto* freshOpening =
+                fresh.GetRoot().AddChild<TreeRangeNode>("o", true, TreeRangeNode::StandardColor);
+            const auto& groups = opening->GetChildren();
+            QCOMPARE(groups.size(), std::size_t{3});
+            for (int g = 0; g < 3; ++g) {
+                const auto color =
+                    backend::range::rangeColorFunctions::generateRangeColor(*freshOpening);
+                freshOpening->AddChild<TreeRangeNode>("g", true, color);
+                const auto& group = static_cast<const TreeRangeNode&>(*groups[g]);
+                QCOMPARE(QString::fromStdString(group.GetName()),
+                         QString("Color group %1").arg(g + 1));
+                QVERIFY(group.IsExclusive());
+                QVERIFY(group.GetColor() == color);
+            }
+            ui::HandRangeTreeModel* model = main.GetGlobalPlayerRangeTreeModel(player);
+            QCOMPARE(model->GetSelectedModelIndex(), model->index(0, 0));
+            QVERIFY(!model->AreFoldersEnabled());
+            QCOMPARE(main.GetGlobalPlayerRange(player), opening);
+            QCOMPARE(main.GetGlobalPlayerIndex(controllerOf(main, player)), player);
+        }
+        QCOMPARE(main.GetLatestSnapshot(), nullptr);
+    }
+
+    // Each store, outside and inside the applying window: pushed (one row more) or null.
+    void storeRules() {
+        using Store = std::function<const MainHistorySnapshot*(MainModelController&)>;
+        const backend::evFe::TableProperties table{0.5, 1.0, 2, "$"};
+        const Tree scenarioTree;
+        const HandRange toTrain = rangeOf("AA");
+        struct Case {
+            const char* name;
+            Store store;
+            bool storesWhileApplying;
+        };
+        const Case cases[] = {
+            {"one range",
+             [](MainModelController& m) { return m.StoreHandRangeState(controllerOf(m, 3)); },
+             false},
+            {"all ranges", [](MainModelController& m) { return m.StoreHandRangeState(); }, false},
+            {"cards", [](MainModelController& m) { return m.StoreCardsState(); }, false},
+            {"names", [](MainModelController& m) { return m.StorePlayerNames(); }, false},
+            {"EV/FE",
+             [&table](MainModelController& m) {
+                 const backend::evFe::Tree evFeTree(
+                     &table, {m.GetGlobalPlayerRange(0), m.GetGlobalPlayerRange(1)}, {100.0, 100.0},
+                     1.5);
+                 std::vector<const Tree*> trees{m.GetGlobalPlayerRangeTree(0),
+                                                m.GetGlobalPlayerRangeTree(1)};
+                 return m.StoreEvFeState(evFeTree, trees);
+             },
+             true},
+            {"scenario",
+             [&scenarioTree](MainModelController& m) {
+                 return m.StoreTrainingScenarioRangeState("s", scenarioTree);
+             },
+             true},
+            {"range to train",
+             [&toTrain](MainModelController& m) {
+                 return m.StoreTrainingScenarioRangeToTrainState("s", toTrain);
+             },
+             true},
+        };
+        for (const Case& c : cases) {
+            MainModelController main;
+            auto* history = main.GetMainHistoryTableModel();
+            QAbstractItemModelTester tester(history,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QVERIFY(main.StoreHandRangeState() != nullptr);
+            const MainHistorySnapshot* outside = c.store(main);
+            QVERIFY2(outside != nullptr, c.name);
+            QCOMPARE(main.GetLatestSnapshot(), outside);
+            const int rows = history->rowCount();
+
+            const MainHistorySnapshot* inside = outside;
+            int rowsInside = -1;
+            int applied = 0;
+            connect(&main, &MainModelController::snapshotApplied, this, [&] {
+                ++applied;
+                rowsInside = history->rowCount();
+                inside = c.store(main);
+            });
+            main.Undo();
+            QCOMPARE(applied, 1);
+            QVERIFY2((inside != nullptr) == c.storesWhileApplying, c.name);
+            QCOMPARE(history->rowCount(), rowsInside + (c.storesWhileApplying ? 1 : 0));
+            if (!c.storesWhileApplying) QCOMPARE(history->rowCount(), rows);
+        }
+    }
+
+    void foreignControllerStoresNothingAndHandsNoCards() {
+        MainModelController main;
+        Tree tree;
+        auto* node =
+            tree.GetRoot().AddChild<TreeRangeNode>("x", true, TreeRangeNode::StandardColor);
+        ui::HandRangeModelController stranger(*node);
+        stranger.ReplaceHands(rangeOf("AhAs"));
+        QCOMPARE(main.GetGlobalPlayerIndex(stranger), -1);
+        QCOMPARE(main.StoreHandRangeState(stranger), nullptr);
+        QCOMPARE(main.GetMainHistoryTableModel()->rowCount(), 0);
+        for (int player = 0; player < kPlayers; ++player)
+            QCOMPARE(knownCards(controllerOf(main, player)), 0ULL);
+    }
+
+    void storedSureCardsReachEveryOtherPlayer() {
+        MainModelController main;
+        QSignalSpy stored(&main, &MainModelController::rangeChangedWithSnapshot);
+        controllerOf(main, 2).ReplaceHands(rangeOf("AhAs"));
+        QVERIFY(main.StoreHandRangeState(controllerOf(main, 2)) != nullptr);
+        QCOMPARE(stored.count(), 1);
+        QCOMPARE(stored.at(0).at(0).toInt(), 2);
+        const unsigned long long sure = cardMask("AhAs");
+        for (int player = 0; player < kPlayers; ++player)
+            QCOMPARE(knownCards(controllerOf(main, player)), player == 2 ? 0ULL : sure);
+    }
+
+    void mergingAndNameRows() {
+        MainModelController main;
+        auto* history = main.GetMainHistoryTableModel();
+        QAbstractItemModelTester tester(history,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        startState(main);
+        for (int n : {0, 1}) {
+            main.StoreHandRangeState();
+            const int rows = history->rowCount();
+            main.MergeLastMementos(n);
+            QCOMPARE(history->rowCount(), rows);
+        }
+        const int before = history->rowCount();
+        controllerOf(main, 1).ReplaceHands(rangeOf("KK"));
+        main.StoreHandRangeState(controllerOf(main, 1));
+        main.GetCardsModel()->SetBoardCards("AhKdQc");
+        main.StoreCardsState();
+        controllerOf(main, 1).ReplaceHands(rangeOf("QQ"));
+        const MainHistorySnapshot* last = main.StoreHandRangeState(controllerOf(main, 1));
+        const State expected = liveState(main);
+        int applied = 0;
+        const auto counting =
+            connect(&main, &MainModelController::snapshotApplied, this, [&applied] { ++applied; });
+        main.MergeLastMementos(3);
+        QCOMPARE(applied, 1);
+        disconnect(counting);
+        QCOMPARE(history->rowCount(), before + 1);
+        QCOMPARE(main.GetLatestSnapshot(), last);
+        QCOMPARE(difference(expected, liveState(main)), QString());
+        main.Undo();
+        QCOMPARE(main.GetCardsModel()->GetBoardCards(), QString());
+        QCOMPARE(main.GetLatestSnapshot(), last);  // the newest, not the current one
+
+        // One row for the ten names, also when none changed.
+        main.Redo();
+        const int rows = history->rowCount();
+        QVERIFY(main.StorePlayerNames() != nullptr);
+        QCOMPARE(history->rowCount(), rows + 1);
+        main.GetPlayerNameModel()->SetPlayerName(4, "Villain");  // stores one row itself
+        QCOMPARE(history->rowCount(), rows + 2);
+        main.StorePlayerNames();
+        QCOMPARE(history->rowCount(), rows + 3);
+        QCOMPARE(QString::fromStdString(main.GetLatestSnapshot()->playerNames[4]),
+                 QString("Villain"));
+
+        // While applying, the name store neither pushes nor merges older rows away.
+        const int rowsNow = history->rowCount();
+        const MainHistorySnapshot* inside = last;
+        connect(&main, &MainModelController::snapshotApplied, this,
+                [&] { inside = main.StorePlayerNames(); });
+        main.Undo();
+        QCOMPARE(inside, nullptr);
+        QCOMPARE(history->rowCount(), rowsNow);
+    }
+
+    // Two-card boards come back exactly from history.
+    void shortBoardsComeBackExactly() {
+        MainModelController main;
+        auto* history = main.GetMainHistoryTableModel();
+        main.StoreHandRangeState();
+        for (const char* board : {"Ah", "AhKd", "AhKdQc", ""}) {
+            history->PushBoardAndDeadcards(board, "2c");
+            history->Undo();
+            history->Redo();
+            QCOMPARE(main.GetCardsModel()->GetBoardCards(), QString(board));
+            QCOMPARE(main.GetCardsModel()->GetDeadcards(), QString("2c"));
+            for (int player = 0; player < kPlayers; ++player) {
+                const auto known = knownCards(controllerOf(main, player));
+                QCOMPARE(known & cardMask(board), cardMask(board));
+            }
+        }
+    }
+
+    void undoRedoFollowTheRecordedStates() {
+        MainModelController main;
+        auto* history = main.GetMainHistoryTableModel();
+        QAbstractItemModelTester tester(history,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        std::map<const MainHistorySnapshot*, State> recorded;
+        const auto record = [&](const State& expected) {
+            const MainHistorySnapshot* current = history->GetSnapshot(history->GetCurrentIndex());
+            QCOMPARE(difference(expected, liveState(main)), QString());
+            recorded[current] = expected;
+        };
+        startState(main);
+        record(liveState(main));
+
+        int appliedInside = 0;
+        bool storedFromReceiver = true;
+        connect(&main, &MainModelController::snapshotApplied, this, [&] {
+            ++appliedInside;
+            storedFromReceiver =
+                main.StoreHandRangeState() != nullptr || main.StoreCardsState() != nullptr;
+        });
+
+        const char* ranges[] = {"AA", "KK,QQ", "AKs", "JJ+,AQs+", "72o", "T9s,98s", ""};
+        const char* boards[] = {"", "AhKdQc", "2c3d4h5s", "TsJsQsKsAs"};
+        const char* deads[] = {"", "9h", "8d7d"};
+        std::mt19937 random(20);
+        for (int step = 0; step < 60; ++step) {
+            const MainHistorySnapshot* currentSnapshot =
+                history->GetSnapshot(history->GetCurrentIndex());
+            State expected = recorded.at(currentSnapshot);
+            const int kind = random() % 6;
+            if (kind == 0) {
+                const int player = random() % kPlayers;
+                const std::string text = ranges[random() % 7];
+                controllerOf(main, player).ReplaceHands(rangeOf(text));
+                main.StoreHandRangeState(controllerOf(main, player));
+                backend::range::getRootsFirstChildAsRangeNode(expected.trees[player])->GetRange() =
+                    rangeOf(text);
+                record(expected);
+            } else if (kind == 1) {
+                expected.board = boards[random() % 4];
+                expected.dead = deads[random() % 3];
+                main.GetCardsModel()->SetBoardCards(expected.board);
+                main.GetCardsModel()->SetDeadcards(expected.dead);
+                main.StoreCardsState();
+                record(expected);
+            } else if (kind == 2) {
+                const int player = random() % kPlayers;
+                expected.names[player] = QString("P%1").arg(random() % 5);
+                const int rows = history->rowCount();
+                main.GetPlayerNameModel()->SetPlayerName(player, expected.names[player]);
+                if (history->rowCount() > rows) record(expected);
+            } else if (kind == 3) {
+                // Two range stores merged into one undo step.
+                for (int i = 0; i < 2; ++i) {
+                    const int player = random() % kPlayers;
+                    const std::string text = ranges[random() % 7];
+                    controllerOf(main, player).ReplaceHands(rangeOf(text));
+                    main.StoreHandRangeState(controllerOf(main, player));
+                    backend::range::getRootsFirstChildAsRangeNode(expected.trees[player])
+                        ->GetRange() = rangeOf(text);
+                }
+                appliedInside = 0;
+                main.MergeLastMementos(2);
+                QCOMPARE(appliedInside, 1);
+                record(expected);
+            } else {
+                appliedInside = 0;
+                storedFromReceiver = true;
+                const int move = random() % 3;
+                if (move == 0) main.Undo();
+                if (move == 1) main.Redo();
+                if (move == 2)
+                    history->SelectSnapshot(history->index(random() % history->rowCount(), 0));
+                QCOMPARE(appliedInside, 1);
+                QVERIFY(!storedFromReceiver);
+                const MainHistorySnapshot* now = history->GetSnapshot(history->GetCurrentIndex());
+                QVERIFY(recorded.count(now) == 1);
+                QCOMPARE(difference(recorded.at(now), liveState(main)), QString());
+            }
+        }
+    }
+
+    void rangeEditsReachTheEquityModel() {
+        MainModelController main;
+        QSignalSpy updated(main.GetEquityCalculationModel(),
+                           &ui::EquityCalculationModel::playerRangesUpdated);
+        controllerOf(main, 3).ReplaceHands(rangeOf("QQ+"));
+        QVERIFY(updated.count() >= 1);
+        const auto& ranges = main.GetEquityCalculationModel()->GetPlayerRanges();
+        QCOMPARE(ranges.size(), std::size_t{kPlayers});
+        for (int player = 0; player < kPlayers; ++player)
+            QCOMPARE(ranges.at(player), &main.GetGlobalPlayerRange(player)->GetRange());
+
+        // After an undo, the map names the ranges of the applied snapshot's trees.
+        main.StoreHandRangeState(controllerOf(main, 3));
+        controllerOf(main, 3).ReplaceHands(rangeOf("22"));
+        main.StoreHandRangeState(controllerOf(main, 3));
+        main.Undo();
+        const auto& after = main.GetEquityCalculationModel()->GetPlayerRanges();
+        QCOMPARE(after.at(3), &main.GetGlobalPlayerRange(3)->GetRange());
+        QCOMPARE(QString::fromStdString(
+                     backend::range::HandRangeStringAccessor(*after.at(3)).GetUserString()),
+                 QString::fromStdString(
+                     backend::range::HandRangeStringAccessor(rangeOf("QQ+")).GetUserString()));
+    }
+
+    void replaceAndInsertStoreNothing() {
+        MainModelController main;
+        Tree tree;
+        auto* node =
+            tree.GetRoot().AddChild<TreeRangeNode>("new", true, TreeRangeNode::StandardColor);
+        backend::range::HandRangeStringManipulator(node->GetRange()).SetRangeByUserString("AKo");
+        main.ReplaceGlobalPlayerRangeTree(4, tree);
+        QVERIFY(main.GetGlobalPlayerRangeTree(4)->EqualsResolvingExternalReferences(tree));
+        QCOMPARE(main.GetGlobalPlayerRange(4),
+                 backend::range::getRootsFirstChildAsRangeNode(*main.GetGlobalPlayerRangeTree(4)));
+        auto* model = main.GetGlobalPlayerRangeTreeModel(4);
+        QCOMPARE(model->GetSelectedModelIndex(), model->index(0, 0));
+
+        TreeRangeNode* inserted = main.InsertHandRange(4, "inserted", rangeOf("AKo"));
+        QVERIFY(inserted != nullptr);
+        QCOMPARE(QString::fromStdString(inserted->GetName()), QString("inserted"));
+        QCOMPARE(inserted->GetParent(), main.GetGlobalPlayerRange(4));
+        QCOMPARE(main.GetMainHistoryTableModel()->rowCount(), 0);
+    }
+
+    void destroyingDuringAMonteCarloJobReturns() {
+        auto main = std::make_unique<MainModelController>();
+        controllerOf(*main, 0).ReplaceHands(rangeOf("AA,KK,QQ"));
+        controllerOf(*main, 1).ReplaceHands(rangeOf("AKs,AQs,JTs"));
+        auto* equity = main->GetEquityCalculationModel();
+        equity->SetTickedRanges({{0, true}, {1, true}});
+        equity->StartEquityCalculations(ui::EquityCalculationModel::MonteCarlo);
+        QVERIFY(equity->GetJobID() > 0);
+        main.reset();  // must not wait for ever on the running job
+    }
+};
+
+CORVANE_QTEST_MAIN(MainModelControllerTest)
+#include "mainModelControllerTest.moc"
