@@ -18,6 +18,7 @@
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/threading/threadPool.h"
+#include "support/gatedEngine.h"
 #include "ui/model/equity/equityCalculationModel.h"
 
 namespace equityTest {
@@ -34,85 +35,26 @@ inline Result makeResult(double total, std::vector<std::pair<double, double>> wi
     return result;
 }
 
-// An engine that, per call, reports the interim results scripted to come before its gate, blocks
-// until the test opens that call's gate, reports the interim results scripted for after it and
-// returns the scripted final result. It records every call's arguments. It never reads the abort
-// flag, like a job that has not yet noticed it.
-class GatedEngine {
+struct GatedEngineCall {
+    backend::intensiveCalculations::WeightedRanges input;
+    std::string board;
+    std::string dead;
+    int mode = -1;
+    std::atomic<bool>* abort = nullptr;
+};
+
+// The gated engine of testSupport in the equity model's signature; it records the abort flag it
+// was handed.
+class GatedEngine : public testSupport::GatedEngineBase<Result, GatedEngineCall> {
 public:
-    struct Script {
-        std::vector<Result> interimsBeforeGate;
-        std::vector<Result> interimsAfterGate;
-        Result final;
-    };
-    struct Call {
-        backend::intensiveCalculations::WeightedRanges input;
-        std::string board;
-        std::string dead;
-        int mode = -1;
-        std::atomic<bool>* abort = nullptr;
-    };
-
-    // Scripts are taken by call number; a call without one reports nothing and returns zero.
-    void SetScript(int call, Script script) {
-        std::lock_guard<std::mutex> lock(mutex);
-        scripts[call] = std::move(script);
-    }
-
     ui::EquityCalculationModel::Engine engine() {
         return
             [this](backend::intensiveCalculations::WeightedRanges input, const std::string& board,
                    const std::string& dead, int mode, std::atomic<bool>& abort,
                    const ui::EquityCalculationModel::InterimCallback& interim) {
-                Script script;
-                int call = 0;
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    call = static_cast<int>(calls.size());
-                    calls.push_back(Call{std::move(input), board, dead, mode, &abort});
-                    script = scripts[call];
-                }
-                for (const Result& result : script.interimsBeforeGate) interim(result);
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    entered.notify_all();
-                    released.wait(lock, [&] { return openGates.count(call) > 0; });
-                }
-                for (const Result& result : script.interimsAfterGate) interim(result);
-                return script.final;
+                return run(Call{std::move(input), board, dead, mode, &abort}, interim);
             };
     }
-
-    // Waits until that many calls have reached their gate (bounded, so that a broken protocol fails
-    // the test instead of hanging it).
-    bool WaitForCalls(int count) {
-        std::unique_lock<std::mutex> lock(mutex);
-        return entered.wait_for(lock, std::chrono::seconds(30),
-                                [&] { return static_cast<int>(calls.size()) >= count; });
-    }
-
-    void Release(int call) {
-        std::lock_guard<std::mutex> lock(mutex);
-        openGates[call] = true;
-        released.notify_all();
-    }
-
-    Call GetCall(int call) {
-        std::lock_guard<std::mutex> lock(mutex);
-        return calls.at(static_cast<std::size_t>(call));
-    }
-    int CallCount() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return static_cast<int>(calls.size());
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable entered;
-    std::condition_variable released;
-    std::map<int, Script> scripts;
-    std::map<int, bool> openGates;
-    std::vector<Call> calls;
 };
 
 // Returns once every task posted to the pool before it has returned: one barrier task per thread
