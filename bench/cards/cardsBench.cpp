@@ -11,6 +11,7 @@
 #include "ui/view/cards/cardFactory.h"
 #include "ui/view/cards/cardSelectionTableView.h"
 #include "ui/view/cards/cardTableItemDelegate.h"
+#include "qtBenchmarkMain.h"
 
 namespace {
 
@@ -64,10 +65,5 @@ BENCHMARK(BM_FiveCardStripWarm)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchSupport::runQtBenchmarks<QApplication>(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include <random>
 
 #include "ui/model/equity/equityEvolutionPlayerResultModel.h"
+#include "qtBenchmarkMain.h"
 
 namespace {
 
@@ -217,11 +218,5 @@ BENCHMARK(BM_TenChartsTakeOneResult)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchSupport::runQtBenchmarks<QApplication>(argc, argv);
 }

@@ -27,6 +27,7 @@
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/view/equity/equityCalculationView.h"
+#include "qtBenchmarkMain.h"
 
 namespace {
 
@@ -156,11 +157,5 @@ BENCHMARK(BM_InterimResultWithScene)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchSupport::runQtBenchmarks<QApplication>(argc, argv);
 }

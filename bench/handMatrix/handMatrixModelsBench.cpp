@@ -17,6 +17,7 @@
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handMatrix/handMatrixSimpleModel.h"
 #include "ui/model/handMatrix/suitTableModels.h"
+#include "qtBenchmarkMain.h"
 
 namespace {
 
@@ -128,11 +129,5 @@ BENCHMARK(BM_EquityBestOfFilter)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchSupport::runQtBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include "ui/model/handRange/statsModel.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
+#include "qtBenchmarkMain.h"
 
 namespace {
 
@@ -46,17 +47,9 @@ BENCHMARK(BM_FastHoverWidgetBuildAndFirstPaint)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Settings are read from a throw-away home, never the user's.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication application(argc, argv);
-    ui::styleHelper::applyStylesheet(ui::styleHelper::Light);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // As in the program: the application's style sheet is in force.
+    benchSupport::QtBenchmarkOptions options;
+    options.highDpiScaling = true;
+    options.afterStart = [] { ui::styleHelper::applyStylesheet(ui::styleHelper::Light); };
+    return benchSupport::runQtBenchmarks<QApplication>(argc, argv, options);
 }

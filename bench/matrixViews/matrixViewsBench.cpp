@@ -20,6 +20,7 @@
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/handMatrix/suitHoverWidget.h"
 #include "ui/view/handMatrix/suitTableItemDelegates.h"
+#include "qtBenchmarkMain.h"
 
 namespace {
 
@@ -203,14 +204,9 @@ BENCHMARK(BM_SuitTableRepaint)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication application(argc, argv);
     // As in the program: the application's style sheet is in force.
-    ui::styleHelper::applyStylesheet(ui::styleHelper::Light);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchSupport::QtBenchmarkOptions options;
+    options.highDpiScaling = true;
+    options.afterStart = [] { ui::styleHelper::applyStylesheet(ui::styleHelper::Light); };
+    return benchSupport::runQtBenchmarks<QApplication>(argc, argv, options);
 }

@@ -25,6 +25,7 @@
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handStrengthSelectorTreeModel.h"
 #include "ui/model/handRange/statsModel.h"
+#include "qtBenchmarkMain.h"
 
 namespace {
 
@@ -219,11 +220,5 @@ BENCHMARK(BM_SelectorOverwriteFlush)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchSupport::runQtBenchmarks<QGuiApplication>(argc, argv);
 }

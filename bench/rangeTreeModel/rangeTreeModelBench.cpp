@@ -22,6 +22,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "qtBenchmarkMain.h"
 
 namespace {
 
@@ -147,20 +148,5 @@ BENCHMARK(BM_DropRangeWithTwentyGroups)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Settings and data of this run live in a temporary folder, never the user's.
-    QTemporaryDir isolated;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("HOME", QFile::encodeName(isolated.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(isolated.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(isolated.path() + "/data"));
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       isolated.path() + "/settings");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, isolated.path() + "/settings");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchSupport::runQtBenchmarks<QApplication>(argc, argv);
 }

@@ -3,29 +3,18 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QListWidget>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
+#include "support/isolatedFolders.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/about/AboutDialog.h"
 #include "ui/view/options/OptionsDialog.h"
 
 int main(int argc, char** argv) {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        return 2;
-    }
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path() + "/data"));
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path() + "/settings");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path() + "/settings");
+    testSupport::IsolatedFolders isolatedFolders;
 
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
