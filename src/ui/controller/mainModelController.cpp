@@ -6,6 +6,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelControllerPrivate.h"
 #include "ui/model/handRange/discountingCardsHelper.h"
+#include "ui/utility/settingsHelper.h"
 
 namespace ui {
 
@@ -26,6 +27,12 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     equityCalculationModel = std::make_unique<EquityCalculationModel>();
     threadPool = std::make_unique<backend::threading::ThreadPool>(kPoolThreads);
     applying = false;
+    equityEvolutionCalculationModel =
+        std::make_unique<EquityEvolutionCalculationModel>(cardsModel.get(), threadPool.get());
+    updateModel = std::make_unique<UpdateModel>(settingsHelper::rememberBaseUrl(),
+                                                settingsHelper::rememberBetaMode(),
+                                                settingsHelper::rememberUpdateIntervalInSeconds());
+    updateModel->Start();
     buildPlayers();
 
     connect(mainHistoryTableModel.get(), &MainHistoryTableModel::snapshotChanged, this,
@@ -40,6 +47,7 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // A Monte Carlo job runs until it is told to stop; no view may be left to stop it, so every
     // calculation model stops its job before the pool joins its threads.
     equityCalculationModel->AbortCalculation();
+    equityEvolutionCalculationModel->StopCalculation();
 }
 
 void MainModelControllerPrivate::buildPlayers() {
@@ -275,6 +283,12 @@ CardSelectionTableModel* MainModelController::GetCardsModel() {
 }
 EquityCalculationModel* MainModelController::GetEquityCalculationModel() {
     return d->equityCalculationModel.get();
+}
+EquityEvolutionCalculationModel* MainModelController::GetEquityEvolutionCalculationModel() {
+    return d->equityEvolutionCalculationModel.get();
+}
+UpdateModel* MainModelController::GetUpdateModel() {
+    return d->updateModel.get();
 }
 
 const MainHistorySnapshot* MainModelController::StoreHandRangeState(
