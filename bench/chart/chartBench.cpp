@@ -1,6 +1,12 @@
 // The equity evolution chart on the offscreen platform with Qt Quick's software renderer: one
 // chart's update plus paint, one animation frame, and the longest block of the GUI thread while
 // ten charts take one result each.
+//
+// The first two report the GUI thread's own CPU time per iteration (manual time): the platform
+// delivers a window's update request after a 5 ms timer, so the wall time of a single frame is
+// mostly that wait, during which the GUI thread is free. Their wall time per iteration is the
+// counter wall_ms. Everything of a frame (script, canvas rasterisation, the software renderer) runs
+// on the GUI thread here.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +20,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <memory>
 #include <random>
 
@@ -62,6 +69,13 @@ Item {
 }
 )";
 
+// CPU time of the calling thread in seconds.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 struct Scene {
     // contextProperties are set before the scene is created.
     explicit Scene(const char* source, const QVariantMap& contextProperties = {}) {
@@ -81,17 +95,32 @@ struct Scene {
         view.show();
     }
 
-    // Runs the event loop until condition holds; returns the longest single pass in ms.
+    // Runs the event loop until condition holds; returns the longest single pass in ms, and in
+    // longestCpu (when given) the most CPU time of the GUI thread in one pass, in ms (a pass's
+    // wall time also counts the time other processes had the core).
     template <class Condition>
-    double runUntil(Condition condition) {
+    double runUntil(Condition condition, double* longestCpu = nullptr) {
         double longest = 0.0;
         QElapsedTimer pass;
         while (!condition()) {
             pass.start();
+            const double cpu = threadCpuSeconds();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+            if (longestCpu != nullptr) {
+                *longestCpu = std::max(*longestCpu, (threadCpuSeconds() - cpu) * 1e3);
+            }
         }
         return longest;
+    }
+
+    // Runs the event loop until condition holds, sleeping while there is nothing to do (so the
+    // thread's CPU time counts only work).
+    template <class Condition>
+    void waitUntil(Condition condition) {
+        while (!condition()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 
     QQuickView view;
@@ -117,14 +146,24 @@ void BM_EvolutionChartUpdateAndPaint(benchmark::State& state) {
     QObject* chart = chartOf(scene);
     chart->setProperty("animationDuration", 0);
     waitSettled(scene, chart);
+    double wall = 0.0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuSeconds();
         const int paints = scene.root->property("paints").toInt();
         QMetaObject::invokeMethod(scene.root, "feed");
-        scene.runUntil(
+        scene.waitUntil(
             [&] { return scene.root->property("paints").toInt() > paints && settled(chart); });
+        state.SetIterationTime(threadCpuSeconds() - cpu);
+        wall += clock.nsecsElapsed() / 1e6;
     }
+    state.counters["wall_ms"] = wall / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_EvolutionChartUpdateAndPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EvolutionChartUpdateAndPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 // The script part alone: new bars and the chart's update, without painting.
 void BM_EvolutionChartUpdateOnly(benchmark::State& state) {
@@ -148,14 +187,24 @@ void BM_EvolutionChartAnimationFrame(benchmark::State& state) {
     QMetaObject::invokeMethod(scene.root, "feed");
     waitSettled(scene, chart);
     double progress = 0.3;
+    double wall = 0.0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuSeconds();
         progress = progress > 0.5 ? 0.3 : 0.7;
         const int paints = scene.root->property("paints").toInt();
         chart->setProperty("chartAnimationProgress", progress);
-        scene.runUntil([&] { return scene.root->property("paints").toInt() > paints; });
+        scene.waitUntil([&] { return scene.root->property("paints").toInt() > paints; });
+        state.SetIterationTime(threadCpuSeconds() - cpu);
+        wall += clock.nsecsElapsed() / 1e6;
     }
+    state.counters["wall_ms"] = wall / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_EvolutionChartAnimationFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EvolutionChartAnimationFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 // Ten charts take one result each: the longest pass of the event loop until all of them have
 // taken it and settled (counter longest_block_ms, the largest over all iterations).
@@ -201,6 +250,7 @@ void BM_TenChartsTakeOneResult(benchmark::State& state) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> share(0.2, 0.8);
     double longest = 0.0;
+    double longestCpu = 0.0;
     for (auto _ : state) {
         for (auto& model : models) {
             ui::EquityEvolutionPlayerResultModel::Bars bars{};
@@ -209,9 +259,10 @@ void BM_TenChartsTakeOneResult(benchmark::State& state) {
             }
             model->Update(bars);
         }
-        longest = std::max(longest, grid.runUntil(allSettled));
+        longest = std::max(longest, grid.runUntil(allSettled, &longestCpu));
     }
     state.counters["longest_block_ms"] = longest;
+    state.counters["longest_block_cpu_ms"] = longestCpu;
 }
 BENCHMARK(BM_TenChartsTakeOneResult)->Unit(benchmark::kMillisecond)->Iterations(20);
 
