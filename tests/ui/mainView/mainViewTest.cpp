@@ -4,6 +4,7 @@
 
 #include <QInputDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 
 using mainViewTest::MainWindow;
 using ui::LayoutSelectionLayout;
+using MenuToolBarControllerVisibilities = ui::MainViewDockController::Visibilities;
 
 namespace {
 
@@ -72,6 +74,54 @@ private slots:
         QVERIFY(!w.action(QStringLiteral("undoAction"))->isEnabled());
         QVERIFY(!w.action(QStringLiteral("redoAction"))->isEnabled());
         QCOMPARE(w.window->objectName(), QStringLiteral("mainWindow"));
+    }
+
+    // The start merge takes exactly the rows pushed while the window was built: a row stored
+    // before stays a row of its own.
+    void startMergeKeepsEarlierRows() {
+        ui::MainModelController controller;
+        controller.GetPlayerNameModel()->SetPlayerName(3, QStringLiteral("Earlier"));
+        QCOMPARE(controller.GetMainHistoryTableModel()->rowCount(), 1);
+        {
+            ui::MainViewController window(&controller, nullptr);
+            QCOMPARE(controller.GetMainHistoryTableModel()->rowCount(), 2);
+            QVERIFY(controller.GetMainHistoryTableModel()->UndoPossible());
+            controller.Undo();
+            QCOMPARE(controller.GetPlayerNameModel()->GetPlayerName(3), QStringLiteral("Earlier"));
+        }
+    }
+
+    // A layout change wraps the same views into the new container's sections; the old sections
+    // answer as hidden and ignore calls, and the old container goes.
+    void layoutChangesKeepTheViews() {
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities")};
+        QList<QPointer<QWidget>> views;
+        for (const QString& name : names) views << w.section(name)->contentWidget();
+        auto oldSection = w.section(QStringLiteral("equities"));
+        const auto oldMap = w.docks()->GetDockContentVisibilityStatus();
+        QPointer<ui::dock::ContainerWidget> oldContainer = w.container();
+        for (int layout : {2, 3, 1}) {
+            w.docks()->ApplyLayout(static_cast<LayoutSelectionLayout>(layout));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            MainWindow::settle();
+        }
+        QVERIFY(oldContainer.isNull());
+        QCOMPARE(w.window->centralWidget(), w.container());
+        for (int i = 0; i < names.size(); ++i) {
+            QVERIFY(!views[i].isNull());
+            QCOMPARE(w.section(names[i])->contentWidget(), views[i].data());
+            QVERIFY(w.visible(names[i]));
+        }
+        QVERIFY(!oldSection->isAlive());
+        QVERIFY(!w.container()->isSectionContentVisible(oldSection));
+        // A map of the old sections changes nothing.
+        MenuToolBarControllerVisibilities hideOld;
+        for (const auto& [section, visible] : oldMap) hideOld[section] = false;
+        w.docks()->SetDockContentVisibilityStatus(hideOld);
+        for (const QString& name : names) QVERIFY(w.visible(name));
+        QCOMPARE(w.docks()->GetDockContentVisibilityStatus().size(), std::size_t(names.size()));
     }
 
     // Each standard layout, read through the adapter and the sections' places on screen.

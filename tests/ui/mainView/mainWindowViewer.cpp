@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
 
     auto controller = std::make_unique<ui::MainModelController>();
     auto window = std::make_unique<ui::MainViewController>(controller.get(), nullptr);
+    window->setWindowTitle(QStringLiteral("Corvane2 layout %1").arg(layout));
     window->resize(1600, 1000);
     if (layout >= 2 && layout <= 3) {
         window->findChild<ui::MainViewDockController*>()->ApplyLayout(
