@@ -36,6 +36,7 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/equity/equityTestSupport.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equityTables/equityMatrixTableSortModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/handMatrix/handMatrixItemInfo.h"
 #include "ui/model/handRange/handRangeModelController.h"
@@ -185,6 +186,188 @@ private slots:
         QCOMPARE(grab(), before);
         QCOMPARE(rows->rowCount(), 2);
         QCOMPARE(rows->index(0, 0).data(257).toMap().value("percentage").toDouble(), aces);
+    }
+
+    // The table scene loads with the sort model; its sort indicator sorts the model.
+    void theSceneSortsTheModel() {
+        ViewFixture fixture(true);
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        QCOMPARE(scene->status(), QQuickWidget::Ready);
+        QQuickItem* root = scene->rootObject();
+        QVERIFY(root != nullptr);
+        QCOMPARE(root->objectName(), QStringLiteral("equityMatrixTable"));
+        auto* sortModel = qvariant_cast<ui::EquityMatrixTableSortModel*>(
+            scene->rootContext()->contextProperty(QStringLiteral("myModel")));
+        QVERIFY(sortModel != nullptr);
+        root->setProperty("sortIndicatorColumn", 4);
+        QCOMPARE(sortModel->GetSortRole(), 260);
+        root->setProperty("sortIndicatorOrder", int(Qt::DescendingOrder));
+        QCOMPARE(sortModel->GetSortOrder(), Qt::DescendingOrder);
+        // A style switch reloads the scene with the same model and keeps the chosen player.
+        auto* dropdown = fixture.child<QComboBox>("playerDropdown");
+        QCOMPARE(dropdown->count(), 10);
+        QCOMPARE(dropdown->itemText(3), fixture.main.GetPlayerNameModel()->GetPlayerName(3));
+        emit dropdown->activated(3);
+        dropdown->setCurrentIndex(3);
+        fixture.view.updateStyle();
+        QCOMPARE(dropdown->count(), 10);
+        QCOMPARE(dropdown->currentIndex(), 3);
+        QVERIFY(scene->rootObject() != nullptr);
+        QCOMPARE(qvariant_cast<QObject*>(
+                     scene->rootContext()->contextProperty(QStringLiteral("myModel"))),
+                 static_cast<QObject*>(sortModel));
+        fixture.main.GetPlayerNameModel()->SetPlayerName(3, QStringLiteral("Villain"));
+        QCOMPARE(dropdown->itemText(3), QStringLiteral("Villain"));
+    }
+
+    // Equity filter 40 to 60 on player 0 after an exact flop calculation: "Use range" inserts
+    // "Equity table result" holding exactly the hands whose equity (from the engine called
+    // directly) lies in 40 % to 60 %, as one history step; "Copy to clipboard" puts the same
+    // range's text.
+    void useRangeTakesTheFilteredHands() {
+        ViewFixture fixture(false);
+        const std::string board = "Kh9s4c";
+        fixture.main.GetCardsModel()->SetBoardCards(QString::fromStdString(board));
+        const std::string heroText = "22+,A2s+,KTs+,QTs+,JTs,ATo+,KJo+";
+        const std::string villainText = "TT+,AQs+,AKo";
+        fixture.setRange(0, heroText);
+        fixture.setRange(1, villainText);
+        QVERIFY(fixture.calculateToTheEnd());
+
+        fixture.child<ui::SpanSliderWithSpinBoxes>("equityFilter")->updateLowValues(40);
+        fixture.child<ui::SpanSliderWithSpinBoxes>("equityFilter")->updateHighValues(60);
+
+        backend::intensiveCalculations::WeightedRanges input(10);
+        input[0] = backend::range::HandRangeWeightedStringsAccessor(rangeOf(heroText))
+                       .GetWeighedHands();
+        input[1] = backend::range::HandRangeWeightedStringsAccessor(rangeOf(villainText))
+                       .GetWeighedHands();
+        std::atomic<bool> abort{false};
+        const Tables direct =
+            backend::intensiveCalculations::getEquityTablesViaEnumerateAll(input, board, "", abort);
+        std::set<unsigned long long> expected;
+        int outside = 0;
+        for (int hand = 0; hand < tablesTest::kHands; ++hand) {
+            const auto& table = direct.tables[0];
+            const double sample = table.total[static_cast<std::size_t>(hand)];
+            if (!(sample > 0.0001)) continue;
+            const double equity = (table.wins[static_cast<std::size_t>(hand)] +
+                                   table.ties[static_cast<std::size_t>(hand)]) /
+                                  sample;
+            if (equity >= 0.4 && equity <= 0.6) {
+                expected.insert(backend::intensiveCalculations::convertBinaryHandToBoardType(hand));
+            } else {
+                ++outside;
+            }
+        }
+        QVERIFY(expected.size() > 10);
+        QVERIFY(outside > 10);
+
+        const int historyRows = fixture.main.GetMainHistoryTableModel()->rowCount();
+        const QString text = fixture.useRange("insertFilteredHands");
+        QCOMPARE(text, QStringLiteral("Insert (filtered) hands as new group under %1 range")
+                           .arg(fixture.main.GetPlayerNameModel()->GetPlayerName(0)));
+        QCOMPARE(fixture.main.GetMainHistoryTableModel()->rowCount(), historyRows + 1);
+        const backend::range::TreeNode& opening =
+            *fixture.main.GetGlobalPlayerRangeTree(0)->GetRoot().GetChildren().front();
+        const backend::range::TreeRangeNode* inserted = nullptr;
+        for (const auto& child : opening.GetChildren()) {
+            const auto* range = dynamic_cast<const backend::range::TreeRangeNode*>(child.get());
+            if (range != nullptr && range->GetName() == "Equity table result") inserted = range;
+        }
+        QVERIFY(inserted != nullptr);
+        QVERIFY(handsOf(inserted->GetRange()) == expected);
+
+        QApplication::clipboard()->clear();
+        QCOMPARE(fixture.useRange("copyFilteredHands"), QStringLiteral("Copy to clipboard"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString::fromStdString(
+                     backend::range::HandRangeStringAccessor(inserted->GetRange()).GetUserString()));
+        QCOMPARE(fixture.main.GetMainHistoryTableModel()->rowCount(), historyRows + 1);
+    }
+
+    // The destination names the group when the player's current range is a child range.
+    void destinationOfTheInsertEntry() {
+        ViewFixture fixture(true);
+        ui::HandRangeTreeModel* tree = fixture.main.GetGlobalPlayerRangeTreeModel(0);
+        const QModelIndex group = tree->index(0, 0, tree->index(0, 0));
+        auto* node = const_cast<backend::range::TreeRangeNode*>(
+            dynamic_cast<const backend::range::TreeRangeNode*>(
+                group.data(256).value<backend::range::TreeNode*>()));
+        QVERIFY(node != nullptr);
+        QCOMPARE(node->GetName(), std::string("Color group 1"));
+        tree->SetSelectedModelIndex(group);
+        fixture.controllerOf(0).SetRangeNode(node);
+        const QString name = fixture.main.GetPlayerNameModel()->GetPlayerName(0);
+        QCOMPARE(fixture.useRange("insertFilteredHands"),
+                 QStringLiteral("Insert (filtered) hands as new group under %1 group \"Color group 1\"")
+                     .arg(name));
+        // The empty result went below the selected group.
+        QCOMPARE(node->GetChildren().size(), std::size_t(1));
+        tree->SetSelectedModelIndex(tree->index(0, 0));
+        fixture.controllerOf(0).SetRangeNode(const_cast<backend::range::TreeRangeNode*>(
+            dynamic_cast<const backend::range::TreeRangeNode*>(node->GetParent())));
+        QCOMPARE(fixture.useRange("copyFilteredHands"), QStringLiteral("Copy to clipboard"));
+        QCOMPARE(QApplication::clipboard()->text(), QString());
+    }
+
+    // The export of an exact two-player flop enumeration, byte for byte; an unwritable target
+    // shows the warning and leaves what was there.
+    void exportWritesTheGoldenFileOrWarns() {
+        ViewFixture fixture(false);
+        fixture.main.GetCardsModel()->SetBoardCards(QStringLiteral("Jc8d3h"));
+        fixture.setRange(0, "AA,KK,QJs,T9s,A5s,88,33,KJo");
+        fixture.setRange(1, "TT+,AJs+,KQs,AQo+");
+        QVERIFY(fixture.calculateToTheEnd());
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        scene->rootObject()->setProperty("sortIndicatorColumn", 1);  // equity, highest first
+
+        QTemporaryDir folder;
+        QString target = folder.filePath(QStringLiteral("table.csv"));
+        QString caption;
+        fixture.view.SetSaveFileChooser(
+            [&](QWidget*, const QString& title, const QString& filter) {
+                caption = title + QLatin1Char('|') + filter;
+                return target;
+            });
+        fixture.child<QPushButton>("exportButton")->click();
+        QCOMPARE(caption, QStringLiteral("Save Equity Table|CSV Spreadsheet (*.csv)"));
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        const QString goldenPath = kDataFolder + QStringLiteral("/twoPlayerFlop.csv");
+        if (qEnvironmentVariableIsSet("CORVANE_WRITE_GOLDEN")) {
+            QFile golden(goldenPath);
+            QVERIFY(golden.open(QIODevice::WriteOnly));
+            golden.write(bytes);
+        }
+        QFile golden(goldenPath);
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QCOMPARE(bytes, golden.readAll());
+
+        // Unwritable targets: a missing folder, and an existing file that cannot be replaced.
+        for (const QString& unwritable :
+             {folder.filePath(QStringLiteral("missing/table.csv")), QStringLiteral("/proc/version")}) {
+            target = unwritable;
+            QFile before(unwritable);
+            const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+            QString warning;
+            testSupport::whenModalAppears([&](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    warning = box->windowTitle() + QLatin1Char('|') + box->text();
+                    box->accept();
+                }
+            });
+            fixture.child<QPushButton>("exportButton")->click();
+            QCOMPARE(warning, QStringLiteral("Save Equity Table|The equity table could not be "
+                                             "written to %1.")
+                                  .arg(unwritable));
+            QFile after(unwritable);
+            QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), old);
+        }
+        // An empty answer ends the export quietly.
+        target.clear();
+        fixture.child<QPushButton>("exportButton")->click();
     }
 };
 
