@@ -42,6 +42,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/styledWidgets/spanSliderWithSpinBoxes.h"
@@ -85,6 +86,13 @@ struct ViewFixture {
         return view.findChild<T*>(QString::fromLatin1(name));
     }
     QPushButton* calculate() { return child<QPushButton>("calculateButton"); }
+    // Ticks exactly the given players in the player list.
+    void tick(const std::set<int>& players) {
+        auto* list = child<ui::ColumnSelectionView>("playerList");
+        for (int player = 0; player < 10; ++player) {
+            list->SetPlayerCheckState(player, players.count(player) > 0);
+        }
+    }
     // Runs an exact calculation to its end.
     bool calculateToTheEnd() {
         QSignalSpy finished(&model, &Model::equityCalculationFinished);
@@ -145,6 +153,85 @@ private slots:
         QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
         QVERIFY(call.abort->load());
         QVERIFY(fixture.calculate()->icon().isNull());
+    }
+
+    // The ticked players' matrices fill the grid row by row in player order, as many per row as
+    // the count asks for; the others are hidden.
+    void matrixGrid_data() {
+        QTest::addColumn<QList<int>>("players");
+        QTest::addColumn<int>("perRow");
+        QTest::newRow("one") << QList<int>{4} << 2;
+        QTest::newRow("two (the start)") << QList<int>{0, 1} << 2;
+        QTest::newRow("three") << QList<int>{1, 5, 9} << 3;
+        QTest::newRow("four") << QList<int>{0, 2, 3, 7} << 2;
+        QTest::newRow("five") << QList<int>{0, 1, 2, 3, 4} << 3;
+        QTest::newRow("seven") << QList<int>{0, 1, 2, 3, 4, 5, 6} << 4;
+        QTest::newRow("ten") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 4;
+    }
+    void matrixGrid() {
+        QFETCH(QList<int>, players);
+        QFETCH(int, perRow);
+        ViewFixture fixture(true);
+        fixture.tick({players.begin(), players.end()});
+        auto* grid = qobject_cast<QGridLayout*>(fixture.child<QWidget>("matrixArea")->layout());
+        QVERIFY(grid != nullptr);
+        QCOMPARE(grid->count(), players.size());
+        for (int player = 0; player < 10; ++player) {
+            auto* matrix = fixture.child<ui::HandMatrixView>(
+                QStringLiteral("equityMatrix%1").arg(player).toLatin1().constData());
+            const int place = players.indexOf(player);
+            QCOMPARE(matrix->isVisibleTo(&fixture.view), place >= 0);
+            QCOMPARE(matrix->GetInputsEnabled(), false);
+            if (place < 0) continue;
+            int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(matrix), &row, &column, &rowSpan, &columnSpan);
+            QCOMPARE(row, place / perRow);
+            QCOMPARE(column, place % perRow);
+        }
+    }
+
+    // One or two ticked players: enumeration ("Abort Calculation"); none or three and more:
+    // sampling ("Finish Calculation"). The map holds ranges for ticked players only.
+    void modeAndTextFollowTheTickedPlayers_data() {
+        QTest::addColumn<QList<int>>("players");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << QList<int>{3} << int(Model::EnumerateAll)
+                             << QStringLiteral("Abort Calculation");
+        QTest::newRow("two") << QList<int>{0, 6} << int(Model::EnumerateAll)
+                             << QStringLiteral("Abort Calculation");
+        QTest::newRow("three") << QList<int>{0, 1, 2} << int(Model::MonteCarlo)
+                               << QStringLiteral("Finish Calculation");
+        QTest::newRow("none") << QList<int>{} << int(Model::MonteCarlo)
+                              << QStringLiteral("Finish Calculation");
+    }
+    void modeAndTextFollowTheTickedPlayers() {
+        QFETCH(QList<int>, players);
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        ViewFixture fixture(true);
+        for (int player = 0; player < 10; ++player) fixture.setRange(player, "AA,KK,AKs");
+        fixture.tick({players.begin(), players.end()});
+        fixture.calculate()->click();
+        QCOMPARE(fixture.calculate()->text(), text);
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        const auto call = fixture.gate.GetCall(0);
+        QCOMPARE(call.mode, mode);
+        for (int player = 0; player < 10; ++player) {
+            QCOMPARE(call.input[static_cast<std::size_t>(player)].empty(),
+                     !players.contains(player));
+        }
+        // Interim results keep the button as it is; the final one ends the run.
+        fixture.gate.SetScript(1, {{Tables{}}, {}, Tables{}});
+        fixture.calculate()->click();  // stop
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+        QSignalSpy finished(&fixture.model, &Model::equityCalculationFinished);
+        fixture.calculate()->click();  // again
+        QCOMPARE(fixture.calculate()->text(), text);
+        QVERIFY(fixture.gate.WaitForCalls(2));
+        fixture.gate.Release(1);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
     }
 
     // The calculation works on copies taken at the start: later range edits change neither the

@@ -36,6 +36,7 @@
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/appendRangeNodeChild.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equityTables/equityTableCsv.h"
 #include "ui/view/equityTables/equityTableViewControllerPrivate.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
@@ -105,6 +106,9 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     tableModel = new EquityMatrixTableModel(owner);
     tableModel->SetPlayerNameModel(playerNames);
     sortModel = new EquityMatrixTableSortModel(owner);
+    auto* players = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, owner);
+    players->setObjectName(QStringLiteral("playerList"));
+    playerList = players;
 
     // Upper pane: the calculate button above the matrices and the player list.
     auto* upperPane = new QWidget(owner);
@@ -115,10 +119,13 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     matrixArea->setObjectName(QStringLiteral("matrixArea"));
     matrixGrid = new QGridLayout(matrixArea);
     matricesRow->addWidget(matrixArea, 1);
-    if (playerList != nullptr) matricesRow->addWidget(playerList, 0);
+    matricesRow->addWidget(playerList, 0);
     upperLayout->addLayout(matricesRow, 1);
 
     playersToCalculate = {{0, true}, {1, true}};
+    for (const auto& [player, ticked] : playersToCalculate) {
+        playerList->SetPlayerCheckState(player, ticked);
+    }
 
     auto* lowerPane = new QWidget(owner);
     createBottomSplitterArea(lowerPane);
@@ -211,6 +218,8 @@ void EquityTableViewControllerPrivate::initModelControllers() {
 }
 
 void EquityTableViewControllerPrivate::connectSignals() {
+    connect(playerList, &ColumnSelectionView::playerCheckStateChanged, this,
+            &EquityTableViewControllerPrivate::setPlayerTicked);
     connect(loadingAnimation, &QMovie::frameChanged, this,
             [this] { calculateButton->setIcon(QIcon(loadingAnimation->currentPixmap())); });
     connect(calculateButton, &QPushButton::clicked, this,

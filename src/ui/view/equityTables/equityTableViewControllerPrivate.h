@@ -21,6 +21,7 @@ class QQuickWidget;
 
 namespace ui {
 
+class ColumnSelectionView;
 class EquityMatrixModel;
 class EquityMatrixTableModel;
 class EquityMatrixTableSortModel;
@@ -85,7 +86,7 @@ public:
     CardSelectionTableModel& cardModel;
     EquityTableCalculationModel& calculationModel;
     std::map<int, bool> playersToCalculate;
-    QWidget* playerList = nullptr;
+    ColumnSelectionView* playerList = nullptr;
     QWidget* matrixArea = nullptr;
     QGridLayout* matrixGrid = nullptr;
     // Trees first: the tree models and the controllers work on them and go before them.
