@@ -22,7 +22,9 @@ TableView {
 
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }
     TextMetrics { id: handMetrics; text: "%%AhKh%%" }
-    TextMetrics { id: barMetrics; text: "100.00%::100.00%::" }
+    // A percentage column: room for its number, the width the cell reserves for a second number,
+    // and a bar about as wide again.
+    TextMetrics { id: barMetrics; text: "100.00%::100.00%::100.00%::" }
     TextMetrics { id: combinationsMetrics; text: "%%Combinations%%" }
 
     style: TableViewStyle {
