@@ -456,6 +456,78 @@ private slots:
         target.clear();
         fixture.child<QPushButton>("exportButton")->click();
     }
+
+    // Another player in the drop-down shows that player's rows; the filter sliders keep their
+    // positions and act on the newly chosen player at their next change.
+    void theDropDownChoosesThePlayerOfTheTableAndTheFilters() {
+        ViewFixture fixture(false);
+        fixture.main.GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
+        fixture.setRange(0, "AA,KK,QQ,JJ,TT,99,44");
+        fixture.setRange(1, "AKs,KQs,QJs,JTs,T9s");
+        QVERIFY(fixture.calculateToTheEnd());
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        QAbstractItemModel* rows = qvariant_cast<QAbstractItemModel*>(
+            scene->rootContext()->contextProperty(QStringLiteral("myModel")));
+        const auto labels = [&] {
+            QStringList list;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                list << rows->index(row, 0).data(256).toString();
+            list.sort();
+            return list;
+        };
+        auto* equity = fixture.child<ui::SpanSliderWithSpinBoxes>("equityFilter");
+        equity->updateLowValues(50);
+        const QStringList filteredPairs = labels();
+        QVERIFY(filteredPairs.size() < 7);
+        QVERIFY(filteredPairs.contains(QStringLiteral("KK")));
+
+        auto* dropdown = fixture.child<QComboBox>("playerDropdown");
+        emit dropdown->activated(1);
+        QCOMPARE(labels(), (QStringList{"AKs", "JTs", "KQs", "QJs", "T9s"}));
+        QCOMPARE(equity->GetLowValue(), 50.0);
+        equity->updateHighValues(99);
+        const QStringList filteredSuited = labels();
+        QVERIFY(filteredSuited.size() < 5);
+        QVERIFY(!filteredSuited.contains(QStringLiteral("T9s")));  // below half against sets
+        emit dropdown->activated(0);
+        QCOMPARE(labels(), filteredPairs);  // player 0 keeps the bounds it had
+        // Single combinations: only the unfiltered weighted ones of player 0.
+        fixture.child<QCheckBox>("groupCheckBox")->setChecked(false);
+        QVERIFY(rows->rowCount() > filteredPairs.size());
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            QCOMPARE(rows->index(row, 0).data(256).toString().size(), 4);
+            QVERIFY(rows->index(row, 0).data(257).toMap().value("percentage").toDouble() >= 50);
+        }
+    }
+
+    // Without a range at the selected path of a player's tree the own copy's first range node
+    // is calculated: here the opening range.
+    void withoutASelectedRangeTheFirstRangeOfTheCopyIsCalculated() {
+        ViewFixture fixture(true);
+        fixture.setRange(0, "AA");
+        fixture.setRange(1, "KK,QQ");
+        fixture.main.GetGlobalPlayerRangeTreeModel(1)->SetSelectedModelIndex(QModelIndex());
+        fixture.calculate()->click();
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        const auto call = fixture.gate.GetCall(0);
+        const auto expected =
+            backend::range::HandRangeWeightedStringsAccessor(rangeOf("KK,QQ")).GetWeighedHands();
+        QCOMPARE(call.input[1].size(), expected.size());
+        QCOMPARE(call.input[1].front().hands, expected.front().hands);
+    }
+
+    // Destroying the view aborts its calculation.
+    void destroyingTheViewAbortsTheCalculation() {
+        ViewFixture fixture(true);
+        {
+            ui::EquityTableViewController other(fixture.main, *fixture.main.GetPlayerNameModel(),
+                                                *fixture.main.GetCardsModel(), fixture.model);
+            other.findChild<QPushButton*>(QStringLiteral("calculateButton"))->click();
+            QVERIFY(fixture.gate.WaitForCalls(1));
+            QVERIFY(!fixture.gate.GetCall(0).abort->load());
+        }
+        QVERIFY(fixture.gate.GetCall(0).abort->load());
+    }
 };
 
 CORVANE_QTEST_MAIN(EquityTableViewTest)
