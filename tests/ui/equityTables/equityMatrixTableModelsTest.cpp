@@ -212,10 +212,13 @@ private slots:
             models.matrix.SetEquityBestOfFilter(0, 100, 0, 100);
             models.tableModel.UpdateData();
         }
-        // Every proxy row reads a distinct source row.
+        // Every proxy row reads a distinct source row, and maps back to itself.
         std::set<int> sourceRows;
         for (int row = 0; row < models.sortModel.rowCount(); ++row) {
-            sourceRows.insert(models.sortModel.mapToSource(models.sortModel.index(row, 2)).row());
+            const QModelIndex source = models.sortModel.mapToSource(models.sortModel.index(row, 2));
+            sourceRows.insert(source.row());
+            QCOMPARE(models.sortModel.mapFromSource(models.tableModel.index(source.row(), 2)),
+                     models.sortModel.index(row, 2));
         }
         QCOMPARE(int(sourceRows.size()), models.tableModel.rowCount());
         QVERIFY(!models.sortModel.mapToSource(QModelIndex()).isValid());

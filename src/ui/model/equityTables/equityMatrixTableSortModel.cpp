@@ -53,6 +53,14 @@ QModelIndex EquityMatrixTableSortModel::mapToSource(const QModelIndex& proxyInde
     return sorted[static_cast<std::size_t>(proxyIndex.row())];
 }
 
+QModelIndex EquityMatrixTableSortModel::mapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel() || sourceIndex.row() < 0 ||
+        sourceIndex.row() >= static_cast<int>(proxyRows.size())) {
+        return {};
+    }
+    return index(proxyRows[static_cast<std::size_t>(sourceIndex.row())], sourceIndex.column());
+}
+
 double EquityMatrixTableSortModel::labelKey(const QString& label) {
     if (label.size() < 2) {
         return 0;
@@ -121,8 +129,13 @@ void EquityMatrixTableSortModel::sortList() {
     std::stable_sort(keyed.begin(), keyed.end(), [this](const auto& left, const auto& right) {
         return keyLess(left.first, right.first);
     });
+    proxyRows.assign(keyed.size(), 0);
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         sorted[i] = keyed[i].second;
+        const int sourceRow = sorted[i].row();
+        if (sourceRow >= 0 && sourceRow < static_cast<int>(proxyRows.size())) {
+            proxyRows[static_cast<std::size_t>(sourceRow)] = static_cast<int>(i);
+        }
     }
 }
 

@@ -25,6 +25,8 @@ public:
     // The sort role becomes 256 + column, the order is stored, then the list is re-sorted.
     Q_INVOKABLE void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    // The inverse of mapToSource: the proxy row at which the source row is listed.
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
 
     int GetSortRole() const { return sortRoleValue; }
     Qt::SortOrder GetSortOrder() const { return order; }
@@ -52,6 +54,8 @@ private:
     bool keyLess(double left, double right) const;
 
     std::vector<QModelIndex> sorted;
+    // Proxy row of every source row listed (the inverse of sorted).
+    std::vector<int> proxyRows;
     int sortRoleValue = 256;
     Qt::SortOrder order = Qt::AscendingOrder;
 };
