@@ -24,7 +24,10 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     cardsModel =
         std::make_unique<CardSelectionTableModel>(CardSelectionTableModel::DisplayFormat(0));
     equityCalculationModel = std::make_unique<EquityCalculationModel>();
+    equityTableCalculationModel =
+        std::make_unique<EquityTableCalculationModel>(cardsModel.get(), nullptr);
     threadPool = std::make_unique<backend::threading::ThreadPool>(kPoolThreads);
+    equityTableCalculationModel->SetThreadPool(*threadPool);
     applying = false;
     buildPlayers();
 
@@ -40,6 +43,7 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // A Monte Carlo job runs until it is told to stop; no view may be left to stop it, so every
     // calculation model stops its job before the pool joins its threads.
     equityCalculationModel->AbortCalculation();
+    equityTableCalculationModel->AbortCalculation();
 }
 
 void MainModelControllerPrivate::buildPlayers() {
@@ -275,6 +279,10 @@ CardSelectionTableModel* MainModelController::GetCardsModel() {
 }
 EquityCalculationModel* MainModelController::GetEquityCalculationModel() {
     return d->equityCalculationModel.get();
+}
+
+EquityTableCalculationModel* MainModelController::GetEquityTableCalculationModel() {
+    return d->equityTableCalculationModel.get();
 }
 
 const MainHistorySnapshot* MainModelController::StoreHandRangeState(

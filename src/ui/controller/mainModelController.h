@@ -29,6 +29,7 @@ namespace ui {
 class CardSelectionTableModel;
 class CustomRangeTreeModelController;
 class EquityCalculationModel;
+class EquityTableCalculationModel;
 class HandRangeModelController;
 class HandRangeTreeModel;
 class MainHistoryTableModel;
@@ -62,6 +63,7 @@ public:
     CustomRangeTreeModelController* GetCustomRangeTreeModelController();
     CardSelectionTableModel* GetCardsModel();
     EquityCalculationModel* GetEquityCalculationModel();
+    EquityTableCalculationModel* GetEquityTableCalculationModel();
 
     // Stores return the pushed snapshot, or null when nothing was stored. Range, card and name
     // stores store nothing while a snapshot is being applied; EV/FE and scenario stores always do.

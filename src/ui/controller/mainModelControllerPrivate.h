@@ -12,6 +12,7 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
+#include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -62,6 +63,8 @@ public:
     std::unique_ptr<CustomRangeTreeModelController> customRangeTreeModelController;
     std::unique_ptr<CardSelectionTableModel> cardsModel;
     std::unique_ptr<EquityCalculationModel> equityCalculationModel;
+    // Declared before the pool, so that the pool goes first.
+    std::unique_ptr<EquityTableCalculationModel> equityTableCalculationModel;
     std::unique_ptr<backend::threading::ThreadPool> threadPool;
     bool applying = false;
     boost::container::stable_vector<backend::range::Tree> playerTrees;
