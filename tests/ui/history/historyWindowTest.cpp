@@ -128,7 +128,8 @@ struct Analysis {
         main.MergeLastMementos(2);
         const char* ranges[] = {"AA", "KK,QQ", "AKs", "22+"};
         for (int player = 0; player < 4; ++player) {
-            backend::range::HandRangeStringManipulator(main.GetGlobalPlayerRange(player)->GetRange())
+            backend::range::HandRangeStringManipulator(
+                main.GetGlobalPlayerRange(player)->GetRange())
                 .SetRangeByUserString(ranges[player]);
             main.StoreHandRangeState(**(main.HandRangeModelControllerBegin() + player));
         }
@@ -310,6 +311,10 @@ private slots:
                 if (boxWithText(*boxes, textOfColumn[c])->isChecked()) expected.push_back(c);
             QCOMPARE(shownSourceColumns(*proxy), expected);
             QCOMPARE(proxy->columnCount(), int(expected.size()));
+            // The highlight spans the whole current row, also over columns just brought back.
+            if (!expected.empty())
+                QVERIFY(window->GetMainHistoryView()->selectionModel()->isRowSelected(
+                    proxy->GetCurrentIndex().row(), {}));
         }
         // Player 5's box shows model column 8.
         for (int player = 0; player < kPlayers; ++player) boxes->SetPlayerCheckState(player, false);
@@ -330,19 +335,18 @@ private slots:
         QTest::addColumn<bool>("popOver");
 
         QTest::newRow("players 0, 1, 2, hover 1")
-            << std::vector<int>{0, 1, 2} << 1 << std::map<int, std::string>{{0, "AhAd"}, {2, "QsQh"}}
-            << true;
+            << std::vector<int>{0, 1, 2} << 1
+            << std::map<int, std::string>{{0, "AhAd"}, {2, "QsQh"}} << true;
         QTest::newRow("players 0, 1, 2, hover 0")
-            << std::vector<int>{0, 1, 2} << 0 << std::map<int, std::string>{{1, "KcKd"}, {2, "QsQh"}}
-            << true;
+            << std::vector<int>{0, 1, 2} << 0
+            << std::map<int, std::string>{{1, "KcKd"}, {2, "QsQh"}} << true;
         QTest::newRow("player 1 hidden between, hover 0")
             << std::vector<int>{0, 2} << 0 << std::map<int, std::string>{{2, "QsQh"}} << true;
         QTest::newRow("players 1 and 3 hidden, hover 4")
             << std::vector<int>{0, 2, 4} << 4
             << std::map<int, std::string>{{0, "AhAd"}, {2, "QsQh"}} << true;
         QTest::newRow("hover 2, a player without tree and one without sure cards shown")
-            << std::vector<int>{1, 2, 3, 4} << 2 << std::map<int, std::string>{{1, "KcKd"}}
-            << true;
+            << std::vector<int>{1, 2, 3, 4} << 2 << std::map<int, std::string>{{1, "KcKd"}} << true;
         QTest::newRow("player without a tree")
             << std::vector<int>{0, 1, 3} << 3 << std::map<int, std::string>{} << false;
     }
@@ -358,9 +362,9 @@ private slots:
         ui::PlayerNameModel names;
         MainHistoryTableModel history(names);
         ui::CustomRangeTreeHistoryTableModel rangeTreeHistory;
-        const std::map<int, std::string> ranges{
-            {0, "AhAd"}, {1, "KcKd"}, {2, "QsQh"}, {4, "TT"}};
-        for (const auto& [player, text] : ranges) history.PushPlayerRange(player, treeWithRange(text));
+        const std::map<int, std::string> ranges{{0, "AhAd"}, {1, "KcKd"}, {2, "QsQh"}, {4, "TT"}};
+        for (const auto& [player, text] : ranges)
+            history.PushPlayerRange(player, treeWithRange(text));
         history.PushBoardAndDeadcards("2c3c4c", "9d");
         HistoryViewController window(history, rangeTreeHistory, names);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -379,9 +383,9 @@ private slots:
 
         ui::HandMatrixGroupModel* matrix = view->GetHoverMatrixModel();
         if (ranges.count(hoveredPlayer) > 0) {
-            const TreeRangeNode* shown =
-                backend::range::getRootsFirstChildAsRangeNode(*history.GetSnapshot(
-                    history.index(0, kFirstPlayerColumn + hoveredPlayer))->playerTrees[hoveredPlayer]);
+            const TreeRangeNode* shown = backend::range::getRootsFirstChildAsRangeNode(
+                *history.GetSnapshot(history.index(0, kFirstPlayerColumn + hoveredPlayer))
+                     ->playerTrees[hoveredPlayer]);
             QCOMPARE(matrix->GetRangeNode(), shown);
             QCOMPARE(view->GetHoverStatsModel()->GetRangeNode(), shown);
             QCOMPARE(matrix->GetEnvironmentAwareness().GetBoard(), std::string("2c3c4c"));
@@ -426,8 +430,8 @@ private slots:
         QCOMPARE(view->GetToolTipFilter()->GetCurrentToolTip(), nullptr);
         QCOMPARE(matrix->GetRangeNode(), before);
         QCOMPARE(view->createToolTipWidget(
-                     nullptr, view->viewport()->mapTo(
-                                  view, view->visualRect(proxy->index(0, 0)).center())),
+                     nullptr,
+                     view->viewport()->mapTo(view, view->visualRect(proxy->index(0, 0)).center())),
                  nullptr);
     }
 

@@ -44,8 +44,8 @@ HistoryViewControllerPrivate::HistoryViewControllerPrivate(
     const PlayerNameModel& playerNameModel)
     : window(window), mainModel(&mainHistoryModel), rangeTreeModel(&customRangeTreeHistoryModel) {
     columnSelection = new ColumnSelectionView(ColumnSelectionView::ALL, playerNameModel, window);
-    mainProxy = new MainHistorySortFilterTableModel(defaultNonPlayerColumns(), defaultPlayers(),
-                                                    window);
+    mainProxy =
+        new MainHistorySortFilterTableModel(defaultNonPlayerColumns(), defaultPlayers(), window);
 
     window->setObjectName(QStringLiteral("historyWindow"));
 
@@ -54,7 +54,8 @@ HistoryViewControllerPrivate::HistoryViewControllerPrivate(
     tabs->setUsesScrollButtons(false);
     window->setCentralWidget(tabs);
 
-    const QString hint = HistoryViewController::tr("Snapshots are automatically applied when selected.");
+    const QString hint =
+        HistoryViewController::tr("Snapshots are automatically applied when selected.");
 
     auto* mainPage = new QWidget();
     auto* mainLayout = new QHBoxLayout(mainPage);
@@ -134,7 +135,9 @@ HistoryViewController::~HistoryViewController() {
     delete d;
 }
 
-MainHistoryTableView* HistoryViewController::GetMainHistoryView() const { return d->mainView; }
+MainHistoryTableView* HistoryViewController::GetMainHistoryView() const {
+    return d->mainView;
+}
 MainHistorySortFilterTableModel* HistoryViewController::GetMainHistoryProxy() const {
     return d->mainProxy;
 }

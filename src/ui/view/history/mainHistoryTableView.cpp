@@ -107,6 +107,14 @@ void MainHistoryTableView::setModel(MainHistorySortFilterTableModel* model) {
     connect(model, &MainHistorySortFilterTableModel::snapshotSelected, this,
             &QTableView::resizeRowsToContents);
     connect(model, &QAbstractItemModel::dataChanged, this, &QTableView::resizeRowsToContents);
+    // Columns that the chooser brings back are not part of the earlier row selection: select the
+    // current row again so that the highlight spans the whole row.
+    for (auto signal :
+         {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved}) {
+        connect(model, signal, this, [this] {
+            if (proxy != nullptr) selectRowByModelIndex(proxy->GetCurrentIndex());
+        });
+    }
     // Removed snapshots take their trees with them; the hover models must not keep pointing
     // into them.
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
