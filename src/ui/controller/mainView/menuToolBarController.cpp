@@ -211,9 +211,11 @@ void MenuToolBarControllerPrivate::createToolBar() {
     playerButton->setObjectName(QStringLiteral("playerButton"));
     playerButton->setMenu(playerButtonMenu);
     playerButton->setPopupMode(QToolButton::MenuButtonPopup);
-    playerButton->setToolButtonStyle(toolBar->toolButtonStyle());
-    connect(toolBar, &QToolBar::toolButtonStyleChanged, playerButton,
-            &QToolButton::setToolButtonStyle);
+    // The button shows the icon and the name of the player it would show.
+    playerButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Tool buttons draw their text in the button text colour, which the dark theme keeps dark;
+    // on the toolbar's background the name needs the window's text colour.
+    playerButton->setStyleSheet(QStringLiteral("QToolButton { color: palette(window-text); }"));
     connect(toolBar, &QToolBar::iconSizeChanged, playerButton, &QToolButton::setIconSize);
     toolBar->addWidget(playerButton);
 
