@@ -25,7 +25,10 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     cardsModel =
         std::make_unique<CardSelectionTableModel>(CardSelectionTableModel::DisplayFormat(0));
     equityCalculationModel = std::make_unique<EquityCalculationModel>();
+    equityTableCalculationModel =
+        std::make_unique<EquityTableCalculationModel>(cardsModel.get(), nullptr);
     threadPool = std::make_unique<backend::threading::ThreadPool>(kPoolThreads);
+    equityTableCalculationModel->SetThreadPool(*threadPool);
     applying = false;
     equityEvolutionCalculationModel =
         std::make_unique<EquityEvolutionCalculationModel>(cardsModel.get(), threadPool.get());
@@ -47,6 +50,7 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // A Monte Carlo job runs until it is told to stop; no view may be left to stop it, so every
     // calculation model stops its job before the pool joins its threads.
     equityCalculationModel->AbortCalculation();
+    equityTableCalculationModel->AbortCalculation();
     equityEvolutionCalculationModel->StopCalculation();
 }
 
@@ -289,6 +293,10 @@ EquityEvolutionCalculationModel* MainModelController::GetEquityEvolutionCalculat
 }
 UpdateModel* MainModelController::GetUpdateModel() {
     return d->updateModel.get();
+}
+
+EquityTableCalculationModel* MainModelController::GetEquityTableCalculationModel() {
+    return d->equityTableCalculationModel.get();
 }
 
 const MainHistorySnapshot* MainModelController::StoreHandRangeState(

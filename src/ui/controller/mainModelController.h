@@ -29,6 +29,7 @@ namespace ui {
 class CardSelectionTableModel;
 class CustomRangeTreeModelController;
 class EquityCalculationModel;
+class EquityTableCalculationModel;
 class EquityEvolutionCalculationModel;
 class HandRangeModelController;
 class HandRangeTreeModel;
@@ -64,6 +65,7 @@ public:
     CustomRangeTreeModelController* GetCustomRangeTreeModelController();
     CardSelectionTableModel* GetCardsModel();
     EquityCalculationModel* GetEquityCalculationModel();
+    EquityTableCalculationModel* GetEquityTableCalculationModel();
     EquityEvolutionCalculationModel* GetEquityEvolutionCalculationModel();
     // Checks for a newer version from construction on (started at once).
     UpdateModel* GetUpdateModel();

@@ -12,6 +12,7 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
+#include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeModelController.h"
@@ -65,6 +66,8 @@ public:
     std::unique_ptr<CustomRangeTreeModelController> customRangeTreeModelController;
     std::unique_ptr<CardSelectionTableModel> cardsModel;
     std::unique_ptr<EquityCalculationModel> equityCalculationModel;
+    // The calculation models are declared before the pool, so that the pool joins first.
+    std::unique_ptr<EquityTableCalculationModel> equityTableCalculationModel;
     std::unique_ptr<EquityEvolutionCalculationModel> equityEvolutionCalculationModel;
     std::unique_ptr<UpdateModel> updateModel;
     std::unique_ptr<backend::threading::ThreadPool> threadPool;
