@@ -24,8 +24,8 @@
 #include <memory>
 #include <random>
 
-#include "ui/model/equity/equityEvolutionPlayerResultModel.h"
 #include "qtBenchmarkMain.h"
+#include "ui/model/equity/equityEvolutionPlayerResultModel.h"
 
 namespace {
 
