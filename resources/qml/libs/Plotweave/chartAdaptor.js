@@ -186,6 +186,28 @@ Chart.animationService.requestAnimationFrame = function() {};
     };
     // The library's own drawing, for comparisons.
     rectangle.prototype.draw.$libraryDraw = libraryDraw;
+
+    // Likewise a bar that has no extent and stays in place without extent needs no animation
+    // step: whatever its other properties are, it paints nothing. (Its first step towards a
+    // value starts from where it stands, as the library's would.)
+    var libraryTransition = rectangle.prototype.transition;
+    if (typeof libraryTransition !== "function") {
+        return;
+    }
+    rectangle.prototype.transition = function(ease) {
+        var view = this._view;
+        var model = this._model;
+        if (view && model && view.base === model.base && view.x === model.x &&
+                view.y === model.y && view.width === model.width &&
+                view.height === model.height) {
+            var extent = view.width !== undefined ? view.base - view.y : view.base - view.x;
+            if (extent === 0) {
+                return this;
+            }
+        }
+        return libraryTransition.apply(this, arguments);
+    };
+    rectangle.prototype.transition.$libraryTransition = libraryTransition;
 })();
 
 // A new, independent chart on the given context (the Canvas' 2D context) for the configuration
