@@ -488,6 +488,35 @@ Item {
             compare(differingChannels(skipped, full), 0);
             verify(bar(chart, 0)._view.base - bar(chart, 0)._view.y > 0);
             compare(bar(chart, 1)._view.base - bar(chart, 1)._view.y, 0);
+
+            // Mid-way to new values every bar stands where the library's own steps put it: one
+            // shrinking to 0, one staying at 0, one growing from 0.
+            function heightsMidway(transition) {
+                var rectangle = ChartLibrary.Chart.elements.Rectangle.prototype;
+                var own = rectangle.transition;
+                rectangle.transition = transition || own;
+                try {
+                    chart.chartData.datasets[0].data = [10, 0, 30, 0];
+                    chart.jsChart.update();
+                    chart.jsChart.draw(1);
+                    chart.chartData.datasets[0].data = [0, 0, 30, 20];
+                    chart.jsChart.update();
+                    chart.jsChart.draw(0.5);
+                } finally {
+                    rectangle.transition = own;
+                }
+                var heights = [];
+                for (var i = 0; i < 4; ++i) {
+                    heights.push(bar(chart, i)._view.base - bar(chart, i)._view.y);
+                }
+                return heights;
+            }
+            var libraryTransition =
+                ChartLibrary.Chart.elements.Rectangle.prototype.transition.$libraryTransition;
+            var ours = heightsMidway();
+            compare(ours, heightsMidway(libraryTransition));
+            verify(ours[0] > 0 && ours[3] > 0, "shrinking and growing bars are mid-way");
+            compare(ours[1], 0);
         }
 
         function test_noContextBuildsNothing() {
