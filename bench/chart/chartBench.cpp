@@ -76,6 +76,37 @@ double threadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The application, timing every event it delivers from the event loop (not the events sent
+// from inside another one): the longest of them is the longest time the GUI thread could not
+// take a user's input. A pass of the event loop delivers many events one after the other.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth > 0) {
+            return QApplication::notify(receiver, event);
+        }
+        ++depth;
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuSeconds();
+        const bool result = QApplication::notify(receiver, event);
+        longestEventMs = std::max(longestEventMs, clock.nsecsElapsed() / 1e6);
+        longestEventCpuMs = std::max(longestEventCpuMs, (threadCpuSeconds() - cpu) * 1e3);
+        --depth;
+        return result;
+    }
+
+    static TimedApplication* instance() {
+        return static_cast<TimedApplication*>(QCoreApplication::instance());
+    }
+
+    int depth = 0;
+    double longestEventMs = 0.0;
+    double longestEventCpuMs = 0.0;
+};
+
 struct Scene {
     // contextProperties are set before the scene is created.
     explicit Scene(const char* source, const QVariantMap& contextProperties = {}) {
@@ -207,7 +238,9 @@ BENCHMARK(BM_EvolutionChartAnimationFrame)
     ->MinTime(2.0);
 
 // Ten charts take one result each: the longest pass of the event loop until all of them have
-// taken it and settled (counter longest_block_ms, the largest over all iterations).
+// taken it and settled (counter longest_block_ms, the largest over all iterations), and the
+// longest single event delivered in those passes (longest_event_ms); both also as CPU time of the
+// GUI thread (*_cpu_ms), which other processes on a busy machine do not inflate.
 void BM_TenChartsTakeOneResult(benchmark::State& state) {
     std::array<std::unique_ptr<ui::EquityEvolutionPlayerResultModel>, 10> models;
     QVariantList modelList;
@@ -247,6 +280,8 @@ void BM_TenChartsTakeOneResult(benchmark::State& state) {
     };
     grid.runUntil(allSettled);
 
+    TimedApplication::instance()->longestEventMs = 0.0;
+    TimedApplication::instance()->longestEventCpuMs = 0.0;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> share(0.2, 0.8);
     double longest = 0.0;
@@ -263,11 +298,14 @@ void BM_TenChartsTakeOneResult(benchmark::State& state) {
     }
     state.counters["longest_block_ms"] = longest;
     state.counters["longest_block_cpu_ms"] = longestCpu;
+    // The longest single event of those passes.
+    state.counters["longest_event_ms"] = TimedApplication::instance()->longestEventMs;
+    state.counters["longest_event_cpu_ms"] = TimedApplication::instance()->longestEventCpuMs;
 }
 BENCHMARK(BM_TenChartsTakeOneResult)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchSupport::runQtBenchmarks<QApplication>(argc, argv);
+    return benchSupport::runQtBenchmarks<TimedApplication>(argc, argv);
 }
