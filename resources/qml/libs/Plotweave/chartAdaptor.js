@@ -293,9 +293,10 @@ function layerCache(chart, context) {
             if (!enabled) {
                 return false;
             }
+            // The Canvas item says whether it reads back exactly what was drawn (an image target
+            // at pixel ratio 1); other canvases draw everything in every frame.
             var item = context.canvas;
-            // Only an image target at pixel ratio 1 reads back exactly what was drawn.
-            return !item || item.layerCacheEnabled === undefined || item.layerCacheEnabled === true;
+            return item !== null && item !== undefined && item.layerCacheEnabled === true;
         },
         forget: function() {
             pixels = null;
