@@ -44,7 +44,8 @@ public:
         const InterimCallback& interim)>;
 
     // Every value other than EnumerateAll selects Monte Carlo sampling.
-    enum CalculationMode { EnumerateAll = 0, MonteCarlo = 1 };
+    // A fixed underlying type: any int is a valid mode value.
+    enum CalculationMode : int { EnumerateAll = 0, MonteCarlo = 1 };
     Q_ENUM(CalculationMode)
 
     static constexpr int NUMBER_OF_PLAYERS = 10;
