@@ -6,6 +6,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelControllerPrivate.h"
 #include "ui/model/handRange/discountingCardsHelper.h"
+#include "ui/utility/settingsHelper.h"
 
 namespace ui {
 
@@ -29,6 +30,12 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     threadPool = std::make_unique<backend::threading::ThreadPool>(kPoolThreads);
     equityTableCalculationModel->SetThreadPool(*threadPool);
     applying = false;
+    equityEvolutionCalculationModel =
+        std::make_unique<EquityEvolutionCalculationModel>(cardsModel.get(), threadPool.get());
+    updateModel = std::make_unique<UpdateModel>(settingsHelper::rememberBaseUrl(),
+                                                settingsHelper::rememberBetaMode(),
+                                                settingsHelper::rememberUpdateIntervalInSeconds());
+    updateModel->Start();
     buildPlayers();
 
     connect(mainHistoryTableModel.get(), &MainHistoryTableModel::snapshotChanged, this,
@@ -44,6 +51,7 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // calculation model stops its job before the pool joins its threads.
     equityCalculationModel->AbortCalculation();
     equityTableCalculationModel->AbortCalculation();
+    equityEvolutionCalculationModel->StopCalculation();
 }
 
 void MainModelControllerPrivate::buildPlayers() {
@@ -279,6 +287,12 @@ CardSelectionTableModel* MainModelController::GetCardsModel() {
 }
 EquityCalculationModel* MainModelController::GetEquityCalculationModel() {
     return d->equityCalculationModel.get();
+}
+EquityEvolutionCalculationModel* MainModelController::GetEquityEvolutionCalculationModel() {
+    return d->equityEvolutionCalculationModel.get();
+}
+UpdateModel* MainModelController::GetUpdateModel() {
+    return d->updateModel.get();
 }
 
 EquityTableCalculationModel* MainModelController::GetEquityTableCalculationModel() {

@@ -30,11 +30,13 @@ class CardSelectionTableModel;
 class CustomRangeTreeModelController;
 class EquityCalculationModel;
 class EquityTableCalculationModel;
+class EquityEvolutionCalculationModel;
 class HandRangeModelController;
 class HandRangeTreeModel;
 class MainHistoryTableModel;
 class MainModelControllerPrivate;
 class PlayerNameModel;
+class UpdateModel;
 
 class MainModelController : public QObject {
     Q_OBJECT
@@ -64,6 +66,9 @@ public:
     CardSelectionTableModel* GetCardsModel();
     EquityCalculationModel* GetEquityCalculationModel();
     EquityTableCalculationModel* GetEquityTableCalculationModel();
+    EquityEvolutionCalculationModel* GetEquityEvolutionCalculationModel();
+    // Checks for a newer version from construction on (started at once).
+    UpdateModel* GetUpdateModel();
 
     // Stores return the pushed snapshot, or null when nothing was stored. Range, card and name
     // stores store nothing while a snapshot is being applied; EV/FE and scenario stores always do.

@@ -14,9 +14,11 @@
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/options/OptionsDialog.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
+#include "ui/view/styledWidgets/iconButton.h"
 
 using mainViewTest::MainWindow;
 using ui::LayoutSelectionLayout;
@@ -381,6 +383,24 @@ private slots:
         QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0), expected);
         // Other docks keep their titles.
         QCOMPARE(w.section(QStringLiteral("1"))->title(), w.names()->GetPlayerName(1));
+    }
+
+    // Each player dock holds that player's range widget, whose window button asks for the
+    // player's range manipulation window.
+    void playerDocksHoldTheirPlayersWidgets() {
+        MainWindow w;
+        QSignalSpy asked(w.docks(),
+                         &ui::MainViewDockController::openRangeManipulationWindowButtonClicked);
+        for (int player = 0; player < 10; ++player) {
+            auto* widget = qobject_cast<ui::HandRangeWidgetViewController*>(
+                w.section(QString::number(player))->contentWidget());
+            QVERIFY(widget != nullptr);
+            QCOMPARE(widget->GetPlayerID(), player);
+            widget->GetWindowButton()->click();
+        }
+        QList<int> players;
+        for (const auto& arguments : asked) players << arguments.at(0).toInt();
+        QCOMPARE(players, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
 
     // "Configure" in the options applies the chosen layout to this window.

@@ -18,6 +18,7 @@
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equityTables/equityTableViewController.h"
+#include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
 namespace ui {
@@ -304,8 +305,11 @@ void MainViewDockControllerPrivate::createPlayerSection(int playerID,
 }
 
 QWidget* MainViewDockControllerPrivate::createPlayerWidget(int playerID) {
-    auto* widget = new QWidget(window);
-    widget->setObjectName(QStringLiteral("playerWidget%1").arg(playerID));
+    HandRangeModelController& player = **(controller->HandRangeModelControllerBegin() + playerID);
+    auto* widget = new HandRangeWidgetViewController(
+        player, *controller, *controller->GetCustomRangeTreeModelController(), playerID, window);
+    connect(widget, &HandRangeWidgetViewController::openHandRangeManipulationWindowButtonPressed, q,
+            [this, playerID] { emit q->openRangeManipulationWindowButtonClicked(playerID); });
     return widget;
 }
 
