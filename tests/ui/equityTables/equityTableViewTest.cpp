@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQuickItem>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQuickWidget>
 #include <QSignalSpy>
@@ -42,6 +43,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handMatrix/handMatrixView.h"
@@ -305,6 +307,12 @@ private slots:
                  static_cast<QObject*>(sortModel));
         fixture.main.GetPlayerNameModel()->SetPlayerName(3, QStringLiteral("Villain"));
         QCOMPARE(dropdown->itemText(3), QStringLiteral("Villain"));
+        // The application's style switch reaches the view: the scene is loaded again.
+        QPointer<QQuickItem> before = scene->rootObject();
+        ui::styleHelper::setStyledIcons(ui::styleHelper::Dark);
+        QVERIFY(before.isNull() || scene->rootObject() != before.data());
+        QVERIFY(scene->rootObject() != nullptr);
+        QCOMPARE(dropdown->currentIndex(), 3);
     }
 
     // Equity filter 40 to 60 on player 0 after an exact flop calculation: "Use range" inserts
