@@ -11,10 +11,10 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QQuickItem>
 #include <QPointer>
+#include <QPushButton>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(rows != nullptr);
         QCOMPARE(rows->rowCount(), 2);  // AA and JJ
         const std::vector<ui::HandMatrixItemInfo> before = grab();
-        QVERIFY(before[0].sampleCombinations > 0);  // AA
+        QVERIFY(before[0].sampleCombinations > 0);             // AA
         QCOMPARE(before[1 * 13 + 1].sampleCombinations, 0.0);  // KK is player 1's
         const double aces = rows->index(0, 0).data(257).toMap().value("percentage").toDouble();
 
@@ -333,8 +333,8 @@ private slots:
         fixture.child<ui::SpanSliderWithSpinBoxes>("equityFilter")->updateHighValues(60);
 
         backend::intensiveCalculations::WeightedRanges input(10);
-        input[0] = backend::range::HandRangeWeightedStringsAccessor(rangeOf(heroText))
-                       .GetWeighedHands();
+        input[0] =
+            backend::range::HandRangeWeightedStringsAccessor(rangeOf(heroText)).GetWeighedHands();
         input[1] = backend::range::HandRangeWeightedStringsAccessor(rangeOf(villainText))
                        .GetWeighedHands();
         std::atomic<bool> abort{false};
@@ -375,9 +375,10 @@ private slots:
 
         QApplication::clipboard()->clear();
         QCOMPARE(fixture.useRange("copyFilteredHands"), QStringLiteral("Copy to clipboard"));
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QString::fromStdString(
-                     backend::range::HandRangeStringAccessor(inserted->GetRange()).GetUserString()));
+        QCOMPARE(
+            QApplication::clipboard()->text(),
+            QString::fromStdString(
+                backend::range::HandRangeStringAccessor(inserted->GetRange()).GetUserString()));
         QCOMPARE(fixture.main.GetMainHistoryTableModel()->rowCount(), historyRows + 1);
     }
 
@@ -394,9 +395,10 @@ private slots:
         tree->SetSelectedModelIndex(group);
         fixture.controllerOf(0).SetRangeNode(node);
         const QString name = fixture.main.GetPlayerNameModel()->GetPlayerName(0);
-        QCOMPARE(fixture.useRange("insertFilteredHands"),
-                 QStringLiteral("Insert (filtered) hands as new group under %1 group \"Color group 1\"")
-                     .arg(name));
+        QCOMPARE(
+            fixture.useRange("insertFilteredHands"),
+            QStringLiteral("Insert (filtered) hands as new group under %1 group \"Color group 1\"")
+                .arg(name));
         // The empty result went below the selected group.
         QCOMPARE(node->GetChildren().size(), std::size_t(1));
         tree->SetSelectedModelIndex(tree->index(0, 0));
@@ -420,11 +422,10 @@ private slots:
         QTemporaryDir folder;
         QString target = folder.filePath(QStringLiteral("table.csv"));
         QString caption;
-        fixture.view.SetSaveFileChooser(
-            [&](QWidget*, const QString& title, const QString& filter) {
-                caption = title + QLatin1Char('|') + filter;
-                return target;
-            });
+        fixture.view.SetSaveFileChooser([&](QWidget*, const QString& title, const QString& filter) {
+            caption = title + QLatin1Char('|') + filter;
+            return target;
+        });
         fixture.child<QPushButton>("exportButton")->click();
         QCOMPARE(caption, QStringLiteral("Save Equity Table|CSV Spreadsheet (*.csv)"));
         QFile written(target);
@@ -441,11 +442,12 @@ private slots:
         QCOMPARE(bytes, golden.readAll());
 
         // Unwritable targets: a missing folder, and an existing file that cannot be replaced.
-        for (const QString& unwritable :
-             {folder.filePath(QStringLiteral("missing/table.csv")), QStringLiteral("/proc/version")}) {
+        for (const QString& unwritable : {folder.filePath(QStringLiteral("missing/table.csv")),
+                                          QStringLiteral("/proc/version")}) {
             target = unwritable;
             QFile before(unwritable);
-            const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+            const QByteArray old =
+                before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
             QString warning;
             testSupport::whenModalAppears([&](QWidget* modal) {
                 if (auto* box = qobject_cast<QMessageBox*>(modal)) {
