@@ -11,7 +11,9 @@ namespace detail {
 std::uint64_t detail::evaluateSevenFlush(CardMask cards) {
     for (int suit = 0; suit < 3; ++suit) {
         const unsigned field = suitField(cards, suit);
-        if (__builtin_popcount(field) >= 5) return expandStrength(flushFieldStrengthCompressed(field));
+        if (__builtin_popcount(field) >= 5) {
+            return expandStrength(flushFieldStrengthCompressed(field));
+        }
     }
     return expandStrength(flushFieldStrengthCompressed(suitField(cards, 3)));
 }

@@ -101,7 +101,8 @@ struct SuitFieldKeyTable {
     std::uint32_t key[8192];
     constexpr SuitFieldKeyTable() : key() {
         for (unsigned field = 0; field < 8192; ++field) {
-            key[field] = rankKeyByMask[field] | (__builtin_popcount(field) >= 5 ? kFlushKeyBit : 0u);
+            key[field] =
+                rankKeyByMask[field] | (__builtin_popcount(field) >= 5 ? kFlushKeyBit : 0u);
         }
     }
 };
@@ -116,10 +117,9 @@ std::uint64_t evaluateSevenFlush(CardMask cards);
 // rank key and the flush test, the hash and a small table of distinct strengths give the strength.
 inline std::uint64_t evaluateSeven(CardMask cards) {
     assert(__builtin_popcountll(cards) == 7 && (cards & ~kAllCardsMask) == 0);
-    const std::uint32_t key = kSuitFieldKeys.key[suitField(cards, 0)] +
-                              kSuitFieldKeys.key[suitField(cards, 1)] +
-                              kSuitFieldKeys.key[suitField(cards, 2)] +
-                              kSuitFieldKeys.key[suitField(cards, 3)];
+    const std::uint32_t key =
+        kSuitFieldKeys.key[suitField(cards, 0)] + kSuitFieldKeys.key[suitField(cards, 1)] +
+        kSuitFieldKeys.key[suitField(cards, 2)] + kSuitFieldKeys.key[suitField(cards, 3)];
     if (__builtin_expect((key & kFlushKeyBit) != 0, 0)) return evaluateSevenFlush(cards);
     return strengthsByClass[hashStrengthClasses[rankHashPosition(key)]];
 }
