@@ -23,7 +23,7 @@ std::uint64_t evaluateOtherCardCounts(CardMask cards, unsigned numberOfCards);
 extern const std::uint16_t hashRowOffsets[];
 extern const std::uint32_t hashStrengths[];
 // Per hash position the class of its strength (an index into strengthsByClass, which holds each
-// distinct strength of seven cards without a flush in full form).
+// distinct strength of seven cards without a flush in full form, and 0 for unused positions).
 extern const std::uint16_t hashStrengthClasses[];
 extern const std::uint64_t strengthsByClass[];
 
