@@ -74,6 +74,7 @@ void BM_OpenWindowToFirstPaint(benchmark::State& state) {
         QPointer<ui::HandRangeManipulationViewController> window = openWindow(main, controller);
         PaintCounter counter;
         window->findChild<ui::HandMatrixView*>()->viewport()->installEventFilter(&counter);
+        window->resize(1500, 1000);
         window->show();
         while (counter.paints == 0) {
             QApplication::processEvents();
@@ -108,6 +109,7 @@ void BM_MatrixClickWithWindowOpen(benchmark::State& state) {
     widget.show();
     std::unique_ptr<ui::HandRangeManipulationViewController> window(openWindow(main, controller));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(1500, 1000);
     window->show();
     QApplication::processEvents();
     auto* windowMatrix = window->findChild<ui::HandMatrixView*>("rangeMatrix");
