@@ -1,6 +1,6 @@
 // Not a test: shows player 1's range manipulation window for screenshots. Player 1 holds
 // "[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+" with two colour groups (AKs,AQs and KK), player 2 AsKs,
-// the board is AhKd7c; the selectors dock is in front. Option: --dark for the dark theme.
+// the board is AhKd7c; the first colour group is selected and the selectors dock is in front. Option: --dark for the dark theme.
 // Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
             index.data(Qt::UserRole).value<backend::range::TreeNode*>());
     };
     const QModelIndex opening = tree.index(0, 0);
+    first.SetRangeNode(nodeAt(opening));
+    first.GetTextModel()->SetText(QStringLiteral("[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+"));
     const struct {
         int row;
         const char* text;
@@ -43,9 +45,9 @@ int main(int argc, char** argv) {
         first.SetRangeNode(nodeAt(tree.index(group.row, 0, opening)));
         first.GetTextModel()->SetText(QString::fromLatin1(group.text));
     }
-    first.SetRangeNode(nodeAt(opening));
-    first.GetTextModel()->SetText(QStringLiteral("[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+"));
-    tree.SetSelectedModelIndex(opening);
+    // The first colour group is the active range: the matrix shows both groups in their colours.
+    first.SetRangeNode(nodeAt(tree.index(0, 0, opening)));
+    tree.SetSelectedModelIndex(tree.index(0, 0, opening));
     main.StoreHandRangeState(first);
     second.GetTextModel()->SetText(QStringLiteral("AsKs"));
     main.StoreHandRangeState(second);
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     window->setWindowTitle(QStringLiteral("Manipulate ranges of global player 1 (%1)")
                                .arg(main.GetPlayerNameModel()->GetPlayerName(0)));
     window->resize(1500, 940);
+    window->move(0, 0);
     window->findChild<QDockWidget*>(QStringLiteral("manipulation view dock 3"))->raise();
     window->show();
     return app.exec();
