@@ -19,6 +19,7 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/tree/tree.h"
+#include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
@@ -29,6 +30,7 @@
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 #include "ui/view/rangeInput/handRangeWeightGroupWidgets.h"
 #include "ui/view/rangeTree/customRangeTreeViewController.h"
+#include "ui/view/rangeTree/groupColorSelectionDialog.h"
 
 using backend::range::HandRange;
 using rangeManipulationTest::WindowScene;
@@ -39,6 +41,19 @@ Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
+
+// Clicks the weight group that is not the current one; returns the weight box's value after.
+double chooseOtherWeightGroup(WindowScene& scene) {
+    auto* list = scene.child<ui::HandRangeWeightGroupListView>("weightGroups");
+    QModelIndex other;
+    for (int row = 0; row < list->model()->rowCount() - 1; ++row) {
+        if (row != scene.controller->GetWeightGroupModel()->GetCurrentRow())
+            other = list->model()->index(row, 0);
+    }
+    if (!other.isValid()) return -1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(other).center());
+    return scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value();
+}
 
 const char* const kTwoWeights = "[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+";
 
@@ -118,19 +133,9 @@ private slots:
             << 2 << std::string();
         QTest::newRow("choosing the other weight group")
             << Edit([](WindowScene& scene) {
-                   auto* list = scene.child<ui::HandRangeWeightGroupListView>("weightGroups");
-                   auto* spin = scene.child<ui::HandRangeWeightGroupSpinBox>("weight");
-                   const double before = spin->value();
-                   QModelIndex other;
-                   for (int row = 0; row < list->model()->rowCount() - 1; ++row) {
-                       const auto index = list->model()->index(row, 0);
-                       if (row != scene.controller->GetWeightGroupModel()->GetCurrentRow())
-                           other = index;
-                   }
-                   QVERIFY(other.isValid());
-                   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                     list->visualRect(other).center());
-                   QVERIFY(spin->value() != before);
+                   const double before =
+                       scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value();
+                   QVERIFY(chooseOtherWeightGroup(scene) != before);
                })
             << 1 << std::string(kTwoWeights);
         QTest::newRow("50% of 80")
@@ -387,6 +392,69 @@ private slots:
         scene.button("add color group")->click();
         QVERIFY(!scene.button("add color group")->isEnabled());
         QCOMPARE(scene.treeModel->rowCount(scene.at({0})), topRows);
+    }
+
+    // Recolouring a group through the colour dialog: accepted, the group takes both colours and
+    // one snapshot is recommended; cancelled, nothing changes.
+    void colorizeThroughTheDialog_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void colorizeThroughTheDialog() {
+        QFETCH(bool, accept);
+        WindowScene scene;
+        scene.select(scene.at({0, 1}));
+        const backend::range::ColorPair before = scene.nodeAt(scene.at({0, 1}))->GetColor();
+        testSupport::whenModalAppears([accept](QWidget* modal) {
+            auto* dialog = qobject_cast<ui::GroupColorSelectionDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            dialog->setColors(QColor(10, 20, 30), QColor(200, 210, 220));
+            if (accept) {
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        scene.button("colorize")->click();
+        const backend::range::ColorPair after = scene.nodeAt(scene.at({0, 1}))->GetColor();
+        if (accept) {
+            QCOMPARE(after.usesColor, true);
+            QCOMPARE(QColor(after.fromRed, after.fromGreen, after.fromBlue), QColor(10, 20, 30));
+            QCOMPARE(QColor(after.toRed, after.toGreen, after.toBlue), QColor(200, 210, 220));
+            QCOMPARE(scene.recommended->count(), 1);
+        } else {
+            QVERIFY(after == before);
+            QCOMPARE(scene.recommended->count(), 0);
+        }
+    }
+
+    // The personal tree's "use": the whole stored range with its groups replaces the player's
+    // opening range (the first top-level row is selected first).
+    void transferFromThePersonalTree() {
+        WindowScene scene;
+        auto* custom = scene.main.GetCustomRangeTreeModelController()->GetCustomRangeTreeModel();
+        auto* panel = scene.window->findChild<ui::CustomRangeTreeViewController*>();
+        auto stored = std::make_unique<backend::range::TreeRangeNode>(
+            "Stored", false, backend::range::ColorPair{});
+        stored->GetRange() = rangeOf("QQ+,AKs");
+        const QModelIndex storedIndex =
+            custom->InsertRangeIntoItem(custom->GetModelIndex({1}), std::move(stored));
+        auto child = std::make_unique<backend::range::TreeRangeNode>(
+            "Inner", true, backend::range::ColorPair{});
+        child->GetRange() = rangeOf("AA");
+        const QModelIndex childIndex = custom->InsertRangeIntoItem(storedIndex, std::move(child));
+        scene.select(scene.at({0, 2}));
+        // Started from the inner group: its topmost range is taken.
+        panel->GetView()->selectionModel()->select(
+            childIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        panel->GetButton("use")->click();
+        const QModelIndex top = scene.at({0});
+        QCOMPARE(top.data(Qt::EditRole).toString(), QString("Stored"));
+        QCOMPARE(scene.treeModel->rowCount(top), 1);
+        QCOMPARE(scene.selectedRow(), top);
+        QCOMPARE(scene.activeText(), rangeManipulationTest::normalised("QQ+,AKs"));
+        QCOMPARE(scene.recommended->count(), 1);
     }
 
     // After undo the row recorded with the snapshot is selected again and is the active range;

@@ -55,18 +55,6 @@ using backend::range::TreeRangeNode;
 
 namespace {
 
-// Counts the window's own model-following changes (see followingModels).
-class FollowingModels {
-public:
-    explicit FollowingModels(int& counter) : counter(counter) { ++counter; }
-    ~FollowingModels() { --counter; }
-    FollowingModels(const FollowingModels&) = delete;
-    FollowingModels& operator=(const FollowingModels&) = delete;
-
-private:
-    int& counter;
-};
-
 QColor colorOrInvalid(int red, int green, int blue) {
     auto inRange = [](int component) { return component >= 0 && component <= 255; };
     if (!inRange(red) || !inRange(green) || !inRange(blue)) return {};
@@ -397,10 +385,7 @@ void HandRangeManipulationViewControllerPrivate::connectButtonSignals() {
     HandRangeManipulationFunctionModel* functions =
         controller.GetHandRangeManipulationFunctionModel();
     auto runFunction = [this, functions](void (HandRangeManipulationFunctionModel::*function)()) {
-        {
-            FollowingModels following(followingModels);
-            (functions->*function)();
-        }
+        (functions->*function)();
         recommendSnapshot();
     };
     connect(clearButton, &QPushButton::clicked, this,
@@ -462,7 +447,7 @@ void HandRangeManipulationViewControllerPrivate::updateStats() {
 }
 
 void HandRangeManipulationViewControllerPrivate::saveStateUnlessSliderInUse() {
-    if (weightSliderInUse || percentageSliderInUse || followingModels > 0) return;
+    if (weightSliderInUse || percentageSliderInUse) return;
     recommendSnapshot();
 }
 
@@ -518,7 +503,6 @@ void HandRangeManipulationViewControllerPrivate::onTreeSelectionChanged(
     target = target.sibling(target.row(), 0);
     TreeRangeNode* node = rangeAt(target);
     if (node == nullptr) return;
-    FollowingModels following(followingModels);
     controller.SetRangeNode(node);
     treeModel->SetSelectedModelIndex(target);
 }
@@ -621,7 +605,6 @@ void HandRangeManipulationViewControllerPrivate::reactToActivatedRangeNode(
     const TreeRangeNode* node, QModelIndex sourceNode) {
     if (node == nullptr) return;
     {
-        FollowingModels following(followingModels);
         const QModelIndex sourceParent = sourceNode.parent();
         const bool insideConstantFolder = sourceParent.isValid() && sourceParent.row() == 0 &&
                                           !sourceParent.parent().isValid();
