@@ -77,6 +77,8 @@ struct Scene {
 
     explicit Scene(int player = 0)
         : player(player), controller(**(main.HandRangeModelControllerBegin() + player)) {
+        // The state at the start, as a document begins, so that the first edit can be undone.
+        main.StoreHandRangeState();
         widget = std::make_unique<HandRangeWidgetViewController>(
             controller, main, *main.GetCustomRangeTreeModelController(), player);
         widget->resize(460, 520);
@@ -363,13 +365,12 @@ private slots:
     // them.
     void toolTipFollowsOtherPlayersAndUndo() {
         Scene scene;
-        ui::HandRangeModelController& second = **(scene.main.HandRangeModelControllerBegin() + 1);
-        QVERIFY(scene.main.StoreHandRangeState(second) != nullptr);
         scene.start("AA,KK,AKs");
         scene.typeIntoLine("AA,KK,AKs");
         QTest::keyClick(&scene.line(), Qt::Key_Return);
         QVERIFY(plain(scene.line().toolTip()).contains("Combinations: 16\n"));
 
+        ui::HandRangeModelController& second = **(scene.main.HandRangeModelControllerBegin() + 1);
         second.GetTextModel()->SetText("AsKs");
         QVERIFY(scene.main.StoreHandRangeState(second) != nullptr);
         // AA and KK keep 3 combinations each, AKs keeps 3 of 4.
@@ -378,6 +379,22 @@ private slots:
         scene.main.Undo();
         QVERIFY2(plain(scene.line().toolTip()).contains("Combinations: 16\n"),
                  qPrintable(scene.line().toolTip()));
+    }
+
+    // An edit made elsewhere through the player's controller (the range window, a selector)
+    // shows in the line and its tooltip before control returns to the event loop, and stores
+    // nothing by itself.
+    void editsElsewhereShowAtOnce() {
+        Scene scene;
+        scene.start("AA");
+        const int rows = scene.historyRows();
+        scene.controller.AddHands(rangeOf("KK,AKs"));
+        QCOMPARE(scene.line().text(), scene.controller.GetTextModel()->GetText());
+        QVERIFY(sameWeights(rangeOf(scene.line().text().toStdString()), rangeOf("AA,KK,AKs")));
+        QVERIFY(plain(scene.line().toolTip()).contains("Combinations: 16\n"));
+        scene.controller.RemoveHands(rangeOf("AA"));
+        QVERIFY(plain(scene.line().toolTip()).contains("Combinations: 10\n"));
+        QCOMPARE(scene.historyRows(), rows);
     }
 
     void pickingAGroupShowsItWithoutHistory() {
