@@ -53,8 +53,8 @@ ui::HandRangeManipulationViewController* openWindow(ui::MainModelController& mai
     auto* window = new ui::HandRangeManipulationViewController(
         QStringLiteral("handRangeManipulationWindow1"), controller,
         main.GetGlobalPlayerRangeTreeModel(0), *main.GetCustomRangeTreeModelController());
-    QObject::connect(window, &ui::HandRangeManipulationViewController::snapshotRecommended,
-                     window, [&main, &controller, window] {
+    QObject::connect(window, &ui::HandRangeManipulationViewController::snapshotRecommended, window,
+                     [&main, &controller, window] {
                          if (const auto* snapshot = main.StoreHandRangeState(controller)) {
                              window->StoreUIState(*snapshot);
                          }

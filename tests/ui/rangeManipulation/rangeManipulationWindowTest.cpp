@@ -9,9 +9,9 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSettings>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QtTest>
@@ -33,8 +33,8 @@
 #include "ui/view/rangeTree/groupColorSelectionDialog.h"
 
 using backend::range::HandRange;
-using rangeManipulationTest::WindowScene;
 using rangeManipulationTest::rangeOf;
+using rangeManipulationTest::WindowScene;
 
 using Edit = std::function<void(WindowScene&)>;
 Q_DECLARE_METATYPE(Edit)
@@ -85,10 +85,11 @@ private slots:
         const auto suits = window->findChild<QDockWidget*>("manipulation view dock 2");
         const auto selectors = window->findChild<QDockWidget*>("manipulation view dock 3");
         QCOMPARE(window->tabifiedDockWidgets(suits), QList<QDockWidget*>{selectors});
-        for (const char* text : {"undo", "redo", "clear", "add remainder", "inverse",
-                                 "Close window", "add color group", "add subgroup", "rename",
-                                 "colorize", "remove", "25%", "50%", "75%", "All Suits",
-                                 "No Suits", "Diamonds", "Hearts", "Spades", "Clubs"}) {
+        for (const char* text : {"undo",     "redo",         "clear",           "add remainder",
+                                 "inverse",  "Close window", "add color group", "add subgroup",
+                                 "rename",   "colorize",     "remove",          "25%",
+                                 "50%",      "75%",          "All Suits",       "No Suits",
+                                 "Diamonds", "Hearts",       "Spades",          "Clubs"}) {
             QVERIFY2(scene.button(text) != nullptr, text);
         }
         // The player's opening range is selected and active at the start; nothing was recommended.
@@ -105,75 +106,59 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::addColumn<std::string>("rangeAfter");  // empty: not checked
 
-        QTest::newRow("percentage slider dragged to 30 %")
-            << Edit([](WindowScene& scene) {
-                   auto* slider = scene.child<ui::HandRangeInputSlider>("percentageSlider");
-                   const QPoint start = slider->handleCenter(slider->upperValue());
-                   QTest::mousePress(slider, Qt::LeftButton, {}, start);
-                   for (int value = 50; value <= 300; value += 50) {
-                       QMouseEvent move(QEvent::MouseMove, slider->handleCenter(value),
-                                        slider->mapToGlobal(slider->handleCenter(value)),
-                                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-                       QApplication::sendEvent(slider, &move);
-                   }
-                   QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->handleCenter(300));
-                   QVERIFY(qAbs(slider->upperValue() - 300) <= 5);
-                   auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
-                   QVERIFY(qAbs(upper->value() - 30.0) <= 0.5);
-               })
-            << 1 << std::string();
-        QTest::newRow("typing 30 into the upper percentage")
-            << Edit([](WindowScene& scene) {
-                   auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
-                   upper->setFocus();
-                   upper->selectAll();
-                   QTest::keyClicks(upper, "30");
-                   QCOMPARE(upper->value(), 30.0);
-               })
-            << 2 << std::string();
-        QTest::newRow("choosing the other weight group")
-            << Edit([](WindowScene& scene) {
-                   const double before =
-                       scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value();
-                   QVERIFY(chooseOtherWeightGroup(scene) != before);
-               })
-            << 1 << std::string(kTwoWeights);
-        QTest::newRow("50% of 80")
-            << Edit([](WindowScene& scene) {
-                   scene.child<ui::HandRangeWeightGroupSpinBox>("referenceWeight")->setValue(80);
-                   scene.button("50%")->click();
-                   QCOMPARE(scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value(), 40.0);
-                   QCOMPARE(scene.controller->GetWeightGroupModel()->GetCurrentWeightGroup()->weight,
-                            400);
-               })
-            << 1 << std::string();
+        QTest::newRow("percentage slider dragged to 30 %") << Edit([](WindowScene& scene) {
+            auto* slider = scene.child<ui::HandRangeInputSlider>("percentageSlider");
+            const QPoint start = slider->handleCenter(slider->upperValue());
+            QTest::mousePress(slider, Qt::LeftButton, {}, start);
+            for (int value = 50; value <= 300; value += 50) {
+                QMouseEvent move(QEvent::MouseMove, slider->handleCenter(value),
+                                 slider->mapToGlobal(slider->handleCenter(value)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(slider, &move);
+            }
+            QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->handleCenter(300));
+            QVERIFY(qAbs(slider->upperValue() - 300) <= 5);
+            auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
+            QVERIFY(qAbs(upper->value() - 30.0) <= 0.5);
+        }) << 1 << std::string();
+        QTest::newRow("typing 30 into the upper percentage") << Edit([](WindowScene& scene) {
+            auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
+            upper->setFocus();
+            upper->selectAll();
+            QTest::keyClicks(upper, "30");
+            QCOMPARE(upper->value(), 30.0);
+        }) << 2 << std::string();
+        QTest::newRow("choosing the other weight group") << Edit([](WindowScene& scene) {
+            const double before = scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value();
+            QVERIFY(chooseOtherWeightGroup(scene) != before);
+        }) << 1 << std::string(kTwoWeights);
+        QTest::newRow("50% of 80") << Edit([](WindowScene& scene) {
+            scene.child<ui::HandRangeWeightGroupSpinBox>("referenceWeight")->setValue(80);
+            scene.button("50%")->click();
+            QCOMPARE(scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value(), 40.0);
+            QCOMPARE(scene.controller->GetWeightGroupModel()->GetCurrentWeightGroup()->weight, 400);
+        }) << 1 << std::string();
         for (const char* function : {"clear", "add remainder", "inverse"}) {
-            QTest::newRow(function) << Edit([function](WindowScene& scene) {
-                scene.button(function)->click();
-            }) << 1 << std::string();
+            QTest::newRow(function)
+                << Edit([function](WindowScene& scene) { scene.button(function)->click(); }) << 1
+                << std::string();
         }
-        QTest::newRow("matrix click")
-            << Edit([](WindowScene& scene) {
-                   auto* matrix = scene.child<QTableView>("rangeMatrix");
-                   QTest::mouseClick(matrix->viewport(), Qt::LeftButton, {},
-                                     matrix->visualRect(matrix->model()->index(5, 5)).center());
-               })
-            << 1 << std::string();
-        QTest::newRow("text submitted with Return")
-            << Edit([](WindowScene& scene) {
-                   auto* text = scene.child<ui::HandRangeMultiLine>("rangeText");
-                   text->setFocus();
-                   text->selectAll();
-                   QTest::keyClicks(text, "JJ+,AKo");
-                   QTest::keyClick(text, Qt::Key_Return);
-               })
-            << 1 << std::string("JJ+,AKo");
-        QTest::newRow("selecting another tree row")
-            << Edit([](WindowScene& scene) {
-                   scene.select(scene.at({0, 1}));
-                   QCOMPARE(scene.controller->GetRangeNode(), scene.nodeAt(scene.at({0, 1})));
-               })
-            << 0 << std::string();
+        QTest::newRow("matrix click") << Edit([](WindowScene& scene) {
+            auto* matrix = scene.child<QTableView>("rangeMatrix");
+            QTest::mouseClick(matrix->viewport(), Qt::LeftButton, {},
+                              matrix->visualRect(matrix->model()->index(5, 5)).center());
+        }) << 1 << std::string();
+        QTest::newRow("text submitted with Return") << Edit([](WindowScene& scene) {
+            auto* text = scene.child<ui::HandRangeMultiLine>("rangeText");
+            text->setFocus();
+            text->selectAll();
+            QTest::keyClicks(text, "JJ+,AKo");
+            QTest::keyClick(text, Qt::Key_Return);
+        }) << 1 << std::string("JJ+,AKo");
+        QTest::newRow("selecting another tree row") << Edit([](WindowScene& scene) {
+            scene.select(scene.at({0, 1}));
+            QCOMPARE(scene.controller->GetRangeNode(), scene.nodeAt(scene.at({0, 1})));
+        }) << 0 << std::string();
     }
     void oneSnapshotPerCompletedEdit() {
         QFETCH(Edit, edit);
@@ -217,7 +202,8 @@ private slots:
         scene.select(scene.at({0, 0}));
         const int rows = scene.historyRows();
         scene.button("add remainder")->click();
-        QCOMPARE(rangeManipulationTest::textOf(scene.nodeAt(scene.at({0, 0}))->GetRange()), rangeManipulationTest::normalised("AA,QQ,AKs"));
+        QCOMPARE(rangeManipulationTest::textOf(scene.nodeAt(scene.at({0, 0}))->GetRange()),
+                 rangeManipulationTest::normalised("AA,QQ,AKs"));
         QCOMPARE(scene.recommended->count(), 1);
         QCOMPARE(scene.historyRows(), rows + 1);
     }
@@ -283,9 +269,8 @@ private slots:
     void contextMenuEntries_data() {
         QTest::addColumn<QVector<int>>("path");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("top-level range") << QVector<int>{0}
-                                         << QStringList{"Add range below \"%1\"",
-                                                        "Rename range \"%1\""};
+        QTest::newRow("top-level range")
+            << QVector<int>{0} << QStringList{"Add range below \"%1\"", "Rename range \"%1\""};
         QTest::newRow("group") << QVector<int>{0, 1}
                                << QStringList{"Add group below \"Color group 2\"",
                                               "Rename group \"Color group 2\"",
@@ -309,7 +294,8 @@ private slots:
         // Outside any row there is no menu.
         bool opened = false;
         auto wait = rangeManipulationTest::whenMenuAppears([&](QMenu*) { opened = true; });
-        emit scene.tree()->customContextMenuRequested(QPoint(5, scene.tree()->viewport()->height() - 3));
+        emit scene.tree()->customContextMenuRequested(
+            QPoint(5, scene.tree()->viewport()->height() - 3));
         QApplication::processEvents();
         wait->active = false;
         QVERIFY(!opened);
@@ -354,13 +340,13 @@ private slots:
         QCOMPARE(scene.recommended->count(), 1);
 
         // A range with a group in the second folder replaces the selected group with its groups.
-        auto stored = std::make_unique<backend::range::TreeRangeNode>(
-            "Stored", false, backend::range::ColorPair{});
+        auto stored = std::make_unique<backend::range::TreeRangeNode>("Stored", false,
+                                                                      backend::range::ColorPair{});
         stored->GetRange() = rangeOf("QQ+");
         const QModelIndex storedIndex =
             custom->InsertRangeIntoItem(custom->GetModelIndex({1}), std::move(stored));
-        auto child = std::make_unique<backend::range::TreeRangeNode>(
-            "Inner", true, backend::range::ColorPair{});
+        auto child = std::make_unique<backend::range::TreeRangeNode>("Inner", true,
+                                                                     backend::range::ColorPair{});
         child->GetRange() = rangeOf("AA");
         QVERIFY(custom->InsertRangeIntoItem(storedIndex, std::move(child)).isValid());
         scene.select(scene.at({0, 2}));
@@ -379,10 +365,11 @@ private slots:
         auto* custom = scene.main.GetCustomRangeTreeModelController()->GetCustomRangeTreeModel();
         auto* panel = scene.window->findChild<ui::CustomRangeTreeViewController*>();
         scene.setRange("AKo");
-        auto stored = std::make_unique<backend::range::TreeRangeNode>(
-            "Stored", false, backend::range::ColorPair{});
+        auto stored = std::make_unique<backend::range::TreeRangeNode>("Stored", false,
+                                                                      backend::range::ColorPair{});
         stored->GetRange() = rangeOf("QQ+");
-        QVERIFY(custom->InsertRangeIntoItem(custom->GetModelIndex({1}), std::move(stored)).isValid());
+        QVERIFY(
+            custom->InsertRangeIntoItem(custom->GetModelIndex({1}), std::move(stored)).isValid());
         const int topRows = scene.treeModel->rowCount(scene.at({0}));
         emit panel->GetView()->activated(custom->GetModelIndex({1, 0}));
         QCOMPARE(scene.activeText(), rangeManipulationTest::normalised("QQ+"));
@@ -435,13 +422,13 @@ private slots:
         WindowScene scene;
         auto* custom = scene.main.GetCustomRangeTreeModelController()->GetCustomRangeTreeModel();
         auto* panel = scene.window->findChild<ui::CustomRangeTreeViewController*>();
-        auto stored = std::make_unique<backend::range::TreeRangeNode>(
-            "Stored", false, backend::range::ColorPair{});
+        auto stored = std::make_unique<backend::range::TreeRangeNode>("Stored", false,
+                                                                      backend::range::ColorPair{});
         stored->GetRange() = rangeOf("QQ+,AKs");
         const QModelIndex storedIndex =
             custom->InsertRangeIntoItem(custom->GetModelIndex({1}), std::move(stored));
-        auto child = std::make_unique<backend::range::TreeRangeNode>(
-            "Inner", true, backend::range::ColorPair{});
+        auto child = std::make_unique<backend::range::TreeRangeNode>("Inner", true,
+                                                                     backend::range::ColorPair{});
         child->GetRange() = rangeOf("AA");
         const QModelIndex childIndex = custom->InsertRangeIntoItem(storedIndex, std::move(child));
         scene.select(scene.at({0, 2}));

@@ -23,9 +23,9 @@
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
-using rangeManipulationTest::WindowScene;
 using rangeManipulationTest::normalised;
 using rangeManipulationTest::textOf;
+using rangeManipulationTest::WindowScene;
 
 namespace {
 
@@ -96,10 +96,12 @@ private slots:
         QVERIFY(now != normalised("AA,KK,AKs"));
         QCOMPARE(scene.line().text(), now);
         QVERIFY(scene.line().toolTip() != toolTipBefore);
-        QVERIFY2(plain(scene.line().toolTip()).contains(
-                     "Combinations: " +
-                     QString::number(scene.controller->GetStatsModel()->GetDiscountedCombinations(),
-                                     'g', 6) + "\n"),
+        QVERIFY2(plain(scene.line().toolTip())
+                     .contains("Combinations: " +
+                               QString::number(
+                                   scene.controller->GetStatsModel()->GetDiscountedCombinations(),
+                                   'g', 6) +
+                               "\n"),
                  qPrintable(scene.line().toolTip()));
         // Both views paint one model: the widget's cell follows the range.
         QCOMPARE(widgetMatrix->model(), scene.child<ui::HandMatrixView>("rangeMatrix")->model());
@@ -111,18 +113,21 @@ private slots:
         BothViews scene;
         ui::HandRangeModelController& second = **(scene.main.HandRangeModelControllerBegin() + 1);
         scene.start("AA,KK,AKs");
-        QCOMPARE(scene.statistics(), QString("Combinations: 16.0 (16.0) %: 1.21 (1.21) Parent: 0.0"));
+        QCOMPARE(scene.statistics(),
+                 QString("Combinations: 16.0 (16.0) %: 1.21 (1.21) Parent: 0.0"));
         QVERIFY(plain(scene.line().toolTip()).contains("Combinations: 16\n"));
 
         second.GetTextModel()->SetText("AsKs");
         QVERIFY(scene.main.StoreHandRangeState(second) != nullptr);
         // AA and KK keep 3 combinations each, AKs keeps 3 of 4.
-        QCOMPARE(scene.statistics(), QString("Combinations: 9.0 (16.0) %: 0.68 (1.21) Parent: 0.0"));
+        QCOMPARE(scene.statistics(),
+                 QString("Combinations: 9.0 (16.0) %: 0.68 (1.21) Parent: 0.0"));
         QVERIFY(plain(scene.line().toolTip()).contains("Combinations: 9\n"));
 
         scene.main.Undo();
         QApplication::processEvents();
-        QCOMPARE(scene.statistics(), QString("Combinations: 16.0 (16.0) %: 1.21 (1.21) Parent: 0.0"));
+        QCOMPARE(scene.statistics(),
+                 QString("Combinations: 16.0 (16.0) %: 1.21 (1.21) Parent: 0.0"));
         QVERIFY(plain(scene.line().toolTip()).contains("Combinations: 16\n"));
     }
 

@@ -1,7 +1,7 @@
 // Not a test: shows player 1's range manipulation window for screenshots. Player 1 holds
 // "[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+" with two colour groups (AKs,AQs and KK), player 2 AsKs,
-// the board is AhKd7c; the first colour group is selected and the selectors dock is in front. Option: --dark for the dark theme.
-// Settings and data go to a temporary folder, as in the tests.
+// the board is AhKd7c; the first colour group is selected and the selectors dock is in front.
+// Option: --dark for the dark theme. Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
 #include <QDockWidget>

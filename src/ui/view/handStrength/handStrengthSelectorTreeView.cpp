@@ -104,12 +104,14 @@ void HandStrengthSelectorTreeView::setModel(HandStrengthSelectorTreeModel* model
     }
 }
 
-int HandStrengthSelectorTreeView::buttonWidth() const { return iconSize().width() + 18; }
+int HandStrengthSelectorTreeView::buttonWidth() const {
+    return iconSize().width() + 18;
+}
 
 QSize HandStrengthSelectorTreeView::sizeHint() const {
     // Room for the longest labels beside the four button columns.
-    const int labels = fontMetrics().horizontalAdvance(
-        QStringLiteral("Backdoor Straight Draw (2xOESD, 2xGS)"));
+    const int labels =
+        fontMetrics().horizontalAdvance(QStringLiteral("Backdoor Straight Draw (2xOESD, 2xGS)"));
     return {labels + 4 * buttonWidth() + 3 * indentation(), QTreeView::sizeHint().height()};
 }
 
@@ -139,7 +141,8 @@ void HandStrengthSelectorTreeView::addButtons(const QModelIndex& parent) {
             connect(menu, &QPushButton::clicked, this,
                     [this, persistent, menu] { openMenu(persistent, menu); });
             if (info->isCombinationRow) {
-                for (QPushButton* button : {add, overwrite, remove, menu}) button->setEnabled(false);
+                for (QPushButton* button : {add, overwrite, remove, menu})
+                    button->setEnabled(false);
                 combinationModeButton = new QPushButton(tr("Combinations Mode"));
                 combinationModeButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
                 setIndexWidget(index, combinationModeButton);
@@ -171,9 +174,12 @@ void HandStrengthSelectorTreeView::openMenu(const QModelIndex& index, QPushButto
     QMenu menu(this);
     auto iconOf = [this](IconKind kind) -> const QIcon& {
         switch (kind) {
-            case IconKind::Check: return checkIcon;
-            case IconKind::Plus: return plusIcon;
-            default: return removeIcon;
+            case IconKind::Check:
+                return checkIcon;
+            case IconKind::Plus:
+                return plusIcon;
+            default:
+                return removeIcon;
         }
     };
     auto addEntries = [&](QMenu& target, const auto& entries) {

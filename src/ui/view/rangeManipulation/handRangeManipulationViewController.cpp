@@ -101,8 +101,10 @@ void HandRangeManipulationViewControllerPrivate::createWidgets() {
     auto* actionBar = new QWidget(central);
     auto* actionLayout = new QHBoxLayout(actionBar);
     actionLayout->setContentsMargins(0, 0, 0, 0);
-    undoButton = new StyledIconButton(QStringLiteral(":/resources/undo.svg"), tr("undo"), actionBar);
-    redoButton = new StyledIconButton(QStringLiteral(":/resources/redo.svg"), tr("redo"), actionBar);
+    undoButton =
+        new StyledIconButton(QStringLiteral(":/resources/undo.svg"), tr("undo"), actionBar);
+    redoButton =
+        new StyledIconButton(QStringLiteral(":/resources/redo.svg"), tr("redo"), actionBar);
     clearButton =
         new StyledIconButton(QStringLiteral(":/resources/remove.svg"), tr("clear"), actionBar);
     addRemainderButton = new StyledIconButton(QStringLiteral(":/resources/plus.svg"),
@@ -223,8 +225,8 @@ void HandRangeManipulationViewControllerPrivate::createWidgets() {
                 [this, percentage] { setParentWeightPercentage(percentage); });
         sharesLayout->addWidget(button, 1);
     }
-    sharesLayout->addWidget(new QLabel(QStringLiteral(" ") + tr("of") + QStringLiteral(" "), shares),
-                            0);
+    sharesLayout->addWidget(
+        new QLabel(QStringLiteral(" ") + tr("of") + QStringLiteral(" "), shares), 0);
     referenceSpinBox = new HandRangeWeightGroupSpinBox(shares);
     referenceSpinBox->setObjectName(QStringLiteral("referenceWeight"));
     referenceSpinBox->setValue(100);
@@ -247,8 +249,8 @@ void HandRangeManipulationViewControllerPrivate::createWidgets() {
     suitButtons->setContentsMargins(0, 0, 0, 0);
     auto* allSuits = new QPushButton(tr("All Suits"), suitPanel);
     auto* noSuits = new QPushButton(tr("No Suits"), suitPanel);
-    auto* diamonds = new StyledIconButton(QStringLiteral(":/resources/diamond.svg"),
-                                          tr("Diamonds"), suitPanel);
+    auto* diamonds =
+        new StyledIconButton(QStringLiteral(":/resources/diamond.svg"), tr("Diamonds"), suitPanel);
     auto* hearts =
         new StyledIconButton(QStringLiteral(":/resources/heart.svg"), tr("Hearts"), suitPanel);
     auto* spades =
@@ -380,8 +382,10 @@ void HandRangeManipulationViewControllerPrivate::connectStoreStateSignals() {
 }
 
 void HandRangeManipulationViewControllerPrivate::connectButtonSignals() {
-    connect(undoButton, &QPushButton::clicked, &controller, &HandRangeModelController::undoTriggered);
-    connect(redoButton, &QPushButton::clicked, &controller, &HandRangeModelController::redoTriggered);
+    connect(undoButton, &QPushButton::clicked, &controller,
+            &HandRangeModelController::undoTriggered);
+    connect(redoButton, &QPushButton::clicked, &controller,
+            &HandRangeModelController::redoTriggered);
     HandRangeManipulationFunctionModel* functions =
         controller.GetHandRangeManipulationFunctionModel();
     auto runFunction = [this, functions](void (HandRangeManipulationFunctionModel::*function)()) {
@@ -420,7 +424,9 @@ void HandRangeManipulationViewControllerPrivate::selectInitialRow() {
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void HandRangeManipulationViewControllerPrivate::recommendSnapshot() { emit q->snapshotRecommended(); }
+void HandRangeManipulationViewControllerPrivate::recommendSnapshot() {
+    emit q->snapshotRecommended();
+}
 
 QModelIndex HandRangeManipulationViewControllerPrivate::getSelectedItem() const {
     if (treeModel == nullptr || treeView->selectionModel() == nullptr) return {};
@@ -606,8 +612,8 @@ void HandRangeManipulationViewControllerPrivate::reactToActivatedRangeNode(
     if (node == nullptr) return;
     {
         const QModelIndex sourceParent = sourceNode.parent();
-        const bool insideConstantFolder = sourceParent.isValid() && sourceParent.row() == 0 &&
-                                          !sourceParent.parent().isValid();
+        const bool insideConstantFolder =
+            sourceParent.isValid() && sourceParent.row() == 0 && !sourceParent.parent().isValid();
         const QModelIndex selected = getSelectedItem();
         if (insideConstantFolder) {
             controller.AddHands(node->GetRange());
@@ -648,8 +654,8 @@ void HandRangeManipulationViewControllerPrivate::showTreeContextMenu(const QPoin
     auto icon = [](const char* file) {
         return QIcon(styleHelper::getStyleFilename(QString::fromLatin1(file)));
     };
-    QAction* add = menu.addAction(icon(":/resources/plus.svg"),
-                                  tr("Add %1 below \"%2\"").arg(kind, name));
+    QAction* add =
+        menu.addAction(icon(":/resources/plus.svg"), tr("Add %1 below \"%2\"").arg(kind, name));
     connect(add, &QAction::triggered, this, [this, clicked] { addNewGroupBelow(clicked); });
     QAction* rename =
         menu.addAction(icon(":/resources/pen.svg"), tr("Rename %1 \"%2\"").arg(kind, name));
@@ -659,8 +665,8 @@ void HandRangeManipulationViewControllerPrivate::showTreeContextMenu(const QPoin
                                           tr("Recolor %1 \"%2\"").arg(kind, name));
         connect(recolor, &QAction::triggered, this,
                 &HandRangeManipulationViewControllerPrivate::colorizeSelectedTreeGroup);
-        QAction* remove = menu.addAction(icon(":/resources/remove.svg"),
-                                         tr("Remove %1 \"%2\"").arg(kind, name));
+        QAction* remove =
+            menu.addAction(icon(":/resources/remove.svg"), tr("Remove %1 \"%2\"").arg(kind, name));
         connect(remove, &QAction::triggered, this,
                 &HandRangeManipulationViewControllerPrivate::removeSelectedGroup);
     }
