@@ -6,7 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "main/StandInMainWindow.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/controller/mainView/mainViewController.h"
 #include "ui/exception/exceptions.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/processHelpers.h"
@@ -113,12 +114,13 @@ int run(QApplication& application) {
 
 int runMainWindow(QApplication& application) {
     try {
-        // Until the main controllers exist, a plain main window stands in for them; it owns the
-        // main update model.
-        auto window = std::make_unique<StandInMainWindow>();
+        // The window goes before the model controller, whose models its views use.
+        auto controller = std::make_unique<ui::MainModelController>();
+        auto window = std::make_unique<ui::MainViewController>(controller.get(), nullptr);
         window->show();
         const int exitCode = application.exec();
         window.reset();
+        controller.reset();
         return exitCode;
     } catch (const ui::LogicError& error) {
         ui::dialogHelper::raisedWarning(

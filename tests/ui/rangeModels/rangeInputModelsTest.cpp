@@ -15,6 +15,7 @@
 #include "ui/model/handRange/handRangeManipulationFunctionModel.h"
 #include "ui/model/handRange/handRangeNumberInputModel.h"
 #include "ui/model/handRange/handRangeTextModel.h"
+#include "ui/rangeModels/hostileRangeTexts.h"
 #include "ui/rangeModels/rangeModelsTestSupport.h"
 
 using backend::range::HandRange;
@@ -150,23 +151,7 @@ private slots:
     // changes nothing, and it reads back as the same range.
     void hostileText_data() {
         QTest::addColumn<QString>("typed");
-        QString big;
-        while (big.size() < (1 << 20)) big += QStringLiteral("AKs,QQ+,[25]7c2d[/25]x");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("blanks") << QString("   \t \n ");
-        QTest::newRow("1 MB") << big;
-        QTest::newRow("control characters and NUL")
-            << QString::fromLatin1(QByteArray("AA\0KK\x01\x1b[2J\x7f", 11));
-        QTest::newRow("non-ASCII") << QString::fromUtf8("ÄA,K€K,😀QQ,ＡＡ");
-        QTest::newRow("weight above 100") << QString("[150]AA[/150]");
-        QTest::newRow("negative weight") << QString("[-5]AA[/-5]");
-        QTest::newRow("zero weight") << QString("[0]AA[/0]");
-        QTest::newRow("unclosed tag") << QString("[50]AA");
-        QTest::newRow("nested tags") << QString("[50][25]AA[/25]KK[/50]");
-        QTest::newRow("150 %") << QString("150%");
-        QTest::newRow("reversed band") << QString("5%-2%");
-        QTest::newRow("weights outside 0 to 1") << QString("AA:2,KK:-1");
-        QTest::newRow("commas") << QString(",,,");
+        for (const auto& [name, text] : rangeTest::hostileRangeTexts()) QTest::newRow(name) << text;
     }
     void hostileText() {
         QFETCH(QString, typed);

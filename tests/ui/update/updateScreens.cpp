@@ -13,9 +13,10 @@
 
 #include "globals/globals.h"
 #include "loopbackServer.h"
-#include "main/StandInMainWindow.h"
 #include "main/startup.h"
 #include "support/qtTestMain.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/controller/mainView/mainViewController.h"
 #include "ui/model/update/UpdateModel.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/blocked/BlockedWindow.h"
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
 
     startup::applyStoredStyle();
     if (mode == QLatin1String("blocked")) {
-        StandInMainWindow window;
+        ui::MainModelController controller;
+        ui::MainViewController window(&controller, nullptr);
         window.show();
         window.setEnabled(false);
         ui::BlockedWindow blocked;

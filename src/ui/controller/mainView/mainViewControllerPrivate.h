@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <vector>
+
+namespace backend::serialization {
+struct MainHistorySnapshot;
+}
+
+namespace ui {
+
+class MainModelController;
+class MainViewController;
+class MainViewDockController;
+class MenuToolBarController;
+
+class MainViewControllerPrivate : public QObject {
+    Q_OBJECT
+
+public:
+    MainViewControllerPrivate(MainViewController* window, MainModelController* controller);
+
+    MainViewController* q;
+    MenuToolBarController* menuController = nullptr;
+    MainViewDockController* dockController = nullptr;
+    MainModelController* controller;
+
+private:
+    // Records the whole start state as one history row; returns how many rows it merged.
+    void recordStartState(int rowsBefore);
+    void refreshMenus();
+};
+
+}  // namespace ui

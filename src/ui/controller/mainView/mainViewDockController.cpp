@@ -1,0 +1,402 @@
+#include "ui/controller/mainView/mainViewDockController.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSplitter>
+#include <numeric>
+
+#include "ui/controller/mainModelController.h"
+#include "ui/controller/mainView/mainViewDockControllerPrivate.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/utility/adsHelper.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/cards/cardWidgetViewController.h"
+#include "ui/view/dock/containerWidget.h"
+#include "ui/view/equity/equityCalculationView.h"
+#include "ui/view/styledWidgets/iconButton.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int numberOfPlayers = PlayerNameModel::NUMBER_OF_PLAYERS;
+constexpr int sizingDelayMs = 50;
+const char* const context = "ui::MainViewDockControllerPrivate";
+const QString titleSpacing = QStringLiteral("    ");
+const QString buttonStyle = QStringLiteral("border:none;background: transparent; padding:0px;");
+const QString playerCloseStyle = QStringLiteral("border:none;background: transparent;padding:0px;");
+
+using Place = MainViewDockControllerPrivate::Place;
+
+QWidget* createCardView(MainViewDockControllerPrivate& d) {
+    d.cardView = new CardWidgetViewController(*d.controller->GetCardsModel(), d.window);
+    QObject::connect(d.cardView, &CardWidgetViewController::cardsChanged, d.controller,
+                     [controller = d.controller] { controller->StoreCardsState(); });
+    return d.cardView;
+}
+
+QWidget* createEquityView(MainViewDockControllerPrivate& d) {
+    d.equityView = new EquityCalculationView(*d.controller->GetPlayerNameModel(),
+                                             *d.controller->GetCardsModel(), d.window);
+    d.equityView->setModel(*d.controller->GetEquityCalculationModel());
+    return d.equityView;
+}
+
+// The player section's unique name as a player index; -1 for a feature section.
+int playerOf(const dock::SectionContent& section) {
+    bool ok = false;
+    const int player = section.uniqueName().toInt(&ok, 10);
+    return ok ? player : -1;
+}
+
+}  // namespace
+
+const std::vector<MainViewDockControllerPrivate::FeatureSection>&
+MainViewDockControllerPrivate::featureTable() {
+    static const std::vector<FeatureSection> table = {
+        {"boardCards",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Board Cards"),
+         &createCardView,
+         {{Place::BelowSection, "0"}, {Place::BelowSection, "1"}, {Place::BelowSection, "1"}}},
+        {"equities",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equities"),
+         &createEquityView,
+         {{Place::BelowSection, "boardCards"},
+          {Place::BelowAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+    };
+    return table;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Public object
+
+MainViewDockController::MainViewDockController(QMainWindow* window, MainModelController* controller,
+                                               QObject* parent)
+    : QObject(parent) {
+    d = new MainViewDockControllerPrivate(this, window, controller);
+}
+
+MainViewDockController::~MainViewDockController() {
+    delete d;
+}
+
+MainViewDockController::Visibilities MainViewDockController::GetDockContentVisibilityStatus()
+    const {
+    Visibilities visibilities;
+    for (const auto& section : d->featureSections) {
+        visibilities[section] = d->container->isSectionContentVisible(section);
+    }
+    return visibilities;
+}
+
+void MainViewDockController::SetDockContentVisibilityStatus(const Visibilities& visibilities) {
+    for (const auto& [section, visible] : visibilities) {
+        if (d->container->isSectionContentVisible(section) == visible) continue;
+        if (visible) {
+            d->container->showSectionContent(section);
+        } else {
+            d->container->hideSectionContent(section);
+        }
+    }
+}
+
+std::vector<int> MainViewDockController::GetUnusedPlayers() const {
+    std::vector<bool> used(numberOfPlayers, false);
+    for (const auto& section : d->container->contents()) {
+        const int player = playerOf(*section);
+        if (player >= 0 && player < numberOfPlayers &&
+            d->container->isSectionContentVisible(section)) {
+            used[player] = true;
+        }
+    }
+    std::vector<int> unused;
+    for (int player = 0; player < numberOfPlayers; ++player) {
+        if (!used[player]) unused.push_back(player);
+    }
+    return unused;
+}
+
+void MainViewDockController::LoadSettings() {
+    bool found = false;
+    settingsHelper::rememberAdvancedDockAppearance(d->window->objectName(), *d->container, found);
+    d->skipSizing = found;
+}
+
+void MainViewDockController::SaveSettings() {
+    settingsHelper::memorizeAdvancedDockAppearance(d->window->objectName(), *d->container);
+}
+
+dock::ContainerWidget* MainViewDockController::GetContainer() const {
+    return d->container;
+}
+
+void MainViewDockController::AddNewPlayerRange(int playerID) {
+    for (const auto& section : d->container->contents()) {
+        if (playerOf(*section) == playerID) {
+            d->container->showSectionContent(section);
+            d->container->raiseSectionContent(section);
+        }
+    }
+}
+
+void MainViewDockController::RemovePlayerRange(int playerID) {
+    // The player's own dock, by its unique name: players may share a name.
+    for (const auto& section : d->container->contents()) {
+        if (playerOf(*section) == playerID) d->container->hideSectionContent(section);
+    }
+}
+
+void MainViewDockController::ApplyLayout(LayoutSelectionLayout layout) {
+    d->applyLayout(layout);
+    emit dockContentVisibilityStatusChanged();
+}
+
+void MainViewDockController::RaiseEVTab() {
+    if (auto section = utility::adsHelper::findSectionContentRefPtr(*d->container,
+                                                                    QStringLiteral("evTrees"))) {
+        d->container->raiseSectionContent(*section);
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Private part
+
+MainViewDockControllerPrivate::MainViewDockControllerPrivate(MainViewDockController* publicObject,
+                                                             QMainWindow* window,
+                                                             MainModelController* controller)
+    : QObject(nullptr), q(publicObject), controller(controller), window(window) {
+    sizingTimer = new QTimer(publicObject);
+    sizingTimer->setObjectName(QStringLiteral("initialSizingTimer"));
+    sizingTimer->setSingleShot(true);
+    sizingTimer->setInterval(sizingDelayMs);
+    connect(sizingTimer, &QTimer::timeout, this, &MainViewDockControllerPrivate::initialSizing);
+
+    for (const FeatureSection& row : featureTable()) featureViews.push_back(row.createView(*this));
+
+    connect(controller->GetPlayerNameModel(), &PlayerNameModel::playerNameChanged, this,
+            &MainViewDockControllerPrivate::retitlePlayer);
+    createDocks(LayoutSelectionLayout::OnePlayerWithEquity);
+}
+
+MainViewDockControllerPrivate::~MainViewDockControllerPrivate() = default;
+
+void MainViewDockControllerPrivate::applyLayout(LayoutSelectionLayout layout) {
+    if (layout == LayoutSelectionLayout::NoLayout) return;
+    dock::ContainerWidget* old = container;
+    if (old != nullptr) {
+        old->disconnect(this);
+        old->disconnect(q);
+        window->takeCentralWidget();
+        old->hide();
+    }
+    container = nullptr;
+    createDocks(layout);
+    // The views have moved into the new container's sections; the old one goes with its player
+    // widgets, title widgets and docks.
+    if (old != nullptr) old->deleteLater();
+}
+
+void MainViewDockControllerPrivate::createDocks(LayoutSelectionLayout layout) {
+    container = new dock::ContainerWidget(window);
+    window->setCentralWidget(container);
+    featureSections.clear();
+
+    for (int player = 0; player < numberOfPlayers; ++player) createPlayerSection(player, layout);
+
+    const int column = static_cast<int>(layout) - 1;
+    dock::SectionWidget* anchor = nullptr;
+    const auto& table = featureTable();
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const FeatureSection& feature = table[row];
+        const QString name = QString::fromLatin1(feature.uniqueName);
+        QWidget* title = createTitleWidget(QCoreApplication::translate(context, feature.title),
+                                           name, false, true);
+        auto section =
+            dock::SectionContent::newSectionContent(name, container, title, featureViews[row]);
+        if (!section) {
+            delete title;
+            continue;
+        }
+        section->setTitle(name);
+        const Placement& placement = feature.placements[column];
+        dock::SectionWidget* placed = nullptr;
+        switch (placement.place) {
+            case Place::BelowSection: {
+                auto reference = utility::adsHelper::findSectionContentRefPtr(
+                    *container, QString::fromLatin1(placement.reference));
+                dock::SectionWidget* area = reference ? (*reference)->sectionWidget() : nullptr;
+                placed = container->addSectionContent(section, area, dock::BottomDropArea);
+                break;
+            }
+            case Place::RightSide:
+                placed = container->addSectionContent(section, nullptr, dock::RightDropArea);
+                if (anchor == nullptr) anchor = placed;
+                break;
+            case Place::BelowAnchor:
+            case Place::TabOfAnchor:
+                if (anchor == nullptr) {
+                    placed = container->addSectionContent(section, nullptr, dock::RightDropArea);
+                    anchor = placed;
+                } else {
+                    placed = container->addSectionContent(section, anchor,
+                                                          placement.place == Place::BelowAnchor
+                                                              ? dock::BottomDropArea
+                                                              : dock::CenterDropArea);
+                }
+                break;
+        }
+        Q_UNUSED(placed)
+        featureSections.push_back(section);
+    }
+
+    sizedLayout = layout;
+    sizingTimer->start();
+
+    connect(container, &dock::ContainerWidget::sectionContentVisibilityChanged, q,
+            &MainViewDockController::dockContentVisibilityStatusChanged);
+}
+
+void MainViewDockControllerPrivate::createPlayerSection(int playerID,
+                                                        LayoutSelectionLayout layout) {
+    QWidget* content = createPlayerWidget(playerID);
+    const QString name = controller->GetPlayerNameModel()->GetPlayerName(playerID);
+    const QString uniqueName = QString::number(playerID);
+    QWidget* title = createTitleWidget(name, uniqueName, true, true);
+    auto section = dock::SectionContent::newSectionContent(uniqueName, container, title, content);
+    if (!section) {
+        delete title;
+        delete content;
+        return;
+    }
+    section->setTitle(uniqueName);
+    section->setFlags(dock::SectionContent::Closeable);
+    section->setTitle(name);
+
+    const bool onePlayerColumn = layout == LayoutSelectionLayout::OnePlayerWithEquity;
+    auto areaOf = [this](int player) -> dock::SectionWidget* {
+        auto found =
+            utility::adsHelper::findSectionContentRefPtr(*container, QString::number(player));
+        return found ? (*found)->sectionWidget() : nullptr;
+    };
+    if (playerID == 0) {
+        container->addSectionContent(section, nullptr, dock::LeftDropArea);
+    } else if (onePlayerColumn) {
+        container->addSectionContent(section, areaOf(0), dock::CenterDropArea);
+    } else if (playerID == 1) {
+        container->addSectionContent(section, areaOf(0), dock::BottomDropArea);
+    } else {
+        container->addSectionContent(section, areaOf(1), dock::CenterDropArea);
+    }
+    if (playerID >= 2) container->hideSectionContent(section);
+}
+
+QWidget* MainViewDockControllerPrivate::createPlayerWidget(int playerID) {
+    auto* widget = new QWidget(window);
+    widget->setObjectName(QStringLiteral("playerWidget%1").arg(playerID));
+    return widget;
+}
+
+QWidget* MainViewDockControllerPrivate::createTitleWidget(const QString& text,
+                                                          const QString& uniqueName, bool renamable,
+                                                          bool closable) {
+    auto* title = new QWidget;
+    auto* layout = new QHBoxLayout(title);
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(0, margins.top(), 0, margins.bottom());
+    layout->setSpacing(0);
+    auto* label = new QLabel(text + titleSpacing, title);
+    label->setObjectName(QStringLiteral("titleLabel"));
+    layout->addWidget(label, 1);
+    if (renamable) {
+        auto* rename =
+            new StyledIconButton(QStringLiteral(":/resources/pen.svg"), QString(), title);
+        rename->setObjectName(QStringLiteral("renameButton"));
+        rename->setToolTip(QCoreApplication::translate(context, "Rename Player"));
+        rename->setStyleSheet(buttonStyle);
+        const int player = uniqueName.toInt();
+        connect(rename, &QPushButton::clicked, this, [this, player] { renamePlayer(player); });
+        layout->addWidget(rename, 0);
+    }
+    if (closable) {
+        auto* close =
+            new StyledIconButton(QStringLiteral(":/resources/remove.svg"), QString(), title);
+        close->setObjectName(QStringLiteral("closeButton"));
+        close->setToolTip(QCoreApplication::translate(context, "Close Widget"));
+        close->setStyleSheet(renamable ? playerCloseStyle : buttonStyle);
+        connect(close, &QPushButton::clicked, this,
+                [this, uniqueName] { hideSection(uniqueName); });
+        layout->addWidget(close, 0);
+    }
+    return title;
+}
+
+void MainViewDockControllerPrivate::hideSection(const QString& uniqueName) {
+    if (auto section = utility::adsHelper::findSectionContentRefPtr(*container, uniqueName)) {
+        container->hideSectionContent(*section);
+    }
+}
+
+void MainViewDockControllerPrivate::initialSizing() {
+    if (skipSizing) {
+        skipSizing = false;
+        return;
+    }
+    auto section =
+        utility::adsHelper::findSectionContentRefPtr(*container, QStringLiteral("boardCards"));
+    if (!section) return;
+    QSplitter* splitter = dock::findParentSplitter((*section)->contentWidget());
+    if (splitter == nullptr) return;
+
+    const QList<int> sizes = splitter->sizes();
+    const int height = container->height();
+    const int handles = height - std::accumulate(sizes.begin(), sizes.end(), 0);
+    const int cards = static_cast<int>(height * 0.23);
+    int first = 0;
+    if (sizedLayout == LayoutSelectionLayout::OnePlayerWithEquity) {
+        first = height - handles - 2 * cards;
+        splitter->setSizes({first, cards, cards});
+    } else {
+        first = (height - handles - cards) / 2;
+        splitter->setSizes({first, first, cards});
+    }
+
+    QWidget* parent = splitter->parentWidget();
+    if (parent == nullptr) return;
+    QSplitter* outer = dock::findParentSplitter(parent);
+    if (outer == nullptr) return;
+    const QList<int> outerSizes = outer->sizes();
+    const int total = std::accumulate(outerSizes.begin(), outerSizes.end(), 0);
+    outer->setSizes({first - 40, total - first + 40});
+}
+
+void MainViewDockControllerPrivate::retitlePlayer(int playerID, const QString& name) {
+    const QString uniqueName = QString::number(playerID);
+    for (const auto& section : container->contents()) {
+        if (section->uniqueName() != uniqueName) continue;
+        if (QWidget* title = section->titleWidget()) {
+            if (auto* label = title->findChild<QLabel*>(QStringLiteral("titleLabel"))) {
+                label->setText(name + titleSpacing);
+            }
+        }
+        section->setTitle(name);
+    }
+    container->updateSectionContentTabMenus();
+}
+
+void MainViewDockControllerPrivate::renamePlayer(int playerID) {
+    PlayerNameModel* names = controller->GetPlayerNameModel();
+    const QString current = names->GetPlayerName(playerID);
+    QString entered;
+    const int result = dialogHelper::textInput(
+        window, QCoreApplication::translate(context, "Change player name"),
+        QCoreApplication::translate(context, "How should %1 be called in the future?").arg(current),
+        entered, current);
+    if (result == 1) names->SetPlayerName(playerID, entered);
+}
+
+}  // namespace ui

@@ -1,0 +1,97 @@
+#pragma once
+
+// State and slots of the main window's menus and toolbar. Declared here so that the document
+// side (file actions, recent files, auto-save) can live in a .cpp file of its own.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <set>
+#include <vector>
+
+#include "ui/controller/mainView/menuToolBarController.h"
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace ui {
+
+class MainModelController;
+class PlayerNameModel;
+class SectionContentVisibilityAction;
+class StyledAction;
+class UpdateModel;
+
+class MenuToolBarControllerPrivate : public QObject {
+    Q_OBJECT
+
+public:
+    enum EmitDockVisibilityStatusChangeMode { FromActions = 0, ShowAll = 1, HideAll = 2 };
+
+    MenuToolBarControllerPrivate(MenuToolBarController* publicObject, QMainWindow* window,
+                                 PlayerNameModel* names, MainModelController* controller);
+    ~MenuToolBarControllerPrivate() override;
+
+    void setDockContentVisibilityStatus(const MenuToolBarController::Visibilities& visibilities,
+                                        const std::vector<int>& unusedPlayers);
+
+    // Document side: start-up and shut-down settings, unsaved changes.
+    void loadSettings();
+    void saveSettings();
+
+public slots:
+    bool HandleUnsavedChanges();
+
+private slots:
+    void undo();
+    void redo();
+    void closeAction();
+    void openAboutDialog();
+    void openUpdateDialog();
+    void openLayoutSelectionDialog();
+    void openReleaseNotesDialog();
+    void openOptionsDialog();
+
+    void updateEnabledAttributes();
+    void refreshPlayerActions();
+    void updateViewMenu();
+    void toggleToolBarVisibility();
+    void emitDockVisibilityStatusChange(int mode);
+    void updateSelectionModeChecks();
+    void updateUpdateIcon();
+
+private:
+    void createMenuBar();
+    void createToolBar();
+
+public:
+    MenuToolBarController* q;
+    QMainWindow* window;
+    MainModelController* controller;
+    PlayerNameModel* names;
+    UpdateModel* updateModel = nullptr;  // the main update model; without one, no update entries
+    std::set<int> unusedPlayers;
+    QToolBar* toolBar = nullptr;
+    QAction* menuUndo = nullptr;
+    QAction* menuRedo = nullptr;
+    QMenu* playersMenu = nullptr;
+    std::vector<QAction*> playerSubmenuActions;
+    std::vector<SectionContentVisibilityAction*> sectionActions;
+    StyledAction* toolBarUndo = nullptr;
+    StyledAction* toolBarRedo = nullptr;
+    QToolButton* playerButton = nullptr;
+    QMenu* playerButtonMenu = nullptr;
+    std::vector<QAction*> playerButtonActions;
+    QMenu* viewMenu = nullptr;
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+    StyledAction* toolBarUpdate = nullptr;
+    QAction* deselectWithLeft = nullptr;
+    QAction* deselectWithRight = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,412 @@
+// The main window as a whole: the start row of the history, the standard layouts read through
+// the docking adapter, the initial sizing, the arrangement kept in the settings, renaming and
+// hiding player docks, and a layout chosen in the options.
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QtTest>
+
+#include "mainViewTestSupport.h"
+#include "support/modalDialogs.h"
+#include "support/qtTestMain.h"
+#include "ui/view/layoutSelection/layoutSelectionDialog.h"
+#include "ui/view/options/OptionsDialog.h"
+#include "ui/view/styledWidgets/clickableSvgWidget.h"
+
+using mainViewTest::MainWindow;
+using ui::LayoutSelectionLayout;
+using MenuToolBarControllerVisibilities = ui::MainViewDockController::Visibilities;
+
+namespace {
+
+enum class Relation { SameArea, Below, RightOf };
+
+struct Expectation {
+    Relation relation;
+    const char* a;
+    const char* b;
+};
+
+QString describe(const Expectation& e) {
+    const char* names[] = {"shares its area with", "lies below", "lies right of"};
+    return QStringLiteral("%1 %2 %3").arg(e.a, names[static_cast<int>(e.relation)], e.b);
+}
+
+const QSize containerSize(1600, 1000);
+
+int sum(const QList<int>& values) {
+    int total = 0;
+    for (int value : values) total += value;
+    return total;
+}
+
+// The splitter holding Board Cards and the one holding that splitter, as the sizing finds them.
+QSplitter* cardColumn(const MainWindow& w) {
+    return ui::dock::findParentSplitter(w.section(QStringLiteral("boardCards"))->contentWidget());
+}
+
+QSettings nativeStore() {
+    return QSettings(QStringLiteral("velmora"), QStringLiteral("Corvane2"));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Expectation)
+
+class MainViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testSupport::clearSettings(); }
+
+    // The whole start state is one row: no undo step before it, none to redo.
+    void startStateIsOneHistoryRow() {
+        MainWindow w;
+        QCOMPARE(w.history()->rowCount(), 1);
+        QCOMPARE(w.history()->GetCurrentIndex().row(), 0);
+        QVERIFY(!w.history()->UndoPossible());
+        QVERIFY(!w.history()->RedoPossible());
+        QVERIFY(!w.action(QStringLiteral("undoAction"))->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("redoAction"))->isEnabled());
+        QCOMPARE(w.window->objectName(), QStringLiteral("mainWindow"));
+    }
+
+    // The start merge takes exactly the rows pushed while the window was built: a row stored
+    // before stays a row of its own.
+    void startMergeKeepsEarlierRows() {
+        ui::MainModelController controller;
+        controller.GetPlayerNameModel()->SetPlayerName(3, QStringLiteral("Earlier"));
+        QCOMPARE(controller.GetMainHistoryTableModel()->rowCount(), 1);
+        {
+            ui::MainViewController window(&controller, nullptr);
+            QCOMPARE(controller.GetMainHistoryTableModel()->rowCount(), 2);
+            QVERIFY(controller.GetMainHistoryTableModel()->UndoPossible());
+            controller.Undo();
+            QCOMPARE(controller.GetPlayerNameModel()->GetPlayerName(3), QStringLiteral("Earlier"));
+        }
+    }
+
+    // A layout change wraps the same views into the new container's sections; the old sections
+    // answer as hidden and ignore calls, and the old container goes.
+    void layoutChangesKeepTheViews() {
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities")};
+        QList<QPointer<QWidget>> views;
+        for (const QString& name : names) views << w.section(name)->contentWidget();
+        auto oldSection = w.section(QStringLiteral("equities"));
+        const auto oldMap = w.docks()->GetDockContentVisibilityStatus();
+        QPointer<ui::dock::ContainerWidget> oldContainer = w.container();
+        for (int layout : {2, 3, 1}) {
+            w.docks()->ApplyLayout(static_cast<LayoutSelectionLayout>(layout));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            MainWindow::settle();
+        }
+        QVERIFY(oldContainer.isNull());
+        QCOMPARE(w.window->centralWidget(), w.container());
+        for (int i = 0; i < names.size(); ++i) {
+            QVERIFY(!views[i].isNull());
+            QCOMPARE(w.section(names[i])->contentWidget(), views[i].data());
+            QVERIFY(w.visible(names[i]));
+        }
+        QVERIFY(!oldSection->isAlive());
+        QVERIFY(!w.container()->isSectionContentVisible(oldSection));
+        // A map of the old sections changes nothing.
+        MenuToolBarControllerVisibilities hideOld;
+        for (const auto& [section, visible] : oldMap) hideOld[section] = false;
+        w.docks()->SetDockContentVisibilityStatus(hideOld);
+        for (const QString& name : names) QVERIFY(w.visible(name));
+        QCOMPARE(w.docks()->GetDockContentVisibilityStatus().size(), std::size_t(names.size()));
+    }
+
+    // Each standard layout, read through the adapter and the sections' places on screen.
+    void layouts_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QList<Expectation>>("expectations");
+        QTest::addColumn<QStringList>("inFront");
+        using R = Relation;
+        QTest::newRow("1: one player column with equity")
+            << 1
+            << QList<Expectation>{{R::SameArea, "1", "0"},
+                                  {R::SameArea, "9", "0"},
+                                  {R::Below, "boardCards", "0"},
+                                  {R::Below, "equities", "boardCards"}}
+            // The last shown player tab added is in front.
+            << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
+                           QStringLiteral("equities")};
+        const QList<Expectation> twoPlayers{
+            {R::Below, "1", "0"},          {R::SameArea, "2", "1"},
+            {R::SameArea, "9", "1"},       {R::Below, "boardCards", "1"},
+            {R::RightOf, "equities", "0"}, {R::RightOf, "equities", "boardCards"}};
+        const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
+                                            QStringLiteral("boardCards"),
+                                            QStringLiteral("equities")};
+        QTest::newRow("2: two players with equity") << 2 << twoPlayers << twoPlayersInFront;
+        QTest::newRow("3: two players") << 3 << twoPlayers << twoPlayersInFront;
+    }
+    void layouts() {
+        QFETCH(int, layout);
+        QFETCH(QList<Expectation>, expectations);
+        QFETCH(QStringList, inFront);
+        MainWindow w;
+        QSignalSpy changed(w.docks(),
+                           &ui::MainViewDockController::dockContentVisibilityStatusChanged);
+        if (layout != 1) {
+            w.docks()->ApplyLayout(static_cast<LayoutSelectionLayout>(layout));
+            QCOMPARE(changed.count(), 1);
+        }
+        QVERIFY(w.showWithContainerSize(containerSize));
+
+        for (const Expectation& e : expectations) {
+            const QString a = QString::fromLatin1(e.a);
+            const QString b = QString::fromLatin1(e.b);
+            switch (e.relation) {
+                case Relation::SameArea:
+                    QVERIFY2(w.shareArea(a, b), qPrintable(describe(e)));
+                    break;
+                case Relation::Below: {
+                    const QRect ra = w.areaRect(a), rb = w.areaRect(b);
+                    QVERIFY2(!w.shareArea(a, b) && ra.top() > rb.bottom() &&
+                                 ra.left() < rb.right() && rb.left() < ra.right(),
+                             qPrintable(describe(e)));
+                    break;
+                }
+                case Relation::RightOf: {
+                    const QRect ra = w.areaRect(a), rb = w.areaRect(b);
+                    QVERIFY2(!w.shareArea(a, b) && ra.left() > rb.right(), qPrintable(describe(e)));
+                    break;
+                }
+            }
+        }
+        for (const QString& name : inFront) QVERIFY2(w.inFront(name), qPrintable(name));
+
+        // Players 0 and 1 shown, 2 to 9 hidden; every feature section shown.
+        for (int player = 0; player < 10; ++player) {
+            QCOMPARE(w.visible(QString::number(player)), player < 2);
+        }
+        QCOMPARE(w.docks()->GetUnusedPlayers(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+        const auto visibilities = w.docks()->GetDockContentVisibilityStatus();
+        QStringList features;
+        for (const auto& [section, visible] : visibilities) {
+            features << section->uniqueName();
+            QVERIFY2(visible, qPrintable(section->uniqueName()));
+        }
+        features.sort();
+        QCOMPARE(features, (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities")}));
+        // The menus know the new container's sections.
+        QMenu* view = w.menu(QStringLiteral("viewMenu"));
+        QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);
+        QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    "))->isChecked());
+    }
+
+    // The first sizing follows the formula with the splitters' real handle widths: in layout 1
+    // the player tabs, Board Cards and Equities share the column's height (a, k, k), in layouts 2
+    // and 3 the two players and Board Cards (a, a, k); k = 23 % of the container's height, and the
+    // column is 40 pixels narrower than a.
+    void initialSizing_data() {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("layout 1") << 1;
+        QTest::newRow("layout 2") << 2;
+        QTest::newRow("layout 3") << 3;
+    }
+    void initialSizing() {
+        QFETCH(int, layout);
+        MainWindow w;
+        if (layout != 1) w.docks()->ApplyLayout(static_cast<LayoutSelectionLayout>(layout));
+        QVERIFY(w.showWithContainerSize(containerSize));
+        QSplitter* column = cardColumn(w);
+        QVERIFY(column != nullptr);
+        QCOMPARE(column->count(), 3);
+        QCOMPARE(column->orientation(), Qt::Vertical);
+        const int h = containerSize.height();
+        const int handles = 2 * column->handleWidth();
+        const int k = h * 23 / 100;
+        const int a = layout == 1 ? h - handles - 2 * k : (h - handles - k) / 2;
+        const QList<int> expected = layout == 1 ? QList<int>{a, k, k} : QList<int>{a, a, k};
+        QCOMPARE(column->sizes(), expected);
+        // With a section on the right, the column is 40 pixels narrower than a.
+        auto* outer = ui::dock::findParentSplitter(column->parentWidget());
+        if (outer != nullptr && outer->count() == 2) {
+            QCOMPARE(outer->orientation(), Qt::Horizontal);
+            QCOMPARE(outer->sizes().value(0), a - 40);
+            QCOMPARE(sum(outer->sizes()), containerSize.width() - outer->handleWidth());
+        } else {
+            QCOMPARE(layout, 1);  // layout 1 has nothing on the right until more views exist
+        }
+    }
+
+    // Closing stores the arrangement; the next window restores it unchanged and does not size it.
+    void arrangementSurvivesARestart() {
+        QList<int> columnSizes;
+        {
+            MainWindow w;
+            QVERIFY(w.showWithContainerSize(containerSize));
+            w.container()->hideSectionContent(w.section(QStringLiteral("equities")));
+            w.docks()->AddNewPlayerRange(4);
+            QSplitter* column = cardColumn(w);
+            column->setSizes({300, 500});
+            MainWindow::settle();
+            columnSizes = column->sizes();
+            QVERIFY(w.window->close());
+        }
+        QVERIFY(nativeStore().contains(QStringLiteral("mainWindow/advancedDockState")));
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        QVERIFY(!w.visible(QStringLiteral("equities")));
+        QVERIFY(w.visible(QStringLiteral("4")));
+        QVERIFY(w.visible(QStringLiteral("boardCards")));
+        QCOMPARE(w.docks()->GetUnusedPlayers(), (std::vector<int>{2, 3, 5, 6, 7, 8, 9}));
+        QCOMPARE(cardColumn(w)->sizes(), columnSizes);
+        // The menus start from the restored state.
+        QMenu* view = w.menu(QStringLiteral("viewMenu"));
+        QVERIFY(!MainWindow::entry(view, QStringLiteral("Equities    "))->isChecked());
+        QMenu* players = w.menu(QStringLiteral("playersMenu"));
+        QVERIFY(MainWindow::entry(players, w.names()->GetPlayerName(4))->isChecked());
+
+        // A later layout change is sized again.
+        w.docks()->ApplyLayout(LayoutSelectionLayout::OnePlayerWithEquity);
+        QVERIFY(w.waitForSizing());
+        const int k = containerSize.height() * 23 / 100;
+        QCOMPARE(cardColumn(w)->sizes().value(1), k);
+    }
+
+    // A stored arrangement that the container cannot take leaves the first layout with the
+    // computed sizes.
+    void unusableStoredArrangement_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("garbage bytes") << QByteArray("\x01\x02garbage\xff", 11);
+        QTest::newRow("empty") << QByteArray();
+        // An arrangement of another set of sections carries another version.
+        ui::dock::ContainerWidget other;
+        for (const char* name : {"0", "boardCards"}) {
+            auto section = ui::dock::SectionContent::newSectionContent(
+                QString::fromLatin1(name), &other, new QLabel, new QLabel);
+            other.addSectionContent(section, nullptr, ui::dock::LeftDropArea);
+        }
+        QTest::newRow("another version") << other.saveState();
+    }
+    void unusableStoredArrangement() {
+        QFETCH(QByteArray, stored);
+        nativeStore().setValue(QStringLiteral("mainWindow/advancedDockState"), stored);
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        QVERIFY(w.shareArea(QStringLiteral("1"), QStringLiteral("0")));
+        QVERIFY(w.visible(QStringLiteral("equities")));
+        QCOMPARE(w.docks()->GetUnusedPlayers(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+        const int k = containerSize.height() * 23 / 100;
+        QCOMPARE(cardColumn(w)->sizes().mid(1), (QList<int>{k, k}));
+    }
+
+    // RemovePlayerRange hides the player's own dock only, also when names coincide.
+    void removingAPlayerHidesOnlyItsDock_data() {
+        QTest::addColumn<QString>("name0");
+        QTest::addColumn<QString>("name1");
+        QTest::newRow("same name") << "Villain"
+                                   << "Villain";
+        QTest::newRow("both empty") << ""
+                                    << "";
+        QTest::newRow("different") << "Hero"
+                                   << "Villain";
+    }
+    void removingAPlayerHidesOnlyItsDock() {
+        QFETCH(QString, name0);
+        QFETCH(QString, name1);
+        MainWindow w;
+        w.names()->SetPlayerName(0, name0);
+        w.names()->SetPlayerName(1, name1);
+        QSignalSpy changed(w.docks(),
+                           &ui::MainViewDockController::dockContentVisibilityStatusChanged);
+        w.docks()->RemovePlayerRange(0);
+        QVERIFY(!w.visible(QStringLiteral("0")));
+        QVERIFY(w.visible(QStringLiteral("1")));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(w.docks()->GetUnusedPlayers(), (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 8, 9}));
+        // Adding it again brings it back in front.
+        w.docks()->AddNewPlayerRange(0);
+        QVERIFY(w.visible(QStringLiteral("0")));
+        QVERIFY(w.inFront(QStringLiteral("0")));
+    }
+
+    // The rename button asks for the new name; the dock's label and title, the players submenu
+    // and the toolbar's player entries follow it.
+    void renamingAPlayerFromItsDock_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("accepted") << true << "Hero"
+                                  << "Hero";
+        QTest::newRow("accepted empty") << true << ""
+                                        << "";
+        QTest::newRow("cancelled") << false << "Hero"
+                                   << "CO";
+    }
+    void renamingAPlayerFromItsDock() {
+        QFETCH(bool, accept);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        MainWindow w;
+        const QString before = w.names()->GetPlayerName(0);
+        QCOMPARE(before, QStringLiteral("CO"));
+        QWidget* title = w.section(QStringLiteral("0"))->titleWidget();
+        auto* rename = title->findChild<QPushButton*>(QStringLiteral("renameButton"));
+        QVERIFY(rename != nullptr);
+        QCOMPARE(rename->toolTip(), QStringLiteral("Rename Player"));
+        QString label;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* input = qobject_cast<QInputDialog*>(modal);
+            if (input == nullptr) return;
+            label = input->labelText();
+            QCOMPARE(input->textValue(), before);
+            input->setTextValue(typed);
+            accept ? input->accept() : input->reject();
+        });
+        rename->click();
+        QCOMPARE(label, QStringLiteral("How should CO be called in the future?"));
+        QCOMPARE(w.names()->GetPlayerName(0), expected);
+        QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
+                 expected + QStringLiteral("    "));
+        QCOMPARE(w.section(QStringLiteral("0"))->title(), expected);
+        QCOMPARE(w.section(QStringLiteral("0"))->dockWidget()->toggleViewAction()->text(),
+                 expected);
+        QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0), expected);
+        // Other docks keep their titles.
+        QCOMPARE(w.section(QStringLiteral("1"))->title(), w.names()->GetPlayerName(1));
+    }
+
+    // "Configure" in the options applies the chosen layout to this window.
+    void optionsConfigureAppliesTheLayout() {
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        bool chosen = false;
+        testSupport::whenModalAppears([&](QWidget* options) {
+            if (qobject_cast<ui::OptionsDialog*>(options) == nullptr) return;
+            testSupport::whenModalAppears(
+                [&](QWidget* modal) {
+                    if (qobject_cast<ui::LayoutSelectionDialog*>(modal) == nullptr) return;
+                    auto* picture =
+                        modal->findChild<ui::ClickableSvgWidget*>(QStringLiteral("layoutPicture2"));
+                    QVERIFY(picture != nullptr);
+                    QTest::mouseClick(picture, Qt::LeftButton);
+                    modal->findChild<QPushButton*>(QStringLiteral("applyButton"))->click();
+                    chosen = true;
+                },
+                options);
+            for (QPushButton* button : options->findChildren<QPushButton*>()) {
+                if (button->text() == QLatin1String("Configure")) button->click();
+            }
+        });
+        w.action(QStringLiteral("settingsAction"))->trigger();
+        QVERIFY(chosen);
+        MainWindow::settle();
+        QVERIFY(!w.shareArea(QStringLiteral("1"), QStringLiteral("0")));
+        QVERIFY(w.areaRect(QStringLiteral("1")).top() > w.areaRect(QStringLiteral("0")).bottom());
+    }
+};
+
+CORVANE_QTEST_MAIN(MainViewTest)
+#include "mainViewTest.moc"

@@ -1,0 +1,124 @@
+#pragma once
+
+// A main window on its own model controller, and lookups of its parts through the docking
+// adapter: sections by unique name, their section widgets' rectangles, the menu entries.
+
+#include <qtadvanceddocking/DockAreaWidget.h>
+#include <qtadvanceddocking/DockWidget.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "ui/controller/history/mainHistoryTableModel.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/controller/mainView/mainViewController.h"
+#include "ui/controller/mainView/mainViewDockController.h"
+#include "ui/controller/mainView/menuToolBarController.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/utility/adsHelper.h"
+#include "ui/view/dock/containerWidget.h"
+
+namespace mainViewTest {
+
+using ui::dock::SectionContent;
+
+struct MainWindow {
+    std::unique_ptr<ui::MainModelController> controller =
+        std::make_unique<ui::MainModelController>();
+    std::unique_ptr<ui::MainViewController> window =
+        std::make_unique<ui::MainViewController>(controller.get(), nullptr);
+
+    ~MainWindow() {
+        window.reset();  // the window goes before the models its views use
+        controller.reset();
+    }
+
+    ui::MainViewDockController* docks() const {
+        return window->findChild<ui::MainViewDockController*>();
+    }
+    ui::MenuToolBarController* menus() const {
+        return window->findChild<ui::MenuToolBarController*>();
+    }
+    ui::dock::ContainerWidget* container() const { return docks()->GetContainer(); }
+    ui::PlayerNameModel* names() const { return controller->GetPlayerNameModel(); }
+    ui::MainHistoryTableModel* history() const { return controller->GetMainHistoryTableModel(); }
+
+    SectionContent::RefPtr section(const QString& name) const {
+        auto found = ui::utility::adsHelper::findSectionContentRefPtr(*container(), name);
+        return found ? *found : SectionContent::RefPtr();
+    }
+    bool visible(const QString& name) const {
+        return container()->isSectionContentVisible(section(name));
+    }
+    // The section widget holding the section, in window coordinates.
+    QRect areaRect(const QString& name) const {
+        ui::dock::SectionWidget* area = section(name)->sectionWidget();
+        return QRect(area->mapTo(window.get(), QPoint(0, 0)), area->size());
+    }
+    bool inFront(const QString& name) const {
+        ui::dock::SectionWidget* area = section(name)->sectionWidget();
+        return area != nullptr && area->currentDockWidget() == section(name)->dockWidget();
+    }
+    bool shareArea(const QString& a, const QString& b) const {
+        return section(a)->sectionWidget() != nullptr &&
+               section(a)->sectionWidget() == section(b)->sectionWidget();
+    }
+
+    // Shows the window with its container at the given size, and lets the initial sizing run
+    // then: a pending sizing is held back until the window has its size.
+    bool showWithContainerSize(QSize size) {
+        QTimer* timer = sizingTimer();
+        const bool pending = timer != nullptr && timer->isActive();
+        if (pending) timer->stop();
+        window->resize(size);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) return false;
+        settle();
+        const QSize extra = container()->size() - size;
+        window->resize(size - extra);
+        settle();
+        if (pending) timer->start();
+        return waitForSizing() && container()->size() == size;
+    }
+    QTimer* sizingTimer() const {
+        return docks()->findChild<QTimer*>(QStringLiteral("initialSizingTimer"));
+    }
+    bool waitForSizing() const {
+        QTimer* timer = sizingTimer();
+        if (timer == nullptr) return false;
+        // Waits for the timer's event, however long the machine takes to deliver it.
+        for (int turn = 0; turn < 1000000 && timer->isActive(); ++turn) {
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        settle();
+        return !timer->isActive();
+    }
+    static void settle() {
+        for (int round = 0; round < 5; ++round) QApplication::processEvents();
+    }
+
+    QAction* action(const QString& objectName) const {
+        return window->findChild<QAction*>(objectName);
+    }
+    QMenu* menu(const QString& objectName) const { return window->findChild<QMenu*>(objectName); }
+    // The entry of a menu with that text (player names are the entries' texts).
+    static QAction* entry(QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) return action;
+        }
+        return nullptr;
+    }
+    static QStringList entryTexts(QMenu* menu) {
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) texts << action->text();
+        }
+        return texts;
+    }
+};
+
+}  // namespace mainViewTest

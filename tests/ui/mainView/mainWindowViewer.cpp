@@ -1,0 +1,38 @@
+// Shows the main window in one of the standard layouts, for screenshots under Xvfb:
+//   ui_main_window_viewer [1|2|3] [dark]
+// Settings and data live in a temporary folder, so every run is a first start.
+
+#include <QApplication>
+#include <QTimer>
+
+#include "support/qtTestMain.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/controller/mainView/mainViewController.h"
+#include "ui/controller/mainView/mainViewDockController.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
+
+int main(int argc, char** argv) {
+    testSupport::IsolatedFolders isolatedFolders;
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication application(argc, argv);
+    const int layout = argc > 1 ? QByteArray(argv[1]).toInt() : 1;
+    const bool dark = argc > 2 && QByteArray(argv[2]) == "dark";
+    ui::settingsHelper::memorizeDarkMode(dark);
+    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+
+    auto controller = std::make_unique<ui::MainModelController>();
+    auto window = std::make_unique<ui::MainViewController>(controller.get(), nullptr);
+    window->setWindowTitle(QStringLiteral("Corvane2 layout %1").arg(layout));
+    window->resize(1600, 1000);
+    if (layout >= 2 && layout <= 3) {
+        window->findChild<ui::MainViewDockController*>()->ApplyLayout(
+            static_cast<ui::LayoutSelectionLayout>(layout));
+    }
+    window->show();
+    const int code = application.exec();
+    window.reset();
+    controller.reset();
+    return code;
+}
