@@ -14,9 +14,11 @@
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/options/OptionsDialog.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
+#include "ui/view/styledWidgets/iconButton.h"
 
 using mainViewTest::MainWindow;
 using ui::LayoutSelectionLayout;
@@ -97,7 +99,8 @@ private slots:
     void layoutChangesKeepTheViews() {
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
-        const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities")};
+        const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities"),
+                                QStringLiteral("equityTables")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
         auto oldSection = w.section(QStringLiteral("equities"));
@@ -136,17 +139,20 @@ private slots:
             << QList<Expectation>{{R::SameArea, "1", "0"},
                                   {R::SameArea, "9", "0"},
                                   {R::Below, "boardCards", "0"},
-                                  {R::Below, "equities", "boardCards"}}
+                                  {R::Below, "equities", "boardCards"},
+                                  {R::RightOf, "equityTables", "0"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
-                           QStringLiteral("equities")};
+                           QStringLiteral("equities"), QStringLiteral("equityTables")};
         const QList<Expectation> twoPlayers{
             {R::Below, "1", "0"},          {R::SameArea, "2", "1"},
             {R::SameArea, "9", "1"},       {R::Below, "boardCards", "1"},
-            {R::RightOf, "equities", "0"}, {R::RightOf, "equities", "boardCards"}};
+            {R::RightOf, "equities", "0"}, {R::RightOf, "equities", "boardCards"},
+            {R::SameArea, "equityTables", "equities"}};
+        // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),
-                                            QStringLiteral("equities")};
+                                            QStringLiteral("equityTables")};
         QTest::newRow("2: two players with equity") << 2 << twoPlayers << twoPlayersInFront;
         QTest::newRow("3: two players") << 3 << twoPlayers << twoPlayersInFront;
     }
@@ -198,7 +204,8 @@ private slots:
             QVERIFY2(visible, qPrintable(section->uniqueName()));
         }
         features.sort();
-        QCOMPARE(features, (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities")}));
+        QCOMPARE(features, (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
+                                        QStringLiteral("equityTables")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);
@@ -377,6 +384,24 @@ private slots:
         QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0), expected);
         // Other docks keep their titles.
         QCOMPARE(w.section(QStringLiteral("1"))->title(), w.names()->GetPlayerName(1));
+    }
+
+    // Each player dock holds that player's range widget, whose window button asks for the
+    // player's range manipulation window.
+    void playerDocksHoldTheirPlayersWidgets() {
+        MainWindow w;
+        QSignalSpy asked(w.docks(),
+                         &ui::MainViewDockController::openRangeManipulationWindowButtonClicked);
+        for (int player = 0; player < 10; ++player) {
+            auto* widget = qobject_cast<ui::HandRangeWidgetViewController*>(
+                w.section(QString::number(player))->contentWidget());
+            QVERIFY(widget != nullptr);
+            QCOMPARE(widget->GetPlayerID(), player);
+            widget->GetWindowButton()->click();
+        }
+        QList<int> players;
+        for (const auto& arguments : asked) players << arguments.at(0).toInt();
+        QCOMPARE(players, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
 
     // "Configure" in the options applies the chosen layout to this window.

@@ -42,6 +42,7 @@ MainViewControllerPrivate::MainViewControllerPrivate(MainViewController* window,
         new MenuToolBarController(window, controller->GetPlayerNameModel(), controller, window);
     dockController = new MainViewDockController(window, controller, window);
     window->setObjectName(QStringLiteral("mainWindow"));
+    window->setWindowTitle(QStringLiteral("Corvane2"));
 
     recordStartState(rowsBefore);
 

@@ -21,6 +21,7 @@ class QToolButton;
 namespace ui {
 
 class CorvaneFileModel;
+class HistoryViewController;
 class MainModelController;
 class PlayerNameModel;
 class SectionContentVisibilityAction;
@@ -57,6 +58,7 @@ public slots:
 private slots:
     void undo();
     void redo();
+    void showHistory();
     void closeAction();
     void openAboutDialog();
     void openUpdateDialog();
@@ -120,6 +122,8 @@ public:
     CorvaneFileModel* fileModel = nullptr;
     QStringList recentFiles;  // most recent first
     QTimer autoSaveTimer;     // single-shot
+    // The history window: created on first use, gone once the user closed it.
+    QPointer<HistoryViewController> historyWindow;
 };
 
 }  // namespace ui
