@@ -471,6 +471,50 @@ private slots:
         QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
         QCOMPARE(w.history()->rowCount(), 1);
     }
+
+    // Kept last: a dialog that is expected and does not come leaves its waiter behind.
+    void firstStartDialogs_data() {
+        QTest::addColumn<bool>("layoutShown");
+        QTest::addColumn<QString>("notesShown");
+        QTest::addColumn<QStringList>("dialogs");
+        const QString layout = QStringLiteral("layoutSelectionDialog");
+        const QString notes = QStringLiteral("releaseNotesDialog");
+        QTest::newRow("first start") << false << "" << QStringList{layout, notes};
+        QTest::newRow("older notes seen") << true << "2.3.0" << QStringList{notes};
+        QTest::newRow("layout not chosen yet") << false << "2.3.1" << QStringList{layout};
+        QTest::newRow("all seen") << true << "2.3.1" << QStringList{};
+        QTest::newRow("newer notes seen") << true << "2.4" << QStringList{};
+    }
+    void firstStartDialogs() {
+        QFETCH(bool, layoutShown);
+        QFETCH(QString, notesShown);
+        QFETCH(QStringList, dialogs);
+        testSupport::clearSettings();
+        ui::settingsHelper::memorizeAutoSaveSeconds(86400);
+        if (layoutShown) ui::settingsHelper::memorizeLayoutFirstShown(true);
+        if (!notesShown.isEmpty())
+            ui::settingsHelper::memorizeLastShownReleaseNotesVersionNumber(
+                QVersionNumber::fromString(notesShown));
+        auto seen = std::make_shared<QStringList>();
+        const int expected = dialogs.size();
+        auto record = std::make_shared<std::function<void(QWidget*)>>();
+        *record = [seen, expected, weak = std::weak_ptr(record)](QWidget* modal) {
+            *seen << modal->objectName();
+            if (auto next = weak.lock(); next && seen->size() < expected)
+                testSupport::whenModalAppears(*next, modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        };
+        if (expected > 0) testSupport::whenModalAppears(*record);
+        MainWindow::firstStartDialogs = true;
+        {
+            MainWindow w;
+            settle();
+        }
+        MainWindow::firstStartDialogs = false;
+        QCOMPARE(*seen, dialogs);
+        // The layout choice is offered once.
+        QVERIFY(ui::settingsHelper::rememberLayoutFirstShown());
+    }
 };
 
 CORVANE_QTEST_MAIN(FileActionsTest)
