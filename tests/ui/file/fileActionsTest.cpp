@@ -137,15 +137,16 @@ private slots:
         QFETCH(bool, proceeds);
         for (const QString& action : {QStringLiteral("close"), QStringLiteral("new")}) {
             MainWindow w;
-            w.window->show();
             settle();
             w.history()->PushBoard("AhKhQh");
             const int rows = w.history()->rowCount();
             Dialogs dialogs;
             if (!saveAs.isEmpty()) dialogs.answers << path(saveAs);
             const auto box = answerNextBox(static_cast<QMessageBox::StandardButton>(button));
+            // close() tells whether the window accepted its close event.
+            bool closed = false;
             if (action == QStringLiteral("close"))
-                w.window->close();
+                closed = w.window->close();
             else
                 w.action(QStringLiteral("newFileAction"))->trigger();
             QVERIFY(box->seen);
@@ -163,7 +164,7 @@ private slots:
             QCOMPARE(QFile::exists(path(QStringLiteral("named.cv2"))), !saveAs.isEmpty());
             QFile::remove(path(QStringLiteral("named.cv2")));
             if (action == QStringLiteral("close")) {
-                QCOMPARE(w.window->isVisible(), !proceeds);
+                QCOMPARE(closed, proceeds);
             } else {
                 QCOMPARE(w.history()->rowCount(), proceeds ? 1 : rows);
             }
@@ -244,7 +245,7 @@ private slots:
         QStringList stored;
         ui::settingsHelper::rememberRecentFilesList(stored);
         QVERIFY(stored.isEmpty());
-        w.window->close();  // the opened file is unchanged: nothing to ask
+        QVERIFY(w.window->close());  // the opened file is unchanged: nothing to ask
         ui::settingsHelper::rememberRecentFilesList(stored);
         QCOMPARE(stored, expected);
 
@@ -453,7 +454,7 @@ private slots:
             QCOMPARE(dialogs.requests.size(), size_t(1));
             // A clean end clears the flag and keeps the file.
             const auto box = answerNextBox(QMessageBox::Discard);
-            w.window->close();
+            QVERIFY(w.window->close());
             QVERIFY(box->seen);
         }
         QVERIFY(!ui::settingsHelper::rememberAutoSave());
