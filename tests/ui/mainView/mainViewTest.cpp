@@ -144,11 +144,13 @@ private slots:
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
                            QStringLiteral("equities"), QStringLiteral("equityTables")};
-        const QList<Expectation> twoPlayers{
-            {R::Below, "1", "0"},          {R::SameArea, "2", "1"},
-            {R::SameArea, "9", "1"},       {R::Below, "boardCards", "1"},
-            {R::RightOf, "equities", "0"}, {R::RightOf, "equities", "boardCards"},
-            {R::SameArea, "equityTables", "equities"}};
+        const QList<Expectation> twoPlayers{{R::Below, "1", "0"},
+                                            {R::SameArea, "2", "1"},
+                                            {R::SameArea, "9", "1"},
+                                            {R::Below, "boardCards", "1"},
+                                            {R::RightOf, "equities", "0"},
+                                            {R::RightOf, "equities", "boardCards"},
+                                            {R::SameArea, "equityTables", "equities"}};
         // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),

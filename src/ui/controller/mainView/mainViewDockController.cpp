@@ -76,7 +76,12 @@ MainViewDockControllerPrivate::featureTable() {
          {{Place::BelowSection, "boardCards"},
           {Place::BelowAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},
-        {"equityTables", QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Tables"), &createEquityTablesView, {{Place::TabOfAnchor, nullptr}, {Place::TabOfAnchor, nullptr}, {Place::TabOfAnchor, nullptr}}},
+        {"equityTables",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Tables"),
+         &createEquityTablesView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
     };
     return table;
 }
