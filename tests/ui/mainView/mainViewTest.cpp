@@ -85,6 +85,7 @@ private slots:
         controller.GetPlayerNameModel()->SetPlayerName(3, QStringLiteral("Earlier"));
         QCOMPARE(controller.GetMainHistoryTableModel()->rowCount(), 1);
         {
+            MainWindow::skipFirstStartDialogs();
             ui::MainViewController window(&controller, nullptr);
             QCOMPARE(controller.GetMainHistoryTableModel()->rowCount(), 2);
             QVERIFY(controller.GetMainHistoryTableModel()->UndoPossible());

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QVersionNumber>
 #include <memory>
 
 #include "ui/controller/history/mainHistoryTableModel.h"
@@ -20,6 +21,7 @@
 #include "ui/controller/mainView/menuToolBarController.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/adsHelper.h"
+#include "ui/utility/settingsHelper.h"
 #include "ui/view/dock/containerWidget.h"
 
 namespace mainViewTest {
@@ -27,6 +29,10 @@ namespace mainViewTest {
 using ui::dock::SectionContent;
 
 struct MainWindow {
+    // Unless a test sets this, the window starts as after its first start: without the layout
+    // choice and the release notes, which would wait for an answer.
+    static inline bool firstStartDialogs = false;
+    bool startSettings = skipFirstStartDialogs();
     std::unique_ptr<ui::MainModelController> controller =
         std::make_unique<ui::MainModelController>();
     std::unique_ptr<ui::MainViewController> window =
@@ -35,6 +41,13 @@ struct MainWindow {
     ~MainWindow() {
         window.reset();  // the window goes before the models its views use
         controller.reset();
+    }
+
+    static bool skipFirstStartDialogs() {
+        if (firstStartDialogs) return false;
+        ui::settingsHelper::memorizeLayoutFirstShown(true);
+        ui::settingsHelper::memorizeLastShownReleaseNotesVersionNumber(QVersionNumber(2, 3, 1));
+        return true;
     }
 
     ui::MainViewDockController* docks() const {
