@@ -19,6 +19,7 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/tree/tree.h"
+#include "backend/serialization/mainHistory.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
@@ -474,6 +475,27 @@ private slots:
         QCOMPARE(scene.controller->GetRangeNode(), scene.nodeAt(scene.at({0, 2})));
         QCOMPARE(scene.activeText(), groupAfterInverse);
         QCOMPARE(scene.recommended->count(), recommendations);
+    }
+
+    // A recorded row whose parent has gone since selects nothing: the walk down the recorded rows
+    // must not start again at the top level and make the player's own range the active one.
+    void restoringARowWhoseParentHasGone() {
+        WindowScene scene;
+        const QModelIndex inserted = scene.treeModel->InsertRangeIntoItem(
+            scene.at({0, 2}), std::make_unique<backend::range::TreeRangeNode>(
+                                  "inner", true, backend::range::ColorPair()));
+        QCOMPARE(inserted, scene.at({0, 2, 0}));
+        scene.select(inserted);
+        backend::serialization::MainHistorySnapshot snapshot;
+        scene.window->StoreUIState(snapshot);
+        scene.treeModel->DeleteEntry(scene.at({0, 2}));
+        scene.select(scene.at({0, 1}));
+        auto* kept = scene.controller->GetRangeNode();
+        QCOMPARE(kept, scene.nodeAt(scene.at({0, 1})));
+
+        scene.window->LoadUIState(snapshot);
+        QCOMPARE(scene.selectedRow(), scene.at({0, 1}));
+        QCOMPARE(scene.controller->GetRangeNode(), kept);
     }
 
     // A range dropped from the personal tree into the player's tree is one history row, and undo

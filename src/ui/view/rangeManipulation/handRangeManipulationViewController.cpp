@@ -737,7 +737,12 @@ void HandRangeManipulationViewController::LoadUIState(
     const auto found = d->uiStates.find(&snapshot);
     if (found == d->uiStates.end()) return;
     QModelIndex index;
-    for (int row : found->second) index = d->treeModel->index(row, 0, index);
+    for (int row : found->second) {
+        index = d->treeModel->index(row, 0, index);
+        // A row that is no longer there ends the walk: stepping on from the invalid index would
+        // start again at the top level and select an unrelated node.
+        if (!index.isValid()) return;
+    }
     if (index.isValid()) {
         d->treeView->selectionModel()->select(
             index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
