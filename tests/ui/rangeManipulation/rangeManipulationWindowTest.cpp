@@ -302,6 +302,47 @@ private slots:
         QVERIFY(!opened);
     }
 
+    // The menu's entries act on the row they name, the right-clicked one, also while another row
+    // is selected.
+    void menuActsOnTheClickedRow_data() {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("remove") << true;
+        QTest::newRow("recolor") << false;
+    }
+    void menuActsOnTheClickedRow() {
+        QFETCH(bool, remove);
+        WindowScene scene;
+        scene.select(scene.at({0, 2}));
+        const backend::range::ColorPair thirdBefore = scene.nodeAt(scene.at({0, 2}))->GetColor();
+        const QModelIndex clicked = scene.at({0, 1});
+        if (!remove) {
+            testSupport::whenModalAppears([](QWidget* modal) {
+                auto* dialog = qobject_cast<ui::GroupColorSelectionDialog*>(modal);
+                QVERIFY(dialog != nullptr);
+                dialog->setColors(QColor(10, 20, 30), QColor(200, 210, 220));
+                dialog->accept();
+            });
+        }
+        const QString entry = remove ? "Remove group \"Color group 2\""
+                                     : "Recolor group \"Color group 2\"";
+        rangeManipulationTest::whenMenuAppears([&](QMenu* menu) {
+            QVERIFY(rangeManipulationTest::chooseAction(menu, entry));
+        });
+        emit scene.tree()->customContextMenuRequested(scene.tree()->visualRect(clicked).center());
+        QApplication::processEvents();
+        QCOMPARE(scene.recommended->count(), 1);
+        if (remove) {
+            QCOMPARE(scene.treeModel->rowCount(scene.at({0})), 2);
+            QCOMPARE(scene.at({0, 0}).data(Qt::EditRole).toString(), QString("Color group 1"));
+            QCOMPARE(scene.at({0, 1}).data(Qt::EditRole).toString(), QString("Color group 3"));
+        } else {
+            const backend::range::ColorPair second = scene.nodeAt(scene.at({0, 1}))->GetColor();
+            QCOMPARE(QColor(second.fromRed, second.fromGreen, second.fromBlue),
+                     QColor(10, 20, 30));
+            QVERIFY(scene.nodeAt(scene.at({0, 2}))->GetColor() == thirdBefore);
+        }
+    }
+
     // A new group from the menu: appended, selected, its name edited; the snapshot comes with the
     // committed name, not with the insertion.
     void addGroupFromTheMenuThenRename() {

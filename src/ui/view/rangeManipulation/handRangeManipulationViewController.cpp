@@ -410,9 +410,8 @@ void HandRangeManipulationViewControllerPrivate::connectButtonSignals() {
     connect(renameButton, &QPushButton::clicked, this,
             [this] { startRenaming(getSelectedItem()); });
     connect(colorizeButton, &QPushButton::clicked, this,
-            &HandRangeManipulationViewControllerPrivate::colorizeSelectedTreeGroup);
-    connect(removeButton, &QPushButton::clicked, this,
-            &HandRangeManipulationViewControllerPrivate::removeSelectedGroup);
+            [this] { colorizeTreeGroup(getSelectedItem()); });
+    connect(removeButton, &QPushButton::clicked, this, [this] { removeGroup(getSelectedItem()); });
 }
 
 void HandRangeManipulationViewControllerPrivate::selectInitialRow() {
@@ -573,19 +572,17 @@ void HandRangeManipulationViewControllerPrivate::startRenaming(const QModelIndex
     treeView->edit(index);
 }
 
-void HandRangeManipulationViewControllerPrivate::removeSelectedGroup() {
+void HandRangeManipulationViewControllerPrivate::removeGroup(const QModelIndex& group) {
     if (treeModel == nullptr) return;
-    const QModelIndex selected = getSelectedItem();
     // The first top-level row is the player's range itself and stays.
-    if (!selected.isValid() || (!selected.parent().isValid() && selected.row() == 0)) return;
-    treeModel->DeleteEntry(selected);
+    if (!group.isValid() || (!group.parent().isValid() && group.row() == 0)) return;
+    treeModel->DeleteEntry(group);
     recommendSnapshot();
 }
 
-void HandRangeManipulationViewControllerPrivate::colorizeSelectedTreeGroup() {
-    const QModelIndex selected = getSelectedItem();
-    if (treeModel == nullptr || !selected.isValid() || !selected.parent().isValid()) return;
-    TreeRangeNode* node = rangeAt(selected);
+void HandRangeManipulationViewControllerPrivate::colorizeTreeGroup(const QModelIndex& group) {
+    if (treeModel == nullptr || !group.isValid() || !group.parent().isValid()) return;
+    TreeRangeNode* node = rangeAt(group);
     if (node == nullptr) return;
     const ColorPair& current = node->GetColor();
     GroupColorSelectionDialog dialog(
@@ -602,7 +599,7 @@ void HandRangeManipulationViewControllerPrivate::colorizeSelectedTreeGroup() {
     chosen.toGreen = second.green();
     chosen.toBlue = second.blue();
     chosen.usesColor = true;
-    treeModel->SetRangeColor(selected, chosen);
+    treeModel->SetRangeColor(group, chosen);
     updateMatrixTable();
     recommendSnapshot();
 }
@@ -663,12 +660,10 @@ void HandRangeManipulationViewControllerPrivate::showTreeContextMenu(const QPoin
     if (isGroup) {
         QAction* recolor = menu.addAction(icon(":/resources/pallette.svg"),
                                           tr("Recolor %1 \"%2\"").arg(kind, name));
-        connect(recolor, &QAction::triggered, this,
-                &HandRangeManipulationViewControllerPrivate::colorizeSelectedTreeGroup);
+        connect(recolor, &QAction::triggered, this, [this, clicked] { colorizeTreeGroup(clicked); });
         QAction* remove =
             menu.addAction(icon(":/resources/remove.svg"), tr("Remove %1 \"%2\"").arg(kind, name));
-        connect(remove, &QAction::triggered, this,
-                &HandRangeManipulationViewControllerPrivate::removeSelectedGroup);
+        connect(remove, &QAction::triggered, this, [this, clicked] { removeGroup(clicked); });
     }
     menu.exec(treeView->viewport()->mapToGlobal(position));
 }

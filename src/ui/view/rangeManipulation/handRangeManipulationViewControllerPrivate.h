@@ -60,7 +60,8 @@ public:
 
     QModelIndex getSelectedItem() const;
     void selectNewTreeRowAtRemoval(const QModelIndex& parent, int first, int last);
-    void colorizeSelectedTreeGroup();
+    // Recolors the group at the index (a top-level range keeps its colour).
+    void colorizeTreeGroup(const QModelIndex& index);
     void onTreeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void transferRange(const backend::range::TreeRangeNode* node, QModelIndex sourceIndex);
     void showTreeContextMenu(const QPoint& position);
@@ -77,7 +78,8 @@ public slots:
     void updateTreeButtonEnables();
     void setParentWeightPercentage(int percentage);
     void addNewGroupBelow(QModelIndex parentIndex);
-    void removeSelectedGroup();
+    // Removes the group at the index with its subgroups (the player's own range stays).
+    void removeGroup(const QModelIndex& index);
     void reactToActivatedRangeNode(const backend::range::TreeRangeNode* node,
                                    QModelIndex sourceNode);
 
