@@ -169,10 +169,6 @@ void MainHistoryTableView::updateHoverMatrixModel(const QModelIndex& index) {
 
     const std::string board = proxy->GetBoard(index.row()).toStdString();
     const std::string deadcards = proxy->GetDeadcards(index.row()).toStdString();
-    hoverMatrixModel->SetBoard(board);
-    hoverMatrixModel->SetDeadcards(deadcards);
-    hoverStatsModel->SetBoard(board);
-    hoverStatsModel->SetDeadcards(deadcards);
 
     // Each other shown player's sure cards, filed under that player (its source column minus
     // the first player column), whatever columns are hidden between the players.
