@@ -38,7 +38,7 @@ QString fileName(const FileDialogRequest& request) {
     QFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("cv2"));
+    dialog.setDefaultSuffix(request.defaultSuffix);
     if (dialog.exec() != QDialog::Accepted) return QString();
     return dialog.selectedFiles().value(0);
 }
@@ -95,13 +95,13 @@ void raisedWarning(QString title, QString text) {
 }
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                        const QString& filter) {
-    return fileName(FileDialogRequest{false, parent, caption, folder, filter});
+                        const QString& filter, const QString& defaultSuffix) {
+    return fileName(FileDialogRequest{false, parent, caption, folder, filter, defaultSuffix});
 }
 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                        const QString& filter) {
-    return fileName(FileDialogRequest{true, parent, caption, folder, filter});
+                        const QString& filter, const QString& defaultSuffix) {
+    return fileName(FileDialogRequest{true, parent, caption, folder, filter, defaultSuffix});
 }
 
 bool commitFile(QSaveFile& file) {

@@ -28,12 +28,15 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
 // A notice with one Ok button that stays above all windows.
 void raisedWarning(QString title, QString text);
 
-// The file dialogs of the documents: modal, with the given caption, start folder and filter; a
-// name typed without extension gets ".cv2". Return the chosen path, empty when cancelled.
+// The file dialogs: modal, with the given caption, start folder (or start file) and filter; a
+// name typed without extension gets the default suffix (given without dot; the documents' "cv2"
+// unless told). Return the chosen path, empty when cancelled.
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                        const QString& filter);
+                        const QString& filter,
+                        const QString& defaultSuffix = QStringLiteral("cv2"));
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                        const QString& filter);
+                        const QString& filter,
+                        const QString& defaultSuffix = QStringLiteral("cv2"));
 
 // Commits a file written through QSaveFile (QSaveFile::commit); false when the commit failed and
 // the target was left as it was.
@@ -46,6 +49,7 @@ struct FileDialogRequest {
     QString caption;
     QString folder;
     QString filter;
+    QString defaultSuffix;
 };
 
 // Tests only: while set, the file dialogs are not shown and return what the answer gives, and

@@ -32,4 +32,9 @@ QString getHandIndexLabel(int index) {
     return getHandIndexLabel(index / 13, index % 13);
 }
 
+QString escapeMnemonic(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 }  // namespace ui::utility::labelHelper

@@ -10,4 +10,9 @@ QString getHandIndexLabel(int row, int column);
 // The same for index = row * 13 + column.
 QString getHandIndexLabel(int index);
 
+// A user's text (a player or range name) made ready for the text of a button, check box, action or
+// menu: every "&" is doubled, so it is shown as itself and never turns the next character into an
+// underlined keyboard shortcut.
+QString escapeMnemonic(const QString& text);
+
 }  // namespace ui::utility::labelHelper

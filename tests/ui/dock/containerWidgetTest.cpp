@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -301,6 +302,13 @@ void ContainerWidgetTest::titleAndFlagsReachTheKit() {
     QVERIFY(section->dockWidget()->features().testFlag(ads::CDockWidget::DockWidgetClosable));
     dock.container->updateSectionContentTabMenus();
     QCOMPARE(section->dockWidget()->toggleViewAction()->text(), QStringLiteral("Villain"));
+    // A "&" of a title is doubled in the menu entry: shown as itself, no shortcut.
+    section->setTitle(QStringLiteral("Villain & <Co>"));
+    dock.container->updateSectionContentTabMenus();
+    QAction* entry = section->dockWidget()->toggleViewAction();
+    QCOMPARE(entry->text(), QStringLiteral("Villain && <Co>"));
+    QCOMPARE(entry->iconText(), section->title());
+    QVERIFY(QKeySequence::mnemonic(entry->text()).isEmpty());
 }
 
 void ContainerWidgetTest::showAndHideReportChanges() {

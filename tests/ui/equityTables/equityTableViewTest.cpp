@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,6 +45,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equityTables/equityTableViewController.h"
@@ -401,6 +404,16 @@ private slots:
                 .arg(name));
         // The empty result went below the selected group.
         QCOMPARE(node->GetChildren().size(), std::size_t(1));
+        // Every "&" of the player's and the group's names is doubled in the entry's text, so
+        // that it is shown and not taken for a shortcut.
+        fixture.main.GetPlayerNameModel()->SetPlayerName(0, QStringLiteral("Villain & <Co>"));
+        node->ChangeName("a&b");
+        const QString escaped = fixture.useRange("insertFilteredHands");
+        QCOMPARE(escaped, QStringLiteral("Insert (filtered) hands as new group under Villain && "
+                                         "<Co> group \"a&&b\""));
+        QVERIFY(QKeySequence::mnemonic(escaped).isEmpty());
+        node->ChangeName("Color group 1");
+        QCOMPARE(node->GetChildren().size(), std::size_t(2));
         tree->SetSelectedModelIndex(tree->index(0, 0));
         fixture.controllerOf(0).SetRangeNode(const_cast<backend::range::TreeRangeNode*>(
             dynamic_cast<const backend::range::TreeRangeNode*>(node->GetParent())));
@@ -421,13 +434,23 @@ private slots:
 
         QTemporaryDir folder;
         QString target = folder.filePath(QStringLiteral("table.csv"));
-        QString caption;
-        fixture.view.SetSaveFileChooser([&](QWidget*, const QString& title, const QString& filter) {
-            caption = title + QLatin1Char('|') + filter;
-            return target;
+        QString asked;
+        QWidget* askedParent = nullptr;
+        ui::dialogHelper::setFileDialogAnswer(
+            [&](const ui::dialogHelper::FileDialogRequest& request) {
+                asked = QStringList{request.save ? "save" : "open", request.caption, request.filter,
+                                    request.defaultSuffix}
+                            .join(QLatin1Char('|'));
+                askedParent = request.parent;
+                return target;
+            });
+        const std::unique_ptr<void, void (*)(void*)> restoreSeams(&asked, [](void*) {
+            ui::dialogHelper::setFileDialogAnswer({});
+            ui::dialogHelper::setCommitAnswer({});
         });
         fixture.child<QPushButton>("exportButton")->click();
-        QCOMPARE(caption, QStringLiteral("Save Equity Table|CSV Spreadsheet (*.csv)"));
+        QCOMPARE(asked, QStringLiteral("save|Save Equity Table|CSV Spreadsheet (*.csv)|csv"));
+        QCOMPARE(askedParent, static_cast<QWidget*>(&fixture.view));
         QFile written(target);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray bytes = written.readAll();
@@ -462,6 +485,28 @@ private slots:
             QFile after(unwritable);
             QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), old);
         }
+        // A failed commit of a complete file: warned, and the earlier export is kept.
+        target = folder.filePath(QStringLiteral("table.csv"));
+        ui::dialogHelper::setCommitAnswer([](QSaveFile& file) {
+            file.cancelWriting();
+            file.commit();
+            return false;
+        });
+        QString commitWarning;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                commitWarning = box->text();
+                box->accept();
+            }
+        });
+        fixture.child<QPushButton>("exportButton")->click();
+        QCOMPARE(commitWarning,
+                 QStringLiteral("The equity table could not be written to %1.").arg(target));
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        ui::dialogHelper::setCommitAnswer({});
+
         // An empty answer ends the export quietly.
         target.clear();
         fixture.child<QPushButton>("exportButton")->click();

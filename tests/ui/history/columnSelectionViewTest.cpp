@@ -3,6 +3,7 @@
 // and the player names following renames.
 
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLayout>
 #include <QSignalSpy>
 #include <QtTest>
@@ -76,7 +77,9 @@ QStringList expectedTexts(int mask, const ui::PlayerNameModel& names) {
     if (mask & 1) texts << "Board";
     if (mask & 2) texts << "Deadcards";
     if (mask & 8) {
-        for (int player = 0; player < 10; ++player) texts << names.GetPlayerName(player);
+        // A name is shown as written: each "&" doubled, so none marks a shortcut.
+        for (int player = 0; player < 10; ++player)
+            texts << QString(names.GetPlayerName(player)).replace(QLatin1Char('&'), "&&");
     }
     if (mask & 16) texts << "EV/FE #players";
     if (mask & 32) texts << "EV/FE #nodes";
@@ -247,6 +250,37 @@ private slots:
         }
         QCOMPARE(boxWithText(history, "Villain")->checkState(), Qt::Checked);
         QVERIFY(spy.isEmpty());
+    }
+
+    // A "&" in a name is shown as itself and never becomes a keyboard shortcut: neither in boxes
+    // built for a named player nor after a rename.
+    void ampersandsInNamesAreShownNotShortcuts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("boxText");
+        QTest::newRow("single") << "Villain & <Co>"
+                                << "Villain && <Co>";
+        QTest::newRow("double") << "R&&D"
+                                << "R&&&&D";
+        QTest::newRow("inner") << "a&b"
+                               << "a&&b";
+        QTest::newRow("leading") << "&Hero"
+                                 << "&&Hero";
+    }
+    void ampersandsInNamesAreShownNotShortcuts() {
+        QFETCH(QString, name);
+        QFETCH(QString, boxText);
+        ui::PlayerNameModel names;
+        names.SetPlayerName(0, name);
+        ColumnSelectionView built(ColumnSelectionView::PLAYERS, names);
+        ui::PlayerNameModel later;
+        ColumnSelectionView followed(ColumnSelectionView::ALL, later);
+        later.SetPlayerName(0, name);
+        for (const ColumnSelectionView* view : {&built, &followed}) {
+            QCheckBox* box = boxWithText(*view, boxText);
+            QVERIFY(box != nullptr);
+            QVERIFY(QKeySequence::mnemonic(box->text()).isEmpty());
+            QCOMPARE(box->shortcut(), QKeySequence());
+        }
     }
 };
 

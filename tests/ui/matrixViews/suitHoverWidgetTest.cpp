@@ -144,6 +144,11 @@ private slots:
         hover.UpdateView(QRect());
         QCOMPARE(hover.GetTitleText(),
                  QStringLiteral("<b>Color group 1: weighted/discounted combinations</b>"));
+        // A group name is text, never markup.
+        family.groups[0]->ChangeName("<i>A&B</i>");
+        hover.UpdateView(QRect());
+        QCOMPARE(hover.GetTitleText(),
+                 QStringLiteral("<b>&lt;i&gt;A&amp;B&lt;/i&gt;: weighted/discounted combinations</b>"));
         const QStringList texts = hover.GetCombinationTexts();
         QCOMPARE(texts.size(), 2);
         for (const QString& text : texts) {

@@ -4,6 +4,7 @@
 // bringing back the selected row, drops from another tree, and the stored window arrangement.
 
 #include <QDockWidget>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -270,19 +271,38 @@ private slots:
     void contextMenuEntries_data() {
         QTest::addColumn<QVector<int>>("path");
         QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("rename");  // the node's name first, when not empty
         QTest::newRow("top-level range")
-            << QVector<int>{0} << QStringList{"Add range below \"%1\"", "Rename range \"%1\""};
+            << QVector<int>{0} << QStringList{"Add range below \"%1\"", "Rename range \"%1\""}
+            << QString();
         QTest::newRow("group") << QVector<int>{0, 1}
                                << QStringList{"Add group below \"Color group 2\"",
                                               "Rename group \"Color group 2\"",
                                               "Recolor group \"Color group 2\"",
-                                              "Remove group \"Color group 2\""};
+                                              "Remove group \"Color group 2\""}
+                               << QString();
+        // A "&" of a name is doubled in the entries, so it is shown and is no shortcut.
+        QTest::newRow("range with ampersand")
+            << QVector<int>{0} << QStringList{"Add range below \"a&&b\"", "Rename range \"a&&b\""}
+            << QString("a&b");
+        QTest::newRow("group with ampersands")
+            << QVector<int>{0, 1}
+            << QStringList{"Add group below \"Tom && Jerry&&&&\"",
+                           "Rename group \"Tom && Jerry&&&&\"",
+                           "Recolor group \"Tom && Jerry&&&&\"",
+                           "Remove group \"Tom && Jerry&&&&\""}
+            << QString("Tom & Jerry&&");
     }
     void contextMenuEntries() {
         QFETCH(QVector<int>, path);
         QFETCH(QStringList, entries);
+        QFETCH(QString, rename);
         WindowScene scene;
         const QModelIndex index = scene.at(std::vector<int>(path.begin(), path.end()));
+        if (!rename.isEmpty()) {
+            QVERIFY(scene.treeModel->setData(index, rename));
+            QCOMPARE(index.data(Qt::DisplayRole).toString(), rename);
+        }
         scene.tree()->scrollTo(index);
         for (QString& entry : entries) {
             if (entry.contains("%1")) entry = entry.arg(index.data(Qt::EditRole).toString());
@@ -292,6 +312,7 @@ private slots:
             [&](QMenu* menu) { shown = rangeManipulationTest::actionTexts(menu); });
         emit scene.tree()->customContextMenuRequested(scene.tree()->visualRect(index).center());
         QCOMPARE(shown, entries);
+        for (const QString& text : shown) QVERIFY(QKeySequence::mnemonic(text).isEmpty());
         // Outside any row there is no menu.
         bool opened = false;
         auto wait = rangeManipulationTest::whenMenuAppears([&](QMenu*) { opened = true; });

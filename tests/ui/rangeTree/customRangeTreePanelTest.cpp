@@ -16,6 +16,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
 #include "ui/rangeTree/rangeTreeTestSupport.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeTree/customRangeTreeHistoryTableView.h"
@@ -32,6 +33,24 @@ namespace {
 const char* playerXml() {
     return R"(<CorvaneTree version="2.0"><range name="Player 1 opening range" text="AA,KK,QQ,AKs" usesColor="false" exclusive="false"><range name="Color group 1" text="AA" usesColor="true" colorFrom="1,2,3" colorTo="4,5,6" exclusive="true"/></range></CorvaneTree>)";
 }
+
+// Answers every file dialog with one path and keeps what was asked; restores the dialogs at the
+// end.
+struct FileAnswers {
+    explicit FileAnswers(QString path) : answer(std::move(path)) {
+        ui::dialogHelper::setFileDialogAnswer(
+            [this](const ui::dialogHelper::FileDialogRequest& request) {
+                asked << request;
+                return answer;
+            });
+    }
+    ~FileAnswers() { ui::dialogHelper::setFileDialogAnswer({}); }
+    FileAnswers(const FileAnswers&) = delete;
+    FileAnswers& operator=(const FileAnswers&) = delete;
+
+    QString answer;
+    QList<ui::dialogHelper::FileDialogRequest> asked;
+};
 
 struct Panel {
     Panel() : player(treeFromXml(playerXml())) {
@@ -283,20 +302,24 @@ private slots:
         Panel p;
         QTemporaryDir dir;
         const QString path = dir.filePath("tree.cvt");
-        QString offered;
-        p.panel->SetFileNameQueries(
-            [&](QWidget*, const QString& caption, const QString& start, const QString& filter) {
-                offered = caption + "|" + start + "|" + filter;
-                return path;
-            },
-            [&](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        FileAnswers answers(path);
         p.button("export")->click();
-        QVERIFY(offered.startsWith("Save As|"));
-        QVERIFY(offered.endsWith("/untitled.cvt|Corvane Range Tree Files (*.cvt);;All Files (*)"));
+        QCOMPARE(answers.asked.size(), 1);
+        const ui::dialogHelper::FileDialogRequest exportRequest = answers.asked.takeFirst();
+        QVERIFY(exportRequest.save);
+        QCOMPARE(exportRequest.parent, static_cast<QWidget*>(p.panel.get()));
+        QCOMPARE(exportRequest.caption, QString("Save As"));
+        QVERIFY(exportRequest.folder.endsWith("/untitled.cvt"));
+        QCOMPARE(exportRequest.filter, QString("Corvane Range Tree Files (*.cvt);;All Files (*)"));
+        QCOMPARE(exportRequest.defaultSuffix, QString("cvt"));
         QCOMPARE(ui::settingsHelper::lastFolder(), dir.path());
         const std::string exported = dump(p.model->GetTree());
         p.model->DeleteEntry(p.at({1}));
         p.button("import")->click();
+        QCOMPARE(answers.asked.size(), 1);
+        QVERIFY(!answers.asked.front().save);
+        QCOMPARE(answers.asked.front().caption, QString("Open"));
+        QCOMPARE(answers.asked.front().defaultSuffix, QString("cvt"));
         QCOMPARE(dump(p.model->GetTree()), exported);
         QCOMPARE(p.lastMessage(), QString("file %1 imported").arg(path));
     }
@@ -321,8 +344,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
-        p.panel->SetFileNameQueries(nullptr, [&](QWidget*, const QString&, const QString&,
-                                                 const QString&) { return path; });
+        FileAnswers answers(path);
         const std::string before = dump(p.model->GetTree());
         const int snapshots = p.snapshots();
         QString title, shown;
@@ -346,9 +368,7 @@ private slots:
         // A folder where the file should be: nothing can be written there.
         const QString path = dir.filePath("taken");
         QDir(dir.path()).mkdir("taken");
-        p.panel->SetFileNameQueries(
-            [&](QWidget*, const QString&, const QString&, const QString&) { return path; },
-            nullptr);
+        FileAnswers answers(path);
         QString title;
         QTimer::singleShot(0, [&]() {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

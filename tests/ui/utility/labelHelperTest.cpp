@@ -1,3 +1,6 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QKeySequence>
 #include <QMap>
 
 #include "backend/range/element.h"
@@ -5,6 +8,7 @@
 #include "support/qtTestMain.h"
 #include "ui/utility/labelHelper.h"
 
+using ui::utility::labelHelper::escapeMnemonic;
 using ui::utility::labelHelper::getHandIndexLabel;
 
 // The matrix labels are checked against the range model's own names of the 169 classes: every
@@ -90,6 +94,39 @@ private slots:
     void indexOutsideTheMatrixIsEmpty() {
         QVERIFY(getHandIndexLabel(-1).isEmpty());
         QVERIFY(getHandIndexLabel(169).isEmpty());
+    }
+
+    // Escaped names give no keyboard shortcut, and Qt's own stripping of mnemonics (the icon text
+    // of an action) gives the name back unchanged.
+    void escapedNamesShowAsThemselves_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("plain") << "Villain"
+                               << "Villain";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("single") << "Villain & <Co>"
+                                << "Villain && <Co>";
+        QTest::newRow("double") << "R&&D"
+                                << "R&&&&D";
+        QTest::newRow("inner") << "a&b"
+                               << "a&&b";
+        QTest::newRow("edges") << "&x&"
+                               << "&&x&&";
+        QTest::newRow("alone") << "&"
+                               << "&&";
+    }
+    void escapedNamesShowAsThemselves() {
+        QFETCH(QString, name);
+        QFETCH(QString, escaped);
+        QCOMPARE(escapeMnemonic(name), escaped);
+        QVERIFY(QKeySequence::mnemonic(escaped).isEmpty());
+        QAction action(escaped, nullptr);
+        QCOMPARE(action.iconText(), name);
+        // Unescaped, a single "&" before a letter would have become a shortcut.
+        if (name == QLatin1String("a&b")) {
+            QCOMPARE(QKeySequence::mnemonic(name), QKeySequence(Qt::ALT | Qt::Key_B));
+        }
     }
 };
 

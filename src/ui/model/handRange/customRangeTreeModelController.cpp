@@ -14,6 +14,7 @@
 #include "backend/serialization/treeHistory.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 
 using backend::serialization::operator<<;
@@ -84,7 +85,7 @@ public:
         QSaveFile backup(folder.filePath(name));
         const QByteArray bytes = stored.toUtf8();
         if (backup.open(QIODevice::WriteOnly) && backup.write(bytes) == bytes.size() &&
-            backup.commit()) {
+            ui::dialogHelper::commitFile(backup)) {
             backupPath = folder.filePath(name);
         }
         QFile builtIn(builtInTreeResource);

@@ -481,7 +481,7 @@ bool HandRangeTreeModel::ExportTree(const QString& path) const {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return ui::dialogHelper::commitFile(file);
 }
 
 // ----- Drag and drop -----

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "globals/globals.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/networkHelper.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -238,7 +239,7 @@ void UpdateModel::onFinishedDownload(QNetworkReply* reply) {
     QString failure = replyFailure(reply);
     if (failure.isEmpty()) {
         writeDownloadChunk(reply);
-        if (downloadFileError.isEmpty() && !downloadFile->commit()) {
+        if (downloadFileError.isEmpty() && !dialogHelper::commitFile(*downloadFile)) {
             downloadFileError = downloadFile->errorString();
         }
         if (!downloadFileError.isEmpty()) {

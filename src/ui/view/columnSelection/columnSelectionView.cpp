@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/labelHelper.h"
 
 namespace ui {
 
@@ -43,7 +44,7 @@ ColumnSelectionView::ColumnSelectionView(int mask, const PlayerNameModel& player
                            [this](bool checked) { emit deadCardsCheckStateChanged(checked); });
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
         playerBoxes[static_cast<size_t>(player)] = makeBox(
-            PLAYERS, playerNameModel.GetPlayerName(player),
+            PLAYERS, utility::labelHelper::escapeMnemonic(playerNameModel.GetPlayerName(player)),
             [this, player](bool checked) { emit playerCheckStateChanged(player, checked); });
     }
     evFePlayersBox = makeBox(EVFE_PLAYERS, tr("EV/FE #players"),
@@ -58,7 +59,7 @@ ColumnSelectionView::ColumnSelectionView(int mask, const PlayerNameModel& player
     connect(this->playerNameModel, &PlayerNameModel::playerNameChanged, this,
             [this](int player, const QString& name) {
                 if (QCheckBox* box = playerBox(player)) {
-                    box->setText(name);
+                    box->setText(utility::labelHelper::escapeMnemonic(name));
                 }
             });
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ui/exception/exceptions.h"
+#include "ui/utility/labelHelper.h"
 
 namespace ui::dock {
 
@@ -138,7 +139,9 @@ bool ContainerWidget::isSectionContentVisible(const SectionContent::RefPtr& sect
 void ContainerWidget::updateSectionContentTabMenus() {
     for (const auto& section : contents_) {
         if (ads::CDockWidget* dock = section->dockWidget()) {
-            dock->toggleViewAction()->setText(section->title());
+            // Titles are player names; a "&" in them is shown, not made a shortcut.
+            dock->toggleViewAction()->setText(
+                utility::labelHelper::escapeMnemonic(section->title()));
         }
     }
 }

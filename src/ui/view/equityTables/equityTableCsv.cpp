@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QVariantMap>
 
+#include "ui/utility/dialogHelper.h"
+
 namespace ui::equityTableCsv {
 
 namespace {
@@ -63,7 +65,7 @@ bool save(const QString& path, const QByteArray& bytes) {
         file.commit();
         return false;
     }
-    return file.commit();
+    return dialogHelper::commitFile(file);
 }
 
 }  // namespace ui::equityTableCsv

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +33,8 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/appendRangeNodeChild.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -49,10 +50,6 @@ namespace ui {
 namespace {
 
 const QUrl kSceneUrl(QStringLiteral("qrc:/resources/qml/EquityMatrixTableView.qml"));
-
-QString defaultSaveFileChooser(QWidget* parent, const QString& caption, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
-}
 
 // The first range node of the subtree in depth-first order, the node itself included.
 backend::range::TreeRangeNode* firstRangeNode(backend::range::TreeNode& node) {
@@ -80,10 +77,6 @@ EquityTableViewController::~EquityTableViewController() {
     delete d;
 }
 
-void EquityTableViewController::SetSaveFileChooser(SaveFileChooser chooser) {
-    d->saveFileChooser = chooser ? std::move(chooser) : SaveFileChooser(defaultSaveFileChooser);
-}
-
 void EquityTableViewController::updateStyle() {
     d->updatePlayerDropdown();
     d->refreshQML();
@@ -92,8 +85,7 @@ void EquityTableViewController::updateStyle() {
 EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     EquityTableViewController* shell, MainModelController& controller, const PlayerNameModel& names,
     CardSelectionTableModel& cards, EquityTableCalculationModel& calculation)
-    : saveFileChooser(defaultSaveFileChooser),
-      owner(shell),
+    : owner(shell),
       mainModelController(controller),
       playerNames(names),
       cardModel(cards),
@@ -440,7 +432,8 @@ void EquityTableViewControllerPrivate::updateStyle() {
 
 void EquityTableViewControllerPrivate::exportCurrentTable() {
     const QString caption = tr("Save Equity Table");
-    const QString path = saveFileChooser(owner, caption, tr("CSV Spreadsheet (*.csv)"));
+    const QString path = dialogHelper::getSaveFileName(
+        owner, caption, QString(), tr("CSV Spreadsheet (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty()) {
         return;
     }
@@ -482,11 +475,12 @@ QString EquityTableViewControllerPrivate::destinationWord() const {
 QMenu* EquityTableViewControllerPrivate::createCopyRangeMenu() {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QStringLiteral("useRangeMenu"));
-    auto* insert =
-        new StyledAction(QStringLiteral(":/resources/curvedDownArrow.svg"),
-                         tr("Insert (filtered) hands as new group under %2 %3")
-                             .arg(playerNames.GetPlayerName(chosenPlayer), destinationWord()),
-                         menu);
+    auto* insert = new StyledAction(
+        QStringLiteral(":/resources/curvedDownArrow.svg"),
+        tr("Insert (filtered) hands as new group under %2 %3")
+            .arg(utility::labelHelper::escapeMnemonic(playerNames.GetPlayerName(chosenPlayer)),
+                 utility::labelHelper::escapeMnemonic(destinationWord())),
+        menu);
     insert->setObjectName(QStringLiteral("insertFilteredHands"));
     auto* copy =
         new StyledAction(QStringLiteral(":/resources/upload.svg"), tr("Copy to clipboard"), menu);

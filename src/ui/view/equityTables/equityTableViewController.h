@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 namespace ui {
 
@@ -22,10 +21,6 @@ class EquityTableViewController : public QWidget {
     Q_OBJECT
 
 public:
-    // Asks for the file to export to (parent, caption, filter); an empty answer ends the export.
-    using SaveFileChooser =
-        std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
-
     EquityTableViewController(MainModelController& mainModelController,
                               const PlayerNameModel& playerNames,
                               CardSelectionTableModel& cardModel,
@@ -33,9 +28,6 @@ public:
                               QWidget* parent = nullptr);
     // Aborts the calculation.
     ~EquityTableViewController() override;
-
-    // Replaces the save dialog of the export (tests); an empty chooser restores the dialog.
-    void SetSaveFileChooser(SaveFileChooser chooser);
 
 public slots:
     // Refills the player drop-down (theme icons) and reloads the table scene.

@@ -59,8 +59,6 @@ public:
     // The two entries of the "Use range" menu, in a menu of the shell (caller owns it).
     QMenu* createCopyRangeMenu();
 
-    EquityTableViewController::SaveFileChooser saveFileChooser;
-
 private slots:
     void toggleCalculation();
     void exportCurrentTable();

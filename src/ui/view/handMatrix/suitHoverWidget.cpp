@@ -131,7 +131,7 @@ void SuitHoverWidget::UpdateView(const QRect& /*activeDesktopRect*/) {
     if (style_ != Simple) {
         const backend::range::TreeRangeNode* node = model_->GetRangeNode();
         if (node != nullptr) {
-            const QString name = QString::fromStdString(node->GetName());
+            const QString name = QString::fromStdString(node->GetName()).toHtmlEscaped();
             title_->setText(QStringLiteral("<b>") + name +
                             (style_ == Group ? tr(": weighted/discounted combinations")
                                              : tr(": equities for weighted/discounted suits")) +

@@ -29,6 +29,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/statsModel.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
@@ -644,7 +645,9 @@ void HandRangeManipulationViewControllerPrivate::showTreeContextMenu(const QPoin
     if (!index.isValid()) return;
     const bool isGroup = index.parent().isValid();
     const QString kind = isGroup ? tr("group") : tr("range");
-    const QString name = index.data(Qt::DisplayRole).toString();
+    // The name goes into the entries' texts, where a single "&" would mark a shortcut.
+    const QString name =
+        utility::labelHelper::escapeMnemonic(index.data(Qt::DisplayRole).toString());
     const QPersistentModelIndex clicked(index);
 
     QMenu menu;

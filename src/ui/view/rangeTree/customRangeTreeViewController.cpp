@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -21,9 +20,9 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
 #include "ui/view/rangeTree/noteDialog.h"
-#include "ui/view/rangeDelegates/handRangeDelegates.h"
 
 namespace ui {
 
@@ -396,15 +395,16 @@ public:
         return last.isEmpty() ? QDir::currentPath() : last;
     }
 
+    static constexpr const char* kSuffix = "cvt";
+
     static QString filter() {
         return trPanel("%1 Files (*.%2);;All Files (*)").arg(trPanel("Corvane Range Tree"), "cvt");
     }
 
     void exportTree() {
         const QString start = startFolder() + QStringLiteral("/untitled.cvt");
-        const QString path =
-            saveQuery ? saveQuery(q, trPanel("Save As"), start, filter())
-                      : QFileDialog::getSaveFileName(q, trPanel("Save As"), start, filter());
+        const QString path = dialogHelper::getSaveFileName(q, trPanel("Save As"), start, filter(),
+                                                           QLatin1String(kSuffix));
         if (path.isNull()) return;
         if (!model->ExportTree(path)) {
             QMessageBox::warning(q, trPanel("Export error"),
@@ -417,9 +417,8 @@ public:
 
     void importTree() {
         const QString start = startFolder() + QStringLiteral("/untitled.cvt");
-        const QString path =
-            openQuery ? openQuery(q, trPanel("Open"), start, filter())
-                      : QFileDialog::getOpenFileName(q, trPanel("Open"), start, filter());
+        const QString path = dialogHelper::getOpenFileName(q, trPanel("Open"), start, filter(),
+                                                           QLatin1String(kSuffix));
         if (path.isNull()) return;
         const auto error = model->ImportTreeFromFile(path);
         if (!error) {
@@ -442,8 +441,6 @@ public:
     std::map<QString, QPushButton*> buttons;
     std::map<const TreeHistorySnapshot*, std::vector<int>> mementos;
     const TreeHistorySnapshot* currentSnapshot = nullptr;
-    CustomRangeTreeViewController::FileNameQuery saveQuery;
-    CustomRangeTreeViewController::FileNameQuery openQuery;
 };
 
 CustomRangeTreeViewController::CustomRangeTreeViewController(
@@ -482,11 +479,6 @@ HandRangeTreeView* CustomRangeTreeViewController::GetView() const {
 QPushButton* CustomRangeTreeViewController::GetButton(const QString& text) const {
     const auto found = d->buttons.find(text);
     return found == d->buttons.end() ? nullptr : found->second;
-}
-
-void CustomRangeTreeViewController::SetFileNameQueries(FileNameQuery save, FileNameQuery open) {
-    d->saveQuery = std::move(save);
-    d->openQuery = std::move(open);
 }
 
 }  // namespace ui

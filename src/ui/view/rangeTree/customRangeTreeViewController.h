@@ -26,10 +26,6 @@ class HandRangeTreeView;
 class CustomRangeTreeViewController : public QWidget {
     Q_OBJECT
 public:
-    // Asks for a file name: parent, caption, start file, filter. A null result means cancelled.
-    using FileNameQuery =
-        std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
-
     CustomRangeTreeViewController(CustomRangeTreeModelController& controller,
                                   const backend::range::Tree* tree, QWidget* parent = nullptr);
     CustomRangeTreeViewController(CustomRangeTreeModelController& controller,
@@ -40,8 +36,6 @@ public:
     HandRangeTreeView* GetView() const;
     // The button by its text ("store", "use", "create", ...); null for an unknown text.
     QPushButton* GetButton(const QString& text) const;
-    // Replace the file dialogs of export and import (tests); null restores them.
-    void SetFileNameQueries(FileNameQuery save, FileNameQuery open);
 
 signals:
     void rangeNodeActivated(const backend::range::TreeRangeNode* rangeNode,
