@@ -539,6 +539,27 @@ private slots:
         QCOMPARE(scene.recommended->count(), recommendations);
     }
 
+    // A snapshot's entry leaves with its history row: a later snapshot at the same address must
+    // never find a row recorded for another.
+    void removedHistoryRowsTakeTheirEntries() {
+        WindowScene scene;
+        scene.select(scene.at({0, 0}));
+        scene.setRange("AA");
+        scene.button("inverse")->click();
+        const auto* first = scene.main.GetLatestSnapshot();
+        scene.select(scene.at({0, 1}));
+        scene.button("inverse")->click();
+        const auto* second = scene.main.GetLatestSnapshot();
+        QVERIFY(first != second);
+        QVERIFY(scene.window->HasUIState(first));
+        QVERIFY(scene.window->HasUIState(second));
+        ui::MainHistoryTableModel& history = *scene.main.GetMainHistoryTableModel();
+        QCOMPARE(history.GetSnapshot(history.index(1, 0)), first);
+        history.RemoveSnapshots(history.index(1, 0), history.index(1, 0));
+        QVERIFY(!scene.window->HasUIState(first));
+        QVERIFY(scene.window->HasUIState(second));
+    }
+
     // A recorded row whose parent has gone since selects nothing: the walk down the recorded rows
     // must not start again at the top level and make the player's own range the active one.
     void restoringARowWhoseParentHasGone() {

@@ -68,6 +68,7 @@ struct WindowScene {
                          [this](const backend::serialization::MainHistorySnapshot& snapshot) {
                              window->LoadUIState(snapshot);
                          });
+        window->FollowHistory(*main.GetMainHistoryTableModel());
         recommended = std::make_unique<QSignalSpy>(
             window.data(), &ui::HandRangeManipulationViewController::snapshotRecommended);
         if (sized) window->resize(1100, 800);

@@ -407,4 +407,17 @@ bool MainHistorySortFilterTableModel::filterAcceptsColumn(int sourceColumn,
     }
 }
 
+void forgetLeavingSnapshots(
+    const MainHistoryTableModel& history, QObject* context,
+    std::function<void(const backend::serialization::MainHistorySnapshot*)> forget) {
+    QObject::connect(&history, &QAbstractItemModel::rowsAboutToBeRemoved, context,
+                     [&history, forget](const QModelIndex& parent, int first, int last) {
+                         for (int row = first; row <= last; ++row) {
+                             forget(history.GetSnapshot(history.index(row, 0, parent)));
+                         }
+                     });
+    QObject::connect(&history, &QAbstractItemModel::modelAboutToBeReset, context,
+                     [forget]() { forget(nullptr); });
+}
+
 }  // namespace ui

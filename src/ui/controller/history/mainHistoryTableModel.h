@@ -10,6 +10,7 @@
 #include <QMetaType>
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -172,6 +173,14 @@ private:
     NonPlayerColumnVisibility nonPlayerColumnVisibility;
     MainHistoryTableModel* source = nullptr;
 };
+
+// Calls forget with every snapshot whose row is about to leave the history, and with null before
+// the history is reset (every snapshot leaves). A snapshot's address may be taken by a later one
+// once it has gone, so whatever is kept per snapshot address must be dropped here. The
+// connections live as long as context.
+void forgetLeavingSnapshots(
+    const MainHistoryTableModel& history, QObject* context,
+    std::function<void(const backend::serialization::MainHistorySnapshot*)> forget);
 
 }  // namespace ui
 

@@ -136,16 +136,16 @@ void HandRangeWidgetViewControllerPrivate::connectSignals() {
     connect(&mainModelController, &MainModelController::snapshotApplied, this,
             [this](const MainHistorySnapshot& snapshot) { loadUIState(snapshot); });
 
-    // A snapshot's address may be taken by a later one once it has left the history; its entry
-    // leaves with it, so that a later snapshot never finds a node that was recorded for another.
-    MainHistoryTableModel* history = mainModelController.GetMainHistoryTableModel();
-    connect(history, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this, history](const QModelIndex& parent, int first, int last) {
-                for (int row = first; row <= last; ++row) {
-                    uiStates.erase(history->GetSnapshot(history->index(row, 0, parent)));
-                }
-            });
-    connect(history, &QAbstractItemModel::modelAboutToBeReset, this, [this]() { uiStates.clear(); });
+    // An entry leaves with its snapshot, so that a later snapshot at the same address never finds
+    // a node that was recorded for another.
+    forgetLeavingSnapshots(*mainModelController.GetMainHistoryTableModel(), this,
+                           [this](const MainHistorySnapshot* snapshot) {
+                               if (snapshot == nullptr) {
+                                   uiStates.clear();
+                               } else {
+                                   uiStates.erase(snapshot);
+                               }
+                           });
 }
 
 void HandRangeWidgetViewControllerPrivate::storeSnapshot() {

@@ -18,6 +18,7 @@
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeNode.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/exception/exceptions.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handMatrix/handMatrixSimpleModel.h"
@@ -727,6 +728,22 @@ void HandRangeManipulationViewController::StoreUIState(
         path.insert(path.begin(), walk.row());
     }
     d->uiStates.emplace(&snapshot, std::move(path));
+}
+
+void HandRangeManipulationViewController::FollowHistory(const MainHistoryTableModel& history) {
+    forgetLeavingSnapshots(history, this,
+                           [this](const backend::serialization::MainHistorySnapshot* snapshot) {
+                               if (snapshot == nullptr) {
+                                   d->uiStates.clear();
+                               } else {
+                                   d->uiStates.erase(snapshot);
+                               }
+                           });
+}
+
+bool HandRangeManipulationViewController::HasUIState(
+    const backend::serialization::MainHistorySnapshot* snapshot) const {
+    return d->uiStates.count(snapshot) != 0;
 }
 
 void HandRangeManipulationViewController::LoadUIState(

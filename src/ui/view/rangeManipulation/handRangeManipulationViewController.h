@@ -20,6 +20,7 @@ class CustomRangeTreeModelController;
 class HandRangeManipulationViewControllerPrivate;
 class HandRangeModelController;
 class HandRangeTreeModel;
+class MainHistoryTableModel;
 
 class HandRangeManipulationViewController : public QMainWindow {
     Q_OBJECT
@@ -37,6 +38,10 @@ public:
     void StoreUIState(const backend::serialization::MainHistorySnapshot& snapshot);
     // Selects the row recorded for the snapshot, which makes it the active range.
     void LoadUIState(const backend::serialization::MainHistorySnapshot& snapshot);
+    // Drops the row recorded for a snapshot when the history lets the snapshot go, so that a
+    // later snapshot at the same address never selects it.
+    void FollowHistory(const MainHistoryTableModel& history);
+    bool HasUIState(const backend::serialization::MainHistorySnapshot* snapshot) const;
 
     HandRangeModelController* GetModelController() const;
     void SetOtherGroupsGreyedOut(bool greyedOut);
