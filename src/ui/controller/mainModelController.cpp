@@ -6,6 +6,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelControllerPrivate.h"
 #include "ui/model/handRange/discountingCardsHelper.h"
+#include "ui/utility/settingsHelper.h"
 
 namespace ui {
 
@@ -24,8 +25,17 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     cardsModel =
         std::make_unique<CardSelectionTableModel>(CardSelectionTableModel::DisplayFormat(0));
     equityCalculationModel = std::make_unique<EquityCalculationModel>();
+    equityTableCalculationModel =
+        std::make_unique<EquityTableCalculationModel>(cardsModel.get(), nullptr);
     threadPool = std::make_unique<backend::threading::ThreadPool>(kPoolThreads);
+    equityTableCalculationModel->SetThreadPool(*threadPool);
     applying = false;
+    equityEvolutionCalculationModel =
+        std::make_unique<EquityEvolutionCalculationModel>(cardsModel.get(), threadPool.get());
+    updateModel = std::make_unique<UpdateModel>(settingsHelper::rememberBaseUrl(),
+                                                settingsHelper::rememberBetaMode(),
+                                                settingsHelper::rememberUpdateIntervalInSeconds());
+    updateModel->Start();
     buildPlayers();
 
     connect(mainHistoryTableModel.get(), &MainHistoryTableModel::snapshotChanged, this,
@@ -40,6 +50,8 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // A Monte Carlo job runs until it is told to stop; no view may be left to stop it, so every
     // calculation model stops its job before the pool joins its threads.
     equityCalculationModel->AbortCalculation();
+    equityTableCalculationModel->AbortCalculation();
+    equityEvolutionCalculationModel->StopCalculation();
 }
 
 void MainModelControllerPrivate::buildPlayers() {
@@ -275,6 +287,16 @@ CardSelectionTableModel* MainModelController::GetCardsModel() {
 }
 EquityCalculationModel* MainModelController::GetEquityCalculationModel() {
     return d->equityCalculationModel.get();
+}
+EquityEvolutionCalculationModel* MainModelController::GetEquityEvolutionCalculationModel() {
+    return d->equityEvolutionCalculationModel.get();
+}
+UpdateModel* MainModelController::GetUpdateModel() {
+    return d->updateModel.get();
+}
+
+EquityTableCalculationModel* MainModelController::GetEquityTableCalculationModel() {
+    return d->equityTableCalculationModel.get();
 }
 
 const MainHistorySnapshot* MainModelController::StoreHandRangeState(

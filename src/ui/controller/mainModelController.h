@@ -29,11 +29,14 @@ namespace ui {
 class CardSelectionTableModel;
 class CustomRangeTreeModelController;
 class EquityCalculationModel;
+class EquityTableCalculationModel;
+class EquityEvolutionCalculationModel;
 class HandRangeModelController;
 class HandRangeTreeModel;
 class MainHistoryTableModel;
 class MainModelControllerPrivate;
 class PlayerNameModel;
+class UpdateModel;
 
 class MainModelController : public QObject {
     Q_OBJECT
@@ -62,6 +65,10 @@ public:
     CustomRangeTreeModelController* GetCustomRangeTreeModelController();
     CardSelectionTableModel* GetCardsModel();
     EquityCalculationModel* GetEquityCalculationModel();
+    EquityTableCalculationModel* GetEquityTableCalculationModel();
+    EquityEvolutionCalculationModel* GetEquityEvolutionCalculationModel();
+    // Checks for a newer version from construction on (started at once).
+    UpdateModel* GetUpdateModel();
 
     // Stores return the pushed snapshot, or null when nothing was stored. Range, card and name
     // stores store nothing while a snapshot is being applied; EV/FE and scenario stores always do.

@@ -12,15 +12,19 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
+#include "ui/model/equityTables/equityTableCalculationModel.h"
+#include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/model/update/UpdateModel.h"
 
 namespace ui {
 
-// The members are declared in the order they are built; they go in reverse, so the worker pool
-// is joined before any calculation model that posts to it is destroyed.
+// The members go in the reverse order of their declaration, so the worker pool (declared after
+// every calculation model, although built right after the equity model) is joined before any
+// calculation model that posts to it is destroyed.
 class MainModelControllerPrivate : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +66,10 @@ public:
     std::unique_ptr<CustomRangeTreeModelController> customRangeTreeModelController;
     std::unique_ptr<CardSelectionTableModel> cardsModel;
     std::unique_ptr<EquityCalculationModel> equityCalculationModel;
+    // The calculation models are declared before the pool, so that the pool joins first.
+    std::unique_ptr<EquityTableCalculationModel> equityTableCalculationModel;
+    std::unique_ptr<EquityEvolutionCalculationModel> equityEvolutionCalculationModel;
+    std::unique_ptr<UpdateModel> updateModel;
     std::unique_ptr<backend::threading::ThreadPool> threadPool;
     bool applying = false;
     boost::container::stable_vector<backend::range::Tree> playerTrees;

@@ -233,22 +233,48 @@ private slots:
         }
     }
 
-    void cellsAndMasksOutsideTheGridAreRefused_data() {
+    void cellsOutsideTheGridAreRefused_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("suits");
         QTest::newRow("row 13") << 13 << 0 << 1;
         QTest::newRow("negative column") << 0 << -1 << 1;
-        QTest::newRow("empty mask") << 0 << 0 << 0;
-        QTest::newRow("mask above sixteen bits") << 0 << 0 << 0x10000;
+        QTest::newRow("row 13, empty mask") << 13 << 0 << 0;
     }
-    void cellsAndMasksOutsideTheGridAreRefused() {
+    void cellsOutsideTheGridAreRefused() {
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(int, suits);
         const ui::EquityMatrixModel model;
         QVERIFY_EXCEPTION_THROWN(model.GetWinCombinations(row, column, suits), ui::LogicError);
         QVERIFY_EXCEPTION_THROWN(model.GetFilterCombinations(row, column, suits), ui::LogicError);
+    }
+
+    // A suit mask without any of the sixteen combination bits names no slot: every table reads 0
+    // there, even in a cell whose every slot holds a weighted combination that is filtered out.
+    void anEmptySuitMaskReadsZero() {
+        std::vector<std::pair<int, double>> hands;
+        for (int index = 0; index < kHands; ++index) {
+            const Place place = placeOf(index);
+            if (place.row == 1 && place.column == 0) hands.emplace_back(index, 0.25);  // AKo
+        }
+        QCOMPARE(hands.size(), std::size_t(12));
+        ui::EquityMatrixModel model;
+        model.SetEquityBestOfFilter(50, 100, 0, 100);
+        model.SetCombinations(tableOf(hands));
+        QCOMPARE(model.GetFilterCombinations(1, 0), 1.0);
+        QCOMPARE(model.GetOutCombinations(1, 0), 12.0);
+        for (const int mask : {0, 0x10000, 0x30000}) {
+            QCOMPARE(model.GetWinCombinations(1, 0, mask), 0.0);
+            QCOMPARE(model.GetSplitCombinations(1, 0, mask), 0.0);
+            QCOMPARE(model.GetSampleCombinations(1, 0, mask), 0.0);
+            QCOMPARE(model.GetOutCombinations(1, 0, mask), 0.0);
+            QCOMPARE(model.GetFilterCombinations(1, 0, mask), 0.0);
+        }
+        // Bits above the sixteen are ignored: the highest combination bit still names its slot.
+        const Place first = placeOf(hands.front().first);
+        QCOMPARE(model.GetSampleCombinations(1, 0, first.suits | 0x10000), 1.0);
+        QCOMPARE(model.GetFilterCombinations(1, 0, first.suits | 0x10000), 1.0);
     }
 };
 

@@ -380,6 +380,22 @@ private slots:
                  qPrintable(scene.line().toolTip()));
     }
 
+    // An edit made elsewhere through the player's controller (the range window, a selector)
+    // shows in the line and its tooltip before control returns to the event loop, and stores
+    // nothing by itself.
+    void editsElsewhereShowAtOnce() {
+        Scene scene;
+        scene.start("AA");
+        const int rows = scene.historyRows();
+        scene.controller.AddHands(rangeOf("KK,AKs"));
+        QCOMPARE(scene.line().text(), scene.controller.GetTextModel()->GetText());
+        QVERIFY(sameWeights(rangeOf(scene.line().text().toStdString()), rangeOf("AA,KK,AKs")));
+        QVERIFY(plain(scene.line().toolTip()).contains("Combinations: 16\n"));
+        scene.controller.RemoveHands(rangeOf("AA"));
+        QVERIFY(plain(scene.line().toolTip()).contains("Combinations: 10\n"));
+        QCOMPARE(scene.historyRows(), rows);
+    }
+
     void pickingAGroupShowsItWithoutHistory() {
         Scene scene;
         scene.start("AA,KK,AKs");

@@ -1,7 +1,7 @@
 // Not a test: shows player 1's range widget in a dock-sized host for screenshots, with the range
-// line's tooltip open. Player 1 holds "[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+", player 2 AsKs, the
+// line's tooltip open. Player 1 holds "[75.0]AA,KK[/75.0]QQ,JJ,ATs+,KTs+", player 2 AsKs, the
 // board is AhKd7c. Options: --dark for the dark theme, --group to make player 1's first colour
-// group (AKs,AQs) the active range. Settings and data go to a temporary folder, as in the tests.
+// group (AA,AKs,AQs) the active range. Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
 #include <QDockWidget>
@@ -16,6 +16,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
@@ -27,12 +28,13 @@ int main(int argc, char** argv) {
     const QStringList arguments = QApplication::arguments();
     const bool dark = arguments.contains(QStringLiteral("--dark"));
     const bool group = arguments.contains(QStringLiteral("--group"));
-    ui::styleHelper::applyStylesheet(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    ui::settingsHelper::memorizeDarkMode(dark);
+    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
     ui::MainModelController main;
     ui::HandRangeModelController& first = **main.HandRangeModelControllerBegin();
     ui::HandRangeModelController& second = **(main.HandRangeModelControllerBegin() + 1);
-    first.GetTextModel()->SetText(QStringLiteral("[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+"));
+    first.GetTextModel()->SetText(QStringLiteral("[75.0]AA,KK[/75.0]QQ,JJ,ATs+,KTs+"));
     main.StoreHandRangeState(first);
     second.GetTextModel()->SetText(QStringLiteral("AsKs"));
     main.StoreHandRangeState(second);
@@ -52,21 +54,21 @@ int main(int argc, char** argv) {
     window.resize(760, 560);
     dock->setMinimumWidth(360);
 
+    // The range line is used as the user uses it: its text submitted with Return (which also
+    // gives the line its tooltip).
+    ui::HandRangeLine* line = widget->GetRangeLine();
     if (group) {
         ui::HandRangeTreeModel& tree = *main.GetGlobalPlayerRangeTreeModel(0);
         const QModelIndex groupIndex = tree.index(0, 0, tree.index(0, 0));
         first.SetRangeNode(static_cast<backend::range::TreeRangeNode*>(
             groupIndex.data(Qt::UserRole).value<backend::range::TreeNode*>()));
         tree.SetSelectedModelIndex(groupIndex);
-        first.GetTextModel()->SetText(QStringLiteral("AKs,AQs"));
-    } else {
-        // The tooltip is built on the first change of the range; submitting the line is one.
-        emit widget->GetRangeLine()->returnPressed();
+        static_cast<QLineEdit*>(line)->setText(QStringLiteral("AA,AKs,AQs"));
     }
+    emit line->returnPressed();
     window.show();
 
-    QTimer::singleShot(600, [widget]() {
-        ui::HandRangeLine* line = widget->GetRangeLine();
+    QTimer::singleShot(600, [line]() {
         QToolTip::showText(line->mapToGlobal(QPoint(line->width() / 3, line->height())),
                            line->toolTip(), line);
     });

@@ -2,19 +2,27 @@
 // card removal between players, and undo/redo against an independently kept record of states.
 
 #include <QAbstractItemModelTester>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/evFe/tree.h"
 #include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/range/handRange.h"
+#include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/rangeColorFunctions.h"
@@ -23,12 +31,17 @@
 #include "support/qtTestMain.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
+#include "ui/equity/equityTestSupport.h"
+#include "ui/equityEvolution/evolutionTestSupport.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
+#include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/model/update/UpdateModel.h"
+#include "ui/view/equity/equityEvolutionViewController.h"
 
 using backend::range::HandRange;
 using backend::range::Tree;
@@ -96,6 +109,22 @@ unsigned long long cardMask(const std::string& text) {
                          backend::intensiveCalculations::rankOfLetter(text[i]));
     return mask;
 }
+
+// The engine input list a range gives.
+std::vector<backend::intensiveCalculations::WeightedHand<double>> handsOf(const HandRange& range) {
+    return backend::range::HandRangeWeightedStringsAccessor(range).GetWeighedHands();
+}
+
+// Counts the internal result signals a model's jobs emit (on pool threads), so that a test knows
+// a result is on its way to the GUI thread before it lets the next job finish.
+struct EmittedCounter {
+    std::atomic<int> count{0};
+    bool WaitFor(int expected) {
+        for (int spin = 0; spin < 30000 && count.load() < expected; ++spin)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return count.load() >= expected;
+    }
+};
 
 // As the application starts: names and ranges stored, merged into one row.
 void startState(MainModelController& main) {
@@ -423,6 +452,139 @@ private slots:
                      backend::range::HandRangeStringAccessor(rangeOf("QQ+")).GetUserString()));
     }
 
+    void bothNewMembersExistForTheControllersLife() {
+        MainModelController main;
+        ui::EquityEvolutionCalculationModel* evolution = main.GetEquityEvolutionCalculationModel();
+        ui::UpdateModel* update = main.GetUpdateModel();
+        QVERIFY(evolution != nullptr);
+        QVERIFY(update != nullptr);
+        QVERIFY(!evolution->IsCalculationRunning());
+        QCOMPARE(evolution->GetJobID(), 0);
+        // Started at construction: a started model has a status text, a fresh one none.
+        QVERIFY(!update->GetStatusMessage().isEmpty());
+        startState(main);
+        main.Undo();
+        QCOMPARE(main.GetEquityEvolutionCalculationModel(), evolution);
+        QCOMPARE(main.GetUpdateModel(), update);
+    }
+
+    // The evolution view takes the players' ranges from the controller at each start. A range
+    // edit on player 3 reaches the next job as entry 3 of a ten-player map; an undo while that job
+    // runs leaves the next job the snapshot's ranges, and the old job's result, arriving after the
+    // new start, is dropped.
+    void evolutionJobsTakeTheControllersCurrentRanges() {
+        MainModelController main;
+        evolutionTest::GatedEngine gate;
+        auto* evolution = main.GetEquityEvolutionCalculationModel();
+        evolution->SetEngine(gate.engine());
+        EmittedCounter emitted;
+        connect(
+            evolution, &ui::EquityEvolutionCalculationModel::calculationFinishedInternally, this,
+            [&emitted] { ++emitted.count; }, Qt::DirectConnection);
+        QSignalSpy published(evolution, &ui::EquityEvolutionCalculationModel::calculationFinished);
+        ui::EquityEvolutionViewController view(main.GetPlayerNameModel(), evolution,
+                                               main.GetCardsModel(), &main, nullptr);
+        auto* button = view.findChild<QPushButton*>(QStringLiteral("evaluateButton"));
+        auto* players = view.findChild<QListWidget*>(QStringLiteral("playerList"));
+        players->item(3)->setCheckState(Qt::Checked);  // players 0, 1 and 3 ticked
+
+        main.GetCardsModel()->SetBoardCards(QStringLiteral("Ah7c2d"));
+        main.StoreCardsState();
+        const char* texts[kPlayers] = {"AA", "KK", "QQ", "JJ", "TT", "99", "88", "77", "66", "55"};
+        for (int player = 0; player < kPlayers; ++player)
+            controllerOf(main, player).ReplaceHands(rangeOf(texts[player]));
+        main.StoreHandRangeState();
+        controllerOf(main, 3).ReplaceHands(rangeOf("AKs,QQ+"));
+        main.StoreHandRangeState(controllerOf(main, 3));
+
+        gate.SetScript(0, {{}, {}, evolutionTest::markedResult(1)});
+        gate.SetScript(1, {{}, {}, evolutionTest::markedResult(2)});
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(gate.WaitForCalls(1));
+        const auto first = gate.GetCall(0);
+        QCOMPARE(first.input.size(), std::size_t{kPlayers});
+        for (int player = 0; player < kPlayers; ++player) {
+            const bool ticked = player == 0 || player == 1 || player == 3;
+            const auto expected =
+                ticked ? handsOf(main.GetGlobalPlayerRange(player)->GetRange())
+                       : std::vector<backend::intensiveCalculations::WeightedHand<double>>{};
+            QVERIFY2(first.input[player] == expected, qPrintable(QString::number(player)));
+        }
+        QVERIFY(first.input[3] == handsOf(rangeOf("AKs,QQ+")));
+        QCOMPARE(first.board, std::string("Ah7c2d"));
+
+        // Undo while job 1 runs: the trees it was started from are replaced.
+        main.Undo();
+        QVERIFY(handsOf(main.GetGlobalPlayerRange(3)->GetRange()) == handsOf(rangeOf("JJ")));
+        QVERIFY(evolution->IsCalculationRunning());
+        QTest::mouseClick(button, Qt::LeftButton);  // finish
+        QTest::mouseClick(button, Qt::LeftButton);  // start again
+        QVERIFY(gate.WaitForCalls(2));
+        QCOMPARE(evolution->GetJobID(), 2);
+        const auto second = gate.GetCall(1);
+        QVERIFY(second.input[3] == handsOf(rangeOf("JJ")));
+        QVERIFY(second.input[0] == handsOf(rangeOf("AA")));
+
+        gate.Release(0);
+        QVERIFY(emitted.WaitFor(1));  // job 1's result is queued before job 2's
+        gate.Release(1);
+        QTRY_COMPARE(published.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(published.count(), 1);
+        const auto result =
+            published.at(0).at(0).value<backend::intensiveCalculations::EquityEvolutionResult>();
+        QCOMPARE(result[0][0].total, 2.0);
+        QVERIFY(!evolution->IsCalculationRunning());
+    }
+
+    // An undo while an equity job runs hands the equity model the snapshot's ranges; the job
+    // started afterwards publishes with them, the superseded one publishes nothing.
+    void undoDuringAnEquityJob() {
+        MainModelController main;
+        equityTest::GatedEngine gate;
+        auto* equity = main.GetEquityCalculationModel();
+        equity->SetEngine(gate.engine());
+        EmittedCounter emitted;
+        connect(
+            equity, &ui::EquityCalculationModel::equityCalculationFinishedInternal, this,
+            [&emitted] { ++emitted.count; }, Qt::DirectConnection);
+        QSignalSpy published(equity, &ui::EquityCalculationModel::equityCalculationFinished);
+        controllerOf(main, 0).ReplaceHands(rangeOf("AA"));
+        controllerOf(main, 3).ReplaceHands(rangeOf("KK"));
+        main.StoreHandRangeState();
+        controllerOf(main, 3).ReplaceHands(rangeOf("22"));
+        main.StoreHandRangeState(controllerOf(main, 3));
+
+        std::map<int, bool> ticked;
+        for (int player = 0; player < kPlayers; ++player)
+            ticked[player] = player == 0 || player == 3;
+        equity->SetTickedRanges(ticked);  // as the view ticks: all ten keys
+        gate.SetScript(0, {{}, {}, equityTest::makeResult(10, {{1, 0}, {0, 0}, {0, 0}, {9, 0}})});
+        gate.SetScript(1, {{}, {}, equityTest::makeResult(10, {{4, 0}, {0, 0}, {0, 0}, {6, 0}})});
+        equity->StartEquityCalculations(ui::EquityCalculationModel::MonteCarlo);
+        QVERIFY(gate.WaitForCalls(1));
+        QVERIFY(gate.GetCall(0).input[3] == handsOf(rangeOf("22")));
+
+        main.Undo();
+        const HandRange* restored = &main.GetGlobalPlayerRange(3)->GetRange();
+        QCOMPARE(equity->GetPlayerRanges().at(3), restored);
+        QVERIFY(handsOf(*restored) == handsOf(rangeOf("KK")));
+        equity->StartEquityCalculations(ui::EquityCalculationModel::MonteCarlo);
+        QVERIFY(gate.WaitForCalls(2));
+        QVERIFY(gate.GetCall(1).input[3] == handsOf(rangeOf("KK")));
+
+        gate.Release(0);
+        QVERIFY(emitted.WaitFor(1));
+        gate.Release(1);
+        QTRY_COMPARE(published.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(published.count(), 1);
+        const auto data =
+            published.at(0).at(0).value<ui::EquityCalculationModel::PlayerToDataMap>();
+        QCOMPARE(data.at(3).range, restored);
+        QCOMPARE(data.at(3).equity, 0.6);
+    }
+
     void replaceAndInsertStoreNothing() {
         MainModelController main;
         Tree tree;
@@ -443,15 +605,78 @@ private slots:
         QCOMPARE(main.GetMainHistoryTableModel()->rowCount(), 0);
     }
 
-    void destroyingDuringAMonteCarloJobReturns() {
+    // Monte Carlo jobs of both calculation models run until told to stop; destroying the
+    // controller stops them and returns.
+    void destroyingDuringMonteCarloJobsReturns() {
         auto main = std::make_unique<MainModelController>();
         controllerOf(*main, 0).ReplaceHands(rangeOf("AA,KK,QQ"));
         controllerOf(*main, 1).ReplaceHands(rangeOf("AKs,AQs,JTs"));
+        main->GetCardsModel()->SetBoardCards(QStringLiteral("Ah7c2d"));
         auto* equity = main->GetEquityCalculationModel();
         equity->SetTickedRanges({{0, true}, {1, true}});
         equity->StartEquityCalculations(ui::EquityCalculationModel::MonteCarlo);
         QVERIFY(equity->GetJobID() > 0);
-        main.reset();  // must not wait for ever on the running job
+        auto* evolution = main->GetEquityEvolutionCalculationModel();
+        QSignalSpy interim(evolution, &ui::EquityEvolutionCalculationModel::interimResultYielded);
+        evolution->StartCalculations({{0, &main->GetGlobalPlayerRange(0)->GetRange()},
+                                      {1, &main->GetGlobalPlayerRange(1)->GetRange()}},
+                                     ui::EquityEvolutionCalculationModel::MonteCarlo);
+        QVERIFY(evolution->IsCalculationRunning());
+        QVERIFY(interim.wait(30000));  // the sampling really runs
+        main.reset();                  // must not wait for ever on the running jobs
+    }
+
+    // The pool's threads are joined before any calculation model goes: a job that returns only
+    // some time after its stop has returned before either model's destruction.
+    void thePoolIsJoinedBeforeTheModelsGo() {
+        struct Order {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool started = false;
+            bool modelGone = false;
+            int sequence = 0;
+            int jobReturned = -1;
+            int firstModelGone = -1;
+        };
+        auto order = std::make_shared<Order>();
+        auto main = std::make_unique<MainModelController>();
+        auto* evolution = main->GetEquityEvolutionCalculationModel();
+        evolution->SetEngine([order](const backend::intensiveCalculations::WeightedRanges&,
+                                     const std::string&, const std::string&, int, int,
+                                     std::atomic<bool>& abort,
+                                     const ui::EquityEvolutionCalculationModel::InterimCallback&) {
+            std::unique_lock<std::mutex> lock(order->mutex);
+            order->started = true;
+            order->changed.notify_all();
+            // Nothing notifies on the stop flag: look at it every millisecond.
+            for (int look = 0; look < 30000 && !abort.load(); ++look)
+                order->changed.wait_for(lock, std::chrono::milliseconds(1));
+            // Lingers after the stop; a model destroyed meanwhile would end the wait at once.
+            order->changed.wait_for(lock, std::chrono::milliseconds(300),
+                                    [&] { return order->modelGone; });
+            order->jobReturned = ++order->sequence;
+            return ui::EquityEvolutionCalculationModel::Result{};
+        });
+        const auto noteGone = [order] {
+            std::lock_guard<std::mutex> lock(order->mutex);
+            if (order->firstModelGone < 0) order->firstModelGone = ++order->sequence;
+            order->modelGone = true;
+            order->changed.notify_all();
+        };
+        connect(evolution, &QObject::destroyed, this, noteGone, Qt::DirectConnection);
+        connect(main->GetEquityCalculationModel(), &QObject::destroyed, this, noteGone,
+                Qt::DirectConnection);
+        const HandRange range = rangeOf("AA");
+        evolution->StartCalculations({{0, &range}, {1, &range}},
+                                     ui::EquityEvolutionCalculationModel::MonteCarlo);
+        {
+            std::unique_lock<std::mutex> lock(order->mutex);
+            QVERIFY(order->changed.wait_for(lock, std::chrono::seconds(30),
+                                            [&] { return order->started; }));
+        }
+        main.reset();
+        QVERIFY(order->jobReturned > 0);
+        QVERIFY(order->firstModelGone > order->jobReturned);
     }
 };
 

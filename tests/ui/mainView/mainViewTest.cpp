@@ -98,7 +98,8 @@ private slots:
     void layoutChangesKeepTheViews() {
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
-        const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities")};
+        const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities"),
+                                QStringLiteral("equityTables")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
         auto oldSection = w.section(QStringLiteral("equities"));
@@ -137,17 +138,20 @@ private slots:
             << QList<Expectation>{{R::SameArea, "1", "0"},
                                   {R::SameArea, "9", "0"},
                                   {R::Below, "boardCards", "0"},
-                                  {R::Below, "equities", "boardCards"}}
+                                  {R::Below, "equities", "boardCards"},
+                                  {R::RightOf, "equityTables", "0"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
-                           QStringLiteral("equities")};
+                           QStringLiteral("equities"), QStringLiteral("equityTables")};
         const QList<Expectation> twoPlayers{
             {R::Below, "1", "0"},          {R::SameArea, "2", "1"},
             {R::SameArea, "9", "1"},       {R::Below, "boardCards", "1"},
-            {R::RightOf, "equities", "0"}, {R::RightOf, "equities", "boardCards"}};
+            {R::RightOf, "equities", "0"}, {R::RightOf, "equities", "boardCards"},
+            {R::SameArea, "equityTables", "equities"}};
+        // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),
-                                            QStringLiteral("equities")};
+                                            QStringLiteral("equityTables")};
         QTest::newRow("2: two players with equity") << 2 << twoPlayers << twoPlayersInFront;
         QTest::newRow("3: two players") << 3 << twoPlayers << twoPlayersInFront;
     }
@@ -199,7 +203,8 @@ private slots:
             QVERIFY2(visible, qPrintable(section->uniqueName()));
         }
         features.sort();
-        QCOMPARE(features, (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities")}));
+        QCOMPARE(features, (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
+                                        QStringLiteral("equityTables")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);

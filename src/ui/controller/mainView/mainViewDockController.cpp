@@ -17,6 +17,7 @@
 #include "ui/view/cards/cardWidgetViewController.h"
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/equity/equityCalculationView.h"
+#include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
@@ -47,6 +48,12 @@ QWidget* createEquityView(MainViewDockControllerPrivate& d) {
     return d.equityView;
 }
 
+QWidget* createEquityTablesView(MainViewDockControllerPrivate& d) {
+    return new EquityTableViewController(*d.controller, *d.controller->GetPlayerNameModel(),
+                                         *d.controller->GetCardsModel(),
+                                         *d.controller->GetEquityTableCalculationModel(), d.window);
+}
+
 // The player section's unique name as a player index; -1 for a feature section.
 int playerOf(const dock::SectionContent& section) {
     bool ok = false;
@@ -69,6 +76,7 @@ MainViewDockControllerPrivate::featureTable() {
          {{Place::BelowSection, "boardCards"},
           {Place::BelowAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},
+        {"equityTables", QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Tables"), &createEquityTablesView, {{Place::TabOfAnchor, nullptr}, {Place::TabOfAnchor, nullptr}, {Place::TabOfAnchor, nullptr}}},
     };
     return table;
 }

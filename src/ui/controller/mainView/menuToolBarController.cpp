@@ -14,10 +14,12 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/controller/mainView/sectionContentVisibilityAction.h"
+#include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/model/update/UpdateModel.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/about/AboutDialog.h"
+#include "ui/view/history/historyViewController.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/options/OptionsDialog.h"
 #include "ui/view/styledWidgets/styledAction.h"
@@ -133,6 +135,11 @@ void MenuToolBarControllerPrivate::createMenuBar() {
     menuRedo->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Y));
     connect(menuRedo, &QAction::triggered, this, &MenuToolBarControllerPrivate::redo);
     editMenu->addAction(menuRedo);
+    QAction* history = new QAction(tr("Show history"), window);
+    history->setObjectName(QStringLiteral("showHistoryAction"));
+    history->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_I));
+    connect(history, &QAction::triggered, this, &MenuToolBarControllerPrivate::showHistory);
+    editMenu->addAction(history);
     editMenu->addSeparator();
     deselectWithLeft = new QAction(tr("Deselect items with left mouse button"), window);
     deselectWithLeft->setObjectName(QStringLiteral("deselectWithLeftAction"));
@@ -191,6 +198,11 @@ void MenuToolBarControllerPrivate::createToolBar() {
     toolBarRedo->setObjectName(QStringLiteral("toolBarRedoAction"));
     connect(toolBarRedo, &QAction::triggered, this, &MenuToolBarControllerPrivate::redo);
     toolBar->addAction(toolBarRedo);
+    auto* history =
+        new StyledAction(QStringLiteral(":/resources/book.svg"), tr("Show history"), window);
+    history->setObjectName(QStringLiteral("toolBarHistoryAction"));
+    connect(history, &QAction::triggered, this, &MenuToolBarControllerPrivate::showHistory);
+    toolBar->addAction(history);
     toolBar->addSeparator();
 
     playerButtonMenu = new QMenu(tr("Show global player widget"), window);
@@ -394,6 +406,17 @@ void MenuToolBarControllerPrivate::undo() {
 
 void MenuToolBarControllerPrivate::redo() {
     controller->Redo();
+}
+
+void MenuToolBarControllerPrivate::showHistory() {
+    if (historyWindow.isNull()) {
+        historyWindow = new HistoryViewController(
+            *controller->GetMainHistoryTableModel(),
+            *controller->GetCustomRangeTreeModelController()->GetCustomRangeTreeHistoryModel(),
+            *names, window);
+    }
+    historyWindow->show();
+    historyWindow->raise();
 }
 
 void MenuToolBarControllerPrivate::closeAction() {

@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace ui {
 
+class HistoryViewController;
 class MainModelController;
 class PlayerNameModel;
 class SectionContentVisibilityAction;
@@ -48,6 +49,7 @@ public slots:
 private slots:
     void undo();
     void redo();
+    void showHistory();
     void closeAction();
     void openAboutDialog();
     void openUpdateDialog();
@@ -92,6 +94,8 @@ public:
     StyledAction* toolBarUpdate = nullptr;
     QAction* deselectWithLeft = nullptr;
     QAction* deselectWithRight = nullptr;
+    // The history window: created on first use, gone once the user closed it.
+    QPointer<HistoryViewController> historyWindow;
 };
 
 }  // namespace ui

@@ -55,6 +55,21 @@ public:
         return true;
     }
 
+    // For models without a precondition: stops the previous job and always renews the ticket (the
+    // job number moves on and a fresh flag exists), then posts the job only when there is a pool.
+    // Returns whether a job was posted.
+    template <class MakeJob>
+    bool StartAlwaysRenewing(backend::threading::ThreadPool* pool, MakeJob&& makeJob) {
+        Stop();
+        const Ticket ticket = Renew();
+        if (pool == nullptr) {
+            return false;
+        }
+        pool->RegisterStopFlag(ticket.abortFlag);
+        pool->Post(makeJob(ticket));
+        return true;
+    }
+
     // A result of that job may be published: it is the latest job and it was not stopped.
     bool Accepts(int resultJobID) const {
         return resultJobID == jobID && abortFlag && !abortFlag->load();

@@ -223,12 +223,16 @@ int EquityMatrixModel::checkedCell(int row, int column) {
     return row * 13 + column;
 }
 
-int EquityMatrixModel::checkedSlot(int suits) {
+int EquityMatrixModel::slotOf(int suits) {
     const unsigned mask = static_cast<unsigned>(suits) & 0xFFFFu;
-    if (mask == 0) {
-        CORVANE_THROW(LogicError, "Equity matrix asked for an empty suit mask");
-    }
-    return 31 - __builtin_clz(mask);
+    return mask == 0 ? -1 : 31 - __builtin_clz(mask);
+}
+
+double EquityMatrixModel::slotValue(const Table& table, int row, int column, int suits) {
+    const int cell = checkedCell(row, column);
+    const int slot = slotOf(suits);
+    // A mask without any combination names no slot: it holds nothing.
+    return slot < 0 ? 0.0 : table[cell][slot];
 }
 
 double EquityMatrixModel::GetWinCombinations(int row, int column) const {
@@ -247,19 +251,19 @@ double EquityMatrixModel::GetFilterCombinations(int row, int column) const {
     return tables->filter[checkedCell(row, column)][TOTAL_SLOT];
 }
 double EquityMatrixModel::GetWinCombinations(int row, int column, int suits) const {
-    return tables->win[checkedCell(row, column)][checkedSlot(suits)];
+    return slotValue(tables->win, row, column, suits);
 }
 double EquityMatrixModel::GetSplitCombinations(int row, int column, int suits) const {
-    return tables->split[checkedCell(row, column)][checkedSlot(suits)];
+    return slotValue(tables->split, row, column, suits);
 }
 double EquityMatrixModel::GetSampleCombinations(int row, int column, int suits) const {
-    return tables->sample[checkedCell(row, column)][checkedSlot(suits)];
+    return slotValue(tables->sample, row, column, suits);
 }
 double EquityMatrixModel::GetOutCombinations(int row, int column, int suits) const {
-    return tables->out[checkedCell(row, column)][checkedSlot(suits)];
+    return slotValue(tables->out, row, column, suits);
 }
 double EquityMatrixModel::GetFilterCombinations(int row, int column, int suits) const {
-    return tables->filter[checkedCell(row, column)][checkedSlot(suits)];
+    return slotValue(tables->filter, row, column, suits);
 }
 
 }  // namespace ui

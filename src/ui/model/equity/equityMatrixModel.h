@@ -41,8 +41,8 @@ public:
     double GetSampleCombinations(int row, int column) const;
     double GetOutCombinations(int row, int column) const;
     double GetFilterCombinations(int row, int column) const;
-    // The slot of the highest set bit of the suit mask. Throws ui::LogicError for a row or column
-    // outside 0 to 12 or a mask without any of the 16 bits.
+    // The slot of the highest set bit of the suit mask; 0 for a mask without any of the 16 bits.
+    // Throws ui::LogicError for a row or column outside 0 to 12.
     double GetWinCombinations(int row, int column, int suits) const;
     double GetSplitCombinations(int row, int column, int suits) const;
     double GetSampleCombinations(int row, int column, int suits) const;
@@ -69,7 +69,9 @@ private:
     static int getSuitIndex(int handIndex);
     void updateFilter();
     static int checkedCell(int row, int column);
-    static int checkedSlot(int suits);
+    // The slot of the mask's highest bit, -1 for an empty mask.
+    static int slotOf(int suits);
+    static double slotValue(const Table& table, int row, int column, int suits);
 
     std::unique_ptr<Tables> tables;
     double equityLow = 0;

@@ -37,15 +37,14 @@ ColumnSelectionView::ColumnSelectionView(int mask, const PlayerNameModel& player
 
     dateTimeBox = makeBox(DATE_TIME, tr("Time"),
                           [this](bool checked) { emit dateTimeCheckStateChanged(checked); });
-    boardBox = makeBox(BOARD, tr("Board"),
-                       [this](bool checked) { emit boardCheckStateChanged(checked); });
+    boardBox =
+        makeBox(BOARD, tr("Board"), [this](bool checked) { emit boardCheckStateChanged(checked); });
     deadcardsBox = makeBox(DEADCARDS, tr("Deadcards"),
                            [this](bool checked) { emit deadCardsCheckStateChanged(checked); });
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
-        playerBoxes[static_cast<size_t>(player)] =
-            makeBox(PLAYERS, playerNameModel.GetPlayerName(player), [this, player](bool checked) {
-                emit playerCheckStateChanged(player, checked);
-            });
+        playerBoxes[static_cast<size_t>(player)] = makeBox(
+            PLAYERS, playerNameModel.GetPlayerName(player),
+            [this, player](bool checked) { emit playerCheckStateChanged(player, checked); });
     }
     evFePlayersBox = makeBox(EVFE_PLAYERS, tr("EV/FE #players"),
                              [this](bool checked) { emit evFePlayersCheckStateChanged(checked); });
@@ -81,17 +80,31 @@ void ColumnSelectionView::SetPlayerCheckState(int player, bool checked) {
     setChecked(playerBox(player), checked);
 }
 
-void ColumnSelectionView::SetBoardCheckState(bool checked) { setChecked(boardBox, checked); }
-void ColumnSelectionView::SetDeadcardsCheckState(bool checked) { setChecked(deadcardsBox, checked); }
-void ColumnSelectionView::SetDateTimeCheckState(bool checked) { setChecked(dateTimeBox, checked); }
+void ColumnSelectionView::SetBoardCheckState(bool checked) {
+    setChecked(boardBox, checked);
+}
+void ColumnSelectionView::SetDeadcardsCheckState(bool checked) {
+    setChecked(deadcardsBox, checked);
+}
+void ColumnSelectionView::SetDateTimeCheckState(bool checked) {
+    setChecked(dateTimeBox, checked);
+}
 void ColumnSelectionView::SetEVFEPlayersCheckState(bool checked) {
     setChecked(evFePlayersBox, checked);
 }
-void ColumnSelectionView::SetEVFENodesCheckState(bool checked) { setChecked(evFeNodesBox, checked); }
-void ColumnSelectionView::SetEVFESBCheckState(bool checked) { setChecked(evFeSBBox, checked); }
-void ColumnSelectionView::SetEVFEBBCheckState(bool checked) { setChecked(evFeBBBox, checked); }
+void ColumnSelectionView::SetEVFENodesCheckState(bool checked) {
+    setChecked(evFeNodesBox, checked);
+}
+void ColumnSelectionView::SetEVFESBCheckState(bool checked) {
+    setChecked(evFeSBBox, checked);
+}
+void ColumnSelectionView::SetEVFEBBCheckState(bool checked) {
+    setChecked(evFeBBBox, checked);
+}
 
-bool ColumnSelectionView::IsAnyPlayerChecked() const { return GetNumberOfCheckedPlayers() > 0; }
+bool ColumnSelectionView::IsAnyPlayerChecked() const {
+    return GetNumberOfCheckedPlayers() > 0;
+}
 
 int ColumnSelectionView::GetNumberOfCheckedPlayers() const {
     int count = 0;

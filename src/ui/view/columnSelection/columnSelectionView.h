@@ -34,7 +34,8 @@ public:
     static constexpr int NUMBER_OF_PLAYERS = 10;
 
     // The name model must outlive the view.
-    ColumnSelectionView(int mask, const PlayerNameModel& playerNameModel, QWidget* parent = nullptr);
+    ColumnSelectionView(int mask, const PlayerNameModel& playerNameModel,
+                        QWidget* parent = nullptr);
 
     // Show or hide, check or uncheck player box `player`; nothing for a player outside 0 to 9 or
     // without a box.

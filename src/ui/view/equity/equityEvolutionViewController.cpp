@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "backend/range/tree/treeRangeNode.h"
+#include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/playerNameModel.h"
@@ -31,6 +33,19 @@ EquityEvolutionViewController::EquityEvolutionViewController(
     CardSelectionTableModel* cardModel, QWidget* parent)
     : QWidget(parent),
       d(new EquityEvolutionViewControllerPrivate(this, playerNames, calculationModel, cardModel)) {}
+
+EquityEvolutionViewController::EquityEvolutionViewController(
+    PlayerNameModel* playerNames, EquityEvolutionCalculationModel* calculationModel,
+    CardSelectionTableModel* cardModel, MainModelController* mainModelController, QWidget* parent)
+    : EquityEvolutionViewController(playerNames, calculationModel, cardModel, parent) {
+    if (mainModelController != nullptr) {
+        d->rangeSource = [mainModelController](int player) -> const backend::range::HandRange* {
+            const backend::range::TreeRangeNode* node =
+                mainModelController->GetGlobalPlayerRange(player);
+            return node != nullptr ? &node->GetRange() : nullptr;
+        };
+    }
+}
 
 EquityEvolutionViewController::~EquityEvolutionViewController() {
     delete d;

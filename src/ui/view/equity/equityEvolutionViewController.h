@@ -17,6 +17,7 @@ namespace ui {
 class CardSelectionTableModel;
 class EquityEvolutionCalculationModel;
 class EquityEvolutionViewControllerPrivate;
+class MainModelController;
 class PlayerNameModel;
 
 class EquityEvolutionViewController : public QWidget {
@@ -26,6 +27,12 @@ public:
     // The range of a player's current range node (null when there is none).
     using PlayerRangeSource = std::function<const backend::range::HandRange*(int player)>;
 
+    // A start takes the ranges of the main model controller's current range nodes.
+    EquityEvolutionViewController(PlayerNameModel* playerNames,
+                                  EquityEvolutionCalculationModel* calculationModel,
+                                  CardSelectionTableModel* cardModel,
+                                  MainModelController* mainModelController, QWidget* parent);
+    // Without a controller: the ranges come from SetPlayerRangeSource.
     EquityEvolutionViewController(PlayerNameModel* playerNames,
                                   EquityEvolutionCalculationModel* calculationModel,
                                   CardSelectionTableModel* cardModel, QWidget* parent = nullptr);

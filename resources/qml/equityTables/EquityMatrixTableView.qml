@@ -1,0 +1,112 @@
+import QtQuick 2.7
+import QtQuick.Controls 1.4
+import QtQuick.Controls.Styles 1.4
+
+// The equity tables view's table: the chosen player's hands with equity, win, split and loss as
+// percentage bars and the number of combinations. A click on a header sorts the model (which
+// lists the highest values first in ascending order, matching the header's "down" arrow).
+TableView {
+    id: equityTable
+    objectName: "equityMatrixTable"
+    model: myModel
+    sortIndicatorVisible: true
+    selectionMode: SelectionMode.NoSelection
+    alternatingRowColors: false
+    frameVisible: false
+    horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+    rowDelegate: Item { height: 20 }
+    headerDelegate: BetterHeaderDelegate {
+        showSortHandles: true
+        table: equityTable
+    }
+
+    SystemPalette { id: palette; colorGroup: SystemPalette.Active }
+    TextMetrics { id: handMetrics; text: "%%AhKh%%" }
+    // A percentage column: room for its number, the width the cell reserves for a second number,
+    // and a bar about as wide again.
+    TextMetrics { id: barMetrics; text: "100.00%::100.00%::100.00%::" }
+    TextMetrics { id: combinationsMetrics; text: "%%Combinations%%" }
+
+    style: TableViewStyle {
+        backgroundColor: palette.base
+    }
+
+    function resort() {
+        if (myModel) {
+            myModel.sort(sortIndicatorColumn, sortIndicatorOrder)
+        }
+    }
+    onSortIndicatorColumnChanged: resort()
+    onSortIndicatorOrderChanged: resort()
+
+    Component {
+        id: textCell
+        Text {
+            text: styleData.value !== undefined ? styleData.value : ""
+            color: palette.text
+            verticalAlignment: Text.AlignVCenter
+            leftPadding: 8
+            elide: Text.ElideRight
+        }
+    }
+
+    Component {
+        id: barCell
+        PercentageNumberBarColumn {
+            value1Key: 'percentage'
+            valueBarKey: 'percentage'
+            value1Percentage: true
+            visible: styleData.value !== undefined && styleData.value !== null
+        }
+    }
+
+    TableViewColumn {
+        id: handColumn
+        title: qsTr("Hand")
+        role: "label"
+        width: handMetrics.width
+        movable: false
+        delegate: textCell
+    }
+    TableViewColumn {
+        id: equityColumn
+        title: qsTr("Equity")
+        role: "equity"
+        width: Math.max(0, equityTable.width - 20 - handColumn.width - winColumn.width
+                        - splitColumn.width - lossColumn.width - combinationsColumn.width)
+        movable: false
+        delegate: barCell
+    }
+    TableViewColumn {
+        id: winColumn
+        title: qsTr("Win %")
+        role: "winPercentage"
+        width: barMetrics.width
+        movable: false
+        delegate: barCell
+    }
+    TableViewColumn {
+        id: splitColumn
+        title: qsTr("Split %")
+        role: "splitPercentage"
+        width: barMetrics.width
+        movable: false
+        delegate: barCell
+    }
+    TableViewColumn {
+        id: lossColumn
+        title: qsTr("Lose %")
+        role: "lossPercentage"
+        width: barMetrics.width
+        movable: false
+        delegate: barCell
+    }
+    TableViewColumn {
+        id: combinationsColumn
+        title: qsTr("Combinations")
+        role: "combinations"
+        width: combinationsMetrics.width
+        movable: false
+        delegate: textCell
+    }
+}

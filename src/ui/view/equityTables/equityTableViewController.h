@@ -1,0 +1,49 @@
+#pragma once
+
+// The panel of the dock section "Equity Tables": the per-hand equities of the ticked players'
+// ranges against each other, as one equity-coloured hand matrix per ticked player and as a
+// sortable table of one chosen player's hands, with an equity and a best-of filter, CSV export
+// and the filtered hands as a new range or as range text. The calculation runs on private copies
+// of the players' range trees taken at each start, so later range edits leave the results alone.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace ui {
+
+class CardSelectionTableModel;
+class EquityTableCalculationModel;
+class EquityTableViewControllerPrivate;
+class MainModelController;
+class PlayerNameModel;
+
+class EquityTableViewController : public QWidget {
+    Q_OBJECT
+
+public:
+    // Asks for the file to export to (parent, caption, filter); an empty answer ends the export.
+    using SaveFileChooser =
+        std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
+
+    EquityTableViewController(MainModelController& mainModelController,
+                              const PlayerNameModel& playerNames,
+                              CardSelectionTableModel& cardModel,
+                              EquityTableCalculationModel& calculationModel,
+                              QWidget* parent = nullptr);
+    // Aborts the calculation.
+    ~EquityTableViewController() override;
+
+    // Replaces the save dialog of the export (tests); an empty chooser restores the dialog.
+    void SetSaveFileChooser(SaveFileChooser chooser);
+
+public slots:
+    // Refills the player drop-down (theme icons) and reloads the table scene.
+    void updateStyle();
+
+private:
+    friend class EquityTableViewControllerPrivate;
+    EquityTableViewControllerPrivate* d;
+};
+
+}  // namespace ui

@@ -1,0 +1,219 @@
+#include "ui/view/history/mainHistoryTableView.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <string>
+
+#include "backend/range/handRangeElementConversion.h"
+#include "backend/range/tree/tree.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "ui/controller/history/mainHistoryTableModel.h"
+#include "ui/model/handMatrix/handMatrixGroupModel.h"
+#include "ui/model/handRange/handRangeWeightGroupModel.h"
+#include "ui/model/handRange/statsModel.h"
+#include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
+#include "ui/view/toolTip/widgetToolTipEventFilter.h"
+
+namespace ui {
+
+namespace {
+
+// The tree stored in a player cell, null when the cell has none.
+const backend::range::Tree* cellTree(const QModelIndex& index) {
+    const QVariant value = index.data(Qt::UserRole);
+    if (!value.canConvert<const backend::range::Tree*>()) return nullptr;
+    return value.value<const backend::range::Tree*>();
+}
+
+// The range node a player's tree shows: its root's first child. Null for a tree without one (a
+// stored tree always has it; an odd one must not bring the window down from a hover).
+backend::range::TreeRangeNode* shownRangeNode(const backend::range::Tree* tree) {
+    if (tree == nullptr) return nullptr;
+    try {
+        return backend::range::getRootsFirstChildAsRangeNode(*tree);
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
+}
+
+EnvironmentAwareness::PlayerToCardsMap emptyCardRemoval() {
+    EnvironmentAwareness::PlayerToCardsMap list(EnvironmentAwareness::NUMBER_OF_PLAYERS);
+    for (std::size_t player = 0; player < list.size(); ++player) list[player].playerID = player + 1;
+    return list;
+}
+
+}  // namespace
+
+MainHistoryTableView::MainHistoryTableView(QWidget* parent)
+    : QTableView(parent),
+      hoverWeightGroupModel(std::make_unique<HandRangeWeightGroupModel>(
+          static_cast<backend::range::TreeRangeNode*>(nullptr))),
+      hoverMatrixModel(std::make_unique<HandMatrixGroupModel>(nullptr)),
+      hoverStatsModel(
+          std::make_unique<StatsModel>(static_cast<const backend::range::TreeRangeNode*>(nullptr))),
+      hoverDiscountingCards(emptyCardRemoval()) {
+    hoverMatrixModel->SetWeightGroupModel(hoverWeightGroupModel.get());
+
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setFocusPolicy(Qt::NoFocus);
+    setWordWrap(false);
+    setMouseTracking(true);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(this, &QAbstractItemView::activated, this, &MainHistoryTableView::selectSnapshot);
+    connect(this, &QAbstractItemView::clicked, this, &MainHistoryTableView::selectSnapshot);
+    connect(this, &QAbstractItemView::entered, this, &MainHistoryTableView::updateHoverMatrixModel);
+    QPalette pal = palette();
+    pal.setBrush(QPalette::All, QPalette::Highlight, QBrush(QColor(255, 192, 0)));
+    setPalette(pal);
+    horizontalHeader()->setStyleSheet(QStringLiteral("color:palette(text);"));
+    setSortingEnabled(true);
+    toolTipFilter = new WidgetToolTipEventFilter(
+        [this](QWidget* toolTipParent, const QPoint& position) {
+            return createToolTipWidget(toolTipParent, position);
+        },
+        this);
+    installEventFilter(toolTipFilter);
+}
+
+MainHistoryTableView::~MainHistoryTableView() {
+    // The pop-over paints from the hover models: close it before they go.
+    removeEventFilter(toolTipFilter);
+    delete toolTipFilter;
+    toolTipFilter = nullptr;
+}
+
+void MainHistoryTableView::setModel(MainHistorySortFilterTableModel* model) {
+    if (proxy != nullptr) disconnect(proxy, nullptr, this, nullptr);
+    clearHoverModels();
+    proxy = model;
+    QTableView::setModel(model);
+    if (model == nullptr) return;
+
+    resizeColumnToContents(0);
+    resizeColumnToContents(1);
+    resizeRowsToContents();
+    for (int section : {2, 3}) {
+        if (section < horizontalHeader()->count())
+            horizontalHeader()->setSectionResizeMode(section, QHeaderView::Stretch);
+    }
+    selectRowByModelIndex(model->GetCurrentIndex());
+
+    connect(model, &MainHistorySortFilterTableModel::snapshotSelected, this,
+            &MainHistoryTableView::selectRowByModelIndex);
+    connect(model, &MainHistorySortFilterTableModel::snapshotSelected, this,
+            &QTableView::resizeRowsToContents);
+    connect(model, &QAbstractItemModel::dataChanged, this, &QTableView::resizeRowsToContents);
+    // Columns that the chooser brings back are not part of the earlier row selection: select the
+    // current row again so that the highlight spans the whole row.
+    for (auto signal :
+         {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved}) {
+        connect(model, signal, this, [this] {
+            if (proxy != nullptr) selectRowByModelIndex(proxy->GetCurrentIndex());
+        });
+    }
+    // Removed snapshots take their trees with them; the hover models must not keep pointing
+    // into them.
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            &MainHistoryTableView::clearHoverModels);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+            &MainHistoryTableView::clearHoverModels);
+}
+
+void MainHistoryTableView::selectSnapshot(const QModelIndex& index) {
+    if (proxy == nullptr || !index.isValid()) return;
+    proxy->SelectSnapshot(index);
+}
+
+void MainHistoryTableView::selectRowByModelIndex(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    selectRow(index.row());
+}
+
+bool MainHistoryTableView::isShownPlayerColumn(int proxyColumn) const {
+    if (proxy == nullptr) return false;
+    const int start = proxy->GetPlayerStartColumn();
+    const int end = proxy->GetPlayerEndColumn();
+    return start >= 0 && proxyColumn >= start && proxyColumn <= end;
+}
+
+void MainHistoryTableView::clearHoverModels() {
+    hoverDiscountingCards = emptyCardRemoval();
+    hoverWeightGroupModel->SetRangeNode(nullptr);
+    hoverMatrixModel->SetRangeNode(nullptr);
+    hoverStatsModel->SetRangeNode(nullptr);
+    hoverMatrixModel->SetDiscountingCards(hoverDiscountingCards);
+    hoverStatsModel->SetDiscountingRange(hoverDiscountingCards);
+    hoverMatrixModel->SetBoard(std::string());
+    hoverMatrixModel->SetDeadcards(std::string());
+    hoverStatsModel->SetBoard(std::string());
+    hoverStatsModel->SetDeadcards(std::string());
+    hoverMatrixModel->UpdateRangeNode();
+}
+
+void MainHistoryTableView::updateHoverMatrixModel(const QModelIndex& index) {
+    if (!index.isValid() || index.model() != proxy || !isShownPlayerColumn(index.column())) return;
+
+    backend::range::TreeRangeNode* node = shownRangeNode(cellTree(index));
+    if (node == nullptr) {
+        clearHoverModels();
+        return;
+    }
+    hoverWeightGroupModel->SetRangeNode(node);
+    hoverMatrixModel->SetRangeNode(node);
+    hoverStatsModel->SetRangeNode(node);
+
+    const std::string board = proxy->GetBoard(index.row()).toStdString();
+    const std::string deadcards = proxy->GetDeadcards(index.row()).toStdString();
+    hoverMatrixModel->SetBoard(board);
+    hoverMatrixModel->SetDeadcards(deadcards);
+    hoverStatsModel->SetBoard(board);
+    hoverStatsModel->SetDeadcards(deadcards);
+
+    // Each other shown player's sure cards, filed under that player (its source column minus
+    // the first player column), whatever columns are hidden between the players.
+    EnvironmentAwareness::PlayerToCardsMap cardRemoval = emptyCardRemoval();
+    for (int column = proxy->GetPlayerStartColumn(); column <= proxy->GetPlayerEndColumn();
+         ++column) {
+        if (column == index.column()) continue;
+        const QModelIndex cell = proxy->index(index.row(), column);
+        const backend::range::TreeRangeNode* other = shownRangeNode(cellTree(cell));
+        if (other == nullptr) continue;
+        const int player =
+            proxy->mapToSource(cell).column() - MainHistoryTableModel::FIRST_PLAYER_COLUMN;
+        if (player < 0 || player >= EnvironmentAwareness::NUMBER_OF_PLAYERS) continue;
+        cardRemoval[static_cast<std::size_t>(player)].cards =
+            backend::range::handRangeElementConversion::exclusiveCardsByBoardAndExclusiveRange(
+                std::string(), &other->GetRange());
+    }
+    hoverDiscountingCards = cardRemoval;
+    hoverMatrixModel->SetDiscountingCards(hoverDiscountingCards);
+    hoverStatsModel->SetDiscountingRange(hoverDiscountingCards);
+    hoverMatrixModel->SetBoard(board);
+    hoverMatrixModel->SetDeadcards(deadcards);
+    hoverStatsModel->SetBoard(board);
+    hoverStatsModel->SetDeadcards(deadcards);
+    hoverMatrixModel->UpdateRangeNode();
+}
+
+WidgetToolTipBase* MainHistoryTableView::createToolTipWidget(QWidget* parent,
+                                                             const QPoint& position) {
+    const QModelIndex index = indexAt(viewport()->mapFrom(this, position));
+    if (!index.isValid() || !isShownPlayerColumn(index.column()) ||
+        hoverMatrixModel->GetRangeNode() == nullptr) {
+        return nullptr;
+    }
+    return new HandMatrixHoverWidget(hoverMatrixModel.get(), hoverStatsModel.get(),
+                                     parent != nullptr);
+}
+
+void MainHistoryTableView::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    // Let the move travel on to the view itself, where the pop-over filter follows it.
+    event->ignore();
+}
+
+}  // namespace ui

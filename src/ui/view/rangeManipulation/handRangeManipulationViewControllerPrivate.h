@@ -1,0 +1,141 @@
+#pragma once
+
+// The state and the widgets of the range manipulation window.
+
+#include <QModelIndex>
+#include <QObject>
+#include <array>
+#include <map>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+class QItemSelection;
+
+namespace backend::range {
+class TreeRangeNode;
+}
+namespace backend::serialization {
+struct MainHistorySnapshot;
+}
+
+namespace ui {
+
+class CustomRangeTreeModelController;
+class CustomRangeTreeViewController;
+class ExtendedDockWidget;
+class HandMatrixItemGroupDelegate;
+class HandMatrixView;
+class HandRangeInputSlider;
+class HandRangeManipulationViewController;
+class HandRangeModelController;
+class HandRangeMultiLine;
+class HandRangeNumberInput;
+class HandRangeTreeModel;
+class HandRangeTreeView;
+class HandRangeWeightGroupListView;
+class HandRangeWeightGroupSlider;
+class HandRangeWeightGroupSpinBox;
+class HandStrengthSelectorTreeView;
+class StatsModel;
+class StyledIconButton;
+class SuitTableView;
+
+class HandRangeManipulationViewControllerPrivate : public QObject {
+    Q_OBJECT
+
+public:
+    HandRangeManipulationViewControllerPrivate(HandRangeManipulationViewController& window,
+                                               HandRangeModelController& controller,
+                                               HandRangeTreeModel* treeModel,
+                                               CustomRangeTreeModelController& customController);
+
+    void createWidgets();
+    void createDocks();
+    void connectSignals();
+    void connectStoreStateSignals();
+    void connectButtonSignals();
+    void selectInitialRow();
+
+    QModelIndex getSelectedItem() const;
+    void selectNewTreeRowAtRemoval(const QModelIndex& parent, int first, int last);
+    void colorizeSelectedTreeGroup();
+    void onTreeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void transferRange(const backend::range::TreeRangeNode* node, QModelIndex sourceIndex);
+    void showTreeContextMenu(const QPoint& position);
+    void startRenaming(const QModelIndex& index);
+    void selectInTree(const QModelIndex& index);
+    void recommendSnapshot();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void updateStats();
+    void saveStateUnlessSliderInUse();
+    void updateMatrixTable();
+    void updateTreeButtonEnables();
+    void setParentWeightPercentage(int percentage);
+    void addNewGroupBelow(QModelIndex parentIndex);
+    void removeSelectedGroup();
+    void reactToActivatedRangeNode(const backend::range::TreeRangeNode* node,
+                                   QModelIndex sourceNode);
+
+public:
+    HandRangeManipulationViewController* q;
+    HandRangeModelController& controller;
+    HandRangeTreeModel* treeModel;
+    CustomRangeTreeModelController& customController;
+    CustomRangeTreeViewController* customTreePanel = nullptr;
+    StatsModel* statsModel = nullptr;
+
+    // Central widget.
+    HandMatrixView* matrixView = nullptr;
+    HandMatrixItemGroupDelegate* matrixDelegate = nullptr;
+    StyledIconButton* undoButton = nullptr;
+    StyledIconButton* redoButton = nullptr;
+    StyledIconButton* clearButton = nullptr;
+    StyledIconButton* addRemainderButton = nullptr;
+    StyledIconButton* inverseButton = nullptr;
+    HandRangeMultiLine* multiLine = nullptr;
+    QLabel* statsLabel = nullptr;
+    HandRangeInputSlider* percentageSlider = nullptr;
+    HandRangeNumberInput* lowerInput = nullptr;
+    HandRangeNumberInput* upperInput = nullptr;
+    QPushButton* closeButton = nullptr;
+
+    // Tree panel.
+    QWidget* treePanel = nullptr;
+    HandRangeTreeView* treeView = nullptr;
+    StyledIconButton* addColorGroupButton = nullptr;
+    StyledIconButton* addSubgroupButton = nullptr;
+    StyledIconButton* renameButton = nullptr;
+    StyledIconButton* colorizeButton = nullptr;
+    StyledIconButton* removeButton = nullptr;
+
+    // Suit panel.
+    QWidget* suitPanel = nullptr;
+    SuitTableView* suitView = nullptr;
+
+    HandStrengthSelectorTreeView* selectorView = nullptr;
+
+    // Weight-group panel.
+    QWidget* weightPanel = nullptr;
+    HandRangeWeightGroupListView* weightList = nullptr;
+    HandRangeWeightGroupSpinBox* weightSpinBox = nullptr;
+    HandRangeWeightGroupSlider* weightSlider = nullptr;
+    HandRangeWeightGroupSpinBox* referenceSpinBox = nullptr;
+
+    std::array<ExtendedDockWidget*, 5> docks{};
+
+    bool otherGroupsGreyedOut = false;
+    bool weightSliderInUse = false;
+    bool percentageSliderInUse = false;
+    // Above zero while the window itself switches the active range or runs a range function: the
+    // spin boxes then follow the models, which is no edit of its own.
+    int followingModels = 0;
+
+    std::map<const backend::serialization::MainHistorySnapshot*, std::vector<int>> uiStates;
+};
+
+}  // namespace ui

@@ -1,0 +1,534 @@
+// The equity tables view offscreen: button texts and modes, the calculation on private copies of
+// the players' ranges, the filters, "Use range" (insert and clipboard) checked against the engine
+// called directly, the destination word, the drop-down, and the CSV export (golden file, failure
+// warning).
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQmlContext>
+#include <QQuickWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <set>
+
+#include "backend/intensiveCalculations/equityViews/equityTables.h"
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeBinaryAccessor.h"
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "backend/threading/threadPool.h"
+#include "support/modalDialogs.h"
+#include "support/qtTestMain.h"
+#include "tablesTestSupport.h"
+#include "ui/controller/history/mainHistoryTableModel.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/equity/equityTestSupport.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equityTables/equityMatrixTableSortModel.h"
+#include "ui/model/equityTables/equityTableCalculationModel.h"
+#include "ui/model/handMatrix/handMatrixItemInfo.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equityTables/equityTableViewController.h"
+#include "ui/view/handMatrix/handMatrixView.h"
+#include "ui/view/styledWidgets/spanSliderWithSpinBoxes.h"
+
+using backend::range::HandRange;
+using tablesTest::GatedEngine;
+using tablesTest::Model;
+using tablesTest::Tables;
+
+namespace {
+
+HandRange rangeOf(const std::string& text) {
+    HandRange range;
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    return range;
+}
+
+std::set<unsigned long long> handsOf(const HandRange& range) {
+    const auto hands = backend::range::HandRangeBinaryAccessor(range).GetHandsBinary(1000);
+    return {hands.begin(), hands.end()};
+}
+
+// The view over the main model controller's players with a calculation model of its own.
+struct ViewFixture {
+    explicit ViewFixture(bool gated) {
+        if (gated) model.SetEngine(gate.engine());
+        view.resize(1000, 800);
+    }
+    ~ViewFixture() {
+        for (int call = 0; call < 8; ++call) gate.Release(call);
+    }
+
+    ui::HandRangeModelController& controllerOf(int player) {
+        return **(main.HandRangeModelControllerBegin() + player);
+    }
+    void setRange(int player, const std::string& text) {
+        controllerOf(player).ReplaceHands(rangeOf(text));
+    }
+    template <class T>
+    T* child(const char* name) {
+        return view.findChild<T*>(QString::fromLatin1(name));
+    }
+    QPushButton* calculate() { return child<QPushButton>("calculateButton"); }
+    // Ticks exactly the given players in the player list.
+    void tick(const std::set<int>& players) {
+        auto* list = child<ui::ColumnSelectionView>("playerList");
+        for (int player = 0; player < 10; ++player) {
+            list->SetPlayerCheckState(player, players.count(player) > 0);
+        }
+    }
+    // Runs an exact calculation to its end.
+    bool calculateToTheEnd() {
+        QSignalSpy finished(&model, &Model::equityCalculationFinished);
+        calculate()->click();
+        return finished.wait(60000);
+    }
+    // Triggers one entry of the "Use range" menu; returns the entry's text.
+    QString useRange(const char* entry) {
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            if (auto* action = menu->findChild<QAction*>(QString::fromLatin1(entry))) {
+                text = action->text();
+                action->trigger();
+            }
+            menu->close();
+        });
+        child<QPushButton>("useRangeButton")->click();
+        return text;
+    }
+
+    ui::MainModelController main;
+    GatedEngine gate;
+    backend::threading::ThreadPool pool{2};
+    Model model{main.GetCardsModel(), &pool};
+    ui::EquityTableViewController view{main, *main.GetPlayerNameModel(), *main.GetCardsModel(),
+                                       model};
+};
+
+const QString kDataFolder = QStringLiteral(CORVANE_EQUITY_TABLES_DATA);
+
+}  // namespace
+
+class EquityTableViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testSupport::clearSettings(); }
+
+    // Two ticked players (the start): complete enumeration, "Abort Calculation"; a second press
+    // aborts and restores "Calculate".
+    void twoPlayersEnumerateAndAbort() {
+        ViewFixture fixture(true);
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+        fixture.setRange(0, "AA");
+        fixture.setRange(1, "KK,QQ");
+        fixture.calculate()->click();
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Abort Calculation"));
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        const auto call = fixture.gate.GetCall(0);
+        QCOMPARE(call.mode, int(Model::EnumerateAll));
+        QCOMPARE(call.input.size(), std::size_t(10));
+        QVERIFY(!call.input[0].empty());
+        QVERIFY(!call.input[1].empty());
+        for (std::size_t player = 2; player < 10; ++player) QVERIFY(call.input[player].empty());
+        fixture.calculate()->click();
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+        QVERIFY(call.abort->load());
+        QVERIFY(fixture.calculate()->icon().isNull());
+    }
+
+    // The ticked players' matrices fill the grid row by row in player order, as many per row as
+    // the count asks for; the others are hidden.
+    void matrixGrid_data() {
+        QTest::addColumn<QList<int>>("players");
+        QTest::addColumn<int>("perRow");
+        QTest::newRow("one") << QList<int>{4} << 2;
+        QTest::newRow("two (the start)") << QList<int>{0, 1} << 2;
+        QTest::newRow("three") << QList<int>{1, 5, 9} << 3;
+        QTest::newRow("four") << QList<int>{0, 2, 3, 7} << 2;
+        QTest::newRow("five") << QList<int>{0, 1, 2, 3, 4} << 3;
+        QTest::newRow("seven") << QList<int>{0, 1, 2, 3, 4, 5, 6} << 4;
+        QTest::newRow("ten") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 4;
+    }
+    void matrixGrid() {
+        QFETCH(QList<int>, players);
+        QFETCH(int, perRow);
+        ViewFixture fixture(true);
+        fixture.tick({players.begin(), players.end()});
+        auto* grid = qobject_cast<QGridLayout*>(fixture.child<QWidget>("matrixArea")->layout());
+        QVERIFY(grid != nullptr);
+        QCOMPARE(grid->count(), players.size());
+        for (int player = 0; player < 10; ++player) {
+            auto* matrix = fixture.child<ui::HandMatrixView>(
+                QStringLiteral("equityMatrix%1").arg(player).toLatin1().constData());
+            const int place = players.indexOf(player);
+            QCOMPARE(matrix->isVisibleTo(&fixture.view), place >= 0);
+            QCOMPARE(matrix->GetInputsEnabled(), false);
+            if (place < 0) continue;
+            int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(matrix), &row, &column, &rowSpan, &columnSpan);
+            QCOMPARE(row, place / perRow);
+            QCOMPARE(column, place % perRow);
+        }
+    }
+
+    // One or two ticked players: enumeration ("Abort Calculation"); none or three and more:
+    // sampling ("Finish Calculation"). The map holds ranges for ticked players only.
+    void modeAndTextFollowTheTickedPlayers_data() {
+        QTest::addColumn<QList<int>>("players");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << QList<int>{3} << int(Model::EnumerateAll)
+                             << QStringLiteral("Abort Calculation");
+        QTest::newRow("two") << QList<int>{0, 6} << int(Model::EnumerateAll)
+                             << QStringLiteral("Abort Calculation");
+        QTest::newRow("three") << QList<int>{0, 1, 2} << int(Model::MonteCarlo)
+                               << QStringLiteral("Finish Calculation");
+        QTest::newRow("none") << QList<int>{} << int(Model::MonteCarlo)
+                              << QStringLiteral("Finish Calculation");
+    }
+    void modeAndTextFollowTheTickedPlayers() {
+        QFETCH(QList<int>, players);
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        ViewFixture fixture(true);
+        for (int player = 0; player < 10; ++player) fixture.setRange(player, "AA,KK,AKs");
+        fixture.tick({players.begin(), players.end()});
+        fixture.calculate()->click();
+        QCOMPARE(fixture.calculate()->text(), text);
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        const auto call = fixture.gate.GetCall(0);
+        QCOMPARE(call.mode, mode);
+        for (int player = 0; player < 10; ++player) {
+            QCOMPARE(call.input[static_cast<std::size_t>(player)].empty(),
+                     !players.contains(player));
+        }
+        // Interim results keep the button as it is; the final one ends the run.
+        fixture.gate.SetScript(1, {{Tables{}}, {}, Tables{}});
+        fixture.calculate()->click();  // stop
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+        QSignalSpy finished(&fixture.model, &Model::equityCalculationFinished);
+        fixture.calculate()->click();  // again
+        QCOMPARE(fixture.calculate()->text(), text);
+        QVERIFY(fixture.gate.WaitForCalls(2));
+        fixture.gate.Release(1);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+    }
+
+    // The calculation works on copies taken at the start: later range edits change neither the
+    // matrices nor the table; the table shows the chosen player's classes.
+    void laterRangeEditsLeaveTheResultsAlone() {
+        ViewFixture fixture(false);
+        fixture.main.GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
+        fixture.setRange(0, "AA,JJ");
+        fixture.setRange(1, "KK,QQ");
+        QVERIFY(fixture.calculateToTheEnd());
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+        auto* first = fixture.child<ui::HandMatrixView>("equityMatrix0");
+        QVERIFY(first->isVisibleTo(&fixture.view));
+        const auto grab = [&] {
+            std::vector<ui::HandMatrixItemInfo> cells;
+            for (int row = 0; row < 13; ++row) {
+                for (int column = 0; column < 13; ++column) {
+                    cells.push_back(*first->model()
+                                         ->index(row, column)
+                                         .data()
+                                         .value<const ui::HandMatrixItemInfo*>());
+                }
+            }
+            return cells;
+        };
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        QAbstractItemModel* rows = qvariant_cast<QAbstractItemModel*>(
+            scene->rootContext()->contextProperty(QStringLiteral("myModel")));
+        QVERIFY(rows != nullptr);
+        QCOMPARE(rows->rowCount(), 2);  // AA and JJ
+        const std::vector<ui::HandMatrixItemInfo> before = grab();
+        QVERIFY(before[0].sampleCombinations > 0);  // AA
+        QCOMPARE(before[1 * 13 + 1].sampleCombinations, 0.0);  // KK is player 1's
+        const double aces = rows->index(0, 0).data(257).toMap().value("percentage").toDouble();
+
+        fixture.setRange(0, "72o");
+        fixture.setRange(1, "AKs");
+        QCoreApplication::processEvents();
+        QCOMPARE(grab(), before);
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->index(0, 0).data(257).toMap().value("percentage").toDouble(), aces);
+    }
+
+    // The table scene loads with the sort model; its sort indicator sorts the model.
+    void theSceneSortsTheModel() {
+        ViewFixture fixture(true);
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        QCOMPARE(scene->status(), QQuickWidget::Ready);
+        QQuickItem* root = scene->rootObject();
+        QVERIFY(root != nullptr);
+        QCOMPARE(root->objectName(), QStringLiteral("equityMatrixTable"));
+        auto* sortModel = qvariant_cast<ui::EquityMatrixTableSortModel*>(
+            scene->rootContext()->contextProperty(QStringLiteral("myModel")));
+        QVERIFY(sortModel != nullptr);
+        root->setProperty("sortIndicatorColumn", 4);
+        QCOMPARE(sortModel->GetSortRole(), 260);
+        root->setProperty("sortIndicatorOrder", int(Qt::DescendingOrder));
+        QCOMPARE(sortModel->GetSortOrder(), Qt::DescendingOrder);
+        // A style switch reloads the scene with the same model and keeps the chosen player.
+        auto* dropdown = fixture.child<QComboBox>("playerDropdown");
+        QCOMPARE(dropdown->count(), 10);
+        QCOMPARE(dropdown->itemText(3), fixture.main.GetPlayerNameModel()->GetPlayerName(3));
+        emit dropdown->activated(3);
+        dropdown->setCurrentIndex(3);
+        fixture.view.updateStyle();
+        QCOMPARE(dropdown->count(), 10);
+        QCOMPARE(dropdown->currentIndex(), 3);
+        QVERIFY(scene->rootObject() != nullptr);
+        QCOMPARE(qvariant_cast<QObject*>(
+                     scene->rootContext()->contextProperty(QStringLiteral("myModel"))),
+                 static_cast<QObject*>(sortModel));
+        fixture.main.GetPlayerNameModel()->SetPlayerName(3, QStringLiteral("Villain"));
+        QCOMPARE(dropdown->itemText(3), QStringLiteral("Villain"));
+    }
+
+    // Equity filter 40 to 60 on player 0 after an exact flop calculation: "Use range" inserts
+    // "Equity table result" holding exactly the hands whose equity (from the engine called
+    // directly) lies in 40 % to 60 %, as one history step; "Copy to clipboard" puts the same
+    // range's text.
+    void useRangeTakesTheFilteredHands() {
+        ViewFixture fixture(false);
+        const std::string board = "Kh9s4c";
+        fixture.main.GetCardsModel()->SetBoardCards(QString::fromStdString(board));
+        const std::string heroText = "22+,A2s+,KTs+,QTs+,JTs,ATo+,KJo+";
+        const std::string villainText = "TT+,AQs+,AKo";
+        fixture.setRange(0, heroText);
+        fixture.setRange(1, villainText);
+        QVERIFY(fixture.calculateToTheEnd());
+
+        fixture.child<ui::SpanSliderWithSpinBoxes>("equityFilter")->updateLowValues(40);
+        fixture.child<ui::SpanSliderWithSpinBoxes>("equityFilter")->updateHighValues(60);
+
+        backend::intensiveCalculations::WeightedRanges input(10);
+        input[0] = backend::range::HandRangeWeightedStringsAccessor(rangeOf(heroText))
+                       .GetWeighedHands();
+        input[1] = backend::range::HandRangeWeightedStringsAccessor(rangeOf(villainText))
+                       .GetWeighedHands();
+        std::atomic<bool> abort{false};
+        const Tables direct =
+            backend::intensiveCalculations::getEquityTablesViaEnumerateAll(input, board, "", abort);
+        std::set<unsigned long long> expected;
+        int outside = 0;
+        for (int hand = 0; hand < tablesTest::kHands; ++hand) {
+            const auto& table = direct.tables[0];
+            const double sample = table.total[static_cast<std::size_t>(hand)];
+            if (!(sample > 0.0001)) continue;
+            const double equity = (table.wins[static_cast<std::size_t>(hand)] +
+                                   table.ties[static_cast<std::size_t>(hand)]) /
+                                  sample;
+            if (equity >= 0.4 && equity <= 0.6) {
+                expected.insert(backend::intensiveCalculations::convertBinaryHandToBoardType(hand));
+            } else {
+                ++outside;
+            }
+        }
+        QVERIFY(expected.size() > 10);
+        QVERIFY(outside > 10);
+
+        const int historyRows = fixture.main.GetMainHistoryTableModel()->rowCount();
+        const QString text = fixture.useRange("insertFilteredHands");
+        QCOMPARE(text, QStringLiteral("Insert (filtered) hands as new group under %1 range")
+                           .arg(fixture.main.GetPlayerNameModel()->GetPlayerName(0)));
+        QCOMPARE(fixture.main.GetMainHistoryTableModel()->rowCount(), historyRows + 1);
+        const backend::range::TreeNode& opening =
+            *fixture.main.GetGlobalPlayerRangeTree(0)->GetRoot().GetChildren().front();
+        const backend::range::TreeRangeNode* inserted = nullptr;
+        for (const auto& child : opening.GetChildren()) {
+            const auto* range = dynamic_cast<const backend::range::TreeRangeNode*>(child.get());
+            if (range != nullptr && range->GetName() == "Equity table result") inserted = range;
+        }
+        QVERIFY(inserted != nullptr);
+        QVERIFY(handsOf(inserted->GetRange()) == expected);
+
+        QApplication::clipboard()->clear();
+        QCOMPARE(fixture.useRange("copyFilteredHands"), QStringLiteral("Copy to clipboard"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString::fromStdString(
+                     backend::range::HandRangeStringAccessor(inserted->GetRange()).GetUserString()));
+        QCOMPARE(fixture.main.GetMainHistoryTableModel()->rowCount(), historyRows + 1);
+    }
+
+    // The destination names the group when the player's current range is a child range.
+    void destinationOfTheInsertEntry() {
+        ViewFixture fixture(true);
+        ui::HandRangeTreeModel* tree = fixture.main.GetGlobalPlayerRangeTreeModel(0);
+        const QModelIndex group = tree->index(0, 0, tree->index(0, 0));
+        auto* node = const_cast<backend::range::TreeRangeNode*>(
+            dynamic_cast<const backend::range::TreeRangeNode*>(
+                group.data(256).value<backend::range::TreeNode*>()));
+        QVERIFY(node != nullptr);
+        QCOMPARE(node->GetName(), std::string("Color group 1"));
+        tree->SetSelectedModelIndex(group);
+        fixture.controllerOf(0).SetRangeNode(node);
+        const QString name = fixture.main.GetPlayerNameModel()->GetPlayerName(0);
+        QCOMPARE(fixture.useRange("insertFilteredHands"),
+                 QStringLiteral("Insert (filtered) hands as new group under %1 group \"Color group 1\"")
+                     .arg(name));
+        // The empty result went below the selected group.
+        QCOMPARE(node->GetChildren().size(), std::size_t(1));
+        tree->SetSelectedModelIndex(tree->index(0, 0));
+        fixture.controllerOf(0).SetRangeNode(const_cast<backend::range::TreeRangeNode*>(
+            dynamic_cast<const backend::range::TreeRangeNode*>(node->GetParent())));
+        QCOMPARE(fixture.useRange("copyFilteredHands"), QStringLiteral("Copy to clipboard"));
+        QCOMPARE(QApplication::clipboard()->text(), QString());
+    }
+
+    // The export of an exact two-player flop enumeration, byte for byte; an unwritable target
+    // shows the warning and leaves what was there.
+    void exportWritesTheGoldenFileOrWarns() {
+        ViewFixture fixture(false);
+        fixture.main.GetCardsModel()->SetBoardCards(QStringLiteral("Jc8d3h"));
+        fixture.setRange(0, "AA,KK,QJs,T9s,A5s,88,33,KJo");
+        fixture.setRange(1, "TT+,AJs+,KQs,AQo+");
+        QVERIFY(fixture.calculateToTheEnd());
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        scene->rootObject()->setProperty("sortIndicatorColumn", 1);  // equity, highest first
+
+        QTemporaryDir folder;
+        QString target = folder.filePath(QStringLiteral("table.csv"));
+        QString caption;
+        fixture.view.SetSaveFileChooser(
+            [&](QWidget*, const QString& title, const QString& filter) {
+                caption = title + QLatin1Char('|') + filter;
+                return target;
+            });
+        fixture.child<QPushButton>("exportButton")->click();
+        QCOMPARE(caption, QStringLiteral("Save Equity Table|CSV Spreadsheet (*.csv)"));
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        const QString goldenPath = kDataFolder + QStringLiteral("/twoPlayerFlop.csv");
+        if (qEnvironmentVariableIsSet("CORVANE_WRITE_GOLDEN")) {
+            QFile golden(goldenPath);
+            QVERIFY(golden.open(QIODevice::WriteOnly));
+            golden.write(bytes);
+        }
+        QFile golden(goldenPath);
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QCOMPARE(bytes, golden.readAll());
+
+        // Unwritable targets: a missing folder, and an existing file that cannot be replaced.
+        for (const QString& unwritable :
+             {folder.filePath(QStringLiteral("missing/table.csv")), QStringLiteral("/proc/version")}) {
+            target = unwritable;
+            QFile before(unwritable);
+            const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+            QString warning;
+            testSupport::whenModalAppears([&](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    warning = box->windowTitle() + QLatin1Char('|') + box->text();
+                    box->accept();
+                }
+            });
+            fixture.child<QPushButton>("exportButton")->click();
+            QCOMPARE(warning, QStringLiteral("Save Equity Table|The equity table could not be "
+                                             "written to %1.")
+                                  .arg(unwritable));
+            QFile after(unwritable);
+            QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), old);
+        }
+        // An empty answer ends the export quietly.
+        target.clear();
+        fixture.child<QPushButton>("exportButton")->click();
+    }
+
+    // Another player in the drop-down shows that player's rows; the filter sliders keep their
+    // positions and act on the newly chosen player at their next change.
+    void theDropDownChoosesThePlayerOfTheTableAndTheFilters() {
+        ViewFixture fixture(false);
+        fixture.main.GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
+        fixture.setRange(0, "AA,KK,QQ,JJ,TT,99,44");
+        fixture.setRange(1, "AKs,KQs,QJs,JTs,T9s");
+        QVERIFY(fixture.calculateToTheEnd());
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        QAbstractItemModel* rows = qvariant_cast<QAbstractItemModel*>(
+            scene->rootContext()->contextProperty(QStringLiteral("myModel")));
+        const auto labels = [&] {
+            QStringList list;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                list << rows->index(row, 0).data(256).toString();
+            list.sort();
+            return list;
+        };
+        auto* equity = fixture.child<ui::SpanSliderWithSpinBoxes>("equityFilter");
+        equity->updateLowValues(50);
+        const QStringList filteredPairs = labels();
+        QVERIFY(filteredPairs.size() < 7);
+        QVERIFY(filteredPairs.contains(QStringLiteral("KK")));
+
+        auto* dropdown = fixture.child<QComboBox>("playerDropdown");
+        emit dropdown->activated(1);
+        QCOMPARE(labels(), (QStringList{"AKs", "JTs", "KQs", "QJs", "T9s"}));
+        QCOMPARE(equity->GetLowValue(), 50.0);
+        equity->updateHighValues(99);
+        const QStringList filteredSuited = labels();
+        QVERIFY(filteredSuited.size() < 5);
+        QVERIFY(!filteredSuited.contains(QStringLiteral("T9s")));  // below half against sets
+        emit dropdown->activated(0);
+        QCOMPARE(labels(), filteredPairs);  // player 0 keeps the bounds it had
+        // Single combinations: only the unfiltered weighted ones of player 0.
+        fixture.child<QCheckBox>("groupCheckBox")->setChecked(false);
+        QVERIFY(rows->rowCount() > filteredPairs.size());
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            QCOMPARE(rows->index(row, 0).data(256).toString().size(), 4);
+            QVERIFY(rows->index(row, 0).data(257).toMap().value("percentage").toDouble() >= 50);
+        }
+    }
+
+    // Without a range at the selected path of a player's tree the own copy's first range node
+    // is calculated: here the opening range.
+    void withoutASelectedRangeTheFirstRangeOfTheCopyIsCalculated() {
+        ViewFixture fixture(true);
+        fixture.setRange(0, "AA");
+        fixture.setRange(1, "KK,QQ");
+        fixture.main.GetGlobalPlayerRangeTreeModel(1)->SetSelectedModelIndex(QModelIndex());
+        fixture.calculate()->click();
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        const auto call = fixture.gate.GetCall(0);
+        const auto expected =
+            backend::range::HandRangeWeightedStringsAccessor(rangeOf("KK,QQ")).GetWeighedHands();
+        QCOMPARE(call.input[1].size(), expected.size());
+        QCOMPARE(call.input[1].front().hands, expected.front().hands);
+    }
+
+    // Destroying the view aborts its calculation.
+    void destroyingTheViewAbortsTheCalculation() {
+        ViewFixture fixture(true);
+        {
+            ui::EquityTableViewController other(fixture.main, *fixture.main.GetPlayerNameModel(),
+                                                *fixture.main.GetCardsModel(), fixture.model);
+            other.findChild<QPushButton*>(QStringLiteral("calculateButton"))->click();
+            QVERIFY(fixture.gate.WaitForCalls(1));
+            QVERIFY(!fixture.gate.GetCall(0).abort->load());
+        }
+        QVERIFY(fixture.gate.GetCall(0).abort->load());
+    }
+};
+
+CORVANE_QTEST_MAIN(EquityTableViewTest)
+#include "equityTableViewTest.moc"
