@@ -17,6 +17,7 @@
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/options/OptionsDialog.h"
+#include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
@@ -99,7 +100,7 @@ private slots:
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
         const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                                QStringLiteral("equityTables")};
+                                QStringLiteral("equityTables"), QStringLiteral("equityEvolution")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
         auto oldSection = w.section(QStringLiteral("equities"));
@@ -139,19 +140,23 @@ private slots:
                                   {R::SameArea, "9", "0"},
                                   {R::Below, "boardCards", "0"},
                                   {R::Below, "equities", "boardCards"},
-                                  {R::RightOf, "equityTables", "0"}}
+                                  {R::RightOf, "equityTables", "0"},
+                                  {R::SameArea, "equityEvolution", "equityTables"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
-                           QStringLiteral("equities"), QStringLiteral("equityTables")};
-        const QList<Expectation> twoPlayers{
-            {R::Below, "1", "0"},          {R::SameArea, "2", "1"},
-            {R::SameArea, "9", "1"},       {R::Below, "boardCards", "1"},
-            {R::RightOf, "equities", "0"}, {R::RightOf, "equities", "boardCards"},
-            {R::SameArea, "equityTables", "equities"}};
+                           QStringLiteral("equities"), QStringLiteral("equityEvolution")};
+        const QList<Expectation> twoPlayers{{R::Below, "1", "0"},
+                                            {R::SameArea, "2", "1"},
+                                            {R::SameArea, "9", "1"},
+                                            {R::Below, "boardCards", "1"},
+                                            {R::RightOf, "equities", "0"},
+                                            {R::RightOf, "equities", "boardCards"},
+                                            {R::SameArea, "equityTables", "equities"},
+                                            {R::SameArea, "equityEvolution", "equities"}};
         // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),
-                                            QStringLiteral("equityTables")};
+                                            QStringLiteral("equityEvolution")};
         QTest::newRow("2: two players with equity") << 2 << twoPlayers << twoPlayersInFront;
         QTest::newRow("3: two players") << 3 << twoPlayers << twoPlayersInFront;
     }
@@ -203,8 +208,9 @@ private slots:
             QVERIFY2(visible, qPrintable(section->uniqueName()));
         }
         features.sort();
-        QCOMPARE(features, (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                                        QStringLiteral("equityTables")}));
+        QCOMPARE(features,
+                 (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
+                              QStringLiteral("equityEvolution"), QStringLiteral("equityTables")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);
@@ -236,15 +242,13 @@ private slots:
         const int a = layout == 1 ? h - handles - 2 * k : (h - handles - k) / 2;
         const QList<int> expected = layout == 1 ? QList<int>{a, k, k} : QList<int>{a, a, k};
         QCOMPARE(column->sizes(), expected);
-        // With a section on the right, the column is 40 pixels narrower than a.
+        // The column is 40 pixels narrower than a; the right-hand sections get the rest.
         auto* outer = ui::dock::findParentSplitter(column->parentWidget());
-        if (outer != nullptr && outer->count() == 2) {
-            QCOMPARE(outer->orientation(), Qt::Horizontal);
-            QCOMPARE(outer->sizes().value(0), a - 40);
-            QCOMPARE(sum(outer->sizes()), containerSize.width() - outer->handleWidth());
-        } else {
-            QCOMPARE(layout, 1);  // layout 1 has nothing on the right until more views exist
-        }
+        QVERIFY(outer != nullptr);
+        QCOMPARE(outer->count(), 2);
+        QCOMPARE(outer->orientation(), Qt::Horizontal);
+        QCOMPARE(outer->sizes().value(0), a - 40);
+        QCOMPARE(sum(outer->sizes()), containerSize.width() - outer->handleWidth());
     }
 
     // Closing stores the arrangement; the next window restores it unchanged and does not size it.
@@ -401,6 +405,61 @@ private slots:
         QList<int> players;
         for (const auto& arguments : asked) players << arguments.at(0).toInt();
         QCOMPARE(players, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    }
+
+    // One range manipulation window per player: a second request raises it; its title follows
+    // its player's name only; once closed, the next request builds a new one.
+    void rangeManipulationWindows() {
+        MainWindow w;
+        auto request = [&w](int player) {
+            emit w.docks()->openRangeManipulationWindowButtonClicked(player);
+        };
+        auto windowOf = [&w](int player) {
+            return w.window->findChild<ui::HandRangeManipulationViewController*>(
+                QStringLiteral("handRangeManipulationWindow%1").arg(player + 1));
+        };
+        auto openWindows = [&w] {
+            return w.window->findChildren<ui::HandRangeManipulationViewController*>().size();
+        };
+        request(3);
+        QPointer<ui::HandRangeManipulationViewController> three = windowOf(3);
+        QVERIFY(three != nullptr);
+        QVERIFY(three->isVisible());
+        QCOMPARE(three->GetModelController(),
+                 (w.controller->HandRangeModelControllerBegin() + 3)->get());
+        QCOMPARE(three->windowTitle(), QStringLiteral("Manipulate ranges of global player MP1"));
+        request(3);
+        QCOMPARE(openWindows(), 1);
+        request(5);
+        QCOMPARE(openWindows(), 2);
+        QPointer<ui::HandRangeManipulationViewController> five = windowOf(5);
+        const QString fiveTitle = five->windowTitle();
+
+        w.names()->SetPlayerName(3, QStringLiteral("Villain"));
+        QCOMPARE(three->windowTitle(),
+                 QStringLiteral("Manipulate ranges of global player Villain"));
+        QCOMPARE(five->windowTitle(), fiveTitle);
+
+        // A completed edit in the window stores the player's range.
+        const int rows = w.history()->rowCount();
+        emit three->snapshotRecommended();
+        QCOMPARE(w.history()->rowCount(), rows + 1);
+
+        QVERIFY(three->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(three.isNull());
+        QCOMPARE(openWindows(), 1);
+        request(3);
+        QVERIFY(windowOf(3) != nullptr);
+        QCOMPARE(openWindows(), 2);
+        // Undo and redo reach the open windows (each restores its own selection).
+        w.controller->Undo();
+        w.controller->Redo();
+
+        // Closing the main window closes them.
+        QVERIFY(w.window->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(openWindows(), 0);
     }
 
     // "Configure" in the options applies the chosen layout to this window.
