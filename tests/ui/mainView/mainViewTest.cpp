@@ -19,6 +19,7 @@
 #include "ui/view/options/OptionsDialog.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
 using mainViewTest::MainWindow;
@@ -460,6 +461,36 @@ private slots:
         QVERIFY(w.window->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(openWindows(), 0);
+    }
+
+    // Under the application's style sheet a tab's title is dark when the tab is in front and
+    // grey behind, also after the front tab changes.
+    void tabTitlesFollowTheFrontTab() {
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        const QColor front = QApplication::palette().color(QPalette::Text);
+        const QColor behind = QApplication::palette().color(QPalette::Dark);
+        QVERIFY(front != behind);
+        auto colourOf = [&w](const char* name) {
+            auto* label = w.section(QString::fromLatin1(name))
+                              ->titleWidget()
+                              ->findChild<QLabel*>(QStringLiteral("titleLabel"));
+            return label->palette().color(label->foregroundRole());
+        };
+        const char* right[] = {"equityTables", "equityEvolution"};
+        for (int round = 0; round < 4; ++round) {
+            const char* raised = right[round % 2];
+            const char* other = right[1 - round % 2];
+            w.container()->raiseSectionContent(w.section(QString::fromLatin1(raised)));
+            MainWindow::settle();
+            QVERIFY(w.inFront(QString::fromLatin1(raised)));
+            QCOMPARE(colourOf(raised), front);
+            QCOMPARE(colourOf(other), behind);
+        }
+        QCOMPARE(colourOf("1"), front);
+        QCOMPARE(colourOf("0"), behind);
+        qApp->setStyleSheet(QString());
     }
 
     // "Configure" in the options applies the chosen layout to this window.
