@@ -77,6 +77,8 @@ struct Scene {
 
     explicit Scene(int player = 0)
         : player(player), controller(**(main.HandRangeModelControllerBegin() + player)) {
+        // The state at the start, as a document begins, so that the first edit can be undone.
+        main.StoreHandRangeState();
         widget = std::make_unique<HandRangeWidgetViewController>(
             controller, main, *main.GetCustomRangeTreeModelController(), player);
         widget->resize(460, 520);
@@ -363,13 +365,12 @@ private slots:
     // them.
     void toolTipFollowsOtherPlayersAndUndo() {
         Scene scene;
-        ui::HandRangeModelController& second = **(scene.main.HandRangeModelControllerBegin() + 1);
-        QVERIFY(scene.main.StoreHandRangeState(second) != nullptr);
         scene.start("AA,KK,AKs");
         scene.typeIntoLine("AA,KK,AKs");
         QTest::keyClick(&scene.line(), Qt::Key_Return);
         QVERIFY(plain(scene.line().toolTip()).contains("Combinations: 16\n"));
 
+        ui::HandRangeModelController& second = **(scene.main.HandRangeModelControllerBegin() + 1);
         second.GetTextModel()->SetText("AsKs");
         QVERIFY(scene.main.StoreHandRangeState(second) != nullptr);
         // AA and KK keep 3 combinations each, AKs keeps 3 of 4.

@@ -435,14 +435,15 @@ private slots:
                  nullptr);
     }
 
-    // Without any player column there is no pop-over; removing snapshots clears the hover models
-    // so that none of them keeps a range of a removed row.
+    // A tree without a range and no player column at all give no pop-over; removing snapshots
+    // clears the hover models so that none of them keeps a range of a removed row.
     void noPlayerColumnsAndRemovedRows() {
         ui::PlayerNameModel names;
         MainHistoryTableModel history(names);
         ui::CustomRangeTreeHistoryTableModel rangeTreeHistory;
         history.PushPlayerRange(0, treeWithRange("AhAd"));
         history.PushPlayerRange(0, treeWithRange("KK"));
+        history.PushPlayerRange(1, Tree());  // a tree without any range
         history.PushBoard("2c3c4c");
         HistoryViewController window(history, rangeTreeHistory, names);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -451,13 +452,21 @@ private slots:
         MainHistoryTableView* view = window.GetMainHistoryView();
         auto* proxy = window.GetMainHistoryProxy();
 
-        const QPoint cell = view->visualRect(proxy->index(1, 2)).center();
+        const QPoint cell = view->visualRect(proxy->index(2, 2)).center();
         moveMouse(view->viewport(), cell);
         QVERIFY(view->GetHoverMatrixModel()->GetRangeNode() != nullptr);
         QVERIFY(view->GetHoverWeightGroupModel()->rowCount() > 0);
 
-        // Rows 1 and 2 go; the hovered range (row 1) with them.
-        history.RemoveSnapshots(history.index(1, 0), history.index(2, 0));
+        // The tree without a range shows nothing, like a missing tree.
+        const QPoint empty = view->visualRect(proxy->index(0, 3)).center();
+        moveMouse(view->viewport(), empty);
+        QCOMPARE(view->GetHoverMatrixModel()->GetRangeNode(), nullptr);
+        QCOMPARE(view->createToolTipWidget(nullptr, view->viewport()->mapTo(view, empty)), nullptr);
+        moveMouse(view->viewport(), cell);
+        QVERIFY(view->GetHoverMatrixModel()->GetRangeNode() != nullptr);
+
+        // Rows 2 and 3 go; the hovered range (row 2) with them.
+        history.RemoveSnapshots(history.index(2, 0), history.index(3, 0));
         QCOMPARE(view->GetHoverMatrixModel()->GetRangeNode(), nullptr);
         QCOMPARE(view->GetHoverStatsModel()->GetRangeNode(), nullptr);
         QCOMPARE(view->createToolTipWidget(nullptr, view->viewport()->mapTo(view, cell)), nullptr);

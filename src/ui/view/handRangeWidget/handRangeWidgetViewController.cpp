@@ -123,8 +123,9 @@ void HandRangeWidgetViewControllerPrivate::connectSignals() {
     // The figures also change without a change of the range: the board, the dead cards and the
     // other players' known cards. Applying a snapshot switches the node before it hands out the
     // cards, so a tooltip built on the switch alone would keep the previous figures.
+    // The line's painting does not depend on the figures, so it is not repainted for them.
     connect(controller.GetStatsModel(), &StatsModel::numbersChanged, this, [this]() {
-        if (!rangeLine->toolTip().isEmpty()) updateToolTip();
+        if (!rangeLine->toolTip().isEmpty()) rangeLine->setToolTip(toolTip());
     });
     // The operations above are connected first, so the snapshots below hold their result.
     connect(matrixView, &HandMatrixView::mouseReleased, this, [this]() { storeSnapshot(); });
@@ -195,14 +196,15 @@ HandRangeTreeHover* HandRangeWidgetViewControllerPrivate::openRangeTreeHover() {
     return pop;
 }
 
-void HandRangeWidgetViewControllerPrivate::updateToolTip() {
+QString HandRangeWidgetViewControllerPrivate::toolTip() const {
     const TreeRangeNode* node = controller.GetRangeNode();
-    if (node == nullptr) {
-        rangeLine->setToolTip(QString());
-    } else {
-        rangeLine->setToolTip(HandRangeWidgetViewController::toolTipText(
-            *node, controller.GetTextModel()->GetText(), *controller.GetStatsModel()));
-    }
+    if (node == nullptr) return QString();
+    return HandRangeWidgetViewController::toolTipText(*node, controller.GetTextModel()->GetText(),
+                                                      *controller.GetStatsModel());
+}
+
+void HandRangeWidgetViewControllerPrivate::updateToolTip() {
+    rangeLine->setToolTip(toolTip());
     rangeLine->repaint();
 }
 

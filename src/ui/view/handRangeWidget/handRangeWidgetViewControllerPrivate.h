@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     void loadUIState(const backend::serialization::MainHistorySnapshot& snapshot);
     HandRangeTreeHover* openRangeTreeHover();
     void makeActive(const QModelIndex& index);
+    // The range line's tooltip for the active node, and setting it with a repaint of the line.
+    QString toolTip() const;
     void updateToolTip();
 
     HandRangeWidgetViewController* q;

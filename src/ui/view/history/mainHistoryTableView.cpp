@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <stdexcept>
 #include <string>
 
 #include "backend/range/handRangeElementConversion.h"
