@@ -14,12 +14,12 @@
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/options/OptionsDialog.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
 using mainViewTest::MainWindow;
@@ -364,6 +364,10 @@ private slots:
         MainWindow w;
         const QString before = w.names()->GetPlayerName(0);
         QCOMPARE(before, QStringLiteral("CO"));
+        emit w.docks()->openRangeManipulationWindowButtonClicked(0);
+        auto* window = w.window->findChild<ui::HandRangeManipulationViewController*>(
+            QStringLiteral("handRangeManipulationWindow1"));
+        QVERIFY(window != nullptr);
         QWidget* title = w.section(QStringLiteral("0"))->titleWidget();
         auto* rename = title->findChild<QPushButton*>(QStringLiteral("renameButton"));
         QVERIFY(rename != nullptr);
@@ -386,6 +390,8 @@ private slots:
         QCOMPARE(w.section(QStringLiteral("0"))->dockWidget()->toggleViewAction()->text(),
                  expected);
         QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0), expected);
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Manipulate ranges of global player ") + expected);
         // Other docks keep their titles.
         QCOMPARE(w.section(QStringLiteral("1"))->title(), w.names()->GetPlayerName(1));
     }
