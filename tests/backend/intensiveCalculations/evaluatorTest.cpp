@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 
 #include "backend/intensiveCalculations/boardEnumeration.h"
@@ -92,6 +94,66 @@ TEST(Evaluator, AgreesWithReferenceOnEveryHandOfFixedPrefixes) {
         });
         EXPECT_EQ(seen, 211876u);  // 49 choose 4
     }
+}
+
+namespace {
+// Calls f(counts) for every way to give the thirteen ranks 0 to 4 cards each, cardsLeft in all.
+template <typename F>
+void forEachRankMultiset(std::array<int, 13>& counts, int rank, int cardsLeft, F&& f) {
+    if (rank == 13) {
+        if (cardsLeft == 0) f(counts);
+        return;
+    }
+    for (int n = 0; n <= std::min(4, cardsLeft); ++n) {
+        counts[rank] = n;
+        forEachRankMultiset(counts, rank + 1, cardsLeft - n, f);
+    }
+    counts[rank] = 0;
+}
+}  // namespace
+
+// Every rank multiset of seven cards without a flush, with the suits dealt in turn from each
+// starting suit, and every flush (five to seven ranks) in each suit with off-suit cards drawn at
+// random: evaluateBoard agrees with the plain evaluator on all of them, so no hash position and
+// no flush suit goes unchecked.
+TEST(Evaluator, AgreesWithReferenceOnEveryRankMultisetAndEveryFlush) {
+    std::array<int, 13> counts{};
+    std::size_t multisets = 0;
+    forEachRankMultiset(counts, 0, 7, [&](const std::array<int, 13>& c) {
+        ++multisets;
+        for (int firstSuit = 0; firstSuit < 4; ++firstSuit) {
+            CardMask hand = 0;
+            int suit = firstSuit;
+            for (int rank = 0; rank < 13; ++rank) {
+                for (int k = 0; k < c[rank]; ++k) {
+                    hand |= CardMask{1} << (13 * suit + rank);
+                    suit = (suit + 1) % 4;
+                }
+            }
+            ASSERT_EQ(__builtin_popcountll(hand), 7);
+            ASSERT_EQ(evaluateBoard(hand, 7), testing_reference::evaluate(hand))
+                << getCardString(hand);
+        }
+    });
+    EXPECT_EQ(multisets, 49205u);
+
+    std::mt19937_64 rng(99);
+    std::size_t flushes = 0;
+    for (int flushSuit = 0; flushSuit < 4; ++flushSuit) {
+        for (unsigned field = 0; field < 8192; ++field) {
+            const int suited = __builtin_popcount(field);
+            if (suited < 5 || suited > 7) continue;
+            ++flushes;
+            CardMask hand = static_cast<CardMask>(field) << (13 * flushSuit);
+            while (__builtin_popcountll(hand) < 7) {
+                const int bit = static_cast<int>(rng() % 52);
+                if (bit / 13 != flushSuit) hand |= CardMask{1} << bit;
+            }
+            ASSERT_EQ(evaluateBoard(hand, 7), testing_reference::evaluate(hand))
+                << getCardString(hand);
+        }
+    }
+    EXPECT_EQ(flushes, 4u * (1287 + 1716 + 1716));
 }
 
 TEST(Evaluator, PackedFormMatchesDirectEvaluation) {

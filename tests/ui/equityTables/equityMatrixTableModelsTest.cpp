@@ -135,8 +135,7 @@ private slots:
             QVERIFY(qAbs(figures.equity - (sums.win + sums.tie) / sums.sample) < 1e-12);
             QVERIFY(qAbs(figures.win - sums.win / sums.sample) < 1e-12);
             QVERIFY(qAbs(figures.split - sums.tie / sums.sample) < 1e-12);
-            QVERIFY(qAbs(figures.loss - (sums.sample - sums.win - sums.tie) / sums.sample) <
-                    1e-12);
+            QVERIFY(qAbs(figures.loss - (sums.sample - sums.win - sums.tie) / sums.sample) < 1e-12);
             // The combinations count every weighted combination of the cell, filtered or not.
             int weighted = 0;
             for (int hand = 0; hand < tablesTest::kHands; ++hand) {
@@ -167,9 +166,9 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.columnCount(), 10);
         const auto names = model.roleNames();
-        const std::map<int, QByteArray> expected{
-            {256, "label"},           {257, "equity"},         {258, "winPercentage"},
-            {259, "splitPercentage"}, {260, "lossPercentage"}, {261, "combinations"}};
+        const std::map<int, QByteArray> expected{{256, "label"},          {257, "equity"},
+                                                 {258, "winPercentage"},  {259, "splitPercentage"},
+                                                 {260, "lossPercentage"}, {261, "combinations"}};
         for (const auto& [role, name] : expected) QCOMPARE(names.value(role), name);
         QCOMPARE(names.value(Qt::DisplayRole), QByteArray("display"));
         Models models(tablesTest::randomTable(1, 0.5));
@@ -183,8 +182,8 @@ private slots:
     // count, grouping switches and sorting by every column in both orders.
     void modelTesterThroughUpdatesGroupingAndSorting() {
         Models models(tablesTest::randomTable(2, 0.4));
-        QAbstractItemModelTester tableTester(&models.tableModel,
-                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tableTester(
+            &models.tableModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester sortTester(&models.sortModel,
                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&models.tableModel, &QAbstractItemModel::modelReset);
@@ -285,7 +284,8 @@ private slots:
             models.sortModel.sort(column, Qt::DescendingOrder);
             for (int row = 1; row < rows; ++row) QVERIFY(valueAt(row - 1) <= valueAt(row));
             // The relation itself, on two source rows.
-            const QModelIndex high = models.sortModel.mapToSource(models.sortModel.index(rows - 1, 0));
+            const QModelIndex high =
+                models.sortModel.mapToSource(models.sortModel.index(rows - 1, 0));
             const QModelIndex low = models.sortModel.mapToSource(models.sortModel.index(0, 0));
             if (valueAt(0) < valueAt(rows - 1)) {
                 QVERIFY(models.sortModel.unofficialLessThan(low, high));

@@ -72,8 +72,10 @@ private slots:
         fixture.cards.SetDeadcards(QStringLiteral("Qs"));
         Model model(withCards ? &fixture.cards : nullptr, &fixture.pool);
         model.SetEngine(fixture.gate.engine());
-        model.SetPlayersToCalculate({{7, fixture.aces.get()}, {3, fixture.kings.get()},
-                                     {5, nullptr}, {12, fixture.aces.get()}});
+        model.SetPlayersToCalculate({{7, fixture.aces.get()},
+                                     {3, fixture.kings.get()},
+                                     {5, nullptr},
+                                     {12, fixture.aces.get()}});
         model.StartEvaluation(static_cast<Model::CalculationMode>(mode));
         QVERIFY(fixture.gate.WaitForCalls(1));
         const GatedEngine::Call call = fixture.gate.GetCall(0);

@@ -90,9 +90,8 @@ private slots:
             const QModelIndex source = models.sortModel.mapToSource(models.sortModel.index(row, 0));
             const EquityMatrixTableModel::Row& figures = models.tableModel.GetRow(source.row());
             QCOMPARE(QString::fromUtf8(fields[0]), '"' + figures.label + '"');
-            const double expected[] = {figures.equity * 100, figures.win * 100,
-                                       figures.split * 100, figures.loss * 100,
-                                       figures.combinations};
+            const double expected[] = {figures.equity * 100, figures.win * 100, figures.split * 100,
+                                       figures.loss * 100, figures.combinations};
             for (int field = 1; field < 6; ++field) {
                 bool ok = false;
                 const double value = fields[field].toDouble(&ok);
@@ -152,8 +151,8 @@ private slots:
         QVERIFY(ui::equityTableCsv::save(path, "first\n"));
         QVERIFY(ui::equityTableCsv::save(path, "second\n"));
         QCOMPARE(readAll(path), QByteArray("second\n"));
-        QVERIFY(!ui::equityTableCsv::save(folder.filePath(QStringLiteral("missing/table.csv")),
-                                          "x"));
+        QVERIFY(
+            !ui::equityTableCsv::save(folder.filePath(QStringLiteral("missing/table.csv")), "x"));
         QVERIFY(!ui::equityTableCsv::save(folder.path(), "x"));  // a folder
         if (QFile::exists(QStringLiteral("/proc/version"))) {
             const QByteArray before = readAll(QStringLiteral("/proc/version"));

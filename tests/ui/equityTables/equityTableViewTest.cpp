@@ -11,9 +11,10 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QQuickItem>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handMatrix/handMatrixView.h"
@@ -263,7 +265,7 @@ private slots:
         QVERIFY(rows != nullptr);
         QCOMPARE(rows->rowCount(), 2);  // AA and JJ
         const std::vector<ui::HandMatrixItemInfo> before = grab();
-        QVERIFY(before[0].sampleCombinations > 0);  // AA
+        QVERIFY(before[0].sampleCombinations > 0);             // AA
         QCOMPARE(before[1 * 13 + 1].sampleCombinations, 0.0);  // KK is player 1's
         const double aces = rows->index(0, 0).data(257).toMap().value("percentage").toDouble();
 
@@ -305,6 +307,12 @@ private slots:
                  static_cast<QObject*>(sortModel));
         fixture.main.GetPlayerNameModel()->SetPlayerName(3, QStringLiteral("Villain"));
         QCOMPARE(dropdown->itemText(3), QStringLiteral("Villain"));
+        // The application's style switch reaches the view: the scene is loaded again.
+        QPointer<QQuickItem> before = scene->rootObject();
+        ui::styleHelper::setStyledIcons(ui::styleHelper::Dark);
+        QVERIFY(before.isNull() || scene->rootObject() != before.data());
+        QVERIFY(scene->rootObject() != nullptr);
+        QCOMPARE(dropdown->currentIndex(), 3);
     }
 
     // Equity filter 40 to 60 on player 0 after an exact flop calculation: "Use range" inserts
@@ -325,8 +333,8 @@ private slots:
         fixture.child<ui::SpanSliderWithSpinBoxes>("equityFilter")->updateHighValues(60);
 
         backend::intensiveCalculations::WeightedRanges input(10);
-        input[0] = backend::range::HandRangeWeightedStringsAccessor(rangeOf(heroText))
-                       .GetWeighedHands();
+        input[0] =
+            backend::range::HandRangeWeightedStringsAccessor(rangeOf(heroText)).GetWeighedHands();
         input[1] = backend::range::HandRangeWeightedStringsAccessor(rangeOf(villainText))
                        .GetWeighedHands();
         std::atomic<bool> abort{false};
@@ -367,9 +375,10 @@ private slots:
 
         QApplication::clipboard()->clear();
         QCOMPARE(fixture.useRange("copyFilteredHands"), QStringLiteral("Copy to clipboard"));
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QString::fromStdString(
-                     backend::range::HandRangeStringAccessor(inserted->GetRange()).GetUserString()));
+        QCOMPARE(
+            QApplication::clipboard()->text(),
+            QString::fromStdString(
+                backend::range::HandRangeStringAccessor(inserted->GetRange()).GetUserString()));
         QCOMPARE(fixture.main.GetMainHistoryTableModel()->rowCount(), historyRows + 1);
     }
 
@@ -386,9 +395,10 @@ private slots:
         tree->SetSelectedModelIndex(group);
         fixture.controllerOf(0).SetRangeNode(node);
         const QString name = fixture.main.GetPlayerNameModel()->GetPlayerName(0);
-        QCOMPARE(fixture.useRange("insertFilteredHands"),
-                 QStringLiteral("Insert (filtered) hands as new group under %1 group \"Color group 1\"")
-                     .arg(name));
+        QCOMPARE(
+            fixture.useRange("insertFilteredHands"),
+            QStringLiteral("Insert (filtered) hands as new group under %1 group \"Color group 1\"")
+                .arg(name));
         // The empty result went below the selected group.
         QCOMPARE(node->GetChildren().size(), std::size_t(1));
         tree->SetSelectedModelIndex(tree->index(0, 0));
@@ -412,11 +422,10 @@ private slots:
         QTemporaryDir folder;
         QString target = folder.filePath(QStringLiteral("table.csv"));
         QString caption;
-        fixture.view.SetSaveFileChooser(
-            [&](QWidget*, const QString& title, const QString& filter) {
-                caption = title + QLatin1Char('|') + filter;
-                return target;
-            });
+        fixture.view.SetSaveFileChooser([&](QWidget*, const QString& title, const QString& filter) {
+            caption = title + QLatin1Char('|') + filter;
+            return target;
+        });
         fixture.child<QPushButton>("exportButton")->click();
         QCOMPARE(caption, QStringLiteral("Save Equity Table|CSV Spreadsheet (*.csv)"));
         QFile written(target);
@@ -433,11 +442,12 @@ private slots:
         QCOMPARE(bytes, golden.readAll());
 
         // Unwritable targets: a missing folder, and an existing file that cannot be replaced.
-        for (const QString& unwritable :
-             {folder.filePath(QStringLiteral("missing/table.csv")), QStringLiteral("/proc/version")}) {
+        for (const QString& unwritable : {folder.filePath(QStringLiteral("missing/table.csv")),
+                                          QStringLiteral("/proc/version")}) {
             target = unwritable;
             QFile before(unwritable);
-            const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+            const QByteArray old =
+                before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
             QString warning;
             testSupport::whenModalAppears([&](QWidget* modal) {
                 if (auto* box = qobject_cast<QMessageBox*>(modal)) {

@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
 
     ui::MainModelController main;
     main.GetCardsModel()->SetBoardCards(QStringLiteral("Jc8d3h"));
-    const char* texts[] = {"22+,A2s+,K9s+,Q9s+,J9s+,T8s+,98s,ATo+,KTo+,QJo",
-                           "TT+,AJs+,KQs,AQo+"};
+    const char* texts[] = {"22+,A2s+,K9s+,Q9s+,J9s+,T8s+,98s,ATo+,KTo+,QJo", "TT+,AJs+,KQs,AQo+"};
     for (int player = 0; player < 2; ++player) {
         backend::range::HandRange range;
         backend::range::HandRangeStringManipulator(range).SetRangeByUserString(texts[player]);
@@ -38,13 +37,13 @@ int main(int argc, char** argv) {
     }
     ui::EquityTableCalculationModel& model = *main.GetEquityTableCalculationModel();
     {
-        ui::EquityTableViewController view(main, *main.GetPlayerNameModel(),
-                                           *main.GetCardsModel(), model);
+        ui::EquityTableViewController view(main, *main.GetPlayerNameModel(), *main.GetCardsModel(),
+                                           model);
         view.setWindowTitle(QStringLiteral("Equity Tables"));
         view.resize(1000, 900);
         view.show();
-        QObject::connect(&model, &ui::EquityTableCalculationModel::equityCalculationFinished,
-                         &view, [&view] {
+        QObject::connect(&model, &ui::EquityTableCalculationModel::equityCalculationFinished, &view,
+                         [&view] {
                              auto* scene = view.findChild<QQuickWidget*>();
                              if (scene != nullptr && scene->rootObject() != nullptr) {
                                  scene->rootObject()->setProperty("sortIndicatorColumn", 1);

@@ -156,11 +156,26 @@ int main(int argc, char** argv) {
            << "] = {";
     for (std::size_t i = 0; i < hash.table.size(); ++i)
         tables << (i % 16 == 0 ? "\n" : "") << hash.table[i] << "u,";
-    // The same strengths in their full 64-bit form, for evaluateBoard (no expansion per call).
-    tables << "\n};\nalignas(64) const std::uint64_t hashFullStrengths[" << hash.table.size()
+    // For evaluateBoard, which returns the full 64-bit form: each position names one of the few
+    // thousand distinct strengths in 16 bits, and a small table holds those in full. The two
+    // tables take 128 KB and under 32 KB where the full strengths by position would take 512 KB.
+    std::vector<std::uint32_t> distinct(hash.table);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (distinct.size() > 65536) {
+        std::cerr << "too many distinct strengths for 16-bit classes\n";
+        return 1;
+    }
+    tables << "\n};\nalignas(64) const std::uint16_t hashStrengthClasses[" << hash.table.size()
            << "] = {";
-    for (std::size_t i = 0; i < hash.table.size(); ++i)
-        tables << (i % 8 == 0 ? "\n" : "") << detail::expandStrength(hash.table[i]) << "u,";
+    for (std::size_t i = 0; i < hash.table.size(); ++i) {
+        const auto found = std::lower_bound(distinct.begin(), distinct.end(), hash.table[i]);
+        tables << (i % 16 == 0 ? "\n" : "") << (found - distinct.begin()) << "u,";
+    }
+    tables << "\n};\nalignas(64) const std::uint64_t strengthsByClass[" << distinct.size()
+           << "] = {";
+    for (std::size_t i = 0; i < distinct.size(); ++i)
+        tables << (i % 8 == 0 ? "\n" : "") << detail::expandStrength(distinct[i]) << "u,";
     tables << "\n};\n";
     header.close();
     tables.close();

@@ -28,7 +28,7 @@ const Labels& labels() {
         for (int row = 0; row < 13; ++row) {
             for (int column = 0; column < 13; ++column) {
                 const int cell = row * 13 + column;
-                const auto suitClass = row > column    ? backend::range::Element::Suits::offsuit
+                const auto suitClass = row > column   ? backend::range::Element::Suits::offsuit
                                        : row < column ? backend::range::Element::Suits::suited
                                                       : backend::range::Element::Suits::pair;
                 const backend::range::Element element(kRanks[row], kRanks[column], suitClass);
@@ -94,8 +94,7 @@ void EquityMatrixTableModel::buildRows(std::vector<Row>& target) const {
                     !(matrixModel->GetFilterCombinations(row, column) > 0.5)) {
                     target.push_back(makeRow(texts.classes[cell],
                                              matrixModel->GetWinCombinations(row, column),
-                                             matrixModel->GetSplitCombinations(row, column),
-                                             sample,
+                                             matrixModel->GetSplitCombinations(row, column), sample,
                                              matrixModel->GetOutCombinations(row, column)));
                 }
                 continue;
@@ -105,11 +104,11 @@ void EquityMatrixTableModel::buildRows(std::vector<Row>& target) const {
                 const double sample = matrixModel->GetSampleCombinations(row, column, bit);
                 if (sample > kMinimumSample &&
                     !(matrixModel->GetFilterCombinations(row, column, bit) > 0.5)) {
-                    target.push_back(makeRow(texts.combinations[cell][static_cast<std::size_t>(slot)],
-                                             matrixModel->GetWinCombinations(row, column, bit),
-                                             matrixModel->GetSplitCombinations(row, column, bit),
-                                             sample,
-                                             matrixModel->GetOutCombinations(row, column, bit)));
+                    target.push_back(
+                        makeRow(texts.combinations[cell][static_cast<std::size_t>(slot)],
+                                matrixModel->GetWinCombinations(row, column, bit),
+                                matrixModel->GetSplitCombinations(row, column, bit), sample,
+                                matrixModel->GetOutCombinations(row, column, bit)));
                 }
             }
         }

@@ -30,8 +30,7 @@ void EquityMatrixTableSortModel::setSourceModel(QAbstractItemModel* source) {
                 &EquityMatrixTableSortModel::announce);
         // The base class would pass each data change on in source order; the re-sorted rows are
         // announced once by resort instead, so views update once per change.
-        disconnect(source,
-                   SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)), this,
+        disconnect(source, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)), this,
                    SLOT(_q_sourceDataChanged(QModelIndex, QModelIndex, QVector<int>)));
         connect(source, &QAbstractItemModel::dataChanged, this,
                 &EquityMatrixTableSortModel::resort);

@@ -38,13 +38,14 @@ public:
     using InterimCallback = std::function<void(const EquityTables&)>;
     // The engine a job calls: input (ten lists), board text, dead-card text, mode, abort flag and
     // interim callback. Replaceable so that tests can drive the protocol step by step.
-    using Engine = std::function<EquityTables(
-        const backend::intensiveCalculations::WeightedRanges& input, const std::string& board,
-        const std::string& dead, int mode, std::atomic<bool>& abort,
-        const InterimCallback& interim)>;
+    using Engine =
+        std::function<EquityTables(const backend::intensiveCalculations::WeightedRanges& input,
+                                   const std::string& board, const std::string& dead, int mode,
+                                   std::atomic<bool>& abort, const InterimCallback& interim)>;
 
     // Every value other than EnumerateAll selects Monte Carlo sampling.
-    enum CalculationMode { EnumerateAll = 0, MonteCarlo = 1 };
+    // A fixed underlying type: any int is a valid mode value.
+    enum CalculationMode : int { EnumerateAll = 0, MonteCarlo = 1 };
     Q_ENUM(CalculationMode)
 
     static constexpr int NUMBER_OF_PLAYERS = 10;

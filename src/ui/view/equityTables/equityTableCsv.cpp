@@ -26,8 +26,8 @@ QByteArray percentageField(const QVariant& value) {
 
 QByteArray toCsv(const QAbstractItemModel& model) {
     QByteArray bytes;
-    const char* const headers[] = {"hand",           "equity",          "win percentage",
-                                   "split percentage", "loss percentage", "combinations"};
+    const char* const headers[] = {
+        "hand", "equity", "win percentage", "split percentage", "loss percentage", "combinations"};
     for (int column = 0; column < 6; ++column) {
         if (column > 0) bytes += kSeparator;
         bytes += kQuote;

@@ -90,9 +90,8 @@ void EquityTableViewController::updateStyle() {
 }
 
 EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
-    EquityTableViewController* shell, MainModelController& controller,
-    const PlayerNameModel& names, CardSelectionTableModel& cards,
-    EquityTableCalculationModel& calculation)
+    EquityTableViewController* shell, MainModelController& controller, const PlayerNameModel& names,
+    CardSelectionTableModel& cards, EquityTableCalculationModel& calculation)
     : saveFileChooser(defaultSaveFileChooser),
       owner(shell),
       mainModelController(controller),
@@ -340,9 +339,10 @@ void EquityTableViewControllerPrivate::toggleCalculation() {
     EquityTableCalculationModel::PlayerToRangeMap ranges;
     for (const auto& [player, isTicked] : playersToCalculate) {
         const bool known = player >= 0 && player < NUMBER_OF_PLAYERS;
-        ranges[player] = isTicked && known
-                             ? &ownControllers[static_cast<std::size_t>(player)]->GetRangeNode()->GetRange()
-                             : nullptr;
+        ranges[player] =
+            isTicked && known
+                ? &ownControllers[static_cast<std::size_t>(player)]->GetRangeNode()->GetRange()
+                : nullptr;
     }
     calculationModel.SetPlayersToCalculate(ranges);
     calculationModel.StartEvaluation(mode);
@@ -383,8 +383,9 @@ void EquityTableViewControllerPrivate::updateHandRangeModelControllers() {
         if (node == nullptr) node = firstRangeNode(copy.GetRoot());
         if (node == nullptr) node = appendRangeNodeChild(copy.GetRoot(), "empty range", true);
         if (atSelectedPath) {
-            node->ChangeName((playerNames.GetPlayerName(player) + QStringLiteral(": ")).toStdString() +
-                             node->GetName());
+            node->ChangeName(
+                (playerNames.GetPlayerName(player) + QStringLiteral(": ")).toStdString() +
+                node->GetName());
         }
         ownTreeModels[slot]->BeginResetModel();
         ownControllers[slot]->SetRangeNode(node);
@@ -481,16 +482,17 @@ QString EquityTableViewControllerPrivate::destinationWord() const {
 QMenu* EquityTableViewControllerPrivate::createCopyRangeMenu() {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QStringLiteral("useRangeMenu"));
-    auto* insert = new StyledAction(
-        QStringLiteral(":/resources/curvedDownArrow.svg"),
-        tr("Insert (filtered) hands as new group under %2 %3")
-            .arg(playerNames.GetPlayerName(chosenPlayer), destinationWord()),
-        menu);
+    auto* insert =
+        new StyledAction(QStringLiteral(":/resources/curvedDownArrow.svg"),
+                         tr("Insert (filtered) hands as new group under %2 %3")
+                             .arg(playerNames.GetPlayerName(chosenPlayer), destinationWord()),
+                         menu);
     insert->setObjectName(QStringLiteral("insertFilteredHands"));
-    auto* copy = new StyledAction(QStringLiteral(":/resources/upload.svg"),
-                                  tr("Copy to clipboard"), menu);
+    auto* copy =
+        new StyledAction(QStringLiteral(":/resources/upload.svg"), tr("Copy to clipboard"), menu);
     copy->setObjectName(QStringLiteral("copyFilteredHands"));
-    connect(insert, &QAction::triggered, this, &EquityTableViewControllerPrivate::insertFilteredHands);
+    connect(insert, &QAction::triggered, this,
+            &EquityTableViewControllerPrivate::insertFilteredHands);
     connect(copy, &QAction::triggered, this, &EquityTableViewControllerPrivate::copyFilteredHands);
     menu->addAction(insert);
     menu->addAction(copy);
