@@ -1,6 +1,12 @@
 // The equity evolution chart on the offscreen platform with Qt Quick's software renderer: one
 // chart's update plus paint, one animation frame, and the longest block of the GUI thread while
 // ten charts take one result each.
+//
+// The first two report the GUI thread's own CPU time per iteration (manual time): the platform
+// delivers a window's update request after a 5 ms timer, so the wall time of a single frame is
+// mostly that wait, during which the GUI thread is free. Their wall time per iteration is the
+// counter wall_ms. Everything of a frame (script, canvas rasterisation, the software renderer) runs
+// on the GUI thread here.
 
 #include <benchmark/benchmark.h>
 
@@ -14,11 +20,12 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <memory>
 #include <random>
 
-#include "ui/model/equity/equityEvolutionPlayerResultModel.h"
 #include "qtBenchmarkMain.h"
+#include "ui/model/equity/equityEvolutionPlayerResultModel.h"
 
 namespace {
 
@@ -62,6 +69,44 @@ Item {
 }
 )";
 
+// CPU time of the calling thread in seconds.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The application, timing every event it delivers from the event loop (not the events sent
+// from inside another one): the longest of them is the longest time the GUI thread could not
+// take a user's input. A pass of the event loop delivers many events one after the other.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth > 0) {
+            return QApplication::notify(receiver, event);
+        }
+        ++depth;
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuSeconds();
+        const bool result = QApplication::notify(receiver, event);
+        longestEventMs = std::max(longestEventMs, clock.nsecsElapsed() / 1e6);
+        longestEventCpuMs = std::max(longestEventCpuMs, (threadCpuSeconds() - cpu) * 1e3);
+        --depth;
+        return result;
+    }
+
+    static TimedApplication* instance() {
+        return static_cast<TimedApplication*>(QCoreApplication::instance());
+    }
+
+    int depth = 0;
+    double longestEventMs = 0.0;
+    double longestEventCpuMs = 0.0;
+};
+
 struct Scene {
     // contextProperties are set before the scene is created.
     explicit Scene(const char* source, const QVariantMap& contextProperties = {}) {
@@ -81,17 +126,32 @@ struct Scene {
         view.show();
     }
 
-    // Runs the event loop until condition holds; returns the longest single pass in ms.
+    // Runs the event loop until condition holds; returns the longest single pass in ms, and in
+    // longestCpu (when given) the most CPU time of the GUI thread in one pass, in ms (a pass's
+    // wall time also counts the time other processes had the core).
     template <class Condition>
-    double runUntil(Condition condition) {
+    double runUntil(Condition condition, double* longestCpu = nullptr) {
         double longest = 0.0;
         QElapsedTimer pass;
         while (!condition()) {
             pass.start();
+            const double cpu = threadCpuSeconds();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+            if (longestCpu != nullptr) {
+                *longestCpu = std::max(*longestCpu, (threadCpuSeconds() - cpu) * 1e3);
+            }
         }
         return longest;
+    }
+
+    // Runs the event loop until condition holds, sleeping while there is nothing to do (so the
+    // thread's CPU time counts only work).
+    template <class Condition>
+    void waitUntil(Condition condition) {
+        while (!condition()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 
     QQuickView view;
@@ -117,14 +177,24 @@ void BM_EvolutionChartUpdateAndPaint(benchmark::State& state) {
     QObject* chart = chartOf(scene);
     chart->setProperty("animationDuration", 0);
     waitSettled(scene, chart);
+    double wall = 0.0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuSeconds();
         const int paints = scene.root->property("paints").toInt();
         QMetaObject::invokeMethod(scene.root, "feed");
-        scene.runUntil(
+        scene.waitUntil(
             [&] { return scene.root->property("paints").toInt() > paints && settled(chart); });
+        state.SetIterationTime(threadCpuSeconds() - cpu);
+        wall += clock.nsecsElapsed() / 1e6;
     }
+    state.counters["wall_ms"] = wall / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_EvolutionChartUpdateAndPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EvolutionChartUpdateAndPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 // The script part alone: new bars and the chart's update, without painting.
 void BM_EvolutionChartUpdateOnly(benchmark::State& state) {
@@ -148,17 +218,29 @@ void BM_EvolutionChartAnimationFrame(benchmark::State& state) {
     QMetaObject::invokeMethod(scene.root, "feed");
     waitSettled(scene, chart);
     double progress = 0.3;
+    double wall = 0.0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuSeconds();
         progress = progress > 0.5 ? 0.3 : 0.7;
         const int paints = scene.root->property("paints").toInt();
         chart->setProperty("chartAnimationProgress", progress);
-        scene.runUntil([&] { return scene.root->property("paints").toInt() > paints; });
+        scene.waitUntil([&] { return scene.root->property("paints").toInt() > paints; });
+        state.SetIterationTime(threadCpuSeconds() - cpu);
+        wall += clock.nsecsElapsed() / 1e6;
     }
+    state.counters["wall_ms"] = wall / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_EvolutionChartAnimationFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EvolutionChartAnimationFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 // Ten charts take one result each: the longest pass of the event loop until all of them have
-// taken it and settled (counter longest_block_ms, the largest over all iterations).
+// taken it and settled (counter longest_block_ms, the largest over all iterations), and the
+// longest single event delivered in those passes (longest_event_ms); both also as CPU time of the
+// GUI thread (*_cpu_ms), which other processes on a busy machine do not inflate.
 void BM_TenChartsTakeOneResult(benchmark::State& state) {
     std::array<std::unique_ptr<ui::EquityEvolutionPlayerResultModel>, 10> models;
     QVariantList modelList;
@@ -198,9 +280,12 @@ void BM_TenChartsTakeOneResult(benchmark::State& state) {
     };
     grid.runUntil(allSettled);
 
+    TimedApplication::instance()->longestEventMs = 0.0;
+    TimedApplication::instance()->longestEventCpuMs = 0.0;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> share(0.2, 0.8);
     double longest = 0.0;
+    double longestCpu = 0.0;
     for (auto _ : state) {
         for (auto& model : models) {
             ui::EquityEvolutionPlayerResultModel::Bars bars{};
@@ -209,14 +294,18 @@ void BM_TenChartsTakeOneResult(benchmark::State& state) {
             }
             model->Update(bars);
         }
-        longest = std::max(longest, grid.runUntil(allSettled));
+        longest = std::max(longest, grid.runUntil(allSettled, &longestCpu));
     }
     state.counters["longest_block_ms"] = longest;
+    state.counters["longest_block_cpu_ms"] = longestCpu;
+    // The longest single event of those passes.
+    state.counters["longest_event_ms"] = TimedApplication::instance()->longestEventMs;
+    state.counters["longest_event_cpu_ms"] = TimedApplication::instance()->longestEventCpuMs;
 }
 BENCHMARK(BM_TenChartsTakeOneResult)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchSupport::runQtBenchmarks<QApplication>(argc, argv);
+    return benchSupport::runQtBenchmarks<TimedApplication>(argc, argv);
 }

@@ -46,6 +46,7 @@ Chart {
     onPlayerNameChanged: {
         if (jsChart) {
             jsChart.options.title.text = playerName;
+            jsChart.forgetLayers();
         }
     }
     onGridColorChanged: chartOptions = createOptions()

@@ -5,8 +5,8 @@ import QtQuick 2.15
 // "playersToEvaluate" (ten booleans).
 //
 // A chart takes new values only when its animation is not running, and pending charts take them
-// one per event-loop turn (an update costs about 17 ms of script), so the window stays responsive
-// while ten charts follow the sampling. A chart that skipped values while it animated takes the
+// one per event-loop turn (an update is several milliseconds of script), so the window stays
+// responsive while ten charts follow the sampling. A chart that skipped values while it animated takes the
 // latest ones when its animation ends: the charts always end on the latest figures.
 Rectangle {
     id: root

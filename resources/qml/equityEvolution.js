@@ -44,21 +44,24 @@ function zeros() {
     return values;
 }
 
-// The data object of one chart, created once and then changed in place.
+// The data object of one chart, created once and then changed in place. The bars take their
+// width from their neighbours ("flex"): on evenly spaced cards that is the width the default
+// gives, found in constant time instead of by a search over all 52 cards for every bar.
 function createData() {
-    return {
-        labels: cardLabels(),
-        datasets: [
-            {label: "Diamonds", data: zeros(), borderWidth: 1,
-             borderColor: "rgba(128,128,255,1)", backgroundColor: "rgba(128, 128, 255, 0.8)"},
-            {label: "Hearts", data: zeros(), borderWidth: 1,
-             borderColor: "rgba(255, 128, 128, 1)", backgroundColor: "rgba(255, 128, 128, 0.8)"},
-            {label: "Spades", data: zeros(), borderWidth: 1,
-             borderColor: "rgba(128, 128, 128, 1)", backgroundColor: "rgba(128, 128, 128, 0.8)"},
-            {label: "Clubs", data: zeros(), borderWidth: 1,
-             borderColor: "rgba(0, 192, 64, 0.8)", backgroundColor: "rgba(0, 192, 64, 0.8)"}
-        ]
-    };
+    var datasets = [
+        {label: "Diamonds", data: zeros(), borderWidth: 1,
+         borderColor: "rgba(128,128,255,1)", backgroundColor: "rgba(128, 128, 255, 0.8)"},
+        {label: "Hearts", data: zeros(), borderWidth: 1,
+         borderColor: "rgba(255, 128, 128, 1)", backgroundColor: "rgba(255, 128, 128, 0.8)"},
+        {label: "Spades", data: zeros(), borderWidth: 1,
+         borderColor: "rgba(128, 128, 128, 1)", backgroundColor: "rgba(128, 128, 128, 0.8)"},
+        {label: "Clubs", data: zeros(), borderWidth: 1,
+         borderColor: "rgba(0, 192, 64, 0.8)", backgroundColor: "rgba(0, 192, 64, 0.8)"}
+    ];
+    for (var i = 0; i < datasets.length; ++i) {
+        datasets[i].barThickness = "flex";
+    }
+    return {labels: cardLabels(), datasets: datasets};
 }
 
 // Grid lines for a base colour of the palette: dark on a dark theme, light otherwise.

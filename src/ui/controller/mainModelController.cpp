@@ -25,11 +25,11 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     cardsModel =
         std::make_unique<CardSelectionTableModel>(CardSelectionTableModel::DisplayFormat(0));
     equityCalculationModel = std::make_unique<EquityCalculationModel>();
-    equityTableCalculationModel =
-        std::make_unique<EquityTableCalculationModel>(cardsModel.get(), nullptr);
     threadPool = std::make_unique<backend::threading::ThreadPool>(kPoolThreads);
-    equityTableCalculationModel->SetThreadPool(*threadPool);
     applying = false;
+    // The calculation models that take the pool at construction, in the order of the members.
+    equityTableCalculationModel =
+        std::make_unique<EquityTableCalculationModel>(cardsModel.get(), threadPool.get());
     equityEvolutionCalculationModel =
         std::make_unique<EquityEvolutionCalculationModel>(cardsModel.get(), threadPool.get());
     updateModel = std::make_unique<UpdateModel>(settingsHelper::rememberBaseUrl(),

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QIcon>
 #include <QInputDialog>
+#include <QSaveFile>
 #include <QWidget>
 
 namespace ui::dialogHelper {
@@ -19,6 +21,26 @@ void relabel(QMessageBox& box, QMessageBox::StandardButton which, const QString&
     if (QAbstractButton* button = box.button(which)) {
         button->setText(text);
     }
+}
+
+std::function<QString(const FileDialogRequest&)>& fileDialogAnswer() {
+    static std::function<QString(const FileDialogRequest&)> answer;
+    return answer;
+}
+
+std::function<bool(QSaveFile&)>& commitAnswer() {
+    static std::function<bool(QSaveFile&)> answer;
+    return answer;
+}
+
+QString fileName(const FileDialogRequest& request) {
+    if (fileDialogAnswer()) return fileDialogAnswer()(request);
+    QFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("cv2"));
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 }  // namespace
@@ -70,6 +92,29 @@ void raisedWarning(QString title, QString text) {
     box.setIcon(QMessageBox::Information);
     box.raise();
     box.exec();
+}
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& filter) {
+    return fileName(FileDialogRequest{false, parent, caption, folder, filter});
+}
+
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& filter) {
+    return fileName(FileDialogRequest{true, parent, caption, folder, filter});
+}
+
+bool commitFile(QSaveFile& file) {
+    if (commitAnswer()) return commitAnswer()(file);
+    return file.commit();
+}
+
+void setFileDialogAnswer(std::function<QString(const FileDialogRequest&)> answer) {
+    fileDialogAnswer() = std::move(answer);
+}
+
+void setCommitAnswer(std::function<bool(QSaveFile&)> answer) {
+    commitAnswer() = std::move(answer);
 }
 
 }  // namespace ui::dialogHelper

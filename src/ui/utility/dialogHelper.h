@@ -2,7 +2,9 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 
+class QSaveFile;
 class QWidget;
 
 // The modal message boxes and the text prompt of the application. Every box is built without a
@@ -25,5 +27,31 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
 
 // A notice with one Ok button that stays above all windows.
 void raisedWarning(QString title, QString text);
+
+// The file dialogs of the documents: modal, with the given caption, start folder and filter; a
+// name typed without extension gets ".cv2". Return the chosen path, empty when cancelled.
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& filter);
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& filter);
+
+// Commits a file written through QSaveFile (QSaveFile::commit); false when the commit failed and
+// the target was left as it was.
+bool commitFile(QSaveFile& file);
+
+// What a file dialog was asked, for a test that answers it.
+struct FileDialogRequest {
+    bool save = false;
+    QWidget* parent = nullptr;
+    QString caption;
+    QString folder;
+    QString filter;
+};
+
+// Tests only: while set, the file dialogs are not shown and return what the answer gives, and
+// commitFile returns the commit answer (which may commit the file itself or discard it). An empty
+// function restores the real behaviour.
+void setFileDialogAnswer(std::function<QString(const FileDialogRequest&)> answer);
+void setCommitAnswer(std::function<bool(QSaveFile&)> answer);
 
 }  // namespace ui::dialogHelper

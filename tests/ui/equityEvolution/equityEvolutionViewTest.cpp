@@ -1,4 +1,4 @@
-#include <QListWidget>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -13,6 +13,7 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
 
 using evolutionTest::GatedEngine;
@@ -37,7 +38,11 @@ struct ViewFixture {
     }
 
     QPushButton* button() { return view.findChild<QPushButton*>(QStringLiteral("evaluateButton")); }
-    QListWidget* players() { return view.findChild<QListWidget*>(QStringLiteral("playerList")); }
+    ui::ColumnSelectionView* players() {
+        return view.findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
+    }
+    // The check boxes of the player list, in player order.
+    QList<QCheckBox*> playerBoxes() { return players()->findChildren<QCheckBox*>(); }
     QQuickItem* scene() {
         return view.findChild<QQuickWidget*>(QStringLiteral("evolutionScene"))->rootObject();
     }
@@ -128,11 +133,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
         QVERIFY(fixture.scene() != nullptr);
         QCOMPARE(fixture.scene()->property("chartCount").toInt(), 2);
-        fixture.players()->item(4)->setCheckState(Qt::Checked);
+        const QList<QCheckBox*> boxes = fixture.playerBoxes();
+        boxes.at(4)->click();
         QCOMPARE(fixture.scene()->property("chartCount").toInt(), 3);
         QCOMPARE(fixture.scene()->property("rows").toInt(), 3);
-        fixture.players()->item(0)->setCheckState(Qt::Unchecked);
-        fixture.players()->item(1)->setCheckState(Qt::Unchecked);
+        boxes.at(0)->click();
+        boxes.at(1)->click();
         QCOMPARE(fixture.scene()->property("chartCount").toInt(), 1);
         // The next start sends only player 4's range.
         fixture.cards.SetBoardCards(QStringLiteral("Ah7c2d"));
@@ -142,6 +148,24 @@ private slots:
         for (std::size_t player = 0; player < 10; ++player) {
             QCOMPARE(call.input[player].empty(), player != 4);
         }
+    }
+
+    // The player list holds the ten players' boxes and nothing else, players 0 and 1 ticked at
+    // the start; the boxes follow renames, and the scene gets the new names too.
+    void thePlayerListOffersTheTenPlayers() {
+        ViewFixture fixture;
+        ui::ColumnSelectionView* list = fixture.players();
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->GetMask(), int(ui::ColumnSelectionView::PLAYERS));
+        const QList<QCheckBox*> boxes = fixture.playerBoxes();
+        QCOMPARE(boxes.size(), 10);
+        for (int player = 0; player < 10; ++player) {
+            QCOMPARE(boxes.at(player)->text(), fixture.names.GetPlayerName(player));
+            QCOMPARE(boxes.at(player)->isChecked(), player < 2);
+        }
+        QCOMPARE(list->GetNumberOfCheckedPlayers(), 2);
+        fixture.names.SetPlayerName(2, QStringLiteral("Villain"));
+        QCOMPARE(boxes.at(2)->text(), QStringLiteral("Villain"));
     }
 
     void theStyleSwitchReloadsTheScene() {

@@ -2,7 +2,7 @@
 // card removal between players, and undo/redo against an independently kept record of states.
 
 #include <QAbstractItemModelTester>
-#include <QListWidget>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -41,6 +41,7 @@
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/model/update/UpdateModel.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
 
 using backend::range::HandRange;
@@ -485,8 +486,8 @@ private slots:
         ui::EquityEvolutionViewController view(main.GetPlayerNameModel(), evolution,
                                                main.GetCardsModel(), &main, nullptr);
         auto* button = view.findChild<QPushButton*>(QStringLiteral("evaluateButton"));
-        auto* players = view.findChild<QListWidget*>(QStringLiteral("playerList"));
-        players->item(3)->setCheckState(Qt::Checked);  // players 0, 1 and 3 ticked
+        auto* players = view.findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
+        players->findChildren<QCheckBox*>().at(3)->click();  // players 0, 1 and 3 ticked
 
         main.GetCardsModel()->SetBoardCards(QStringLiteral("Ah7c2d"));
         main.StoreCardsState();

@@ -87,6 +87,7 @@ private slots:
         controller.GetPlayerNameModel()->SetPlayerName(3, QStringLiteral("Earlier"));
         QCOMPARE(controller.GetMainHistoryTableModel()->rowCount(), 1);
         {
+            MainWindow::skipFirstStartDialogs();
             ui::MainViewController window(&controller, nullptr);
             QCOMPARE(controller.GetMainHistoryTableModel()->rowCount(), 2);
             QVERIFY(controller.GetMainHistoryTableModel()->UndoPossible());
@@ -264,7 +265,7 @@ private slots:
             column->setSizes({300, 500});
             MainWindow::settle();
             columnSizes = column->sizes();
-            QVERIFY(w.window->close());
+            QVERIFY(w.closeAnswering(QStringLiteral("Discard")));
         }
         QVERIFY(nativeStore().contains(QStringLiteral("mainWindow/advancedDockState")));
         MainWindow w;
@@ -463,8 +464,15 @@ private slots:
         w.controller->Undo();
         w.controller->Redo();
 
-        // Closing the main window closes them.
-        QVERIFY(w.window->close());
+        // Cancelling the question about unsaved work leaves every window open and stores nothing;
+        // closing for good closes them.
+        QVERIFY(w.history()->rowCount() > 1);
+        QVERIFY(!w.closeAnswering(QStringLiteral("Cancel")));
+        QCOMPARE(openWindows(), 2);
+        QVERIFY(windowOf(3)->isVisible());
+        QVERIFY(!nativeStore().contains(QStringLiteral("mainWindow/advancedDockState")));
+        QVERIFY(w.closeAnswering(QStringLiteral("Discard")));
+        QVERIFY(nativeStore().contains(QStringLiteral("mainWindow/advancedDockState")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(openWindows(), 0);
     }

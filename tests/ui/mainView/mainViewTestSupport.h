@@ -6,11 +6,13 @@
 #include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockWidget.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QVersionNumber>
 #include <memory>
 
 #include "ui/controller/history/mainHistoryTableModel.h"
@@ -20,6 +22,7 @@
 #include "ui/controller/mainView/menuToolBarController.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/adsHelper.h"
+#include "ui/utility/settingsHelper.h"
 #include "ui/view/dock/containerWidget.h"
 
 namespace mainViewTest {
@@ -27,6 +30,10 @@ namespace mainViewTest {
 using ui::dock::SectionContent;
 
 struct MainWindow {
+    // Unless a test sets this, the window starts as after its first start: without the layout
+    // choice and the release notes, which would wait for an answer.
+    static inline bool firstStartDialogs = false;
+    bool startSettings = skipFirstStartDialogs();
     std::unique_ptr<ui::MainModelController> controller =
         std::make_unique<ui::MainModelController>();
     std::unique_ptr<ui::MainViewController> window =
@@ -35,6 +42,13 @@ struct MainWindow {
     ~MainWindow() {
         window.reset();  // the window goes before the models its views use
         controller.reset();
+    }
+
+    static bool skipFirstStartDialogs() {
+        if (firstStartDialogs) return false;
+        ui::settingsHelper::memorizeLayoutFirstShown(true);
+        ui::settingsHelper::memorizeLastShownReleaseNotesVersionNumber(QVersionNumber(2, 3, 1));
+        return true;
     }
 
     ui::MainViewDockController* docks() const {
@@ -99,6 +113,30 @@ struct MainWindow {
     }
     static void settle() {
         for (int round = 0; round < 5; ++round) QApplication::processEvents();
+    }
+
+    // Closes the window; a question about unsaved changes is answered with the button of that
+    // text. Returns whether the window closed.
+    bool closeAnswering(const QString& answer) {
+        // Looks for the question on every turn of the question's own event loop, and only
+        // while the window closes.
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&poll, &answer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) return;
+            for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+                if (button->text() == answer) {
+                    poll.stop();
+                    button->click();
+                    return;
+                }
+            }
+        });
+        poll.start();
+        const bool closed = window->close();
+        poll.stop();
+        return closed;
     }
 
     QAction* action(const QString& objectName) const {

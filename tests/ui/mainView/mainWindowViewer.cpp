@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QVersionNumber>
 
 #include "support/qtTestMain.h"
 #include "ui/controller/mainModelController.h"
@@ -22,9 +23,15 @@ int main(int argc, char** argv) {
     ui::settingsHelper::memorizeDarkMode(dark);
     ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
+    // The window itself, without the first start's layout choice and release notes.
+    ui::settingsHelper::memorizeLayoutFirstShown(true);
+    ui::settingsHelper::memorizeLastShownReleaseNotesVersionNumber(QVersionNumber(2, 3, 1));
     auto controller = std::make_unique<ui::MainModelController>();
     auto window = std::make_unique<ui::MainViewController>(controller.get(), nullptr);
-    window->setWindowTitle(QStringLiteral("Corvane2 layout %1").arg(layout));
+    // After the document's own title, which the window sets once the event loop runs.
+    QTimer::singleShot(0, window.get(), [&window, layout] {
+        window->setWindowTitle(QStringLiteral("Corvane2 layout %1").arg(layout));
+    });
     window->resize(1600, 1000);
     if (layout >= 2 && layout <= 3) {
         window->findChild<ui::MainViewDockController*>()->ApplyLayout(

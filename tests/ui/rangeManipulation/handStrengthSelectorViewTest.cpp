@@ -52,7 +52,9 @@ void allRows(const QAbstractItemModel& model, const QModelIndex& parent, QList<Q
     }
 }
 
-const Row* rowAt(const QModelIndex& index) { return index.data(Qt::UserRole).value<Row*>(); }
+const Row* rowAt(const QModelIndex& index) {
+    return index.data(Qt::UserRole).value<Row*>();
+}
 
 struct Selector {
     explicit Selector(const std::string& board, const std::string& start = kStartRange)
@@ -71,9 +73,7 @@ struct Selector {
     QPushButton* button(const QModelIndex& index, int column) const {
         return qobject_cast<QPushButton*>(view.indexWidget(index.sibling(index.row(), column)));
     }
-    QModelIndex combinationRow() const {
-        return model->index(model->rowCount() - 1, 0);
-    }
+    QModelIndex combinationRow() const { return model->index(model->rowCount() - 1, 0); }
     // The range the model's own Select gives on a copy of the start range.
     HandRange expected(const QList<QModelIndex>& rows, types::Comparator comparator,
                        types::Operator op, bool asList) const {
@@ -82,8 +82,8 @@ struct Selector {
         oracle.GetEnvironmentAwareness().SetBoard(board);
         oracle.SetWeight(kWeight);
         QList<QModelIndex> mapped;
-        for (const QModelIndex& row : rows) mapped << oracle.index(row.row(), 0,
-                                                                   mapIndex(oracle, row.parent()));
+        for (const QModelIndex& row : rows)
+            mapped << oracle.index(row.row(), 0, mapIndex(oracle, row.parent()));
         if (asList) {
             oracle.Select(mapped, comparator, op);
         } else {
@@ -91,7 +91,8 @@ struct Selector {
         }
         return copy;
     }
-    static QModelIndex mapIndex(const HandStrengthSelectorTreeModel& other, const QModelIndex& index) {
+    static QModelIndex mapIndex(const HandStrengthSelectorTreeModel& other,
+                                const QModelIndex& index) {
         if (!index.isValid()) return {};
         return other.index(index.row(), 0, mapIndex(other, index.parent()));
     }
@@ -201,7 +202,8 @@ private slots:
         Selector selector("AhKd7c");
         const QModelIndex index = find(*selector.model, path);
         QVERIFY(index.isValid());
-        QSignalSpy changed(selector.model.get(), &HandStrengthSelectorTreeModel::rangeChangedBySelection);
+        QSignalSpy changed(selector.model.get(),
+                           &HandStrengthSelectorTreeModel::rangeChangedBySelection);
         if (action.startsWith('#')) {
             selector.button(index, action.mid(1).toInt())->click();
         } else {
@@ -228,7 +230,8 @@ private slots:
         QPushButton* check = selector.button(topPair, 2);
         QTRY_VERIFY(check->isVisible());
         QTest::mouseClick(check, Qt::LeftButton);
-        QVERIFY(selector.range == selector.expected({topPair}, types::Exactly, types::Overwrite, false));
+        QVERIFY(selector.range ==
+                selector.expected({topPair}, types::Exactly, types::Overwrite, false));
         // Only top pairs, all at the current weight: AQo stays, KK (no top pair) is gone.
         const auto held = rangeTest::heldHands(selector.range);
         QVERIFY(!held.empty());
@@ -255,8 +258,9 @@ private slots:
         for (int column = 1; column <= 4; ++column) {
             QVERIFY(selector.button(combination, column)->isEnabled());
             QVERIFY(!selector.button(flushdraw, column)->isEnabled());
-            QVERIFY(!selector.button(find(*selector.model, {"Pair", "Top Pair", "Top Kicker"}), column)
-                         ->isEnabled());
+            QVERIFY(
+                !selector.button(find(*selector.model, {"Pair", "Top Pair", "Top Kicker"}), column)
+                     ->isEnabled());
         }
 
         // Headings cannot be selected.
@@ -266,15 +270,18 @@ private slots:
         selector.clickRowLabel(oesd);
         selector.button(combination, 2)->click();
 
-        const HandRange expected = selector.expected({flushdraw, oesd}, types::Exactly,
-                                                     types::Overwrite, true);
+        const HandRange expected =
+            selector.expected({flushdraw, oesd}, types::Exactly, types::Overwrite, true);
         QVERIFY(selector.range == expected);
         // Independent check: the common hands of the two rows overwritten one by one.
         const auto both = [&] {
-            auto a = rangeTest::heldHands(selector.expected({flushdraw}, types::Exactly, types::Overwrite, false));
-            auto b = rangeTest::heldHands(selector.expected({oesd}, types::Exactly, types::Overwrite, false));
+            auto a = rangeTest::heldHands(
+                selector.expected({flushdraw}, types::Exactly, types::Overwrite, false));
+            auto b = rangeTest::heldHands(
+                selector.expected({oesd}, types::Exactly, types::Overwrite, false));
             std::set<unsigned long long> out;
-            for (auto hand : a) if (b.count(hand)) out.insert(hand);
+            for (auto hand : a)
+                if (b.count(hand)) out.insert(hand);
             return out;
         }();
         QVERIFY(!both.empty());
@@ -311,9 +318,8 @@ private slots:
         if (action.startsWith('#')) {
             selector.button(combination, action.mid(1).toInt())->click();
         } else {
-            rangeManipulationTest::whenMenuAppears([&](QMenu* menu) {
-                QVERIFY(rangeManipulationTest::chooseAction(menu, action));
-            });
+            rangeManipulationTest::whenMenuAppears(
+                [&](QMenu* menu) { QVERIFY(rangeManipulationTest::chooseAction(menu, action)); });
             selector.button(combination, 4)->click();
         }
         const HandRange expected = selector.expected({}, types::Exactly,

@@ -9,9 +9,9 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSettings>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QtTest>
@@ -19,6 +19,7 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/tree/tree.h"
+#include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
@@ -29,16 +30,30 @@
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 #include "ui/view/rangeInput/handRangeWeightGroupWidgets.h"
 #include "ui/view/rangeTree/customRangeTreeViewController.h"
+#include "ui/view/rangeTree/groupColorSelectionDialog.h"
 
 using backend::range::HandRange;
-using rangeManipulationTest::WindowScene;
 using rangeManipulationTest::rangeOf;
+using rangeManipulationTest::WindowScene;
 
 using Edit = std::function<void(WindowScene&)>;
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
+
+// Clicks the weight group that is not the current one; returns the weight box's value after.
+double chooseOtherWeightGroup(WindowScene& scene) {
+    auto* list = scene.child<ui::HandRangeWeightGroupListView>("weightGroups");
+    QModelIndex other;
+    for (int row = 0; row < list->model()->rowCount() - 1; ++row) {
+        if (row != scene.controller->GetWeightGroupModel()->GetCurrentRow())
+            other = list->model()->index(row, 0);
+    }
+    if (!other.isValid()) return -1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(other).center());
+    return scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value();
+}
 
 const char* const kTwoWeights = "[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+";
 
@@ -70,10 +85,11 @@ private slots:
         const auto suits = window->findChild<QDockWidget*>("manipulation view dock 2");
         const auto selectors = window->findChild<QDockWidget*>("manipulation view dock 3");
         QCOMPARE(window->tabifiedDockWidgets(suits), QList<QDockWidget*>{selectors});
-        for (const char* text : {"undo", "redo", "clear", "add remainder", "inverse",
-                                 "Close window", "add color group", "add subgroup", "rename",
-                                 "colorize", "remove", "25%", "50%", "75%", "All Suits",
-                                 "No Suits", "Diamonds", "Hearts", "Spades", "Clubs"}) {
+        for (const char* text : {"undo",     "redo",         "clear",           "add remainder",
+                                 "inverse",  "Close window", "add color group", "add subgroup",
+                                 "rename",   "colorize",     "remove",          "25%",
+                                 "50%",      "75%",          "All Suits",       "No Suits",
+                                 "Diamonds", "Hearts",       "Spades",          "Clubs"}) {
             QVERIFY2(scene.button(text) != nullptr, text);
         }
         // The player's opening range is selected and active at the start; nothing was recommended.
@@ -90,85 +106,59 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::addColumn<std::string>("rangeAfter");  // empty: not checked
 
-        QTest::newRow("percentage slider dragged to 30 %")
-            << Edit([](WindowScene& scene) {
-                   auto* slider = scene.child<ui::HandRangeInputSlider>("percentageSlider");
-                   const QPoint start = slider->handleCenter(slider->upperValue());
-                   QTest::mousePress(slider, Qt::LeftButton, {}, start);
-                   for (int value = 50; value <= 300; value += 50) {
-                       QMouseEvent move(QEvent::MouseMove, slider->handleCenter(value),
-                                        slider->mapToGlobal(slider->handleCenter(value)),
-                                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-                       QApplication::sendEvent(slider, &move);
-                   }
-                   QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->handleCenter(300));
-                   QVERIFY(qAbs(slider->upperValue() - 300) <= 5);
-                   auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
-                   QVERIFY(qAbs(upper->value() - 30.0) <= 0.5);
-               })
-            << 1 << std::string();
-        QTest::newRow("typing 30 into the upper percentage")
-            << Edit([](WindowScene& scene) {
-                   auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
-                   upper->setFocus();
-                   upper->selectAll();
-                   QTest::keyClicks(upper, "30");
-                   QCOMPARE(upper->value(), 30.0);
-               })
-            << 2 << std::string();
-        QTest::newRow("choosing the other weight group")
-            << Edit([](WindowScene& scene) {
-                   auto* list = scene.child<ui::HandRangeWeightGroupListView>("weightGroups");
-                   auto* spin = scene.child<ui::HandRangeWeightGroupSpinBox>("weight");
-                   const double before = spin->value();
-                   QModelIndex other;
-                   for (int row = 0; row < list->model()->rowCount() - 1; ++row) {
-                       const auto index = list->model()->index(row, 0);
-                       if (row != scene.controller->GetWeightGroupModel()->GetCurrentRow())
-                           other = index;
-                   }
-                   QVERIFY(other.isValid());
-                   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                     list->visualRect(other).center());
-                   QVERIFY(spin->value() != before);
-               })
-            << 1 << std::string(kTwoWeights);
-        QTest::newRow("50% of 80")
-            << Edit([](WindowScene& scene) {
-                   scene.child<ui::HandRangeWeightGroupSpinBox>("referenceWeight")->setValue(80);
-                   scene.button("50%")->click();
-                   QCOMPARE(scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value(), 40.0);
-                   QCOMPARE(scene.controller->GetWeightGroupModel()->GetCurrentWeightGroup()->weight,
-                            400);
-               })
-            << 1 << std::string();
+        QTest::newRow("percentage slider dragged to 30 %") << Edit([](WindowScene& scene) {
+            auto* slider = scene.child<ui::HandRangeInputSlider>("percentageSlider");
+            const QPoint start = slider->handleCenter(slider->upperValue());
+            QTest::mousePress(slider, Qt::LeftButton, {}, start);
+            for (int value = 50; value <= 300; value += 50) {
+                QMouseEvent move(QEvent::MouseMove, slider->handleCenter(value),
+                                 slider->mapToGlobal(slider->handleCenter(value)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(slider, &move);
+            }
+            QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->handleCenter(300));
+            QVERIFY(qAbs(slider->upperValue() - 300) <= 5);
+            auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
+            QVERIFY(qAbs(upper->value() - 30.0) <= 0.5);
+        }) << 1 << std::string();
+        QTest::newRow("typing 30 into the upper percentage") << Edit([](WindowScene& scene) {
+            auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
+            upper->setFocus();
+            upper->selectAll();
+            QTest::keyClicks(upper, "30");
+            QCOMPARE(upper->value(), 30.0);
+        }) << 2 << std::string();
+        QTest::newRow("choosing the other weight group") << Edit([](WindowScene& scene) {
+            const double before = scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value();
+            QVERIFY(chooseOtherWeightGroup(scene) != before);
+        }) << 1 << std::string(kTwoWeights);
+        QTest::newRow("50% of 80") << Edit([](WindowScene& scene) {
+            scene.child<ui::HandRangeWeightGroupSpinBox>("referenceWeight")->setValue(80);
+            scene.button("50%")->click();
+            QCOMPARE(scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value(), 40.0);
+            QCOMPARE(scene.controller->GetWeightGroupModel()->GetCurrentWeightGroup()->weight, 400);
+        }) << 1 << std::string();
         for (const char* function : {"clear", "add remainder", "inverse"}) {
-            QTest::newRow(function) << Edit([function](WindowScene& scene) {
-                scene.button(function)->click();
-            }) << 1 << std::string();
+            QTest::newRow(function)
+                << Edit([function](WindowScene& scene) { scene.button(function)->click(); }) << 1
+                << std::string();
         }
-        QTest::newRow("matrix click")
-            << Edit([](WindowScene& scene) {
-                   auto* matrix = scene.child<QTableView>("rangeMatrix");
-                   QTest::mouseClick(matrix->viewport(), Qt::LeftButton, {},
-                                     matrix->visualRect(matrix->model()->index(5, 5)).center());
-               })
-            << 1 << std::string();
-        QTest::newRow("text submitted with Return")
-            << Edit([](WindowScene& scene) {
-                   auto* text = scene.child<ui::HandRangeMultiLine>("rangeText");
-                   text->setFocus();
-                   text->selectAll();
-                   QTest::keyClicks(text, "JJ+,AKo");
-                   QTest::keyClick(text, Qt::Key_Return);
-               })
-            << 1 << std::string("JJ+,AKo");
-        QTest::newRow("selecting another tree row")
-            << Edit([](WindowScene& scene) {
-                   scene.select(scene.at({0, 1}));
-                   QCOMPARE(scene.controller->GetRangeNode(), scene.nodeAt(scene.at({0, 1})));
-               })
-            << 0 << std::string();
+        QTest::newRow("matrix click") << Edit([](WindowScene& scene) {
+            auto* matrix = scene.child<QTableView>("rangeMatrix");
+            QTest::mouseClick(matrix->viewport(), Qt::LeftButton, {},
+                              matrix->visualRect(matrix->model()->index(5, 5)).center());
+        }) << 1 << std::string();
+        QTest::newRow("text submitted with Return") << Edit([](WindowScene& scene) {
+            auto* text = scene.child<ui::HandRangeMultiLine>("rangeText");
+            text->setFocus();
+            text->selectAll();
+            QTest::keyClicks(text, "JJ+,AKo");
+            QTest::keyClick(text, Qt::Key_Return);
+        }) << 1 << std::string("JJ+,AKo");
+        QTest::newRow("selecting another tree row") << Edit([](WindowScene& scene) {
+            scene.select(scene.at({0, 1}));
+            QCOMPARE(scene.controller->GetRangeNode(), scene.nodeAt(scene.at({0, 1})));
+        }) << 0 << std::string();
     }
     void oneSnapshotPerCompletedEdit() {
         QFETCH(Edit, edit);
@@ -212,7 +202,8 @@ private slots:
         scene.select(scene.at({0, 0}));
         const int rows = scene.historyRows();
         scene.button("add remainder")->click();
-        QCOMPARE(rangeManipulationTest::textOf(scene.nodeAt(scene.at({0, 0}))->GetRange()), rangeManipulationTest::normalised("AA,QQ,AKs"));
+        QCOMPARE(rangeManipulationTest::textOf(scene.nodeAt(scene.at({0, 0}))->GetRange()),
+                 rangeManipulationTest::normalised("AA,QQ,AKs"));
         QCOMPARE(scene.recommended->count(), 1);
         QCOMPARE(scene.historyRows(), rows + 1);
     }
@@ -278,9 +269,8 @@ private slots:
     void contextMenuEntries_data() {
         QTest::addColumn<QVector<int>>("path");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("top-level range") << QVector<int>{0}
-                                         << QStringList{"Add range below \"%1\"",
-                                                        "Rename range \"%1\""};
+        QTest::newRow("top-level range")
+            << QVector<int>{0} << QStringList{"Add range below \"%1\"", "Rename range \"%1\""};
         QTest::newRow("group") << QVector<int>{0, 1}
                                << QStringList{"Add group below \"Color group 2\"",
                                               "Rename group \"Color group 2\"",
@@ -304,7 +294,8 @@ private slots:
         // Outside any row there is no menu.
         bool opened = false;
         auto wait = rangeManipulationTest::whenMenuAppears([&](QMenu*) { opened = true; });
-        emit scene.tree()->customContextMenuRequested(QPoint(5, scene.tree()->viewport()->height() - 3));
+        emit scene.tree()->customContextMenuRequested(
+            QPoint(5, scene.tree()->viewport()->height() - 3));
         QApplication::processEvents();
         wait->active = false;
         QVERIFY(!opened);
@@ -349,13 +340,13 @@ private slots:
         QCOMPARE(scene.recommended->count(), 1);
 
         // A range with a group in the second folder replaces the selected group with its groups.
-        auto stored = std::make_unique<backend::range::TreeRangeNode>(
-            "Stored", false, backend::range::ColorPair{});
+        auto stored = std::make_unique<backend::range::TreeRangeNode>("Stored", false,
+                                                                      backend::range::ColorPair{});
         stored->GetRange() = rangeOf("QQ+");
         const QModelIndex storedIndex =
             custom->InsertRangeIntoItem(custom->GetModelIndex({1}), std::move(stored));
-        auto child = std::make_unique<backend::range::TreeRangeNode>(
-            "Inner", true, backend::range::ColorPair{});
+        auto child = std::make_unique<backend::range::TreeRangeNode>("Inner", true,
+                                                                     backend::range::ColorPair{});
         child->GetRange() = rangeOf("AA");
         QVERIFY(custom->InsertRangeIntoItem(storedIndex, std::move(child)).isValid());
         scene.select(scene.at({0, 2}));
@@ -374,10 +365,11 @@ private slots:
         auto* custom = scene.main.GetCustomRangeTreeModelController()->GetCustomRangeTreeModel();
         auto* panel = scene.window->findChild<ui::CustomRangeTreeViewController*>();
         scene.setRange("AKo");
-        auto stored = std::make_unique<backend::range::TreeRangeNode>(
-            "Stored", false, backend::range::ColorPair{});
+        auto stored = std::make_unique<backend::range::TreeRangeNode>("Stored", false,
+                                                                      backend::range::ColorPair{});
         stored->GetRange() = rangeOf("QQ+");
-        QVERIFY(custom->InsertRangeIntoItem(custom->GetModelIndex({1}), std::move(stored)).isValid());
+        QVERIFY(
+            custom->InsertRangeIntoItem(custom->GetModelIndex({1}), std::move(stored)).isValid());
         const int topRows = scene.treeModel->rowCount(scene.at({0}));
         emit panel->GetView()->activated(custom->GetModelIndex({1, 0}));
         QCOMPARE(scene.activeText(), rangeManipulationTest::normalised("QQ+"));
@@ -387,6 +379,69 @@ private slots:
         scene.button("add color group")->click();
         QVERIFY(!scene.button("add color group")->isEnabled());
         QCOMPARE(scene.treeModel->rowCount(scene.at({0})), topRows);
+    }
+
+    // Recolouring a group through the colour dialog: accepted, the group takes both colours and
+    // one snapshot is recommended; cancelled, nothing changes.
+    void colorizeThroughTheDialog_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void colorizeThroughTheDialog() {
+        QFETCH(bool, accept);
+        WindowScene scene;
+        scene.select(scene.at({0, 1}));
+        const backend::range::ColorPair before = scene.nodeAt(scene.at({0, 1}))->GetColor();
+        testSupport::whenModalAppears([accept](QWidget* modal) {
+            auto* dialog = qobject_cast<ui::GroupColorSelectionDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            dialog->setColors(QColor(10, 20, 30), QColor(200, 210, 220));
+            if (accept) {
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        scene.button("colorize")->click();
+        const backend::range::ColorPair after = scene.nodeAt(scene.at({0, 1}))->GetColor();
+        if (accept) {
+            QCOMPARE(after.usesColor, true);
+            QCOMPARE(QColor(after.fromRed, after.fromGreen, after.fromBlue), QColor(10, 20, 30));
+            QCOMPARE(QColor(after.toRed, after.toGreen, after.toBlue), QColor(200, 210, 220));
+            QCOMPARE(scene.recommended->count(), 1);
+        } else {
+            QVERIFY(after == before);
+            QCOMPARE(scene.recommended->count(), 0);
+        }
+    }
+
+    // The personal tree's "use": the whole stored range with its groups replaces the player's
+    // opening range (the first top-level row is selected first).
+    void transferFromThePersonalTree() {
+        WindowScene scene;
+        auto* custom = scene.main.GetCustomRangeTreeModelController()->GetCustomRangeTreeModel();
+        auto* panel = scene.window->findChild<ui::CustomRangeTreeViewController*>();
+        auto stored = std::make_unique<backend::range::TreeRangeNode>("Stored", false,
+                                                                      backend::range::ColorPair{});
+        stored->GetRange() = rangeOf("QQ+,AKs");
+        const QModelIndex storedIndex =
+            custom->InsertRangeIntoItem(custom->GetModelIndex({1}), std::move(stored));
+        auto child = std::make_unique<backend::range::TreeRangeNode>("Inner", true,
+                                                                     backend::range::ColorPair{});
+        child->GetRange() = rangeOf("AA");
+        const QModelIndex childIndex = custom->InsertRangeIntoItem(storedIndex, std::move(child));
+        scene.select(scene.at({0, 2}));
+        // Started from the inner group: its topmost range is taken.
+        panel->GetView()->selectionModel()->select(
+            childIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        panel->GetButton("use")->click();
+        const QModelIndex top = scene.at({0});
+        QCOMPARE(top.data(Qt::EditRole).toString(), QString("Stored"));
+        QCOMPARE(scene.treeModel->rowCount(top), 1);
+        QCOMPARE(scene.selectedRow(), top);
+        QCOMPARE(scene.activeText(), rangeManipulationTest::normalised("QQ+,AKs"));
+        QCOMPARE(scene.recommended->count(), 1);
     }
 
     // After undo the row recorded with the snapshot is selected again and is the active range;

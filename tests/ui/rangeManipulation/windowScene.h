@@ -37,7 +37,9 @@ inline backend::range::HandRange rangeOf(const std::string& text) {
 inline QString textOf(const backend::range::HandRange& range) {
     return QString::fromStdString(backend::range::HandRangeStringAccessor(range).GetUserString());
 }
-inline QString normalised(const std::string& text) { return textOf(rangeOf(text)); }
+inline QString normalised(const std::string& text) {
+    return textOf(rangeOf(text));
+}
 
 struct WindowScene {
     explicit WindowScene(int player = 0, bool withTree = true) : player(player) {
@@ -55,7 +57,8 @@ struct WindowScene {
         window = new ui::HandRangeManipulationViewController(
             QStringLiteral("handRangeManipulationWindow%1").arg(player + 1), *controller,
             withTree ? treeModel : nullptr, *main.GetCustomRangeTreeModelController());
-        QObject::connect(window.data(), &ui::HandRangeManipulationViewController::snapshotRecommended,
+        QObject::connect(window.data(),
+                         &ui::HandRangeManipulationViewController::snapshotRecommended,
                          window.data(), [this] {
                              if (const auto* snapshot = main.StoreHandRangeState(*controller)) {
                                  window->StoreUIState(*snapshot);

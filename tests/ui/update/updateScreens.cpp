@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
 
     startup::applyStoredStyle();
     if (mode == QLatin1String("blocked")) {
+        // The window itself, without the first start's layout choice and release notes.
+        ui::settingsHelper::memorizeLayoutFirstShown(true);
+        ui::settingsHelper::memorizeLastShownReleaseNotesVersionNumber(QVersionNumber(2, 3, 1));
         ui::MainModelController controller;
         ui::MainViewController window(&controller, nullptr);
         window.show();

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "chartAdaptor.js" as Chart
 
 // A Canvas that owns one chart of the charting library and drives it from QML: builds the chart
@@ -20,6 +21,9 @@ Canvas {
     // Written by the library when it resizes the chart.
     property var style: ({})
     property alias animationRunning: progressAnimation.running
+    // Animation frames put back the pixels of the layers below the bars, drawn once per update,
+    // where the canvas reads its pixels back one to one.
+    property bool layerCacheEnabled: renderTarget === Canvas.Image && Screen.devicePixelRatio === 1
 
     signal animationFinished()
 

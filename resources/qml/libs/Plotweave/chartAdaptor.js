@@ -164,6 +164,52 @@ Chart.helpers.getMaximumHeight = function(canvas) {
 // Frames are never scheduled by the library (it would run them at once without a window).
 Chart.animationService.requestAnimationFrame = function() {};
 
+// A bar without extent along its value axis (a value of 0) paints nothing, but drawing its border
+// still clips the canvas to its empty outline, which costs as much in Qt's canvas as a visible
+// bar. Such bars are skipped; the picture is the same.
+(function() {
+    var rectangle = Chart.elements && Chart.elements.Rectangle;
+    if (!rectangle || typeof rectangle.prototype.draw !== "function") {
+        return;
+    }
+    var libraryDraw = rectangle.prototype.draw;
+    rectangle.prototype.draw = function() {
+        var view = this._view;
+        if (view) {
+            var vertical = view.width !== undefined;
+            var extent = vertical ? view.base - view.y : view.base - view.x;
+            if (extent === 0) {
+                return;
+            }
+        }
+        return libraryDraw.apply(this, arguments);
+    };
+    // The library's own drawing, for comparisons.
+    rectangle.prototype.draw.$libraryDraw = libraryDraw;
+
+    // Likewise a bar that has no extent and stays in place without extent needs no animation
+    // step: whatever its other properties are, it paints nothing. (Its first step towards a
+    // value starts from where it stands, as the library's would.)
+    var libraryTransition = rectangle.prototype.transition;
+    if (typeof libraryTransition !== "function") {
+        return;
+    }
+    rectangle.prototype.transition = function(ease) {
+        var view = this._view;
+        var model = this._model;
+        if (view && model && view.base === model.base && view.x === model.x &&
+                view.y === model.y && view.width === model.width &&
+                view.height === model.height) {
+            var extent = view.width !== undefined ? view.base - view.y : view.base - view.x;
+            if (extent === 0) {
+                return this;
+            }
+        }
+        return libraryTransition.apply(this, arguments);
+    };
+    rectangle.prototype.transition.$libraryTransition = libraryTransition;
+})();
+
 // A new, independent chart on the given context (the Canvas' 2D context) for the configuration
 // {type, data, options}; null when no context can be acquired.
 function build(context, config) {
@@ -177,10 +223,23 @@ function build(context, config) {
     delete Chart.instances[chart.id];
 
     var libraryDraw = chart.draw;
+    var layers = layerCache(chart, target);
     chart.draw = function(easingValue) {
         tracked.forget();
-        return libraryDraw.call(chart, easingValue);
+        if (!layers.enabled) {
+            return libraryDraw.call(chart, easingValue);
+        }
+        return layers.draw(easingValue);
     };
+    var libraryUpdate = chart.update;
+    chart.update = function() {
+        var result = libraryUpdate.apply(chart, arguments);
+        layers.updated();
+        return result;
+    };
+    // For changes of the options that reach the drawing without an update (a title text).
+    chart.forgetLayers = layers.forget;
+    keepDatasetOrderDuringUpdates(chart);
     // Rendering is the Canvas' business: the library neither queues an animation nor draws when
     // it updates or handles an event.
     chart.render = function() {
@@ -190,6 +249,141 @@ function build(context, config) {
     Chart.animationService.cancelAnimation(chart);
     splitLabelLines(chart);
     return chart;
+}
+
+// Updating the elements asks for the sorted list of visible datasets once per element and per
+// dataset in the loops of the bar geometry (hundreds of sorts per update for 52 bars in four
+// datasets). Nothing changes the datasets' order or visibility while they are updated, so the
+// list is sorted once for that time; every caller gets its own copy.
+function keepDatasetOrderDuringUpdates(chart) {
+    var sorted = null;
+    var librarySorted = chart._getSortedVisibleDatasetMetas;
+    var libraryUpdateDatasets = chart.updateDatasets;
+    if (typeof librarySorted !== "function" || typeof libraryUpdateDatasets !== "function") {
+        return;
+    }
+    chart._getSortedVisibleDatasetMetas = function() {
+        return sorted ? sorted.slice() : librarySorted.apply(chart, arguments);
+    };
+    chart.updateDatasets = function() {
+        sorted = librarySorted.call(chart);
+        try {
+            return libraryUpdateDatasets.apply(chart, arguments);
+        } finally {
+            sorted = null;
+        }
+    };
+}
+
+// Between two updates the layers below the bars (grid, ticks, axis titles, title, legend) look
+// the same in every animation frame; only the bars and the tooltip move. Drawing those layers is
+// most of a frame (each text is laid out and filled as a path by Qt's canvas), so the first draw
+// after an update keeps their pixels and the following frames put them back instead. Kept only
+// where the canvas' pixels map one to one onto its coordinates (no device pixel scaling), since
+// putImageData ignores the transform. Whatever a beforeDraw hook draws is part of the kept layer.
+function layerCache(chart, context) {
+    var pixels = null;
+    // What the kept pixels show (see layerSignature); an update that leaves it as it was, such as
+    // new values on fixed axes, keeps them.
+    var signature = null;
+    var enabled = typeof context.getImageData === "function" &&
+        typeof context.putImageData === "function";
+    var cache = {
+        get enabled() {
+            if (!enabled) {
+                return false;
+            }
+            // The Canvas item says whether it reads back exactly what was drawn (an image target
+            // at pixel ratio 1); other canvases draw everything in every frame.
+            var item = context.canvas;
+            return item !== null && item !== undefined && item.layerCacheEnabled === true;
+        },
+        forget: function() {
+            pixels = null;
+            signature = null;
+        },
+        updated: function() {
+            if (!pixels) {
+                return;
+            }
+            var now = layerSignature(chart);
+            if (now === null || now !== signature) {
+                cache.forget();
+            }
+        },
+        draw: function(easingValue) {
+            var width = Math.round(chart.width);
+            var height = Math.round(chart.height);
+            chart.clear();
+            if (easingValue === undefined || easingValue === null) {
+                easingValue = 1;
+            }
+            chart.transition(easingValue);
+            if (chart.width <= 0 || chart.height <= 0) {
+                return;
+            }
+            if (Chart.plugins.notify(chart, "beforeDraw", [easingValue]) === false) {
+                return;
+            }
+            var all = chart._layers;
+            var i = 0;
+            if (pixels && pixels.width === width && pixels.height === height) {
+                // With the dirty rectangle given: Qt 5.15 puts nothing for the three-argument form.
+                context.putImageData(pixels, 0, 0, 0, 0, width, height);
+                while (i < all.length && all[i].z <= 0) {
+                    ++i;
+                }
+            } else {
+                for (; i < all.length && all[i].z <= 0; ++i) {
+                    all[i].draw(chart.chartArea);
+                }
+                pixels = context.getImageData(0, 0, width, height);
+                signature = layerSignature(chart);
+                if (!pixels || pixels.width !== width || pixels.height !== height ||
+                        signature === null) {
+                    cache.forget();
+                }
+            }
+            // The bars draw no text: they get the canvas' context itself, without the font view's
+            // bookkeeping on every call (their save/restore pairs are balanced, so the font the
+            // view believes the canvas has stays true).
+            var view = chart.ctx;
+            chart.ctx = context;
+            try {
+                chart.drawDatasets(easingValue);
+            } finally {
+                chart.ctx = view;
+            }
+            for (; i < all.length; ++i) {
+                all[i].draw(chart.chartArea);
+            }
+            chart._drawTooltip(easingValue);
+            Chart.plugins.notify(chart, "afterDraw", [easingValue]);
+        }
+    };
+    return cache;
+}
+
+// Everything the layers below the bars are drawn from: the chart's size and options (colours,
+// fonts, texts, display flags; functions are left out, they only shape values listed here), and
+// for every box (scales, title, legend) its place, its tick labels, the labels it draws after
+// skipping, its label rotation and its legend entries. Null when it cannot be written down.
+function layerSignature(chart) {
+    try {
+        var boxes = (chart.boxes || []).map(function(box) {
+            return [box.id || box.position, box.left, box.top, box.right, box.bottom,
+                    box.labelRotation, box.ticks, box._ticksToDraw ? box._ticksToDraw.length : -1,
+                    box.legendItems ? box.legendItems.map(legendEntry) : null];
+        });
+        return JSON.stringify([chart.width, chart.height, chart.options, boxes]);
+    } catch (error) {
+        return null;
+    }
+}
+
+function legendEntry(item) {
+    return [item.text, item.fillStyle, item.strokeStyle, item.hidden, item.lineWidth,
+            item.pointStyle];
 }
 
 // The library splits every tooltip text at line feeds except the label's; a chart's label

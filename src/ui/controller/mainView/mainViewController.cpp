@@ -46,7 +46,8 @@ MainViewControllerPrivate::MainViewControllerPrivate(MainViewController* window,
         new MenuToolBarController(window, controller->GetPlayerNameModel(), controller, window);
     dockController = new MainViewDockController(window, controller, window);
     window->setObjectName(QStringLiteral("mainWindow"));
-    window->setWindowTitle(QStringLiteral("Corvane2"));
+    // The menus title the window after the document; until they do, the program's name.
+    if (window->windowTitle().isEmpty()) window->setWindowTitle(QStringLiteral("Corvane2"));
 
     recordStartState(rowsBefore);
 

@@ -91,6 +91,7 @@ MenuToolBarControllerPrivate::MenuToolBarControllerPrivate(MenuToolBarController
       controller(controller),
       names(names),
       updateModel(controller->GetUpdateModel()) {
+    createDocumentSide();
     createMenuBar();
     createToolBar();
     updateViewMenu();
@@ -116,7 +117,8 @@ void MenuToolBarControllerPrivate::createMenuBar() {
     helpMenu = menuBar->addMenu(tr("Help"));
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
 
-    // File: the settings and closing; the document entries go in front of them.
+    // File: the document entries, then the settings and closing.
+    createFileMenuEntries();
     QAction* settings = new QAction(tr("Settings"), window);
     settings->setObjectName(QStringLiteral("settingsAction"));
     settings->setMenuRole(QAction::PreferencesRole);
@@ -194,6 +196,7 @@ void MenuToolBarControllerPrivate::createMenuBar() {
 void MenuToolBarControllerPrivate::createToolBar() {
     toolBar = window->addToolBar(tr("Toolbar"));
     toolBar->setObjectName(QStringLiteral("Toolbar"));
+    addFileToolBarItems();
 
     toolBarUndo = new StyledAction(QStringLiteral(":/resources/undo.svg"), tr("undo"), window);
     toolBarUndo->setObjectName(QStringLiteral("toolBarUndoAction"));
@@ -456,15 +459,5 @@ void MenuToolBarControllerPrivate::openLayoutSelectionDialog() {
     const LayoutSelectionLayout layout = dialog.GetLayout();
     if (layout != LayoutSelectionLayout::NoLayout) emit q->layoutSelected(layout);
 }
-
-// Document side. Nothing of an analysis document is kept by these menus yet: there is nothing
-// to ask about before closing and no setting of their own to load or store.
-bool MenuToolBarControllerPrivate::HandleUnsavedChanges() {
-    return true;
-}
-
-void MenuToolBarControllerPrivate::loadSettings() {}
-
-void MenuToolBarControllerPrivate::saveSettings() {}
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <set>
 #include <vector>
 
@@ -19,6 +20,7 @@ class QToolButton;
 
 namespace ui {
 
+class CorvaneFileModel;
 class HistoryViewController;
 class MainModelController;
 class PlayerNameModel;
@@ -43,6 +45,13 @@ public:
     void loadSettings();
     void saveSettings();
 
+    // The private part of a controller (for its own tests).
+    static MenuToolBarControllerPrivate* From(MenuToolBarController* controller) {
+        return controller->d;
+    }
+    // The auto-save file in the application-data folder.
+    static QString AutoSaveFilePath();
+
 public slots:
     bool HandleUnsavedChanges();
 
@@ -65,9 +74,23 @@ private slots:
     void updateSelectionModeChecks();
     void updateUpdateIcon();
 
+    // Document side (menuToolBarControllerFiles.cpp).
+    void newFile();
+    bool saveFile();
+    bool saveFileAs();
+    void loadFile(QString filePath = QString());
+    void autoSave();
+    void updateRecentFilesMenu();
+    void updateWindowTitle(QString filename, bool unsavedChanges);
+
 private:
     void createMenuBar();
     void createToolBar();
+    void createDocumentSide();
+    void createFileMenuEntries();
+    void addFileToolBarItems();
+    void startAutoSaveTimer();
+    bool saveTo(const QString& path);
 
 public:
     MenuToolBarController* q;
@@ -94,6 +117,11 @@ public:
     StyledAction* toolBarUpdate = nullptr;
     QAction* deselectWithLeft = nullptr;
     QAction* deselectWithRight = nullptr;
+    // Document side.
+    QMenu* recentMenu = nullptr;
+    CorvaneFileModel* fileModel = nullptr;
+    QStringList recentFiles;  // most recent first
+    QTimer autoSaveTimer;     // single-shot
     // The history window: created on first use, gone once the user closed it.
     QPointer<HistoryViewController> historyWindow;
 };

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMovie>
 #include <QPushButton>
 #include <QQmlContext>
@@ -18,6 +17,7 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionViewControllerPrivate.h"
 
 namespace ui {
@@ -69,14 +69,10 @@ EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
     loadingAnimation =
         new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), owner);
-    playerList = new QListWidget(owner);
+    playerList = new ColumnSelectionView(ColumnSelectionView::PLAYERS, *playerNames, owner);
     playerList->setObjectName(QStringLiteral("playerList"));
-    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
-        auto* item = new QListWidgetItem(playerNames->GetPlayerName(player), playerList);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(playersToEvaluate.count(player) > 0 && playersToEvaluate[player]
-                                ? Qt::Checked
-                                : Qt::Unchecked);
+    for (const auto& [player, ticked] : playersToEvaluate) {
+        playerList->SetPlayerCheckState(player, ticked);
     }
     quickWidget = new QQuickWidget(owner);
     quickWidget->setObjectName(QStringLiteral("evolutionScene"));
@@ -104,8 +100,8 @@ EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
                 resetButtonAppearances();
                 updateResultModels(result);
             });
-    connect(playerList, &QListWidget::itemChanged, this,
-            &EquityEvolutionViewControllerPrivate::playerItemChanged);
+    connect(playerList, &ColumnSelectionView::playerCheckStateChanged, this,
+            &EquityEvolutionViewControllerPrivate::playerCheckStateChanged);
     connect(cardModel, &CardSelectionTableModel::cardsChanged, this, [this] {
         if (!calculationModel->IsCalculationRunning()) {
             resetButtonAppearances();
@@ -113,13 +109,9 @@ EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
     });
     connect(loadingAnimation, &QMovie::frameChanged, this,
             [this] { evaluateButton->setIcon(QIcon(loadingAnimation->currentPixmap())); });
+    // The player list follows renames itself.
     connect(playerNames, &PlayerNameModel::playerNameChanged, this,
-            [this](int player, const QString& name) {
-                if (QListWidgetItem* item = playerList->item(player)) {
-                    item->setText(name);
-                }
-                updatePlayerNamesInQML();
-            });
+            [this] { updatePlayerNamesInQML(); });
     connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this, [this] {
         QTimer::singleShot(0, this, [this] {
             invokeInScene("forceReload");
@@ -211,13 +203,8 @@ void EquityEvolutionViewControllerPrivate::updateResultModels(
     }
 }
 
-void EquityEvolutionViewControllerPrivate::playerItemChanged(QListWidgetItem* item) {
-    const int player = playerList->row(item);
+void EquityEvolutionViewControllerPrivate::playerCheckStateChanged(int player, bool ticked) {
     if (player < 0 || player >= NUMBER_OF_PLAYERS) {
-        return;
-    }
-    const bool ticked = item->checkState() == Qt::Checked;
-    if (playersToEvaluate.count(player) > 0 && playersToEvaluate[player] == ticked) {
         return;
     }
     playersToEvaluate[player] = ticked;

@@ -10,13 +10,13 @@
 #include "ui/model/equity/equityEvolutionPlayerResultModel.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
 
-class QListWidget;
-class QListWidgetItem;
 class QMovie;
 class QPushButton;
 class QQuickWidget;
 
 namespace ui {
+
+class ColumnSelectionView;
 
 class EquityEvolutionViewControllerPrivate : public QObject {
     Q_OBJECT
@@ -44,7 +44,7 @@ private slots:
 
 private:
     void updateResultModels(const backend::intensiveCalculations::EquityEvolutionResult& result);
-    void playerItemChanged(QListWidgetItem* item);
+    void playerCheckStateChanged(int player, bool ticked);
     void invokeInScene(const char* function);
 
     EquityEvolutionViewController* owner;
@@ -54,7 +54,7 @@ private:
     QPushButton* evaluateButton = nullptr;
     std::array<EquityEvolutionPlayerResultModel, NUMBER_OF_PLAYERS> resultModels;
     QMovie* loadingAnimation = nullptr;
-    QListWidget* playerList = nullptr;
+    ColumnSelectionView* playerList = nullptr;
     std::map<int, bool> playersToEvaluate{{0, true}, {1, true}};
     QQuickWidget* quickWidget = nullptr;
 };

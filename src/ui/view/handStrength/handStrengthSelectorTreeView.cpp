@@ -95,16 +95,24 @@ void HandStrengthSelectorTreeView::setModel(HandStrengthSelectorTreeModel* model
 
     addButtons(QModelIndex());
 
-    // A button column is as wide as its widest button and keeps that width.
-    QPushButton probe;
-    probe.setFlat(true);
-    probe.setIcon(plusIcon);
-    const int buttonWidth = probe.sizeHint().width();
+    // The button columns keep the width of an icon with a small margin, so that the labels get
+    // the rest.
     for (int column = kFirstButtonColumn; column < HandStrengthSelectorTreeModel::NUMBER_OF_COLUMNS;
          ++column) {
-        newHeader->resizeSection(column, qMax(buttonWidth, sizeHintForColumn(column)));
+        newHeader->resizeSection(column, buttonWidth());
         newHeader->setSectionResizeMode(column, QHeaderView::Fixed);
     }
+}
+
+int HandStrengthSelectorTreeView::buttonWidth() const {
+    return iconSize().width() + 18;
+}
+
+QSize HandStrengthSelectorTreeView::sizeHint() const {
+    // Room for the longest labels beside the four button columns.
+    const int labels =
+        fontMetrics().horizontalAdvance(QStringLiteral("Backdoor Straight Draw (2xOESD, 2xGS)"));
+    return {labels + 4 * buttonWidth() + 3 * indentation(), QTreeView::sizeHint().height()};
 }
 
 void HandStrengthSelectorTreeView::addButtons(const QModelIndex& parent) {
@@ -116,6 +124,7 @@ void HandStrengthSelectorTreeView::addButtons(const QModelIndex& parent) {
             auto makeButton = [this, &index](int column, const QIcon& icon) {
                 auto* button = new QPushButton(icon, QString());
                 button->setFlat(true);
+                button->setFixedWidth(buttonWidth());
                 setIndexWidget(index.sibling(index.row(), column), button);
                 return button;
             };
@@ -132,7 +141,8 @@ void HandStrengthSelectorTreeView::addButtons(const QModelIndex& parent) {
             connect(menu, &QPushButton::clicked, this,
                     [this, persistent, menu] { openMenu(persistent, menu); });
             if (info->isCombinationRow) {
-                for (QPushButton* button : {add, overwrite, remove, menu}) button->setEnabled(false);
+                for (QPushButton* button : {add, overwrite, remove, menu})
+                    button->setEnabled(false);
                 combinationModeButton = new QPushButton(tr("Combinations Mode"));
                 combinationModeButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
                 setIndexWidget(index, combinationModeButton);
@@ -164,9 +174,12 @@ void HandStrengthSelectorTreeView::openMenu(const QModelIndex& index, QPushButto
     QMenu menu(this);
     auto iconOf = [this](IconKind kind) -> const QIcon& {
         switch (kind) {
-            case IconKind::Check: return checkIcon;
-            case IconKind::Plus: return plusIcon;
-            default: return removeIcon;
+            case IconKind::Check:
+                return checkIcon;
+            case IconKind::Plus:
+                return plusIcon;
+            default:
+                return removeIcon;
         }
     };
     auto addEntries = [&](QMenu& target, const auto& entries) {

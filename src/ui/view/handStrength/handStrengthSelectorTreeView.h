@@ -30,6 +30,8 @@ public:
     // The mode switch on the combination row; null before setModel.
     QPushButton* GetCombinationModeButton() const { return combinationModeButton; }
 
+    QSize sizeHint() const override;
+
     // The action texts of a row's menu in menu order, main section then the inverse submenu.
     static QStringList MenuActionTexts();
 
@@ -40,6 +42,7 @@ private:
     using QTreeView::setModel;
 
     void addButtons(const QModelIndex& parent);
+    int buttonWidth() const;
     void onButtonClick(const QModelIndex& index, HandStrengthSelectorTypes::Comparator comparator,
                        HandStrengthSelectorTypes::Operator op);
     void openMenu(const QModelIndex& index, QPushButton* button);

@@ -55,18 +55,6 @@ using backend::range::TreeRangeNode;
 
 namespace {
 
-// Counts the window's own model-following changes (see followingModels).
-class FollowingModels {
-public:
-    explicit FollowingModels(int& counter) : counter(counter) { ++counter; }
-    ~FollowingModels() { --counter; }
-    FollowingModels(const FollowingModels&) = delete;
-    FollowingModels& operator=(const FollowingModels&) = delete;
-
-private:
-    int& counter;
-};
-
 QColor colorOrInvalid(int red, int green, int blue) {
     auto inRange = [](int component) { return component >= 0 && component <= 255; };
     if (!inRange(red) || !inRange(green) || !inRange(blue)) return {};
@@ -113,8 +101,10 @@ void HandRangeManipulationViewControllerPrivate::createWidgets() {
     auto* actionBar = new QWidget(central);
     auto* actionLayout = new QHBoxLayout(actionBar);
     actionLayout->setContentsMargins(0, 0, 0, 0);
-    undoButton = new StyledIconButton(QStringLiteral(":/resources/undo.svg"), tr("undo"), actionBar);
-    redoButton = new StyledIconButton(QStringLiteral(":/resources/redo.svg"), tr("redo"), actionBar);
+    undoButton =
+        new StyledIconButton(QStringLiteral(":/resources/undo.svg"), tr("undo"), actionBar);
+    redoButton =
+        new StyledIconButton(QStringLiteral(":/resources/redo.svg"), tr("redo"), actionBar);
     clearButton =
         new StyledIconButton(QStringLiteral(":/resources/remove.svg"), tr("clear"), actionBar);
     addRemainderButton = new StyledIconButton(QStringLiteral(":/resources/plus.svg"),
@@ -235,8 +225,8 @@ void HandRangeManipulationViewControllerPrivate::createWidgets() {
                 [this, percentage] { setParentWeightPercentage(percentage); });
         sharesLayout->addWidget(button, 1);
     }
-    sharesLayout->addWidget(new QLabel(QStringLiteral(" ") + tr("of") + QStringLiteral(" "), shares),
-                            0);
+    sharesLayout->addWidget(
+        new QLabel(QStringLiteral(" ") + tr("of") + QStringLiteral(" "), shares), 0);
     referenceSpinBox = new HandRangeWeightGroupSpinBox(shares);
     referenceSpinBox->setObjectName(QStringLiteral("referenceWeight"));
     referenceSpinBox->setValue(100);
@@ -259,8 +249,8 @@ void HandRangeManipulationViewControllerPrivate::createWidgets() {
     suitButtons->setContentsMargins(0, 0, 0, 0);
     auto* allSuits = new QPushButton(tr("All Suits"), suitPanel);
     auto* noSuits = new QPushButton(tr("No Suits"), suitPanel);
-    auto* diamonds = new StyledIconButton(QStringLiteral(":/resources/diamond.svg"),
-                                          tr("Diamonds"), suitPanel);
+    auto* diamonds =
+        new StyledIconButton(QStringLiteral(":/resources/diamond.svg"), tr("Diamonds"), suitPanel);
     auto* hearts =
         new StyledIconButton(QStringLiteral(":/resources/heart.svg"), tr("Hearts"), suitPanel);
     auto* spades =
@@ -392,15 +382,14 @@ void HandRangeManipulationViewControllerPrivate::connectStoreStateSignals() {
 }
 
 void HandRangeManipulationViewControllerPrivate::connectButtonSignals() {
-    connect(undoButton, &QPushButton::clicked, &controller, &HandRangeModelController::undoTriggered);
-    connect(redoButton, &QPushButton::clicked, &controller, &HandRangeModelController::redoTriggered);
+    connect(undoButton, &QPushButton::clicked, &controller,
+            &HandRangeModelController::undoTriggered);
+    connect(redoButton, &QPushButton::clicked, &controller,
+            &HandRangeModelController::redoTriggered);
     HandRangeManipulationFunctionModel* functions =
         controller.GetHandRangeManipulationFunctionModel();
     auto runFunction = [this, functions](void (HandRangeManipulationFunctionModel::*function)()) {
-        {
-            FollowingModels following(followingModels);
-            (functions->*function)();
-        }
+        (functions->*function)();
         recommendSnapshot();
     };
     connect(clearButton, &QPushButton::clicked, this,
@@ -435,7 +424,9 @@ void HandRangeManipulationViewControllerPrivate::selectInitialRow() {
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void HandRangeManipulationViewControllerPrivate::recommendSnapshot() { emit q->snapshotRecommended(); }
+void HandRangeManipulationViewControllerPrivate::recommendSnapshot() {
+    emit q->snapshotRecommended();
+}
 
 QModelIndex HandRangeManipulationViewControllerPrivate::getSelectedItem() const {
     if (treeModel == nullptr || treeView->selectionModel() == nullptr) return {};
@@ -462,7 +453,7 @@ void HandRangeManipulationViewControllerPrivate::updateStats() {
 }
 
 void HandRangeManipulationViewControllerPrivate::saveStateUnlessSliderInUse() {
-    if (weightSliderInUse || percentageSliderInUse || followingModels > 0) return;
+    if (weightSliderInUse || percentageSliderInUse) return;
     recommendSnapshot();
 }
 
@@ -518,7 +509,6 @@ void HandRangeManipulationViewControllerPrivate::onTreeSelectionChanged(
     target = target.sibling(target.row(), 0);
     TreeRangeNode* node = rangeAt(target);
     if (node == nullptr) return;
-    FollowingModels following(followingModels);
     controller.SetRangeNode(node);
     treeModel->SetSelectedModelIndex(target);
 }
@@ -621,10 +611,9 @@ void HandRangeManipulationViewControllerPrivate::reactToActivatedRangeNode(
     const TreeRangeNode* node, QModelIndex sourceNode) {
     if (node == nullptr) return;
     {
-        FollowingModels following(followingModels);
         const QModelIndex sourceParent = sourceNode.parent();
-        const bool insideConstantFolder = sourceParent.isValid() && sourceParent.row() == 0 &&
-                                          !sourceParent.parent().isValid();
+        const bool insideConstantFolder =
+            sourceParent.isValid() && sourceParent.row() == 0 && !sourceParent.parent().isValid();
         const QModelIndex selected = getSelectedItem();
         if (insideConstantFolder) {
             controller.AddHands(node->GetRange());
@@ -665,8 +654,8 @@ void HandRangeManipulationViewControllerPrivate::showTreeContextMenu(const QPoin
     auto icon = [](const char* file) {
         return QIcon(styleHelper::getStyleFilename(QString::fromLatin1(file)));
     };
-    QAction* add = menu.addAction(icon(":/resources/plus.svg"),
-                                  tr("Add %1 below \"%2\"").arg(kind, name));
+    QAction* add =
+        menu.addAction(icon(":/resources/plus.svg"), tr("Add %1 below \"%2\"").arg(kind, name));
     connect(add, &QAction::triggered, this, [this, clicked] { addNewGroupBelow(clicked); });
     QAction* rename =
         menu.addAction(icon(":/resources/pen.svg"), tr("Rename %1 \"%2\"").arg(kind, name));
@@ -676,8 +665,8 @@ void HandRangeManipulationViewControllerPrivate::showTreeContextMenu(const QPoin
                                           tr("Recolor %1 \"%2\"").arg(kind, name));
         connect(recolor, &QAction::triggered, this,
                 &HandRangeManipulationViewControllerPrivate::colorizeSelectedTreeGroup);
-        QAction* remove = menu.addAction(icon(":/resources/remove.svg"),
-                                         tr("Remove %1 \"%2\"").arg(kind, name));
+        QAction* remove =
+            menu.addAction(icon(":/resources/remove.svg"), tr("Remove %1 \"%2\"").arg(kind, name));
         connect(remove, &QAction::triggered, this,
                 &HandRangeManipulationViewControllerPrivate::removeSelectedGroup);
     }

@@ -131,9 +131,6 @@ public:
     bool otherGroupsGreyedOut = false;
     bool weightSliderInUse = false;
     bool percentageSliderInUse = false;
-    // Above zero while the window itself switches the active range or runs a range function: the
-    // spin boxes then follow the models, which is no edit of its own.
-    int followingModels = 0;
 
     std::map<const backend::serialization::MainHistorySnapshot*, std::vector<int>> uiStates;
 };

@@ -382,6 +382,143 @@ Item {
             verify(target.parses <= 4, target.parses + " parses");
         }
 
+        // The chart's pixels after drawing it at the given progress.
+        function pixelsAt(chart, progress) {
+            chart.jsChart.draw(progress);
+            return chart.getContext("2d").getImageData(0, 0, chart.width, chart.height).data;
+        }
+
+        // How many channel values differ by more than the round trip of kept pixels may change
+        // them. Read-back pixels are not premultiplied; a faint edge pixel's colour is only known
+        // to its alpha's precision, so colours are compared premultiplied.
+        function differingChannels(first, second) {
+            compare(first.length, second.length);
+            var differing = 0;
+            for (var i = 0; i < first.length; i += 4) {
+                var alphaFirst = first[i + 3];
+                var alphaSecond = second[i + 3];
+                if (Math.abs(alphaFirst - alphaSecond) > 2) {
+                    ++differing;
+                }
+                for (var c = 0; c < 3; ++c) {
+                    if (Math.abs(first[i + c] * alphaFirst - second[i + c] * alphaSecond) / 255 > 2) {
+                        ++differing;
+                    }
+                }
+            }
+            return differing;
+        }
+
+        // The same drawing by the library itself, which draws every layer.
+        function libraryPixelsAt(chart, progress) {
+            chart.layerCacheEnabled = false;
+            var pixels = pixelsAt(chart, progress);
+            chart.layerCacheEnabled = true;
+            return pixels;
+        }
+
+        // Counts the draws of the layers below the bars until the next update replaces them.
+        function countLayerDraws(chart) {
+            var counter = {draws: 0};
+            chart.jsChart._layers.forEach(function(layer) {
+                var draw = layer.draw;
+                layer.draw = function() {
+                    ++counter.draws;
+                    return draw.apply(this, arguments);
+                };
+            });
+            return counter;
+        }
+
+        // Frames that put the kept layers back show what a full drawing shows: on the same values,
+        // mid-way to new values on the same axes (the layers are kept, not drawn), after a title
+        // change with an update, and after an explicit forget (both draw the layers again).
+        function test_keptLayersShowWhatAFullDrawingShows() {
+            var chart = settledChart({animationDuration: 30,
+                                      chartOptions: {maintainAspectRatio: false, responsive: true,
+                                                     title: {display: true, text: "First"},
+                                                     scales: {yAxes: [{ticks: {min: 0, max: 100}}]}}});
+            verify(chart.layerCacheEnabled);
+            pixelsAt(chart, 1);
+            var counter = countLayerDraws(chart);
+            var kept = pixelsAt(chart, 1);
+            compare(counter.draws, 0, "the second frame puts the layers back");
+            compare(differingChannels(kept, libraryPixelsAt(chart, 1)), 0, "same values");
+
+            chart.chartData.datasets[0].data = [60, 20, 90];
+            chart.jsChart.update();
+            counter = countLayerDraws(chart);
+            var midway = pixelsAt(chart, 0.5);
+            compare(counter.draws, 0, "new values on the same axes keep the layers");
+            compare(differingChannels(midway, libraryPixelsAt(chart, 0.5)), 0, "new values");
+            verify(differingChannels(midway, kept) > 0, "the bars moved");
+
+            chart.jsChart.options.title.text = "Second, a longer title";
+            chart.jsChart.update();
+            counter = countLayerDraws(chart);
+            var retitled = pixelsAt(chart, 1);
+            verify(counter.draws > 0, "a new title draws the layers again");
+            compare(differingChannels(retitled, libraryPixelsAt(chart, 1)), 0, "new title");
+
+            chart.jsChart.options.title.text = "Third";
+            chart.jsChart.forgetLayers();
+            counter = countLayerDraws(chart);
+            var forgotten = pixelsAt(chart, 1);
+            verify(counter.draws > 0, "forgetting draws the layers again");
+            compare(differingChannels(forgotten, libraryPixelsAt(chart, 1)), 0, "forgotten");
+            verify(differingChannels(forgotten, retitled) > 0, "the title changed");
+        }
+
+        // Bars of value 0 are not drawn at all; with a border they would still clip the canvas to
+        // their empty outline. The picture is the library's own.
+        function test_barsOfValueZeroLeaveThePictureAsItWas() {
+            var chart = settledChart({chartData: {labels: ["a", "b", "c", "d"], datasets: [{
+                label: "first", data: [10, 0, 30, 0], borderWidth: 2, borderColor: "#000000",
+                backgroundColor: "#8080ff"}]}});
+            chart.layerCacheEnabled = false;
+            var rectangle = ChartLibrary.Chart.elements.Rectangle.prototype;
+            var skipping = rectangle.draw;
+            var skipped = pixelsAt(chart, 1);
+            rectangle.draw = skipping.$libraryDraw;
+            try {
+                var full = pixelsAt(chart, 1);
+            } finally {
+                rectangle.draw = skipping;
+            }
+            compare(differingChannels(skipped, full), 0);
+            verify(bar(chart, 0)._view.base - bar(chart, 0)._view.y > 0);
+            compare(bar(chart, 1)._view.base - bar(chart, 1)._view.y, 0);
+
+            // Mid-way to new values every bar stands where the library's own steps put it: one
+            // shrinking to 0, one staying at 0, one growing from 0.
+            function heightsMidway(transition) {
+                var rectangle = ChartLibrary.Chart.elements.Rectangle.prototype;
+                var own = rectangle.transition;
+                rectangle.transition = transition || own;
+                try {
+                    chart.chartData.datasets[0].data = [10, 0, 30, 0];
+                    chart.jsChart.update();
+                    chart.jsChart.draw(1);
+                    chart.chartData.datasets[0].data = [0, 0, 30, 20];
+                    chart.jsChart.update();
+                    chart.jsChart.draw(0.5);
+                } finally {
+                    rectangle.transition = own;
+                }
+                var heights = [];
+                for (var i = 0; i < 4; ++i) {
+                    heights.push(bar(chart, i)._view.base - bar(chart, i)._view.y);
+                }
+                return heights;
+            }
+            var libraryTransition =
+                ChartLibrary.Chart.elements.Rectangle.prototype.transition.$libraryTransition;
+            var ours = heightsMidway();
+            compare(ours, heightsMidway(libraryTransition));
+            verify(ours[0] > 0 && ours[3] > 0, "shrinking and growing bars are mid-way");
+            compare(ours[1], 0);
+        }
+
         function test_noContextBuildsNothing() {
             compare(ChartLibrary.build(null, {type: "bar", data: {datasets: []}}), null);
             compare(ChartLibrary.build({}, {type: "bar", data: {datasets: []}}), null);

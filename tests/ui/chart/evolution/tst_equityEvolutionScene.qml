@@ -261,6 +261,45 @@ Item {
             verify(grid.pendingCharts[0] === undefined);
         }
 
+        // The bars take their width from their neighbours: on the evenly spaced cards that is
+        // exactly the geometry of the library's default width rule.
+        function test_flexibleBarsHaveTheDefaultGeometry() {
+            var grid = gridOf([0]);
+            var chart = grid.chartAt(0);
+            var datasets = chart.chartData.datasets;
+            for (var d = 0; d < 4; ++d) {
+                compare(datasets[d].barThickness, "flex");
+                for (var bar = d; bar < 52; bar += 4) {
+                    datasets[d].data[bar] = 10 + bar;
+                }
+            }
+            function geometry() {
+                chart.jsChart.update();
+                var shapes = [];
+                for (var d = 0; d < 4; ++d) {
+                    chart.jsChart.getDatasetMeta(d).data.forEach(function(element) {
+                        shapes.push([element._model.x, element._model.width, element._model.y]);
+                    });
+                }
+                return shapes;
+            }
+            var flexible = geometry();
+            for (d = 0; d < 4; ++d) {
+                datasets[d].barThickness = undefined;
+            }
+            var standard = geometry();
+            for (d = 0; d < 4; ++d) {
+                datasets[d].barThickness = "flex";
+            }
+            compare(flexible.length, 208);
+            for (var i = 0; i < flexible.length; ++i) {
+                for (var k = 0; k < 3; ++k) {
+                    fuzzyCompare(flexible[i][k], standard[i][k], 1e-9);
+                }
+            }
+            verify(flexible[0][1] > 1, "bars have a width");
+        }
+
         function test_renamingChangesTheTitleAtOnce() {
             var grid = gridOf([0, 1]);
             var names = [];

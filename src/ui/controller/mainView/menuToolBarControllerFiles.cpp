@@ -1,0 +1,270 @@
+// The document side of the menus and toolbar: new, open and save with their dialogs and
+// messages, the question about unsaved work, the window title, the recent files, the periodic
+// auto-save with the recovery after an unclean end, and the settings read at start-up and
+// written at shut-down.
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QVersionNumber>
+#include <exception>
+
+#include "globals/buildInfo.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/controller/mainView/menuToolBarControllerPrivate.h"
+#include "ui/exception/exceptions.h"
+#include "ui/model/file/corvaneDocument.h"
+#include "ui/model/file/corvaneFileModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/styledWidgets/styledAction.h"
+#include "ui/view/update/ReleaseNotesDialog.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int recentEntriesShown = 10;
+// An interval of a day or more switches the auto-save off.
+constexpr int autoSaveOffSeconds = 86400;
+
+// Takes the actions out of the menu and lets them go once control is back in the event loop: the
+// action whose signal led here may be among them.
+void discardActions(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        menu->removeAction(action);
+        if (QMenu* submenu = action->menu()) submenu->deleteLater();
+        if (action->parent() == menu) action->deleteLater();
+    }
+}
+
+void moveToFront(QStringList& list, const QString& path) {
+    list.removeAll(path);
+    list.prepend(path);
+}
+
+}  // namespace
+
+QString MenuToolBarControllerPrivate::AutoSaveFilePath() {
+    return settingsHelper::writablePath() + QStringLiteral("/autosave.cv2");
+}
+
+void MenuToolBarControllerPrivate::createDocumentSide() {
+    fileModel = new CorvaneFileModel(controller->GetMainHistoryTableModel(), this);
+    fileModel->setObjectName(QStringLiteral("fileModel"));
+    autoSaveTimer.setObjectName(QStringLiteral("autoSaveTimer"));
+    autoSaveTimer.setSingleShot(true);
+    connect(fileModel, &CorvaneFileModel::fileStateChanged, this,
+            &MenuToolBarControllerPrivate::updateWindowTitle);
+    connect(&autoSaveTimer, &QTimer::timeout, this, &MenuToolBarControllerPrivate::autoSave);
+    startAutoSaveTimer();
+}
+
+void MenuToolBarControllerPrivate::createFileMenuEntries() {
+    QAction* newEntry = new QAction(tr("New file"), window);
+    newEntry->setObjectName(QStringLiteral("newFileAction"));
+    newEntry->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_N));
+    connect(newEntry, &QAction::triggered, this, &MenuToolBarControllerPrivate::newFile);
+    fileMenu->addAction(newEntry);
+    QAction* open = new QAction(tr("Open"), window);
+    open->setObjectName(QStringLiteral("openFileAction"));
+    open->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_O));
+    connect(open, &QAction::triggered, this, [this] { loadFile(QString()); });
+    fileMenu->addAction(open);
+    recentMenu = fileMenu->addMenu(tr("Open recent"));
+    recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    fileMenu->addSeparator();
+    QAction* save = new QAction(tr("Save"), window);
+    save->setObjectName(QStringLiteral("saveFileAction"));
+    save->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_S));
+    connect(save, &QAction::triggered, this, &MenuToolBarControllerPrivate::saveFile);
+    fileMenu->addAction(save);
+    QAction* saveAs = new QAction(tr("Save as..."), window);
+    saveAs->setObjectName(QStringLiteral("saveFileAsAction"));
+    saveAs->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, &MenuToolBarControllerPrivate::saveFileAs);
+    fileMenu->addAction(saveAs);
+    fileMenu->addSeparator();
+    updateRecentFilesMenu();
+}
+
+void MenuToolBarControllerPrivate::addFileToolBarItems() {
+    auto* newItem =
+        new StyledAction(QStringLiteral(":/resources/blankFile.svg"), tr("New file"), window);
+    newItem->setObjectName(QStringLiteral("toolBarNewFileAction"));
+    connect(newItem, &QAction::triggered, this, &MenuToolBarControllerPrivate::newFile);
+    toolBar->addAction(newItem);
+    auto* load =
+        new StyledAction(QStringLiteral(":/resources/openFolder.svg"), tr("Load file"), window);
+    load->setObjectName(QStringLiteral("toolBarLoadFileAction"));
+    connect(load, &QAction::triggered, this, [this] { loadFile(QString()); });
+    toolBar->addAction(load);
+    auto* save = new StyledAction(QStringLiteral(":/resources/disk.svg"), tr("Save file"), window);
+    save->setObjectName(QStringLiteral("toolBarSaveFileAction"));
+    connect(save, &QAction::triggered, this, &MenuToolBarControllerPrivate::saveFile);
+    toolBar->addAction(save);
+    toolBar->addSeparator();
+}
+
+bool MenuToolBarControllerPrivate::HandleUnsavedChanges() {
+    if (!fileModel->AreThereUnsavedChanges()) return true;
+    const int answer = dialogHelper::question(
+        nullptr, tr("Analysis unsaved"),
+        tr("Do you want to save changes, discard them or cancel quitting?"), QMessageBox::Save,
+        tr("Save"), QMessageBox::Discard, tr("Discard"), QMessageBox::Cancel, tr("Cancel"));
+    if (answer == QMessageBox::Save) return saveFile();
+    return answer == QMessageBox::Discard;
+}
+
+void MenuToolBarControllerPrivate::newFile() {
+    if (HandleUnsavedChanges()) fileModel->CreateNewFile();
+}
+
+void MenuToolBarControllerPrivate::loadFile(QString filePath) {
+    if (!HandleUnsavedChanges()) return;
+    QString path = filePath;
+    if (path.isEmpty()) {
+        path = dialogHelper::getOpenFileName(window, tr("Select file name to open"),
+                                             settingsHelper::lastFolder(),
+                                             corvaneDocument::fileFilter());
+        if (path.isEmpty()) return;
+    }
+    try {
+        fileModel->LoadFromFile(path);
+    } catch (const exception::FileReadError& error) {
+        QMessageBox::critical(
+            window, tr("File import error"),
+            tr("File could not be loaded, more specifically: ") + QString::fromUtf8(error.what()));
+        recentFiles.removeAll(path);
+        updateRecentFilesMenu();
+        return;
+    } catch (const std::exception&) {
+        QMessageBox::critical(window, tr("File import error"),
+                              tr("Unexpected error while loading file."));
+        recentFiles.removeAll(path);
+        updateRecentFilesMenu();
+        return;
+    }
+    settingsHelper::memorizeLastFolderByPath(path);
+    moveToFront(recentFiles, path);
+    updateRecentFilesMenu();
+}
+
+bool MenuToolBarControllerPrivate::saveTo(const QString& path) {
+    try {
+        fileModel->SaveToFile(path);
+    } catch (const std::exception& error) {
+        QMessageBox::warning(window, tr("File save error"),
+                             tr("Error while saving, more particularly: ") + tr(error.what()));
+        return false;
+    }
+    settingsHelper::memorizeLastFolderByPath(path);
+    moveToFront(recentFiles, path);
+    updateRecentFilesMenu();
+    return true;
+}
+
+bool MenuToolBarControllerPrivate::saveFile() {
+    const std::optional<QString> path = fileModel->GetFilePath();
+    if (!path) return saveFileAs();
+    return saveTo(*path);
+}
+
+bool MenuToolBarControllerPrivate::saveFileAs() {
+    const QString path =
+        dialogHelper::getSaveFileName(window, tr("Select file name to save"),
+                                      settingsHelper::lastFolder(), corvaneDocument::fileFilter());
+    if (path.isEmpty()) return false;
+    return saveTo(path);
+}
+
+void MenuToolBarControllerPrivate::updateWindowTitle(QString filename, bool unsavedChanges) {
+    QString title = filename;
+    if (unsavedChanges) title += QStringLiteral("* (") + tr("unsaved") + QStringLiteral(")");
+    title += QStringLiteral(" \u2014 Corvane2");
+    window->setWindowTitle(title);
+}
+
+void MenuToolBarControllerPrivate::updateRecentFilesMenu() {
+    discardActions(recentMenu);
+    const auto addEntry = [this](QMenu* menu, const QString& path) {
+        QAction* entry = menu->addAction(path);
+        connect(entry, &QAction::triggered, this, [this, path] { loadFile(path); });
+    };
+    for (int i = 0; i < recentFiles.size() && i < recentEntriesShown; ++i)
+        addEntry(recentMenu, recentFiles.at(i));
+    if (recentFiles.size() > recentEntriesShown) {
+        QMenu* older = recentMenu->addMenu(tr("Older files"));
+        older->setObjectName(QStringLiteral("olderFilesMenu"));
+        for (int i = recentEntriesShown; i < recentFiles.size(); ++i)
+            addEntry(older, recentFiles.at(i));
+    }
+    recentMenu->addSeparator();
+    QAction* clear = recentMenu->addAction(tr("Clear list"));
+    clear->setObjectName(QStringLiteral("clearRecentFilesAction"));
+    clear->setEnabled(!recentFiles.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] {
+        recentFiles.clear();
+        updateRecentFilesMenu();
+    });
+}
+
+void MenuToolBarControllerPrivate::startAutoSaveTimer() {
+    const int seconds = settingsHelper::rememberAutoSaveSeconds();
+    if (seconds >= autoSaveOffSeconds) return;
+    autoSaveTimer.start(seconds * 1000);
+}
+
+void MenuToolBarControllerPrivate::autoSave() {
+    try {
+        // writablePath creates the folder when it is missing.
+        fileModel->SaveToFileSilently(AutoSaveFilePath());
+        settingsHelper::memorizeAutoSaveDone();
+    } catch (const std::exception& error) {
+        qDebug() << "Auto-save failed:" << error.what();
+    }
+    startAutoSaveTimer();
+}
+
+void MenuToolBarControllerPrivate::loadSettings() {
+    settingsHelper::rememberRecentFilesList(recentFiles);
+    updateRecentFilesMenu();
+
+    bool recovered = false;
+    if (settingsHelper::rememberAutoSave()) {
+        // The last run auto-saved and did not end cleanly: its analysis comes back, unsaved and
+        // without a path, so that Save asks for a name.
+        try {
+            fileModel->LoadFromFile(AutoSaveFilePath());
+            fileModel->ForceSetUnsavedChangesFlag(true);
+            fileModel->ForceClearFilePath();
+            recovered = true;
+        } catch (...) {
+        }
+    }
+    if (!recovered) {
+        // Once the event loop runs, the start state counts as saved.
+        QTimer::singleShot(0, this, [this] { fileModel->ForceSetUnsavedChangesFlag(false); });
+    }
+
+    if (!settingsHelper::rememberLayoutFirstShown()) {
+        settingsHelper::memorizeLayoutFirstShown(true);
+        openLayoutSelectionDialog();
+    }
+    if (settingsHelper::rememberLastShownReleaseNotesVersionNumber() <
+        QVersionNumber::fromString(QString::fromLatin1(globals::buildInfo::versionText))) {
+        ReleaseNotesDialog dialog(nullptr);
+        dialog.exec();
+    }
+}
+
+void MenuToolBarControllerPrivate::saveSettings() {
+    settingsHelper::memorizeRecentFilesList(recentFiles);
+    settingsHelper::memorizeAutoSaveDeleted();
+}
+
+}  // namespace ui

@@ -1,0 +1,217 @@
+#include "ui/model/file/corvaneDocument.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+
+#include "backend/range/tree/treeNode.h"
+#include "backend/serialization/nestingGuard.h"
+#include "backend/serialization/numberText.h"
+#include "backend/serialization/rapidXml.h"
+#include "backend/serialization/serializer.h"
+#include "globals/buildInfo.h"
+#include "ui/exception/exceptions.h"
+
+namespace ui::corvaneDocument {
+
+using backend::serialization::MainHistorySnapshot;
+using Element = rapidxml::xml_node<>;
+using Document = rapidxml::xml_document<>;
+
+namespace {
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("CorvaneFileModel", text);
+}
+
+[[noreturn]] void readFailure(const char* text) {
+    CORVANE_THROW(ui::exception::FileReadError, translated(text).toStdString());
+}
+
+[[noreturn]] void writeFailure() {
+    CORVANE_THROW(ui::exception::FileWriteError,
+                  translated("File could not be written.").toStdString());
+}
+
+std::string_view nameOf(const Element& node) {
+    return std::string_view(node.name(), node.name_size());
+}
+
+std::string valueOf(const Element& node) {
+    return std::string(node.value(), node.value_size());
+}
+
+int childCount(const Element& element) {
+    int count = 0;
+    for (const Element* child = element.first_node(); child; child = child->next_sibling()) ++count;
+    return count;
+}
+
+Element* appendElement(Document& document, Element& parent, const char* name,
+                       const std::string& text = std::string()) {
+    const char* value = document.allocate_string(text.c_str(), text.size() + 1);
+    Element* element = document.allocate_node(rapidxml::node_element, name, value, 0, text.size());
+    parent.append_node(element);
+    return element;
+}
+
+// The player's range as the document holds it: the first node below the tree's root, a range.
+const backend::range::TreeNode* firstRangeNode(const backend::range::Tree* tree) {
+    if (tree == nullptr || tree->GetRoot().GetChildren().empty()) return nullptr;
+    const backend::range::TreeNode* first = tree->GetRoot().GetChildren().front().get();
+    if (first->GetNodeType() != backend::range::TreeNodeType::Range) return nullptr;
+    return first;
+}
+
+// A blind or player count of the EV/FE table that the document accepts: a number not below 0
+// (a text that is no number throws the number reading's own error).
+bool validAmount(const rapidxml::xml_attribute<>* attribute) {
+    if (attribute == nullptr) return false;
+    // The document's amounts are single precision.
+    const float value = static_cast<float>(backend::serialization::numberText::readDouble(
+        std::string_view(attribute->value(), attribute->value_size())));
+    return std::isfinite(value) && value >= 0.0f;
+}
+
+void checkTableProperties(const Element& root) {
+    bool valid = validAmount(root.first_attribute("smallBlind")) &&
+                 validAmount(root.first_attribute("bigBlind"));
+    const auto* players = root.first_attribute("numberOfPlayers");
+    valid = valid && players != nullptr &&
+            backend::serialization::numberText::readInt(
+                std::string_view(players->value(), players->value_size())) >= 0;
+    const auto* currency = root.first_attribute("currencySymbol");
+    valid = valid && currency != nullptr &&
+            std::string_view(currency->value(), currency->value_size()) != "empty";
+    if (!valid) readFailure("Invalid file format.");
+}
+
+// A tree holding the element (and its descendants) below its root.
+backend::range::Tree importTree(const Element& element, int depth) {
+    backend::range::Tree tree;
+    backend::serialization::importNode(element, tree.GetRoot(), -1, depth);
+    return tree;
+}
+
+void readGlobalPlayers(const Element& globalPlayers, Content& content) {
+    if (const Element* names = globalPlayers.first_node("names")) {
+        if (childCount(*names) != kPlayers) readFailure("Number of players names is not 10.");
+        std::array<std::string, kPlayers> read;
+        int player = 0;
+        for (const Element* name = names->first_node(); name; name = name->next_sibling())
+            read[static_cast<std::size_t>(player++)] = valueOf(*name);
+        content.names = std::move(read);
+    }
+    if (childCount(globalPlayers) != kPlayers + 1)
+        readFailure("Number of global players is not 10.");
+    std::vector<backend::range::Tree> trees;
+    for (const Element* child = globalPlayers.first_node(); child; child = child->next_sibling()) {
+        if (nameOf(*child) != "range") continue;
+        // Only ten players exist: a document with another number of ranges is refused whole.
+        if (static_cast<int>(trees.size()) == kPlayers)
+            readFailure("Number of global players is not 10.");
+        trees.push_back(importTree(*child, 3));
+    }
+    if (static_cast<int>(trees.size()) != kPlayers)
+        readFailure("Number of global players is not 10.");
+    content.playerTrees = std::move(trees);
+}
+
+void readEvFe(const Element& evFe, Content& content) {
+    // What the writer gives for an analysis without an EV/FE tree.
+    if (evFe.first_node() == nullptr) return;
+    const Element* ranges = evFe.first_node("ranges");
+    if (ranges == nullptr) readFailure("EV/FE tree does not contain ranges.");
+    std::vector<backend::range::Tree> trees;
+    for (const Element* range = ranges->first_node(); range; range = range->next_sibling())
+        trees.push_back(importTree(*range, 4));
+    const Element* root = evFe.first_node("root");
+    if (root == nullptr) readFailure("EV/FE tree does not contain actual EV tree.");
+    checkTableProperties(*root);
+
+    auto result = std::make_unique<EvFeContent>();
+    std::vector<const backend::range::Tree*> inputs;
+    for (const auto& tree : trees) inputs.push_back(&tree);
+    backend::serialization::fillEvTreeAndRangeTrees(*root, inputs, result->tableProperties,
+                                                    result->tree, result->rangeTrees);
+    content.evFe = std::move(result);
+}
+
+}  // namespace
+
+std::vector<const backend::range::Tree*> EvFeContent::RangeTreePointers() const {
+    std::vector<const backend::range::Tree*> pointers;
+    for (const auto& tree : rangeTrees) pointers.push_back(&tree);
+    return pointers;
+}
+
+std::string write(const MainHistorySnapshot& snapshot) {
+    // Everything is checked before anything is built: a document that could not be read back is
+    // never written.
+    for (const backend::range::Tree* tree : snapshot.playerTrees)
+        if (firstRangeNode(tree) == nullptr) writeFailure();
+    const Element* evFeRoot =
+        snapshot.evFeMemento != nullptr ? snapshot.evFeMemento->GetRootElement() : nullptr;
+    if (evFeRoot != nullptr)
+        for (const backend::range::Tree* tree : snapshot.evFeMemento->GetRangeTrees())
+            if (firstRangeNode(tree) == nullptr) writeFailure();
+
+    Document document;
+    Element* root = document.allocate_node(rapidxml::node_element, "Corvane2");
+    document.append_node(root);
+    appendElement(document, *root, "version", globals::buildInfo::versionText);
+    appendElement(document, *root, "board", snapshot.boardText);
+    appendElement(document, *root, "deadCards", snapshot.deadcardsText);
+    Element* globalPlayers = appendElement(document, *root, "globalPlayers");
+    Element* names = appendElement(document, *globalPlayers, "names");
+    for (const std::string& name : snapshot.playerNames)
+        appendElement(document, *names, "name", name);
+    for (const backend::range::Tree* tree : snapshot.playerTrees)
+        backend::serialization::addNodeToDoc(document, *globalPlayers, *firstRangeNode(tree));
+    Element* evFe = appendElement(document, *root, "evFe");
+    if (evFeRoot != nullptr) {
+        Element* ranges = appendElement(document, *evFe, "ranges");
+        for (const backend::range::Tree* tree : snapshot.evFeMemento->GetRangeTrees())
+            backend::serialization::addNodeToDoc(document, *ranges, *firstRangeNode(tree));
+        // The clone shares its names and values with the memento, which outlives the printing.
+        evFe->append_node(document.clone_node(evFeRoot));
+    }
+    std::string text;
+    rapidxml::print(std::back_inserter(text), document);
+    return text;
+}
+
+Content read(const QByteArray& text) {
+    std::vector<char> buffer(text.begin(), text.end());
+    // The parser and the readers recurse per level: deep nesting is refused before parsing.
+    backend::serialization::checkNestingDepth(buffer.data(), buffer.size());
+    buffer.push_back('\0');
+    Document document;
+    try {
+        document.parse<0>(buffer.data());
+    } catch (const rapidxml::parse_error&) {
+        readFailure("File could not be parsed.");
+    }
+    const Element* root = document.first_node();
+    // A text without any element (empty, white space only) is not a document at all.
+    if (root == nullptr) readFailure("File could not be parsed.");
+    if (nameOf(*root) != "Corvane2" || root->first_node() == nullptr)
+        readFailure("Invalid file format.");
+
+    Content content;
+    for (const Element* child = root->first_node(); child; child = child->next_sibling()) {
+        const std::string_view name = nameOf(*child);
+        if (name == "board") content.board = valueOf(*child);
+        if (name == "deadCards") content.deadCards = valueOf(*child);
+        if (name == "globalPlayers") readGlobalPlayers(*child, content);
+        if (name == "evFe") readEvFe(*child, content);
+    }
+    return content;
+}
+
+QString fileFilter() {
+    return translated("Corvane2 analysis file") + QStringLiteral(" (*.cv2)");
+}
+
+}  // namespace ui::corvaneDocument

@@ -1,0 +1,65 @@
+#pragma once
+
+// The analysis document ("cv2"): one state of the whole analysis as XML, root element Corvane2.
+// The writer turns a history snapshot into the document's text; the reader parses and checks a
+// whole text into plain values without touching any history, so that a caller can apply it all
+// or nothing.
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/evFe/tree.h"
+#include "backend/range/tree/tree.h"
+#include "backend/serialization/mainHistory.h"
+
+namespace ui::corvaneDocument {
+
+inline constexpr int kPlayers = backend::serialization::kHistoryPlayers;
+
+// The EV/FE part read from a document. The tree's nodes point at the table and into the range
+// trees, so the object stays where it was made (it is handed out behind a unique pointer).
+struct EvFeContent {
+    EvFeContent() = default;
+    EvFeContent(const EvFeContent&) = delete;
+    EvFeContent& operator=(const EvFeContent&) = delete;
+
+    backend::evFe::TableProperties tableProperties;
+    std::vector<backend::range::Tree> rangeTrees;
+    // Declared after what its nodes point into, so that it goes first.
+    backend::evFe::Tree tree;
+
+    std::vector<const backend::range::Tree*> RangeTreePointers() const;
+};
+
+// Everything a document holds; an absent part leaves that part of the analysis as it was.
+struct Content {
+    std::optional<std::string> board;
+    std::optional<std::string> deadCards;
+    std::optional<std::array<std::string, kPlayers>> names;
+    // Exactly ten trees, each with the player's range as the root's first child.
+    std::optional<std::vector<backend::range::Tree>> playerTrees;
+    // Null for a document without an EV/FE tree (no evFe element, or an empty one).
+    std::unique_ptr<EvFeContent> evFe;
+};
+
+// The document text of the snapshot: no XML declaration, the XML library's indented layout
+// (tabs), UTF-8. Throws ui::exception::FileWriteError "File could not be written." for a snapshot
+// that would give a document that does not load again (a player without a range tree, or whose
+// tree has no first child; an EV/FE memento whose range trees have none).
+std::string write(const backend::serialization::MainHistorySnapshot& snapshot);
+
+// Parses and checks the whole text. Throws ui::exception::FileReadError with the document's
+// messages; errors of the range-tree and memento readers (backend::exception::RangeSerializeError,
+// also for nesting deeper than the readers' guard allows) and of number parsing
+// (std::invalid_argument, std::out_of_range) pass unchanged.
+Content read(const QByteArray& text);
+
+// "Corvane2 analysis file (*.cv2)".
+QString fileFilter();
+
+}  // namespace ui::corvaneDocument

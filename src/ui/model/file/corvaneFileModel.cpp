@@ -1,0 +1,138 @@
+#include "ui/model/file/corvaneFileModel.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <string>
+#include <vector>
+
+#include "ui/controller/history/mainHistoryTableModel.h"
+#include "ui/exception/exceptions.h"
+#include "ui/model/file/corvaneDocument.h"
+#include "ui/utility/dialogHelper.h"
+
+namespace ui {
+
+CorvaneFileModel::CorvaneFileModel(MainHistoryTableModel* model, QObject* parent)
+    : QObject(parent), historyTableModel(model) {
+    if (historyTableModel != nullptr)
+        connect(historyTableModel, &MainHistoryTableModel::snapshotSelected, this,
+                [this] { setUnsavedChanges(true); });
+}
+
+void CorvaneFileModel::setUnsavedChanges(bool unsaved) {
+    unsavedChanges = unsaved;
+    QString name = filePath.value_or(tr("newAnalysis") + QStringLiteral(".cv2"));
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    emit fileStateChanged(name, unsavedChanges);
+}
+
+void CorvaneFileModel::saveToFileSilently(const QString& path) {
+    if (historyTableModel == nullptr) return;
+    const auto* snapshot = historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex());
+    if (snapshot == nullptr) return;
+    // The whole text first; the target is replaced only by a complete, committed file.
+    const std::string text = corvaneDocument::write(*snapshot);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        CORVANE_THROW(exception::FileWriteError,
+                      tr("File could not be opened for writing.").toStdString());
+    const qint64 size = static_cast<qint64>(text.size());
+    if (file.write(text.data(), size) != size) {
+        file.cancelWriting();
+        CORVANE_THROW(exception::FileWriteError, tr("File could not be written.").toStdString());
+    }
+    if (!dialogHelper::commitFile(file))
+        CORVANE_THROW(exception::FileWriteError, tr("File could not be written.").toStdString());
+}
+
+void CorvaneFileModel::SaveToFileSilently(QString path) {
+    saveToFileSilently(path);
+}
+
+void CorvaneFileModel::SaveToFile(QString path) {
+    if (historyTableModel == nullptr ||
+        historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex()) == nullptr)
+        return;
+    saveToFileSilently(path);
+    filePath = path;
+    setUnsavedChanges(false);
+}
+
+void CorvaneFileModel::mergeNewestTwo() {
+    const QModelIndex below = historyTableModel->index(1, 0);
+    historyTableModel->RemoveSnapshots(below, below);
+}
+
+void CorvaneFileModel::LoadFromFile(QString path) {
+    if (historyTableModel == nullptr) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        CORVANE_THROW(exception::FileReadError,
+                      tr("File could not be opened for reading.").toStdString());
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        CORVANE_THROW(exception::FileReadError,
+                      tr("File could not be opened for reading.").toStdString());
+    file.close();
+
+    // Everything is read and checked before the history changes.
+    const corvaneDocument::Content content = corvaneDocument::read(text);
+
+    MainHistoryTableModel& model = *historyTableModel;
+    const int rowsBefore = model.rowCount();
+    const int currentRowBefore = model.GetCurrentIndex().row();
+    const bool unsavedBefore = unsavedChanges;
+    try {
+        // One new snapshot receives the whole document: each later push is merged into it.
+        model.PushBoard(content.board.value_or(std::string()));
+        if (content.deadCards) {
+            model.PushDeadcards(*content.deadCards);
+            mergeNewestTwo();
+        }
+        if (content.names) {
+            for (int player = 0; player < corvaneDocument::kPlayers; ++player) {
+                model.PushPlayerName(player, (*content.names)[static_cast<std::size_t>(player)]);
+                mergeNewestTwo();
+            }
+        }
+        if (content.playerTrees) {
+            std::vector<const backend::range::Tree*> trees;
+            for (const auto& tree : *content.playerTrees) trees.push_back(&tree);
+            model.PushAllPlayerRanges(trees);
+            mergeNewestTwo();
+        }
+        if (content.evFe) {
+            model.PushEvFeSnapshot(content.evFe->tree, content.evFe->RangeTreePointers());
+            mergeNewestTwo();
+        }
+    } catch (...) {
+        // Only a push that could not be made (memory) ends here: the history goes back to where it
+        // was, with its former current snapshot (which the models still show).
+        const int added = model.rowCount() - rowsBefore;
+        if (added > 0 && currentRowBefore >= 0) {
+            model.SelectSnapshot(model.index(currentRowBefore + added, 0));
+            model.RemoveSnapshots(model.index(0, 0), model.index(added - 1, 0));
+        }
+        setUnsavedChanges(unsavedBefore);
+        throw;
+    }
+
+    // The oldest snapshot and the loaded one remain.
+    if (model.rowCount() > 2)
+        model.RemoveSnapshots(model.index(1, 0), model.index(model.rowCount() - 2, 0));
+    model.SelectSnapshot(model.GetCurrentIndex());
+    filePath = path;
+    setUnsavedChanges(false);
+}
+
+void CorvaneFileModel::CreateNewFile() {
+    if (historyTableModel == nullptr) return;
+    MainHistoryTableModel& model = *historyTableModel;
+    if (model.rowCount() > 0) model.SelectSnapshot(model.index(model.rowCount() - 1, 0));
+    if (model.rowCount() >= 2)
+        model.RemoveSnapshots(model.index(0, 0), model.index(model.rowCount() - 2, 0));
+    filePath.reset();
+    setUnsavedChanges(false);
+}
+
+}  // namespace ui

@@ -1,0 +1,55 @@
+#pragma once
+
+// The analysis document of the main window: saving writes the main history's current snapshot,
+// loading pushes a document into the history as one new snapshot and selects it, and a new
+// document cuts the history back to its oldest snapshot. The model keeps the document's path and
+// whether the analysis changed since, and reports failures by exceptions (no dialogs of its
+// own). GUI thread only.
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace ui {
+
+class MainHistoryTableModel;
+
+class CorvaneFileModel : public QObject {
+    Q_OBJECT
+public:
+    // Without a history table model every file operation returns at once and does nothing.
+    explicit CorvaneFileModel(MainHistoryTableModel* model, QObject* parent = nullptr);
+
+    bool AreThereUnsavedChanges() const { return unsavedChanges; }
+    std::optional<QString> GetFilePath() const { return filePath; }
+    void ForceSetUnsavedChangesFlag(bool unsaved) { setUnsavedChanges(unsaved); }
+    // Forgets the path; emits nothing.
+    void ForceClearFilePath() { filePath.reset(); }
+
+    void CreateNewFile();
+    // Writes the current snapshot atomically, then remembers the path and clears the flag. Throws
+    // ui::exception::FileWriteError; the target file, the path and the flag then stay as they were.
+    void SaveToFile(QString path);
+    // The same write, changing neither path nor flag (the auto-save).
+    void SaveToFileSilently(QString path);
+    // Reads the whole document first and changes the history only when all of it is valid; then
+    // selects the loaded snapshot, remembers the path and clears the flag. Throws
+    // ui::exception::FileReadError, and passes on the errors of the range-tree and EV/FE readers
+    // and of number parsing; on any error history, path and flag stay as they were.
+    void LoadFromFile(QString path);
+
+signals:
+    // Display name (the last part of the path, or "newAnalysis.cv2") and the unsaved flag.
+    void fileStateChanged(QString filename, bool unsavedChanges);
+
+private:
+    void setUnsavedChanges(bool unsaved);
+    void saveToFileSilently(const QString& path);
+    void mergeNewestTwo();
+
+    MainHistoryTableModel* historyTableModel = nullptr;
+    bool unsavedChanges = false;
+    std::optional<QString> filePath;
+};
+
+}  // namespace ui

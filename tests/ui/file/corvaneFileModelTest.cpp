@@ -1,0 +1,422 @@
+// The analysis document: round trips of random analyses, the golden file, broken documents
+// (all or nothing), partial documents, atomic writes and the document's state and signals.
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <stdexcept>
+
+#include "backend/exception/exception.h"
+#include "support/qtTestMain.h"
+#include "ui/exception/exceptions.h"
+#include "ui/file/documentTestSupport.h"
+#include "ui/model/file/corvaneDocument.h"
+#include "ui/model/file/corvaneFileModel.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/utility/dialogHelper.h"
+
+using backend::serialization::MainHistorySnapshot;
+using ui::CorvaneFileModel;
+using ui::MainHistoryTableModel;
+
+namespace {
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QString documentsDir() {
+    return QStringLiteral(CORVANE_DOCUMENTS_DIR);
+}
+
+// A main history whose oldest snapshot is a start state of ten standard players, with the file
+// model on it.
+struct Fixture {
+    Fixture() {
+        std::vector<backend::range::Tree> trees;
+        for (int player = 0; player < 10; ++player)
+            trees.push_back(documentTest::standardPlayerTree(player));
+        model.PushAllPlayerRanges(documentTest::pointers(trees));
+        file.ForceSetUnsavedChangesFlag(false);
+    }
+
+    const MainHistorySnapshot* current() const {
+        return model.GetSnapshot(model.GetCurrentIndex());
+    }
+
+    std::vector<const MainHistorySnapshot*> rows() const {
+        std::vector<const MainHistorySnapshot*> result;
+        for (int row = 0; row < model.rowCount(); ++row)
+            result.push_back(model.GetSnapshot(model.index(row, 0)));
+        return result;
+    }
+
+    ui::PlayerNameModel names;
+    MainHistoryTableModel model{names};
+    CorvaneFileModel file{&model};
+};
+
+// Which exception a load ended with.
+enum class Failure { FileRead, RangeSerialize, OtherStd };
+
+}  // namespace
+
+class CorvaneFileModelTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp;
+
+    QString tempPath(const QString& name) const { return temp.filePath(name); }
+
+private slots:
+    void cleanup() { ui::dialogHelper::setCommitAnswer({}); }
+
+    void randomAnalysesSurviveSaveAndLoad() {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            const documentTest::Analysis analysis = documentTest::RandomAnalysisMaker(seed).make();
+            Fixture saved;
+            documentTest::push(saved.model, analysis);
+            const QString path = tempPath(QStringLiteral("random%1.cv2").arg(seed));
+            saved.file.SaveToFile(path);
+            QCOMPARE(saved.file.GetFilePath().value_or(QString()), path);
+            QVERIFY(!saved.file.AreThereUnsavedChanges());
+
+            Fixture loaded;
+            loaded.model.PushBoard("2c3c4c");  // a second row that the load removes
+            int changed = 0;
+            QObject::connect(&loaded.model, &MainHistoryTableModel::snapshotChanged,
+                             [&changed] { ++changed; });
+            loaded.file.LoadFromFile(path);
+            const std::string diff = documentTest::difference(*saved.current(), *loaded.current());
+            if (!diff.empty())
+                QFAIL(qPrintable(
+                    QStringLiteral("seed %1: %2").arg(seed).arg(QString::fromStdString(diff))));
+            QCOMPARE(loaded.model.rowCount(), 2);
+            QCOMPARE(loaded.model.GetCurrentIndex().row(), 0);
+            QCOMPARE(changed, 1);  // the loaded snapshot, applied once
+            QVERIFY(!loaded.file.AreThereUnsavedChanges());
+            QCOMPARE(loaded.file.GetFilePath().value_or(QString()), path);
+            // Writing the loaded snapshot again gives the same bytes.
+            QCOMPARE(QByteArray::fromStdString(ui::corvaneDocument::write(*loaded.current())),
+                     contentsOf(path));
+
+            // After an undo a save writes the current (oldest) snapshot, not the newest.
+            loaded.model.Undo();
+            const QString undone = tempPath(QStringLiteral("undone%1.cv2").arg(seed));
+            loaded.file.SaveToFile(undone);
+            QCOMPARE(contentsOf(undone), QByteArray::fromStdString(ui::corvaneDocument::write(
+                                             *loaded.model.GetSnapshot(loaded.model.index(1, 0)))));
+            QVERIFY(contentsOf(undone) != contentsOf(path));
+        }
+    }
+
+    void goldenFileIsWrittenByteForByteAndReadBack() {
+        const documentTest::Analysis analysis = documentTest::goldenAnalysis();
+        Fixture f;
+        documentTest::push(f.model, analysis);
+        const QString golden = documentsDir() + QStringLiteral("/golden.cv2");
+        const QString path = tempPath(QStringLiteral("golden.cv2"));
+        f.file.SaveToFile(path);
+        if (contentsOf(path) != contentsOf(golden))
+            QFAIL(qPrintable(QStringLiteral("%1 differs from %2").arg(path, golden)));
+
+        Fixture loaded;
+        loaded.file.LoadFromFile(golden);
+        QCOMPARE(QString::fromStdString(documentTest::difference(*f.current(), *loaded.current())),
+                 QString());
+    }
+
+    void brokenDocumentsChangeNothing_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("message");
+        const auto row = [](const char* file, Failure failure, const char* message) {
+            QTest::newRow(file) << QString(file) << static_cast<int>(failure) << QString(message);
+        };
+        row("doesNotExist.cv2", Failure::FileRead, "File could not be opened for reading.");
+        row("empty.cv2", Failure::FileRead, "File could not be parsed.");
+        row("whiteSpace.cv2", Failure::FileRead, "File could not be parsed.");
+        row("unclosed.cv2", Failure::FileRead, "File could not be parsed.");
+        row("wrongRoot.cv2", Failure::FileRead, "Invalid file format.");
+        row("rootWithoutChildren.cv2", Failure::FileRead, "Invalid file format.");
+        row("negativeBlind.cv2", Failure::FileRead, "Invalid file format.");
+        row("negativePlayers.cv2", Failure::FileRead, "Invalid file format.");
+        row("noCurrency.cv2", Failure::FileRead, "Invalid file format.");
+        row("currencyEmpty.cv2", Failure::FileRead, "Invalid file format.");
+        row("nineNames.cv2", Failure::FileRead, "Number of players names is not 10.");
+        row("elevenNames.cv2", Failure::FileRead, "Number of players names is not 10.");
+        row("nineRanges.cv2", Failure::FileRead, "Number of global players is not 10.");
+        row("elevenRangesNoNames.cv2", Failure::FileRead, "Number of global players is not 10.");
+        row("evFeWithoutRanges.cv2", Failure::FileRead, "EV/FE tree does not contain ranges.");
+        row("evFeWithoutRoot.cv2", Failure::FileRead,
+            "EV/FE tree does not contain actual EV tree.");
+        row("nonNumericBlind.cv2", Failure::OtherStd, "");
+        row("brokenRange.cv2", Failure::RangeSerialize, "weightGroup has invalid weight");
+        row("brokenEvFeTree.cv2", Failure::RangeSerialize, "first child of root not stackSizes");
+        row("nestedTooDeeply.cv2", Failure::RangeSerialize, "document nested too deeply");
+    }
+
+    void brokenDocumentsChangeNothing() {
+        QFETCH(QString, file);
+        QFETCH(int, failure);
+        QFETCH(QString, message);
+
+        // A history of three rows with the middle one current, a path and the unsaved flag set:
+        // all of it must survive the failed load.
+        Fixture f;
+        documentTest::push(f.model, documentTest::goldenAnalysis());
+        const QString path = tempPath(QStringLiteral("before.cv2"));
+        f.file.SaveToFile(path);
+        f.model.PushBoard("Qs");
+        f.model.Undo();
+        QVERIFY(f.file.AreThereUnsavedChanges());
+        const auto rowsBefore = f.rows();
+        const int currentBefore = f.model.GetCurrentIndex().row();
+        int changed = 0;
+        QObject::connect(&f.model, &MainHistoryTableModel::snapshotChanged,
+                         [&changed] { ++changed; });
+        QSignalSpy selected(&f.model, &MainHistoryTableModel::snapshotSelected);
+        QSignalSpy inserted(&f.model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy state(&f.file, &CorvaneFileModel::fileStateChanged);
+
+        int caught = -1;
+        QString what;
+        try {
+            f.file.LoadFromFile(documentsDir() + QStringLiteral("/broken/") + file);
+        } catch (const ui::exception::FileReadError& e) {
+            caught = static_cast<int>(Failure::FileRead);
+            what = QString::fromStdString(e.what());
+        } catch (const backend::exception::RangeSerializeError& e) {
+            caught = static_cast<int>(Failure::RangeSerialize);
+            what = QString::fromStdString(e.what());
+        } catch (const std::exception& e) {
+            caught = static_cast<int>(Failure::OtherStd);
+        }
+        QCOMPARE(caught, failure);
+        QCOMPARE(what, message);
+        QVERIFY(f.rows() == rowsBefore);
+        QCOMPARE(f.model.GetCurrentIndex().row(), currentBefore);
+        QCOMPARE(changed + selected.count() + inserted.count() + state.count(), 0);
+        QCOMPARE(f.file.GetFilePath().value_or(QString()), path);
+        QVERIFY(f.file.AreThereUnsavedChanges());
+    }
+
+    void partialDocumentsKeepWhatTheyDoNotHold_data() {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QStringList>("kept");
+        // Element removed from a full document -> parts of the snapshot before the load that the
+        // loaded one keeps.
+        QTest::newRow("version") << "version" << QStringList{};
+        QTest::newRow("board") << "board" << QStringList{};
+        QTest::newRow("deadCards") << "deadCards" << QStringList{"deadCards"};
+        QTest::newRow("globalPlayers") << "globalPlayers" << QStringList{"names", "trees"};
+        QTest::newRow("evFe content") << "evFe content" << QStringList{"evFe"};
+        QTest::newRow("evFe") << "evFe" << QStringList{"evFe"};
+    }
+
+    void partialDocumentsKeepWhatTheyDoNotHold() {
+        QFETCH(QString, removed);
+        QFETCH(QStringList, kept);
+
+        Fixture source;
+        documentTest::push(source.model, documentTest::goldenAnalysis());
+        QString text = QString::fromStdString(ui::corvaneDocument::write(*source.current()));
+        const QString element = removed.section(' ', 0, 0);
+        const int start = text.indexOf(QStringLiteral("<") + element);
+        QVERIFY(start >= 0);
+        const QString close = QStringLiteral("</%1>").arg(element);
+        int end = text.indexOf(close, start);
+        end = end < 0 ? text.indexOf(QStringLiteral("/>"), start) + 2 : end + close.size();
+        // Elements in another order load the same: the board goes to the end.
+        const int boardStart = text.indexOf(QStringLiteral("\t<board"));
+        if (removed.endsWith(QStringLiteral("content")))
+            text.replace(start, end - start, QStringLiteral("<%1/>").arg(element));
+        else
+            text.remove(start, end - start);
+        if (removed != QStringLiteral("board")) {
+            const int boardEnd = text.indexOf('\n', boardStart) + 1;
+            const QString board = text.mid(boardStart, boardEnd - boardStart);
+            text.remove(boardStart, boardEnd - boardStart);
+            text.insert(text.lastIndexOf(QStringLiteral("</Corvane2>")), board);
+        }
+        const QString path = tempPath(QStringLiteral("partial.cv2"));
+        writeFile(path, text.toUtf8());
+
+        // The snapshot before the load: another analysis with an EV/FE tree of its own.
+        Fixture f;
+        documentTest::Analysis other = documentTest::RandomAnalysisMaker(99).make();
+        other.evFe = serializationTest::RandomEvFeTreeMaker(5).make(30);
+        documentTest::push(f.model, other);
+        const MainHistorySnapshot before = *f.current();
+        const MainHistorySnapshot& source0 = *source.current();
+        // Each part differs between the two, so that the comparisons below tell them apart.
+        QVERIFY(before.deadcardsText != source0.deadcardsText);
+        QVERIFY(before.playerNames != source0.playerNames);
+        QVERIFY(!before.playerTrees[0]->EqualsResolvingExternalReferences(*source0.playerTrees[0]));
+        QVERIFY(before.evFeMemento->ToText() != source0.evFeMemento->ToText());
+        f.file.LoadFromFile(path);
+        const MainHistorySnapshot& after = *f.current();
+        const MainHistorySnapshot& file = *source.current();
+        const auto from = [&](const QString& part) -> const MainHistorySnapshot& {
+            return kept.contains(part) ? before : file;
+        };
+        QCOMPARE(after.boardText,
+                 removed == QStringLiteral("board") ? std::string() : file.boardText);
+        QCOMPARE(after.deadcardsText, from("deadCards").deadcardsText);
+        QVERIFY(after.playerNames == from("names").playerNames);
+        for (int player = 0; player < 10; ++player)
+            QVERIFY(after.playerTrees[player]->EqualsResolvingExternalReferences(
+                *from("trees").playerTrees[player]));
+        QCOMPARE(after.evFeMemento->ToText(), from("evFe").evFeMemento->ToText());
+        QCOMPARE(f.model.rowCount(), 2);
+    }
+
+    void writeFailuresLeaveTheOldFileAndState_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("parent is a file") << "parent"
+                                          << "File could not be opened for writing.";
+        QTest::newRow("commit fails") << "commit"
+                                      << "File could not be written.";
+        QTest::newRow("player without tree") << "tree"
+                                             << "File could not be written.";
+    }
+
+    void writeFailuresLeaveTheOldFileAndState() {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+
+        ui::PlayerNameModel names;
+        MainHistoryTableModel model{names};
+        CorvaneFileModel file{&model};
+        const documentTest::Analysis analysis = documentTest::goldenAnalysis();
+        if (failure == QStringLiteral("tree")) {
+            // Nine players only: such a document would not load again.
+            std::vector<backend::range::Tree> nine;
+            for (int player = 0; player < 9; ++player)
+                nine.push_back(documentTest::standardPlayerTree(player));
+            model.PushAllPlayerRanges(documentTest::pointers(nine));
+        } else {
+            documentTest::push(model, analysis);
+        }
+        const QString remembered = tempPath(QStringLiteral("remembered.cv2"));
+        writeFile(remembered, "remembered");
+        if (failure != QStringLiteral("tree")) file.SaveToFile(remembered);
+        model.PushBoard("Td");
+        QVERIFY(file.AreThereUnsavedChanges());
+        const auto pathBefore = file.GetFilePath();
+
+        QString target = tempPath(QStringLiteral("target.cv2"));
+        const QByteArray old = "old document, must survive";
+        writeFile(target, old);
+        if (failure == QStringLiteral("parent")) target += QStringLiteral("/inside.cv2");
+        if (failure == QStringLiteral("commit"))
+            ui::dialogHelper::setCommitAnswer([](QSaveFile& saveFile) {
+                saveFile.cancelWriting();
+                return saveFile.commit();
+            });
+
+        QSignalSpy state(&file, &CorvaneFileModel::fileStateChanged);
+        for (bool silently : {false, true}) {
+            QString what;
+            try {
+                if (silently)
+                    file.SaveToFileSilently(target);
+                else
+                    file.SaveToFile(target);
+            } catch (const ui::exception::FileWriteError& e) {
+                what = QString::fromStdString(e.what());
+            }
+            QCOMPARE(what, message);
+            QCOMPARE(contentsOf(tempPath(QStringLiteral("target.cv2"))), old);
+            QCOMPARE(QDir(temp.path()).entryList(QDir::Files).filter("target").size(), 1);
+            QVERIFY(file.GetFilePath() == pathBefore);
+            QVERIFY(file.AreThereUnsavedChanges());
+            QCOMPARE(state.count(), 0);
+        }
+    }
+
+    void documentStateAndDisplayName() {
+        Fixture f;
+        QSignalSpy state(&f.file, &CorvaneFileModel::fileStateChanged);
+        const auto last = [&state] {
+            const QList<QVariant> arguments = state.takeLast();
+            state.clear();
+            return arguments.at(0).toString() + (arguments.at(1).toBool() ? "*" : "");
+        };
+        // Every push, undo, redo and selection sets the flag, each time with a signal.
+        f.model.PushBoard("Ah");
+        f.model.PushBoard("Kh");
+        QCOMPARE(state.count(), 2);
+        QCOMPARE(last(), QString("newAnalysis.cv2*"));
+        f.file.ForceSetUnsavedChangesFlag(false);
+        QCOMPARE(last(), QString("newAnalysis.cv2"));
+        f.file.ForceSetUnsavedChangesFlag(false);
+        QCOMPARE(state.count(), 1);  // also when nothing changed
+        state.clear();
+        f.model.Undo();
+        QCOMPARE(last(), QString("newAnalysis.cv2*"));
+
+        const QString path = tempPath(QStringLiteral("a folder.d/name with space.cv2"));
+        QVERIFY(QDir().mkpath(tempPath(QStringLiteral("a folder.d"))));
+        f.file.SaveToFile(path);
+        QCOMPARE(last(), QString("name with space.cv2"));
+        f.model.Redo();
+        QCOMPARE(last(), QString("name with space.cv2*"));
+        // A silent save changes neither path nor flag and says nothing.
+        f.file.SaveToFileSilently(tempPath(QStringLiteral("silent.cv2")));
+        QCOMPARE(state.count(), 0);
+        QCOMPARE(f.file.GetFilePath().value_or(QString()), path);
+        f.file.ForceClearFilePath();
+        QCOMPARE(state.count(), 0);
+        f.file.ForceSetUnsavedChangesFlag(true);
+        QCOMPARE(last(), QString("newAnalysis.cv2*"));
+
+        // A new document: back to the oldest snapshot, applied, the rest removed.
+        const MainHistorySnapshot* oldest = f.model.GetSnapshot(f.model.index(2, 0));
+        int changed = 0;
+        QObject::connect(&f.model, &MainHistoryTableModel::snapshotChanged,
+                         [&changed] { ++changed; });
+        f.file.SaveToFile(path);
+        f.file.CreateNewFile();
+        QCOMPARE(f.model.rowCount(), 1);
+        QCOMPARE(f.current(), oldest);
+        QCOMPARE(changed, 1);
+        QVERIFY(!f.file.GetFilePath());
+        QCOMPARE(last(), QString("newAnalysis.cv2"));
+    }
+
+    void withoutHistoryNothingHappens() {
+        CorvaneFileModel file(nullptr);
+        QSignalSpy state(&file, &CorvaneFileModel::fileStateChanged);
+        const QString path = tempPath(QStringLiteral("nothing.cv2"));
+        file.SaveToFile(path);
+        file.SaveToFileSilently(path);
+        file.LoadFromFile(tempPath(QStringLiteral("doesNotExist.cv2")));
+        file.CreateNewFile();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!file.GetFilePath());
+        QCOMPARE(state.count(), 0);
+        // An empty history has no current snapshot: nothing is written either.
+        ui::PlayerNameModel names;
+        MainHistoryTableModel model{names};
+        CorvaneFileModel empty(&model);
+        empty.SaveToFile(path);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!empty.GetFilePath());
+    }
+};
+
+CORVANE_QTEST_MAIN(CorvaneFileModelTest)
+#include "corvaneFileModelTest.moc"

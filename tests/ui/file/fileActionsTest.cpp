@@ -1,0 +1,522 @@
+// The document side of the main window's menus: the unsaved-changes question (also on closing the
+// window), new, open and save through the dialog seam, the recent files, the window title, write
+// and read failures with their message boxes, the auto-save and the recovery after an unclean
+// end.
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QVersionNumber>
+#include <QtTest>
+#include <memory>
+
+#include "support/modalDialogs.h"
+#include "support/qtTestMain.h"
+#include "ui/controller/mainView/menuToolBarControllerPrivate.h"
+#include "ui/file/documentTestSupport.h"
+#include "ui/mainView/mainViewTestSupport.h"
+#include "ui/model/file/corvaneDocument.h"
+#include "ui/model/file/corvaneFileModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+
+using mainViewTest::MainWindow;
+using ui::MenuToolBarControllerPrivate;
+
+namespace {
+
+const QString dash = QStringLiteral(" \u2014 Corvane2");
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// What the file dialogs were asked, and what they answer (in order; empty: cancelled).
+struct Dialogs {
+    Dialogs() {
+        ui::dialogHelper::setFileDialogAnswer([this](const ui::dialogHelper::FileDialogRequest& r) {
+            requests.push_back(r);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+    }
+    ~Dialogs() { ui::dialogHelper::setFileDialogAnswer({}); }
+    QStringList answers;
+    std::vector<ui::dialogHelper::FileDialogRequest> requests;
+};
+
+// The text of the next message box and the button that answers it.
+struct BoxAnswer {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool seen = false;
+};
+
+std::shared_ptr<BoxAnswer> answerNextBox(QMessageBox::StandardButton button) {
+    auto seen = std::make_shared<BoxAnswer>();
+    testSupport::whenModalAppears([seen, button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return;
+        seen->seen = true;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        QAbstractButton* answer = box->button(button);
+        if (answer == nullptr)
+            box->reject();
+        else
+            answer->click();
+    });
+    return seen;
+}
+
+MenuToolBarControllerPrivate& privateOf(const MainWindow& w) {
+    return *MenuToolBarControllerPrivate::From(w.menus());
+}
+
+// The settings of a start that opens no dialog of its own and does not auto-save.
+void quietStart(int autoSaveSeconds = 86400) {
+    testSupport::clearSettings();
+    ui::settingsHelper::memorizeLayoutFirstShown(true);
+    ui::settingsHelper::memorizeLastShownReleaseNotesVersionNumber(QVersionNumber(2, 3, 1));
+    ui::settingsHelper::memorizeAutoSaveSeconds(autoSaveSeconds);
+}
+
+// Lets the start-up's zero-delay work run.
+void settle() {
+    MainWindow::settle();
+}
+
+// The recent menu's "Clear list" (entries replaced by a rebuild go later, so they are looked up
+// in the menu, not among the window's children).
+QAction* clearEntry(const MainWindow& w) {
+    return MainWindow::entry(w.menu(QStringLiteral("recentMenu")), QStringLiteral("Clear list"));
+}
+
+QStringList entryTexts(QMenu* menu) {
+    return MainWindow::entryTexts(menu);
+}
+
+}  // namespace
+
+class FileActionsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp;
+    QString path(const QString& name) const { return temp.filePath(name); }
+
+private slots:
+    void init() { quietStart(); }
+    void cleanup() { ui::dialogHelper::setCommitAnswer({}); }
+
+    // Closing the window, a new document and opening all ask first; the answer decides.
+    void unsavedChangesQuestion_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("saveAs");  // the save dialog's answer; empty: cancelled
+        QTest::addColumn<bool>("proceeds");
+        QTest::newRow("save, dialog cancelled") << int(QMessageBox::Save) << QString() << false;
+        QTest::newRow("save under a name") << int(QMessageBox::Save) << "named.cv2" << true;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << QString() << true;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << QString() << false;
+        QTest::newRow("box closed") << int(QMessageBox::Escape) << QString() << false;
+    }
+    void unsavedChangesQuestion() {
+        QFETCH(int, button);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, proceeds);
+        for (const QString& action : {QStringLiteral("close"), QStringLiteral("new")}) {
+            MainWindow w;
+            settle();
+            w.history()->PushBoard("AhKhQh");
+            const int rows = w.history()->rowCount();
+            Dialogs dialogs;
+            if (!saveAs.isEmpty()) dialogs.answers << path(saveAs);
+            const auto box = answerNextBox(static_cast<QMessageBox::StandardButton>(button));
+            // close() tells whether the window accepted its close event.
+            bool closed = false;
+            if (action == QStringLiteral("close"))
+                closed = w.window->close();
+            else
+                w.action(QStringLiteral("newFileAction"))->trigger();
+            QVERIFY(box->seen);
+            QCOMPARE(box->title, QString("Analysis unsaved"));
+            QCOMPARE(box->text,
+                     QString("Do you want to save changes, discard them or cancel quitting?"));
+            QCOMPARE(box->icon, QMessageBox::Question);
+            const bool saving = button == QMessageBox::Save;
+            QCOMPARE(dialogs.requests.size(), size_t(saving ? 1 : 0));
+            if (saving) {
+                QCOMPARE(dialogs.requests[0].caption, QString("Select file name to save"));
+                QCOMPARE(dialogs.requests[0].filter, QString("Corvane2 analysis file (*.cv2)"));
+                QCOMPARE(dialogs.requests[0].parent, static_cast<QWidget*>(w.window.get()));
+            }
+            QCOMPARE(QFile::exists(path(QStringLiteral("named.cv2"))), !saveAs.isEmpty());
+            QFile::remove(path(QStringLiteral("named.cv2")));
+            if (action == QStringLiteral("close")) {
+                QCOMPARE(closed, proceeds);
+            } else {
+                QCOMPARE(w.history()->rowCount(), proceeds ? 1 : rows);
+            }
+        }
+    }
+
+    void titleFollowsTheDocument() {
+        MainWindow w;
+        settle();
+        QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
+        w.history()->PushBoard("AhKhQh");
+        QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2* (unsaved)" + dash);
+        Dialogs dialogs;
+        dialogs.answers << path(QStringLiteral("first analysis.cv2"));
+        w.action(QStringLiteral("saveFileAction"))->trigger();
+        QCOMPARE(w.window->windowTitle(), "first analysis.cv2" + dash);
+        w.history()->Undo();
+        QCOMPARE(w.window->windowTitle(), "first analysis.cv2* (unsaved)" + dash);
+        // Save now writes to the known path without asking.
+        w.action(QStringLiteral("toolBarSaveFileAction"))->trigger();
+        QCOMPARE(dialogs.requests.size(), size_t(1));
+        QCOMPARE(w.window->windowTitle(), "first analysis.cv2" + dash);
+        QCOMPARE(ui::settingsHelper::lastFolder(), temp.path());
+    }
+
+    void recentFilesList() {
+        MainWindow w;
+        settle();
+        QMenu* recent = w.menu(QStringLiteral("recentMenu"));
+        QVERIFY(recent != nullptr);
+        QVERIFY(!clearEntry(w)->isEnabled());
+
+        Dialogs dialogs;
+        QStringList expected;
+        for (int i = 0; i < 12; ++i) {
+            const QString file = path(QStringLiteral("recent%1.cv2").arg(i));
+            dialogs.answers << file;
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "saveFileAs"));
+            expected.prepend(file);
+        }
+        const auto shown = [&] {
+            QStringList texts = entryTexts(w.menu(QStringLiteral("recentMenu")));
+            texts.removeAll(QStringLiteral("Older files"));
+            texts.removeAll(QStringLiteral("Clear list"));
+            return texts;
+        };
+        QCOMPARE(shown(), expected.mid(0, 10));
+        QAction* older = MainWindow::entry(w.menu(QStringLiteral("recentMenu")), "Older files");
+        QVERIFY(older != nullptr && older->menu() != nullptr);
+        QCOMPARE(entryTexts(older->menu()), expected.mid(10));
+        QVERIFY(clearEntry(w)->isEnabled());
+
+        // Saving to a listed path moves it to the front without a duplicate.
+        dialogs.answers << expected[5];
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "saveFileAs"));
+        expected.move(5, 0);
+        QCOMPARE(privateOf(w).recentFiles, expected);
+        QCOMPARE(shown(), expected.mid(0, 10));
+
+        // A recent entry opens its file; an open that fails drops its path.
+        QFile::remove(expected[3]);
+        const QString gone = expected[3];
+        const auto box = answerNextBox(QMessageBox::Ok);
+        MainWindow::entry(w.menu(QStringLiteral("recentMenu")), gone)->trigger();
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QString("File import error"));
+        QCOMPARE(box->text, QString("File could not be loaded, more specifically: File could not "
+                                    "be opened for reading."));
+        QCOMPARE(box->icon, QMessageBox::Critical);
+        expected.removeAll(gone);
+        QCOMPARE(privateOf(w).recentFiles, expected);
+        MainWindow::entry(w.menu(QStringLiteral("recentMenu")), expected[4])->trigger();
+        expected.move(4, 0);
+        QCOMPARE(privateOf(w).recentFiles, expected);
+        QCOMPARE(w.window->windowTitle(), QFileInfo(expected[0]).fileName() + dash);
+
+        // The list reaches the settings only on a clean end.
+        QStringList stored;
+        ui::settingsHelper::rememberRecentFilesList(stored);
+        QVERIFY(stored.isEmpty());
+        QVERIFY(w.window->close());  // the opened file is unchanged: nothing to ask
+        ui::settingsHelper::rememberRecentFilesList(stored);
+        QCOMPARE(stored, expected);
+
+        MainWindow next;
+        settle();
+        QCOMPARE(privateOf(next).recentFiles, expected);
+        clearEntry(next)->trigger();
+        settle();
+        QCOMPARE(entryTexts(next.menu(QStringLiteral("recentMenu"))), QStringList{"Clear list"});
+        QVERIFY(MainWindow::entry(next.menu(QStringLiteral("recentMenu")), "Older files") ==
+                nullptr);
+        QVERIFY(!clearEntry(next)->isEnabled());
+    }
+
+    // Open through the dialog loads the analysis into the models; a file that is no number where
+    // one belongs shows the unexpected error and is dropped like any other failed open.
+    void openLoadsTheAnalysis() {
+        const QString document = path(QStringLiteral("golden copy.cv2"));
+        QFile::remove(document);
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
+        ui::settingsHelper::memorizeLastFolder(temp.path());
+        MainWindow w;
+        settle();
+        int applied = 0;
+        QObject::connect(w.controller.get(), &ui::MainModelController::snapshotApplied,
+                         [&applied] { ++applied; });
+        Dialogs dialogs;
+        dialogs.answers << document;
+        w.action(QStringLiteral("openFileAction"))->trigger();
+        QCOMPARE(dialogs.requests.size(), size_t(1));
+        QCOMPARE(dialogs.requests[0].caption, QString("Select file name to open"));
+        QCOMPARE(dialogs.requests[0].folder, temp.path());
+        QVERIFY(!dialogs.requests[0].save);
+        QCOMPARE(applied, 1);
+        const documentTest::Analysis golden = documentTest::goldenAnalysis();
+        for (int player = 0; player < 10; ++player) {
+            QVERIFY(
+                w.controller->GetGlobalPlayerRangeTree(player)->EqualsResolvingExternalReferences(
+                    golden.trees[static_cast<std::size_t>(player)]));
+            QCOMPARE(w.names()->GetPlayerName(player),
+                     QString::fromStdString(golden.names[static_cast<std::size_t>(player)]));
+        }
+        QCOMPARE(w.history()->rowCount(), 2);
+        QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
+        QCOMPARE(privateOf(w).recentFiles, QStringList{document});
+
+        const QString broken = path(QStringLiteral("nonNumeric.cv2"));
+        QFile::remove(broken);
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/broken/nonNumericBlind.cv2"),
+                            broken));
+        privateOf(w).recentFiles.prepend(broken);
+        const auto box = answerNextBox(QMessageBox::Ok);
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "loadFile", Q_ARG(QString, broken)));
+        QCOMPARE(box->text, QString("Unexpected error while loading file."));
+        QCOMPARE(box->title, QString("File import error"));
+        QCOMPARE(privateOf(w).recentFiles, QStringList{document});
+        QCOMPARE(w.history()->rowCount(), 2);
+        QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
+    }
+
+    void writeFailuresShowTheBoxAndKeepEverything_data() {
+        QTest::addColumn<bool>("commitFails");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("parent is a file") << false << "File could not be opened for writing.";
+        QTest::newRow("commit fails") << true << "File could not be written.";
+    }
+    void writeFailuresShowTheBoxAndKeepEverything() {
+        QFETCH(bool, commitFails);
+        QFETCH(QString, message);
+        MainWindow w;
+        settle();
+        const QString saved = path(QStringLiteral("saved.cv2"));
+        Dialogs dialogs;
+        dialogs.answers << saved;
+        w.action(QStringLiteral("saveFileAsAction"))->trigger();
+        w.history()->PushBoard("2c2d2h");
+        const QByteArray old = contentsOf(saved);
+        const QStringList recent = privateOf(w).recentFiles;
+        const QString title = w.window->windowTitle();
+
+        QString target = saved;
+        if (commitFails) {
+            ui::dialogHelper::setCommitAnswer([](QSaveFile& file) {
+                file.cancelWriting();
+                return file.commit();
+            });
+        } else {
+            target += QStringLiteral("/inside.cv2");
+        }
+        for (const char* action : {"saveFile", "saveFileAs"}) {
+            if (!commitFails && QByteArray(action) == "saveFile") continue;
+            dialogs.answers << target;
+            const auto box = answerNextBox(QMessageBox::Ok);
+            bool result = true;
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), action, Q_RETURN_ARG(bool, result)));
+            QVERIFY(!result);
+            QVERIFY(box->seen);
+            QCOMPARE(box->title, QString("File save error"));
+            QCOMPARE(box->text, "Error while saving, more particularly: " + message);
+            QCOMPARE(box->icon, QMessageBox::Warning);
+            QCOMPARE(contentsOf(saved), old);
+            QCOMPARE(privateOf(w).fileModel->GetFilePath().value_or(QString()), saved);
+            QVERIFY(privateOf(w).fileModel->AreThereUnsavedChanges());
+            QCOMPARE(privateOf(w).recentFiles, recent);
+            QCOMPARE(w.window->windowTitle(), title);
+        }
+    }
+
+    // The platform dialog itself: its caption, filter and mode, and the suffix it adds.
+    void saveDialogAddsTheSuffix() {
+        ui::settingsHelper::memorizeLastFolder(temp.path());
+        MainWindow w;
+        settle();
+        QString caption;
+        QStringList filters;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) return;
+            caption = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog->defaultSuffix(), QString("cv2"));
+            dialog->selectFile(path(QStringLiteral("without suffix")));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        bool result = false;
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "saveFileAs", Q_RETURN_ARG(bool, result)));
+        QVERIFY(result);
+        QCOMPARE(caption, QString("Select file name to save"));
+        QCOMPARE(filters, QStringList{"Corvane2 analysis file (*.cv2)"});
+        QVERIFY(QFile::exists(path(QStringLiteral("without suffix.cv2"))));
+        QCOMPARE(privateOf(w).fileModel->GetFilePath().value_or(QString()),
+                 path(QStringLiteral("without suffix.cv2")));
+    }
+
+    void autoSaveWritesTheCurrentSnapshot() {
+        quietStart(1);
+        const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
+        QFile::remove(autoSaveFile);
+        MainWindow w;
+        settle();
+        QVERIFY(privateOf(w).autoSaveTimer.isActive());
+        QVERIFY(privateOf(w).autoSaveTimer.isSingleShot());
+        QCOMPARE(privateOf(w).autoSaveTimer.interval(), 1000);
+        w.history()->PushBoard("AhKhQh");
+        const auto expected = [&w] {
+            return QByteArray::fromStdString(ui::corvaneDocument::write(
+                *w.history()->GetSnapshot(w.history()->GetCurrentIndex())));
+        };
+        QTRY_COMPARE(contentsOf(autoSaveFile), expected());
+        QVERIFY(ui::settingsHelper::rememberAutoSave());
+        QVERIFY(privateOf(w).autoSaveTimer.isActive());  // started again
+        // The document's own state is untouched.
+        QVERIFY(!privateOf(w).fileModel->GetFilePath());
+        QVERIFY(privateOf(w).fileModel->AreThereUnsavedChanges());
+
+        // A failing auto-save keeps the old file, leaves the flag and tries again later.
+        ui::settingsHelper::memorizeAutoSaveDeleted();
+        const QByteArray old = contentsOf(autoSaveFile);
+        int attempts = 0;
+        ui::dialogHelper::setCommitAnswer([&attempts](QSaveFile& file) {
+            ++attempts;
+            file.cancelWriting();
+            return file.commit();
+        });
+        w.history()->PushBoard("2c3c4c");
+        QTRY_VERIFY(attempts >= 1);
+        QCOMPARE(contentsOf(autoSaveFile), old);
+        QVERIFY(!ui::settingsHelper::rememberAutoSave());
+        QVERIFY(privateOf(w).autoSaveTimer.isActive());
+        ui::dialogHelper::setCommitAnswer({});
+        QTRY_COMPARE(contentsOf(autoSaveFile), expected());
+        QVERIFY(ui::settingsHelper::rememberAutoSave());
+    }
+
+    void autoSaveSwitchedOffStartsNoTimer() {
+        quietStart(86400);
+        const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
+        QFile::remove(autoSaveFile);
+        MainWindow w;
+        settle();
+        QVERIFY(!privateOf(w).autoSaveTimer.isActive());
+        QVERIFY(!QFile::exists(autoSaveFile));
+        QVERIFY(!ui::settingsHelper::rememberAutoSave());
+    }
+
+    void recoveryAfterAnUncleanEnd() {
+        // The auto-save file of a run that did not end cleanly.
+        const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
+        QFile::remove(autoSaveFile);
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), autoSaveFile));
+        ui::settingsHelper::memorizeAutoSaveDone();
+        {
+            MainWindow w;
+            settle();
+            QCOMPARE(w.window->windowTitle(), "autosave.cv2* (unsaved)" + dash);
+            QVERIFY(!privateOf(w).fileModel->GetFilePath());
+            const documentTest::Analysis golden = documentTest::goldenAnalysis();
+            for (int player = 0; player < 10; ++player)
+                QVERIFY(w.controller->GetGlobalPlayerRangeTree(player)
+                            ->EqualsResolvingExternalReferences(
+                                golden.trees[static_cast<std::size_t>(player)]));
+            // Save asks for a name.
+            Dialogs dialogs;
+            w.action(QStringLiteral("saveFileAction"))->trigger();
+            QCOMPARE(dialogs.requests.size(), size_t(1));
+            // A clean end clears the flag and keeps the file.
+            const auto box = answerNextBox(QMessageBox::Discard);
+            QVERIFY(w.window->close());
+            QVERIFY(box->seen);
+        }
+        QVERIFY(!ui::settingsHelper::rememberAutoSave());
+        QVERIFY(QFile::exists(autoSaveFile));
+        {
+            MainWindow w;
+            settle();
+            QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
+        }
+        // A broken auto-save file: the start goes on as a normal one.
+        writeFile(autoSaveFile, "<Corvane2>broken");
+        ui::settingsHelper::memorizeAutoSaveDone();
+        MainWindow w;
+        settle();
+        QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
+        QCOMPARE(w.history()->rowCount(), 1);
+    }
+
+    // Kept last: a dialog that is expected and does not come leaves its waiter behind.
+    void firstStartDialogs_data() {
+        QTest::addColumn<bool>("layoutShown");
+        QTest::addColumn<QString>("notesShown");
+        QTest::addColumn<QStringList>("dialogs");
+        const QString layout = QStringLiteral("layoutSelectionDialog");
+        const QString notes = QStringLiteral("releaseNotesDialog");
+        QTest::newRow("first start") << false << "" << QStringList{layout, notes};
+        QTest::newRow("older notes seen") << true << "2.3.0" << QStringList{notes};
+        QTest::newRow("layout not chosen yet") << false << "2.3.1" << QStringList{layout};
+        QTest::newRow("all seen") << true << "2.3.1" << QStringList{};
+        QTest::newRow("newer notes seen") << true << "2.4" << QStringList{};
+    }
+    void firstStartDialogs() {
+        QFETCH(bool, layoutShown);
+        QFETCH(QString, notesShown);
+        QFETCH(QStringList, dialogs);
+        testSupport::clearSettings();
+        ui::settingsHelper::memorizeAutoSaveSeconds(86400);
+        if (layoutShown) ui::settingsHelper::memorizeLayoutFirstShown(true);
+        if (!notesShown.isEmpty())
+            ui::settingsHelper::memorizeLastShownReleaseNotesVersionNumber(
+                QVersionNumber::fromString(notesShown));
+        auto seen = std::make_shared<QStringList>();
+        const int expected = dialogs.size();
+        auto record = std::make_shared<std::function<void(QWidget*)>>();
+        *record = [seen, expected, weak = std::weak_ptr(record)](QWidget* modal) {
+            *seen << modal->objectName();
+            if (auto next = weak.lock(); next && seen->size() < expected)
+                testSupport::whenModalAppears(*next, modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        };
+        if (expected > 0) testSupport::whenModalAppears(*record);
+        MainWindow::firstStartDialogs = true;
+        {
+            MainWindow w;
+            settle();
+        }
+        MainWindow::firstStartDialogs = false;
+        QCOMPARE(*seen, dialogs);
+        // The layout choice is offered once.
+        QVERIFY(ui::settingsHelper::rememberLayoutFirstShown());
+    }
+};
+
+CORVANE_QTEST_MAIN(FileActionsTest)
+#include "fileActionsTest.moc"
