@@ -14,9 +14,11 @@
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/options/OptionsDialog.h"
+#include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
@@ -100,7 +102,7 @@ private slots:
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
         const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                                QStringLiteral("equityTables")};
+                                QStringLiteral("equityTables"), QStringLiteral("equityEvolution")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
         auto oldSection = w.section(QStringLiteral("equities"));
@@ -140,21 +142,23 @@ private slots:
                                   {R::SameArea, "9", "0"},
                                   {R::Below, "boardCards", "0"},
                                   {R::Below, "equities", "boardCards"},
-                                  {R::RightOf, "equityTables", "0"}}
+                                  {R::RightOf, "equityTables", "0"},
+                                  {R::SameArea, "equityEvolution", "equityTables"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
-                           QStringLiteral("equities"), QStringLiteral("equityTables")};
+                           QStringLiteral("equities"), QStringLiteral("equityEvolution")};
         const QList<Expectation> twoPlayers{{R::Below, "1", "0"},
                                             {R::SameArea, "2", "1"},
                                             {R::SameArea, "9", "1"},
                                             {R::Below, "boardCards", "1"},
                                             {R::RightOf, "equities", "0"},
                                             {R::RightOf, "equities", "boardCards"},
-                                            {R::SameArea, "equityTables", "equities"}};
+                                            {R::SameArea, "equityTables", "equities"},
+                                            {R::SameArea, "equityEvolution", "equities"}};
         // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),
-                                            QStringLiteral("equityTables")};
+                                            QStringLiteral("equityEvolution")};
         QTest::newRow("2: two players with equity") << 2 << twoPlayers << twoPlayersInFront;
         QTest::newRow("3: two players") << 3 << twoPlayers << twoPlayersInFront;
     }
@@ -206,8 +210,9 @@ private slots:
             QVERIFY2(visible, qPrintable(section->uniqueName()));
         }
         features.sort();
-        QCOMPARE(features, (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                                        QStringLiteral("equityTables")}));
+        QCOMPARE(features,
+                 (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
+                              QStringLiteral("equityEvolution"), QStringLiteral("equityTables")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);
@@ -239,15 +244,13 @@ private slots:
         const int a = layout == 1 ? h - handles - 2 * k : (h - handles - k) / 2;
         const QList<int> expected = layout == 1 ? QList<int>{a, k, k} : QList<int>{a, a, k};
         QCOMPARE(column->sizes(), expected);
-        // With a section on the right, the column is 40 pixels narrower than a.
+        // The column is 40 pixels narrower than a; the right-hand sections get the rest.
         auto* outer = ui::dock::findParentSplitter(column->parentWidget());
-        if (outer != nullptr && outer->count() == 2) {
-            QCOMPARE(outer->orientation(), Qt::Horizontal);
-            QCOMPARE(outer->sizes().value(0), a - 40);
-            QCOMPARE(sum(outer->sizes()), containerSize.width() - outer->handleWidth());
-        } else {
-            QCOMPARE(layout, 1);  // layout 1 has nothing on the right until more views exist
-        }
+        QVERIFY(outer != nullptr);
+        QCOMPARE(outer->count(), 2);
+        QCOMPARE(outer->orientation(), Qt::Horizontal);
+        QCOMPARE(outer->sizes().value(0), a - 40);
+        QCOMPARE(sum(outer->sizes()), containerSize.width() - outer->handleWidth());
     }
 
     // Closing stores the arrangement; the next window restores it unchanged and does not size it.
@@ -262,7 +265,7 @@ private slots:
             column->setSizes({300, 500});
             MainWindow::settle();
             columnSizes = column->sizes();
-            QVERIFY(w.window->close());
+            QVERIFY(w.closeAnswering(QStringLiteral("Discard")));
         }
         QVERIFY(nativeStore().contains(QStringLiteral("mainWindow/advancedDockState")));
         MainWindow w;
@@ -362,6 +365,10 @@ private slots:
         MainWindow w;
         const QString before = w.names()->GetPlayerName(0);
         QCOMPARE(before, QStringLiteral("CO"));
+        emit w.docks()->openRangeManipulationWindowButtonClicked(0);
+        auto* window = w.window->findChild<ui::HandRangeManipulationViewController*>(
+            QStringLiteral("handRangeManipulationWindow1"));
+        QVERIFY(window != nullptr);
         QWidget* title = w.section(QStringLiteral("0"))->titleWidget();
         auto* rename = title->findChild<QPushButton*>(QStringLiteral("renameButton"));
         QVERIFY(rename != nullptr);
@@ -384,6 +391,8 @@ private slots:
         QCOMPARE(w.section(QStringLiteral("0"))->dockWidget()->toggleViewAction()->text(),
                  expected);
         QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0), expected);
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Manipulate ranges of global player ") + expected);
         // Other docks keep their titles.
         QCOMPARE(w.section(QStringLiteral("1"))->title(), w.names()->GetPlayerName(1));
     }
@@ -404,6 +413,98 @@ private slots:
         QList<int> players;
         for (const auto& arguments : asked) players << arguments.at(0).toInt();
         QCOMPARE(players, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    }
+
+    // One range manipulation window per player: a second request raises it; its title follows
+    // its player's name only; once closed, the next request builds a new one.
+    void rangeManipulationWindows() {
+        MainWindow w;
+        auto request = [&w](int player) {
+            emit w.docks()->openRangeManipulationWindowButtonClicked(player);
+        };
+        auto windowOf = [&w](int player) {
+            return w.window->findChild<ui::HandRangeManipulationViewController*>(
+                QStringLiteral("handRangeManipulationWindow%1").arg(player + 1));
+        };
+        auto openWindows = [&w] {
+            return w.window->findChildren<ui::HandRangeManipulationViewController*>().size();
+        };
+        request(3);
+        QPointer<ui::HandRangeManipulationViewController> three = windowOf(3);
+        QVERIFY(three != nullptr);
+        QVERIFY(three->isVisible());
+        QCOMPARE(three->GetModelController(),
+                 (w.controller->HandRangeModelControllerBegin() + 3)->get());
+        QCOMPARE(three->windowTitle(), QStringLiteral("Manipulate ranges of global player MP1"));
+        request(3);
+        QCOMPARE(openWindows(), 1);
+        request(5);
+        QCOMPARE(openWindows(), 2);
+        QPointer<ui::HandRangeManipulationViewController> five = windowOf(5);
+        const QString fiveTitle = five->windowTitle();
+
+        w.names()->SetPlayerName(3, QStringLiteral("Villain"));
+        QCOMPARE(three->windowTitle(),
+                 QStringLiteral("Manipulate ranges of global player Villain"));
+        QCOMPARE(five->windowTitle(), fiveTitle);
+
+        // A completed edit in the window stores the player's range.
+        const int rows = w.history()->rowCount();
+        emit three->snapshotRecommended();
+        QCOMPARE(w.history()->rowCount(), rows + 1);
+
+        QVERIFY(three->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(three.isNull());
+        QCOMPARE(openWindows(), 1);
+        request(3);
+        QVERIFY(windowOf(3) != nullptr);
+        QCOMPARE(openWindows(), 2);
+        // Undo and redo reach the open windows (each restores its own selection).
+        w.controller->Undo();
+        w.controller->Redo();
+
+        // Cancelling the question about unsaved work leaves every window open and stores nothing;
+        // closing for good closes them.
+        QVERIFY(w.history()->rowCount() > 1);
+        QVERIFY(!w.closeAnswering(QStringLiteral("Cancel")));
+        QCOMPARE(openWindows(), 2);
+        QVERIFY(windowOf(3)->isVisible());
+        QVERIFY(!nativeStore().contains(QStringLiteral("mainWindow/advancedDockState")));
+        QVERIFY(w.closeAnswering(QStringLiteral("Discard")));
+        QVERIFY(nativeStore().contains(QStringLiteral("mainWindow/advancedDockState")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(openWindows(), 0);
+    }
+
+    // Under the application's style sheet a tab's title is dark when the tab is in front and
+    // grey behind, also after the front tab changes.
+    void tabTitlesFollowTheFrontTab() {
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        const QColor front = QApplication::palette().color(QPalette::Text);
+        const QColor behind = QApplication::palette().color(QPalette::Dark);
+        QVERIFY(front != behind);
+        auto colourOf = [&w](const char* name) {
+            auto* label = w.section(QString::fromLatin1(name))
+                              ->titleWidget()
+                              ->findChild<QLabel*>(QStringLiteral("titleLabel"));
+            return label->palette().color(label->foregroundRole());
+        };
+        const char* right[] = {"equityTables", "equityEvolution"};
+        for (int round = 0; round < 4; ++round) {
+            const char* raised = right[round % 2];
+            const char* other = right[1 - round % 2];
+            w.container()->raiseSectionContent(w.section(QString::fromLatin1(raised)));
+            MainWindow::settle();
+            QVERIFY(w.inFront(QString::fromLatin1(raised)));
+            QCOMPARE(colourOf(raised), front);
+            QCOMPARE(colourOf(other), behind);
+        }
+        QCOMPARE(colourOf("1"), front);
+        QCOMPARE(colourOf("0"), behind);
+        qApp->setStyleSheet(QString());
     }
 
     // "Configure" in the options applies the chosen layout to this window.

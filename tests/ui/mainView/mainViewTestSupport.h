@@ -6,6 +6,7 @@
 #include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockWidget.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -112,6 +113,30 @@ struct MainWindow {
     }
     static void settle() {
         for (int round = 0; round < 5; ++round) QApplication::processEvents();
+    }
+
+    // Closes the window; a question about unsaved changes is answered with the button of that
+    // text. Returns whether the window closed.
+    bool closeAnswering(const QString& answer) {
+        // Looks for the question on every turn of the question's own event loop, and only
+        // while the window closes.
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&poll, &answer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) return;
+            for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+                if (button->text() == answer) {
+                    poll.stop();
+                    button->click();
+                    return;
+                }
+            }
+        });
+        poll.start();
+        const bool closed = window->close();
+        poll.stop();
+        return closed;
     }
 
     QAction* action(const QString& objectName) const {

@@ -16,6 +16,7 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
+#include "ui/view/styledWidgets/styledAction.h"
 
 using mainViewTest::MainWindow;
 using ui::MenuToolBarController;
@@ -279,6 +280,11 @@ private slots:
         auto* toolBar = w.window->findChild<QToolBar*>(QStringLiteral("Toolbar"));
         QVERIFY(toolBar != nullptr);
         QCOMPARE(toolBar->windowTitle(), QStringLiteral("Toolbar"));
+        // No update is waiting: the plain update icon, and the entry opens the update dialog.
+        auto* update =
+            qobject_cast<ui::StyledAction*>(w.action(QStringLiteral("toolBarUpdateAction")));
+        QVERIFY(update != nullptr && update->isEnabled());
+        QCOMPARE(update->getIconName(), QStringLiteral(":/resources/trend-up.svg"));
         QAction* entry = w.action(QStringLiteral("toolBarVisibilityAction"));
         QVERIFY(entry->isChecked());
         entry->trigger();

@@ -1,13 +1,17 @@
 #include "ui/controller/mainView/mainViewController.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/mainViewControllerPrivate.h"
 #include "ui/controller/mainView/mainViewDockController.h"
 #include "ui/controller/mainView/menuToolBarController.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/playerNameModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 
 namespace ui {
 
@@ -42,7 +46,8 @@ MainViewControllerPrivate::MainViewControllerPrivate(MainViewController* window,
         new MenuToolBarController(window, controller->GetPlayerNameModel(), controller, window);
     dockController = new MainViewDockController(window, controller, window);
     window->setObjectName(QStringLiteral("mainWindow"));
-    window->setWindowTitle(QStringLiteral("Corvane2"));
+    // The menus title the window after the document; until they do, the program's name.
+    if (window->windowTitle().isEmpty()) window->setWindowTitle(QStringLiteral("Corvane2"));
 
     recordStartState(rowsBefore);
 
@@ -58,6 +63,10 @@ MainViewControllerPrivate::MainViewControllerPrivate(MainViewController* window,
             &MainViewDockController::RaiseEVTab);
     connect(dockController, &MainViewDockController::dockContentVisibilityStatusChanged, this,
             &MainViewControllerPrivate::refreshMenus);
+    connect(dockController, &MainViewDockController::openRangeManipulationWindowButtonClicked, this,
+            &MainViewControllerPrivate::openRangeManipulationViewController);
+    connect(controller, &MainModelController::snapshotApplied, this,
+            &MainViewControllerPrivate::loadRangeManipulationViewControllerUIStates);
 
     settingsHelper::rememberMainWindowAppearance(window);
     dockController->LoadSettings();
@@ -78,6 +87,64 @@ void MainViewControllerPrivate::recordStartState(int rowsBefore) {
 void MainViewControllerPrivate::refreshMenus() {
     menuController->SetDockContentVisibilityStatus(dockController->GetDockContentVisibilityStatus(),
                                                    dockController->GetUnusedPlayers());
+}
+
+void MainViewControllerPrivate::loadRangeManipulationViewControllerUIStates(
+    const backend::serialization::MainHistorySnapshot& snapshot) {
+    for (HandRangeManipulationViewController* window : rangeManipulationWindows) {
+        window->LoadUIState(snapshot);
+    }
+}
+
+void MainViewControllerPrivate::openRangeManipulationViewController(int playerID) {
+    if (playerID < 0 || playerID >= PlayerNameModel::NUMBER_OF_PLAYERS) return;
+    HandRangeModelController* player =
+        (controller->HandRangeModelControllerBegin() + playerID)->get();
+    for (HandRangeManipulationViewController* window : rangeManipulationWindows) {
+        if (window->GetModelController() == player) {
+            window->raise();
+            window->show();
+            return;
+        }
+    }
+
+    auto* window = new HandRangeManipulationViewController(
+        QStringLiteral("handRangeManipulationWindow%1").arg(playerID + 1), *player,
+        controller->GetGlobalPlayerRangeTreeModel(playerID),
+        *controller->GetCustomRangeTreeModelController(), q);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    PlayerNameModel* names = controller->GetPlayerNameModel();
+    auto title = [](const QString& name) {
+        return tr("Manipulate ranges of global player %1").arg(name);
+    };
+    window->setWindowTitle(title(names->GetPlayerName(playerID)));
+    connect(names, &PlayerNameModel::playerNameChanged, window,
+            [window, playerID, title](int changed, const QString& name) {
+                if (changed == playerID) window->setWindowTitle(title(name));
+            });
+    MainHistoryTableModel* history = controller->GetMainHistoryTableModel();
+    if (const auto* current = history->GetSnapshot(history->GetCurrentIndex())) {
+        window->StoreUIState(*current);
+    }
+    connect(window, &QObject::destroyed, this,
+            &MainViewControllerPrivate::removeManipulationViewController);
+    connect(window, &HandRangeManipulationViewController::snapshotRecommended, this,
+            [this, window, player] {
+                if (const auto* snapshot = controller->StoreHandRangeState(*player)) {
+                    window->StoreUIState(*snapshot);
+                }
+            });
+    rangeManipulationWindows.push_back(window);
+    window->show();
+}
+
+void MainViewControllerPrivate::removeManipulationViewController(QObject* obj) {
+    rangeManipulationWindows.erase(
+        std::remove_if(rangeManipulationWindows.begin(), rangeManipulationWindows.end(),
+                       [obj](HandRangeManipulationViewController* window) {
+                           return static_cast<QObject*>(window) == obj;
+                       }),
+        rangeManipulationWindows.end());
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@ namespace ui {
 
 class MainModelController;
 class MainViewController;
+class HandRangeManipulationViewController;
 class MainViewDockController;
 class MenuToolBarController;
 
@@ -24,6 +25,15 @@ public:
     MenuToolBarController* menuController = nullptr;
     MainViewDockController* dockController = nullptr;
     MainModelController* controller;
+    std::vector<HandRangeManipulationViewController*> rangeManipulationWindows;
+
+    // Each open range manipulation window restores its selection for the snapshot.
+    void loadRangeManipulationViewControllerUIStates(
+        const backend::serialization::MainHistorySnapshot& snapshot);
+
+private slots:
+    void openRangeManipulationViewController(int playerID);
+    void removeManipulationViewController(QObject* obj);
 
 private:
     // Records the whole start state as one history row; returns how many rows it merged.

@@ -17,6 +17,7 @@
 #include "ui/view/cards/cardWidgetViewController.h"
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/equity/equityCalculationView.h"
+#include "ui/view/equity/equityEvolutionViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/styledWidgets/iconButton.h"
@@ -54,6 +55,12 @@ QWidget* createEquityTablesView(MainViewDockControllerPrivate& d) {
                                          *d.controller->GetEquityTableCalculationModel(), d.window);
 }
 
+QWidget* createEquityEvolutionView(MainViewDockControllerPrivate& d) {
+    return new EquityEvolutionViewController(d.controller->GetPlayerNameModel(),
+                                             d.controller->GetEquityEvolutionCalculationModel(),
+                                             d.controller->GetCardsModel(), d.controller, d.window);
+}
+
 // The player section's unique name as a player index; -1 for a feature section.
 int playerOf(const dock::SectionContent& section) {
     bool ok = false;
@@ -79,6 +86,12 @@ MainViewDockControllerPrivate::featureTable() {
         {"equityTables",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Tables"),
          &createEquityTablesView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+        {"equityEvolution",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Evolution"),
+         &createEquityEvolutionView,
          {{Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},

@@ -85,7 +85,12 @@ MenuToolBarControllerPrivate::MenuToolBarControllerPrivate(MenuToolBarController
                                                            QMainWindow* window,
                                                            PlayerNameModel* names,
                                                            MainModelController* controller)
-    : QObject(nullptr), q(publicObject), window(window), controller(controller), names(names) {
+    : QObject(nullptr),
+      q(publicObject),
+      window(window),
+      controller(controller),
+      names(names),
+      updateModel(controller->GetUpdateModel()) {
     createDocumentSide();
     createMenuBar();
     createToolBar();

@@ -97,7 +97,7 @@ public:
     QMainWindow* window;
     MainModelController* controller;
     PlayerNameModel* names;
-    UpdateModel* updateModel = nullptr;  // the main update model; without one, no update entries
+    UpdateModel* updateModel = nullptr;  // the model controller's update model
     std::set<int> unusedPlayers;
     QToolBar* toolBar = nullptr;
     QAction* menuUndo = nullptr;

@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QDebug>
+#include <QStyle>
 #include <QWidget>
 
 #include "ui/view/dock/containerWidget.h"
@@ -46,6 +47,16 @@ void putTitleIntoTab(ads::CDockWidget* dock, QWidget* titleWidget) {
         label->hide();
     }
     layout->insertWidget(index, titleWidget, 1);
+    // The style sheet colours a tab's labels by whether the tab is the active one; Qt styles a
+    // child once, so the title widget is styled again whenever the tab changes that state.
+    QObject::connect(tab, &ads::CDockWidgetTab::activeTabChanged, titleWidget, [titleWidget] {
+        QList<QWidget*> widgets = titleWidget->findChildren<QWidget*>();
+        widgets.prepend(titleWidget);
+        for (QWidget* widget : widgets) {
+            widget->style()->unpolish(widget);
+            widget->style()->polish(widget);
+        }
+    });
 }
 
 }  // namespace
