@@ -17,6 +17,7 @@ packages=(
   xvfb xauth
   fonts-dejavu-core
   openssl fonts-roboto-unhinted
+  locales
 )
 
 missing=()
@@ -37,6 +38,16 @@ if [ ${#missing[@]} -ne 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The CSV export test writes under a German C locale too (decimal comma); generate it once.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+  echo "Generating the de_DE.UTF-8 locale"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  if command -v localedef >/dev/null 2>&1; then
+    $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 || echo "warning: de_DE.UTF-8 could not be generated" >&2
+  fi
 fi
 
 # The charting library of the QML charts is an npm package, never kept in the repository. It is

@@ -14,6 +14,7 @@
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
@@ -353,6 +354,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("accepted") << true << "Hero"
                                   << "Hero";
+        QTest::newRow("accepted with an ampersand") << true << "Tom & Jerry"
+                                                    << "Tom & Jerry";
         QTest::newRow("accepted empty") << true << ""
                                         << "";
         QTest::newRow("cancelled") << false << "Hero"
@@ -388,9 +391,12 @@ private slots:
         QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
                  expected + QStringLiteral("    "));
         QCOMPARE(w.section(QStringLiteral("0"))->title(), expected);
+        // Menus show an ampersand of the name rather than taking it as a shortcut.
+        const QString shownInMenus = ui::utility::labelHelper::escapeMnemonic(expected);
         QCOMPARE(w.section(QStringLiteral("0"))->dockWidget()->toggleViewAction()->text(),
-                 expected);
-        QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0), expected);
+                 shownInMenus);
+        QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0),
+                 shownInMenus);
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Manipulate ranges of global player ") + expected);
         // Other docks keep their titles.
@@ -452,6 +458,15 @@ private slots:
         const int rows = w.history()->rowCount();
         emit three->snapshotRecommended();
         QCOMPARE(w.history()->rowCount(), rows + 1);
+        // The window keeps its selection for that row until the row leaves the history.
+        const auto* stored = w.controller->GetLatestSnapshot();
+        QVERIFY(three->HasUIState(stored));
+        emit three->snapshotRecommended();
+        QVERIFY(three->HasUIState(w.controller->GetLatestSnapshot()));
+        QCOMPARE(w.history()->GetSnapshot(w.history()->index(1, 0)), stored);
+        w.history()->RemoveSnapshots(w.history()->index(1, 0), w.history()->index(1, 0));
+        QVERIFY(!three->HasUIState(stored));
+        QVERIFY(three->HasUIState(w.controller->GetLatestSnapshot()));
 
         QVERIFY(three->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

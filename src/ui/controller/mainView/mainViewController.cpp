@@ -123,6 +123,7 @@ void MainViewControllerPrivate::openRangeManipulationViewController(int playerID
                 if (changed == playerID) window->setWindowTitle(title(name));
             });
     MainHistoryTableModel* history = controller->GetMainHistoryTableModel();
+    window->FollowHistory(*history);
     if (const auto* current = history->GetSnapshot(history->GetCurrentIndex())) {
         window->StoreUIState(*current);
     }

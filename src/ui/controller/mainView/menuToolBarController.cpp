@@ -17,6 +17,7 @@
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/model/update/UpdateModel.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/about/AboutDialog.h"
 #include "ui/view/history/historyViewController.h"
@@ -344,8 +345,9 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
     playerSubmenuActions.clear();
 
     for (int player : unusedPlayers) {
-        auto* action = new StyledAction(QStringLiteral(":/resources/addPlayer.svg"),
-                                        names->GetPlayerName(player), playerButtonMenu);
+        auto* action = new StyledAction(
+            QStringLiteral(":/resources/addPlayer.svg"),
+            utility::labelHelper::escapeMnemonic(names->GetPlayerName(player)), playerButtonMenu);
         connect(action, &QAction::triggered, q,
                 [this, player] { emit q->addPlayerRangePressed(player); });
         playerButtonMenu->addAction(action);
@@ -359,7 +361,8 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
     }
 
     for (int player = 0; player < PlayerNameModel::NUMBER_OF_PLAYERS; ++player) {
-        auto* action = new QAction(tr("%1").arg(names->GetPlayerName(player)), playersMenu);
+        auto* action = new QAction(
+            utility::labelHelper::escapeMnemonic(names->GetPlayerName(player)), playersMenu);
         action->setCheckable(true);
         const bool used = unusedPlayers.count(player) == 0;
         action->setChecked(used);
