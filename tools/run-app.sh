@@ -8,9 +8,4 @@ bash tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$(nproc)"
 
-app=build/release/src/main/Corvane
-if [ -x "$app" ]; then
-    exec "$app" "$@"
-fi
-echo "The calculation backend, its tests, benchmarks and tools are built in build/release."
-echo "The application window is not part of this build yet."
+exec build/release/src/main/Corvane "$@"
