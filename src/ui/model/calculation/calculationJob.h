@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "backend/threading/threadPool.h"
@@ -93,6 +94,28 @@ private:
 
     AbortFlag abortFlag;
     int jobID = 0;
+};
+
+// Whether a model still exists, for the jobs it posted (they share it): a job emits through the
+// model only while it does, under the lock, and the model's destructor ends it first.
+class JobLiveness {
+public:
+    void End() {
+        std::lock_guard<std::mutex> lock(mutex);
+        alive = false;
+    }
+
+    template <class Publish>
+    void IfAlive(Publish&& publish) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (alive) {
+            publish();
+        }
+    }
+
+private:
+    std::mutex mutex;
+    bool alive = true;
 };
 
 }  // namespace ui

@@ -28,10 +28,7 @@ EquityEvolutionCalculationModel::EquityEvolutionCalculationModel(
 }
 
 EquityEvolutionCalculationModel::~EquityEvolutionCalculationModel() {
-    {
-        std::lock_guard<std::mutex> lock(liveness->mutex);
-        liveness->alive = false;
-    }
+    liveness->End();
     jobs.Stop();
 }
 
@@ -71,17 +68,11 @@ void EquityEvolutionCalculationModel::StartCalculations(const PlayerToRangeMap& 
                 input = std::move(input), board = std::move(board), dead = std::move(dead),
                 mode = static_cast<int>(mode), jobID = ticket.jobID, engine = engine]() {
             const auto interim = [model, alive, jobID](const Result& result) {
-                std::lock_guard<std::mutex> lock(alive->mutex);
-                if (alive->alive) {
-                    emit model->interimResultYieldedInternally(result, jobID);
-                }
+                alive->IfAlive([&] { emit model->interimResultYieldedInternally(result, jobID); });
             };
             const Result result =
                 engine(input, board, dead, TARGET_CARD_COUNT, mode, *abortFlag, interim);
-            std::lock_guard<std::mutex> lock(alive->mutex);
-            if (alive->alive) {
-                emit model->calculationFinishedInternally(result, jobID);
-            }
+            alive->IfAlive([&] { emit model->calculationFinishedInternally(result, jobID); });
         };
     });
 }

@@ -90,18 +90,11 @@ private slots:
                                int jobID);
 
 private:
-    // Whether the model still exists, for its jobs: they emit through the model only while it
-    // does, under the lock (the destructor takes the lock before the model goes).
-    struct Liveness {
-        std::mutex mutex;
-        bool alive = true;
-    };
-
     CardSelectionTableModel* cardsModel = nullptr;
     backend::threading::ThreadPool* threadPool = nullptr;
     CalculationJobControl jobs;
     Engine engine;
-    std::shared_ptr<Liveness> liveness = std::make_shared<Liveness>();
+    std::shared_ptr<JobLiveness> liveness = std::make_shared<JobLiveness>();
 };
 
 }  // namespace ui

@@ -28,10 +28,7 @@ EquityTableCalculationModel::EquityTableCalculationModel(CardSelectionTableModel
 }
 
 EquityTableCalculationModel::~EquityTableCalculationModel() {
-    {
-        std::lock_guard<std::mutex> lock(liveness->mutex);
-        liveness->alive = false;
-    }
+    liveness->End();
     jobs.Stop();
 }
 
@@ -73,16 +70,11 @@ void EquityTableCalculationModel::StartEvaluation(CalculationMode mode) {
                 input = std::move(input), board = std::move(board), dead = std::move(dead),
                 mode = static_cast<int>(mode), jobID = ticket.jobID, engine = engine]() {
             const auto interim = [model, alive, jobID](const EquityTables& result) {
-                std::lock_guard<std::mutex> lock(alive->mutex);
-                if (alive->alive) {
-                    emit model->interimEquityResultYieldedInternal(result, jobID);
-                }
+                alive->IfAlive(
+                    [&] { emit model->interimEquityResultYieldedInternal(result, jobID); });
             };
             const EquityTables result = engine(input, board, dead, mode, *abortFlag, interim);
-            std::lock_guard<std::mutex> lock(alive->mutex);
-            if (alive->alive) {
-                emit model->equityCalculationFinishedInternal(result, jobID);
-            }
+            alive->IfAlive([&] { emit model->equityCalculationFinishedInternal(result, jobID); });
         };
     });
 }
