@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLabel>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -74,6 +75,8 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(preset);
     dialog.setLabelText(label);
+    // The prompt may carry a user's text (a player's name): shown as it is, never as markup.
+    for (QLabel* prompt : dialog.findChildren<QLabel*>()) prompt->setTextFormat(Qt::PlainText);
     dialog.raise();
     const int result = dialog.exec();
     if (result == QDialog::Accepted) {

@@ -161,6 +161,10 @@ private slots:
         row("evFeWithoutRanges.cv2", Failure::FileRead, "EV/FE tree does not contain ranges.");
         row("evFeWithoutRoot.cv2", Failure::FileRead,
             "EV/FE tree does not contain actual EV tree.");
+        // Board and dead cards the program would never write.
+        for (const char* file : {"badBoardCard.cv2", "oddBoardText.cv2", "boardCardTwice.cv2",
+                                 "sixBoardCards.cv2", "deadCardOnBoard.cv2", "badDeadCard.cv2"})
+            row(file, Failure::FileRead, "Invalid file format.");
         row("nonNumericBlind.cv2", Failure::OtherStd, "");
         row("brokenRange.cv2", Failure::RangeSerialize, "weightGroup has invalid weight");
         row("brokenEvFeTree.cv2", Failure::RangeSerialize, "first child of root not stackSizes");

@@ -21,6 +21,7 @@
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 
 using mainViewTest::MainWindow;
@@ -260,6 +261,38 @@ private slots:
         QVERIFY(!clearEntry(next)->isEnabled());
     }
 
+    // A path with a '&' is listed as written (no shortcut) and its entry opens that file.
+    void recentEntryWithAnAmpersand() {
+        MainWindow w;
+        settle();
+        Dialogs dialogs;
+        const QString file = path(QStringLiteral("R&D.cv2"));
+        dialogs.answers << file;
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "saveFileAs"));
+        QAction* entry = w.menu(QStringLiteral("recentMenu"))->actions().value(0);
+        QCOMPARE(entry->text(), ui::utility::labelHelper::escapeMnemonic(file));
+        w.action(QStringLiteral("newFileAction"))->trigger();
+        QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
+        w.menu(QStringLiteral("recentMenu"))->actions().value(0)->trigger();
+        QCOMPARE(w.window->windowTitle(), "R&D.cv2" + dash);
+    }
+
+    // A new document leaves nothing to undo or redo, and the toolbar and menu say so.
+    void newDocumentLeavesNothingToUndoOrRedo() {
+        MainWindow w;
+        settle();
+        w.history()->PushBoard("AhKhQh");
+        w.history()->PushBoard("2c3c4c");
+        w.history()->Undo();
+        QVERIFY(w.action(QStringLiteral("toolBarRedoAction"))->isEnabled());
+        const auto box = answerNextBox(QMessageBox::Discard);
+        w.action(QStringLiteral("newFileAction"))->trigger();
+        QVERIFY(box->seen);
+        QCOMPARE(w.history()->rowCount(), 1);
+        for (const char* name : {"toolBarUndoAction", "toolBarRedoAction"})
+            QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
+    }
+
     // Open through the dialog loads the analysis into the models; a file that is no number where
     // one belongs shows the unexpected error and is dropped like any other failed open.
     void openLoadsTheAnalysis() {
@@ -454,8 +487,11 @@ private slots:
             QCOMPARE(dialogs.requests.size(), size_t(1));
             // A clean end clears the flag and keeps the file.
             const auto box = answerNextBox(QMessageBox::Discard);
+            privateOf(w).autoSaveTimer.start(60000);
             QVERIFY(w.window->close());
             QVERIFY(box->seen);
+            // No auto-save can follow and set the flag again.
+            QVERIFY(!privateOf(w).autoSaveTimer.isActive());
         }
         QVERIFY(!ui::settingsHelper::rememberAutoSave());
         QVERIFY(QFile::exists(autoSaveFile));

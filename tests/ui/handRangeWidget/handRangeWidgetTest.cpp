@@ -174,8 +174,7 @@ private slots:
     void buildsTheTwoRows() {
         Scene scene(3);
         QCOMPARE(scene.widget->GetPlayerID(), 3);
-        QCOMPARE(scene.widget->GetRangeTreeButton()->objectName(),
-                 QString("rangeTreeHoverButton"));
+        QCOMPARE(scene.widget->GetRangeTreeButton()->objectName(), QString("rangeTreeHoverButton"));
         QCOMPARE(scene.widget->GetWindowButton()->objectName(),
                  QString("openRangeManipulationWindowButton"));
         QVERIFY(scene.widget->GetRangeTreeButton()->text().isEmpty());
@@ -199,13 +198,12 @@ private slots:
     void refusesAControllerOfNoGlobalPlayer() {
         ui::MainModelController main;
         Tree tree;
-        auto* node = tree.GetRoot().AddChild<TreeRangeNode>("Loose", true,
-                                                            TreeRangeNode::StandardColor);
+        auto* node =
+            tree.GetRoot().AddChild<TreeRangeNode>("Loose", true, TreeRangeNode::StandardColor);
         ui::HandRangeModelController loose(*node);
-        QVERIFY_EXCEPTION_THROWN(
-            HandRangeWidgetViewController(loose, main, *main.GetCustomRangeTreeModelController(),
-                                          0),
-            ui::LogicError);
+        QVERIFY_EXCEPTION_THROWN(HandRangeWidgetViewController(
+                                     loose, main, *main.GetCustomRangeTreeModelController(), 0),
+                                 ui::LogicError);
     }
 
     // Which actions store one snapshot, and that the stored tree already holds the action's
@@ -233,22 +231,23 @@ private slots:
         scene.start("KK,AKs");
         const HandRange before = scene.range();
         const int rowsBefore = scene.historyRows();
-        QSignalSpy windowRequests(scene.widget.get(),
-                                  &HandRangeWidgetViewController::openHandRangeManipulationWindowButtonPressed);
+        QSignalSpy windowRequests(
+            scene.widget.get(),
+            &HandRangeWidgetViewController::openHandRangeManipulationWindowButtonPressed);
 
         switch (action) {
             case Action::MatrixClick:
                 scene.clickCell(0, 0);
                 break;
             case Action::Clear:
-                QTest::mouseClick(scene.widget->GetHandRangeButtons()->findChild<QPushButton*>(
-                                      "clearButton"),
-                                  Qt::LeftButton);
+                QTest::mouseClick(
+                    scene.widget->GetHandRangeButtons()->findChild<QPushButton*>("clearButton"),
+                    Qt::LeftButton);
                 break;
             case Action::Inverse:
-                QTest::mouseClick(scene.widget->GetHandRangeButtons()->findChild<QPushButton*>(
-                                      "inverseButton"),
-                                  Qt::LeftButton);
+                QTest::mouseClick(
+                    scene.widget->GetHandRangeButtons()->findChild<QPushButton*>("inverseButton"),
+                    Qt::LeftButton);
                 break;
             case Action::AddRemainder:
                 QTest::mouseClick(scene.widget->GetHandRangeButtons()->findChild<QPushButton*>(
@@ -313,10 +312,14 @@ private slots:
         QTest::addColumn<bool>("group");
         QTest::addColumn<QString>("board");
         QTest::addColumn<QString>("name");
-        QTest::newRow("top range") << false << "" << "";
-        QTest::newRow("top range with a board") << false << "AhKd7c" << "";
-        QTest::newRow("colour group") << true << "" << "";
-        QTest::newRow("colour group with a board") << true << "Ks7d2c" << "";
+        QTest::newRow("top range") << false << ""
+                                   << "";
+        QTest::newRow("top range with a board") << false << "AhKd7c"
+                                                << "";
+        QTest::newRow("colour group") << true << ""
+                                      << "";
+        QTest::newRow("colour group with a board") << true << "Ks7d2c"
+                                                   << "";
         QTest::newRow("markup in the name") << true << ""
                                             << "<b>Big</b> & <i>\"bold\"</i> <script>x</script>";
     }
@@ -348,16 +351,16 @@ private slots:
         QVERIFY(tip.startsWith("<b>" + nodeName.toHtmlEscaped() + "</b><br/>"));
         const QString text = plain(tip);
         QVERIFY2(text.startsWith(nodeName + "\n" + scene.line().text()), qPrintable(text));
-        QVERIFY(text.contains("Combinations: " +
-                              QString::number(stats.GetDiscountedCombinations(), 'g', 6) + "\n"));
+        QVERIFY(text.contains(
+            "Combinations: " + QString::number(stats.GetDiscountedCombinations(), 'g', 6) + "\n"));
         QVERIFY(text.contains("Share of all Poker hands: " +
                               QString::number(stats.GetDiscountedRangePercentage() * 100, 'f', 2) +
                               "%"));
         QCOMPARE(text.contains("Share of parent range: "), group);
         if (group) {
-            QVERIFY(text.endsWith(
-                "Share of parent range: " +
-                QString::number(stats.GetParentRangePercentage() * 100, 'f', 2) + "%"));
+            QVERIFY(text.endsWith("Share of parent range: " +
+                                  QString::number(stats.GetParentRangePercentage() * 100, 'f', 2) +
+                                  "%"));
         }
     }
 
@@ -412,6 +415,22 @@ private slots:
         auto* matrix =
             static_cast<ui::HandMatrixGroupModel*>(scene.widget->GetHandMatrixView()->GetModel());
         QCOMPARE(matrix->GetRangeNode(), scene.nodeAt(scene.group(1)));
+    }
+
+    // A pop-up dismissed without a pick (Qt closes it on Escape or a click outside) goes, and a
+    // new one replaces one still open: pop-ups never pile up behind the widget.
+    void dismissedPopUpsGo() {
+        Scene scene;
+        QPointer<ui::HandRangeTreeHover> first = scene.widget->OpenRangeTreeHover();
+        first->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        QPointer<ui::HandRangeTreeHover> second = scene.widget->OpenRangeTreeHover();
+        QPointer<ui::HandRangeTreeHover> third = scene.widget->OpenRangeTreeHover();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(second.isNull());
+        QVERIFY(!third.isNull());
+        QCOMPARE(scene.widget->findChildren<ui::HandRangeTreeHover*>().size(), 1);
     }
 
     // Undo and redo through a recorded sequence of edits on different nodes: after each step the
@@ -503,8 +522,8 @@ private slots:
     void pathThatNoLongerFitsChangesNothing() {
         Scene scene;
         Tree tree;
-        auto* opening = tree.GetRoot().AddChild<TreeRangeNode>("Opening", true,
-                                                               TreeRangeNode::StandardColor);
+        auto* opening =
+            tree.GetRoot().AddChild<TreeRangeNode>("Opening", true, TreeRangeNode::StandardColor);
         opening->AddChild<TreeRangeNode>("A", true, TreeRangeNode::StandardColor);
         opening->AddChild<TreeRangeNode>("B", true, TreeRangeNode::StandardColor)
             ->AddChild<TreeRangeNode>("B1", true, TreeRangeNode::StandardColor);

@@ -356,6 +356,8 @@ private slots:
                                   << "Hero";
         QTest::newRow("accepted with an ampersand") << true << "Tom & Jerry"
                                                     << "Tom & Jerry";
+        QTest::newRow("accepted with markup") << true << "<b>Bold</b>"
+                                              << "<b>Bold</b>";
         QTest::newRow("accepted empty") << true << ""
                                         << "";
         QTest::newRow("cancelled") << false << "Hero"
@@ -377,10 +379,13 @@ private slots:
         QVERIFY(rename != nullptr);
         QCOMPARE(rename->toolTip(), QStringLiteral("Rename Player"));
         QString label;
+        Qt::TextFormat promptFormat = Qt::AutoText;
         testSupport::whenModalAppears([&](QWidget* modal) {
             auto* input = qobject_cast<QInputDialog*>(modal);
             if (input == nullptr) return;
             label = input->labelText();
+            for (QLabel* prompt : input->findChildren<QLabel*>())
+                promptFormat = prompt->textFormat();
             QCOMPARE(input->textValue(), before);
             input->setTextValue(typed);
             accept ? input->accept() : input->reject();
@@ -390,6 +395,10 @@ private slots:
         QCOMPARE(w.names()->GetPlayerName(0), expected);
         QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
                  expected + QStringLiteral("    "));
+        // Shown as typed, never as markup, here and in the question.
+        QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->textFormat(),
+                 Qt::PlainText);
+        QCOMPARE(promptFormat, Qt::PlainText);
         QCOMPARE(w.section(QStringLiteral("0"))->title(), expected);
         // Menus show an ampersand of the name rather than taking it as a shortcut.
         const QString shownInMenus = ui::utility::labelHelper::escapeMnemonic(expected);

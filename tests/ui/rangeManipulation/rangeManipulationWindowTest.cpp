@@ -28,6 +28,7 @@
 #include "ui/rangeManipulation/popupMenus.h"
 #include "ui/rangeManipulation/windowScene.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/handStrength/handStrengthSelectorTreeView.h"
 #include "ui/view/rangeInput/handRangeNumberWidgets.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 #include "ui/view/rangeInput/handRangeWeightGroupWidgets.h"
@@ -122,6 +123,28 @@ private slots:
             QVERIFY(qAbs(slider->upperValue() - 300) <= 5);
             auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
             QVERIFY(qAbs(upper->value() - 30.0) <= 0.5);
+        }) << 1 << std::string();
+        // A press beside the handle makes it jump there: still one snapshot, at the release.
+        QTest::newRow("percentage slider pressed beside its handle")
+            << Edit([](WindowScene& scene) {
+                   auto* slider = scene.child<ui::HandRangeInputSlider>("percentageSlider");
+                   QTest::mousePress(slider, Qt::LeftButton, {}, slider->handleCenter(500));
+                   QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->handleCenter(500));
+                   QVERIFY(qAbs(slider->upperValue() - 500) <= 5);
+               })
+            << 1 << std::string();
+        QTest::newRow("a selector row added to the range") << Edit([](WindowScene& scene) {
+            auto* view = scene.window->findChild<ui::HandStrengthSelectorTreeView*>();
+            QAbstractItemModel* selectors = view->model();
+            QModelIndex pair;
+            for (int row = 0; row < selectors->rowCount(); ++row) {
+                const QModelIndex index = selectors->index(row, 0);
+                if (index.data().toString() == QLatin1String("Pair")) pair = index;
+            }
+            QVERIFY(pair.isValid());
+            const QString before = scene.activeText();
+            qobject_cast<QPushButton*>(view->indexWidget(pair.sibling(pair.row(), 1)))->click();
+            QVERIFY(scene.activeText() != before);
         }) << 1 << std::string();
         QTest::newRow("typing 30 into the upper percentage") << Edit([](WindowScene& scene) {
             auto* upper = scene.child<ui::HandRangeNumberInput>("upperPercentage");
@@ -344,11 +367,10 @@ private slots:
                 dialog->accept();
             });
         }
-        const QString entry = remove ? "Remove group \"Color group 2\""
-                                     : "Recolor group \"Color group 2\"";
-        rangeManipulationTest::whenMenuAppears([&](QMenu* menu) {
-            QVERIFY(rangeManipulationTest::chooseAction(menu, entry));
-        });
+        const QString entry =
+            remove ? "Remove group \"Color group 2\"" : "Recolor group \"Color group 2\"";
+        rangeManipulationTest::whenMenuAppears(
+            [&](QMenu* menu) { QVERIFY(rangeManipulationTest::chooseAction(menu, entry)); });
         emit scene.tree()->customContextMenuRequested(scene.tree()->visualRect(clicked).center());
         QApplication::processEvents();
         QCOMPARE(scene.recommended->count(), 1);
@@ -358,8 +380,7 @@ private slots:
             QCOMPARE(scene.at({0, 1}).data(Qt::EditRole).toString(), QString("Color group 3"));
         } else {
             const backend::range::ColorPair second = scene.nodeAt(scene.at({0, 1}))->GetColor();
-            QCOMPARE(QColor(second.fromRed, second.fromGreen, second.fromBlue),
-                     QColor(10, 20, 30));
+            QCOMPARE(QColor(second.fromRed, second.fromGreen, second.fromBlue), QColor(10, 20, 30));
             QVERIFY(scene.nodeAt(scene.at({0, 2}))->GetColor() == thirdBefore);
         }
     }

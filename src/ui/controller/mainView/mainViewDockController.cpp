@@ -341,6 +341,8 @@ QWidget* MainViewDockControllerPrivate::createTitleWidget(const QString& text,
     layout->setSpacing(0);
     auto* label = new QLabel(text + titleSpacing, title);
     label->setObjectName(QStringLiteral("titleLabel"));
+    // Player names are shown as typed, never as markup.
+    label->setTextFormat(Qt::PlainText);
     layout->addWidget(label, 1);
     if (renamable) {
         auto* rename =

@@ -102,6 +102,10 @@ MenuToolBarControllerPrivate::MenuToolBarControllerPrivate(MenuToolBarController
             &MenuToolBarControllerPrivate::refreshPlayerActions);
     connect(controller->GetMainHistoryTableModel(), &MainHistoryTableModel::snapshotSelected, this,
             &MenuToolBarControllerPrivate::updateEnabledAttributes);
+    // Rows removed after the selection (a new document, a failed load put back) change what
+    // undo and redo can reach as well.
+    connect(controller->GetMainHistoryTableModel(), &QAbstractItemModel::rowsRemoved, this,
+            &MenuToolBarControllerPrivate::updateEnabledAttributes);
     updateEnabledAttributes();
 }
 

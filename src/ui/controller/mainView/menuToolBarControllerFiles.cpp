@@ -20,6 +20,7 @@
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/styledWidgets/styledAction.h"
 #include "ui/view/update/ReleaseNotesDialog.h"
@@ -192,7 +193,7 @@ void MenuToolBarControllerPrivate::updateWindowTitle(QString filename, bool unsa
 void MenuToolBarControllerPrivate::updateRecentFilesMenu() {
     discardActions(recentMenu);
     const auto addEntry = [this](QMenu* menu, const QString& path) {
-        QAction* entry = menu->addAction(path);
+        QAction* entry = menu->addAction(utility::labelHelper::escapeMnemonic(path));
         connect(entry, &QAction::triggered, this, [this, path] { loadFile(path); });
     };
     for (int i = 0; i < recentFiles.size() && i < recentEntriesShown; ++i)
@@ -263,6 +264,9 @@ void MenuToolBarControllerPrivate::loadSettings() {
 }
 
 void MenuToolBarControllerPrivate::saveSettings() {
+    // Closed for good: no auto-save may come after the flag is cleared, or the next start would
+    // offer to recover what the user chose to leave.
+    autoSaveTimer.stop();
     settingsHelper::memorizeRecentFilesList(recentFiles);
     settingsHelper::memorizeAutoSaveDeleted();
 }

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 #include <string_view>
 
+#include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeNode.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
@@ -32,6 +34,27 @@ QString translated(const char* text) {
 [[noreturn]] void writeFailure() {
     CORVANE_THROW(ui::exception::FileWriteError,
                   translated("File could not be written.").toStdString());
+}
+
+// The board and the dead cards reach every player's models as they stand, so they must be what
+// the program itself writes: cards as rank and suit letters, no card twice, at most five on the
+// board, none both on the board and dead. Anything else would fail only halfway through applying
+// the loaded analysis.
+void checkTableCards(const std::string& board, const std::string& dead) {
+    namespace cards = backend::intensiveCalculations;
+    cards::TableCards masks;
+    try {
+        masks = cards::readTableCards(board, dead);
+    } catch (const std::runtime_error&) {
+        readFailure("Invalid file format.");
+    }
+    const auto sizeOf = [](cards::CardMask mask) {
+        return 2 * static_cast<std::size_t>(cards::getNumberOfSetBits(mask));
+    };
+    if (sizeOf(masks.board) != board.size() || sizeOf(masks.dead) != dead.size() ||
+        board.size() > 10 || (masks.board & masks.dead) != 0) {
+        readFailure("Invalid file format.");
+    }
 }
 
 std::string_view nameOf(const Element& node) {
@@ -207,6 +230,8 @@ Content read(const QByteArray& text) {
         if (name == "globalPlayers") readGlobalPlayers(*child, content);
         if (name == "evFe") readEvFe(*child, content);
     }
+    checkTableCards(content.board.value_or(std::string()),
+                    content.deadCards.value_or(std::string()));
     return content;
 }
 

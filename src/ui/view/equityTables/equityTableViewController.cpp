@@ -439,8 +439,12 @@ void EquityTableViewControllerPrivate::exportCurrentTable() {
     }
     // Written through a save file: a failure leaves an existing file as it was, and is reported.
     if (!equityTableCsv::save(path, equityTableCsv::toCsv(*sortModel))) {
-        QMessageBox::warning(owner, caption,
-                             tr("The equity table could not be written to %1.").arg(path));
+        // The path is the user's text: shown as it is, never as markup.
+        QMessageBox box(QMessageBox::Warning, caption,
+                        tr("The equity table could not be written to %1.").arg(path),
+                        QMessageBox::Ok, owner);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     }
 }
 

@@ -187,7 +187,11 @@ void HandRangeWidgetViewControllerPrivate::makeActive(const QModelIndex& index) 
 }
 
 HandRangeTreeHover* HandRangeWidgetViewControllerPrivate::openRangeTreeHover() {
+    // One pop-up at a time; one dismissed by Qt (Escape, a click outside) is closed, not only
+    // hidden, and goes.
+    if (hover) hover->Close();
     auto* pop = new HandRangeTreeHover(treeModel, rangeLine, q);
+    pop->setAttribute(Qt::WA_DeleteOnClose);
     hover = pop;
     connect(pop, &HandRangeTreeHover::rangeSelected, this, [this, pop](QModelIndex index) {
         makeActive(index);
@@ -216,8 +220,8 @@ HandRangeWidgetViewController::HandRangeWidgetViewController(
     CustomRangeTreeModelController& /*customRangeTreeModelController*/, int playerID,
     QWidget* parent)
     : QWidget(parent),
-      d(std::make_unique<HandRangeWidgetViewControllerPrivate>(
-          *this, handRangeModelController, mainModelController, playerID)) {}
+      d(std::make_unique<HandRangeWidgetViewControllerPrivate>(*this, handRangeModelController,
+                                                               mainModelController, playerID)) {}
 
 HandRangeWidgetViewController::~HandRangeWidgetViewController() = default;
 

@@ -29,6 +29,7 @@
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
+#include "ui/model/handRange/handStrengthSelectorTreeModel.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
@@ -362,6 +363,11 @@ void HandRangeManipulationViewControllerPrivate::connectStoreStateSignals() {
             &HandRangeManipulationViewControllerPrivate::recommendSnapshot);
     connect(multiLine, &HandRangeMultiLine::changedTextSubmitted, this,
             &HandRangeManipulationViewControllerPrivate::recommendSnapshot);
+    // A selector applied to the range is a completed edit of its own (the range controller,
+    // connected first, has taken the change in by then).
+    connect(controller.GetHandStrengthSelectorTreeModel(),
+            &HandStrengthSelectorTreeModel::rangeChangedBySelection, this,
+            &HandRangeManipulationViewControllerPrivate::recommendSnapshot);
 
     connect(weightSlider, &QSlider::sliderPressed, this, [this] { weightSliderInUse = true; });
     connect(weightSlider, &QSlider::sliderReleased, this, [this] {
@@ -664,7 +670,8 @@ void HandRangeManipulationViewControllerPrivate::showTreeContextMenu(const QPoin
     if (isGroup) {
         QAction* recolor = menu.addAction(icon(":/resources/pallette.svg"),
                                           tr("Recolor %1 \"%2\"").arg(kind, name));
-        connect(recolor, &QAction::triggered, this, [this, clicked] { colorizeTreeGroup(clicked); });
+        connect(recolor, &QAction::triggered, this,
+                [this, clicked] { colorizeTreeGroup(clicked); });
         QAction* remove =
             menu.addAction(icon(":/resources/remove.svg"), tr("Remove %1 \"%2\"").arg(kind, name));
         connect(remove, &QAction::triggered, this, [this, clicked] { removeGroup(clicked); });

@@ -135,6 +135,8 @@ void SpanSlider::mousePressEvent(QMouseEvent* event) {
     const QRect rect = handleRect(value);
     pressed_ = handle;
     active_ = handle;
+    // Down before any jump, so that listeners see the jump as part of the drag.
+    setSliderDown(true);
     if (rect.contains(event->pos())) {
         grabOffset_ = pixel - pick(rect.topLeft());
     } else {
@@ -142,7 +144,6 @@ void SpanSlider::mousePressEvent(QMouseEvent* event) {
         grabOffset_ = pick(rect.center()) - pick(rect.topLeft());
         moveHandle(handle, pixelToValue(pixel - grabOffset_));
     }
-    setSliderDown(true);
     update();
     event->accept();
 }
