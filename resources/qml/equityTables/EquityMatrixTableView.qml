@@ -38,6 +38,16 @@ TableView {
     }
     onSortIndicatorColumnChanged: resort()
     onSortIndicatorOrderChanged: resort()
+    // A scene loaded anew (after a style switch) shows the sort the model keeps.
+    Component.onCompleted: {
+        if (myModel) {
+            // Both read first: each assignment re-sorts with the other's current value.
+            var column = myModel.sortedColumn()
+            var order = myModel.sortedOrder()
+            sortIndicatorOrder = order
+            sortIndicatorColumn = column
+        }
+    }
 
     Component {
         id: textCell

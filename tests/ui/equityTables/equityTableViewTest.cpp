@@ -316,6 +316,12 @@ private slots:
         QVERIFY(before.isNull() || scene->rootObject() != before.data());
         QVERIFY(scene->rootObject() != nullptr);
         QCOMPARE(dropdown->currentIndex(), 3);
+        // The new scene's header shows the sort the model kept.
+        QCOMPARE(scene->rootObject()->property("sortIndicatorColumn").toInt(), 4);
+        QCOMPARE(scene->rootObject()->property("sortIndicatorOrder").toInt(),
+                 int(Qt::DescendingOrder));
+        QCOMPARE(sortModel->GetSortRole(), 260);
+        QCOMPARE(sortModel->GetSortOrder(), Qt::DescendingOrder);
     }
 
     // Equity filter 40 to 60 on player 0 after an exact flop calculation: "Use range" inserts

@@ -30,6 +30,9 @@ public:
 
     int GetSortRole() const { return sortRoleValue; }
     Qt::SortOrder GetSortOrder() const { return order; }
+    // For a table scene loaded anew: the sorted column and the order, as its header shows them.
+    Q_INVOKABLE int sortedColumn() const { return sortRoleValue - 256; }
+    Q_INVOKABLE int sortedOrder() const { return static_cast<int>(order); }
 
     // The order relation on two source indices, read at the sort role.
     bool unofficialLessThan(const QModelIndex& left, const QModelIndex& right) const;
