@@ -289,7 +289,8 @@ private slots:
         w.action(QStringLiteral("newFileAction"))->trigger();
         QVERIFY(box->seen);
         QCOMPARE(w.history()->rowCount(), 1);
-        for (const char* name : {"toolBarUndoAction", "toolBarRedoAction"})
+        for (const char* name :
+             {"toolBarUndoAction", "toolBarRedoAction", "undoAction", "redoAction"})
             QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
     }
 
