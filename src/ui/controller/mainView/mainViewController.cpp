@@ -79,7 +79,7 @@ void MainViewControllerPrivate::recordStartState(int rowsBefore) {
     controller->StoreCardsState();
     controller->StorePlayerNames();
     // Every row pushed since construction began (the views' own initial stores, the ranges, the
-    // cards, the names and the training scenarios) becomes the one start row.
+    // cards and the names) becomes the one start row.
     const int pushed = controller->GetMainHistoryTableModel()->rowCount() - rowsBefore;
     controller->MergeLastMementos(pushed);
 }
