@@ -35,13 +35,15 @@ cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPo
 
 # The equity and equity evolution models' job protocol under ThreadSanitizer: a real pool, a
 # gated engine, stops and superseded jobs. Qt tests, so they have a small build folder of their
-# own with the Qt layer (only those targets and what they link are built); Qt's own
-# uninstrumented hand-overs are suppressed.
+# own with the Qt layer (only those targets and what they link are built). Qt is not built for
+# ThreadSanitizer: the allocations and copies Qt makes itself (a queued signal's event and its
+# arguments, made on the worker and freed on the GUI thread after Qt's own queue handed them over)
+# are left out of the race detection, and Qt's remaining hand-overs are suppressed.
 cmake -S . -B build/tsan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
     -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF
 cmake --build build/tsan-ui -j "$jobs" --target ui_equity_protocol_tests \
     ui_equity_evolution_model_tests ui_equity_table_calculation_model_tests
-(cd build/tsan-ui && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan-qt.supp" \
+(cd build/tsan-ui && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp" \
     ctest --output-on-failure -R "^(ui_equity_protocol_tests|ui_equity_evolution_model_tests|ui_equity_table_calculation_model_tests)$")
 
 # The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
