@@ -13,6 +13,7 @@
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
 #include "ui/file/documentTestSupport.h"
+#include "ui/file/fileBytes.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/playerNameModel.h"
@@ -24,17 +25,8 @@ using ui::MainHistoryTableModel;
 
 namespace {
 
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
+using documentTest::contentsOf;
+using documentTest::writeFile;
 
 QString documentsDir() {
     return QStringLiteral(CORVANE_DOCUMENTS_DIR);

@@ -17,6 +17,7 @@
 #include "support/qtTestMain.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/file/documentTestSupport.h"
+#include "ui/file/fileBytes.h"
 #include "ui/mainView/mainViewTestSupport.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/file/corvaneFileModel.h"
@@ -31,17 +32,8 @@ namespace {
 
 const QString dash = QStringLiteral(" \u2014 Corvane2");
 
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
+using documentTest::contentsOf;
+using documentTest::writeFile;
 
 // What the file dialogs were asked, and what they answer (in order; empty: cancelled).
 struct Dialogs {

@@ -300,7 +300,6 @@ void MainViewDockControllerPrivate::createPlayerSection(int playerID,
         delete content;
         return;
     }
-    section->setTitle(uniqueName);
     section->setFlags(dock::SectionContent::Closeable);
     section->setTitle(name);
 

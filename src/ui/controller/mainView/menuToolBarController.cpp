@@ -346,7 +346,6 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
         playersMenu->removeAction(action);
         action->deleteLater();
     }
-    playerSubmenuActions.clear();
 
     for (int player : unusedPlayers) {
         auto* action = new StyledAction(
@@ -378,7 +377,6 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
                     [this, player] { emit q->addPlayerRangePressed(player); });
         }
         playersMenu->addAction(action);
-        playerSubmenuActions.push_back(action);
     }
     playersMenu->addSeparator();
     QAction* showAll = new QAction(tr("Show all players"), playersMenu);

@@ -103,7 +103,6 @@ public:
     QAction* menuUndo = nullptr;
     QAction* menuRedo = nullptr;
     QMenu* playersMenu = nullptr;
-    std::vector<QAction*> playerSubmenuActions;
     std::vector<SectionContentVisibilityAction*> sectionActions;
     StyledAction* toolBarUndo = nullptr;
     StyledAction* toolBarRedo = nullptr;

@@ -15,7 +15,6 @@
 namespace ui {
 
 class EquityMatrixModel;
-class PlayerNameModel;
 
 class EquityMatrixTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -48,9 +47,6 @@ public:
     // One row per hand class (true) or per suit combination (false); rebuilds the rows.
     void SetGroupHands(bool group);
     bool GetGroupHands() const { return groupHands; }
-    // Kept for the owner; the table does not read it.
-    void SetPlayerNameModel(const PlayerNameModel& model) { playerNames = &model; }
-    const PlayerNameModel* GetPlayerNameModel() const { return playerNames; }
 
     // Rebuilds the rows from the matrix model. With as many rows as before they are replaced in
     // place (dataChanged over the whole table when there is a row); otherwise inside a reset.
@@ -69,7 +65,6 @@ private:
 
     EquityMatrixModel* matrixModel = nullptr;
     bool groupHands = true;
-    const PlayerNameModel* playerNames = nullptr;
     std::vector<Row> rows;
 };
 

@@ -17,6 +17,7 @@
 #include <QQuickWidget>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "backend/range/handRange.h"
@@ -78,8 +79,7 @@ EquityTableViewController::~EquityTableViewController() {
 }
 
 void EquityTableViewController::updateStyle() {
-    d->updatePlayerDropdown();
-    d->refreshQML();
+    d->updateStyle();
 }
 
 EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
@@ -95,7 +95,6 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     calculateButton = new QPushButton(tr("Calculate"), owner);
     calculateButton->setObjectName(QStringLiteral("calculateButton"));
     tableModel = new EquityMatrixTableModel(owner);
-    tableModel->SetPlayerNameModel(playerNames);
     sortModel = new EquityMatrixTableSortModel(owner);
     auto* players = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, owner);
     players->setObjectName(QStringLiteral("playerList"));
@@ -219,10 +218,7 @@ void EquityTableViewControllerPrivate::connectSignals() {
             &EquityTableViewControllerPrivate::updateMatrixViewEquities);
     connect(&calculationModel, &EquityTableCalculationModel::equityCalculationFinished, this,
             [this](const backend::intensiveCalculations::EquityTables& result) {
-                running = false;
-                loadingAnimation->stop();
-                calculateButton->setIcon(QIcon());
-                calculateButton->setText(tr("Calculate"));
+                showIdle();
                 updateMatrixViewEquities(result);
             });
     connect(&playerNames, &PlayerNameModel::playerNameChanged, this,
@@ -269,9 +265,7 @@ void EquityTableViewControllerPrivate::updateHandMatrixViewLayout() {
         if (QWidget* widget = item->widget()) widget->hide();
         delete item;
     }
-    int ticked = 0;
-    for (const auto& entry : playersToCalculate) ticked += entry.second ? 1 : 0;
-    const int perRow = getNumberOfMatricesPerRow(ticked);
+    const int perRow = getNumberOfMatricesPerRow(tickedCount());
     int placed = 0;
     for (const auto& [player, isTicked] : playersToCalculate) {
         if (!isTicked || player < 0 || player >= NUMBER_OF_PLAYERS) continue;
@@ -302,6 +296,18 @@ int EquityTableViewControllerPrivate::getNumberOfMatricesPerRow(int numberOfPlay
     }
 }
 
+int EquityTableViewControllerPrivate::tickedCount() const {
+    return static_cast<int>(std::count_if(playersToCalculate.begin(), playersToCalculate.end(),
+                                          [](const auto& entry) { return entry.second; }));
+}
+
+void EquityTableViewControllerPrivate::showIdle() {
+    running = false;
+    loadingAnimation->stop();
+    calculateButton->setIcon(QIcon());
+    calculateButton->setText(tr("Calculate"));
+}
+
 void EquityTableViewControllerPrivate::setPlayerTicked(int player, bool ticked) {
     playersToCalculate[player] = ticked;
     updateHandMatrixViewLayout();
@@ -309,17 +315,13 @@ void EquityTableViewControllerPrivate::setPlayerTicked(int player, bool ticked) 
 
 void EquityTableViewControllerPrivate::toggleCalculation() {
     if (running) {
-        calculateButton->setText(tr("Calculate"));
-        loadingAnimation->stop();
-        calculateButton->setIcon(QIcon());
+        showIdle();
         calculationModel.AbortCalculation();
-        running = false;
         return;
     }
     running = true;
     loadingAnimation->start();
-    int ticked = 0;
-    for (const auto& entry : playersToCalculate) ticked += entry.second ? 1 : 0;
+    const int ticked = tickedCount();
     EquityTableCalculationModel::CalculationMode mode = EquityTableCalculationModel::MonteCarlo;
     if (ticked == 1 || ticked == 2) {
         calculateButton->setText(tr("Abort Calculation"));
@@ -358,7 +360,7 @@ void EquityTableViewControllerPrivate::updateHandRangeModelControllers() {
             backend::range::TreeNode* current = &copy.GetRoot();
             for (int row : path) {
                 const auto& children = current->GetChildren();
-                if (row < 0 || row >= static_cast<int>(children.size()) || path.empty()) {
+                if (row < 0 || row >= static_cast<int>(children.size())) {
                     current = nullptr;
                     break;
                 }

@@ -48,6 +48,9 @@ public:
     void refreshQML();
     void updateStyle();
     int getNumberOfMatricesPerRow(int numberOfPlayers) const;
+    int tickedCount() const;
+    // The calculate button at rest: no animation, "Calculate".
+    void showIdle();
 
     // A player's tick in the player list: the players to calculate take it, the matrices are
     // laid out again.

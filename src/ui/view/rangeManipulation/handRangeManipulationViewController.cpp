@@ -30,6 +30,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/handStrengthSelectorTreeModel.h"
+#include "ui/model/handRange/rangeColors.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
@@ -57,12 +58,6 @@ using backend::range::TreeNodeType;
 using backend::range::TreeRangeNode;
 
 namespace {
-
-QColor colorOrInvalid(int red, int green, int blue) {
-    auto inRange = [](int component) { return component >= 0 && component <= 255; };
-    if (!inRange(red) || !inRange(green) || !inRange(blue)) return {};
-    return QColor(red, green, blue);
-}
 
 TreeRangeNode* rangeAt(const QModelIndex& index) {
     auto* node = index.data(Qt::UserRole).value<TreeNode*>();
@@ -290,14 +285,13 @@ void HandRangeManipulationViewControllerPrivate::createDocks() {
     struct DockPlan {
         const char* title;
         QWidget* content;
-        Qt::DockWidgetArea area;
     };
     const std::array<DockPlan, 5> plans{{
-        {QT_TR_NOOP("Current Range with Groups"), treePanel, Qt::RightDockWidgetArea},
-        {QT_TR_NOOP("Custom Ranges"), customTreePanel, Qt::RightDockWidgetArea},
-        {QT_TR_NOOP("Suit Selection"), suitPanel, Qt::LeftDockWidgetArea},
-        {QT_TR_NOOP("Selectors"), selectorView, Qt::LeftDockWidgetArea},
-        {QT_TR_NOOP("Weight Groups"), weightPanel, Qt::LeftDockWidgetArea},
+        {QT_TR_NOOP("Current Range with Groups"), treePanel},
+        {QT_TR_NOOP("Custom Ranges"), customTreePanel},
+        {QT_TR_NOOP("Suit Selection"), suitPanel},
+        {QT_TR_NOOP("Selectors"), selectorView},
+        {QT_TR_NOOP("Weight Groups"), weightPanel},
     }};
     for (std::size_t number = 0; number < plans.size(); ++number) {
         auto* dock = new ExtendedDockWidget(tr(plans[number].title), q);
@@ -593,9 +587,8 @@ void HandRangeManipulationViewControllerPrivate::colorizeTreeGroup(const QModelI
     TreeRangeNode* node = rangeAt(group);
     if (node == nullptr) return;
     const ColorPair& current = node->GetColor();
-    GroupColorSelectionDialog dialog(
-        colorOrInvalid(current.fromRed, current.fromGreen, current.fromBlue),
-        colorOrInvalid(current.toRed, current.toGreen, current.toBlue), node);
+    GroupColorSelectionDialog dialog(rangeColors::fromColorOf(current),
+                                     rangeColors::toColorOf(current), node);
     if (dialog.exec() != QDialog::Accepted) return;
     const QColor first = dialog.GetFirstColor();
     const QColor second = dialog.GetSecondColor();
