@@ -163,18 +163,18 @@ dock::ContainerWidget* MainViewDockController::GetContainer() const {
 }
 
 void MainViewDockController::AddNewPlayerRange(int playerID) {
-    for (const auto& section : d->container->contents()) {
-        if (playerOf(*section) == playerID) {
-            d->container->showSectionContent(section);
-            d->container->raiseSectionContent(section);
-        }
+    if (auto section = utility::adsHelper::findSectionContentRefPtr(*d->container,
+                                                                    QString::number(playerID))) {
+        d->container->showSectionContent(*section);
+        d->container->raiseSectionContent(*section);
     }
 }
 
 void MainViewDockController::RemovePlayerRange(int playerID) {
     // The player's own dock, by its unique name: players may share a name.
-    for (const auto& section : d->container->contents()) {
-        if (playerOf(*section) == playerID) d->container->hideSectionContent(section);
+    if (auto section = utility::adsHelper::findSectionContentRefPtr(*d->container,
+                                                                    QString::number(playerID))) {
+        d->container->hideSectionContent(*section);
     }
 }
 

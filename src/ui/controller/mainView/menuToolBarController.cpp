@@ -194,7 +194,6 @@ void MenuToolBarControllerPrivate::createMenuBar() {
             &MenuToolBarControllerPrivate::openReleaseNotesDialog);
     helpMenu->addAction(notes);
 
-    updateViewMenu();
     window->setMenuBar(menuBar);
 }
 

@@ -155,27 +155,18 @@ void HandRangeWidgetViewControllerPrivate::storeSnapshot() {
 }
 
 void HandRangeWidgetViewControllerPrivate::storeUIState(const MainHistorySnapshot& snapshot) {
-    QModelIndex index = treeModel->GetSelectedModelIndex();
+    const QModelIndex index = treeModel->GetSelectedModelIndex();
     if (!index.isValid()) return;
-    std::vector<int> path;
-    while (index.isValid()) {
-        path.insert(path.begin(), index.row());
-        index = index.parent();
-    }
-    uiStates.emplace(&snapshot, std::move(path));
+    uiStates.emplace(&snapshot, treeModel->GetChildPath(index));
 }
 
 void HandRangeWidgetViewControllerPrivate::loadUIState(const MainHistorySnapshot& snapshot) {
     if (treeModel == nullptr) return;
     const auto entry = uiStates.find(&snapshot);
     if (entry == uiStates.end()) return;
-    QModelIndex index;
-    for (const int row : entry->second) {
-        index = treeModel->index(row, 0, index);
-        // A row that is not there ends the walk: stepping on from the invalid index would start
-        // again at the top level and land on an unrelated node.
-        if (!index.isValid()) return;
-    }
+    // A path that no longer fits the tree makes nothing active.
+    const QModelIndex index = treeModel->GetModelIndex(entry->second);
+    if (!index.isValid()) return;
     makeActive(index);
 }
 

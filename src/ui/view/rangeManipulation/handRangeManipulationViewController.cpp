@@ -492,9 +492,7 @@ void HandRangeManipulationViewControllerPrivate::onTreeSelectionChanged(
         std::vector<int> path;
         const QModelIndexList gone = deselected.indexes();
         if (gone.size() == 1) {
-            for (QModelIndex walk = gone.front(); walk.isValid(); walk = walk.parent()) {
-                path.insert(path.begin(), walk.row());
-            }
+            path = treeModel->GetChildPath(gone.front());
             if (path.size() > 1) path.pop_back();
         } else {
             path = {0};
@@ -722,12 +720,8 @@ HandRangeManipulationViewController::~HandRangeManipulationViewController() {
 void HandRangeManipulationViewController::StoreUIState(
     const backend::serialization::MainHistorySnapshot& snapshot) {
     const QModelIndex selected = d->getSelectedItem();
-    if (!selected.isValid() || selected.model() == nullptr) return;
-    std::vector<int> path;
-    for (QModelIndex walk = selected; walk.isValid(); walk = walk.parent()) {
-        path.insert(path.begin(), walk.row());
-    }
-    d->uiStates.emplace(&snapshot, std::move(path));
+    if (!selected.isValid() || d->treeModel == nullptr) return;
+    d->uiStates.emplace(&snapshot, d->treeModel->GetChildPath(selected));
 }
 
 void HandRangeManipulationViewController::FollowHistory(const MainHistoryTableModel& history) {
@@ -751,13 +745,8 @@ void HandRangeManipulationViewController::LoadUIState(
     if (d->treeModel == nullptr) return;
     const auto found = d->uiStates.find(&snapshot);
     if (found == d->uiStates.end()) return;
-    QModelIndex index;
-    for (int row : found->second) {
-        index = d->treeModel->index(row, 0, index);
-        // A row that is no longer there ends the walk: stepping on from the invalid index would
-        // start again at the top level and select an unrelated node.
-        if (!index.isValid()) return;
-    }
+    // A path that no longer fits the tree selects nothing.
+    const QModelIndex index = d->treeModel->GetModelIndex(found->second);
     if (index.isValid()) {
         d->treeView->selectionModel()->select(
             index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -769,14 +758,13 @@ HandRangeModelController* HandRangeManipulationViewController::GetModelControlle
 }
 
 void HandRangeManipulationViewController::SetOtherGroupsGreyedOut(bool greyedOut) {
-    d->otherGroupsGreyedOut = greyedOut;
     d->matrixView->SetOtherGroupsGreyedOut(greyedOut);
     d->matrixDelegate->SetOtherGroupsGreyedOut(greyedOut);
     d->matrixView->viewport()->update();
 }
 
 bool HandRangeManipulationViewController::AreOtherGroupsGreyedOut() const {
-    return d->otherGroupsGreyedOut;
+    return d->matrixDelegate->GetOtherGroupsGreyedOut();
 }
 
 void HandRangeManipulationViewController::closeEvent(QCloseEvent* event) {

@@ -130,7 +130,6 @@ public:
 
     std::array<ExtendedDockWidget*, 5> docks{};
 
-    bool otherGroupsGreyedOut = false;
     bool weightSliderInUse = false;
     bool percentageSliderInUse = false;
 
