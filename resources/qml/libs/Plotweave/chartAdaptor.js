@@ -172,15 +172,16 @@ Chart.animationService.requestAnimationFrame = function() {};
     if (!rectangle || typeof rectangle.prototype.draw !== "function") {
         return;
     }
+    // A bar's extent along its value axis (vertical bars have a width, horizontal ones a height).
+    function hasNoExtent(view) {
+        var extent = view.width !== undefined ? view.base - view.y : view.base - view.x;
+        return extent === 0;
+    }
     var libraryDraw = rectangle.prototype.draw;
     rectangle.prototype.draw = function() {
         var view = this._view;
-        if (view) {
-            var vertical = view.width !== undefined;
-            var extent = vertical ? view.base - view.y : view.base - view.x;
-            if (extent === 0) {
-                return;
-            }
+        if (view && hasNoExtent(view)) {
+            return;
         }
         return libraryDraw.apply(this, arguments);
     };
@@ -199,11 +200,8 @@ Chart.animationService.requestAnimationFrame = function() {};
         var model = this._model;
         if (view && model && view.base === model.base && view.x === model.x &&
                 view.y === model.y && view.width === model.width &&
-                view.height === model.height) {
-            var extent = view.width !== undefined ? view.base - view.y : view.base - view.x;
-            if (extent === 0) {
-                return this;
-            }
+                view.height === model.height && hasNoExtent(view)) {
+            return this;
         }
         return libraryTransition.apply(this, arguments);
     };

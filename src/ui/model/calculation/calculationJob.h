@@ -50,10 +50,7 @@ public:
         if (!preconditionHolds || pool == nullptr) {
             return false;
         }
-        const Ticket ticket = Renew();
-        pool->RegisterStopFlag(ticket.abortFlag);
-        pool->Post(makeJob(ticket));
-        return true;
+        return Post(pool, Renew(), makeJob);
     }
 
     // For models without a precondition: stops the previous job and always renews the ticket (the
@@ -66,9 +63,7 @@ public:
         if (pool == nullptr) {
             return false;
         }
-        pool->RegisterStopFlag(ticket.abortFlag);
-        pool->Post(makeJob(ticket));
-        return true;
+        return Post(pool, ticket, makeJob);
     }
 
     // A result of that job may be published: it is the latest job and it was not stopped.
@@ -86,6 +81,13 @@ public:
     const AbortFlag& GetAbortFlag() const { return abortFlag; }
 
 private:
+    template <class MakeJob>
+    static bool Post(backend::threading::ThreadPool* pool, const Ticket& ticket, MakeJob& makeJob) {
+        pool->RegisterStopFlag(ticket.abortFlag);
+        pool->Post(makeJob(ticket));
+        return true;
+    }
+
     Ticket Renew() {
         ++jobID;
         abortFlag = std::make_shared<std::atomic<bool>>(false);

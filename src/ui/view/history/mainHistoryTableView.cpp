@@ -142,16 +142,22 @@ bool MainHistoryTableView::isShownPlayerColumn(int proxyColumn) const {
 }
 
 void MainHistoryTableView::clearHoverModels() {
-    hoverDiscountingCards = emptyCardRemoval();
-    hoverWeightGroupModel->SetRangeNode(nullptr);
-    hoverMatrixModel->SetRangeNode(nullptr);
-    hoverStatsModel->SetRangeNode(nullptr);
+    showInHover(nullptr, emptyCardRemoval(), std::string(), std::string());
+}
+
+void MainHistoryTableView::showInHover(backend::range::TreeRangeNode* node,
+                                       EnvironmentAwareness::PlayerToCardsMap cardRemoval,
+                                       const std::string& board, const std::string& deadcards) {
+    hoverDiscountingCards = std::move(cardRemoval);
+    hoverWeightGroupModel->SetRangeNode(node);
+    hoverMatrixModel->SetRangeNode(node);
+    hoverStatsModel->SetRangeNode(node);
     hoverMatrixModel->SetDiscountingCards(hoverDiscountingCards);
     hoverStatsModel->SetDiscountingRange(hoverDiscountingCards);
-    hoverMatrixModel->SetBoard(std::string());
-    hoverMatrixModel->SetDeadcards(std::string());
-    hoverStatsModel->SetBoard(std::string());
-    hoverStatsModel->SetDeadcards(std::string());
+    hoverMatrixModel->SetBoard(board);
+    hoverMatrixModel->SetDeadcards(deadcards);
+    hoverStatsModel->SetBoard(board);
+    hoverStatsModel->SetDeadcards(deadcards);
     hoverMatrixModel->UpdateRangeNode();
 }
 
@@ -163,10 +169,6 @@ void MainHistoryTableView::updateHoverMatrixModel(const QModelIndex& index) {
         clearHoverModels();
         return;
     }
-    hoverWeightGroupModel->SetRangeNode(node);
-    hoverMatrixModel->SetRangeNode(node);
-    hoverStatsModel->SetRangeNode(node);
-
     const std::string board = proxy->GetBoard(index.row()).toStdString();
     const std::string deadcards = proxy->GetDeadcards(index.row()).toStdString();
 
@@ -186,14 +188,7 @@ void MainHistoryTableView::updateHoverMatrixModel(const QModelIndex& index) {
             backend::range::handRangeElementConversion::exclusiveCardsByBoardAndExclusiveRange(
                 std::string(), &other->GetRange());
     }
-    hoverDiscountingCards = cardRemoval;
-    hoverMatrixModel->SetDiscountingCards(hoverDiscountingCards);
-    hoverStatsModel->SetDiscountingRange(hoverDiscountingCards);
-    hoverMatrixModel->SetBoard(board);
-    hoverMatrixModel->SetDeadcards(deadcards);
-    hoverStatsModel->SetBoard(board);
-    hoverStatsModel->SetDeadcards(deadcards);
-    hoverMatrixModel->UpdateRangeNode();
+    showInHover(node, std::move(cardRemoval), board, deadcards);
 }
 
 WidgetToolTipBase* MainHistoryTableView::createToolTipWidget(QWidget* parent,

@@ -13,6 +13,10 @@
 
 class QMouseEvent;
 
+namespace backend::range {
+class TreeRangeNode;
+}
+
 namespace ui {
 
 class HandMatrixGroupModel;
@@ -58,6 +62,10 @@ private:
     bool isShownPlayerColumn(int proxyColumn) const;
     // Points the hover models at no range, so that none keeps a node of a removed snapshot.
     void clearHoverModels();
+    // Shows that node with the other players' card removal and the row's cards in the hover.
+    void showInHover(backend::range::TreeRangeNode* node,
+                     EnvironmentAwareness::PlayerToCardsMap cardRemoval, const std::string& board,
+                     const std::string& deadcards);
 
     std::unique_ptr<HandRangeWeightGroupModel> hoverWeightGroupModel;
     std::unique_ptr<HandMatrixGroupModel> hoverMatrixModel;
