@@ -226,14 +226,24 @@ private slots:
     // column is 40 pixels narrower than a.
     void initialSizing_data() {
         QTest::addColumn<int>("layout");
-        QTest::newRow("layout 1") << 1;
-        QTest::newRow("layout 2") << 2;
-        QTest::newRow("layout 3") << 3;
+        QTest::addColumn<bool>("dueWhileHidden");
+        QTest::newRow("layout 1") << 1 << false;
+        QTest::newRow("layout 2") << 2 << false;
+        QTest::newRow("layout 3") << 3 << false;
+        // As on a first start, whose dialogs run before the window shows: the sizing waits for
+        // the shown window rather than using the hidden window's height.
+        QTest::newRow("layout 1, due while hidden") << 1 << true;
+        QTest::newRow("layout 2, due while hidden") << 2 << true;
     }
     void initialSizing() {
         QFETCH(int, layout);
+        QFETCH(bool, dueWhileHidden);
         MainWindow w;
         if (layout != 1) w.docks()->ApplyLayout(static_cast<LayoutSelectionLayout>(layout));
+        if (dueWhileHidden) {
+            QVERIFY(w.waitForSizing());
+            QVERIFY(!w.window->isVisible());
+        }
         QVERIFY(w.showWithContainerSize(containerSize));
         QSplitter* column = cardColumn(w);
         QVERIFY(column != nullptr);

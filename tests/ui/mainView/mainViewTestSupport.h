@@ -86,10 +86,15 @@ struct MainWindow {
     // then: a pending sizing is held back until the window has its size.
     bool showWithContainerSize(QSize size) {
         QTimer* timer = sizingTimer();
-        const bool pending = timer != nullptr && timer->isActive();
+        bool pending = timer != nullptr && timer->isActive();
         if (pending) timer->stop();
         window->resize(size);
         window->show();
+        // A sizing that waited for the window to show starts now; it too waits for the size.
+        if (timer != nullptr && timer->isActive()) {
+            pending = true;
+            timer->stop();
+        }
         if (!QTest::qWaitForWindowExposed(window.get())) return false;
         settle();
         const QSize extra = container()->size() - size;

@@ -1,6 +1,7 @@
 #include "ui/controller/mainView/mainViewDockController.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -202,6 +203,7 @@ MainViewDockControllerPrivate::MainViewDockControllerPrivate(MainViewDockControl
     sizingTimer->setSingleShot(true);
     sizingTimer->setInterval(sizingDelayMs);
     connect(sizingTimer, &QTimer::timeout, this, &MainViewDockControllerPrivate::initialSizing);
+    if (window != nullptr) window->installEventFilter(this);
 
     for (const FeatureSection& row : featureTable()) featureViews.push_back(row.createView(*this));
 
@@ -372,9 +374,22 @@ void MainViewDockControllerPrivate::hideSection(const QString& uniqueName) {
     }
 }
 
+bool MainViewDockControllerPrivate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window && event->type() == QEvent::Show && sizingAwaitsShow) {
+        sizingAwaitsShow = false;
+        sizingTimer->start();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void MainViewDockControllerPrivate::initialSizing() {
     if (skipSizing) {
         skipSizing = false;
+        return;
+    }
+    // Sized by a hidden window's height, the panes would keep those sizes when it shows.
+    if (window != nullptr && !window->isVisible()) {
+        sizingAwaitsShow = true;
         return;
     }
     auto section =

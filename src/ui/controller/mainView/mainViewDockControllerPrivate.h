@@ -54,6 +54,8 @@ public:
     void createDocks(LayoutSelectionLayout layout);
     void applyLayout(LayoutSelectionLayout layout);
     void initialSizing();
+    // Starts a sizing held back until the window was shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void retitlePlayer(int playerID, const QString& name);
     void renamePlayer(int playerID);
     void hideSection(const QString& uniqueName);
@@ -73,6 +75,9 @@ public:
     std::vector<QWidget*> featureViews;
     std::vector<dock::SectionContent::RefPtr> featureSections;
     bool skipSizing = false;
+    // A sizing came while the window was hidden (the first start's dialogs run before it shows):
+    // it runs once the window is shown and has its size.
+    bool sizingAwaitsShow = false;
 
     // The initial sizing, 50 ms after a layout build, for the layout built last.
     QTimer* sizingTimer = nullptr;
