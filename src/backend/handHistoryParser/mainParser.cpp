@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "backend/handHistoryParser/streamManipulators.h"
@@ -77,6 +82,113 @@ bool isKeptAction(const std::string& name) {
            name == "raise" || name == "fold";
 }
 
+// Reads an amount: digits with at most one decimal point, where a "," followed by exactly three
+// digits is a thousands separator ("2,418.66" is 2418.66, "1,200" 1200). Leading blanks are
+// skipped. Fails the stream when no digit follows.
+void readAmount(std::istream& stream, float& amount) {
+    std::string digits;
+    bool point = false;
+    while (stream.peek() == ' ') stream.get();
+    while (true) {
+        const int c = stream.peek();
+        if (c >= '0' && c <= '9') {
+            digits.push_back(static_cast<char>(stream.get()));
+        } else if (c == '.' && !point) {
+            point = true;
+            digits.push_back(static_cast<char>(stream.get()));
+        } else if (c == ',' && !point && !digits.empty()) {
+            // A separator only when three digits and then no further digit follow.
+            const std::istream::pos_type at = stream.tellg();
+            stream.get();
+            int count = 0;
+            while (count < 3 && std::isdigit(stream.peek())) {
+                stream.get();
+                ++count;
+            }
+            const bool separator = count == 3 && !std::isdigit(stream.peek());
+            stream.clear(stream.rdstate() & ~std::ios::eofbit);
+            stream.seekg(at);
+            if (!separator) break;
+            stream.get();
+        } else {
+            break;
+        }
+    }
+    const bool anyDigit = digits.find_first_of("0123456789") != std::string::npos;
+    if (!anyDigit) {
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    amount = std::strtof(digits.c_str(), nullptr);
+}
+
+// The seat names in a character trie: the longest name that stands at a position is found in
+// time proportional to its length, whatever the number of names.
+class NameMatcher {
+public:
+    explicit NameMatcher(const std::map<std::string, float>& names) {
+        terminal.push_back(false);
+        for (const auto& entry : names) add(entry.first);
+    }
+
+    // The length of the longest name that the text holds at the position and after which
+    // accepts(position after the name) holds; 0 when there is none.
+    template <typename Accepts>
+    std::size_t longest(const std::string& text, std::size_t position, Accepts accepts) const {
+        std::uint32_t node = 0;
+        std::size_t best = 0;
+        for (std::size_t i = position; i < text.size(); ++i) {
+            const auto edge = edges.find(key(node, text[i]));
+            if (edge == edges.end()) break;
+            node = edge->second;
+            if (terminal[node] && accepts(i + 1)) best = i + 1 - position;
+        }
+        return best;
+    }
+
+private:
+    static std::uint64_t key(std::uint32_t node, char c) {
+        return (std::uint64_t{node} << 8) | static_cast<unsigned char>(c);
+    }
+
+    void add(const std::string& name) {
+        if (name.empty()) return;
+        std::uint32_t node = 0;
+        for (const char c : name) {
+            const auto inserted =
+                edges.emplace(key(node, c), static_cast<std::uint32_t>(terminal.size()));
+            if (inserted.second) terminal.push_back(false);
+            node = inserted.first->second;
+        }
+        terminal[node] = true;
+    }
+
+    std::unordered_map<std::uint64_t, std::uint32_t> edges;
+    std::vector<bool> terminal;
+};
+
+// Carriage returns before line ends and lines that hold nothing but blanks go, so that a text
+// whose line breaks were doubled on its way reads like the original.
+void removeBlankLines(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t position = 0;
+    while (position < text.size()) {
+        std::size_t end = text.find('\n', position);
+        const bool lastLine = end == std::string::npos;
+        if (lastLine) end = text.size();
+        std::size_t contentEnd = end;
+        while (contentEnd > position && text[contentEnd - 1] == '\r') --contentEnd;
+        const bool blank = text.find_first_not_of(" \t\r", position) >= end;
+        if (!blank) {
+            out.append(text, position, contentEnd - position);
+            if (!lastLine) out.push_back('\n');
+        }
+        position = end + 1;
+    }
+    text.swap(out);
+}
+
 }  // namespace
 
 // ----- First pass: the players. -----
@@ -132,7 +244,7 @@ void PlayerNameProcessor::extractPlayers() {
                     record.currencySymbol = found;
                 }
                 float stack = 0.0f;
-                stream >> stack;
+                readAmount(stream, stack);
                 skipRestOfLine(stream);
                 if (stream.fail()) throw ParseError();
                 record.initialStacks.emplace(name, stack);
@@ -170,26 +282,26 @@ void PlayerNameProcessor::assignBlindPositions(unsigned buttonSeat) {
 
 std::size_t addColonToPlayerNames(std::string& text, const ParsedHandHistory& record,
                                   std::size_t limit) {
+    const NameMatcher names(record.initialStacks);
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     std::size_t insertedBefore = 0;
     std::size_t position = 0;
     while (position < text.size()) {
         // position is a line start.
-        std::size_t longest = 0;
-        for (const auto& entry : record.initialStacks) {
-            const std::string& name = entry.first;
-            if (name.empty() || name.size() <= longest) continue;
-            if (text.compare(position, name.size(), name) != 0) continue;
-            const std::size_t after = position + name.size();
-            if (after == text.size() || text[after] == ' ' || text[after] == ':' ||
-                text[after] == '\n')
-                longest = name.size();
-        }
+        const std::size_t longest = names.longest(text, position, [&](std::size_t after) {
+            return after == text.size() || text[after] == ' ' || text[after] == ':' ||
+                   text[after] == '\n';
+        });
         std::size_t lineEnd = text.find('\n', position);
         lineEnd = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
         const std::size_t after = position + longest;
         if (longest > 0 && after < text.size() && text[after] == ' ') {
+            // A name that holds a line break ends on a later line.
+            if (lineEnd < after) {
+                lineEnd = text.find('\n', after);
+                lineEnd = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
+            }
             out.append(text, position, longest);
             out.push_back(':');
             out.append(text, after, lineEnd - after);
@@ -205,10 +317,64 @@ std::size_t addColonToPlayerNames(std::string& text, const ParsedHandHistory& re
 
 // ----- Second pass: postings, hero and streets. -----
 
+// The order of turns within one street: the players at the street's start, and those of them who
+// folded skipped in amortised constant time (each folded place points on towards the next one).
+class TurnOrder {
+public:
+    void reset(const std::vector<PlayerSeatPosition>& players) {
+        list = &players;
+        places.clear();
+        next.resize(players.size());
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            next[i] = i;
+            places[players[i].playerName].push_back(i);
+        }
+        folded = 0;
+    }
+
+    const std::vector<PlayerSeatPosition>* players() const { return list; }
+
+    void fold(const std::string& name) {
+        const auto found = places.find(name);
+        if (found == places.end()) return;
+        for (const std::size_t i : found->second) {
+            if (next[i] != i) continue;
+            next[i] = (i + 1) % next.size();
+            ++folded;
+        }
+    }
+
+    // The first place of the name in the list.
+    std::optional<std::size_t> placeOf(const std::string& name) const {
+        const auto found = places.find(name);
+        if (found == places.end()) return std::nullopt;
+        return found->second.front();
+    }
+
+    // The first place from start on, around the end, whose player has not folded.
+    std::optional<std::size_t> firstActive(std::size_t start) {
+        if (folded >= next.size()) return std::nullopt;
+        std::size_t root = start;
+        while (next[root] != root) root = next[root];
+        while (next[start] != start) {
+            const std::size_t on = next[start];
+            next[start] = root;
+            start = on;
+        }
+        return root;
+    }
+
+private:
+    const std::vector<PlayerSeatPosition>* list = nullptr;
+    std::unordered_map<std::string, std::vector<std::size_t>> places;
+    std::vector<std::size_t> next;
+    std::size_t folded = 0;
+};
+
 class MainProcessor {
 public:
     MainProcessor(const std::string& text, ParsedHandHistory& record, std::streamoff position)
-        : record(record), stream(text) {
+        : record(record), text(text), names(record.initialStacks), stream(text) {
         stream.seekg(position);
     }
 
@@ -224,92 +390,106 @@ private:
     void readBoard();
     PlayerAction parseActionLine(const std::vector<PlayerSeatPosition>* players,
                                  const std::vector<PlayerAction>* actions);
+    bool readPlayerName(std::string& name);
     void moveToAmount();
     std::optional<PlayerSeatPosition> getCurrentActor(
         const std::vector<PlayerAction>& actions,
-        const std::vector<PlayerSeatPosition>* players) const;
-    std::optional<PlayerSeatPosition> getCurrentActorWithFirstChoice(
-        const std::vector<PlayerSeatPosition>& list, std::size_t start,
-        const std::vector<PlayerAction>& actions) const;
+        const std::vector<PlayerSeatPosition>* players);
 
     ParsedHandHistory& record;
+    const std::string& text;
+    const NameMatcher names;
     std::istringstream stream;
     // The money of the postings.
     float pot = 0.0f;
+    // The turns of the street being read.
+    TurnOrder turns;
 };
 
 void MainProcessor::readHeaderBlinds() {
     std::string skipped;
     readTrimmedStringUntilCharInLine(stream, skipped, '(');
-    stream >> record.smallBlind >> skipChar('/') >> record.bigBlind;
+    readAmount(stream, record.smallBlind);
+    stream >> skipChar('/');
+    readAmount(stream, record.bigBlind);
 }
 
 void MainProcessor::extractPostings() {
     record.stacksAfterPostings = record.initialStacks;
     bool blindsInHeader = false;
-    while (readable(stream) && !stringInLine(stream, "Post") && !stringInLine(stream, "posts") &&
-           !stringInLine(stream, "*** HOLE CARDS ***")) {
-        if (stringInLine(stream, "Blinds-Antes(")) {
-            readHeaderBlinds();
-            blindsInHeader = true;
-        }
-        if (stringInLine(stream, "Blinds(")) {
-            readHeaderBlinds();
-            blindsInHeader = true;
-        }
-        skipRestOfLine(stream);
-    }
-
-    bool firstPosting = true;
-    while (readable(stream) && (stringInLine(stream, "posts") || stringInLine(stream, "Post") ||
-                                (!firstPosting && stringInLine(stream, "is sitting out")))) {
-        PlayerAction posting = parseActionLine(nullptr, nullptr);
-        pot += posting.amount;
-        record.stacksAfterPostings[posting.playerName] -= posting.amount;
-        record.preflopActions.push_back(posting);
-        firstPosting = false;
-    }
-
+    bool postingSeen = false;
     bool smallFound = false;
     bool bigFound = false;
-    for (const PlayerAction& action : record.preflopActions) {
-        if (!smallFound && action.detail == "small blind") {
-            record.smallBlind = action.amount;
-            smallFound = true;
-        } else if (!bigFound && action.detail == "big blind") {
-            record.bigBlind = action.amount;
-            bigFound = true;
-        }
-        if (smallFound && bigFound) break;
-    }
-    if (!smallFound || !bigFound) {
-        if (!blindsInHeader && (record.smallBlind == 0.0f || record.bigBlind == 0.0f ||
-                                record.bigBlind < record.smallBlind))
-            throw ParseError();
-        pot += record.smallBlind + record.bigBlind;
-        // The small blind's post first, then the big blind's: the tree starts with them in this
-        // order whatever the seat numbers.
-        for (const int position : {0, 1}) {
-            for (const PlayerSeatPosition& seat : record.seats) {
-                if (seat.blindPosition != position) continue;
-                PlayerAction posting;
-                posting.playerName = seat.playerName;
-                posting.actionName = "post";
-                posting.detail = position == 0 ? "small blind" : "big blind";
-                posting.amount = position == 0 ? record.smallBlind : record.bigBlind;
-                record.preflopActions.push_back(posting);
-            }
-        }
-    }
-
+    // Every line up to the hole cards: header lines before the first posting, postings, and
+    // table events (players sitting out, joining, leaving, chatting), which are skipped wherever
+    // they stand.
     while (true) {
         if (!readable(stream)) throw ParseError();
         if (stringInLine(stream, "*** HOLE CARDS ***")) {
             skipRestOfLine(stream);
-            return;
+            break;
         }
-        if (stringInLine(stream, "Dealt to")) return;
-        skipRestOfLine(stream);
+        if (stringInLine(stream, "Dealt to")) break;
+        if (!stringInLine(stream, "posts") && !stringInLine(stream, "Post")) {
+            if (!postingSeen) {
+                if (stringInLine(stream, "Blinds-Antes(")) {
+                    readHeaderBlinds();
+                    blindsInHeader = true;
+                }
+                if (stringInLine(stream, "Blinds(")) {
+                    readHeaderBlinds();
+                    blindsInHeader = true;
+                }
+            }
+            skipRestOfLine(stream);
+            continue;
+        }
+        const bool bothBlinds =
+            stringInLine(stream, "small & big blind") || stringInLine(stream, "small and big blind");
+        const std::istream::pos_type before = stream.tellg();
+        PlayerAction posting = parseActionLine(nullptr, nullptr);
+        if (posting.actionName != "post") {
+            // A line that mentions a post without being one.
+            if (readable(stream) && stream.tellg() == before) skipRestOfLine(stream);
+            continue;
+        }
+        postingSeen = true;
+        pot += posting.amount;
+        record.stacksAfterPostings[posting.playerName] -= posting.amount;
+        // The first small-blind and the first big-blind post are the blinds; antes and the posts
+        // of players who join the table are dead money.
+        if (!bothBlinds && posting.detail == "small blind" && !smallFound) {
+            smallFound = true;
+            record.smallBlind = posting.amount;
+            record.preflopActions.push_back(posting);
+        } else if (!bothBlinds && posting.detail == "big blind" && !bigFound) {
+            bigFound = true;
+            record.bigBlind = posting.amount;
+            record.preflopActions.push_back(posting);
+        } else {
+            record.extraPostings.push_back(posting);
+        }
+    }
+
+    // A big blind without small blind stays as it is: the conversion names what is missing.
+    if (smallFound && bigFound) return;
+    if (bigFound) return;
+    if (!blindsInHeader && (record.smallBlind == 0.0f || record.bigBlind == 0.0f ||
+                            record.bigBlind < record.smallBlind))
+        throw ParseError();
+    pot += record.smallBlind + record.bigBlind;
+    // The small blind's post first, then the big blind's: the tree starts with them in this
+    // order whatever the seat numbers.
+    for (const int position : {0, 1}) {
+        for (const PlayerSeatPosition& seat : record.seats) {
+            if (seat.blindPosition != position) continue;
+            PlayerAction posting;
+            posting.playerName = seat.playerName;
+            posting.actionName = "post";
+            posting.detail = position == 0 ? "small blind" : "big blind";
+            posting.amount = position == 0 ? record.smallBlind : record.bigBlind;
+            record.preflopActions.push_back(posting);
+        }
     }
 }
 
@@ -381,10 +561,19 @@ float MainProcessor::parseStreet(std::map<std::string, float>* stacks,
                                  std::vector<PlayerAction>& actions,
                                  const std::vector<PlayerSeatPosition>& playersAtStart,
                                  std::vector<PlayerSeatPosition>* remaining) {
-    std::map<std::string, float> calls;
-    std::map<std::string, float> raises;
+    // What each player has put in during the street, posts included, and his posts alone; a
+    // raise to an amount makes that amount his, a call adds to it.
+    std::map<std::string, float> posted;
+    for (const PlayerAction& action : actions)
+        if (action.actionName == "post") posted[action.playerName] += action.amount;
+    std::map<std::string, float> putIn = posted;
+    std::set<std::string> moved;
+    std::unordered_set<std::string> folded;
+    turns.reset(playersAtStart);
     while (readable(stream)) {
         if (stringInLine(stream, "**")) {
+            if (stringInLine(stream, "*** FIRST ") || stringInLine(stream, "*** SECOND "))
+                record.boardRunTwice = true;
             if (stringInLine(stream, "[")) readBoard();
             break;
         }
@@ -397,33 +586,36 @@ float MainProcessor::parseStreet(std::map<std::string, float>* stacks,
             if (readable(stream) && stream.tellg() == before) skipRestOfLine(stream);
             continue;
         }
-        if (action.actionName == "fold") {
-            if (remaining) {
-                remaining->erase(std::remove_if(remaining->begin(), remaining->end(),
-                                                [&](const PlayerSeatPosition& seat) {
-                                                    return seat.playerName == action.playerName;
-                                                }),
-                                 remaining->end());
-            }
-        } else if (action.actionName == "call") {
-            calls[action.playerName] += action.amount;
-        } else if (action.actionName == "raise" || action.actionName == "bet") {
-            float amount = action.amount;
-            if (action.hasTo) {
-                for (const PlayerAction& earlier : actions)
-                    if (earlier.actionName == "post" && earlier.playerName == action.playerName)
-                        amount -= earlier.amount;
-            }
-            raises[action.playerName] = amount;
+        const std::string& name = action.actionName;
+        if (name == "fold") {
+            folded.insert(action.playerName);
+            turns.fold(action.playerName);
+        } else if (name == "call") {
+            putIn[action.playerName] += action.amount;
+            moved.insert(action.playerName);
+        } else if (name == "raise" || name == "bet") {
+            const float own = posted.count(action.playerName) ? posted[action.playerName] : 0.0f;
+            putIn[action.playerName] = action.hasTo ? action.amount : own + action.amount;
+            moved.insert(action.playerName);
+        } else if (name == "post") {
+            posted[action.playerName] += action.amount;
+            putIn[action.playerName] += action.amount;
         }
-        if (isKeptAction(action.actionName)) actions.push_back(action);
+        if (isKeptAction(name)) actions.push_back(action);
+    }
+    if (remaining) {
+        remaining->erase(std::remove_if(remaining->begin(), remaining->end(),
+                                        [&](const PlayerSeatPosition& seat) {
+                                            return folded.count(seat.playerName) != 0;
+                                        }),
+                         remaining->end());
     }
     float total = 0.0f;
-    for (const auto* money : {&calls, &raises}) {
-        for (const auto& entry : *money) {
-            total += entry.second;
-            if (stacks) (*stacks)[entry.first] -= entry.second;
-        }
+    for (const std::string& player : moved) {
+        const auto own = posted.find(player);
+        const float money = putIn[player] - (own == posted.end() ? 0.0f : own->second);
+        total += money;
+        if (stacks) (*stacks)[player] -= money;
     }
     return total;
 }
@@ -436,11 +628,31 @@ void MainProcessor::moveToAmount() {
     }
 }
 
+// The name of an action line 'name: action ...', matched against the seat names, longest first,
+// so that names holding ":", blanks or brackets read whole; a line that starts with no seat name
+// is cut at its first ":". The stream is left after the ":". False when the line holds no ":".
+bool MainProcessor::readPlayerName(std::string& name) {
+    const std::istream::pos_type at = stream.tellg();
+    if (at != std::istream::pos_type(-1)) {
+        const auto position = static_cast<std::size_t>(static_cast<std::streamoff>(at));
+        const std::size_t length = names.longest(text, position, [&](std::size_t after) {
+            return after < text.size() && text[after] == ':';
+        });
+        if (length > 0) {
+            name = text.substr(position, length);
+            stream.seekg(static_cast<std::streamoff>(position + length + 1));
+            return true;
+        }
+    }
+    if (!stringInLine(stream, ":")) return false;
+    readTrimmedStringUntilCharInLine(stream, name, ':');
+    return true;
+}
+
 PlayerAction MainProcessor::parseActionLine(const std::vector<PlayerSeatPosition>* players,
                                             const std::vector<PlayerAction>* actions) {
     PlayerAction action;
-    if (stringInLine(stream, ":")) {
-        readTrimmedStringUntilCharInLine(stream, action.playerName, ':');
+    if (readPlayerName(action.playerName)) {
         stream >> action.actionName;
         std::string& name = action.actionName;
         if (!name.empty())
@@ -459,11 +671,11 @@ PlayerAction MainProcessor::parseActionLine(const std::vector<PlayerSeatPosition
             }
             action.hasTo = stringInLine(stream, " to ");
             moveToAmount();
-            stream >> action.amount;
+            readAmount(stream, action.amount);
             if (name == "raise" && stringInLine(stream, " to ")) {
                 skipToAfterStringIfFound(stream, " to ");
                 moveToAmount();
-                stream >> action.amount;
+                readAmount(stream, action.amount);
             }
             if (stream.fail()) throw ParseError();
         }
@@ -483,9 +695,9 @@ PlayerAction MainProcessor::parseActionLine(const std::vector<PlayerSeatPosition
 }
 
 std::optional<PlayerSeatPosition> MainProcessor::getCurrentActor(
-    const std::vector<PlayerAction>& actions,
-    const std::vector<PlayerSeatPosition>* players) const {
+    const std::vector<PlayerAction>& actions, const std::vector<PlayerSeatPosition>* players) {
     if (actions.empty()) {
+        // Nobody has acted, so nobody has folded: the seat the walk starts at is the one.
         const auto& seats = record.seats;
         const auto smallBlind =
             std::find_if(seats.begin(), seats.end(),
@@ -493,35 +705,19 @@ std::optional<PlayerSeatPosition> MainProcessor::getCurrentActor(
         if (smallBlind == seats.end()) return std::nullopt;
         std::size_t start = static_cast<std::size_t>(smallBlind - seats.begin());
         if (players) start = (start + 2) % seats.size();
-        return getCurrentActorWithFirstChoice(seats, start, actions);
+        return seats[start];
     }
-    if (!players || players->empty()) return std::nullopt;
-    const std::string& last = actions.back().playerName;
-    const auto at =
-        std::find_if(players->begin(), players->end(),
-                     [&](const PlayerSeatPosition& seat) { return seat.playerName == last; });
-    if (at == players->end()) return std::nullopt;
-    const std::size_t start =
-        (static_cast<std::size_t>(at - players->begin()) + 1) % players->size();
-    return getCurrentActorWithFirstChoice(*players, start, actions);
-}
-
-std::optional<PlayerSeatPosition> MainProcessor::getCurrentActorWithFirstChoice(
-    const std::vector<PlayerSeatPosition>& list, std::size_t start,
-    const std::vector<PlayerAction>& actions) const {
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        const PlayerSeatPosition& seat = list[(start + k) % list.size()];
-        const bool folded =
-            std::any_of(actions.begin(), actions.end(), [&](const PlayerAction& action) {
-                return action.actionName == "fold" && action.playerName == seat.playerName;
-            });
-        if (!folded) return seat;
-    }
-    return std::nullopt;
+    if (!players || players->empty() || turns.players() != players) return std::nullopt;
+    const std::optional<std::size_t> last = turns.placeOf(actions.back().playerName);
+    if (!last) return std::nullopt;
+    const std::optional<std::size_t> next = turns.firstActive((*last + 1) % players->size());
+    if (!next) return std::nullopt;
+    return (*players)[*next];
 }
 
 void MainProcessor::extractActions() {
     ParsedHandHistory& r = record;
+    bool riverRead = false;
     try {
         r.stacksAfterPreflop = r.stacksAfterPostings;
         r.playersAfterPreflop = r.seats;
@@ -544,7 +740,11 @@ void MainProcessor::extractActions() {
                                               &r.playersAfterTurn);
                 if (!stringInLine(stream, "*** SUMMARY ***")) {
                     skipRestOfLine(stream);
-                    parseStreet(nullptr, r.riverActions, r.playersAfterTurn, nullptr);
+                    r.stacksAfterRiver = r.stacksAfterTurn;
+                    r.potAfterRiver = r.potAfterTurn;
+                    riverRead = true;
+                    r.potAfterRiver +=
+                        parseStreet(&r.stacksAfterRiver, r.riverActions, r.playersAfterTurn, nullptr);
                 }
             }
         }
@@ -555,11 +755,17 @@ void MainProcessor::extractActions() {
     } catch (const PrematureEnd&) {
         // A hand without summary keeps what was read.
     }
+    if (!riverRead) {
+        r.stacksAfterRiver = r.stacksAfterTurn;
+        r.potAfterRiver = r.potAfterTurn;
+    }
 }
 
 // ----- The parse. -----
 
 void parseHandHistory(std::string& text, ParsedHandHistory& record) {
+    if (text.size() > kMaxTextLength) throw TextTooLong();
+    removeBlankLines(text);
     std::streamoff position = 0;
     {
         PlayerNameProcessor players(text, record);

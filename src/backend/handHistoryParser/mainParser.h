@@ -5,15 +5,21 @@
 // need and drops action lines it cannot read. Two passes over the text: the players first, then
 // postings, hero cards and the actions of each street.
 
+#include <cstddef>
 #include <string>
 
 #include "backend/handHistoryParser/parsedHandHistory.h"
 
 namespace backend::handHistoryParser::mainParser {
 
-// Parses the text into the record (a new, empty one). The text is changed in place: every line
-// that starts with a player's name followed by a blank gets a ":" after the name. Throws
-// ParseError; on an exception the record holds what was read and is to be discarded.
+// The longest text that is read: 1 MB. A longer one is refused at once (TextTooLong).
+constexpr std::size_t kMaxTextLength = std::size_t{1} << 20;
+
+// Parses the text into the record (a new, empty one). The text is changed in place: carriage
+// returns at line ends and blank lines go, and every line that starts with a player's name
+// followed by a blank gets a ":" after the name. Throws ParseError (TextTooLong for a text
+// longer than kMaxTextLength); on an exception the record holds what was read and is to be
+// discarded. Each step takes time in proportion to the text.
 void parseHandHistory(std::string& text, ParsedHandHistory& record);
 
 // The colon step alone: at every line start the longest of the names that the line starts with

@@ -1,6 +1,9 @@
 #include "backend/handHistoryParser/parsedHandHistory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <set>
 
 #include "backend/evFe/orchestrator.h"
 #include "backend/evFe/treeRules.h"
@@ -63,31 +66,62 @@ std::string ParsedHandHistory::rangeTextOf(const std::string& playerName) const 
     return !hero.empty() && playerName == hero ? heroCards : std::string("random");
 }
 
+// Players are numbered by their seats' order from the small blind: the small-blind poster 0, the
+// big-blind poster 1, then every other player with a preflop action in the order of the seats
+// after the big blind. Players without a seat come last, so that they meet the check for a stack.
+ParsedHandHistory::PlayerNumbers ParsedHandHistory::numberPlayers() const {
+    std::set<std::string> acting;
+    for (const PlayerAction& action : preflopActions) acting.insert(action.playerName);
+    PlayerNumbers numbers;
+    numbers.emplace(preflopActions[0].playerName, 0);
+    numbers.emplace(preflopActions[1].playerName, 1);
+    int next = static_cast<int>(numbers.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < seats.size(); ++i)
+        if (seats[i].playerName == preflopActions[1].playerName) start = i + 1;
+    for (std::size_t k = 0; k < seats.size(); ++k) {
+        const std::string& name = seats[(start + k) % seats.size()].playerName;
+        if (acting.count(name) && numbers.emplace(name, next).second) ++next;
+    }
+    for (const PlayerAction& action : preflopActions)
+        if (numbers.emplace(action.playerName, std::max<int>(next, initialStacks.size())).second)
+            ++next;
+    return numbers;
+}
+
 std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() const {
     if (seats.size() < 2) fail("number of found players less than 2");
     if (seats.size() > 10) fail("number of found players greater than 10");
-    // Single precision, as the amounts were read; antes and dead posts stay in the pot.
-    const float initialPot = potAfterPostings - smallBlind - bigBlind;
-    auto orchestrator = std::make_unique<Orchestrator>(
-        smallBlind, bigBlind, static_cast<int>(seats.size()), initialPot, currencySymbol);
-
     if (preflopActions.empty() || preflopActions[0].actionName != "post" ||
         preflopActions[0].detail != "small blind")
         fail("actions do not start with small blind post");
     if (preflopActions.size() < 2 || preflopActions[1].actionName != "post" ||
         preflopActions[1].detail != "big blind")
         fail("actions do not start with big blind post");
+    if (boardRunTwice) fail("the board was run twice, and a tree holds one board only");
 
-    PlayerNumbers numbers;
-    for (std::size_t i = 0; i < preflopActions.size(); ++i)
-        numbers.emplace(preflopActions[i].playerName, static_cast<int>(i));
+    const PlayerNumbers numbers = numberPlayers();
+    // Antes and dead posts are in the pot before the first action and off their players' stacks.
+    std::map<std::string, double> deadMoney;
+    for (const PlayerAction& posting : extraPostings)
+        deadMoney[posting.playerName] += posting.amount;
     std::vector<double> stacks(initialStacks.size(), 0.0);
     for (const auto& entry : numbers) {
         if (static_cast<std::size_t>(entry.second) >= stacks.size())
             fail("action found for player that has no stack size given");
         const auto stack = initialStacks.find(entry.first);
         if (stack != initialStacks.end())
-            stacks[static_cast<std::size_t>(entry.second)] = stack->second;
+            stacks[static_cast<std::size_t>(entry.second)] =
+                stack->second - (deadMoney.count(entry.first) ? deadMoney[entry.first] : 0.0);
+    }
+    // A blind posted on joining is live in the hand (it counts towards his call or raise), which
+    // the tree, where it is dead money, cannot show; only folding on it can.
+    for (const PlayerAction& posting : extraPostings) {
+        if (posting.detail == "ante") continue;
+        for (std::size_t i = 2; i < preflopActions.size(); ++i)
+            if (preflopActions[i].playerName == posting.playerName &&
+                preflopActions[i].actionName != "fold")
+                fail("a blind posted on joining the table is live, which a tree cannot show");
     }
 
     // Cards are checked here so that nothing below meets a card it cannot read.
@@ -101,6 +135,10 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
             fail("invalid hero cards");
     }
 
+    // Single precision, as the amounts were read; antes and dead posts stay in the pot.
+    const float initialPot = potAfterPostings - smallBlind - bigBlind;
+    auto orchestrator = std::make_unique<Orchestrator>(
+        smallBlind, bigBlind, static_cast<int>(seats.size()), initialPot, currencySymbol);
     const OrchestratorNode end = createEVFEMementoNodes(*orchestrator, stacks, numbers);
     if (end.node == nullptr) fail("tree building error");
 
@@ -149,27 +187,94 @@ OrchestratorNode ParsedHandHistory::createEVFEMementoNodes(Orchestrator& orchest
 
     int greatest = 1;
     node = addEVFEMementoStreetActionNodes(node, stacks, numbers, greatest, preflopActions, 2);
+    // The root's stacks are known once every player of the hand has his first node.
+    checkStreetMoney(stacksAt(orchestrator.GetRootNode()), node, numbers, stacksAfterPostings,
+                     stacksAfterPreflop, "preflop");
+    const std::map<std::string, float>* before = &stacksAfterPreflop;
 
     struct Street {
         std::size_t length;
         int cards;
         const std::vector<PlayerAction>* actions;
         const char* failure;
+        const std::map<std::string, float>* stacksAfter;
+        const char* name;
     };
-    const Street streets[] = {{6, 3, &flopActions, "flop node creation failed"},
-                              {8, 4, &turnActions, "turn node creation failed"},
-                              {10, 5, &riverActions, "river node creation failed"}};
+    const Street streets[] = {
+        {6, 3, &flopActions, "flop node creation failed", &stacksAfterFlop, "flop"},
+        {8, 4, &turnActions, "turn node creation failed", &stacksAfterTurn, "turn"},
+        {10, 5, &riverActions, "river node creation failed", &stacksAfterRiver, "river"}};
     for (const Street& street : streets) {
         if (board.size() < street.length) break;
         node = node.AddBoardCardNode(board.substr(0, street.length), "", street.cards);
+        const std::vector<double> start = stacksAt(node);
         node = addEVFEMementoStreetActionNodes(node, stacks, numbers, greatest, *street.actions, 0);
         if (node.node == nullptr) fail(street.failure);
+        checkStreetMoney(start, node, numbers, *before, *street.stacksAfter, street.name);
+        before = street.stacksAfter;
     }
 
     node = node.AddEquityEvaluationNode();
     if (node.node == nullptr)
         fail("end node creation failed, action chain does not seem to be complete");
     return node;
+}
+
+// The stacks at a node of the tree: the root's, an action's after it, a board-card node's.
+std::vector<double> ParsedHandHistory::stacksAt(const OrchestratorNode& handle) const {
+    using backend::evFe::NodeType;
+    std::vector<double> out(seats.size(), 0.0);
+    const backend::evFe::TreeNode* node = handle.node;
+    for (std::size_t player = 0; player < out.size() && node; ++player) {
+        const int p = static_cast<int>(player);
+        switch (node->GetNodeType()) {
+            case NodeType::Root:
+                out[player] = static_cast<const backend::evFe::RootNode*>(node)->GetStackSize(p);
+                break;
+            case NodeType::Action:
+                out[player] =
+                    static_cast<const backend::evFe::ActionNode*>(node)->GetStackSizeAfter(p);
+                break;
+            case NodeType::BoardCard:
+                out[player] =
+                    static_cast<const backend::evFe::BoardCardNode*>(node)->GetStackSize(p);
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+// The tree replays the hand's money: what every player puts in during a street is what the hand
+// says (the tree's preflop holds the blind posts as well). A difference means a line of the hand
+// that the tree reads otherwise (a raise it clamps, a call it caps); the conversion stops rather
+// than hand over a tree of another hand.
+void ParsedHandHistory::checkStreetMoney(const std::vector<double>& treeBefore,
+                                         const OrchestratorNode& handle,
+                                         const PlayerNumbers& numbers,
+                                         const std::map<std::string, float>& before,
+                                         const std::map<std::string, float>& after,
+                                         const char* street) const {
+    if (handle.node == nullptr) return;
+    const std::vector<double> treeAfter = stacksAt(handle);
+    const bool preflop = std::string(street) == "preflop";
+    // The amounts were read in single precision.
+    auto differs = [](double a, double b) {
+        return std::fabs(a - b) > 1e-3 + 1e-5 * std::max(std::fabs(a), std::fabs(b));
+    };
+    for (const auto& entry : numbers) {
+        const auto player = static_cast<std::size_t>(entry.second);
+        const auto was = before.find(entry.first);
+        const auto is = after.find(entry.first);
+        if (player >= treeAfter.size() || was == before.end() || is == after.end()) continue;
+        double handPaid = double{was->second} - double{is->second};
+        if (preflop && entry.second == 0) handPaid += smallBlind;
+        if (preflop && entry.second == 1) handPaid += bigBlind;
+        if (differs(treeBefore[player] - treeAfter[player], handPaid))
+            throw EvFeConversionError("the tree's stack of " + entry.first +
+                                      " differs from the hand's after the " + street);
+    }
 }
 
 OrchestratorNode ParsedHandHistory::addEVFEMementoStreetActionNodes(

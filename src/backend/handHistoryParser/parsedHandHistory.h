@@ -74,6 +74,9 @@ public:
     float potAfterPreflop = 0.0f;
     float potAfterFlop = 0.0f;
     float potAfterTurn = 0.0f;
+    // After the river's actions (the turn's values when the hand ends earlier).
+    std::map<std::string, float> stacksAfterRiver;
+    float potAfterRiver = 0.0f;
     std::string hero;
     // Two cards, rank and suit each ("AhKd").
     std::string heroCards;
@@ -84,6 +87,12 @@ public:
     std::vector<PlayerAction> flopActions;
     std::vector<PlayerAction> turnActions;
     std::vector<PlayerAction> riverActions;
+    // Postings that are no actions: antes and the posts of players who join the table (the first
+    // small-blind and the first big-blind post are the blinds). Their money is in
+    // potAfterPostings and off stacksAfterPostings.
+    std::vector<PlayerAction> extraPostings;
+    // The board was dealt twice ("*** FIRST FLOP ***", "*** SECOND FLOP ***", ...).
+    bool boardRunTwice = false;
 
 private:
     // Returns the handle after the end node.
@@ -95,6 +104,18 @@ private:
         backend::evFe::OrchestratorNode node, const std::vector<double>& stacks,
         const PlayerNumbers& numbers, int& greatestNumber, const std::vector<PlayerAction>& actions,
         std::size_t firstIndex) const;
+    // Players by their seats' order from the small blind (the first two preflop actions must be
+    // the blind posts).
+    PlayerNumbers numberPlayers() const;
+    // The stacks at the node of the handle, one per seat.
+    std::vector<double> stacksAt(const backend::evFe::OrchestratorNode& handle) const;
+    // Throws EvFeConversionError when a player puts in another amount during the street in the
+    // tree (from the stacks treeBefore to the handle's) than in the hand (before to after).
+    void checkStreetMoney(const std::vector<double>& treeBefore,
+                          const backend::evFe::OrchestratorNode& handle,
+                          const PlayerNumbers& numbers,
+                          const std::map<std::string, float>& before,
+                          const std::map<std::string, float>& after, const char* street) const;
     // "random" for everybody but the hero, whose two cards are his range.
     std::string rangeTextOf(const std::string& playerName) const;
 };
