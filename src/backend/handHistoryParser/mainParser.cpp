@@ -391,6 +391,7 @@ private:
     PlayerAction parseActionLine(const std::vector<PlayerSeatPosition>* players,
                                  const std::vector<PlayerAction>* actions);
     bool readPlayerName(std::string& name);
+    void skipTableEvents();
     void moveToAmount();
     std::optional<PlayerSeatPosition> getCurrentActor(
         const std::vector<PlayerAction>& actions,
@@ -488,8 +489,42 @@ void MainProcessor::extractPostings() {
             posting.actionName = "post";
             posting.detail = position == 0 ? "small blind" : "big blind";
             posting.amount = position == 0 ? record.smallBlind : record.bigBlind;
+            // The blinds leave the stacks as posted ones do.
+            record.stacksAfterPostings[posting.playerName] -= posting.amount;
             record.preflopActions.push_back(posting);
         }
+    }
+}
+
+// Lines of table events (a player sits out, joins, leaves, chats) that stand between the hole
+// cards line and the hero's cards are skipped; the stream stays where it was when no "Dealt to"
+// line follows them.
+void MainProcessor::skipTableEvents() {
+    const std::istream::pos_type start = stream.tellg();
+    if (start == std::istream::pos_type(-1)) return;
+    while (readable(stream) && !stringInLine(stream, "Dealt to")) {
+        const std::istream::pos_type here = stream.tellg();
+        if (here == std::istream::pos_type(-1)) break;
+        const auto at = static_cast<std::size_t>(static_cast<std::streamoff>(here));
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const bool fold = text.compare(at, end - at, "fold") == 0;
+        bool event = !fold && !stringInLine(stream, "**");
+        if (event) {
+            try {
+                event = !isKeptAction(parseActionLine(nullptr, nullptr).actionName);
+            } catch (const ParseError&) {
+                event = false;
+            }
+        }
+        if (!event) {
+            stream.clear();
+            stream.seekg(start);
+            return;
+        }
+    }
+    if (!readable(stream) || !stringInLine(stream, "Dealt to")) {
+        stream.clear();
+        stream.seekg(start);
     }
 }
 
@@ -500,6 +535,7 @@ void MainProcessor::extractHeroDetails() {
     using backend::intensiveCalculations::suitOfLetter;
 
     record.potAfterPostings = pot;
+    skipTableEvents();
     if (!stringInLine(stream, "Dealt to")) return;
     stream >> skipString("Dealt to ");
     if (stream.fail()) return;

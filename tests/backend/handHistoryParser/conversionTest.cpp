@@ -262,6 +262,13 @@ TEST(HandHistoryConversion, BrokenFixtures) {
         {"boardNoCard", "invalid board cards"},
         {"heroCardOnBoard", "invalid hero cards"},
         {"heroCardsNoCards", "invalid hero cards"},
+        // Hands a tree cannot replay are refused with the reason, never turned into another hand.
+        {"boardRunTwice", "the board was run twice, and a tree holds one board only"},
+        {"smallBlindNotPosted", "actions do not start with small blind post"},
+        {"joiningPostStaysLive",
+         "a blind posted on joining the table is live, which a tree cannot show"},
+        {"raiseBelowMinimum", "the tree's stack of Ann differs from the hand's after the preflop"},
+        {"foldOfAllInPlayer", "player node creation failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "backend/handHistoryParser/mainParser.h"
 
@@ -27,6 +28,19 @@ inline backend::handHistoryParser::ParsedHandHistory parseText(std::string text)
 
 inline backend::handHistoryParser::ParsedHandHistory parseFixture(const std::string& name) {
     return parseText(fixtureText(name));
+}
+
+// "name action amount" per action, amounts as the parser read them.
+inline std::vector<std::string> describe(
+    const std::vector<backend::handHistoryParser::PlayerAction>& actions) {
+    std::vector<std::string> out;
+    for (const auto& action : actions) {
+        std::string line = action.playerName + " " + action.actionName;
+        if (!action.detail.empty()) line += " (" + action.detail + ")";
+        if (action.amount != 0.0f) line += " " + std::to_string(action.amount);
+        out.push_back(line);
+    }
+    return out;
 }
 
 }  // namespace handHistoryTest

@@ -15,20 +15,9 @@ using backend::handHistoryParser::ParsedHandHistory;
 using backend::handHistoryParser::ParseError;
 using backend::handHistoryParser::PlayerAction;
 using backend::handHistoryParser::PlayerSeatPosition;
+using handHistoryTest::describe;
 using handHistoryTest::parseFixture;
 using handHistoryTest::parseText;
-
-// "name action amount" per action, amounts as the parser read them.
-std::vector<std::string> describe(const std::vector<PlayerAction>& actions) {
-    std::vector<std::string> out;
-    for (const PlayerAction& action : actions) {
-        std::string line = action.playerName + " " + action.actionName;
-        if (!action.detail.empty()) line += " (" + action.detail + ")";
-        if (action.amount != 0.0f) line += " " + std::to_string(action.amount);
-        out.push_back(line);
-    }
-    return out;
-}
 
 std::string seatsOf(const std::vector<PlayerSeatPosition>& seats) {
     std::string out;
