@@ -28,8 +28,9 @@ bool validRow(const QModelIndex& index, std::size_t size) {
 
 BoardHitGroupSchemaModel::BoardHitGroupSchemaModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int BoardHitGroupSchemaModel::rowCount(const QModelIndex&) const {
-    return static_cast<int>(schemas.size());
+int BoardHitGroupSchemaModel::rowCount(const QModelIndex& parent) const {
+    // A list: rows have no children (a view would otherwise nest the list under every row).
+    return parent.isValid() ? 0 : static_cast<int>(schemas.size());
 }
 
 QVariant BoardHitGroupSchemaModel::data(const QModelIndex& index, int role) const {
