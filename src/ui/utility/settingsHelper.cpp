@@ -404,6 +404,12 @@ void memorizeBoardHitSchemas(const QString& schemasJson) {
     group.setValue(QStringLiteral("boardHitSchemas"), schemasJson);
 }
 
+std::optional<QString> storedBoardHitSchemas() {
+    Group group(Store::Ini, QStringLiteral("boardHits"));
+    if (!group.contains(QStringLiteral("boardHitSchemas"))) return std::nullopt;
+    return group.value(QStringLiteral("boardHitSchemas")).toString();
+}
+
 int rememberSelectedBoardHitSchema() {
     Group group(Store::Native, QStringLiteral("boardHits"));
     const int index = readInt(group, QStringLiteral("boardHitSchemaIndex"), 1);

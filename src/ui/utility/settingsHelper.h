@@ -8,6 +8,7 @@
 #include <Qt>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 class QMainWindow;
@@ -61,6 +62,9 @@ void memorizeHandMatrixSize(const QSize& size);
 
 // boardHits
 void memorizeBoardHitSchemas(const QString& schemasJson);
+// The stored schema list text as it is; nothing when absent. The checked read with the built-in
+// schemas is rememberBoardHitSchemas (ui/model/boardHit/boardHitGroupSchemaModel.h).
+std::optional<QString> storedBoardHitSchemas();
 int rememberSelectedBoardHitSchema();
 void memorizeSelectedBoardHitSchema(int index);
 

@@ -1,0 +1,71 @@
+#pragma once
+
+// The user's group schemas: named board-hit category trees (kept as tree JSON text), some of
+// them read-only. One list lives in the program; the schema dropdowns, the board-hit view and the
+// schema dialog share it. The whole list travels as one JSON text (settings store, schema files).
+// GUI thread only.
+
+#include <QAbstractListModel>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class BoardHitGroupSchemaModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    struct GroupSchema {
+        QString label;
+        std::string schema;  // tree JSON, UTF-8
+        bool readOnly = false;
+
+        bool operator==(const GroupSchema& other) const {
+            return label == other.label && schema == other.schema && readOnly == other.readOnly;
+        }
+    };
+
+    enum Roles { LabelRole = 256, SchemaRole = 257, ReadOnlyRole = 258 };
+
+    explicit BoardHitGroupSchemaModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // No dataChanged: views that show a schema do not rebuild their trees on a write.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Appends an editable copy labelled "<label> copy" with the same tree text.
+    void CopyAndAppend(const QModelIndex& index);
+    void Append(GroupSchema schema);
+    void SetSchemas(const std::vector<GroupSchema>& schemas);
+    std::vector<GroupSchema> GetSchemas() const { return schemas; }
+
+private:
+    std::vector<GroupSchema> schemas;
+};
+
+// The list as compact JSON ("null" for an empty list).
+std::string exportGroupSchemasToJson(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas);
+// The list read from JSON text; throws the JSON library's exception on any fault and never
+// returns part of a list.
+std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
+    const std::string& text);
+
+// The built-in read-only schema "Default" holding the standard tree.
+BoardHitGroupSchemaModel::GroupSchema standardGroupSchema();
+
+namespace settingsHelper {
+
+// The stored schema list as JSON text with the built-in "Default" in row 0: a read-only first
+// schema is replaced by it, an editable one gets it in front. Nothing stored gives "Default" and
+// "Custom". A stored text that cannot be read gives the same two schemas; the text is then kept
+// in a backup file in the application-data folder (see rememberBoardHitSchemasBackupPath).
+QString rememberBoardHitSchemas();
+// The backup file written by the last unreadable read, empty when none.
+QString rememberBoardHitSchemasBackupPath();
+
+}  // namespace settingsHelper
+
+}  // namespace ui

@@ -1,0 +1,192 @@
+#include "ui/model/boardHit/boardHitTreeJson.h"
+
+#include <QVariant>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "globals/globals.h"
+
+namespace ui::boardHitTreeModelHelperFunctions {
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kType = "type";
+const std::string kRoot = "root";
+const std::string kCategory = "category";
+const std::string kGroup = "group";
+const std::string kStrength = "strength";
+const std::string kChildren = "children";
+const std::string kLabel = "label";
+const std::string kVersion = "version";
+const std::string kCustomLabel = "custom_label";
+const std::string kAdd = "add";
+const std::string kExclude = "exclude";
+const std::string kSelectionGroup = "selection_group";
+const std::string kColor = "color";
+const std::string kHandStrengths = "hand_strengths";
+const std::string kRemainder = "remainder";
+
+std::string utf8(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+json nodeToJson(const BoardHitTreeNode& node) {
+    json object = json::object();
+    switch (node.GetNodeType()) {
+        case BoardHitTreeNode::Root:
+            object[kType] = kRoot;
+            object[kVersion] = utf8(globals::version.toString());
+            break;
+        case BoardHitTreeNode::Category:
+            object[kType] = kCategory;
+            object[kLabel] = utf8(static_cast<const BoardHitTreeCategoryNode&>(node).label);
+            break;
+        case BoardHitTreeNode::HandStrength: {
+            const auto& strength = static_cast<const BoardHitTreeHandStrengthNode&>(node);
+            object[kType] = kStrength;
+            object[kLabel] = utf8(strength.GetLabel());
+            object[kCustomLabel] = strength.evaluation.key.customLabel;
+            object[kAdd] = strength.evaluation.key.add;
+            object[kExclude] = strength.evaluation.key.exclude;
+            object[kSelectionGroup] = strength.GetSelectionGroup();
+            break;
+        }
+        case BoardHitTreeNode::CustomSum: {
+            const auto& group = static_cast<const BoardHitTreeHandStrengthCustomSumNode&>(node);
+            object[kType] = kGroup;
+            object[kLabel] = utf8(group.GetLabel());
+            object[kColor] = utf8(group.GetColor().name(QColor::HexArgb));
+            object[kRemainder] = group.GetIsRemainder();
+            json parts = json::array();
+            for (const auto& key : group.GetData().keys) {
+                parts.push_back(json{{kAdd, key.add}, {kExclude, key.exclude}});
+            }
+            object[kHandStrengths] = std::move(parts);
+            break;
+        }
+        case BoardHitTreeNode::Base:
+            return object;
+    }
+    json children = json::array();
+    for (int row = 0; row < node.GetChildCount(); ++row) {
+        children.push_back(nodeToJson(*node.GetChild(row)));
+    }
+    object[kChildren] = std::move(children);
+    return object;
+}
+
+[[noreturn]] void malformed(const char* what) { throw std::runtime_error(what); }
+
+// A flag word: an integer from 0 to 2^64 - 1 (no sign, no fraction, no exponent overflow).
+std::uint64_t flagWord(const json& object, const std::string& key) {
+    const json& value = object.at(key);
+    if (!value.is_number_unsigned()) malformed("flag word must be an unsigned integer");
+    return value.get<std::uint64_t>();
+}
+
+int selectionGroup(const json& object) {
+    const json& value = object.at(kSelectionGroup);
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            malformed("selection group out of range");
+        }
+        return static_cast<int>(number);
+    }
+    if (!value.is_number_integer()) malformed("selection group must be an integer");
+    const auto number = value.get<std::int64_t>();
+    if (number < std::numeric_limits<int>::min()) malformed("selection group out of range");
+    return static_cast<int>(number);
+}
+
+QString text(const json& object, const std::string& key) {
+    return QString::fromStdString(object.at(key).get<std::string>());
+}
+
+void importChildren(BoardHitTreeNode& parent, const json& value, int depth) {
+    if (!value.is_object()) return;
+    const auto children = value.find(kChildren);
+    if (children == value.end()) return;
+    if (!children->is_array()) malformed("children must be an array");
+    if (!children->empty() && depth >= kMaxTreeDepth) malformed("tree too deep");
+    for (const json& element : *children) {
+        if (!element.is_object()) malformed("node must be an object");
+        const json& type = element.at(kType);
+        if (!type.is_string()) malformed("unknown child type");
+        const auto& kind = type.get_ref<const std::string&>();
+        BoardHitTreeNode* node = nullptr;
+        if (kind == kCategory) {
+            node = parent.Append(makeBoardHitTreeNode<BoardHitTreeCategoryNode>(
+                text(element, kLabel)));
+        } else if (kind == kStrength) {
+            backend::intensiveCalculations::BoardHitCategory evaluation(
+                {flagWord(element, kAdd), flagWord(element, kExclude),
+                 element.at(kCustomLabel).get<std::string>()});
+            QString label = text(element, kLabel);
+            const int group = selectionGroup(element);
+            node = parent.Append(
+                makeBoardHitTreeNode<BoardHitTreeHandStrengthNode>(evaluation, std::move(label)));
+            node->SetSelectionGroup(group);
+        } else if (kind == kGroup) {
+            QString label = text(element, kLabel);
+            QColor color;
+            color.setNamedColor(text(element, kColor));
+            const json& parts = element.at(kHandStrengths);
+            if (!parts.is_array()) malformed("hand_strengths must be an array");
+            std::vector<backend::intensiveCalculations::HandStrengthKey> keys;
+            for (const json& part : parts) {
+                if (!part.is_object()) malformed("hand strength must be an object");
+                keys.emplace_back(flagWord(part, kAdd), flagWord(part, kExclude));
+            }
+            const bool remainder = element.at(kRemainder).get<bool>();
+            auto* group = parent.Append(makeBoardHitTreeNode<BoardHitTreeHandStrengthCustomSumNode>(
+                std::move(label), color,
+                backend::intensiveCalculations::BoardHitCustomSum(std::move(keys))));
+            group->SetIsRemainder(remainder);
+            node = group;
+        } else {
+            malformed("unknown child type");
+        }
+        importChildren(*node, element, depth + 1);
+    }
+}
+
+}  // namespace
+
+std::string exportToJSON(const BoardHitTreeRootNode& root) { return nodeToJson(root).dump(); }
+
+void importNodeAndChildren(BoardHitTreeNode& parent, const nlohmann::json& value) {
+    int depth = 0;
+    for (const BoardHitTreeNode* node = &parent; node->GetParentNode() != nullptr;
+         node = node->GetParentNode()) {
+        ++depth;
+    }
+    importChildren(parent, value, depth);
+}
+
+BoardHitTreeRootPtr importFromJSON(const std::string& text) {
+    const json value = json::parse(text, nullptr, false);
+    if (value.is_discarded()) return makeBoardHitTreeNode<BoardHitTreeRootNode>();
+    auto root = makeBoardHitTreeNode<BoardHitTreeRootNode>();
+    try {
+        importChildren(*root, value, 0);
+    } catch (const std::exception&) {
+        return makeBoardHitTreeNode<BoardHitTreeRootNode>();
+    }
+    return root;
+}
+
+BoardHitTreeRootPtr getTreeCopyFromSchemaIdx(const QModelIndex& schemaIndex) {
+    if (!schemaIndex.isValid()) return nullptr;
+    const QByteArray bytes = schemaIndex.data(257).toString().toUtf8();
+    BoardHitTreeRootPtr root =
+        importFromJSON(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (root->GetChildCount() == 0) return nullptr;
+    return root;
+}
+
+}  // namespace ui::boardHitTreeModelHelperFunctions

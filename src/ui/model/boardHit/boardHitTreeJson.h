@@ -1,0 +1,29 @@
+#pragma once
+
+// The board-hit category tree as JSON text: one object per node, children in the array
+// "children"; compact, keys in byte order, UTF-8 unescaped. Group colours are "#aarrggbb".
+//
+// Reading never throws: text that is not JSON, a node of an unknown kind, a value of the wrong
+// type or out of range, a missing key, or a tree deeper than kMaxTreeDepth levels gives an empty
+// root (no children) and getTreeCopyFromSchemaIdx gives null, so callers keep their tree.
+
+#include <QModelIndex>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "ui/model/boardHit/boardHitTreeNode.h"
+
+namespace ui::boardHitTreeModelHelperFunctions {
+
+inline constexpr int kMaxTreeDepth = 64;
+
+std::string exportToJSON(const BoardHitTreeRootNode& root);
+BoardHitTreeRootPtr importFromJSON(const std::string& text);
+// Appends the children of the node's JSON value to parent (recursively). Throws on malformed
+// values (importFromJSON catches).
+void importNodeAndChildren(BoardHitTreeNode& parent, const nlohmann::json& value);
+// The tree of the schema row (role 257 of its model); null for an invalid index or a text that
+// gives no tree with children.
+BoardHitTreeRootPtr getTreeCopyFromSchemaIdx(const QModelIndex& schemaIndex);
+
+}  // namespace ui::boardHitTreeModelHelperFunctions

@@ -1,0 +1,508 @@
+#include "ui/model/boardHit/boardHitTreeModel.h"
+
+#include <QColor>
+#include <QVariantMap>
+#include <limits>
+#include <queue>
+
+#include "ui/model/boardHit/boardHitTreeJson.h"
+#include "ui/model/playerNameModel.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kNoWeight = 1e-6;
+
+bool isAssignable(const BoardHitTreeNode& node) {
+    return node.GetNodeType() == BoardHitTreeNode::HandStrength ||
+           node.GetNodeType() == BoardHitTreeNode::Category;
+}
+
+QString nodeLabel(const BoardHitTreeNode& node) { return boardHitTreeNodeLabel(node); }
+
+}  // namespace
+
+BoardHitTreeModel::BoardHitTreeModel(
+    const std::array<bool, NUMBER_OF_PLAYERS>& visiblePlayerColumns, const PlayerNameModel* names,
+    QObject* parent)
+    : QAbstractItemModel(parent), root(makeBoardHitTreeNode<BoardHitTreeRootNode>()) {
+    qRegisterMetaType<BoardHitTreeNode::NodeType>("ui::BoardHitTreeNode::NodeType");
+    SetPlayerNameModel(names);
+    for (bool visible : visiblePlayerColumns) playerColumnVisibilities.append(visible);
+}
+
+BoardHitTreeModel::~BoardHitTreeModel() = default;
+
+void BoardHitTreeModel::SetPlayerNameModel(const PlayerNameModel* names) {
+    if (nameConnection) disconnect(nameConnection);
+    playerNames = names;
+    playerColumnTitles.clear();
+    if (names == nullptr) return;
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        playerColumnTitles.append(names->GetPlayerName(player));
+    }
+    nameConnection = connect(names, &PlayerNameModel::playerNameChanged, this,
+                             [this](int player, const QString& name) {
+                                 if (player < 0 || player >= playerColumnTitles.size()) return;
+                                 playerColumnTitles[player] = name;
+                                 emit playerColumnTitlesChanged(playerColumnTitles);
+                             });
+}
+
+void BoardHitTreeModel::RecreateStructure(BoardHitTreeRootPtr newRoot,
+                                          const QModelIndex& schemaRow) {
+    beginResetModel();
+    root = std::move(newRoot);
+    // The new tree holds no results: show none until a result for it arrives.
+    totalSampleWeight = 0.0;
+    playerTotals.fill(0.0);
+    resultsPending = false;
+    schemaIndex = QPersistentModelIndex(schemaRow);
+    endResetModel();
+    updateCustomSumData();
+}
+
+bool BoardHitTreeModel::WriteTreeToSchema(const QModelIndex& schemaRow) const {
+    if (!schemaRow.isValid() || !schemaIndex.isValid() || schemaRow != QModelIndex(schemaIndex)) {
+        return false;
+    }
+    const std::string text = boardHitTreeModelHelperFunctions::exportToJSON(*root);
+    return const_cast<QAbstractItemModel*>(schemaRow.model())
+        ->setData(schemaRow, QString::fromStdString(text), 257);
+}
+
+void BoardHitTreeModel::SetPlayerColumnVisibility(int player, bool visible) {
+    if (player < 0 || player >= playerColumnVisibilities.size()) return;
+    playerColumnVisibilities[player] = visible;
+    emit playerColumnVisibilitiesChanged(playerColumnVisibilities);
+}
+
+int BoardHitTreeModel::GetNumberOfVisiblePlayerColumns() const {
+    return static_cast<int>(playerColumnVisibilities.count(true));
+}
+
+void BoardHitTreeModel::SetEmptyRowsHidden(bool hidden) {
+    emptyRowsHidden = hidden;
+    updateAllParentsSelectionGroups();
+    announceWholeTree();
+}
+
+int BoardHitTreeModel::GetNumberOfCustomSumNodes() const {
+    int count = 0;
+    while (count < root->GetChildCount() &&
+           root->GetChild(count)->GetNodeType() == BoardHitTreeNode::CustomSum) {
+        ++count;
+    }
+    return count;
+}
+
+BoardHitTreeHandStrengthCustomSumNode* BoardHitTreeModel::GetCustomSumNodeBySelectionGroup(
+    const BoardHitTreeNode& node) const {
+    const int group = node.GetSelectionGroup();
+    if (group < 0 || group >= root->GetChildCount()) return nullptr;
+    BoardHitTreeNode* child = root->GetChild(group);
+    if (child->GetNodeType() != BoardHitTreeNode::CustomSum) return nullptr;
+    return static_cast<BoardHitTreeHandStrengthCustomSumNode*>(child);
+}
+
+std::vector<backend::intensiveCalculations::BoardHitCustomSum>
+BoardHitTreeModel::GetCurrentEvaluationGroups() const {
+    std::vector<backend::intensiveCalculations::BoardHitCustomSum> groups;
+    for (int row = 0; row < root->GetChildCount(); ++row) {
+        const BoardHitTreeNode* child = root->GetChild(row);
+        if (child->GetNodeType() == BoardHitTreeNode::CustomSum) {
+            groups.push_back(
+                static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(child)->GetData());
+        }
+    }
+    return groups;
+}
+
+void BoardHitTreeModel::InsertNode(BoardHitTreeNode::Ptr node, int row, const QModelIndex& parent) {
+    beginResetModel();
+    BoardHitTreeNode* target = parent.isValid() ? nodeOf(parent) : root.get();
+    target->Insert(std::move(node), row);
+    endResetModel();
+}
+
+void BoardHitTreeModel::RemoveRow(const QModelIndex& index) {
+    BoardHitTreeNode* node = nodeOf(index);
+    if (node == nullptr || node->GetParentNode() == nullptr) return;
+    beginResetModel();
+    node->GetParentNode()->RemoveChildAt(index.row());
+    endResetModel();
+}
+
+void BoardHitTreeModel::UpdateResults(const Result& result) {
+    totalSampleWeight = result.totalWeight;
+    playerTotals = result.playerCombinations;
+    updateSubtreeResults(*root, result);
+    for (int row = 0; row < root->GetChildCount(); ++row) {
+        BoardHitTreeNode* child = root->GetChild(row);
+        if (child->GetNodeType() != BoardHitTreeNode::CustomSum) break;
+        if (static_cast<std::size_t>(row) < result.customSums.size()) {
+            static_cast<BoardHitTreeHandStrengthCustomSumNode*>(child)->SetData(
+                result.customSums[static_cast<std::size_t>(row)]);
+        }
+    }
+    if (renderingDone != 0.0) {
+        renderingDone = 0.0;
+        resultsPending = false;
+        announceWholeTree();
+    } else {
+        resultsPending = true;
+    }
+}
+
+void BoardHitTreeModel::AnnouncePendingResults() {
+    if (!resultsPending) return;
+    resultsPending = false;
+    renderingDone = 0.0;
+    announceWholeTree();
+}
+
+void BoardHitTreeModel::updateSubtreeResults(BoardHitTreeNode& node, const Result& result) {
+    if (node.GetNodeType() == BoardHitTreeNode::HandStrength) {
+        auto& evaluation = static_cast<BoardHitTreeHandStrengthNode&>(node).evaluation;
+        for (const auto& entry : result.evaluations) {
+            if (entry.key.add != evaluation.key.add || entry.key.exclude != evaluation.key.exclude) {
+                continue;
+            }
+            evaluation.hitWeights = entry.hitWeights;
+            evaluation.winShares = entry.winShares;
+            evaluation.tieShares = entry.tieShares;
+            evaluation.hands = entry.hands;
+            break;  // entries with equal masks carry equal figures
+        }
+    }
+    for (int row = 0; row < node.GetChildCount(); ++row) {
+        updateSubtreeResults(*node.GetChild(row), result);
+    }
+}
+
+std::vector<std::uint64_t> BoardHitTreeModel::GetPlayerHands(const QModelIndex& index,
+                                                             int player) const {
+    const BoardHitTreeNode* node = nodeOf(index);
+    if (node == nullptr || player < 0 || player >= NUMBER_OF_PLAYERS) return {};
+    if (node->GetNodeType() == BoardHitTreeNode::HandStrength) {
+        return static_cast<const BoardHitTreeHandStrengthNode*>(node)->evaluation.hands[player];
+    }
+    if (node->GetNodeType() == BoardHitTreeNode::CustomSum) {
+        return static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)->GetData().hands[player];
+    }
+    return {};
+}
+
+BoardHitTreeModel::WinSplitSample BoardHitTreeModel::GetWinSplitSampleCombinations(
+    const QModelIndex& index, int player) const {
+    const BoardHitTreeNode* node = nodeOf(index);
+    if (node == nullptr || player < 0 || player >= NUMBER_OF_PLAYERS) return {};
+    if (node->GetNodeType() == BoardHitTreeNode::HandStrength) {
+        const auto& e = static_cast<const BoardHitTreeHandStrengthNode*>(node)->evaluation;
+        return {e.winShares[player], e.tieShares[player], e.hitWeights[player]};
+    }
+    if (node->GetNodeType() == BoardHitTreeNode::CustomSum) {
+        const auto& e = static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)->GetData();
+        return {e.winShares[player], e.tieShares[player], e.hitWeights[player]};
+    }
+    return {};
+}
+
+void BoardHitTreeModel::SetDisplayMode(DisplayModes) {}
+
+int BoardHitTreeModel::getRoleIDForName(const QString& role) const {
+    const QByteArray name = role.toLocal8Bit();
+    const QHash<int, QByteArray> roles = roleNames();
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
+        if (it.value() == name) return it.key();
+    }
+    return 0;
+}
+
+QHash<int, QByteArray> BoardHitTreeModel::roleNames() const {
+    QHash<int, QByteArray> roles = QAbstractItemModel::roleNames();
+    roles[NodeTypeRole] = "node_type";
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        roles[FirstPlayerDataRole + player] = QByteArray("player") +
+                                              QByteArray::number(player + 1) + "_data";
+    }
+    roles[DepthRole] = "depth";
+    roles[CheckedStateRole] = "checkedState";
+    roles[ColorRole] = "color";
+    roles[VisibleRole] = "visible";
+    roles[SelectedCustomSumRowRole] = "selected_custom_sum_row";
+    roles[IsRemainderRole] = "is_remainder";
+    return roles;
+}
+
+BoardHitTreeNode* BoardHitTreeModel::nodeOf(const QModelIndex& index) const {
+    if (!index.isValid()) return nullptr;
+    return static_cast<BoardHitTreeNode*>(index.internalPointer());
+}
+
+QModelIndex BoardHitTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (!hasIndex(row, column, parent)) return {};
+    const BoardHitTreeNode* parentNode = parent.isValid() ? nodeOf(parent) : root.get();
+    return createIndex(row, column, parentNode->GetChild(row));
+}
+
+QModelIndex BoardHitTreeModel::parent(const QModelIndex& child) const {
+    const BoardHitTreeNode* node = nodeOf(child);
+    if (node == nullptr) return {};
+    BoardHitTreeNode* parentNode = node->GetParentNode();
+    if (parentNode == nullptr || parentNode == root.get()) return {};
+    return createIndex(parentNode->GetRowNumber(), 0, parentNode);
+}
+
+int BoardHitTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0) return 0;
+    if (!parent.isValid()) return root->GetChildCount();
+    return nodeOf(parent)->GetChildCount();
+}
+
+int BoardHitTreeModel::columnCount(const QModelIndex&) const { return 10; }
+
+QVariant BoardHitTreeModel::playerData(const BoardHitTreeNode& node, int player) const {
+    double sample = 0.0;
+    double win = 0.0;
+    double split = 0.0;
+    if (node.GetNodeType() == BoardHitTreeNode::HandStrength) {
+        const auto& e = static_cast<const BoardHitTreeHandStrengthNode&>(node).evaluation;
+        sample = e.hitWeights[player];
+        win = e.winShares[player];
+        split = e.tieShares[player];
+    } else if (node.GetNodeType() == BoardHitTreeNode::CustomSum) {
+        const auto& e = static_cast<const BoardHitTreeHandStrengthCustomSumNode&>(node).GetData();
+        sample = e.hitWeights[player];
+        win = e.winShares[player];
+        split = e.tieShares[player];
+    } else {
+        return {};
+    }
+    QVariantMap map;
+    if (totalSampleWeight < kNoWeight) {
+        const QString dash = QStringLiteral("-");
+        map[QStringLiteral("combinations")] = dash;
+        map[QStringLiteral("hit_frequency")] = dash;
+        map[QStringLiteral("equity")] = dash;
+        return map;
+    }
+    map[QStringLiteral("combinations")] = sample / totalSampleWeight * playerTotals[player];
+    map[QStringLiteral("hit_frequency")] = sample * 100.0 / totalSampleWeight;
+    map[QStringLiteral("equity")] = sample != 0.0 ? (win + split) * 100.0 / sample
+                                                  : std::numeric_limits<double>::quiet_NaN();
+    return map;
+}
+
+QVariant BoardHitTreeModel::data(const QModelIndex& index, int role) const {
+    const BoardHitTreeNode* node = nodeOf(index);
+    if (node == nullptr) return {};
+    const auto type = node->GetNodeType();
+    switch (role) {
+        case Qt::DisplayRole:
+            if (index.column() != 0) return {};
+            if (type == BoardHitTreeNode::Category || type == BoardHitTreeNode::HandStrength ||
+                type == BoardHitTreeNode::CustomSum) {
+                return nodeLabel(*node);
+            }
+            return {};
+        case NodeTypeRole:
+            return QVariant::fromValue(type);
+        case DepthRole:
+            return node->GetDepth();
+        case CheckedStateRole: {
+            if (!isAssignable(*node)) return 0;
+            const int group = node->GetSelectionGroup();
+            return group == -1 ? 0 : group == -2 ? 1 : 2;
+        }
+        case ColorRole: {
+            if (type == BoardHitTreeNode::CustomSum) {
+                return static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)->GetColor();
+            }
+            const int group = node->GetSelectionGroup();
+            if (group == -2) return QColor(192, 192, 192);
+            if (const auto* groupNode = GetCustomSumNodeBySelectionGroup(*node)) {
+                return groupNode->GetColor();
+            }
+            return QColor(255, 255, 255, 0);
+        }
+        case VisibleRole: {
+            if (type != BoardHitTreeNode::HandStrength || !emptyRowsHidden) return true;
+            const auto& e = static_cast<const BoardHitTreeHandStrengthNode*>(node)->evaluation;
+            for (double weight : e.hitWeights) {
+                if (weight > kNoWeight) return true;
+            }
+            return false;
+        }
+        case SelectedCustomSumRowRole:
+            return selectedCustomSumRow;
+        case IsRemainderRole:
+            return type == BoardHitTreeNode::CustomSum &&
+                   static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)->GetIsRemainder();
+        default:
+            if (role >= FirstPlayerDataRole && role <= LastPlayerDataRole) {
+                return playerData(*node, role - FirstPlayerDataRole);
+            }
+            return {};
+    }
+}
+
+bool BoardHitTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    BoardHitTreeNode* node = nodeOf(index);
+    if (node == nullptr) return false;
+    const auto type = node->GetNodeType();
+    switch (role) {
+        case Qt::DisplayRole:
+            if (type == BoardHitTreeNode::Category) {
+                static_cast<BoardHitTreeCategoryNode*>(node)->label = value.toString();
+            } else if (type == BoardHitTreeNode::HandStrength) {
+                static_cast<BoardHitTreeHandStrengthNode*>(node)->SetLabel(value.toString());
+            } else if (type == BoardHitTreeNode::CustomSum) {
+                static_cast<BoardHitTreeHandStrengthCustomSumNode*>(node)->SetLabel(
+                    value.toString());
+            } else {
+                return false;
+            }
+            emit dataChanged(index, index, {});
+            return true;
+        case CheckedStateRole: {
+            if (!isAssignable(*node)) return false;
+            int group = -1;
+            if (selectedCustomSumRow != -1 && node->GetSelectionGroup() != selectedCustomSumRow) {
+                group = selectedCustomSumRow;
+            }
+            setNodeSelectionGroupAndNotify(*node, group);
+            return true;
+        }
+        case ColorRole:
+            if (type != BoardHitTreeNode::CustomSum) return false;
+            static_cast<BoardHitTreeHandStrengthCustomSumNode*>(node)->SetColor(
+                value.value<QColor>());
+            announceWholeTree();
+            return true;
+        case SelectedCustomSumRowRole: {
+            if (type != BoardHitTreeNode::CustomSum) return false;
+            const auto* group = static_cast<BoardHitTreeHandStrengthCustomSumNode*>(node);
+            if (group->GetIsRemainder()) {
+                selectedCustomSumRow = -1;
+            } else if (node->GetParentNode() == root.get() &&
+                       index.row() < GetNumberOfCustomSumNodes()) {
+                selectedCustomSumRow = index.row();
+            }
+            announceWholeTree();
+            return true;
+        }
+        case SelectionGroupRole:
+            if (isAssignable(*node)) setNodeSelectionGroupAndNotify(*node, value.toInt());
+            return false;
+        default:
+            return false;
+    }
+}
+
+void BoardHitTreeModel::setNodeSelectionGroupAndNotify(BoardHitTreeNode& node, int group) {
+    node.SetSelectionGroup(group);
+    updateSubtreeSelectionGroup(node, group);
+    updateParentsSelectionGroup(node.GetParentNode());
+    announceWholeTree();
+    updateCustomSumData();
+}
+
+void BoardHitTreeModel::updateSubtreeSelectionGroup(BoardHitTreeNode& node, int group) {
+    const auto type = node.GetNodeType();
+    if (type != BoardHitTreeNode::Category && type != BoardHitTreeNode::CustomSum) {
+        node.SetSelectionGroup(group);
+    }
+    for (int row = 0; row < node.GetChildCount(); ++row) {
+        updateSubtreeSelectionGroup(*node.GetChild(row), group);
+    }
+}
+
+int BoardHitTreeModel::groupFromChildren(const BoardHitTreeNode& node) const {
+    int group = -1;
+    bool counted = false;
+    for (int row = 0; row < node.GetChildCount(); ++row) {
+        const BoardHitTreeNode* child = node.GetChild(row);
+        // While empty rows are hidden, a leaf without hits of the first player does not count.
+        if (emptyRowsHidden && child->GetNodeType() == BoardHitTreeNode::HandStrength &&
+            static_cast<const BoardHitTreeHandStrengthNode*>(child)->evaluation.hitWeights[0] <=
+                kNoWeight) {
+            continue;
+        }
+        const int childGroup = child->GetSelectionGroup();
+        if (childGroup == -2 || (counted && childGroup != group)) return -2;
+        group = childGroup;
+        counted = true;
+    }
+    return group;
+}
+
+void BoardHitTreeModel::updateParentsSelectionGroup(BoardHitTreeNode* node) {
+    for (; node != nullptr && node != root.get() &&
+           node->GetNodeType() != BoardHitTreeNode::CustomSum;
+         node = node->GetParentNode()) {
+        node->SetSelectionGroup(groupFromChildren(*node));
+    }
+}
+
+void BoardHitTreeModel::updateAllParentsSelectionGroups() {
+    // Nodes with children, level by level from the root; recomputed from the deepest level up,
+    // so every node sees its children's final groups.
+    std::vector<std::vector<BoardHitTreeNode*>> levels;
+    std::vector<BoardHitTreeNode*> level{root.get()};
+    while (!level.empty()) {
+        std::vector<BoardHitTreeNode*> withChildren;
+        std::vector<BoardHitTreeNode*> next;
+        for (BoardHitTreeNode* node : level) {
+            if (node->GetChildCount() == 0) continue;
+            withChildren.push_back(node);
+            for (int row = 0; row < node->GetChildCount(); ++row) next.push_back(node->GetChild(row));
+        }
+        if (!withChildren.empty()) levels.push_back(std::move(withChildren));
+        level = std::move(next);
+    }
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
+        for (BoardHitTreeNode* node : *it) {
+            if (node == root.get() || node->GetNodeType() == BoardHitTreeNode::CustomSum) continue;
+            node->SetSelectionGroup(groupFromChildren(*node));
+        }
+    }
+}
+
+void BoardHitTreeModel::updateCustomSumData() {
+    const int groups = GetNumberOfCustomSumNodes();
+    std::vector<std::vector<backend::intensiveCalculations::HandStrengthKey>> lists(
+        static_cast<std::size_t>(groups));
+    std::vector<const BoardHitTreeNode*> stack{root.get()};
+    while (!stack.empty()) {
+        const BoardHitTreeNode* node = stack.back();
+        stack.pop_back();
+        if (node->GetNodeType() == BoardHitTreeNode::HandStrength) {
+            const int group = node->GetSelectionGroup();
+            if (group >= 0 && group < groups) {
+                lists[static_cast<std::size_t>(group)].push_back(
+                    static_cast<const BoardHitTreeHandStrengthNode*>(node)->evaluation.key);
+            }
+        }
+        for (int row = node->GetChildCount() - 1; row >= 0; --row) {
+            stack.push_back(node->GetChild(row));
+        }
+    }
+    for (int row = 0; row < groups; ++row) {
+        static_cast<BoardHitTreeHandStrengthCustomSumNode*>(root->GetChild(row))->GetData().keys =
+            std::move(lists[static_cast<std::size_t>(row)]);
+    }
+}
+
+void BoardHitTreeModel::emitDataChangedForSubtree(BoardHitTreeNode& node, const QModelIndex& idx) {
+    const int children = node.GetChildCount();
+    for (int row = 0; row < children; ++row) {
+        emitDataChangedForSubtree(*node.GetChild(row), index(row, 0, idx));
+    }
+    if (children > 0) emit dataChanged(index(0, 0, idx), index(children - 1, 0, idx), {});
+}
+
+void BoardHitTreeModel::announceWholeTree() { emitDataChangedForSubtree(*root, QModelIndex()); }
+
+}  // namespace ui

@@ -1,0 +1,144 @@
+#pragma once
+
+// One board-hit category tree as an item model for the QML tree views: per node its label, kind,
+// depth, group check state and colour, and per player a map of the evaluated figures. Clicks
+// assign leaves and categories to the selected group; evaluation results are stored into the
+// tree by UpdateResults and announced at most once per rendered frame. GUI thread only.
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QMetaObject>
+#include <QPersistentModelIndex>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "ui/model/boardHit/boardHitTreeNode.h"
+
+namespace ui {
+
+class PlayerNameModel;
+
+class BoardHitTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+    Q_PROPERTY(QList<QString> playerColumnTitles MEMBER playerColumnTitles NOTIFY
+                   playerColumnTitlesChanged)
+    Q_PROPERTY(QList<bool> playerColumnVisibilities MEMBER playerColumnVisibilities NOTIFY
+                   playerColumnVisibilitiesChanged)
+    Q_PROPERTY(int numberOfVisiblePlayerColumns READ GetNumberOfVisiblePlayerColumns NOTIFY
+                   playerColumnVisibilitiesChanged)
+
+public:
+    static constexpr int NUMBER_OF_PLAYERS = 10;
+
+    enum Roles {
+        NodeTypeRole = 256,
+        FirstPlayerDataRole = 257,
+        LastPlayerDataRole = 266,
+        DepthRole = 267,
+        CheckedStateRole = 268,
+        ColorRole = 269,
+        VisibleRole = 270,
+        SelectedCustomSumRowRole = 271,
+        SelectionGroupRole = 272,
+        IsRemainderRole = 273,
+    };
+    // The board-hit panel's show modes; the model does not use them.
+    enum DisplayModes { Combinations, HitFrequency, Equity, CombinationsAndHitFrequency,
+                        CombinationsAndEquity, HitFrequencyAndEquity };
+    Q_ENUM(DisplayModes)
+
+    struct WinSplitSample {
+        double win = 0.0;
+        double split = 0.0;
+        double sample = 0.0;
+    };
+
+    using Result = backend::intensiveCalculations::MultiPlayerDetailHandEvaluationsWithCustomSums;
+
+    BoardHitTreeModel(const std::array<bool, NUMBER_OF_PLAYERS>& visiblePlayerColumns,
+                      const PlayerNameModel* names, QObject* parent = nullptr);
+    ~BoardHitTreeModel() override;
+
+    // 1.0 once the scene rendered a frame, 0.0 when the next one starts: results are announced
+    // only while it is non-zero.
+    double renderingDone = 0.0;
+
+    void SetPlayerNameModel(const PlayerNameModel* names);
+    // Replaces the tree inside a model reset, rebuilds the group definitions and remembers the
+    // schema row it came from; the rows show no figures until a result for it arrives.
+    void RecreateStructure(BoardHitTreeRootPtr root, const QModelIndex& schemaIndex);
+    BoardHitTreeRootNode* GetRootNode() const { return root.get(); }
+    // The schema row the tree was read from (invalid when none or when that row went).
+    QModelIndex GetSchemaIndex() const { return schemaIndex; }
+    // Writes the tree as JSON into role 257 of the schema row, only when that is the row the
+    // tree was read from; true when written.
+    bool WriteTreeToSchema(const QModelIndex& schemaRow) const;
+
+    void SetPlayerColumnVisibility(int player, bool visible);
+    int GetNumberOfVisiblePlayerColumns() const;
+    void SetEmptyRowsHidden(bool hidden);
+    int GetNumberOfCustomSumNodes() const;
+    BoardHitTreeHandStrengthCustomSumNode* GetCustomSumNodeBySelectionGroup(
+        const BoardHitTreeNode& node) const;
+    std::vector<backend::intensiveCalculations::BoardHitCustomSum> GetCurrentEvaluationGroups()
+        const;
+    void InsertNode(BoardHitTreeNode::Ptr node, int row, const QModelIndex& parent);
+    void RemoveRow(const QModelIndex& index);
+
+    // Stores a result into the tree; announced now when a frame was rendered since the last
+    // announcement, otherwise kept pending for AnnouncePendingResults.
+    void UpdateResults(const Result& result);
+    // Announces a stored result that was not announced yet (after the next rendered frame).
+    void AnnouncePendingResults();
+    bool HasPendingResults() const { return resultsPending; }
+
+    std::vector<std::uint64_t> GetPlayerHands(const QModelIndex& index, int player) const;
+    WinSplitSample GetWinSplitSampleCombinations(const QModelIndex& index, int player) const;
+    void SetDisplayMode(DisplayModes mode);
+    // The assignment sequence: the node (and its non-category subtree) takes the group, parents
+    // are recomputed, the change is announced and the group definitions rebuilt.
+    void setNodeSelectionGroupAndNotify(BoardHitTreeNode& node, int group);
+
+    Q_INVOKABLE int getRoleIDForName(const QString& role) const;
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QHash<int, QByteArray> roleNames() const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+
+    QList<QString> playerColumnTitles;
+    QList<bool> playerColumnVisibilities;
+
+signals:
+    void playerColumnVisibilitiesChanged(QList<bool> playerColumnVisibilities);
+    void playerColumnTitlesChanged(QList<QString> playerColumnTitles);
+
+private:
+    BoardHitTreeNode* nodeOf(const QModelIndex& index) const;
+    QVariant playerData(const BoardHitTreeNode& node, int player) const;
+    void updateSubtreeSelectionGroup(BoardHitTreeNode& node, int group);
+    int groupFromChildren(const BoardHitTreeNode& node) const;
+    void updateParentsSelectionGroup(BoardHitTreeNode* node);
+    void updateAllParentsSelectionGroups();
+    void updateCustomSumData();
+    void updateSubtreeResults(BoardHitTreeNode& node, const Result& result);
+    void emitDataChangedForSubtree(BoardHitTreeNode& node, const QModelIndex& index);
+    void announceWholeTree();
+
+    BoardHitTreeRootPtr root;
+    double totalSampleWeight = 0.0;
+    const PlayerNameModel* playerNames = nullptr;
+    QMetaObject::Connection nameConnection;
+    int selectedCustomSumRow = -1;
+    bool emptyRowsHidden = true;
+    std::array<double, NUMBER_OF_PLAYERS> playerTotals{};
+    QPersistentModelIndex schemaIndex;
+    bool resultsPending = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,16 @@
+#pragma once
+
+// The built-in board-hit category tree: made hands, draws and combo draws with five coloured
+// groups and the remainder group "Other". Built in memory at every call; the caller owns it.
+
+#include "ui/model/boardHit/boardHitTreeNode.h"
+
+namespace ui::boardHitTreeModelHelperFunctions {
+
+// With excludeMadeHandDetailsFromDraws true, every node of the draws section also excludes the
+// made-hand detail bits (Rank1 to Rank5, TwoHoleCards, OneHoleCard, PocketPairTwoPair).
+BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws);
+// The same tree with only the remainder group left and no selection groups assigned.
+BoardHitTreeRootPtr createStandardTreeWithoutGroups(bool excludeMadeHandDetailsFromDraws);
+
+}  // namespace ui::boardHitTreeModelHelperFunctions

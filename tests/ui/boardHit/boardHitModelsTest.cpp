@@ -1,0 +1,499 @@
+// The board-hit tree model (figures, group assignment, the frame gate), the schema list with its
+// JSON, the checked settings read and the shared schema choice.
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+#include <nlohmann/json.hpp>
+
+#include "support/qtTestMain.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/model/boardHit/boardHitTreeJson.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/boardHit/standardBoardHitTree.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/utility/settingsHelper.h"
+
+using namespace ui;
+using namespace ui::boardHitTreeModelHelperFunctions;
+using backend::intensiveCalculations::BoardHitCategory;
+using backend::intensiveCalculations::BoardHitCustomSum;
+using backend::intensiveCalculations::HandStrengthKey;
+using Schema = BoardHitGroupSchemaModel::GroupSchema;
+
+namespace {
+
+constexpr std::array<bool, 10> kTwoPlayers{true, true};
+
+BoardHitTreeNodePtr<BoardHitTreeHandStrengthNode> leaf(std::uint64_t add, int group) {
+    auto node = makeBoardHitTreeNode<BoardHitTreeHandStrengthNode>(BoardHitCategory({add, 0}),
+                                                                  QString("leaf %1").arg(add));
+    node->SetSelectionGroup(group);
+    return node;
+}
+
+BoardHitTreeNodePtr<BoardHitTreeHandStrengthCustomSumNode> group(const QString& label, QColor color,
+                                                                 bool remainder = false) {
+    auto node = makeBoardHitTreeNode<BoardHitTreeHandStrengthCustomSumNode>(label, color,
+                                                                           BoardHitCustomSum());
+    node->SetIsRemainder(remainder);
+    return node;
+}
+
+// Groups red (0), green (1), rest (2, remainder); a category with leaves 1, 2 and 4.
+BoardHitTreeRootPtr smallTree(int g1 = -1, int g2 = -1, int g4 = -1) {
+    auto root = makeBoardHitTreeNode<BoardHitTreeRootNode>();
+    root->Append(group("red", Qt::red));
+    root->Append(group("green", Qt::green));
+    root->Append(group("rest", QColor(1, 2, 3, 0), true));
+    auto* category = root->Append(makeBoardHitTreeNode<BoardHitTreeCategoryNode>("cat"));
+    category->Append(leaf(1, g1));
+    category->Append(leaf(2, g2));
+    category->Append(leaf(4, g4));
+    return root;
+}
+
+// A result with player figures for the leaf keys given (sample, win, split per player 0 and 1).
+BoardHitTreeModel::Result resultFor(const std::vector<std::pair<std::uint64_t, double>>& samples,
+                                    double total = 120.0) {
+    BoardHitTreeModel::Result result;
+    result.totalWeight = total;
+    result.playerCombinations[0] = 100.0;
+    result.playerCombinations[1] = 200.0;
+    for (const auto& [add, sample] : samples) {
+        BoardHitCategory category({add, 0});
+        category.hitWeights[0] = sample;
+        category.hitWeights[1] = 30.0;
+        category.winShares[1] = 12.0;
+        category.tieShares[1] = 3.0;
+        result.evaluations.push_back(category);
+    }
+    return result;
+}
+
+QModelIndex categoryIndex(const BoardHitTreeModel& model) { return model.index(3, 0); }
+
+std::string text(const QString& s) { return s.toStdString(); }
+
+void storeSchemasText(const QString& value) {
+    QSettings ini(QSettings::IniFormat, QSettings::UserScope, settingsHelper::organization,
+                  settingsHelper::application);
+    ini.setValue("boardHits/boardHitSchemas", value);
+    ini.sync();
+}
+
+}  // namespace
+
+class BoardHitModelsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testSupport::clearSettings(); }
+
+    void figuresBeforeAndAfterAResult() {
+        PlayerNameModel names;
+        BoardHitTreeModel model(kTwoPlayers, &names);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.RecreateStructure(smallTree(), {});
+        const QModelIndex leafIndex = model.index(0, 0, categoryIndex(model));
+        const QModelIndex groupIndex = model.index(0, 0);
+        for (const QModelIndex& index : {leafIndex, groupIndex}) {
+            const QVariantMap map = index.data(BoardHitTreeModel::FirstPlayerDataRole + 1).toMap();
+            for (const char* key : {"combinations", "hit_frequency", "equity"}) {
+                QCOMPARE(map.value(key).toString(), QString("-"));
+            }
+        }
+        QVERIFY(!categoryIndex(model).data(BoardHitTreeModel::FirstPlayerDataRole).isValid());
+
+        model.renderingDone = 1.0;
+        model.UpdateResults(resultFor({{1, 10.0}}));
+        const QVariantMap map = leafIndex.data(BoardHitTreeModel::FirstPlayerDataRole + 1).toMap();
+        QCOMPARE(map.value("combinations").toDouble(), 50.0);
+        QCOMPARE(map.value("hit_frequency").toDouble(), 25.0);
+        QCOMPARE(map.value("equity").toDouble(), 50.0);
+        // A new tree shows no figures until its own result arrives.
+        model.RecreateStructure(smallTree(), {});
+        QCOMPARE(model.index(0, 0, categoryIndex(model))
+                     .data(BoardHitTreeModel::FirstPlayerDataRole + 1).toMap().value("equity").toString(),
+                 QString("-"));
+        // A tiny total counts as no result.
+        model.renderingDone = 1.0;
+        model.UpdateResults(resultFor({{1, 10.0}}, 1e-7));
+        QCOMPARE(model.index(0, 0, categoryIndex(model))
+                     .data(BoardHitTreeModel::FirstPlayerDataRole).toMap().value("combinations").toString(),
+                 QString("-"));
+    }
+
+    void clicksAssignTheSelectedGroup_data() {
+        QTest::addColumn<int>("selectedRow");  // -1: none
+        QTest::addColumn<int>("startGroup");
+        QTest::addColumn<int>("groupAfter");
+        QTest::addColumn<int>("stateAfter");
+        QTest::newRow("assigns") << 1 << -1 << 1 << 2;
+        QTest::newRow("second click undoes") << 1 << 1 << -1 << 0;
+        QTest::newRow("other group replaced") << 1 << 0 << 1 << 2;
+        QTest::newRow("no selected group clears") << -1 << 0 << -1 << 0;
+        QTest::newRow("no selected group on unassigned") << -1 << -1 << -1 << 0;
+    }
+    void clicksAssignTheSelectedGroup() {
+        QFETCH(int, selectedRow);
+        QFETCH(int, startGroup);
+        QFETCH(int, groupAfter);
+        QFETCH(int, stateAfter);
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        model.SetEmptyRowsHidden(false);
+        model.RecreateStructure(smallTree(startGroup), {});
+        if (selectedRow >= 0) QVERIFY(model.setData(model.index(selectedRow, 0), 0, 271));
+        const QModelIndex leafIndex = model.index(0, 0, categoryIndex(model));
+        QVERIFY(model.setData(leafIndex, 0, BoardHitTreeModel::CheckedStateRole));
+        QCOMPARE(model.GetRootNode()->GetChild(3)->GetChild(0)->GetSelectionGroup(), groupAfter);
+        QCOMPARE(leafIndex.data(BoardHitTreeModel::CheckedStateRole).toInt(), stateAfter);
+        // The group definition follows the assignment.
+        const auto groups = model.GetCurrentEvaluationGroups();
+        for (int g = 0; g < 2; ++g) {
+            QCOMPARE(groups[g].keys.size(), std::size_t(g == groupAfter ? 1 : 0));
+        }
+    }
+
+    void categoryStateFollowsItsChildren_data() {
+        QTest::addColumn<int>("g1");
+        QTest::addColumn<int>("g2");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("1 and 1") << 1 << 1 << 2 << QColor(Qt::green);
+        QTest::newRow("1 and none") << 1 << -1 << 1 << QColor(192, 192, 192);
+        QTest::newRow("none") << -1 << -1 << 0 << QColor(255, 255, 255, 0);
+        QTest::newRow("group without node") << 7 << 7 << 2 << QColor(255, 255, 255, 0);
+    }
+    void categoryStateFollowsItsChildren() {
+        QFETCH(int, g1);
+        QFETCH(int, g2);
+        QFETCH(int, state);
+        QFETCH(QColor, color);
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        model.SetEmptyRowsHidden(false);
+        model.RecreateStructure(smallTree(g1, g2, g2), {});
+        // Assigning the second leaf its own group again recomputes the parents.
+        model.setData(model.index(1, 0, categoryIndex(model)), g2, BoardHitTreeModel::SelectionGroupRole);
+        QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::CheckedStateRole).toInt(), state);
+        QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::ColorRole).value<QColor>(), color);
+    }
+
+    void emptyRowsAndVisibility() {
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        model.RecreateStructure(smallTree(1, 0, 1), {});
+        model.renderingDone = 1.0;
+        // Leaf 2 has no hits of player 1 (player 2 has some): it does not count for the parent.
+        model.UpdateResults(resultFor({{1, 5.0}, {2, 0.0}, {4, 5.0}}));
+        model.SetEmptyRowsHidden(true);
+        QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::CheckedStateRole).toInt(), 2);
+        QCOMPARE(model.index(1, 0, categoryIndex(model)).data(BoardHitTreeModel::VisibleRole).toBool(), true);
+        model.SetEmptyRowsHidden(false);
+        QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::CheckedStateRole).toInt(), 1);
+        model.SetEmptyRowsHidden(true);
+        model.renderingDone = 1.0;
+        BoardHitTreeModel::Result none = resultFor({{1, 5.0}, {2, 0.0}});
+        none.evaluations[1].hitWeights[1] = 0.0;
+        model.UpdateResults(none);
+        QCOMPARE(model.index(1, 0, categoryIndex(model)).data(BoardHitTreeModel::VisibleRole).toBool(), false);
+    }
+
+    void groupSelectionAndDirectAssignment() {
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        auto tree = smallTree();
+        auto* nested = tree->GetChild(3)->Append(group("nested", Qt::blue));
+        (void)nested;
+        model.RecreateStructure(std::move(tree), {});
+        QVERIFY(model.setData(model.index(1, 0), 0, 271));
+        QCOMPARE(model.index(2, 0).data(271).toInt(), 1);
+        QVERIFY(model.setData(model.index(3, 0, categoryIndex(model)), 0, 271));  // not a root child
+        QCOMPARE(model.index(0, 0).data(271).toInt(), 1);
+        QVERIFY(model.setData(model.index(2, 0), 0, 271));  // the remainder clears
+        QCOMPARE(model.index(0, 0).data(271).toInt(), -1);
+        QVERIFY(!model.setData(categoryIndex(model), 0, 271));
+        const QModelIndex leafIndex = model.index(2, 0, categoryIndex(model));
+        QVERIFY(!model.setData(leafIndex, 2, BoardHitTreeModel::SelectionGroupRole));
+        QCOMPARE(model.GetRootNode()->GetChild(3)->GetChild(2)->GetSelectionGroup(), 2);
+        QVERIFY(!model.setData(model.index(0, 0), 1, BoardHitTreeModel::SelectionGroupRole));
+        QCOMPARE(model.GetRootNode()->GetChild(0)->GetSelectionGroup(), -1);
+        QVERIFY(model.setData(model.index(0, 0), QColor(Qt::yellow), BoardHitTreeModel::ColorRole));
+        QCOMPARE(model.index(0, 0).data(BoardHitTreeModel::ColorRole).value<QColor>(), QColor(Qt::yellow));
+        QVERIFY(model.setData(categoryIndex(model), "renamed", Qt::DisplayRole));
+        QCOMPARE(categoryIndex(model).data().toString(), QString("renamed"));
+        QVERIFY(!categoryIndex(model).sibling(3, 1).data().isValid());
+        QCOMPARE(model.rowCount(model.index(3, 3)), 0);
+        QCOMPARE(model.columnCount(categoryIndex(model)), 10);
+        QCOMPARE(model.getRoleIDForName("visible"), 270);
+        QCOMPARE(model.getRoleIDForName("player10_data"), 266);
+        QCOMPARE(model.getRoleIDForName("no such role"), 0);
+        QCOMPARE(model.index(2, 0).data(BoardHitTreeModel::IsRemainderRole).toBool(), true);
+        QCOMPARE(model.index(0, 0).data(BoardHitTreeModel::NodeTypeRole).value<BoardHitTreeNode::NodeType>(),
+                 BoardHitTreeNode::CustomSum);
+        QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::DepthRole).toInt(), 1);
+    }
+
+    void recreateRebuildsGroupDefinitions() {
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        auto tree = smallTree(0, 1, 0);
+        static_cast<BoardHitTreeHandStrengthCustomSumNode*>(tree->GetChild(1))
+            ->SetData(BoardHitCustomSum({HandStrengthKey(99, 0), HandStrengthKey(98, 0)}));
+        model.RecreateStructure(std::move(tree), {});
+        const auto groups = model.GetCurrentEvaluationGroups();
+        QCOMPARE(groups.size(), std::size_t{3});
+        QCOMPARE(groups[0].keys, (std::vector<HandStrengthKey>{HandStrengthKey(1, 0), HandStrengthKey(4, 0)}));
+        QCOMPARE(groups[1].keys, (std::vector<HandStrengthKey>{HandStrengthKey(2, 0)}));
+        QVERIFY(groups[2].keys.empty());
+        QCOMPARE(getCustomSumNodes(model).size(), std::size_t{3});
+        auto headerFirst = makeBoardHitTreeNode<BoardHitTreeRootNode>();
+        headerFirst->Append(makeBoardHitTreeNode<BoardHitTreeCategoryNode>("c"));
+        headerFirst->Append(group("late", Qt::red));
+        model.RecreateStructure(std::move(headerFirst), {});
+        QVERIFY(getCustomSumNodes(model).empty());
+        QCOMPARE(model.GetNumberOfCustomSumNodes(), 0);
+    }
+
+    // Results are announced once per rendered frame; one stored in between is announced later.
+    void resultsWaitForARenderedFrame() {
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.RecreateStructure(createStandardTree(false), {});
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.UpdateResults(resultFor({{0x8, 4.0}}));
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(model.HasPendingResults());
+        model.AnnouncePendingResults();
+        QVERIFY(changes.count() > 0);
+        QVERIFY(!model.HasPendingResults());
+        changes.clear();
+        model.AnnouncePendingResults();
+        QCOMPARE(changes.count(), 0);
+        model.renderingDone = 1.0;
+        model.UpdateResults(resultFor({{0x8, 5.0}}));
+        QVERIFY(changes.count() > 0);
+        QCOMPARE(model.renderingDone, 0.0);
+        // The flush node got the figures; its group's data follows the result's custom sums.
+        BoardHitTreeModel::Result withSums = resultFor({{0x8, 6.0}});
+        withSums.customSums.resize(2);
+        withSums.customSums[0].hitWeights[0] = 42.0;
+        model.renderingDone = 1.0;
+        model.UpdateResults(withSums);
+        QCOMPARE(model.GetWinSplitSampleCombinations(model.index(0, 0), 0).sample, 42.0);
+        QCOMPARE(model.GetWinSplitSampleCombinations(model.index(10, 0), 0).sample, 6.0);
+        QCOMPARE(model.GetWinSplitSampleCombinations(model.index(6, 0), 0).sample, 0.0);
+        // Groups change and a group goes while the tester watches.
+        model.setData(model.index(1, 0), 0, 271);
+        model.setData(model.index(10, 0), 0, BoardHitTreeModel::CheckedStateRole);
+        model.RemoveRow(model.index(0, 0));
+        QCOMPARE(model.GetNumberOfCustomSumNodes(), 5);
+        model.InsertNode(group("new", Qt::cyan), 4, {});
+        QCOMPARE(model.GetNumberOfCustomSumNodes(), 6);
+    }
+
+    void playerTitlesFollowNames() {
+        PlayerNameModel names;
+        BoardHitTreeModel model(kTwoPlayers, &names);
+        QCOMPARE(model.playerColumnTitles.size(), 10);
+        QSignalSpy titles(&model, &BoardHitTreeModel::playerColumnTitlesChanged);
+        names.SetPlayerName(3, "Zoe");
+        QCOMPARE(titles.count(), 1);
+        QCOMPARE(model.playerColumnTitles[3], QString("Zoe"));
+        QSignalSpy visibility(&model, &BoardHitTreeModel::playerColumnVisibilitiesChanged);
+        model.SetPlayerColumnVisibility(4, true);
+        model.SetPlayerColumnVisibility(4, true);
+        QCOMPARE(visibility.count(), 2);
+        QCOMPARE(model.GetNumberOfVisiblePlayerColumns(), 3);
+        QCOMPARE(model.property("numberOfVisiblePlayerColumns").toInt(), 3);
+        model.SetPlayerNameModel(nullptr);
+        names.SetPlayerName(3, "Ann");
+        QCOMPARE(titles.count(), 1);
+    }
+
+    // The tree goes back only into the schema row it was read from.
+    void treeIsWrittenOnlyIntoItsOwnRow() {
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas({{"a", "{}", false}, {"b", "{}", false}});
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        QVERIFY(!model.WriteTreeToSchema(schemas.index(0)));
+        model.RecreateStructure(smallTree(), schemas.index(1));
+        QVERIFY(!model.WriteTreeToSchema(schemas.index(0)));
+        QCOMPARE(schemas.index(0).data(257).toString(), QString("{}"));
+        QVERIFY(model.WriteTreeToSchema(schemas.index(1)));
+        QCOMPARE(text(schemas.index(1).data(257).toString()), exportToJSON(*model.GetRootNode()));
+        schemas.removeRows(0, 1);  // the row moves up with its tree
+        QVERIFY(model.WriteTreeToSchema(schemas.index(0)));
+        schemas.removeRows(0, 1);
+        QVERIFY(!model.GetSchemaIndex().isValid());
+    }
+
+    void schemaListJson_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("labels");  // empty with failure: the import throws
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("null") << QByteArray("null") << QStringList{} << false;
+        QTest::newRow("empty array") << QByteArray("[]") << QStringList{} << false;
+        QTest::newRow("extra member")
+            << QByteArray(R"x([{"label":"x","read_only":false,"schema":"{}","more":1}])x")
+            << QStringList{"x"} << false;
+        QTest::newRow("object in key order")
+            << QByteArray(R"x({"b":{"label":"B","read_only":false,"schema":""},"a":{"label":"A","read_only":true,"schema":""}})x")
+            << QStringList{"A", "B"} << false;
+        QTest::newRow("no read_only") << QByteArray(R"x([{"label":"x","schema":"{}"}])x") << QStringList{} << true;
+        QTest::newRow("read_only 1")
+            << QByteArray(R"x([{"label":"x","read_only":1,"schema":"{}"}])x") << QStringList{} << true;
+        QTest::newRow("null label")
+            << QByteArray(R"x([{"label":null,"read_only":true,"schema":"{}"}])x") << QStringList{} << true;
+        QTest::newRow("lone number") << QByteArray("5") << QStringList{} << true;
+        QTest::newRow("lone string") << QByteArray("\"x\"") << QStringList{} << true;
+        QTest::newRow("not JSON") << QByteArray("[{") << QStringList{} << true;
+        QTest::newRow("trailing text") << QByteArray("[] x") << QStringList{} << true;
+    }
+    void schemaListJson() {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, labels);
+        QFETCH(bool, fails);
+        std::vector<Schema> schemas;
+        try {
+            schemas = importGroupSchemasFromJson(text.toStdString());
+        } catch (const nlohmann::json::exception&) {
+            QVERIFY(fails);
+            return;
+        }
+        QVERIFY(!fails);
+        QStringList read;
+        for (const Schema& s : schemas) read << s.label;
+        QCOMPARE(read, labels);
+    }
+
+    void schemaListLibraryMessages_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong type") << QByteArray(R"x([{"label":"x","read_only":1,"schema":""}])x")
+                                    << "type must be boolean, but is number";
+        QTest::newRow("missing key") << QByteArray(R"x([{"label":"x","schema":""}])x")
+                                     << "key 'read_only' not found";
+        QTest::newRow("broken") << QByteArray("[{") << "syntax error while parsing object key";
+    }
+    void schemaListLibraryMessages() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        try {
+            importGroupSchemasFromJson(text.toStdString());
+            QFAIL("no exception");
+        } catch (const nlohmann::json::exception& error) {
+            QVERIFY2(QString(error.what()).contains(message), error.what());
+        }
+    }
+
+    void schemaListRoundTripAndRoles() {
+        QCOMPARE(exportGroupSchemasToJson({}), std::string("null"));
+        const std::vector<Schema> list{{QString::fromUtf8("Größe ♠"), "{\"a\":\"\\\"\"}", true},
+                                       {"Custom", "[]", false}};
+        const std::string written = exportGroupSchemasToJson(list);
+        QVERIFY(written.find("Größe ♠") != std::string::npos);
+        QVERIFY(written.rfind("[{\"label\":", 0) == 0);
+        QCOMPARE(importGroupSchemasFromJson(written), list);
+
+        BoardHitGroupSchemaModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.SetSchemas({standardGroupSchema()});
+        QCOMPARE(model.index(0).data(Qt::DisplayRole).toString(), QString("Default (read-only)"));
+        QCOMPARE(model.index(0).data(Qt::EditRole).toString(), QString("Default"));
+        QCOMPARE(model.index(0).data(256).toString(), QString("Default"));
+        QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsEditable));
+        QVERIFY(!model.setData(model.index(0), false, 258));
+        model.CopyAndAppend(model.index(0));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(1).data(Qt::DisplayRole).toString(), QString("Default copy"));
+        QVERIFY(model.flags(model.index(1)) & Qt::ItemIsEditable);
+        QCOMPARE(model.index(1).data(257), model.index(0).data(257));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model.setData(model.index(1), "{}", 257));
+        QCOMPARE(model.index(1).data(257).toString(), QString("{}"));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!model.index(5).data(257).isValid());
+        QVERIFY(!model.setData(model.index(5), "x", 256));
+        model.removeRows(0, 1);
+        QCOMPARE(model.GetSchemas().front().label, QString("Default copy"));
+    }
+
+    void storedSchemasAreRead_data() {
+        QTest::addColumn<QVariant>("stored");  // invalid: nothing stored
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<bool>("backedUp");
+        const std::string other = exportToJSON(*createStandardTreeWithoutGroups(false));
+        const Schema custom{"Mine", other, false};
+        QTest::newRow("absent") << QVariant() << QStringList{"Default", "Custom"} << false;
+        QTest::newRow("row 0 changed")
+            << QVariant(QString::fromStdString(exportGroupSchemasToJson({{"Old", other, true}, custom})))
+            << QStringList{"Default", "Mine"} << false;
+        QTest::newRow("empty list") << QVariant(QString("[]")) << QStringList{"Default"} << false;
+        QTest::newRow("garbage") << QVariant(QString("{{ not json")) << QStringList{"Default", "Custom"} << true;
+        QTest::newRow("mistyped") << QVariant(QString(R"x([{"label":3}])x")) << QStringList{"Default", "Custom"} << true;
+        QTest::newRow("editable first row")
+            << QVariant(QString::fromStdString(exportGroupSchemasToJson({custom})))
+            << QStringList{"Default", "Mine"} << false;
+    }
+    void storedSchemasAreRead() {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, labels);
+        QFETCH(bool, backedUp);
+        if (stored.isValid()) storeSchemasText(stored.toString());
+        const auto schemas = importGroupSchemasFromJson(text(settingsHelper::rememberBoardHitSchemas()));
+        QStringList read;
+        for (const Schema& s : schemas) read << s.label;
+        QCOMPARE(read, labels);
+        QCOMPARE(schemas.front(), standardGroupSchema());
+        for (std::size_t i = 1; i < schemas.size(); ++i) {
+            if (schemas[i].label == "Custom") {
+                QCOMPARE(schemas[i].schema, standardGroupSchema().schema);
+                QVERIFY(!schemas[i].readOnly);
+            }
+        }
+        const QString backup = settingsHelper::rememberBoardHitSchemasBackupPath();
+        QCOMPARE(!backup.isEmpty(), backedUp);
+        if (backedUp) {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(file.readAll()), stored.toString());
+        }
+    }
+
+    void selectedRowIsChecked_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("schemaCount");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("nothing stored") << QVariant() << 2 << 1;
+        QTest::newRow("stored 0") << QVariant(0) << 2 << 0;
+        QTest::newRow("beyond the list") << QVariant(7) << 3 << 1;
+        QTest::newRow("beyond a one-row list") << QVariant(7) << 1 << 0;
+        QTest::newRow("negative") << QVariant(-1) << 2 << 1;
+    }
+    void selectedRowIsChecked() {
+        QFETCH(QVariant, stored);
+        QFETCH(int, schemaCount);
+        QFETCH(int, selected);
+        if (stored.isValid()) settingsHelper::memorizeSelectedBoardHitSchema(stored.toInt());
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(std::vector<Schema>(static_cast<std::size_t>(schemaCount), Schema{"s", "{}", false}));
+        {
+            BoardHitSchemaDropdownModel dropdown(&schemas);
+            QCOMPARE(dropdown.GetSelectedIndex(), selected);
+            QSignalSpy user(&dropdown, &BoardHitSchemaDropdownModel::userChangedSelection);
+            QSignalSpy content(&dropdown, &BoardHitSchemaDropdownModel::contentChanged);
+            dropdown.SetSelectedIndex(0);
+            QCOMPARE(user.count(), 1);
+            QCOMPARE(user.at(0).at(1).value<QModelIndex>(), schemas.index(0));
+            dropdown.UpdateCurrentIndexAndAnnounceChangedContent(-1);
+            QCOMPARE(content.count(), 1);
+            QVERIFY(!content.at(0).at(0).value<QModelIndex>().isValid());
+            dropdown.SetSelectedIndex(schemaCount - 1);
+        }
+        QCOMPARE(settingsHelper::rememberSelectedBoardHitSchema(), schemaCount - 1);
+    }
+};
+
+CORVANE_QTEST_MAIN(BoardHitModelsTest)
+#include "boardHitModelsTest.moc"
