@@ -405,7 +405,7 @@ EvFeInternalTreeMemento mementoFromText(const std::string& text, RangeTreePointe
     checkNestingDepth(buffer.data(), buffer.size());
     buffer.push_back('\0');
     Document document;
-    document.parse<0>(buffer.data());
+    document.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
     const Element* root = document.first_node();
     if (root == nullptr) fail(kNotRootMessage);
     return EvFeInternalTreeMemento(*root, std::move(rangeTrees));

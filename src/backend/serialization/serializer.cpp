@@ -227,7 +227,7 @@ void readDocument(std::istream& stream, std::vector<char>& buffer, Document& doc
     checkNestingDepth(buffer.data(), buffer.size());
     buffer.push_back('\0');
     document.clear();
-    document.parse<0>(buffer.data());
+    document.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
     if (document.first_node() == nullptr) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
 }
 

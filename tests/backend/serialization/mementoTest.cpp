@@ -378,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMemento{"nestedTooDeeply.xml", Kind::Serialize, "document nested too deeply"},
         BrokenMemento{"playerIdNotANumber.xml", Kind::InvalidArgument, ""},
         BrokenMemento{"invalidCard.xml", Kind::Runtime, ""},
-        BrokenMemento{"truncated.xml", Kind::Parse, ""}),
+        BrokenMemento{"truncated.xml", Kind::Parse, ""},
+        BrokenMemento{"misnestedTags.xml", Kind::Parse, ""}),
     [](const testing::TestParamInfo<BrokenMemento>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));

@@ -348,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"weightNotANumber.cvt", Kind::LexicalCast, ""},
         BrokenFile{"stepsUpwardNotANumber.cvt", Kind::InvalidArgument, ""},
         BrokenFile{"stepsUpwardOverflow.cvt", Kind::OutOfRange, ""},
-        BrokenFile{"notXml.cvt", Kind::Parse, ""}, BrokenFile{"plainText.cvt", Kind::Parse, ""}),
+        BrokenFile{"notXml.cvt", Kind::Parse, ""}, BrokenFile{"plainText.cvt", Kind::Parse, ""},
+        BrokenFile{"misnestedTags.cvt", Kind::Parse, ""}),
     [](const testing::TestParamInfo<BrokenFile>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
