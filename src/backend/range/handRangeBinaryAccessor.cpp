@@ -102,9 +102,13 @@ unsigned long long exclusiveCardsMergedByBoardAndExclusiveRange(const std::strin
 }  // namespace handRangeElementConversion
 
 std::string HandRangeWeightedStringsAccessor::PickRandomHand() const {
-    namespace ic = backend::intensiveCalculations;
     std::random_device device("/dev/urandom");
     std::mt19937 generator(device());
+    return PickRandomHand(generator);
+}
+
+std::string HandRangeWeightedStringsAccessor::PickRandomHand(std::mt19937& generator) const {
+    namespace ic = backend::intensiveCalculations;
     std::vector<std::vector<ic::CardMask>> hands;
     std::vector<std::uint64_t> cumulative{0};
     for (const auto& record : GetWeighedHands()) {

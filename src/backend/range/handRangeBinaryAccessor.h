@@ -4,6 +4,7 @@
 // per-player input. All are built on the caller's stack around one call; the range must outlive
 // them.
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,10 @@ public:
     std::vector<backend::intensiveCalculations::WeightedHand<double>> GetWeighedHands() const;
 
     // The text of one hand (lower card first, as AdKs) drawn with probability proportional to its
-    // weight; the empty text when the range holds no hand of weight above 0.
+    // weight; the empty text when the range holds no hand of weight above 0. The first form
+    // seeds a new generator from the random device, the second draws from the caller's.
     std::string PickRandomHand() const;
+    std::string PickRandomHand(std::mt19937& generator) const;
 
 private:
     HandRangeStringAccessor accessor;

@@ -1,0 +1,74 @@
+#pragma once
+
+// The JSON form of the range trainer's training sets and sessions, as kept in the settings and in
+// the exported file of training sets.
+//
+// Keys come out in ascending byte order (the JSON library's objects are ordered), enumerations as
+// their names, empty lists as null, a range tree as its root's only child with "range" (the
+// weighted user range text) and "children". Text is produced with dumpTrainerJson: compact,
+// UTF-8 not escaped.
+//
+// Readers read a whole value or throw: JSONFileContainsInvalidValues for a value outside the
+// format ("invalid position value", "invalid action value", "invalid scenario hero position
+// value", "invalid scenario action value", "invalid dealt hand value", "range tree too deep",
+// "too many ANY seats", "missing key: <key>"); the JSON library's own exceptions (derived from
+// nlohmann::json::exception) for malformed text and wrong JSON types. Nothing is kept of a value
+// that fails.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "backend/range/tree/tree.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "backend/rangeTrainer/trainingScenario.h"
+#include "backend/serialization/jsonExceptions.h"
+
+namespace backend::serialization {
+
+using Json = nlohmann::json;
+
+// Deepest range node accepted by the reader (the node written for a tree is level 1).
+inline constexpr int kMaxTrainerRangeDepth = 16;
+
+// Compact text, UTF-8 not escaped.
+std::string dumpTrainerJson(const Json& value);
+// Parses text (no comments); the library's parse error for anything else.
+Json parseTrainerJson(const std::string& text);
+
+Json toJson(const backend::rangeTrainer::PlayerAction& action);
+backend::rangeTrainer::PlayerAction parsePlayerAction(const Json& value);
+
+// Throws JSONRangeTreeContainsInvalidNodesError for a node that is not a range node anywhere in
+// the subtree, and for a tree whose root has not exactly one child.
+Json onlyRangesToJson(const backend::range::TreeNode& node);
+Json onlyRangesToJson(const backend::range::Tree& tree);
+std::unique_ptr<backend::range::TreeRangeNode> parseRange(const Json& value);
+backend::range::Tree parseOnlyRangesTree(const Json& value);
+
+Json toJson(const backend::rangeTrainer::TrainingScenario& scenario);
+backend::rangeTrainer::TrainingScenario parseTrainingScenario(const Json& value);
+
+Json toJson(const backend::rangeTrainer::TrainingSet& set);
+backend::rangeTrainer::TrainingSet parseTrainingSet(const Json& value);
+Json toJson(const std::vector<backend::rangeTrainer::TrainingSet>& sets);
+Json toJson(const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>& sets);
+// Null gives no sets; a value that is neither an array nor null is a type error.
+std::vector<backend::rangeTrainer::TrainingSet> parseTrainingSets(const Json& value);
+
+Json toJson(const backend::rangeTrainer::TrainingItem& item);
+backend::rangeTrainer::TrainingItem parseTrainingItem(const Json& value);
+
+Json toJson(const backend::rangeTrainer::TrainingSession& session);
+// A session keeps its set identifier and items whatever sets are loaded (a set removed or
+// replaced since must not cost the user the session's record); the loaded sets are not consulted.
+backend::rangeTrainer::TrainingSession parseTrainingSession(
+    const Json& value,
+    const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>& loadedSets);
+Json toJson(const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSession>>& sessions);
+std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSession>> parseTrainingSessions(
+    const Json& value,
+    const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>& loadedSets);
+
+}  // namespace backend::serialization

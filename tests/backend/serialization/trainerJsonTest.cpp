@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/tree/treeFolderNode.h"
+#include "backend/rangeTrainer/trainerTestSupport.h"
+#include "backend/serialization/trainerJson.h"
+
+namespace {
+
+using namespace trainerTest;
+using namespace backend::serialization;
+using backend::range::HandRangeStringAccessor;
+using backend::range::Tree;
+using backend::range::TreeRangeNode;
+using Sets = std::vector<std::unique_ptr<TrainingSet>>;
+using Sessions = std::vector<std::unique_ptr<TrainingSession>>;
+
+std::string builtInSetsText() {
+    std::ifstream file(CORVANE_TRAINING_SETS_FILE, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string userText(const backend::range::HandRange& range) {
+    return HandRangeStringAccessor(range).GetUserString();
+}
+
+std::string writeSets(const std::vector<TrainingSet>& sets) {
+    return dumpTrainerJson(toJson(sets));
+}
+std::vector<TrainingSet> readSets(const std::string& text) {
+    return parseTrainingSets(parseTrainerJson(text));
+}
+std::string writeSessions(const Sessions& sessions) {
+    return dumpTrainerJson(toJson(sessions));
+}
+Sessions readSessions(const std::string& text) {
+    return parseTrainingSessions(parseTrainerJson(text), Sets{});
+}
+
+// ----- Random content -----
+
+const char* const kRangeTexts[] = {"",    "AA",          "22+",          "AKs,AQs,KQo",
+                                   "T9s", "22+,A2s+",    "random",       "QQ+,AKs",
+                                   "K2o+", "54s,65s,76s", "A2s-A5s,KTo+", "JJ-99"};
+const char* const kWeights[] = {"100.0", "75.0", "50.0", "33.3", "12.5"};
+
+std::string randomRangeText(std::mt19937& random) {
+    std::uniform_int_distribution<int> text(0, std::size(kRangeTexts) - 1);
+    std::uniform_int_distribution<int> groups(0, 2);
+    const int n = groups(random);
+    if (n == 0) return kRangeTexts[text(random)];
+    std::string weighted;
+    for (int g = 0; g < n; ++g) {
+        const std::string w = kWeights[std::uniform_int_distribution<int>(0, 4)(random)];
+        weighted += "[" + w + "]" + kRangeTexts[text(random)] + "[/" + w + "]";
+    }
+    return weighted;
+}
+
+Position randomSeat(std::mt19937& random, bool any) {
+    return static_cast<Position>(std::uniform_int_distribution<int>(0, any ? 6 : 5)(random));
+}
+
+std::vector<PlayerAction> randomActions(std::mt19937& random, bool any) {
+    std::vector<PlayerAction> actions(std::uniform_int_distribution<int>(0, 3)(random));
+    for (PlayerAction& action : actions) {
+        action.position = randomSeat(random, any);
+        action.action = static_cast<Action>(std::uniform_int_distribution<int>(0, 4)(random));
+        action.size = std::uniform_int_distribution<int>(0, 400)(random) / 8.0 + 1.0 / 3.0;
+    }
+    return actions;
+}
+
+TrainingScenario randomScenario(std::mt19937& random) {
+    TrainingScenario scenario(randomActions(random, true));
+    scenario.identifier = "{scenario-" + std::to_string(random() % 1000) + "}";
+    scenario.position = randomSeat(random, scenario.AnySeatCount() < kMaxAnySeats);
+    TreeRangeNode* parent = backend::range::getRootsFirstChildAsRangeNode(scenario.reactionRangeTree);
+    setRange(parent->GetRange(), randomRangeText(random));
+    // Built through the tree, so the ranges keep its rules.
+    const int reactions = std::uniform_int_distribution<int>(0, 4)(random);
+    while (static_cast<int>(parent->GetChildren().size()) < reactions) {
+        parent->AddChild<TreeRangeNode>("", true, TreeRangeNode::StandardColor);
+    }
+    for (const auto& child : parent->GetChildren()) {
+        setRange(static_cast<TreeRangeNode&>(*child).GetRange(), randomRangeText(random));
+    }
+    scenario.actionForReactionRangeIndex.clear();
+    for (int i = std::uniform_int_distribution<int>(0, 5)(random); i > 0; --i) {
+        scenario.actionForReactionRangeIndex.push_back(
+            static_cast<Action>(std::uniform_int_distribution<int>(0, 4)(random)));
+    }
+    setRange(scenario.GetRangeNodeToTrain()->GetRange(), randomRangeText(random));
+    return scenario;
+}
+
+const char* const kLabels[] = {"", "Opening", "Ränge für Späße", "日本語のセット", "\"quoted\" \\ ♠♥",
+                               "tab\tand\nnewline"};
+
+TrainingSet randomSet(std::mt19937& random) {
+    TrainingSet set;
+    set.identifier = "{set-" + std::to_string(random() % 100) + "}";
+    set.label = kLabels[random() % std::size(kLabels)];
+    for (int i = std::uniform_int_distribution<int>(0, 3)(random); i > 0; --i) {
+        set.trainingScenarios.push_back(randomScenario(random));
+    }
+    return set;
+}
+
+std::string randomHand(std::mt19937& random) {
+    static const std::string ranks = "23456789TJQKA";
+    static const std::string suits = "dhsc";
+    const int first = static_cast<int>(random() % 52);
+    int second = static_cast<int>(random() % 51);
+    if (second >= first) ++second;
+    return std::string{ranks[first % 13], suits[first / 13], ranks[second % 13],
+                       suits[second / 13]};
+}
+
+std::unique_ptr<TrainingSession> randomSession(std::mt19937& random) {
+    auto session = std::make_unique<TrainingSession>();
+    session->dateTime = "Sun Dec 13 10:" + std::to_string(random() % 60) + ":00 2026";
+    session->trainingSet = random() % 3 == 0 ? "" : "{set-" + std::to_string(random() % 9) + "}";
+    for (int i = std::uniform_int_distribution<int>(0, 4)(random); i > 0; --i) {
+        TrainingItem item;
+        item.dealtHand = randomHand(random);
+        item.trainingScenario = random() % 4 == 0 ? "" : "{s" + std::to_string(random() % 9) + "}";
+        item.position = randomSeat(random, false);
+        item.previousActions = randomActions(random, false);
+        item.successful = random() % 2 == 0;
+        session->trainingItems.push_back(item);
+    }
+    return session;
+}
+
+// ----- Round trips -----
+
+TEST(TrainerJson, RandomSetsAndSessionsWriteReadWriteToTheSameText) {
+    std::mt19937 random(2024);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<TrainingSet> sets;
+        for (int i = std::uniform_int_distribution<int>(0, 3)(random); i > 0; --i) {
+            sets.push_back(randomSet(random));
+        }
+        const std::string text = writeSets(sets);
+        const std::vector<TrainingSet> read = readSets(text);
+        ASSERT_EQ(writeSets(read), text) << "round " << round;
+        ASSERT_EQ(read.size(), sets.size());
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            EXPECT_EQ(read[i].label, sets[i].label);
+            auto original = sets[i].trainingScenarios.begin();
+            for (const TrainingScenario& scenario : read[i].trainingScenarios) {
+                EXPECT_EQ(scenario.position, original->position);
+                EXPECT_EQ(scenario.previousActions.size(), original->previousActions.size());
+                EXPECT_EQ(userText(scenario.GetRangeNodeToTrain()->GetRange()),
+                          userText(original->GetRangeNodeToTrain()->GetRange()));
+                EXPECT_DOUBLE_EQ(scenario.GetRangeNodeToTrain()->GetRange().GetCombinations(),
+                                 original->GetRangeNodeToTrain()->GetRange().GetCombinations());
+                ++original;
+            }
+        }
+
+        Sessions sessions;
+        for (int i = std::uniform_int_distribution<int>(0, 3)(random); i > 0; --i) {
+            sessions.push_back(randomSession(random));
+        }
+        const std::string sessionText = writeSessions(sessions);
+        const Sessions readBack = readSessions(sessionText);
+        ASSERT_EQ(writeSessions(readBack), sessionText) << "round " << round;
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
+            EXPECT_EQ(readBack[i]->trainingSet, sessions[i]->trainingSet);
+            EXPECT_EQ(readBack[i]->trainingItems.size(), sessions[i]->trainingItems.size());
+        }
+    }
+}
+
+TEST(TrainerJson, BuiltInSetReadsAsFivePossibleScenariosAndWritesBackByteForByte) {
+    const std::string text = builtInSetsText();
+    const std::vector<TrainingSet> sets = readSets(text);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].label, "Six-Max Opening Ranges");
+    ASSERT_EQ(sets[0].trainingScenarios.size(), 5u);
+    std::vector<Position> heroes;
+    for (const TrainingScenario& scenario : sets[0].trainingScenarios) {
+        EXPECT_TRUE(scenario.IsPossible());
+        EXPECT_TRUE(scenario.previousActions.empty());
+        EXPECT_EQ(scenario.actionForReactionRangeIndex, (std::vector<Action>{RAISE, CALL, FOLD}));
+        EXPECT_TRUE(scenario.GetReactionRangeNode(1)->GetRange().IsEmpty());
+        EXPECT_DOUBLE_EQ(scenario.GetRangeNodeToTrain()->GetRange().GetCombinations(), 1326.0);
+        heroes.push_back(scenario.position);
+    }
+    EXPECT_EQ(heroes, (std::vector<Position>{UTG, MP, CO, BTN, SB}));
+    EXPECT_EQ(writeSets(sets), text);
+}
+
+TEST(TrainerJson, FormCases) {
+    EXPECT_EQ(writeSets({}), "null");
+    EXPECT_TRUE(readSets("null").empty());
+    EXPECT_EQ(writeSessions({}), "null");
+    EXPECT_TRUE(readSessions("null").empty());
+    EXPECT_TRUE(readSets("[]").empty());
+
+    TrainingSet empty;
+    empty.identifier = "{x}";
+    EXPECT_EQ(dumpTrainerJson(toJson(empty)),
+              R"({"identifier":"{x}","label":"","trainingScenarios":null})");
+
+    // A fresh scenario: no previous actions, empty reaction ranges, no names written.
+    TrainingScenario scenario;
+    setRange(scenario.GetReactionRangeNode(0)->GetRange(), "[100.0]AA[/100.0][50.0]KK[/50.0]");
+    const std::string written = dumpTrainerJson(toJson(scenario));
+    const std::string all = userText(backend::range::HandRange::CreateRandomRange());
+    EXPECT_EQ(written,
+              R"({"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"",)"
+              R"("position":"SB","previousActions":null,"rangeToTrain":{"children":null,)"
+              R"("range":")" + all + R"("},"reactionRangeTree":{"children":[{"children":null,)"
+              R"("range":"[100.0]AA[/100.0][50.0]KK[/50.0]"},{"children":null,"range":""},)"
+              R"({"children":null,"range":""}],"range":")" + all + R"("}})");
+    const TrainingScenario read = parseTrainingScenario(parseTrainerJson(written));
+    EXPECT_EQ(read.GetReactionRangeNode(0)->GetName(), "");
+    EXPECT_EQ(userText(read.GetReactionRangeNode(0)->GetRange()),
+              "[100.0]AA[/100.0][50.0]KK[/50.0]");
+    EXPECT_EQ(dumpTrainerJson(toJson(read)), written);
+
+    // Without "rangeToTrain" the range to train is all hands.
+    Json withoutRange = parseTrainerJson(written);
+    withoutRange["rangeToTrain"]["range"] = "AA";
+    EXPECT_DOUBLE_EQ(parseTrainingScenario(withoutRange).GetRangeNodeToTrain()->GetRange()
+                         .GetCombinations(), 6.0);
+    withoutRange.erase("rangeToTrain");
+    EXPECT_DOUBLE_EQ(parseTrainingScenario(withoutRange).GetRangeNodeToTrain()->GetRange()
+                         .GetCombinations(), 1326.0);
+
+    // ANY is a seat for the hero and a previous action.
+    Json anySeats = parseTrainerJson(written);
+    anySeats["position"] = "ANY";
+    anySeats["previousActions"] = Json::parse(R"([{"action":"RAISE","position":"ANY","size":2.5}])");
+    const TrainingScenario wildcard = parseTrainingScenario(anySeats);
+    EXPECT_EQ(wildcard.position, ANY);
+    EXPECT_EQ(wildcard.previousActions[0].position, ANY);
+    EXPECT_EQ(wildcard.GetVariationCount(), 36);
+
+    // More reactions than reaction ranges are kept.
+    Json moreActions = parseTrainerJson(written);
+    moreActions["actionForReactionRangeIndex"].push_back("CHECK");
+    EXPECT_EQ(parseTrainingScenario(moreActions).actionForReactionRangeIndex.size(), 4u);
+
+    // An item: the empty scenario identifier is left out and read back as empty.
+    TrainingItem item;
+    item.dealtHand = "AdKs";
+    item.position = BB;
+    EXPECT_EQ(dumpTrainerJson(toJson(item)),
+              R"({"dealtHand":"AdKs","position":"BB","previousActions":null,"successful":false})");
+    EXPECT_EQ(parseTrainingItem(toJson(item)).trainingScenario, "");
+
+    // A session keeps its set and items whether or not that set is loaded.
+    const std::string session =
+        R"([{"dateTime":"Sun Dec 13 10:00:00 2026","trainingItems":[{"dealtHand":"AdKs",)"
+        R"("position":"BB","previousActions":null,"successful":true,"trainingScenario":"{s}"}],)"
+        R"("trainingSet":"{gone}"}])";
+    const Sessions sessions = readSessions(session);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0]->trainingSet, "{gone}");
+    ASSERT_EQ(sessions[0]->trainingItems.size(), 1u);
+    EXPECT_TRUE(sessions[0]->trainingItems[0].successful);
+    EXPECT_EQ(writeSessions(sessions), session);
+    const Sessions noSet = readSessions(R"([{"dateTime":"d","trainingItems":null}])");
+    EXPECT_EQ(noSet[0]->trainingSet, "");
+}
+
+TEST(TrainerJson, WritingATreeOutsideTheRangeNodeFormThrows) {
+    Tree twoRoots;
+    twoRoots.GetRoot().AddChild<TreeRangeNode>("a", true, TreeRangeNode::StandardColor);
+    twoRoots.GetRoot().AddChild<TreeRangeNode>("b", true, TreeRangeNode::StandardColor);
+    try {
+        onlyRangesToJson(twoRoots);
+        FAIL();
+    } catch (const JSONRangeTreeContainsInvalidNodesError& e) {
+        EXPECT_STREQ(e.what(), "range tree rootnode has not exactly one child");
+    }
+    Tree withFolder;
+    withFolder.GetRoot()
+        .AddChild<TreeRangeNode>("a", true, TreeRangeNode::StandardColor)
+        ->AddChild<backend::range::TreeFolderNode>("folder");
+    try {
+        onlyRangesToJson(withFolder);
+        FAIL();
+    } catch (const JSONRangeTreeContainsInvalidNodesError& e) {
+        EXPECT_STREQ(e.what(), "range tree contains non-tree-range-node");
+    }
+    EXPECT_THROW(onlyRangesToJson(Tree()), JSONRangeTreeContainsInvalidNodesError);
+}
+
+// ----- Bad input -----
+
+enum class Kind { Values, Library };
+
+struct BadCase {
+    const char* name;
+    bool sessions;
+    std::string text;
+    Kind kind;
+    std::string message;
+};
+
+std::string scenarioText(const std::string& member, const std::string& value) {
+    Json scenario = toJson(TrainingScenario());
+    scenario[member] = Json::parse(value);
+    return R"([{"identifier":"i","label":"l","trainingScenarios":[)" + scenario.dump() + "]}]";
+}
+
+std::string nested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"range":"","children":[)";
+    text += R"({"range":"","children":null})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+std::string itemText(const std::string& hand) {
+    return R"([{"dateTime":"d","trainingItems":[{"dealtHand":)" + hand +
+           R"(,"position":"BB","previousActions":null,"successful":true}]}])";
+}
+
+TEST(TrainerJson, BadInputThrowsOneClearError) {
+    const std::string anyAction = R"({"action":"CALL","position":"ANY","size":1})";
+    const std::vector<BadCase> cases{
+        {"seat of an action", false,
+         scenarioText("previousActions", R"([{"action":"RAISE","position":"XX","size":1}])"),
+         Kind::Values, "invalid position value"},
+        {"action", false,
+         scenarioText("previousActions", R"([{"action":"raise","position":"CO","size":1}])"),
+         Kind::Values, "invalid action value"},
+        {"hero seat any", false, scenarioText("position", R"("any")"), Kind::Values,
+         "invalid scenario hero position value"},
+        {"reaction action", false, scenarioText("actionForReactionRangeIndex", R"(["RAISE","BET"])"),
+         Kind::Values, "invalid scenario action value"},
+        {"item seat", true,
+         R"([{"dateTime":"d","trainingItems":[{"dealtHand":"AdKs","position":"HJ",)"
+         R"("previousActions":null,"successful":true}]}])",
+         Kind::Values, "invalid position value"},
+        {"size as text", false,
+         scenarioText("previousActions", R"([{"action":"RAISE","position":"CO","size":"2.5"}])"),
+         Kind::Library, "[json.exception.type_error.302] type must be number, but is string"},
+        {"size as boolean", false,
+         scenarioText("previousActions", R"([{"action":"RAISE","position":"CO","size":true}])"),
+         Kind::Library, "[json.exception.type_error.302] type must be number, but is boolean"},
+        {"label as number", false, R"([{"identifier":"i","label":5,"trainingScenarios":null}])",
+         Kind::Library, "[json.exception.type_error.302] type must be string, but is number"},
+        {"malformed", false, "[{", Kind::Library,
+         "[json.exception.parse_error.101] parse error at line 1, column 3: syntax error while "
+         "parsing object key - unexpected end of input; expected string literal"},
+        {"comment", false, "/* sets */ null", Kind::Library,
+         "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while "
+         "parsing value - invalid literal; last read: '/'"},
+        {"object at top level", false, R"({"identifier":"i"})", Kind::Library,
+         "[json.exception.type_error.302] type must be array, but is object"},
+        {"list as object", false, R"([{"identifier":"i","label":"l","trainingScenarios":{}}])",
+         Kind::Library, "[json.exception.type_error.302] type must be array, but is object"},
+        {"set as number", false, "[5]", Kind::Library,
+         "[json.exception.type_error.304] cannot use at() with number"},
+        {"missing label", false, R"([{"identifier":"i","trainingScenarios":null}])", Kind::Values,
+         "missing key: label"},
+        {"missing range", false, scenarioText("reactionRangeTree", R"({"children":null})"),
+         Kind::Values, "missing key: range"},
+        {"missing items", true, R"([{"dateTime":"d","trainingSet":"s"}])", Kind::Values,
+         "missing key: trainingItems"},
+        {"missing successful", true,
+         R"([{"dateTime":"d","trainingItems":[{"dealtHand":"AdKs","position":"BB",)"
+         R"("previousActions":null}]}])",
+         Kind::Values, "missing key: successful"},
+        {"dealt hand one card twice", true, itemText(R"("AdAd")"), Kind::Values,
+         "invalid dealt hand value"},
+        {"dealt hand empty", true, itemText(R"("")"), Kind::Values, "invalid dealt hand value"},
+        {"dealt hand bad suit", true, itemText(R"("AxKs")"), Kind::Values,
+         "invalid dealt hand value"},
+        {"dealt hand lower-case rank", true, itemText(R"("adks")"), Kind::Values,
+         "invalid dealt hand value"},
+        {"dealt hand long", true, itemText(R"("AdKsQh")"), Kind::Values,
+         "invalid dealt hand value"},
+        {"range 17 levels", false, scenarioText("reactionRangeTree", nested(16)), Kind::Values,
+         "range tree too deep"},
+        {"five ANY seats", false,
+         scenarioText("previousActions",
+                      "[" + anyAction + "," + anyAction + "," + anyAction + "," + anyAction + "," +
+                          anyAction + "]"),
+         Kind::Values, "too many ANY seats"},
+    };
+    for (const BadCase& c : cases) {
+        try {
+            if (c.sessions) {
+                readSessions(c.text);
+            } else {
+                readSets(c.text);
+            }
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const JSONFileContainsInvalidValues& e) {
+            EXPECT_EQ(c.kind, Kind::Values) << c.name;
+            EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+        } catch (const nlohmann::json::exception& e) {
+            EXPECT_EQ(c.kind, Kind::Library) << c.name;
+            EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+        }
+    }
+    // The limits themselves are accepted: 16 levels, four ANY seats.
+    EXPECT_EQ(readSets(scenarioText("reactionRangeTree", nested(15))).size(), 1u);
+    EXPECT_EQ(readSets(scenarioText("previousActions", "[" + anyAction + "," + anyAction + "," +
+                                                           anyAction + "," + anyAction + "]"))
+                  .size(),
+              1u);
+}
+
+// Seeded mutations of valid texts: each reads, or throws one of the reader's error types.
+TEST(TrainerJson, MutatedTextsReadOrThrowTheReadersErrors) {
+    const std::string sets = builtInSetsText();
+    std::mt19937 random(99);
+    Sessions sessions;
+    for (int i = 0; i < 6; ++i) sessions.push_back(randomSession(random));
+    const std::string sessionText = writeSessions(sessions);
+    const std::string alphabet = "{}[]\",:0123456789.-+eE nulltruefalseANYRAISEUTGdhsc\\/\xc3\xa4";
+    int read = 0;
+    int thrown = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const bool isSessions = round % 2 == 1;
+        std::string text = isSessions ? sessionText : sets;
+        for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 4) {
+            case 0: text[at] = alphabet[random() % alphabet.size()]; break;
+            case 1: text.erase(at, 1 + random() % 8); break;
+            case 2: text.insert(at, 1, alphabet[random() % alphabet.size()]); break;
+            default: {
+                const std::size_t from = random() % text.size();
+                text.insert(at, text.substr(from, 1 + random() % 40));
+            }
+            }
+            if (text.empty()) text = "[";
+        }
+        try {
+            if (isSessions) {
+                readSessions(text);
+            } else {
+                readSets(text);
+            }
+            ++read;
+        } catch (const JSONFileContainsInvalidValues&) {
+            ++thrown;
+        } catch (const nlohmann::json::exception&) {
+            ++thrown;
+        }
+    }
+    EXPECT_GT(thrown, 0);
+    EXPECT_EQ(read + thrown, 3000);
+}
+
+}  // namespace
