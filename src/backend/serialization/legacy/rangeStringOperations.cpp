@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "backend/algorithms/textPieces.h"
 #include "backend/range/rangeStringOperations.h"
@@ -111,18 +112,33 @@ void expandPlus(const std::string& token, std::vector<std::string>& out) {
 
 std::string RangeStringOperations::getTechnicalStringFromUserString(const std::string& userText) {
     if (userText.empty()) return "";
+    // Every token once, at its first place: a text that repeats a wildcard or a chain gives the
+    // 1,326 combinations or 169 classes at most, whatever its length.
     std::vector<std::string> kept;
     std::vector<std::string> expansions;
+    std::unordered_set<std::string> seenKept;
+    std::unordered_set<std::string> seenExpansions;
+    std::unordered_set<std::string> expandedTokens;
+    std::vector<std::string> expanded;
     for (const std::string& token : splitCompressed(userText, ',')) {
-        if (token.find_first_of("xX") != std::string::npos) {
-            if (token.size() == 4) expandWildcards(token, expansions);
-        } else if (token.find('-') != std::string::npos) {
-            expandRange(token, expansions);
-        } else if (token.find('+') != std::string::npos) {
-            expandPlus(token, expansions);
-        } else {
-            kept.push_back(token);
+        const bool wildcard = token.find_first_of("xX") != std::string::npos;
+        if (!wildcard && token.find('-') == std::string::npos &&
+            token.find('+') == std::string::npos) {
+            if (seenKept.insert(token).second) kept.push_back(token);
+            continue;
         }
+        // A token expands to the same hands each time.
+        if (!expandedTokens.insert(token).second) continue;
+        expanded.clear();
+        if (wildcard) {
+            if (token.size() == 4) expandWildcards(token, expanded);
+        } else if (token.find('-') != std::string::npos) {
+            expandRange(token, expanded);
+        } else {
+            expandPlus(token, expanded);
+        }
+        for (std::string& hand : expanded)
+            if (seenExpansions.insert(hand).second) expansions.push_back(std::move(hand));
     }
     kept.insert(kept.end(), expansions.begin(), expansions.end());
     return join(kept);
@@ -464,8 +480,10 @@ void RangeStringOperations::validateText(std::string& text) {
     std::vector<std::string> tokens = splitCompressed(text, ',');
     std::vector<std::string> extra;
     bool changed = false;
-    std::size_t position = 0;
-    while (position < tokens.size()) {
+    // The accepted tokens are moved to the front in one pass (dropping each one in place would
+    // move all that follow it).
+    std::size_t kept = 0;
+    for (std::size_t position = 0; position < tokens.size(); ++position) {
         // Each correction brings the token closer to its canonical form; a handful suffice.
         Verdict verdict = Verdict::correct;
         for (int step = 0; step < 16 && verdict == Verdict::correct; ++step) {
@@ -473,12 +491,13 @@ void RangeStringOperations::validateText(std::string& text) {
             if (verdict == Verdict::correct) changed = true;
         }
         if (verdict == Verdict::accept) {
-            ++position;
+            if (kept != position) tokens[kept] = std::move(tokens[position]);
+            ++kept;
         } else {
-            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(position));
             changed = true;
         }
     }
+    tokens.resize(kept);
     if (!changed) return;
     tokens.insert(tokens.end(), extra.begin(), extra.end());
     sortHands(tokens);

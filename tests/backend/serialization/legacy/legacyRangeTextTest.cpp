@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <sstream>
@@ -323,4 +324,49 @@ TEST(LegacyRangeTextValidation, HelpersAndOrders) {
     std::vector<std::string> suits = {"AKo", "AQs", "AKs", "AQo", "AdKh", "KK", "AK"};
     Ops::sortHandsBySuitsFirst(suits);
     EXPECT_EQ(suits, (std::vector<std::string>{"KK", "AK", "AKs", "AQs", "AKo", "AQo", "AdKh"}));
+}
+
+namespace {
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+}  // namespace
+
+// Texts read from outside files may repeat a token many times: the result is the one of the text
+// written once, and the technical text names every hand once.
+TEST(LegacyRangeText, RepeatedTokensReadAsOnce) {
+    const std::vector<std::string> pieces = {"XxXx", "AhXx", "QQ+",  "22-44", "K8s-KTs",
+                                             "ATs+", "AKo",  "AhKd", "random", "Zz"};
+    for (const std::string& piece : pieces) {
+        SCOPED_TRACE(piece);
+        const std::string many = repeated(piece + ",", 400) + piece;
+        EXPECT_EQ(Ops::getTechnicalStringFromUserString(many),
+                  Ops::getTechnicalStringFromUserString(piece));
+        std::string validatedOnce = piece;
+        Ops::validateText(validatedOnce);
+        std::string validatedMany = many;
+        Ops::validateText(validatedMany);
+        HandRange once;
+        legacy::HandRangeStringManipulator(once).SetRangeByUserString(piece);
+        HandRange fromMany;
+        legacy::HandRangeStringManipulator(fromMany).SetRangeByUserString(many);
+        EXPECT_EQ(fromMany.CreateInternalMemento().GetHandInformation(),
+                  once.CreateInternalMemento().GetHandInformation());
+        EXPECT_EQ(Ops::getTechnicalStringFromUserString(validatedMany),
+                  Ops::getTechnicalStringFromUserString(validatedOnce));
+    }
+    // Every hand once for any number of "XxXx": the 1,326 combinations and the 52 doubled cards
+    // the wildcard also names (which the reader drops).
+    const std::string all = Ops::getTechnicalStringFromUserString(repeated("XxXx,", 1999) + "XxXx");
+    EXPECT_EQ(all, Ops::getTechnicalStringFromUserString("XxXx"));
+    EXPECT_LE(std::count(all.begin(), all.end(), ',') + 1, 1326 + 52 + 1);
+    // Dropped tokens among kept ones keep the kept ones in order.
+    std::string mixed = repeated("random,", 1000) + "AA," + repeated("junk,", 1000) + "KK";
+    Ops::validateText(mixed);
+    EXPECT_EQ(mixed, "AA,KK");
 }
