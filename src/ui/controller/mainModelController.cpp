@@ -1,10 +1,12 @@
 #include "ui/controller/mainModelController.h"
 
 #include <algorithm>
+#include <array>
 
 #include "backend/range/tree/rangeColorFunctions.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelControllerPrivate.h"
+#include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/handRange/discountingCardsHelper.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -27,6 +29,7 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     equityCalculationModel = std::make_unique<EquityCalculationModel>();
     threadPool = std::make_unique<backend::threading::ThreadPool>(kPoolThreads);
     applying = false;
+    buildBoardHitSchemaModels();
     // The calculation models that take the pool at construction, in the order of the members.
     equityTableCalculationModel =
         std::make_unique<EquityTableCalculationModel>(cardsModel.get(), threadPool.get());
@@ -52,6 +55,23 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     equityCalculationModel->AbortCalculation();
     equityTableCalculationModel->AbortCalculation();
     equityEvolutionCalculationModel->StopCalculation();
+}
+
+void MainModelControllerPrivate::buildBoardHitSchemaModels() {
+    boardHitGroupSchemaModel = std::make_unique<BoardHitGroupSchemaModel>();
+    // The checked read gives a list that parses (the built-in schemas when the stored one did not).
+    boardHitGroupSchemaModel->SetSchemas(
+        importGroupSchemasFromJson(settingsHelper::rememberBoardHitSchemas().toStdString()));
+    boardHitSchemaDropdownModel =
+        std::make_unique<BoardHitSchemaDropdownModel>(boardHitGroupSchemaModel.get());
+    std::array<bool, BoardHitTreeModel::NUMBER_OF_PLAYERS> visible{};
+    visible[0] = visible[1] = true;
+    boardHitTreeModel = std::make_unique<BoardHitTreeModel>(visible, playerNames.get(), this);
+    const QModelIndex selected =
+        boardHitGroupSchemaModel->index(boardHitSchemaDropdownModel->GetSelectedIndex(), 0);
+    if (auto tree = boardHitTreeModelHelperFunctions::getTreeCopyFromSchemaIdx(selected)) {
+        boardHitTreeModel->RecreateStructure(std::move(tree), selected);
+    }
 }
 
 void MainModelControllerPrivate::buildPlayers() {
@@ -290,6 +310,15 @@ EquityCalculationModel* MainModelController::GetEquityCalculationModel() {
 }
 EquityEvolutionCalculationModel* MainModelController::GetEquityEvolutionCalculationModel() {
     return d->equityEvolutionCalculationModel.get();
+}
+BoardHitTreeModel* MainModelController::GetBoardHitTreeModel() {
+    return d->boardHitTreeModel.get();
+}
+BoardHitGroupSchemaModel* MainModelController::GetBoardHitGroupSchemaModel() {
+    return d->boardHitGroupSchemaModel.get();
+}
+BoardHitSchemaDropdownModel* MainModelController::GetBoardHitSchemaDropdownModel() {
+    return d->boardHitSchemaDropdownModel.get();
 }
 UpdateModel* MainModelController::GetUpdateModel() {
     return d->updateModel.get();

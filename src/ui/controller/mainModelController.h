@@ -26,6 +26,9 @@ struct MainHistorySnapshot;
 
 namespace ui {
 
+class BoardHitGroupSchemaModel;
+class BoardHitSchemaDropdownModel;
+class BoardHitTreeModel;
 class CardSelectionTableModel;
 class CustomRangeTreeModelController;
 class EquityCalculationModel;
@@ -67,6 +70,11 @@ public:
     EquityCalculationModel* GetEquityCalculationModel();
     EquityTableCalculationModel* GetEquityTableCalculationModel();
     EquityEvolutionCalculationModel* GetEquityEvolutionCalculationModel();
+    // The board-hit category tree shown by the board-hit and equity graph views, the group schema
+    // list and the selected schema.
+    BoardHitTreeModel* GetBoardHitTreeModel();
+    BoardHitGroupSchemaModel* GetBoardHitGroupSchemaModel();
+    BoardHitSchemaDropdownModel* GetBoardHitSchemaDropdownModel();
     // Checks for a newer version from construction on (started at once).
     UpdateModel* GetUpdateModel();
 

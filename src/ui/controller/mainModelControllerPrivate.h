@@ -10,6 +10,9 @@
 #include "backend/threading/threadPool.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
@@ -57,6 +60,7 @@ private:
     void buildPlayers();
     void refreshRangeMaps();
     void pointPlayerAtOpeningRange(int player);
+    void buildBoardHitSchemaModels();
 
 public:
     MainModelController* q;
@@ -66,6 +70,10 @@ public:
     std::unique_ptr<CustomRangeTreeModelController> customRangeTreeModelController;
     std::unique_ptr<CardSelectionTableModel> cardsModel;
     std::unique_ptr<EquityCalculationModel> equityCalculationModel;
+    // The board-hit category tree of the selected group schema, the schema list and the choice.
+    std::unique_ptr<BoardHitTreeModel> boardHitTreeModel;
+    std::unique_ptr<BoardHitGroupSchemaModel> boardHitGroupSchemaModel;
+    std::unique_ptr<BoardHitSchemaDropdownModel> boardHitSchemaDropdownModel;
     // The calculation models are declared before the pool, so that the pool joins first.
     std::unique_ptr<EquityTableCalculationModel> equityTableCalculationModel;
     std::unique_ptr<EquityEvolutionCalculationModel> equityEvolutionCalculationModel;

@@ -33,6 +33,11 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/equity/equityTestSupport.h"
 #include "ui/equityEvolution/evolutionTestSupport.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/model/boardHit/boardHitTreeJson.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
@@ -41,6 +46,7 @@
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/model/update/UpdateModel.h"
+#include "ui/utility/settingsHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
 
@@ -141,6 +147,31 @@ class MainModelControllerTest : public QObject {
 
 private slots:
     void init() { testSupport::clearSettings(); }
+
+    // The tree of the stored selected schema is in the board-hit tree model after construction.
+    void selectedSchemaTreeIsInstalledAtStart() {
+        using namespace ui::boardHitTreeModelHelperFunctions;
+        const std::string withoutGroups = exportToJSON(*createStandardTreeWithoutGroups(false));
+        ui::settingsHelper::memorizeBoardHitSchemas(QString::fromStdString(ui::exportGroupSchemasToJson(
+            {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
+        ui::settingsHelper::memorizeSelectedBoardHitSchema(2);
+        {
+            MainModelController main;
+            QCOMPARE(main.GetBoardHitGroupSchemaModel()->rowCount(), 3);
+            QCOMPARE(main.GetBoardHitSchemaDropdownModel()->GetSelectedIndex(), 2);
+            QCOMPARE(exportToJSON(*main.GetBoardHitTreeModel()->GetRootNode()), withoutGroups);
+            QCOMPARE(main.GetBoardHitTreeModel()->GetSchemaIndex().row(), 2);
+            QCOMPARE(main.GetBoardHitTreeModel()->GetNumberOfVisiblePlayerColumns(), 2);
+        }
+        // A row whose text gives no tree leaves the empty tree; nothing throws.
+        ui::settingsHelper::memorizeSelectedBoardHitSchema(1);
+        MainModelController main;
+        QCOMPARE(main.GetBoardHitTreeModel()->GetRootNode()->GetChildCount(), 0);
+        testSupport::clearSettings();
+        MainModelController fresh;
+        QCOMPARE(fresh.GetBoardHitSchemaDropdownModel()->GetSelectedIndex(), 1);
+        QCOMPARE(fresh.GetBoardHitTreeModel()->GetRootNode()->GetChildCount(), 36);
+    }
 
     void constructionBuildsTenOpeningRanges() {
         MainModelController main;
