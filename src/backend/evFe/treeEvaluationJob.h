@@ -37,13 +37,18 @@ public:
 
     // Stops and waits for the previous run, then posts a run of the driver on the tree. progress
     // is called on the worker after every interim update (Monte Carlo); it may be empty.
-    // options.keyFigureMutex is replaced by the job's mutex.
+    // options.keyFigureMutex is replaced by the job's mutex. finished (may be empty) is called on
+    // the worker when the driver has returned or thrown; not for a run the pool dropped.
     std::shared_future<void> Start(RootNode& root, Mode mode,
                                    std::function<void(void*)> progress = {},
-                                   treeEvaluationFunctions::EvaluationOptions options = {});
+                                   treeEvaluationFunctions::EvaluationOptions options = {},
+                                   std::function<void()> finished = {});
     // The same on the attached orchestrator's tree; throws std::logic_error without one.
     std::shared_future<void> Start(Mode mode, std::function<void(void*)> progress = {},
-                                   treeEvaluationFunctions::EvaluationOptions options = {});
+                                   treeEvaluationFunctions::EvaluationOptions options = {},
+                                   std::function<void()> finished = {});
+    // Sets the current run's stop flag and returns at once.
+    void Stop();
     // Sets the current run's stop flag and waits until the run has returned or was dropped.
     // Rethrows nothing: a failure of the run stays in the future that Start returned.
     void StopAndWait();

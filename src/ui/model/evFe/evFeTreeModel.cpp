@@ -1,0 +1,197 @@
+#include "ui/model/evFe/evFeTreeModel.h"
+
+#include "backend/evFe/treeEvaluationJob.h"
+#include "backend/intensiveCalculations/cards.h"
+#include "backend/range/tree/treeHelperFunctions.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/evFeInternalTreeMemento.h"
+#include "ui/model/handRange/handRangeManipulationFunctionModel.h"
+
+namespace ui {
+
+using backend::evFe::NodeType;
+using backend::evFe::OrchestratorNode;
+using backend::evFe::TreeNode;
+
+namespace {
+
+// The nearest board-card node from the node itself upwards; null when there is none.
+const backend::evFe::BoardCardNode* nearestBoardCardNode(const TreeNode* node) {
+    for (; node != nullptr; node = node->GetParent()) {
+        if (node->GetNodeType() == NodeType::BoardCard) {
+            return static_cast<const backend::evFe::BoardCardNode*>(node);
+        }
+    }
+    return nullptr;
+}
+
+// The acting player's range of a new action receives what his range at the parent holds beyond
+// the ranges of his sibling actions.
+void fillWithRemainder(const TreeNode& action) {
+    const auto& actionNode = static_cast<const backend::evFe::ActionNode&>(action);
+    backend::range::TreeNode* rangeNode = actionNode.GetRangeNode(actionNode.GetPlayer());
+    if (rangeNode == nullptr) return;
+    auto range = backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(
+        *rangeNode);
+    if (!range) return;
+    HandRangeManipulationFunctionModel(&range->get()).AddRemainder();
+}
+
+}  // namespace
+
+EVFETreeModel::EVFETreeModel(double smallBlind, double bigBlind, int numberOfPlayers,
+                             double potSize, std::vector<double> stackSizes,
+                             const QString& currencySymbol, QObject* parent)
+    : QAbstractListModel(parent),
+      evFeOrchestrator(smallBlind, bigBlind, numberOfPlayers, potSize,
+                       currencySymbol.toUtf8().toStdString()) {
+    if (stackSizes.empty()) {
+        stackSizes.assign(static_cast<std::size_t>(numberOfPlayers), 100.0 * bigBlind);
+    }
+    evFeOrchestrator.SetInitialPlayerStackSizes(stackSizes);
+    Update();
+}
+
+EVFETreeModel::~EVFETreeModel() {
+    if (evaluationJob) evaluationJob->StopAndWait();
+}
+
+int EVFETreeModel::rowCount(const QModelIndex& parent) const {
+    // A list: rows have no children (a view would otherwise nest the list under every row).
+    return parent.isValid() ? 0 : static_cast<int>(nodeToRow.size());
+}
+
+void EVFETreeModel::revalidate() {
+    const auto* root = evFeOrchestrator.tree.GetRoot();
+    treeValidity = root != nullptr ? backend::evFe::treeRules::isTreeValid(*root)
+                                   : backend::evFe::treeRules::TreeValidResult{};
+    updateTreeNodeToIndexMap();
+}
+
+void EVFETreeModel::Update() {
+    revalidate();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+}
+
+OrchestratorNode EVFETreeModel::GetOrchestratorRootNode() {
+    return evFeOrchestrator.GetRootNode();
+}
+
+int EVFETreeModel::GetIndexForTreeNode(const TreeNode& node) const {
+    const auto found = nodeToRow.find(&node);
+    return found == nodeToRow.end() ? -1 : found->second;
+}
+
+const TreeNode* EVFETreeModel::GetTreeNodeForIndex(int row) const {
+    if (row < 0 || row >= static_cast<int>(rowToNode.size())) return nullptr;
+    return rowToNode[static_cast<std::size_t>(row)];
+}
+
+TreeNode* EVFETreeModel::GetTreeNodeForIndex(int row) {
+    // The rows name nodes of the tree this model owns.
+    return const_cast<TreeNode*>(static_cast<const EVFETreeModel*>(this)->GetTreeNodeForIndex(row));
+}
+
+std::vector<const backend::range::Tree*> EVFETreeModel::GetRangeTrees() const {
+    std::vector<const backend::range::Tree*> trees;
+    trees.reserve(evFeOrchestrator.rangeTrees.size());
+    for (const auto& tree : evFeOrchestrator.rangeTrees) trees.push_back(&tree);
+    return trees;
+}
+
+void EVFETreeModel::LoadFromMemento(
+    const backend::serialization::EvFeInternalTreeMemento& memento) {
+    beginResetModel();
+    try {
+        evFeOrchestrator.LoadFromMemento(memento);
+    } catch (...) {
+        revalidate();
+        endResetModel();
+        throw;
+    }
+    revalidate();
+    endResetModel();
+    Update();
+}
+
+void EVFETreeModel::AddNode(int row, const QString& actionText) {
+    TreeNode* node = GetTreeNodeForIndex(row);
+    if (node != nullptr) {
+        OrchestratorNode handle = evFeOrchestrator.GetNode(*node);
+        OrchestratorNode added;
+        bool isAction = false;
+        if (actionText == QLatin1String("player")) {
+            const int player =
+                backend::evFe::treeRules::getPlayerToActAndAllowedActions(*node).first;
+            added = handle.AddPlayerNode(player);
+        } else if (actionText == QLatin1String("sb") || actionText == QLatin1String("bb") ||
+                   actionText == QLatin1String("bet") || actionText == QLatin1String("raise")) {
+            added = handle.AddRaiseNode(std::string(), 0.0);
+            if (added.status == OrchestratorNode::Ok && added.node != nullptr) {
+                static_cast<backend::evFe::RaiseNode*>(added.node)->SetRaiseSizeTo(0.0);
+            }
+            isAction = true;
+        } else if (actionText == QLatin1String("call")) {
+            added = handle.AddCallNode(std::string());
+            isAction = true;
+        } else if (actionText == QLatin1String("fold")) {
+            added = handle.AddFoldNode(std::string());
+            isAction = true;
+        } else if (actionText == QLatin1String("check")) {
+            added = handle.AddCheckNode(std::string());
+            isAction = true;
+        } else if (actionText == QLatin1String("board")) {
+            if (const auto* board = nearestBoardCardNode(node)) {
+                added = handle.AddBoardCardNode(
+                    backend::intensiveCalculations::getCardString(board->GetCards()),
+                    std::string(), board->GetNumberOfBoardCards());
+            } else {
+                added = handle.AddBoardCardNode(std::string(), std::string(), 3);
+            }
+        } else if (actionText == QLatin1String("equityEvaluation")) {
+            added = handle.AddEquityEvaluationNode();
+        }
+        if (isAction && added.status == OrchestratorNode::Ok && added.node != nullptr) {
+            fillWithRemainder(*added.node);
+        }
+    }
+    Update();
+}
+
+void EVFETreeModel::RemoveNode(int row) {
+    if (TreeNode* node = GetTreeNodeForIndex(row)) {
+        evFeOrchestrator.GetNode(*node).RemoveNode();
+    }
+    Update();
+}
+
+backend::evFe::TreeEvaluationJob& EVFETreeModel::GetEvaluationJob(
+    backend::threading::ThreadPool& pool) {
+    if (!evaluationJob || evaluationPool != &pool) {
+        evaluationJob.reset();
+        evaluationJob = std::make_unique<backend::evFe::TreeEvaluationJob>(pool, evFeOrchestrator);
+        evaluationPool = &pool;
+    }
+    return *evaluationJob;
+}
+
+void EVFETreeModel::updateTreeNodeToIndexMap() {
+    nodeToRow.clear();
+    rowToNode.clear();
+    int counter = 0;
+    if (const auto* root = evFeOrchestrator.tree.GetRoot()) {
+        updateTreeNodeToIndexNode(root, counter);
+    }
+}
+
+void EVFETreeModel::updateTreeNodeToIndexNode(const TreeNode* node, int& counter) {
+    if (nodeToRow.emplace(node, counter).second) {
+        rowToNode.push_back(node);
+    }
+    ++counter;
+    for (const auto& child : node->GetChildren()) {
+        updateTreeNodeToIndexNode(child.get(), counter);
+    }
+}
+
+}  // namespace ui
