@@ -124,6 +124,7 @@ void MenuToolBarControllerPrivate::createMenuBar() {
 
     // File: the document entries, then the settings and closing.
     createFileMenuEntries();
+    addCorvane1TreeEntry();
     QAction* settings = new QAction(tr("Settings"), window);
     settings->setObjectName(QStringLiteral("settingsAction"));
     settings->setMenuRole(QAction::PreferencesRole);

@@ -19,6 +19,9 @@
 #include "ui/exception/exceptions.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/file/corvaneFileModel.h"
+#include "ui/model/handRange/customRangeTreeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/utility/corvane1TreeImporter.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
@@ -261,6 +264,68 @@ void MenuToolBarControllerPrivate::loadSettings() {
         ReleaseNotesDialog dialog(nullptr);
         dialog.exec();
     }
+    checkCorvane1Tree();
+}
+
+void MenuToolBarControllerPrivate::addCorvane1TreeEntry() {
+    QAction* entry = new QAction(tr("Import ranges from Corvane1"), window);
+    entry->setObjectName(QStringLiteral("importCorvane1TreeAction"));
+    connect(entry, &QAction::triggered, this, &MenuToolBarControllerPrivate::importCorvane1Tree);
+    fileMenu->addAction(entry);
+    fileMenu->addSeparator();
+}
+
+void MenuToolBarControllerPrivate::checkCorvane1Tree() {
+    if (settingsHelper::rememberUserAskedForCorvane1TreeImport()) return;
+    // Stored first: the offer is made once, even when the import fails.
+    settingsHelper::memorizeUserAskedForCorvane1TreeImport(true);
+    offerCorvane1Tree(false);
+}
+
+void MenuToolBarControllerPrivate::importCorvane1Tree() {
+    offerCorvane1Tree(true);
+}
+
+void MenuToolBarControllerPrivate::offerCorvane1Tree(bool onRequest) {
+    QString error;
+    try {
+        const std::string text = corvane1TreeImporter::import();
+        if (text.empty()) {
+            if (onRequest) {
+                dialogHelper::raisedWarning(
+                    tr("Import error"),
+                    tr("No Corvane1 instance was found on your system. If you would like to "
+                       "import a cvt file, please open one Player's range window, and click the "
+                       "import button at the bottom right of the window."));
+            }
+            return;
+        }
+        QString question = tr("We have found a Corvane1 tree. Would you like to import it into "
+                              "Corvane2? It will still be available in Corvane1.");
+        if (onRequest) question += tr(" But it will OVERWRITE your current tree in Corvane2.");
+        if (dialogHelper::question(nullptr, tr("Corvane1 Tree found"), question, QMessageBox::Yes,
+                                   tr("Yes"), QMessageBox::No, tr("No")) != QMessageBox::Yes) {
+            return;
+        }
+        CustomRangeTreeModelController* personal = controller->GetCustomRangeTreeModelController();
+        const auto failure =
+            personal->GetCustomRangeTreeModel()->ImportTreeFromString(QString::fromStdString(text));
+        if (failure) {
+            error = QString::fromStdString(*failure);
+        } else {
+            personal->StoreState(tr("ranges imported from Corvane1"));
+        }
+    } catch (const std::exception& exception) {
+        error = QString::fromUtf8(exception.what());
+        if (error.isEmpty()) error = tr("An unexpected exception occured.");
+    } catch (...) {
+        error = tr("An unexpected exception occured.");
+    }
+    if (error.isEmpty()) return;
+    dialogHelper::raisedWarning(
+        tr("Import error"),
+        corvane1TreeImporter::importErrorText(
+            error, QString::fromUtf8(globals::buildInfo::supportEmailText)));
 }
 
 void MenuToolBarControllerPrivate::saveSettings() {

@@ -82,6 +82,8 @@ private slots:
     void autoSave();
     void updateRecentFilesMenu();
     void updateWindowTitle(QString filename, bool unsavedChanges);
+    // The previous generation's stored range tree into the personal tree, on request.
+    void importCorvane1Tree();
 
 private:
     void createMenuBar();
@@ -91,6 +93,11 @@ private:
     void addFileToolBarItems();
     void startAutoSaveTimer();
     bool saveTo(const QString& path);
+    // The previous generation's stored range tree: its menu entry, the once-only offer at
+    // start-up, and the offer itself (onRequest: from the menu).
+    void addCorvane1TreeEntry();
+    void checkCorvane1Tree();
+    void offerCorvane1Tree(bool onRequest);
 
 public:
     MenuToolBarController* q;
