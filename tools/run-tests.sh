@@ -102,6 +102,7 @@ run_fuzzer fuzz/handHistoryParser/hand_history_fuzzer tests/data/handHistory 409
 run_fuzzer fuzz/serialization/legacy/legacy_range_text_fuzzer tests/data/legacy/rangeText
 run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/treeXml 32768
 run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
+run_fuzzer fuzz/serialization/legacy/legacy_cva_fuzzer tests/data/legacy/cva 16384
 wait_fuzzers
 echo "fuzzers: $fuzz_passed passed, $fuzz_failures failed"
 [ "$fuzz_failures" -eq 0 ]
