@@ -140,6 +140,7 @@ private slots:
         row("empty.cv2", Failure::FileRead, "File could not be parsed.");
         row("whiteSpace.cv2", Failure::FileRead, "File could not be parsed.");
         row("unclosed.cv2", Failure::FileRead, "File could not be parsed.");
+        row("misnestedTags.cv2", Failure::FileRead, "File could not be parsed.");
         row("wrongRoot.cv2", Failure::FileRead, "Invalid file format.");
         row("rootWithoutChildren.cv2", Failure::FileRead, "Invalid file format.");
         row("negativeBlind.cv2", Failure::FileRead, "Invalid file format.");

@@ -212,7 +212,7 @@ Content read(const QByteArray& text) {
     buffer.push_back('\0');
     Document document;
     try {
-        document.parse<0>(buffer.data());
+        document.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
     } catch (const rapidxml::parse_error&) {
         readFailure("File could not be parsed.");
     }
