@@ -29,48 +29,14 @@
 
 // ----- Counting allocator: every allocation carries its size in a header. -----
 
+#include "support/countingAllocator.h"
+
 namespace {
 
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> allocatedBytes{0};
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* countedAllocate(std::size_t size) {
-    void* block = std::malloc(size + kHeader);
-    if (block == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    liveBytes += static_cast<long long>(size);
-    allocatedBytes += static_cast<long long>(size);
-    return static_cast<char*>(block) + kHeader;
-}
-
-void countedFree(void* pointer) noexcept {
-    if (pointer == nullptr) return;
-    void* block = static_cast<char*>(pointer) - kHeader;
-    liveBytes -= static_cast<long long>(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
+using benchSupport::allocatedBytes;
+using benchSupport::liveBytes;
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    return countedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return countedAllocate(size);
-}
-void operator delete(void* pointer) noexcept {
-    countedFree(pointer);
-}
-void operator delete[](void* pointer) noexcept {
-    countedFree(pointer);
-}
-void operator delete(void* pointer, std::size_t) noexcept {
-    countedFree(pointer);
-}
-void operator delete[](void* pointer, std::size_t) noexcept {
-    countedFree(pointer);
-}
 
 namespace {
 

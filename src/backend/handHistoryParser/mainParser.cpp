@@ -321,20 +321,20 @@ std::size_t addColonToPlayerNames(std::string& text, const ParsedHandHistory& re
 // folded skipped in amortised constant time (each folded place points on towards the next one).
 class TurnOrder {
 public:
+    // The places are looked up only when a nameless line needs them.
     void reset(const std::vector<PlayerSeatPosition>& players) {
         list = &players;
-        places.clear();
-        next.resize(players.size());
-        for (std::size_t i = 0; i < players.size(); ++i) {
-            next[i] = i;
-            places[players[i].playerName].push_back(i);
-        }
-        folded = 0;
+        built = false;
+        folds.clear();
     }
 
     const std::vector<PlayerSeatPosition>* players() const { return list; }
 
     void fold(const std::string& name) {
+        if (!built) {
+            folds.push_back(name);
+            return;
+        }
         const auto found = places.find(name);
         if (found == places.end()) return;
         for (const std::size_t i : found->second) {
@@ -345,7 +345,8 @@ public:
     }
 
     // The first place of the name in the list.
-    std::optional<std::size_t> placeOf(const std::string& name) const {
+    std::optional<std::size_t> placeOf(const std::string& name) {
+        build();
         const auto found = places.find(name);
         if (found == places.end()) return std::nullopt;
         return found->second.front();
@@ -353,6 +354,7 @@ public:
 
     // The first place from start on, around the end, whose player has not folded.
     std::optional<std::size_t> firstActive(std::size_t start) {
+        build();
         if (folded >= next.size()) return std::nullopt;
         std::size_t root = start;
         while (next[root] != root) root = next[root];
@@ -365,7 +367,24 @@ public:
     }
 
 private:
+    void build() {
+        if (built) return;
+        built = true;
+        places.clear();
+        next.resize(list->size());
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            next[i] = i;
+            places[(*list)[i].playerName].push_back(i);
+        }
+        folded = 0;
+        for (const std::string& name : folds) fold(name);
+        folds.clear();
+    }
+
     const std::vector<PlayerSeatPosition>* list = nullptr;
+    bool built = false;
+    // Folds before the places were built.
+    std::vector<std::string> folds;
     std::unordered_map<std::string, std::vector<std::size_t>> places;
     std::vector<std::size_t> next;
     std::size_t folded = 0;

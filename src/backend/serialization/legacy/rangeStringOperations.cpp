@@ -44,6 +44,21 @@ int suitRank(char c) {
     return position == std::string::npos ? 4 : static_cast<int>(position);
 }
 
+// Calls piece(text) for every comma-separated piece of the text, as splitCompressed gives them
+// (inner empty pieces left out), without holding them all.
+template <typename Piece>
+void forEachPiece(const std::string& text, Piece piece) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::size_t end = comma == std::string::npos ? text.size() : comma;
+        const bool inner = start != 0 && comma != std::string::npos;
+        if (!inner || end != start) piece(text.substr(start, end - start));
+        if (comma == std::string::npos) return;
+        start = comma + 1;
+    }
+}
+
 void expandWildcards(const std::string& token, std::vector<std::string>& out) {
     static const std::string anyRank = "23456789TJQKA";
     static const std::string anySuit = "dhcs";
@@ -120,15 +135,15 @@ std::string RangeStringOperations::getTechnicalStringFromUserString(const std::s
     std::unordered_set<std::string> seenExpansions;
     std::unordered_set<std::string> expandedTokens;
     std::vector<std::string> expanded;
-    for (const std::string& token : splitCompressed(userText, ',')) {
+    forEachPiece(userText, [&](const std::string& token) {
         const bool wildcard = token.find_first_of("xX") != std::string::npos;
         if (!wildcard && token.find('-') == std::string::npos &&
             token.find('+') == std::string::npos) {
             if (seenKept.insert(token).second) kept.push_back(token);
-            continue;
+            return;
         }
         // A token expands to the same hands each time.
-        if (!expandedTokens.insert(token).second) continue;
+        if (!expandedTokens.insert(token).second) return;
         expanded.clear();
         if (wildcard) {
             if (token.size() == 4) expandWildcards(token, expanded);
@@ -139,7 +154,7 @@ std::string RangeStringOperations::getTechnicalStringFromUserString(const std::s
         }
         for (std::string& hand : expanded)
             if (seenExpansions.insert(hand).second) expansions.push_back(std::move(hand));
-    }
+    });
     kept.insert(kept.end(), expansions.begin(), expansions.end());
     return join(kept);
 }
@@ -477,27 +492,32 @@ void RangeStringOperations::validateText(std::string& text) {
                                          c == '\f' || c == '\r';
                               }),
                text.end());
-    std::vector<std::string> tokens = splitCompressed(text, ',');
+    // Every accepted token once: a text that repeats tokens keeps the distinct ones, so that the
+    // memory stays bounded whatever its length.
+    std::vector<std::string> tokens;
+    std::unordered_set<std::string> seen;
     std::vector<std::string> extra;
+    std::unordered_set<std::string> seenExtra;
+    std::vector<std::string> found;
     bool changed = false;
-    // The accepted tokens are moved to the front in one pass (dropping each one in place would
-    // move all that follow it).
-    std::size_t kept = 0;
-    for (std::size_t position = 0; position < tokens.size(); ++position) {
+    forEachPiece(text, [&](std::string token) {
         // Each correction brings the token closer to its canonical form; a handful suffice.
         Verdict verdict = Verdict::correct;
+        found.clear();
         for (int step = 0; step < 16 && verdict == Verdict::correct; ++step) {
-            verdict = examine(tokens[position], extra);
+            verdict = examine(token, found);
             if (verdict == Verdict::correct) changed = true;
         }
-        if (verdict == Verdict::accept) {
-            if (kept != position) tokens[kept] = std::move(tokens[position]);
-            ++kept;
+        for (std::string& more : found)
+            if (seenExtra.insert(more).second) extra.push_back(std::move(more));
+        if (verdict != Verdict::accept) {
+            changed = true;
+        } else if (seen.insert(token).second) {
+            tokens.push_back(std::move(token));
         } else {
             changed = true;
         }
-    }
-    tokens.resize(kept);
+    });
     if (!changed) return;
     tokens.insert(tokens.end(), extra.begin(), extra.end());
     sortHands(tokens);
