@@ -1,0 +1,134 @@
+import QtQuick 2.7
+import QtQml.Models 2.2
+import QtQuick.Controls 1.4
+import QtQuick.Controls.Styles 1.4
+
+// The category tree of the group schema dialog: one column of hand types with their group
+// colours. Context: "myModel" (the dialog's board-hit tree model) and "controller" (the dialog).
+TreeView {
+    id: treeView
+    objectName: "boardHitConfigTree"
+    model: myModel
+    selectionMode: SelectionMode.SingleSelection
+    horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+    alternatingRowColors: false
+    frameVisible: false
+    headerDelegate: BetterHeaderDelegate {}
+    backgroundVisible: true
+
+    SystemPalette { id: palette; colorGroup: SystemPalette.Active }
+
+    // A new current row is selected and reported to the controller; a click on the current row
+    // changes nothing and reports nothing.
+    selection: ItemSelectionModel {
+        id: selectionModel
+        model: myModel
+        onCurrentChanged: {
+            select(current, ItemSelectionModel.ClearAndSelect | ItemSelectionModel.Current
+                   | ItemSelectionModel.Rows)
+            if (typeof controller !== "undefined" && controller
+                    && typeof controller.reactToTreeViewMouseClickEvent === "function")
+                controller.reactToTreeViewMouseClickEvent(Qt.LeftButton, current, 0)
+        }
+    }
+
+    // The text shown for a row: the label, and for the top-level group that clicks act on, what
+    // a click does. row is the row among the root's children, data the row's roles.
+    // node_type arrives as the model's enumeration value: compared as a number.
+    function rowText(data, row, label) {
+        if (!data || data.depth !== 1) return label
+        if (Number(data.node_type) === 35 && data.selected_custom_sum_row >= 0 && row === data.selected_custom_sum_row)
+            return label + " (now click below to add hand types to this group)"
+        if (data.selected_custom_sum_row === -1 && data.is_remainder)
+            return label + " (now click below to remove group from hand type)"
+        return label
+    }
+
+    function rowIsBold(data, row) {
+        if (!data) return false
+        if (Number(data.node_type) === 20) return true
+        if (data.depth !== 1 || Number(data.node_type) !== 35) return false
+        if (data.selected_custom_sum_row >= 0) return row === data.selected_custom_sum_row
+        return data.is_remainder === true
+    }
+
+    // The row's background colour by its depth, lighter to darker.
+    function depthColor(depth) {
+        if (palette.base.r > 0.4) {
+            return depth <= 1 ? "#ffffff" : depth === 2 ? "#f0f0f0" : depth === 3 ? "#e0e0e0" : "#d0d0d0"
+        }
+        return depth <= 1 ? palette.base : depth === 2 ? Qt.lighter(palette.base, 1.7)
+                          : depth === 3 ? Qt.lighter(palette.base, 2.4) : palette.alternateBase
+    }
+
+    style: TreeViewStyle {
+        backgroundColor: palette.base
+        branchDelegate: Item {
+            width: indentation
+            height: 16
+            Text {
+                objectName: "branchMark"
+                anchors.centerIn: parent
+                visible: styleData.hasChildren
+                text: styleData.isExpanded ? "\u25BC" : "\u25B6"
+                font.pointSize: 10
+                color: !treeView.activeFocus || styleData.selected ? styleData.textColor : "#666"
+            }
+        }
+    }
+
+    rowDelegate: Item {
+        objectName: "configRow"
+        readonly property bool rowVisible: !model || model.visible !== false
+        readonly property bool isCategory: !!model && Number(model.node_type) === 20
+        height: !rowVisible ? 0 : isCategory ? 40 : 20
+        Rectangle {
+            anchors.fill: parent
+            anchors.bottomMargin: isCategory ? 5 : 0
+            color: styleData.selected ? palette.highlight : treeView.depthColor(model ? model.depth : 1)
+        }
+        Rectangle {
+            visible: isCategory
+            height: 1
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 5
+            anchors.rightMargin: 5
+            anchors.bottom: parent.bottom
+            color: palette.mid
+        }
+    }
+
+    TableViewColumn {
+        title: qsTr("Hand type")
+        role: "display"
+        width: treeView.width - 20
+        delegate: Item {
+            id: cell
+            objectName: "configCell"
+            readonly property int nodeType: model ? model.node_type : 0
+            readonly property int row: styleData.index.valid ? styleData.index.row : -1
+            readonly property bool bold: treeView.rowIsBold(model, row)
+            readonly property string shownText: treeView.rowText(model, row, styleData.value)
+            Row {
+                anchors.fill: parent
+                spacing: 5
+                Rectangle {
+                    objectName: "colorBox"
+                    visible: cell.nodeType === 30 || cell.nodeType === 35
+                    width: (cell.height - 4) / 2.5
+                    height: cell.height - 5
+                    y: cell.height - height - (cell.nodeType === 20 ? 6 : 1)
+                    color: model && model.color ? model.color : "transparent"
+                }
+                Text {
+                    objectName: "label"
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: palette.text
+                    font.bold: cell.bold
+                    text: cell.shownText
+                }
+            }
+        }
+    }
+}

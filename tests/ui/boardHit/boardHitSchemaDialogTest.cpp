@@ -1,0 +1,322 @@
+// The schema dropdowns over one shared choice and the group schema dialog, offscreen: schema
+// buttons, read-only schemas, group editing, import and export with their failures.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "support/modalDialogs.h"
+#include "support/qtTestMain.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/model/boardHit/boardHitTreeJson.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/boardHit/standardBoardHitTree.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
+#include "ui/view/boardHit/boardHitSchemaDropdown.h"
+
+using namespace ui;
+using namespace ui::boardHitTreeModelHelperFunctions;
+using Schema = BoardHitGroupSchemaModel::GroupSchema;
+
+namespace {
+
+std::vector<Schema> defaultSchemas() {
+    return importGroupSchemasFromJson(settingsHelper::rememberBoardHitSchemas().toStdString());
+}
+
+QPushButton* button(QWidget& parent, const QString& text) {
+    for (QPushButton* candidate : parent.findChildren<QPushButton*>()) {
+        if (candidate->text() == text) return candidate;
+    }
+    return nullptr;
+}
+
+QString infoText(QWidget& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->wordWrap()) return label->text();
+    }
+    return {};
+}
+
+QStringList entries(const QComboBox& box) {
+    QStringList texts;
+    for (int entry = 0; entry < box.count(); ++entry) texts << box.itemText(entry);
+    return texts;
+}
+
+// Answers the next message box, recording its text.
+void answerWarning(QString& text) {
+    testSupport::whenModalAppears([&text](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            text = box->text();
+            box->accept();
+        }
+    });
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class BoardHitSchemaDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        testSupport::clearSettings();
+        dialogHelper::setFileDialogAnswer({});
+        dialogHelper::setCommitAnswer({});
+    }
+
+    void twoDropdownsFollowOneChoice() {
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        BoardHitSchemaDropdownModel choice(&schemas);
+        BoardHitSchemaDropdown first(&choice);
+        BoardHitSchemaDropdown second(&choice);
+        QCOMPARE(entries(first), (QStringList{"Default (read-only)", "Custom", "", "Edit schemas..."}));
+        QCOMPARE(first.currentIndex(), 1);
+        QSignalSpy user(&choice, &BoardHitSchemaDropdownModel::userChangedSelection);
+        QSignalSpy content(&choice, &BoardHitSchemaDropdownModel::contentChanged);
+        first.setCurrentIndex(0);
+        QCOMPARE(user.count(), 1);
+        QCOMPARE(second.currentIndex(), 0);
+        QCOMPARE(choice.GetSelectedIndex(), 0);
+        QCOMPARE(content.count(), 0);
+
+        // "Edit schemas...": the dialog opens on the current schema, which stays current in the
+        // combo box; a schema added there shows in both boxes afterwards.
+        QSignalSpy aboutToShow(&choice, &BoardHitSchemaDropdownModel::aboutToShowSchemaDialog);
+        int shownWhileOpen = -2;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<BoardHitGroupSchemaDialog*>(modal);
+            QVERIFY(dialog);
+            shownWhileOpen = second.currentIndex();
+            QCOMPARE(dialog->GetSelectedSchemaIndex().row(), 0);
+            button(*dialog, "Add schema")->click();
+            dialog->findChild<QListView*>()->setCurrentIndex(schemas.index(2));
+            dialog->close();
+        });
+        user.clear();
+        second.setCurrentIndex(second.count() - 1);
+        QCOMPARE(aboutToShow.count(), 1);
+        QCOMPARE(shownWhileOpen, 0);
+        QCOMPARE(user.count(), 0);
+        QCOMPARE(content.count(), 1);
+        QCOMPARE(content.at(0).at(0).value<QModelIndex>().row(), 2);
+        for (BoardHitSchemaDropdown* box : {&first, &second}) {
+            QCOMPARE(entries(*box), (QStringList{"Default (read-only)", "Custom", "New schema", "",
+                                                 "Edit schemas..."}));
+            QCOMPARE(box->currentIndex(), 2);
+        }
+        // The dialog stored the list on closing.
+        QCOMPARE(importGroupSchemasFromJson(
+                     settingsHelper::storedBoardHitSchemas().value_or(QString()).toStdString()).size(),
+                 std::size_t{3});
+    }
+
+    void readOnlySchemaChangesNothing() {
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        const std::string before = schemas.GetSchemas()[0].schema;
+        BoardHitGroupSchemaDialog dialog(schemas, 0);
+        QVERIFY(!button(dialog, "Add selection group")->isEnabled());
+        QVERIFY(!button(dialog, "Remove schema")->isEnabled());
+        BoardHitTreeModel& tree = *dialog.GetTreeModel();
+        QCOMPARE(tree.GetRootNode()->GetChildCount(), 36);
+        dialog.reactToTreeViewMouseClickEvent(Qt::LeftButton, tree.index(1, 0), 0);
+        QCOMPARE(tree.index(1, 0).data(271).toInt(), -1);
+        dialog.reactToTreeViewMouseClickEvent(Qt::LeftButton, tree.index(10, 0), 0);
+        QCOMPARE(tree.GetRootNode()->GetChild(10)->GetSelectionGroup(), 0);
+        QVERIFY(infoText(dialog).contains("<b>read-only</b>"));
+        QVERIFY(!dialog.findChild<QLineEdit*>()->isEnabled());
+        button(dialog, "Clone schema")->click();
+        QCOMPARE(schemas.rowCount(), 3);
+        QCOMPARE(schemas.index(2).data(Qt::DisplayRole).toString(), QString("Default copy"));
+        QCOMPARE(dialog.GetSelectedSchemaIndex().row(), 0);
+        dialog.close();
+        // Written back as it was read (the group definitions rebuilt from the leaves, as any
+        // tree model does).
+        BoardHitTreeModel reference(std::array<bool, 10>{}, nullptr);
+        reference.RecreateStructure(importFromJSON(before), {});
+        QCOMPARE(schemas.GetSchemas()[0].schema, exportToJSON(*reference.GetRootNode()));
+    }
+
+    void editingGroupsOfACustomSchema() {
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        BoardHitGroupSchemaDialog dialog(schemas, 1);
+        BoardHitTreeModel& tree = *dialog.GetTreeModel();
+        QVERIFY(button(dialog, "Add selection group")->isEnabled());
+        // Select "Strong hands", then click "Highcard" (row 15, no group): it joins group 1.
+        dialog.reactToTreeViewMouseClickEvent(Qt::LeftButton, tree.index(1, 0), 0);
+        QCOMPARE(tree.index(0, 0).data(271).toInt(), 1);
+        dialog.reactToTreeViewMouseClickEvent(Qt::LeftButton, tree.index(15, 0), 0);
+        QCOMPARE(tree.GetRootNode()->GetChild(15)->GetSelectionGroup(), 1);
+        // The group selector's last entry (the remainder) removes the group.
+        auto* selector = dialog.findChildren<QComboBox*>().value(0);
+        QVERIFY(selector);
+        selector->setCurrentIndex(selector->count() - 1);
+        QCOMPARE(tree.GetRootNode()->GetChild(15)->GetSelectionGroup(), -1);
+        selector->setCurrentIndex(3);
+        QCOMPARE(tree.GetRootNode()->GetChild(15)->GetSelectionGroup(), 3);
+
+        button(dialog, "Add selection group")->click();
+        QCOMPARE(tree.GetNumberOfCustomSumNodes(), 7);
+        const auto* added = static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(tree.GetRootNode()->GetChild(5));
+        QCOMPARE(added->GetLabel(), QString("Custom group"));
+        QVERIFY(added->GetColor().red() >= 92 && added->GetColor().green() >= 92 && added->GetColor().blue() >= 92);
+        QVERIFY(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(tree.GetRootNode()->GetChild(6))->GetIsRemainder());
+        // Removing a group through the details pane renumbers the leaves.
+        dialog.reactToTreeViewMouseClickEvent(Qt::LeftButton, tree.index(0, 0), 0);
+        button(dialog, "Remove custom group")->click();
+        QCOMPARE(tree.GetNumberOfCustomSumNodes(), 6);
+        QCOMPARE(tree.GetRootNode()->GetChild(6)->GetSelectionGroup(), -1);  // "Straight flush"
+        // Switching schemas writes the tree back into its row.
+        dialog.findChild<QListView*>()->setCurrentIndex(schemas.index(0));
+        const auto stored = importFromJSON(schemas.GetSchemas()[1].schema);
+        QCOMPARE(stored->GetChildCount(), 36);
+        QCOMPARE(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(stored->GetChild(4))->GetLabel(),
+                 QString("Custom group"));
+
+        // A schema without a leading group gets no new group.
+        auto headless = createStandardTreeWithoutGroups(false);
+        headless->RemoveChildAt(0);
+        schemas.Append({"headless", exportToJSON(*headless), false});
+        dialog.findChild<QListView*>()->setCurrentIndex(schemas.index(3));
+        const int rows = tree.rowCount();
+        button(dialog, "Add selection group")->click();
+        QCOMPARE(tree.rowCount(), rows);
+    }
+
+    // A row whose text gives no tree shows the previous tree, which never goes into that row.
+    void brokenSchemaTextIsNotOverwritten() {
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas({standardGroupSchema(), {"broken", "not json", false}, {"empty", "{}", false}});
+        BoardHitGroupSchemaDialog dialog(schemas, 0);
+        auto* list = dialog.findChild<QListView*>();
+        list->setCurrentIndex(schemas.index(1));
+        QCOMPARE(dialog.GetTreeModel()->GetRootNode()->GetChildCount(), 36);
+        list->setCurrentIndex(schemas.index(2));
+        dialog.close();
+        QCOMPARE(schemas.GetSchemas()[1].schema, std::string("not json"));
+        QCOMPARE(schemas.GetSchemas()[2].schema, std::string("{}"));
+    }
+
+    void importKeepsTheListOnAnyFailure_data() {
+        QTest::addColumn<QByteArray>("content");  // empty: no file
+        QTest::newRow("not JSON") << QByteArray("{{");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("first tree not JSON")
+            << QByteArray(R"x([{"label":"x","read_only":false,"schema":"oops"}])x");
+        QTest::newRow("mistyped") << QByteArray(R"x([{"label":"x","read_only":"no","schema":"{}"}])x");
+        QTest::newRow("too large") << QByteArray("huge");
+    }
+    void importKeepsTheListOnAnyFailure() {
+        QFETCH(QByteArray, content);
+        const QString path = testSupport::isolatedFolder() + "/import.json";
+        QFile::remove(path);
+        if (content == "huge") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(64LL * 1024 * 1024 + 1));
+        } else if (!content.isEmpty()) {
+            writeFile(path, content);
+        }
+        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {
+            return request.save ? QString() : path;
+        });
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        const auto before = schemas.GetSchemas();
+        BoardHitGroupSchemaDialog dialog(schemas, 1);
+        QString warning;
+        answerWarning(warning);
+        button(dialog, "Import schemas")->click();
+        QVERIFY(warning.startsWith("Import failed: The file has a broken format."));
+        QVERIFY(warning.endsWith("Your old schemas have been kept."));
+        QCOMPARE(schemas.GetSchemas(), before);
+        QCOMPARE(dialog.GetSelectedSchemaIndex().row(), 1);
+    }
+
+    void importMakesTheFirstSchemaCurrent() {
+        const QString path = testSupport::isolatedFolder() + "/good.json";
+        const std::vector<Schema> list{{"A", exportToJSON(*createStandardTreeWithoutGroups(false)), false},
+                                       {"B", "{}", false}};
+        writeFile(path, QByteArray::fromStdString(exportGroupSchemasToJson(list)));
+        dialogHelper::FileDialogRequest asked;
+        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {
+            asked = request;
+            return path;
+        });
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        BoardHitGroupSchemaDialog dialog(schemas, 1);
+        button(dialog, "Import schemas")->click();
+        QCOMPARE(asked.filter, QString("Corvane Schemas Files (*.json);;All Files (*)"));
+        QCOMPARE(asked.defaultSuffix, QString("json"));
+        QVERIFY(!asked.save);
+        QCOMPARE(schemas.GetSchemas(), list);
+        QCOMPARE(dialog.GetSelectedSchemaIndex().row(), 0);
+        QCOMPARE(dialog.GetTreeModel()->GetRootNode()->GetChildCount(), 31);
+        QVERIFY(settingsHelper::lastFolder().isEmpty());
+    }
+
+    void exportWritesOrWarns_data() {
+        QTest::addColumn<int>("failure");  // 0 none, 1 unwritable folder, 2 failed commit
+        QTest::newRow("written") << 0;
+        QTest::newRow("unwritable target") << 1;
+        QTest::newRow("failed commit") << 2;
+    }
+    void exportWritesOrWarns() {
+        QFETCH(int, failure);
+        const QString path = failure == 1 ? testSupport::isolatedFolder() + "/missing/folder/out.json"
+                                          : testSupport::isolatedFolder() + "/out.json";
+        if (failure != 1) writeFile(path, "old");
+        dialogHelper::FileDialogRequest asked;
+        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {
+            asked = request;
+            return path;
+        });
+        if (failure == 2) dialogHelper::setCommitAnswer([](QSaveFile& file) { file.cancelWriting(); return false; });
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        BoardHitGroupSchemaDialog dialog(schemas, 1);
+        QString warning;
+        if (failure != 0) answerWarning(warning);
+        button(dialog, "Export schemas")->click();
+        QVERIFY(asked.save);
+        QVERIFY(asked.folder.endsWith("/cv-schemas.json"));
+        if (failure == 0) {
+            QCOMPARE(readFile(path).toStdString(), exportGroupSchemasToJson(schemas.GetSchemas()));
+            QCOMPARE(settingsHelper::lastFolder(), testSupport::isolatedFolder());
+            return;
+        }
+        QVERIFY(warning.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(settingsHelper::lastFolder().isEmpty());
+        if (failure == 2) QCOMPARE(readFile(path), QByteArray("old"));
+    }
+};
+
+CORVANE_QTEST_MAIN(BoardHitSchemaDialogTest)
+#include "boardHitSchemaDialogTest.moc"

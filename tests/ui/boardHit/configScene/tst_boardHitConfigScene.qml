@@ -1,0 +1,110 @@
+import QtQuick 2.15
+import QtTest 1.15
+
+Item {
+    id: scene
+    width: 500
+    height: 3200
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+    }
+
+    TestCase {
+        name: "BoardHitConfigScene"
+        when: windowShown
+
+        function init() {
+            configFixture.reset()
+            loader.source = ""
+            loader.source = "qrc:/resources/qml/BoardHitEvaluationTreeConfigView.qml"
+            tryVerify(function() { return loader.status === Loader.Ready }, 5000)
+            tryVerify(function() { return labelItem("Combo draws") !== null }, 5000, "rows are built")
+        }
+
+        function collect(item, name, out) {
+            if (item.objectName === name) out.push(item)
+            for (var i = 0; i < item.children.length; ++i) collect(item.children[i], name, out)
+            return out
+        }
+
+        function labelItem(text) {
+            var labels = collect(loader.item, "label", [])
+            for (var i = 0; i < labels.length; ++i) {
+                if (labels[i].text === text && labels[i].visible) return labels[i]
+            }
+            return null
+        }
+
+        function labelStartingWith(text) {
+            var labels = collect(loader.item, "label", [])
+            for (var i = 0; i < labels.length; ++i) {
+                if (labels[i].text.indexOf(text) === 0) return labels[i]
+            }
+            return null
+        }
+
+        // The row delegate at the label's height.
+        function rowOf(label) {
+            var point = label.mapToItem(loader.item, 0, 0)
+            var rows = collect(loader.item, "configRow", [])
+            var best = null
+            for (var i = 0; i < rows.length; ++i) {
+                var top = rows[i].mapToItem(loader.item, 0, 0).y
+                if (rows[i].height > 0 && point.y >= top && point.y < top + rows[i].height) best = rows[i]
+            }
+            return best
+        }
+
+        function clickLabel(text) {
+            var label = labelItem(text)
+            verify(label !== null, text)
+            var point = label.mapToItem(loader.item, 5, label.height / 2)
+            mouseClick(loader.item, point.x, point.y)
+        }
+
+        function test_rowHeights() {
+            compare(rowOf(labelItem("Made hands")).height, 40)
+            compare(rowOf(labelItem("Straight flush")).height, 20)
+            compare(rowOf(labelItem("Very strong hands")).height, 20)
+            configFixture.setEmptyRowsHidden(true)  // no results: every hand type is empty
+            tryVerify(function() {
+                var rows = collect(loader.item, "configRow", [])
+                var hidden = 0
+                for (var i = 0; i < rows.length; ++i) hidden += rows[i].height === 0 ? 1 : 0
+                return hidden === 27
+            }, 3000, "the 27 top-level hand types are hidden")
+            compare(rowOf(labelItem("Draws")).height, 20)   // the group keeps its row
+        }
+
+        function test_boldLabelsAndSuffixes() {
+            verify(labelItem("Made hands").font.bold)
+            verify(!labelItem("Straight flush").font.bold)
+            verify(!labelItem("Very strong hands").font.bold)
+            var other = labelItem("Other (now click below to remove group from hand type)")
+            verify(other !== null)
+            verify(other.font.bold)
+            configFixture.selectGroup(1)
+            tryVerify(function() {
+                return labelItem("Strong hands (now click below to add hand types to this group)") !== null
+            }, 3000)
+            verify(labelItem("Strong hands (now click below to add hand types to this group)").font.bold)
+            verify(labelItem("Other") !== null)
+            verify(!labelItem("Other").font.bold)
+            verify(!labelItem("Very strong hands").font.bold)
+        }
+
+        function test_clickOnTheCurrentRowDoesNothing() {
+            clickLabel("Flush")
+            tryCompare(configFixture, "clicks", 1)
+            compare(configFixture.lastClickedRow, 10)
+            clickLabel("Flush")
+            wait(0)
+            compare(configFixture.clicks, 1)
+            clickLabel("Straight")
+            tryCompare(configFixture, "clicks", 2)
+            compare(configFixture.lastClickedRow, 11)
+        }
+    }
+}
