@@ -1,8 +1,9 @@
 // The menus and the toolbar of the main window against its docks: player entries, the feature
 // entries of the View menu, the toolbar's player button, undo and redo with their shortcuts, the
-// selection mode, the toolbar entry and the layout dialog.
+// selection mode, the toolbar entry, the layout dialog and the analysis-file import entry.
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -15,6 +16,7 @@
 #include "ui/controller/mainView/sectionContentVisibilityAction.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/import/ImportCVADialog.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/styledWidgets/styledAction.h"
 
@@ -330,6 +332,35 @@ private slots:
                      w.section(QStringLiteral("boardCards"))->sectionWidget(),
                  false);
         QCOMPARE(w.shareArea(QStringLiteral("1"), QStringLiteral("0")), !applied);
+    }
+
+    // "Import Corvane1 cva file..." sits between the document entries and "Settings", each side
+    // behind a separator; it runs the import dialog modally without parent, forwards the dialog's
+    // tree signal while it runs and destroys the dialog when it closes.
+    void importCvaEntryRunsTheDialog() {
+        MainWindow w;
+        const QList<QAction*> entries = w.menu(QStringLiteral("fileMenu"))->actions();
+        QAction* import = w.action(QStringLiteral("importCvaFileAction"));
+        QCOMPARE(import->text(), QStringLiteral("Import Corvane1 cva file..."));
+        const int at = entries.indexOf(import);
+        const int settings = entries.indexOf(w.action(QStringLiteral("settingsAction")));
+        QVERIFY(at >= 2 && settings > at + 1);
+        QVERIFY(entries[at - 1]->isSeparator());
+        QCOMPARE(entries[at - 2]->text(), QStringLiteral("Save as..."));
+        QVERIFY(entries[settings - 1]->isSeparator());
+
+        QSignalSpy imported(w.menus(), &MenuToolBarController::EVTreeImported);
+        QPointer<ui::ImportCVADialog> shown;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            shown = qobject_cast<ui::ImportCVADialog*>(modal);
+            if (shown == nullptr) return;
+            QCOMPARE(shown->parentWidget(), nullptr);
+            emit shown->EVTreeImorted();
+            shown->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        });
+        import->trigger();
+        QCOMPARE(imported.count(), 1);
+        QVERIFY(shown.isNull());
     }
 
     // The entry's text is the title widget's visible text.

@@ -21,6 +21,7 @@
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/about/AboutDialog.h"
 #include "ui/view/history/historyViewController.h"
+#include "ui/view/import/ImportCVADialog.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/options/OptionsDialog.h"
 #include "ui/view/styledWidgets/styledAction.h"
@@ -122,8 +123,13 @@ void MenuToolBarControllerPrivate::createMenuBar() {
     helpMenu = menuBar->addMenu(tr("Help"));
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
 
-    // File: the document entries, then the settings and closing.
+    // File: the document entries, the import of analysis files, then the settings and closing.
     createFileMenuEntries();
+    QAction* importCva = new QAction(tr("Import Corvane1 cva file..."), window);
+    importCva->setObjectName(QStringLiteral("importCvaFileAction"));
+    connect(importCva, &QAction::triggered, this,
+            &MenuToolBarControllerPrivate::openImportCVAFileDialog);
+    fileMenu->addAction(importCva);
     addCorvane1TreeEntry();
     QAction* settings = new QAction(tr("Settings"), window);
     settings->setObjectName(QStringLiteral("settingsAction"));
@@ -455,6 +461,12 @@ void MenuToolBarControllerPrivate::openReleaseNotesDialog() {
 void MenuToolBarControllerPrivate::openOptionsDialog() {
     OptionsDialog dialog(nullptr);
     connect(&dialog, &OptionsDialog::layoutSelected, q, &MenuToolBarController::layoutSelected);
+    dialog.exec();
+}
+
+void MenuToolBarControllerPrivate::openImportCVAFileDialog() {
+    ImportCVADialog dialog(*controller, nullptr);
+    connect(&dialog, &ImportCVADialog::EVTreeImorted, q, &MenuToolBarController::EVTreeImported);
     dialog.exec();
 }
 

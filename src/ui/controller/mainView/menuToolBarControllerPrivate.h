@@ -60,6 +60,7 @@ private slots:
     void redo();
     void showHistory();
     void closeAction();
+    void openImportCVAFileDialog();
     void openAboutDialog();
     void openUpdateDialog();
     void openLayoutSelectionDialog();

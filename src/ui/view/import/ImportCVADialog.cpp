@@ -1,0 +1,285 @@
+#include "ui/view/import/ImportCVADialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "backend/evFe/orchestrator.h"
+#include "backend/range/tree/tree.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/serializer.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/exception/exceptions.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/legacyCVAToEVMementoConverter.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
+
+namespace ui {
+
+namespace {
+
+using ScenarioSerializer::Scenario;
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QComboBox* expandingBox(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return box;
+}
+
+// A player's range tree from its XML text, coloured for the import; it must start with a range.
+backend::range::Tree importedRangeTree(const std::string& text, const char* player) {
+    backend::range::Tree tree;
+    std::istringstream stream(text);
+    backend::serialization::operator>>(stream, tree);
+    const auto& children = tree.GetRoot().GetChildren();
+    if (children.empty() || children.front()->GetNodeType() != backend::range::TreeNodeType::Range)
+        CORVANE_THROW(LegacyCVAImportError,
+                      std::string("range tree of ") + player + " does not start with a range");
+    backend::range::ColorPair color;
+    color.fromRed = 255;
+    color.fromGreen = 225;
+    color.fromBlue = 72;
+    color.toRed = 255;
+    color.toGreen = 202;
+    color.toBlue = 0;
+    color.usesColor = true;
+    backend::range::getRootsFirstChildAsRangeNode(tree)->SetColor(color);
+    return tree;
+}
+
+std::vector<Scenario> readScenarioFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        CORVANE_THROW(exception::FileReadError,
+                      ImportCVADialog::tr("File could not be opened for reading.").toStdString());
+    // Read one byte beyond the limit, so that a device without a size is bounded as well.
+    const QByteArray bytes = file.read(ImportCVADialog::kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        CORVANE_THROW(exception::FileReadError,
+                      ImportCVADialog::tr("File could not be opened for reading.").toStdString());
+    if (bytes.size() > ImportCVADialog::kMaxFileSize)
+        CORVANE_THROW(exception::FileReadError,
+                      ImportCVADialog::tr("File is too large.").toStdString());
+    std::istringstream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::vector<Scenario> scenarios;
+    stream >> scenarios;
+    return scenarios;
+}
+
+}  // namespace
+
+ImportCVADialog::ImportCVADialog(MainModelController& controller, QWidget* parent)
+    : QDialog(parent), modelController(controller) {
+    setObjectName(QStringLiteral("ImportCVADialog"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* layout = new QVBoxLayout(this);
+    infoLabel = new QLabel(
+        tr("In this dialog you can import a Corvane1 cva file. After opening the file, you can "
+           "select which scenarios, EV/FE lines and variants you would like to import."),
+        this);
+    infoLabel->setObjectName(QStringLiteral("infoLabel"));
+    infoLabel->setWordWrap(true);
+    scenarioBox = expandingBox(this, "scenarioBox");
+    variantBox = expandingBox(this, "variantBox");
+    lineBox = expandingBox(this, "lineBox");
+    fileButton = new QPushButton(
+        QIcon(styleHelper::getStyleFilename(QStringLiteral(":/resources/openFolder.svg"))),
+        tr("Open Corvane1 cva file"), this);
+    fileButton->setObjectName(QStringLiteral("fileButton"));
+    importButton = new QPushButton(
+        QIcon(styleHelper::getStyleFilename(QStringLiteral(":/resources/downloadConstrained.svg"))),
+        tr("Import"), this);
+    importButton->setObjectName(QStringLiteral("importButton"));
+    cancelButton = new QPushButton(tr("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+
+    auto* formWidget = new QWidget(this);
+    auto* form = new QFormLayout(formWidget);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->addRow(tr("Corvane1 (cva) file:"), fileButton);
+    form->addRow(tr("Scenario to import:"), scenarioBox);
+    form->addRow(tr("Line to import:"), lineBox);
+    form->addRow(tr("Variant to import:"), variantBox);
+    auto* buttonWidget = new QWidget(this);
+    auto* buttons = new QHBoxLayout(buttonWidget);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(importButton, 2);
+    buttons->addWidget(cancelButton, 1);
+    layout->addWidget(infoLabel);
+    layout->addWidget(formWidget);
+    layout->addWidget(buttonWidget);
+
+    connect(fileButton, &QPushButton::clicked, this, &ImportCVADialog::openFileClicked);
+    connect(importButton, &QPushButton::clicked, this, &ImportCVADialog::importClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &ImportCVADialog::cancelClicked);
+
+    settingsHelper::rememberWidgetAppearance(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(scenarioBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ImportCVADialog::updateLines);
+    connect(lineBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ImportCVADialog::updateVariants);
+}
+
+void ImportCVADialog::loadSettings() {
+    settingsHelper::rememberWidgetAppearance(this);
+}
+
+void ImportCVADialog::saveSettings() const {
+    settingsHelper::memorizeWidgetAppearance(this);
+}
+
+void ImportCVADialog::closeEvent(QCloseEvent* event) {
+    settingsHelper::memorizeWidgetAppearance(this);
+    QDialog::closeEvent(event);
+    emit closed();
+}
+
+void ImportCVADialog::cancelClicked() {
+    close();
+}
+
+void ImportCVADialog::openFileClicked() {
+    const QString folder = settingsHelper::lastFolder();
+    const QString filter = tr("Corvane1 analysis file") + QStringLiteral(" (*.cva);;") +
+                           tr("Corvane1 analysis file") + QStringLiteral(" (*.cvt)");
+    const QString path = dialogHelper::getOpenFileName(this, tr("Select file name to open"),
+                                                       folder, filter, QStringLiteral("cva"));
+    if (path.isEmpty()) return;
+    try {
+        std::vector<Scenario> read = readScenarioFile(path);
+        scenarios = std::move(read);
+    } catch (const exception::FileReadError& error) {
+        QMessageBox::critical(this, tr("File import error"),
+                              tr("File could not be loaded, more specifically: ") +
+                                  QString::fromStdString(error.GetMessage()),
+                              QMessageBox::Ok);
+        return;
+    } catch (...) {
+        QMessageBox::critical(this, tr("File import error"),
+                              tr("Unexpected error while loading file."), QMessageBox::Ok);
+        return;
+    }
+    updateScenarios();
+}
+
+const Scenario* ImportCVADialog::currentScenario() const {
+    const int row = scenarioBox->currentIndex();
+    if (!scenarios || row < 0 || static_cast<std::size_t>(row) >= scenarios->size()) return nullptr;
+    return &(*scenarios)[static_cast<std::size_t>(row)];
+}
+
+void ImportCVADialog::updateScenarios() {
+    scenarioBox->clear();
+    if (!scenarios) return;
+    for (const Scenario& scenario : *scenarios) scenarioBox->addItem(fromUtf8(scenario.name));
+    if (scenarioBox->count() > 0) scenarioBox->setCurrentIndex(0);
+}
+
+void ImportCVADialog::updateLines() {
+    lineBox->clear();
+    const Scenario* scenario = currentScenario();
+    if (scenario == nullptr) return;
+    for (const Line& line : scenario->lines) {
+        QString street;
+        switch (line.street) {
+            case Line::Street::Flop:
+                street = tr("Flop");
+                break;
+            case Line::Street::Turn:
+                street = tr("Turn");
+                break;
+            case Line::Street::River:
+                street = tr("River");
+                break;
+            default:
+                continue;
+        }
+        lineBox->addItem(street + QStringLiteral(": ") + fromUtf8(line.name));
+    }
+    if (lineBox->count() > 0) lineBox->setCurrentIndex(0);
+}
+
+void ImportCVADialog::updateVariants() {
+    variantBox->clear();
+    const Scenario* scenario = currentScenario();
+    const int row = lineBox->currentIndex();
+    if (scenario == nullptr || row < 0 || static_cast<std::size_t>(row) >= scenario->lines.size())
+        return;
+    for (const LineVariant& variant : scenario->lines[static_cast<std::size_t>(row)].variants)
+        variantBox->addItem(fromUtf8(variant.name));
+    if (variantBox->count() > 0) variantBox->setCurrentIndex(0);
+}
+
+void ImportCVADialog::importClicked() {
+    const Scenario* scenario = currentScenario();
+    if (scenario == nullptr) return;
+    try {
+        importScenario(*scenario);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, tr("Import error"),
+                              tr("Import failed with the following error: ") +
+                                  QString::fromStdString(error.what()),
+                              QMessageBox::Ok);
+    } catch (...) {
+        QMessageBox::critical(this, tr("Import error"),
+                              tr("Import failed with the following error: ") +
+                                  tr("An unexpected exception occured."),
+                              QMessageBox::Ok);
+    }
+}
+
+void ImportCVADialog::importScenario(const Scenario& scenario) {
+    // Everything that can fail comes first.
+    backend::range::Tree first = importedRangeTree(scenario.player1, "Player1");
+    backend::range::Tree second = importedRangeTree(scenario.player2, "Player2");
+    std::unique_ptr<backend::evFe::Orchestrator> orchestrator;
+    const int lineRow = lineBox->currentIndex();
+    const int variantRow = variantBox->currentIndex();
+    if (lineRow >= 0 && static_cast<std::size_t>(lineRow) < scenario.lines.size()) {
+        const Line& line = scenario.lines[static_cast<std::size_t>(lineRow)];
+        if (variantRow >= 0 && static_cast<std::size_t>(variantRow) < line.variants.size()) {
+            orchestrator = legacyCVAToEVMementoConverter::createOrchestrator(
+                line.variants[static_cast<std::size_t>(variantRow)],
+                legacyCVAToEVMementoConverter::boardOfStreet(scenario.board, line.street));
+        }
+    }
+
+    modelController.ReplaceGlobalPlayerRangeTree(0, std::move(first));
+    modelController.ReplaceGlobalPlayerRangeTree(1, std::move(second));
+    CardSelectionTableModel* cards = modelController.GetCardsModel();
+    cards->SetBoardCards(fromUtf8(scenario.board));
+    cards->SetDeadcards(fromUtf8(scenario.deadcards));
+    modelController.StoreCardsState();
+    modelController.StoreHandRangeState();
+    modelController.MergeLastMementos(2);
+    if (orchestrator) {
+        std::vector<const backend::range::Tree*> trees;
+        for (const auto& tree : orchestrator->rangeTrees) trees.push_back(&tree);
+        modelController.StoreEvFeState(orchestrator->tree, trees);
+        modelController.MergeLastMementos(2);
+        emit EVTreeImorted();
+    }
+    close();
+}
+
+}  // namespace ui
