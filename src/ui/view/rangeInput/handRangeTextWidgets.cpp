@@ -5,6 +5,7 @@
 #include <QTextCursor>
 
 #include "ui/model/handRange/handRangeTextModel.h"
+#include "ui/utility/inputFeedbackHelper.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
 
 namespace ui {
@@ -54,6 +55,8 @@ void HandRangeLine::submitText(bool checkAgainstPreviousText) {
   const int selectionLength = selectedText().length();
   const QString previous = textModel->GetText();
   const QString canonical = textModel->SetText(text());
+  utility::inputFeedbackHelper::showReadingProblem(*this,
+                                                   textModel->GetReadingProblem());
   if (text() != canonical)
     QLineEdit::setText(canonical);
   if (selectionStartBefore != -1 && text().length() == previous.length()) {
@@ -100,6 +103,8 @@ void HandRangeMultiLine::submitText() {
   const QString typed = toPlainText();
   const QString previous = textModel->GetText();
   const QString canonical = textModel->SetText(typed);
+  utility::inputFeedbackHelper::showReadingProblem(*this,
+                                                   textModel->GetReadingProblem());
   if (typed != canonical)
     setPlainText(canonical);
   if (canonical == typed) {
