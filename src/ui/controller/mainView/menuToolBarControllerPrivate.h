@@ -13,6 +13,7 @@
 #include "ui/controller/mainView/menuToolBarController.h"
 
 class QAction;
+class QDialog;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -91,6 +92,8 @@ private:
     void addFileToolBarItems();
     void startAutoSaveTimer();
     bool saveTo(const QString& path);
+    // A player's name for a menu entry or the player button: shortened, "&" kept as itself.
+    QString shownPlayerName(int player) const;
 
 public:
     MenuToolBarController* q;
@@ -123,6 +126,8 @@ public:
     QTimer autoSaveTimer;     // single-shot
     // The history window: created on first use, gone once the user closed it.
     QPointer<HistoryViewController> historyWindow;
+    // The release notes the start-up asked for; they go with the window if still pending.
+    QPointer<QDialog> startUpReleaseNotes;
 };
 
 }  // namespace ui
