@@ -1,5 +1,6 @@
 #include "ui/utility/inputFeedbackHelper.h"
 
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -17,15 +18,17 @@ void showReadingProblem(QWidget& field, const QString& problem) {
         if (!field.property(unreadTextProperty).toBool()) return;
         field.setProperty(unreadTextProperty, false);
         field.setProperty(problemProperty, QString());
-        field.setStyleSheet(QString());
         if (field.toolTip() == shown) field.setToolTip(QString());
-        return;
+    } else {
+        field.setProperty(unreadTextProperty, true);
+        field.setProperty(problemProperty, problem);
+        field.setToolTip(problem);
     }
-    field.setProperty(unreadTextProperty, true);
-    field.setProperty(problemProperty, problem);
-    // The frame's red reaches 3:1 against the light and the dark base colour alike.
-    field.setStyleSheet(QStringLiteral("border: 2px solid #e0302a;"));
-    field.setToolTip(problem);
+    // The application's style sheet draws the frame of a marked field (style.qss); the field's
+    // own sheet (a range line's padding) stays as it is.
+    field.style()->unpolish(&field);
+    field.style()->polish(&field);
+    field.update();
 }
 
 }  // namespace ui::utility::inputFeedbackHelper

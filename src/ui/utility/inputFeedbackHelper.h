@@ -9,7 +9,8 @@ class QWidget;
 
 namespace ui::utility::inputFeedbackHelper {
 
-// The field's dynamic property that says whether it is marked (for tests and style sheets).
+// The field's dynamic property that says whether it is marked; the application's style sheet
+// frames such a field in red.
 inline constexpr char unreadTextProperty[] = "unreadText";
 
 // Marks the field with the problem, or clears its mark when the problem is empty. A tooltip the

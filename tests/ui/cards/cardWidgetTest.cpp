@@ -295,12 +295,10 @@ private slots:
         QCOMPARE(model_->GetBoardCards(), QString());
         QVERIFY(line->property("unreadText").toBool());
         QVERIFY2(line->toolTip().contains(typed), qPrintable(line->toolTip()));
-        QVERIFY(!line->styleSheet().isEmpty());
         typeAndReturn(QStringLiteral("ak7r"));
         QCOMPARE(model_->GetBoardCards(), QStringLiteral("AdKh7c"));
         QVERIFY(!line->property("unreadText").toBool());
         QCOMPARE(line->toolTip(), QString());
-        QCOMPARE(line->styleSheet(), QString());
     }
 
     void focusLossSubmits() {

@@ -81,14 +81,16 @@ private slots:
     QVERIFY(!field->property("unreadText").toBool());
     submit(typed);
     QVERIFY(field->property("unreadText").toBool());
-    QVERIFY(!field->styleSheet().isEmpty());
     QVERIFY2(field->toolTip().contains("\"" + piece + "\""),
              qPrintable(field->toolTip()));
     QCOMPARE(model.GetReadingProblem(), field->toolTip());
+    // Leaving the field with what it shows now is no new edit: the mark stays.
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(field, &out);
+    QVERIFY(field->property("unreadText").toBool());
     submit("AKs,QQ");
     QVERIFY(!field->property("unreadText").toBool());
     QCOMPARE(field->toolTip(), QString());
-    QCOMPARE(field->styleSheet(), QString());
     QCOMPARE(model.GetReadingProblem(), QString());
   }
 

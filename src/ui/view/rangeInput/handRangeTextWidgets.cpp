@@ -54,9 +54,12 @@ void HandRangeLine::submitText(bool checkAgainstPreviousText) {
   const int selectionStartBefore = selectionStart();
   const int selectionLength = selectedText().length();
   const QString previous = textModel->GetText();
+  // Leaving the field with the text it shows is no new edit: a mark stays.
+  const bool unchanged = checkAgainstPreviousText && text() == previous;
   const QString canonical = textModel->SetText(text());
-  utility::inputFeedbackHelper::showReadingProblem(*this,
-                                                   textModel->GetReadingProblem());
+  if (!unchanged)
+    utility::inputFeedbackHelper::showReadingProblem(
+        *this, textModel->GetReadingProblem());
   if (text() != canonical)
     QLineEdit::setText(canonical);
   if (selectionStartBefore != -1 && text().length() == previous.length()) {
@@ -103,8 +106,10 @@ void HandRangeMultiLine::submitText() {
   const QString typed = toPlainText();
   const QString previous = textModel->GetText();
   const QString canonical = textModel->SetText(typed);
-  utility::inputFeedbackHelper::showReadingProblem(*this,
-                                                   textModel->GetReadingProblem());
+  // The text it shows submitted again is no new edit: a mark stays.
+  if (typed != previous)
+    utility::inputFeedbackHelper::showReadingProblem(
+        *this, textModel->GetReadingProblem());
   if (typed != canonical)
     setPlainText(canonical);
   if (canonical == typed) {
