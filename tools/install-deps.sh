@@ -50,6 +50,27 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
   fi
 fi
 
+# The licence of the date library inside the Chart.js bundle comes from its own npm package, pinned
+# in tools/momentjs.pin and cached beside Chart.js (the build reads its LICENSE from there).
+moment_pin() { sed -n "s/^$1=//p" "$(dirname "${BASH_SOURCE[0]}")/momentjs.pin"; }
+moment_version=$(moment_pin version)
+moment_cache="${CORVANE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/corvane}/moment-$moment_version"
+moment_archive="$moment_cache/moment-$moment_version.tgz"
+moment_integrity() { echo "sha512-$(openssl dgst -sha512 -binary "$1" | base64 -w0)"; }
+if [ ! -f "$moment_archive" ] || [ "$(moment_integrity "$moment_archive")" != "$(moment_pin integrity)" ]; then
+  echo "Fetching moment@$moment_version into $moment_cache"
+  mkdir -p "$moment_cache"
+  moment_download=$(mktemp -d)
+  (cd "$moment_download" && npm pack --silent "moment@$moment_version" >/dev/null)
+  if [ "$(moment_integrity "$moment_download/moment-$moment_version.tgz")" != "$(moment_pin integrity)" ]; then
+    echo "error: moment@$moment_version did not arrive with the pinned integrity" >&2
+    rm -rf "$moment_download"
+    exit 1
+  fi
+  mv "$moment_download/moment-$moment_version.tgz" "$moment_archive"
+  rm -rf "$moment_download"
+fi
+
 # The charting library of the QML charts is an npm package, never kept in the repository. It is
 # fetched once into a cache outside the source tree (the build reads it from there, see
 # resources/CMakeLists.txt) and accepted only with the integrity pinned in tools/chartjs.pin.

@@ -30,6 +30,7 @@ Chart {
         if (jsChart) {
             jsChart.options.title.text = playerName;
             jsChart.update();
+            jsChart.forgetLayers();
         }
         requestPaint();
     }
@@ -43,12 +44,9 @@ Chart {
     animationDuration: 90
     chartData: Evolution.createData()
 
-    onPlayerNameChanged: {
-        if (jsChart) {
-            jsChart.options.title.text = playerName;
-            jsChart.forgetLayers();
-        }
-    }
+    // However the name arrives (the grid's binding, a rename, an undone rename), the title is
+    // laid out and drawn anew at once.
+    onPlayerNameChanged: refreshTitle()
     onGridColorChanged: chartOptions = createOptions()
     Component.onCompleted: chartOptions = createOptions()
 

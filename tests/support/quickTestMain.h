@@ -4,7 +4,9 @@
 // settings stores as the Qt tests (support/qtTestMain.h), then the QML test cases of the given
 // folder.
 
+#include <QQmlEngine>
 #include <QtQuickTest>
+#include <cstdio>
 
 #include "support/qtTestMain.h"
 
@@ -15,6 +17,28 @@ namespace testSupport {
 inline void deleteLeftovers() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// Every warning of a scene's engine (a script error in a paint included) is counted; a run with
+// any fails (the QML test cases cannot see them). A test main's setup object calls
+// countSceneWarnings from its qmlEngineAvailable slot.
+inline int& sceneWarningCount() {
+    static int count = 0;
+    return count;
+}
+inline void countSceneWarnings(QQmlEngine* engine) {
+    QObject::connect(engine, &QQmlEngine::warnings, [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings) {
+            std::fprintf(stderr, "scene warning: %s\n", qPrintable(warning.toString()));
+        }
+        sceneWarningCount() += warnings.size();
+    });
+}
+// The run's result: its failures, one more when a scene warned.
+inline int failuresWithSceneWarnings(int failures) {
+    if (sceneWarningCount() == 0) return failures;
+    std::fprintf(stderr, "FAIL: %d warning(s) of the scenes\n", sceneWarningCount());
+    return failures + 1;
 }
 
 }  // namespace testSupport

@@ -925,6 +925,59 @@ int tagTextToWeight(const std::string& weightText) {
     return weight > HandRange::FULL_WEIGHT_NUMBER ? -1 : static_cast<int>(weight);
 }
 
+namespace {
+
+// The first token of a hand list (no tags) that the list's normalisation would drop.
+std::string firstUnreadableToken(const std::string& list) {
+    if (list == "rnd" || list == "random" || list == "rand") return {};
+    PercentageCache cache;
+    for (const std::string& original : splitCompressed(list, ',')) {
+        std::string token = original;
+        std::vector<std::string> added;
+        for (int step = 0; step <= 32; ++step) {
+            const Outcome outcome = examineToken(token, added, cache);
+            if (outcome == Outcome::Drop) return original;
+            if (outcome != Outcome::Rewrite) break;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string firstUnreadablePiece(const std::string& typed) {
+    std::string text = typed;
+    removeWhiteSpace(text);
+    if (text.empty()) return {};
+    if (text.find(':') != std::string::npos) {
+        // Hands with weights ("AA:1,KK:0.5"), read as transformPIORange does.
+        for (const std::string& piece : splitKeepingEmpty(text, ',')) {
+            const std::size_t colon = piece.find(':');
+            const std::string hands = piece.substr(0, colon);
+            if (colon != std::string::npos) {
+                double fraction = 0.0;
+                if (!readLeadingNumber(piece.substr(colon + 1), fraction)) return piece;
+                const double thousandths = fraction * 1000.0;
+                if (!(thousandths >= -0.5 && thousandths < 1000.5)) return piece;
+            }
+            if (!hands.empty() && !firstUnreadableToken(hands).empty()) return piece;
+        }
+        return {};
+    }
+    std::string leftover;
+    std::size_t cursor = 0;
+    for (const WeightTag& tag : findWeightTags(text, true)) {
+        if (tagTextToWeight(tag.weightText) <= 0) return text.substr(tag.position, tag.length);
+        const std::string bad = firstUnreadableToken(tag.hands);
+        if (!bad.empty()) return bad;
+        leftover.append(text, cursor, tag.position - cursor);
+        leftover += ',';
+        cursor = tag.position + tag.length;
+    }
+    leftover.append(text, cursor, std::string::npos);
+    return firstUnreadableToken(leftover);
+}
+
 std::string weightToTagText(int weight) {
     const long long value = weight;
     const long long magnitude = value < 0 ? -value : value;

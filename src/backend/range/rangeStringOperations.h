@@ -78,6 +78,10 @@ bool isValidSuitCaseInsensitiveOrWildcard(char c);
 // (or a hand-with-weight list) becomes tagged groups followed by "[100]" leftover "[/100]" and a
 // line feed.
 void validateText(std::string& text);
+// What validateText would drop of typed text: the first piece it cannot read (a token, a weight
+// tag, a hand-with-weight piece, or a tag of weight 0 that would empty its hands), empty when all
+// of it can be read. Typed text is still read as before; this only tells the user.
+std::string firstUnreadablePiece(const std::string& text);
 // "AA:1,KK:0.5" becomes "[50.0]KK,[/50.0][100.0]AA,[/100.0]". Weights are rounded to the
 // nearest thousandth; pieces whose weight cannot be read or lies outside 0 to 100 % are dropped.
 void transformPIORange(std::string& text);

@@ -8,6 +8,7 @@
 #include "ui/controller/mainModelControllerPrivate.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/handRange/discountingCardsHelper.h"
+#include "ui/model/handRange/rangeTreeEditGuard.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui {
@@ -98,12 +99,25 @@ void MainModelControllerPrivate::buildPlayers() {
         playerControllers.push_back(std::make_unique<HandRangeModelController>(
             *backend::range::getRootsFirstChildAsRangeNode(tree), this));
         HandRangeModelController* controller = playerControllers.back().get();
+        HandRangeTreeModel* treeModel = playerTreeModels[playerControllers.size() - 1].get();
         connect(controller, &HandRangeModelController::rangeChanged, this,
-                [this](const TreeRangeNode*) { refreshRangeMaps(); });
+                [this, treeModel](const TreeRangeNode* node) {
+                    refreshRangeMaps();
+                    // The tree's row shows the range's text, whichever view changed it.
+                    treeModel->AnnounceRangeChange(node);
+                });
         connect(controller, &HandRangeModelController::undoTriggered, this,
                 &MainModelControllerPrivate::Undo);
         connect(controller, &HandRangeModelController::redoTriggered, this,
                 &MainModelControllerPrivate::Redo);
+    }
+    // A removal of rows never leaves a player's controller on a destroyed node.
+    for (std::size_t player = 0; player < playerControllers.size(); ++player) {
+        HandRangeModelController* controller = playerControllers[player].get();
+        rangeTreeEditGuard::install(
+            *playerTreeModels[player],
+            [controller]() -> const backend::range::TreeNode* { return controller->GetRangeNode(); },
+            [controller](TreeRangeNode* node) { controller->SetRangeNode(node); });
     }
 }
 
@@ -122,8 +136,11 @@ int MainModelControllerPrivate::globalPlayerIndex(
 
 void MainModelControllerPrivate::refreshRangeMaps() {
     EquityCalculationModel::PlayerToRangeMap ranges;
-    for (int player = 0; player < static_cast<int>(playerControllers.size()); ++player)
-        ranges[player] = &playerControllers[player]->GetRangeNode()->GetRange();
+    for (int player = 0; player < static_cast<int>(playerControllers.size()); ++player) {
+        // Without a node once every range of its tree is gone.
+        if (TreeRangeNode* node = playerControllers[player]->GetRangeNode())
+            ranges[player] = &node->GetRange();
+    }
     equityCalculationModel->SetVisiblePlayerRanges(std::move(ranges));
 }
 

@@ -32,6 +32,19 @@ QString getHandIndexLabel(int index) {
     return getHandIndexLabel(index / 13, index % 13);
 }
 
+QString elidedName(const QString& name) {
+    if (name.size() <= shownNameLength) {
+        return name;
+    }
+    const QChar ellipsis(0x2026);
+    int head = (shownNameLength - 1) / 2;
+    int tail = shownNameLength - 1 - head;
+    // A character outside the basic plane is never cut in half.
+    if (name.at(head - 1).isHighSurrogate()) --head;
+    if (name.at(name.size() - tail).isLowSurrogate()) --tail;
+    return name.left(head) + ellipsis + name.right(tail);
+}
+
 QString escapeMnemonic(const QString& text) {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));

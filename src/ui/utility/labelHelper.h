@@ -15,4 +15,11 @@ QString getHandIndexLabel(int index);
 // underlined keyboard shortcut.
 QString escapeMnemonic(const QString& text);
 
+// A player's name as titles, check boxes, menus, buttons and charts show it: a name longer than
+// shownNameLength characters keeps its start and end around an ellipsis, so that a long name
+// cannot push the controls beside it out of reach. Only the shown text is cut, never the stored
+// name; the views give the full name as tooltip.
+constexpr int shownNameLength = 24;
+QString elidedName(const QString& name);
+
 }  // namespace ui::utility::labelHelper

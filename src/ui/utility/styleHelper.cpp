@@ -15,6 +15,7 @@
 
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/equity/equityCalculationView.h"
+#include "ui/view/equity/equityEvolutionViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/handMatrix/handMatrixView.h"
@@ -212,6 +213,8 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
         updateOf<EquityCalculationView>([](EquityCalculationView& view) { view.updateStyle(); }),
         updateOf<EquityTableViewController>(
             [](EquityTableViewController& view) { view.updateStyle(); }),
+        updateOf<EquityEvolutionViewController>(
+            [](EquityEvolutionViewController& view) { view.updateStyle(); }),
     };
     return updates;
 }

@@ -359,3 +359,46 @@ TEST(ValidateTextTest, LongTextParsesOnAWorkerSizedStack) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the user is told was not read: the first piece the reading drops, nothing otherwise.
+TEST(UnreadablePieceTest, NamesTheFirstPieceTheReadingDrops) {
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"   ", ""},
+        {"AKs,QQ+,77-TT", ""},
+        {"a K s", ""},
+        {"AxKx,XhXs", ""},
+        {"10%", ""},
+        {"random", ""},
+        {"AA:1,KK:0.5", ""},
+        {"[50]AA,KK[/50]QQ", ""},
+        {"AKs,XYZ,QQ", "XYZ"},
+        {"AKs,,,++[[", "++[["},
+        {"[50]AA[/5]", "[50]AA[/5]"},
+        {"[0]KK[/0]", "[0]KK[/0]"},
+        {"[150]KK[/150]", "[150]KK[/150]"},
+        {"[50]AA,bad[/50]", "[50]AA"},  // "bad" cannot stand inside a tag: no tag at all
+        {"AA:x", "AA:x"},
+        {"AA:2", "AA:2"},
+        {"ZZ:1,KK:0.5", "ZZ:1"},
+        {"AhAh", "AhAh"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ops::firstUnreadablePiece(c.typed), c.expected) << c.typed;
+    }
+}
+
+// Oracle: the text of any range reads whole, and a readable text reads as it would without the
+// check (typing it in again gives the same range).
+TEST(UnreadablePieceTest, EveryRangesOwnTextReadsWhole) {
+    for (int i = 0; i < 200; ++i) {
+        const HandRange range = HandRange::CreateRandomRange();
+        const std::string text = userText(range);
+        EXPECT_EQ(ops::firstUnreadablePiece(text), "") << text;
+        EXPECT_EQ(userText(typedInto(text)), text);
+    }
+}
+
+}  // namespace

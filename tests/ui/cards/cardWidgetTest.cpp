@@ -270,6 +270,37 @@ private slots:
         QCOMPARE(finished.count(), 3);
     }
 
+    // A board text that cannot be read clears the board as before, but the line says so (a red
+    // frame and the reader's message) until a text is read.
+    void unreadableBoardTextIsShown_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a card twice") << "AhAhKd";
+        QTest::newRow("six cards") << "AhKd7c2s3s4s";
+        QTest::newRow("two cards") << "AhKd";
+        QTest::newRow("no cards") << "hello";
+    }
+    void unreadableBoardTextIsShown() {
+        QFETCH(QString, typed);
+        auto* line = panel_->TextLine();
+        line->setFocus();
+        const auto typeAndReturn = [line](const QString& text) {
+            line->selectAll();
+            QTest::keyClicks(line, text);
+            QTest::keyClick(line, Qt::Key_Return);
+        };
+        typeAndReturn(QStringLiteral("AhKd7c"));
+        QVERIFY(!line->property("unreadText").toBool());
+        QCOMPARE(line->toolTip(), QString());
+        typeAndReturn(typed);
+        QCOMPARE(model_->GetBoardCards(), QString());
+        QVERIFY(line->property("unreadText").toBool());
+        QVERIFY2(line->toolTip().contains(typed), qPrintable(line->toolTip()));
+        typeAndReturn(QStringLiteral("ak7r"));
+        QCOMPARE(model_->GetBoardCards(), QStringLiteral("AdKh7c"));
+        QVERIFY(!line->property("unreadText").toBool());
+        QCOMPARE(line->toolTip(), QString());
+    }
+
     void focusLossSubmits() {
         QSignalSpy finished(panel_, &CardWidgetViewController::cardsChanged);
         auto* line = panel_->TextLine();

@@ -1,3 +1,28 @@
+#include <QObject>
+
 #include "support/quickTestMain.h"
 
-CORVANE_QUICK_TEST_MAIN(chart, CORVANE_QUICK_TEST_DIR)
+namespace {
+
+// Fails the run on any warning of the charts' scenes.
+class ChartSceneSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine) { testSupport::countSceneWarnings(engine); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testSupport::IsolatedFolders isolatedFolders;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    ChartSceneSetup setup;
+    const int failures =
+        quick_test_main_with_setup(argc, argv, "chart", CORVANE_QUICK_TEST_DIR, &setup);
+    testSupport::deleteLeftovers();
+    return testSupport::failuresWithSceneWarnings(failures);
+}
+
+#include "chartQuickTestMain.moc"

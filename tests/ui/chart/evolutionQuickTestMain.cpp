@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
     const int failures =
         quick_test_main_with_setup(argc, argv, "equityEvolution", CORVANE_QUICK_TEST_DIR, &fixture);
     testSupport::deleteLeftovers();
-    return failures;
+    return testSupport::failuresWithSceneWarnings(failures);
 }

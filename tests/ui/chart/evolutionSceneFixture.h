@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "support/quickTestMain.h"
 #include "ui/model/equity/equityEvolutionPlayerResultModel.h"
 
 class EvolutionSceneFixture : public QObject {
@@ -49,6 +50,7 @@ public:
 public slots:
     void qmlEngineAvailable(QQmlEngine* qmlEngine) {
         engine = qmlEngine;
+        testSupport::countSceneWarnings(engine);
         QVariantList modelList;
         QVariantList names;
         QVariantList ticked;

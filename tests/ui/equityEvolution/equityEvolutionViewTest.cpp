@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QJSValue>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -15,6 +16,8 @@
 #include "ui/model/playerNameModel.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
+#include "ui/utility/labelHelper.h"
+#include "ui/utility/styleHelper.h"
 
 using evolutionTest::GatedEngine;
 using evolutionTest::markedResult;
@@ -168,6 +171,40 @@ private slots:
         QCOMPARE(boxes.at(2)->text(), QStringLiteral("Villain"));
     }
 
+    // A chart's title follows every change of its player's name: a rename, a rename back (as an
+    // undo or redo applies it), a long name (shown shortened, the check box has the full name as
+    // tooltip). The title checked is the text the chart's title box draws.
+    void chartTitlesFollowEveryRename() {
+        ViewFixture fixture;
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+        const auto drawnTitle = [&](int chart) {
+            QVariant item;
+            QMetaObject::invokeMethod(fixture.scene(), "chartAt", Q_RETURN_ARG(QVariant, item),
+                                      Q_ARG(QVariant, chart));
+            auto* graph = item.value<QQuickItem*>();
+            if (graph == nullptr) return QStringLiteral("<no chart>");
+            const QJSValue chartJs = graph->property("jsChart").value<QJSValue>();
+            if (!chartJs.isObject()) return QStringLiteral("<not built>");
+            return chartJs.property(QStringLiteral("titleBlock"))
+                .property(QStringLiteral("options"))
+                .property(QStringLiteral("text"))
+                .toString();
+        };
+        const QString before = fixture.names.GetPlayerName(1);
+        QTRY_COMPARE(drawnTitle(1), before);
+        const QString longName = QString(150, QLatin1Char('L')) + QString(150, QLatin1Char('R'));
+        for (const QString& name : {QStringLiteral("Villain"), before, longName, before}) {
+            fixture.names.SetPlayerName(1, name);
+            QTRY_COMPARE(drawnTitle(1), ui::utility::labelHelper::elidedName(name));
+            QCOMPARE(fixture.playerBoxes().at(1)->toolTip(), name);
+            QVERIFY(fixture.playerBoxes().at(1)->text().size() <=
+                    ui::utility::labelHelper::shownNameLength);
+            QCOMPARE(drawnTitle(0), fixture.names.GetPlayerName(0));
+        }
+    }
+
     void theStyleSwitchReloadsTheScene() {
         ViewFixture fixture;
         fixture.view.show();
@@ -176,6 +213,12 @@ private slots:
         fixture.view.updateStyle();
         QVERIFY(fixture.scene() != nullptr);
         QVERIFY(fixture.scene() != before);
+        QCOMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+        // The application's theme switch reaches the view: the scene is loaded again.
+        QPointer<QQuickItem> shown = fixture.scene();
+        ui::styleHelper::setStyledIcons(ui::styleHelper::Dark);
+        QVERIFY(shown.isNull() || fixture.scene() != shown.data());
+        QVERIFY(fixture.scene() != nullptr);
         QCOMPARE(fixture.scene()->property("chartCount").toInt(), 2);
     }
 };

@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <QVersionNumber>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "support/modalDialogs.h"
+#include "ui/update/loopbackServer.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/file/documentTestSupport.h"
@@ -503,23 +505,34 @@ private slots:
     }
 
     // Kept last: a dialog that is expected and does not come leaves its waiter behind.
+    // The release notes open by themselves only with an update service whose notes arrived.
     void firstStartDialogs_data() {
         QTest::addColumn<bool>("layoutShown");
         QTest::addColumn<QString>("notesShown");
+        QTest::addColumn<int>("notesStatus");  // the service's answer; 0: no service configured
         QTest::addColumn<QStringList>("dialogs");
         const QString layout = QStringLiteral("layoutSelectionDialog");
         const QString notes = QStringLiteral("releaseNotesDialog");
-        QTest::newRow("first start") << false << "" << QStringList{layout, notes};
-        QTest::newRow("older notes seen") << true << "2.3.0" << QStringList{notes};
-        QTest::newRow("layout not chosen yet") << false << "2.3.1" << QStringList{layout};
-        QTest::newRow("all seen") << true << "2.3.1" << QStringList{};
-        QTest::newRow("newer notes seen") << true << "2.4" << QStringList{};
+        QTest::newRow("first start") << false << "" << 200 << QStringList{layout, notes};
+        QTest::newRow("older notes seen") << true << "2.3.0" << 200 << QStringList{notes};
+        QTest::newRow("layout not chosen yet") << false << "2.3.1" << 200 << QStringList{layout};
+        QTest::newRow("all seen") << true << "2.3.1" << 200 << QStringList{};
+        QTest::newRow("newer notes seen") << true << "2.4" << 200 << QStringList{};
+        QTest::newRow("first start without service") << false << "" << 0 << QStringList{layout};
+        QTest::newRow("older notes, no service") << true << "2.3.0" << 0 << QStringList{};
+        QTest::newRow("older notes, not fetched") << true << "2.3.0" << 404 << QStringList{};
     }
     void firstStartDialogs() {
         QFETCH(bool, layoutShown);
         QFETCH(QString, notesShown);
+        QFETCH(int, notesStatus);
         QFETCH(QStringList, dialogs);
         testSupport::clearSettings();
+        testSupport::LoopbackServer server;
+        server.setRoute(QStringLiteral("/download/release_notes/2.3.1"), notesStatus,
+                        "<p>notes</p>");
+        testSupport::setServiceSettings(notesStatus == 0 ? QString() : server.baseUrl(),
+                                        QString(), QString());
         ui::settingsHelper::memorizeAutoSaveSeconds(86400);
         if (layoutShown) ui::settingsHelper::memorizeLayoutFirstShown(true);
         if (!notesShown.isEmpty())
@@ -539,6 +552,20 @@ private slots:
         {
             MainWindow w;
             settle();
+            QTRY_COMPARE(*seen, dialogs);
+            if (notesStatus != 0 && !notesShown.startsWith(QStringLiteral("2.3.1")) &&
+                !notesShown.startsWith(QStringLiteral("2.4"))) {
+                QTRY_VERIFY(server.requestedPaths().contains(
+                    QStringLiteral("/download/release_notes/2.3.1")));
+            }
+            // Shown and closed, or not fetched: none is left waiting.
+            const auto notesDialogs = [] {
+                const QWidgetList all = QApplication::topLevelWidgets();
+                return std::count_if(all.begin(), all.end(), [](QWidget* widget) {
+                    return widget->objectName() == QStringLiteral("releaseNotesDialog");
+                });
+            };
+            QTRY_COMPARE(notesDialogs(), 0);
         }
         MainWindow::firstStartDialogs = false;
         QCOMPARE(*seen, dialogs);

@@ -42,6 +42,8 @@
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeNumberInputModel.h"
+#include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
@@ -210,6 +212,76 @@ private slots:
             QCOMPARE(main.GetGlobalPlayerIndex(controllerOf(main, player)), player);
         }
         QCOMPARE(main.GetLatestSnapshot(), nullptr);
+    }
+
+    // Whichever model changes a player's range (text box, span slider, a hand operation), the
+    // player's tree model announces that range's row, so that the tree shows the new text.
+    void rangeEditsAnnounceTheTreeRow_data() {
+        QTest::addColumn<int>("source");
+        QTest::newRow("text") << 0;
+        QTest::newRow("span slider") << 1;
+        QTest::newRow("hand operation") << 2;
+    }
+    void rangeEditsAnnounceTheTreeRow() {
+        QFETCH(int, source);
+        MainModelController main;
+        ui::HandRangeTreeModel* model = main.GetGlobalPlayerRangeTreeModel(4);
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ui::HandRangeModelController& controller = controllerOf(main, 4);
+        auto* opening = backend::range::getRootsFirstChildAsRangeNode(
+            *main.GetGlobalPlayerRangeTree(4));
+        // The opening range (its groups only hold hands of it).
+        TreeRangeNode* group = opening;
+        controller.SetRangeNode(group);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        if (source == 0) {
+            controller.GetTextModel()->SetText(QStringLiteral("QQ+,AKs"));
+        } else if (source == 1) {
+            controller.GetNumberInputModel()->SetUpperPercentage(12.5);
+        } else {
+            controller.ReplaceHands(rangeOf("77"));
+        }
+        QVERIFY(!group->GetRange().IsEmpty());
+        const QModelIndex row = model->IndexOfNode(group);
+        QVERIFY(row.isValid());
+        bool announced = false;
+        for (const QList<QVariant>& arguments : changed) {
+            const QModelIndex first = arguments.at(0).toModelIndex();
+            const QModelIndex last = arguments.at(1).toModelIndex();
+            const auto roles = arguments.at(2).value<QVector<int>>();
+            if (first.parent() == row.parent() && first.row() <= row.row() &&
+                last.row() >= row.row() && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
+                announced = true;
+        }
+        QVERIFY(announced);
+    }
+
+    // Rows removed from a player's tree never leave the player's controller on a freed node:
+    // it moves to the nearest surviving range above, or to none when no range is left.
+    void removedRowsMoveTheEditedRange() {
+        MainModelController main;
+        for (int player : {0, 7}) {
+            ui::HandRangeTreeModel* model = main.GetGlobalPlayerRangeTreeModel(player);
+            QAbstractItemModelTester tester(model,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+            ui::HandRangeModelController& controller = controllerOf(main, player);
+            Tree& tree = *main.GetGlobalPlayerRangeTree(player);
+            auto* opening = backend::range::getRootsFirstChildAsRangeNode(tree);
+            auto* group = static_cast<TreeRangeNode*>(opening->GetChildren()[1].get());
+            controller.SetRangeNode(group);
+            QSignalSpy switched(&controller, &ui::HandRangeModelController::rangeChanged);
+            // Another row: the controller stays.
+            QVERIFY(model->removeRows(2, 1, model->index(0, 0)));
+            QCOMPARE(controller.GetRangeNode(), group);
+            // The edited group: back to the opening range.
+            QVERIFY(model->removeRows(1, 1, model->index(0, 0)));
+            QCOMPARE(controller.GetRangeNode(), opening);
+            QVERIFY(switched.count() >= 1);
+            // Every range: no node (and the equity model's ranges are read without it).
+            QVERIFY(model->removeRows(0, 1));
+            QCOMPARE(controller.GetRangeNode(), nullptr);
+        }
     }
 
     // Each store, outside and inside the applying window: pushed (one row more) or null.

@@ -368,8 +368,14 @@ private slots:
                                                     << "Tom & Jerry";
         QTest::newRow("accepted with markup") << true << "<b>Bold</b>"
                                               << "<b>Bold</b>";
+        // A name of nothing (or only white space) is refused: the old name stays.
         QTest::newRow("accepted empty") << true << ""
-                                        << "";
+                                        << "CO";
+        QTest::newRow("accepted white space") << true << " \t  "
+                                              << "CO";
+        // Stored whole, shown shortened (with the whole name as tooltip).
+        QTest::newRow("accepted 300 characters") << true << QString(300, QLatin1Char('N'))
+                                                 << QString(300, QLatin1Char('N'));
         QTest::newRow("cancelled") << false << "Hero"
                                    << "CO";
     }
@@ -403,19 +409,26 @@ private slots:
         rename->click();
         QCOMPARE(label, QStringLiteral("How should CO be called in the future?"));
         QCOMPARE(w.names()->GetPlayerName(0), expected);
+        const QString shown = ui::utility::labelHelper::elidedName(expected);
+        QVERIFY(shown.size() <= ui::utility::labelHelper::shownNameLength);
         QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
-                 expected + QStringLiteral("    "));
+                 shown + QStringLiteral("    "));
+        QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->toolTip(), expected);
+        // The title never asks for more room than a dock has: its buttons stay in reach.
+        QVERIFY2(title->minimumSizeHint().width() < 600,  // 300 characters unshortened: over 2000
+                 qPrintable(QString::number(title->minimumSizeHint().width())));
         // Shown as typed, never as markup, here and in the question.
         QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->textFormat(),
                  Qt::PlainText);
         QCOMPARE(promptFormat, Qt::PlainText);
-        QCOMPARE(w.section(QStringLiteral("0"))->title(), expected);
+        QCOMPARE(w.section(QStringLiteral("0"))->title(), shown);
         // Menus show an ampersand of the name rather than taking it as a shortcut.
-        const QString shownInMenus = ui::utility::labelHelper::escapeMnemonic(expected);
+        const QString shownInMenus = ui::utility::labelHelper::escapeMnemonic(shown);
         QCOMPARE(w.section(QStringLiteral("0"))->dockWidget()->toggleViewAction()->text(),
                  shownInMenus);
         QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0),
                  shownInMenus);
+        QCOMPARE(w.menu(QStringLiteral("playersMenu"))->actions().value(0)->toolTip(), expected);
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Manipulate ranges of global player ") + expected);
         // Other docks keep their titles.

@@ -1,8 +1,12 @@
 // Shows the main window in one of the standard layouts, for screenshots under Xvfb:
-//   ui_main_window_viewer [1|2|3] [dark]
+//   ui_main_window_viewer [1|2|3] [dark|light] [longname] [badinput]
+// longname: player 1 is renamed to a 300-character name; badinput: player 1's range line gets
+// "AKs,XYZ,QQ" and the board line "AhAhKd", both submitted.
 // Settings and data live in a temporary folder, so every run is a first start.
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QVersionNumber>
 
@@ -10,8 +14,11 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/mainViewController.h"
 #include "ui/controller/mainView/mainViewDockController.h"
+#include "ui/model/playerNameModel.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/view/cards/cardTextLine.h"
+#include "ui/view/rangeInput/handRangeTextWidgets.h"
 
 int main(int argc, char** argv) {
     testSupport::IsolatedFolders isolatedFolders;
@@ -38,6 +45,25 @@ int main(int argc, char** argv) {
             static_cast<ui::LayoutSelectionLayout>(layout));
     }
     window->show();
+    const QStringList options = QApplication::arguments();
+    if (options.contains(QStringLiteral("longname"))) {
+        controller->GetPlayerNameModel()->SetPlayerName(
+            0, QStringLiteral("Longname") + QString(284, QLatin1Char('x')) +
+                   QStringLiteral("TheEnd"));
+    }
+    if (options.contains(QStringLiteral("badinput"))) {
+        QTimer::singleShot(300, window.get(), [&window] {
+            const auto submit = [](QLineEdit* line, const QString& text) {
+                if (line == nullptr) return;
+                line->setFocus();
+                line->setText(text);
+                QTest::keyClick(line, Qt::Key_Return);
+            };
+            const QList<ui::HandRangeLine*> lines = window->findChildren<ui::HandRangeLine*>();
+            submit(lines.value(0), QStringLiteral("AKs,XYZ,QQ"));
+            submit(window->findChild<ui::CardTextLine*>(), QStringLiteral("AhAhKd"));
+        });
+    }
     const int code = application.exec();
     window.reset();
     controller.reset();

@@ -86,6 +86,8 @@ private slots:
         QVERIFY(w.docks()->GetUnusedPlayers().empty());
         QVERIFY(!button->isEnabled());
         QVERIFY(button->defaultAction() == nullptr);
+        QCOMPARE(button->text(), QString());  // no player is named on the button
+        QCOMPARE(button->toolTip(), QString());
         QVERIFY(MainWindow::entryTexts(button->menu()).isEmpty());
         QMenu* players = w.menu(QStringLiteral("playersMenu"));
         for (int player = 0; player < 10; ++player) {

@@ -39,6 +39,61 @@ private slots:
     QVERIFY(line.text() != "KK, AA"); // the model's own text is shown
   }
 
+  // A text the reader cannot read whole is taken as before, but the field shows a red frame
+  // and the reader's message naming the piece, until a text is read whole.
+  void unreadableTextIsShown_data() {
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("piece");
+    for (bool multi : {false, true}) {
+      const char *field = multi ? "box: " : "line: ";
+      QTest::newRow(qPrintable(QString(field) + "garbage"))
+          << multi << "AKs,,,++[[" << "++[[";
+      QTest::newRow(qPrintable(QString(field) + "broken tag"))
+          << multi << "[50]AA[/5]" << "[50]AA[/5]";
+      QTest::newRow(qPrintable(QString(field) + "weight 0"))
+          << multi << "[0]KK[/0]" << "[0]KK[/0]";
+      QTest::newRow(qPrintable(QString(field) + "dropped token"))
+          << multi << "AKs,XYZ,QQ" << "XYZ";
+    }
+  }
+  void unreadableTextIsShown() {
+    QFETCH(bool, multiLine);
+    QFETCH(QString, typed);
+    QFETCH(QString, piece);
+    backend::range::HandRange range;
+    ui::HandRangeTextModel model(&range);
+    ui::HandRangeLine line;
+    ui::HandRangeMultiLine box;
+    QWidget *field = multiLine ? static_cast<QWidget *>(&box) : &line;
+    line.SetModel(&model);
+    box.SetModel(&model);
+    const auto submit = [&](const QString &text) {
+      if (multiLine) {
+        box.setPlainText(text);
+        QTest::keyClick(&box, Qt::Key_Return);
+      } else {
+        line.QLineEdit::setText(text);
+        QTest::keyClick(&line, Qt::Key_Return);
+      }
+    };
+    submit("QQ+");
+    QVERIFY(!field->property("unreadText").toBool());
+    submit(typed);
+    QVERIFY(field->property("unreadText").toBool());
+    QVERIFY2(field->toolTip().contains("\"" + piece + "\""),
+             qPrintable(field->toolTip()));
+    QCOMPARE(model.GetReadingProblem(), field->toolTip());
+    // Leaving the field with what it shows now is no new edit: the mark stays.
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(field, &out);
+    QVERIFY(field->property("unreadText").toBool());
+    submit("AKs,QQ");
+    QVERIFY(!field->property("unreadText").toBool());
+    QCOMPARE(field->toolTip(), QString());
+    QCOMPARE(model.GetReadingProblem(), QString());
+  }
+
   void multiLineReturnSubmitsKeypadEnterBreaksTheLine() {
     backend::range::HandRange range;
     ui::HandRangeTextModel model(&range);

@@ -1,16 +1,19 @@
 // Not a test: shows player 1's range manipulation window for screenshots. Player 1 holds
 // "[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+" with two colour groups (AKs,AQs and KK), player 2 AsKs,
 // the board is AhKd7c; the first colour group is selected and the selectors dock is in front.
-// Option: --dark for the dark theme. Settings and data go to a temporary folder, as in the tests.
+// Options: --dark for the dark theme; --span moves the span slider's upper end to 25 % once the
+// window shows (the tree's row follows). Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QTimer>
 
 #include "backend/range/tree/treeRangeNode.h"
 #include "support/isolatedFolders.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeNumberInputModel.h"
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
@@ -63,5 +66,10 @@ int main(int argc, char** argv) {
     window->move(0, 0);
     window->findChild<QDockWidget*>(QStringLiteral("manipulation view dock 3"))->raise();
     window->show();
+    if (QApplication::arguments().contains(QStringLiteral("--span"))) {
+        QTimer::singleShot(300, window, [&first] {
+            first.GetNumberInputModel()->SetUpperPercentage(25.0);
+        });
+    }
     return app.exec();
 }

@@ -79,8 +79,10 @@ private slots:
         QCOMPARE(child<QLabel>(dialog, "statusLabel")->text(),
                  QStringLiteral("Everything up-to-date..."));
         QCOMPARE(child<QLabel>(dialog, "downloadLabel")->text(), QString());
+        // No request runs: an empty bar, not the busy indicator (a range of 0 to 0).
         QCOMPARE(bar->minimum(), 0);
-        QCOMPARE(bar->maximum(), 0);
+        QVERIFY(bar->maximum() > 0);
+        QVERIFY(bar->value() < bar->maximum() && bar->text().isEmpty());
         QVERIFY(!child<QPushButton>(dialog, "updateNowButton")->isEnabled());
         // The countdown mirrors the model's timer.
         QTRY_VERIFY(!child<QLabel>(dialog, "countdownLabel")->text().isEmpty());
@@ -209,6 +211,8 @@ private slots:
                  QStringLiteral("No update service is configured for this build."));
         QCOMPARE(child<QLabel>(dialog, "countdownLabel")->text(), QString());
         QVERIFY(!child<QPushButton>(dialog, "updateNowButton")->isEnabled());
+        auto* bar = dialog.findChild<QProgressBar*>();
+        QVERIFY2(bar->maximum() > bar->minimum(), "no request runs: no busy indicator");
     }
 
     void releaseNotesShownUpToNulAndRecorded() {

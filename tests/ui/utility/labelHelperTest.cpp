@@ -128,6 +128,33 @@ private slots:
             QCOMPARE(QKeySequence::mnemonic(name), QKeySequence(Qt::ALT | Qt::Key_B));
         }
     }
+
+    // Shown names: short ones as they are; longer ones keep start and end around an ellipsis,
+    // at most the shown length, never half of a character outside the basic plane.
+    void elidedNamesKeepBothEnds_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        const QChar dots(0x2026);
+        const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // two UTF-16 units
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("short") << "Hero" << "Hero";
+        QTest::newRow("at the limit") << QString(24, 'x') << QString(24, 'x');
+        QTest::newRow("one over") << QString("abcdefghijklmnopqrstuvwxy")
+                                  << QString("abcdefghijk") + dots + "nopqrstuvwxy";
+        QTest::newRow("300") << QString(150, 'a') + QString(150, 'z')
+                             << QString(11, 'a') + dots + QString(12, 'z');
+        QTest::newRow("surrogate at the cut") << QString(10, 'a') + clef + QString(40, 'b')
+                                              << QString(10, 'a') + dots + QString(12, 'b');
+        QTest::newRow("surrogate at the tail")
+            << QString(40, 'a') + clef + QString(11, 'b')
+            << QString(11, 'a') + dots + QString(11, 'b');
+    }
+    void elidedNamesKeepBothEnds() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::utility::labelHelper::elidedName(name), shown);
+        QVERIFY(shown.size() <= ui::utility::labelHelper::shownNameLength);
+    }
 };
 
 CORVANE_QTEST_MAIN(LabelHelperTest)

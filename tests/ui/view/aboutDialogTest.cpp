@@ -98,7 +98,7 @@ private slots:
         ui::AboutDialog dialog;
         QCOMPARE(entryLabels(dialog),
                  (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
-                              "Qt Advanced Docking System", "Chart.js",
+                              "Qt Advanced Docking System", "Chart.js", "moment.js",
                               "Roboto (Apache-2.0)"}));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -142,6 +142,10 @@ private slots:
         QTest::newRow("Chart.js") << "Chart.js"
                                   << ":/resources/licenses/chartjs.txt" << QString()
                                   << "Chart.js Contributors";
+        // The date library inside the Chart.js bundle, from its own pinned npm package.
+        QTest::newRow("moment.js") << "moment.js"
+                                   << ":/resources/licenses/momentjs.txt" << QString()
+                                   << "JS Foundation and other contributors";
         QTest::newRow("Roboto") << "Roboto (Apache-2.0)"
                                 << ":/resources/licenses/roboto.txt"
                                 << "/usr/share/doc/fonts-roboto-unhinted/copyright"
@@ -163,6 +167,14 @@ private slots:
             QCOMPARE(shown.size(), original.size());
             QVERIFY(shown == original);
         }
+    }
+
+    // The moment.js licence listed is that of the version the Chart.js bundle carries.
+    void momentLicenceMatchesTheBundledVersion() {
+        const QString bundle = resourceText(QStringLiteral(":/resources/qml/libs/Plotweave/Chart.js"));
+        QVERIFY(bundle.contains(QStringLiteral("hooks.version = '2.24.0';")));
+        QVERIFY(resourceText(QStringLiteral(":/resources/licenses/momentjs.txt"))
+                    .contains(QStringLiteral("Permission is hereby granted, free of charge")));
     }
 
     void missingLicenseThrowsFileReadError() {

@@ -14,6 +14,7 @@
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/adsHelper.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/cards/cardWidgetViewController.h"
 #include "ui/view/dock/containerWidget.h"
@@ -295,7 +296,10 @@ void MainViewDockControllerPrivate::createPlayerSection(int playerID,
     QWidget* content = createPlayerWidget(playerID);
     const QString name = controller->GetPlayerNameModel()->GetPlayerName(playerID);
     const QString uniqueName = QString::number(playerID);
-    QWidget* title = createTitleWidget(name, uniqueName, true, true);
+    QWidget* title = createTitleWidget(utility::labelHelper::elidedName(name), uniqueName, true, true);
+    if (auto* label = title->findChild<QLabel*>(QStringLiteral("titleLabel"))) {
+        label->setToolTip(name);
+    }
     auto section = dock::SectionContent::newSectionContent(uniqueName, container, title, content);
     if (!section) {
         delete title;
@@ -303,7 +307,7 @@ void MainViewDockControllerPrivate::createPlayerSection(int playerID,
         return;
     }
     section->setFlags(dock::SectionContent::Closeable);
-    section->setTitle(name);
+    section->setTitle(utility::labelHelper::elidedName(name));
 
     const bool onePlayerColumn = layout == LayoutSelectionLayout::OnePlayerWithEquity;
     auto areaOf = [this](int player) -> dock::SectionWidget* {
@@ -426,10 +430,11 @@ void MainViewDockControllerPrivate::retitlePlayer(int playerID, const QString& n
         if (section->uniqueName() != uniqueName) continue;
         if (QWidget* title = section->titleWidget()) {
             if (auto* label = title->findChild<QLabel*>(QStringLiteral("titleLabel"))) {
-                label->setText(name + titleSpacing);
+                label->setText(utility::labelHelper::elidedName(name) + titleSpacing);
+                label->setToolTip(name);
             }
         }
-        section->setTitle(name);
+        section->setTitle(utility::labelHelper::elidedName(name));
     }
     container->updateSectionContentTabMenus();
 }
@@ -442,7 +447,8 @@ void MainViewDockControllerPrivate::renamePlayer(int playerID) {
         window, QCoreApplication::translate(context, "Change player name"),
         QCoreApplication::translate(context, "How should %1 be called in the future?").arg(current),
         entered, current);
-    if (result == 1) names->SetPlayerName(playerID, entered);
+    // A name of nothing but white space would leave a blank tab and check box: the old name stays.
+    if (result == 1 && !entered.trimmed().isEmpty()) names->SetPlayerName(playerID, entered);
 }
 
 }  // namespace ui

@@ -110,7 +110,9 @@ MenuToolBarControllerPrivate::MenuToolBarControllerPrivate(MenuToolBarController
     updateEnabledAttributes();
 }
 
-MenuToolBarControllerPrivate::~MenuToolBarControllerPrivate() = default;
+MenuToolBarControllerPrivate::~MenuToolBarControllerPrivate() {
+    delete startUpReleaseNotes.data();
+}
 
 void MenuToolBarControllerPrivate::createMenuBar() {
     auto* menuBar = new QMenuBar(window);
@@ -345,6 +347,11 @@ void MenuToolBarControllerPrivate::toggleToolBarVisibility() {
     updateViewMenu();
 }
 
+QString MenuToolBarControllerPrivate::shownPlayerName(int player) const {
+    return utility::labelHelper::escapeMnemonic(
+        utility::labelHelper::elidedName(names->GetPlayerName(player)));
+}
+
 void MenuToolBarControllerPrivate::refreshPlayerActions() {
     playerButton->setDefaultAction(nullptr);
     discard(playerButtonActions, playerButtonMenu);
@@ -354,15 +361,18 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
     }
 
     for (int player : unusedPlayers) {
-        auto* action = new StyledAction(
-            QStringLiteral(":/resources/addPlayer.svg"),
-            utility::labelHelper::escapeMnemonic(names->GetPlayerName(player)), playerButtonMenu);
+        auto* action = new StyledAction(QStringLiteral(":/resources/addPlayer.svg"),
+                                        shownPlayerName(player), playerButtonMenu);
+        action->setToolTip(names->GetPlayerName(player));
         connect(action, &QAction::triggered, q,
                 [this, player] { emit q->addPlayerRangePressed(player); });
         playerButtonMenu->addAction(action);
         playerButtonActions.push_back(action);
     }
     if (playerButtonActions.empty()) {
+        // Dropping the default action leaves its name on the button: no player is offered.
+        playerButton->setText(QString());
+        playerButton->setToolTip(QString());
         playerButton->setEnabled(false);
     } else {
         playerButton->setDefaultAction(playerButtonActions.front());
@@ -370,8 +380,8 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
     }
 
     for (int player = 0; player < PlayerNameModel::NUMBER_OF_PLAYERS; ++player) {
-        auto* action = new QAction(
-            utility::labelHelper::escapeMnemonic(names->GetPlayerName(player)), playersMenu);
+        auto* action = new QAction(shownPlayerName(player), playersMenu);
+        action->setToolTip(names->GetPlayerName(player));
         action->setCheckable(true);
         const bool used = unusedPlayers.count(player) == 0;
         action->setChecked(used);

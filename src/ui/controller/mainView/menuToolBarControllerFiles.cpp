@@ -261,8 +261,8 @@ void MenuToolBarControllerPrivate::loadSettings() {
     }
     if (settingsHelper::rememberLastShownReleaseNotesVersionNumber() <
         QVersionNumber::fromString(QString::fromLatin1(globals::buildInfo::versionText))) {
-        ReleaseNotesDialog dialog(nullptr);
-        dialog.exec();
+        // Shown only once the notes arrived; a build without update service has none to show.
+        startUpReleaseNotes = ReleaseNotesDialog::fetchAndOpenWhenReady();
     }
     checkCorvane1Tree();
 }

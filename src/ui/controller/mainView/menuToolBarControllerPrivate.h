@@ -13,6 +13,7 @@
 #include "ui/controller/mainView/menuToolBarController.h"
 
 class QAction;
+class QDialog;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -99,6 +100,8 @@ private:
     void addCorvane1TreeEntry();
     void checkCorvane1Tree();
     void offerCorvane1Tree(bool onRequest);
+    // A player's name for a menu entry or the player button: shortened, "&" kept as itself.
+    QString shownPlayerName(int player) const;
 
 public:
     MenuToolBarController* q;
@@ -131,6 +134,8 @@ public:
     QTimer autoSaveTimer;     // single-shot
     // The history window: created on first use, gone once the user closed it.
     QPointer<HistoryViewController> historyWindow;
+    // The release notes the start-up asked for; they go with the window if still pending.
+    QPointer<QDialog> startUpReleaseNotes;
 };
 
 }  // namespace ui

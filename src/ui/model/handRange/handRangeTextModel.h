@@ -24,6 +24,9 @@ public:
     // Signals textChanged with the normalised text when it differs from the range's previous
     // text. Never throws on user text; without a range nothing changes.
     QString SetText(const QString& text);
+    // Why the last text given to SetText was not taken whole: the reader's message naming the
+    // first piece it could not read; empty when all of it was read.
+    const QString& GetReadingProblem() const { return readingProblem; }
     const QString& GetText() const { return text; }
     backend::range::HandRange* GetHandRange() const { return range; }
     backend::range::TreeRangeNode* GetRangeNode() const { return node; }
@@ -41,6 +44,7 @@ private:
     backend::range::TreeRangeNode* node = nullptr;
     backend::range::HandRange* range = nullptr;
     QString text;
+    QString readingProblem;
 };
 
 }  // namespace ui

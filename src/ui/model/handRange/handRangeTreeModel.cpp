@@ -206,6 +206,11 @@ QVariant HandRangeTreeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+void HandRangeTreeModel::AnnounceRangeChange(const TreeNode* node) {
+    const QModelIndex index = IndexOfNode(node);
+    if (index.isValid()) emit dataChanged(index, index, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
 bool HandRangeTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
     TreeNode* node = getNode(index);

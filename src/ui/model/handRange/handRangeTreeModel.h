@@ -98,6 +98,9 @@ public:
     QModelIndex GetModelIndex(const std::vector<int>& path) const;
     // The index of a node of this model's tree (invalid for the root and for null).
     QModelIndex IndexOfNode(const backend::range::TreeNode* node) const;
+    // Announces that the range of a node of this tree changed (its row shows the range's text):
+    // dataChanged for its row; nothing for a node outside the tree.
+    void AnnounceRangeChange(const backend::range::TreeNode* node);
 
     // An empty optional means success; otherwise the error text. The shown tree changes only on
     // success.

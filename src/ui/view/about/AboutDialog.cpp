@@ -64,6 +64,7 @@ QVector<AboutDialog::License> AboutDialog::licenses() {
         {QStringLiteral("Qt Advanced Docking System"),
          QStringLiteral(":/resources/licenses/qt-advanced-docking-system.txt")},
         {QStringLiteral("Chart.js"), QStringLiteral(":/resources/licenses/chartjs.txt")},
+        {QStringLiteral("moment.js"), QStringLiteral(":/resources/licenses/momentjs.txt")},
         {QStringLiteral("Roboto (Apache-2.0)"), QStringLiteral(":/resources/licenses/roboto.txt")},
     };
 }

@@ -1,6 +1,7 @@
 #include "ui/view/cards/cardTextLine.h"
 
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/utility/inputFeedbackHelper.h"
 
 namespace ui {
 
@@ -27,6 +28,15 @@ void CardTextLine::submitText() {
     const int selectionStart = this->selectionStart();
     const int selectionLength = selectedText().size();
     if (text() != model_->GetBoardCards()) {
+        // The board takes a text it cannot read as no board at all: the line says so.
+        const QString typed = text();
+        const bool unreadable = !typed.trimmed().isEmpty() &&
+                                CardSelectionTableModel::normalizedBoardText(typed).isEmpty();
+        utility::inputFeedbackHelper::showReadingProblem(
+            *this, unreadable ? tr("Could not read the board \"%1\": give three to five "
+                                   "different cards (AhKd7c) or ranks with a suit pattern (AK7r).")
+                                    .arg(typed)
+                              : QString());
         emit changedTextSubmitted();
     } else if (selectionStart >= 0 && selectionLength > 0) {
         setSelection(selectionStart, selectionLength);

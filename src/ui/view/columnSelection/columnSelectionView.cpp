@@ -43,9 +43,11 @@ ColumnSelectionView::ColumnSelectionView(int mask, const PlayerNameModel& player
     deadcardsBox = makeBox(DEADCARDS, tr("Deadcards"),
                            [this](bool checked) { emit deadCardsCheckStateChanged(checked); });
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
-        playerBoxes[static_cast<size_t>(player)] = makeBox(
-            PLAYERS, utility::labelHelper::escapeMnemonic(playerNameModel.GetPlayerName(player)),
-            [this, player](bool checked) { emit playerCheckStateChanged(player, checked); });
+        playerBoxes[static_cast<size_t>(player)] =
+            makeBox(PLAYERS, QString(), [this, player](bool checked) {
+                emit playerCheckStateChanged(player, checked);
+            });
+        showPlayerName(player, playerNameModel.GetPlayerName(player));
     }
     evFePlayersBox = makeBox(EVFE_PLAYERS, tr("EV/FE #players"),
                              [this](bool checked) { emit evFePlayersCheckStateChanged(checked); });
@@ -57,11 +59,14 @@ ColumnSelectionView::ColumnSelectionView(int mask, const PlayerNameModel& player
                         [this](bool checked) { emit evFeBBCheckStateChanged(checked); });
 
     connect(this->playerNameModel, &PlayerNameModel::playerNameChanged, this,
-            [this](int player, const QString& name) {
-                if (QCheckBox* box = playerBox(player)) {
-                    box->setText(utility::labelHelper::escapeMnemonic(name));
-                }
-            });
+            [this](int player, const QString& name) { showPlayerName(player, name); });
+}
+
+void ColumnSelectionView::showPlayerName(int player, const QString& name) {
+    if (QCheckBox* box = playerBox(player)) {
+        box->setText(utility::labelHelper::escapeMnemonic(utility::labelHelper::elidedName(name)));
+        box->setToolTip(name);
+    }
 }
 
 QCheckBox* ColumnSelectionView::playerBox(int player) const {

@@ -81,6 +81,8 @@ private:
     int mask;
 
     QCheckBox* playerBox(int player) const;
+    // The box shows the name shortened, with the full name as tooltip.
+    void showPlayerName(int player, const QString& name);
 };
 
 }  // namespace ui

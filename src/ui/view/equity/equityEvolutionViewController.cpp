@@ -17,6 +17,7 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionViewControllerPrivate.h"
 
@@ -180,7 +181,7 @@ void EquityEvolutionViewControllerPrivate::toggleEvaluation() {
 void EquityEvolutionViewControllerPrivate::updatePlayerNamesInQML() {
     QVariantList names;
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
-        names << playerNames->GetPlayerName(player);
+        names << utility::labelHelper::elidedName(playerNames->GetPlayerName(player));
     }
     quickWidget->rootContext()->setContextProperty(QStringLiteral("playerNames"), names);
     invokeInScene("updatePlayerNames");

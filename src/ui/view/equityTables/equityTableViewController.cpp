@@ -411,7 +411,9 @@ void EquityTableViewControllerPrivate::updatePlayerDropdown() {
     playerDropdown->clear();
     const QIcon icon(styleHelper::getStyleFilename(QStringLiteral(":/resources/player.svg")));
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
-        playerDropdown->addItem(icon, playerNames.GetPlayerName(player));
+        const QString& name = playerNames.GetPlayerName(player);
+        playerDropdown->addItem(icon, utility::labelHelper::elidedName(name));
+        playerDropdown->setItemData(player, name, Qt::ToolTipRole);
     }
     // The table keeps showing the chosen player; so does the drop-down.
     playerDropdown->setCurrentIndex(chosenPlayer);

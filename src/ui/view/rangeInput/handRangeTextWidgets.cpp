@@ -5,6 +5,7 @@
 #include <QTextCursor>
 
 #include "ui/model/handRange/handRangeTextModel.h"
+#include "ui/utility/inputFeedbackHelper.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
 
 namespace ui {
@@ -53,7 +54,12 @@ void HandRangeLine::submitText(bool checkAgainstPreviousText) {
   const int selectionStartBefore = selectionStart();
   const int selectionLength = selectedText().length();
   const QString previous = textModel->GetText();
+  // Leaving the field with the text it shows is no new edit: a mark stays.
+  const bool unchanged = checkAgainstPreviousText && text() == previous;
   const QString canonical = textModel->SetText(text());
+  if (!unchanged)
+    utility::inputFeedbackHelper::showReadingProblem(
+        *this, textModel->GetReadingProblem());
   if (text() != canonical)
     QLineEdit::setText(canonical);
   if (selectionStartBefore != -1 && text().length() == previous.length()) {
@@ -100,6 +106,10 @@ void HandRangeMultiLine::submitText() {
   const QString typed = toPlainText();
   const QString previous = textModel->GetText();
   const QString canonical = textModel->SetText(typed);
+  // The text it shows submitted again is no new edit: a mark stays.
+  if (typed != previous)
+    utility::inputFeedbackHelper::showReadingProblem(
+        *this, textModel->GetReadingProblem());
   if (typed != canonical)
     setPlainText(canonical);
   if (canonical == typed) {

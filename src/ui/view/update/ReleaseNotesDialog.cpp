@@ -29,7 +29,19 @@ QString ReleaseNotesDialog::releaseNotesUrl() {
     return base + QStringLiteral("/download/release_notes/") + globals::version.toString();
 }
 
-ReleaseNotesDialog::ReleaseNotesDialog(QWidget* parent) : QDialog(parent) {
+ReleaseNotesDialog* ReleaseNotesDialog::fetchAndOpenWhenReady() {
+    if (releaseNotesUrl().isEmpty()) {
+        return nullptr;
+    }
+    auto* dialog = new ReleaseNotesDialog(nullptr, true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    return dialog;
+}
+
+ReleaseNotesDialog::ReleaseNotesDialog(QWidget* parent) : ReleaseNotesDialog(parent, false) {}
+
+ReleaseNotesDialog::ReleaseNotesDialog(QWidget* parent, bool quietUntilShown)
+    : QDialog(parent), quietUntilShown(quietUntilShown) {
     networkAccessManager.setStrictTransportSecurityEnabled(true);
     setObjectName(QStringLiteral("releaseNotesDialog"));
     setWindowTitle(tr("Release notes"));
@@ -94,9 +106,16 @@ void ReleaseNotesDialog::onReleaseNotesReply(QNetworkReply* reply) {
         }
         textView->setHtml(QString::fromUtf8(body));
         settingsHelper::memorizeLastShownReleaseNotesVersionNumber(globals::version);
+        if (quietUntilShown) {
+            open();
+        }
         return;
     }
     reply->deleteLater();
+    if (quietUntilShown) {
+        deleteLater();
+        return;
+    }
     QMessageBox::warning(this, tr("No Connection"),
                          tr("Please make sure that Corvane has connection to the internet. If the "
                             "connection is stable, please try again later. If it will not work, "

@@ -94,9 +94,10 @@ void UpdateDialog::reactToStateChange(UpdateModel::State state) {
     statusLabel->setText(updateModel.GetStatusMessage());
     switch (state) {
         case UpdateModel::Idle:
+            // No request runs: an empty bar (a range of 0 to 0 would be the busy indicator).
             downloadLabel->clear();
-            progressBar->setValue(0);
-            progressBar->setMaximum(0);
+            progressBar->setRange(0, 1);
+            progressBar->reset();
             break;
         case UpdateModel::Checking:
         case UpdateModel::Downloading:

@@ -1,0 +1,34 @@
+#include "ui/utility/inputFeedbackHelper.h"
+
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+namespace ui::utility::inputFeedbackHelper {
+
+namespace {
+
+constexpr char problemProperty[] = "unreadTextProblem";
+
+}  // namespace
+
+void showReadingProblem(QWidget& field, const QString& problem) {
+    const QString shown = field.property(problemProperty).toString();
+    if (problem.isEmpty()) {
+        if (!field.property(unreadTextProperty).toBool()) return;
+        field.setProperty(unreadTextProperty, false);
+        field.setProperty(problemProperty, QString());
+        if (field.toolTip() == shown) field.setToolTip(QString());
+    } else {
+        field.setProperty(unreadTextProperty, true);
+        field.setProperty(problemProperty, problem);
+        field.setToolTip(problem);
+    }
+    // The application's style sheet draws the frame of a marked field (style.qss); the field's
+    // own sheet (a range line's padding) stays as it is.
+    field.style()->unpolish(&field);
+    field.style()->polish(&field);
+    field.update();
+}
+
+}  // namespace ui::utility::inputFeedbackHelper
