@@ -49,6 +49,8 @@ std::size_t usedBoardLength(const std::string& board) {
     return 0;
 }
 
+constexpr long kMaxRaisesPerStreet = 30;
+
 void nameNode(const OrchestratorNode& handle, const std::string& name) {
     if (handle.node && handle.node->GetNodeType() == backend::evFe::NodeType::Player)
         static_cast<backend::evFe::PlayerNode*>(handle.node)->SetName(name);
@@ -99,6 +101,14 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
         preflopActions[1].detail != "big blind")
         fail("actions do not start with big blind post");
     if (boardRunTwice) fail("the board was run twice, and a tree holds one board only");
+    // The tree's money of an action is found by walking back over the street's raises, so the
+    // building time grows steeply with their number; no real hand comes near the bound.
+    for (const auto* street : {&preflopActions, &flopActions, &turnActions, &riverActions}) {
+        const auto raises = std::count_if(street->begin(), street->end(), [](const PlayerAction& a) {
+            return a.actionName == "raise" || a.actionName == "bet" || a.actionName == "post";
+        });
+        if (raises > kMaxRaisesPerStreet) fail("more than 30 bets and raises in one street");
+    }
 
     const PlayerNumbers numbers = numberPlayers();
     // Antes and dead posts are in the pot before the first action and off their players' stacks.
