@@ -493,7 +493,9 @@ TEST(SiteHands, EveryConvertedFixtureReplaysTheHand) {
                     << entry.first << " after street " << s;
 
         const double total = totalPotOf(fixtureText(name));
-        if (total >= 0) EXPECT_NEAR(tree.finalPot, total, 1e-3);
+        if (total >= 0) {
+            EXPECT_NEAR(tree.finalPot, total, 1e-3);
+        }
     }
     EXPECT_GE(converted, 14);
 }
