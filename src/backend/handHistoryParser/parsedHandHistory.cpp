@@ -126,13 +126,12 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
     }
     // A blind posted on joining is live in the hand (it counts towards his call or raise), which
     // the tree, where it is dead money, cannot show; only folding on it can.
-    for (const PlayerAction& posting : extraPostings) {
-        if (posting.detail == "ante") continue;
-        for (std::size_t i = 2; i < preflopActions.size(); ++i)
-            if (preflopActions[i].playerName == posting.playerName &&
-                preflopActions[i].actionName != "fold")
-                fail("a blind posted on joining the table is live, which a tree cannot show");
-    }
+    std::set<std::string> liveBlinds;
+    for (const PlayerAction& posting : extraPostings)
+        if (posting.detail != "ante") liveBlinds.insert(posting.playerName);
+    for (std::size_t i = 2; i < preflopActions.size(); ++i)
+        if (preflopActions[i].actionName != "fold" && liveBlinds.count(preflopActions[i].playerName))
+            fail("a blind posted on joining the table is live, which a tree cannot show");
 
     // Cards are checked here so that nothing below meets a card it cannot read.
     std::uint64_t boardMask = 0;
