@@ -95,11 +95,13 @@ wait_fuzzers() {
 run_fuzzer fuzz/range/range_text_fuzzer fuzz/range/corpus
 run_fuzzer fuzz/serialization/range_tree_document_fuzzer tests/backend/serialization/data/rangeTree 32768
 run_fuzzer fuzz/serialization/evfe_memento_fuzzer tests/backend/serialization/data/memento 32768
-# Pasted hand histories through parse and conversion, seeded with the hand-history fixtures; an
-# input that takes more than a second is a finding as well.
-run_fuzzer fuzz/handHistoryParser/hand_history_fuzzer tests/data/handHistory 4096 -timeout=1
+# Pasted hand histories through parse and conversion, seeded with the hand-history fixtures; up to
+# 64 KB, so that shapes which grow faster than the text show; an input that takes more than a
+# second is a finding as well.
+run_fuzzer fuzz/handHistoryParser/hand_history_fuzzer tests/data/handHistory 65536 -timeout=1
 # The previous generation's range model: 60 s each (three fuzzer-minutes in all).
-run_fuzzer fuzz/serialization/legacy/legacy_range_text_fuzzer tests/data/legacy/rangeText
+run_fuzzer fuzz/serialization/legacy/legacy_range_text_fuzzer tests/data/legacy/rangeText 65536 \
+    -timeout=1
 run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/treeXml 32768
 run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
 run_fuzzer fuzz/serialization/legacy/legacy_cva_fuzzer tests/data/legacy/cva 16384

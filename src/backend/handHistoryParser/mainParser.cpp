@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -197,7 +198,7 @@ class PlayerNameProcessor {
 public:
     // The stream reads a copy of the text, which the colon step changes afterwards.
     PlayerNameProcessor(const std::string& text, ParsedHandHistory& record)
-        : record(record), stream(text) {
+        : record(record), text(text), stream(text) {
         stream.seekg(startPosition);
     }
 
@@ -206,8 +207,10 @@ public:
 
 private:
     void assignBlindPositions(unsigned buttonSeat);
+    void readSeatName(std::string& name);
 
     ParsedHandHistory& record;
+    const std::string& text;
     std::streamoff startPosition = 0;
     std::istringstream stream;
 };
@@ -230,7 +233,7 @@ void PlayerNameProcessor::extractPlayers() {
                 char blank = 0;
                 if (!stream.get(blank) || blank != ' ') stream.setstate(std::ios::failbit);
                 std::string name;
-                stream >> readTrimmedStringUntilChar('(', name);
+                readSeatName(name);
                 record.seats.push_back(PlayerSeatPosition{name, seatNumber, 2});
                 const std::string found =
                     skipToAnyOf(stream, {"$", "\xE2\x82\xAC", "\xC2\xA5", "\xC2\xA3", ".", "0", "1",
@@ -259,6 +262,33 @@ void PlayerNameProcessor::extractPlayers() {
                          return a.seatNumber < b.seatNumber;
                      });
     assignBlindPositions(buttonSeat);
+}
+
+// The name of a seat line up to the "(" that opens its stack ("Bob (UK) ($5 in chips)" gives
+// "Bob (UK)"), one blank trimmed at each end; without "in chips" in the line, up to the first
+// "(".
+void PlayerNameProcessor::readSeatName(std::string& name) {
+    const std::istream::pos_type at = stream.tellg();
+    if (at != std::istream::pos_type(-1)) {
+        const auto start = static_cast<std::size_t>(static_cast<std::streamoff>(at));
+        const std::size_t lineEnd = std::min(text.find('\n', start), text.size());
+        // Searched within the line only, so that many lines cost their length once.
+        const std::string_view line = std::string_view(text).substr(start, lineEnd - start);
+        const std::size_t inLine = line.find(" in chips");
+        const std::size_t bracket =
+            inLine == std::string_view::npos ? std::string_view::npos : line.rfind('(', inLine);
+        if (bracket != std::string_view::npos) {
+            const std::size_t open = start + bracket;
+            std::size_t first = start;
+            std::size_t last = open;
+            if (first < last && text[first] == ' ') ++first;
+            if (first < last && open > start && text[last - 1] == ' ') --last;
+            name.assign(text, first, last - first);
+            stream.seekg(static_cast<std::streamoff>(open + 1));
+            return;
+        }
+    }
+    stream >> readTrimmedStringUntilChar('(', name);
 }
 
 void PlayerNameProcessor::assignBlindPositions(unsigned buttonSeat) {

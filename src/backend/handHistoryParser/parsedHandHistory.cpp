@@ -49,6 +49,8 @@ std::size_t usedBoardLength(const std::string& board) {
     return 0;
 }
 
+constexpr long kMaxRaisesPerStreet = 30;
+
 void nameNode(const OrchestratorNode& handle, const std::string& name) {
     if (handle.node && handle.node->GetNodeType() == backend::evFe::NodeType::Player)
         static_cast<backend::evFe::PlayerNode*>(handle.node)->SetName(name);
@@ -99,6 +101,14 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
         preflopActions[1].detail != "big blind")
         fail("actions do not start with big blind post");
     if (boardRunTwice) fail("the board was run twice, and a tree holds one board only");
+    // The tree's money of an action is found by walking back over the street's raises, so the
+    // building time grows steeply with their number; no real hand comes near the bound.
+    for (const auto* street : {&preflopActions, &flopActions, &turnActions, &riverActions}) {
+        const auto raises = std::count_if(street->begin(), street->end(), [](const PlayerAction& a) {
+            return a.actionName == "raise" || a.actionName == "bet" || a.actionName == "post";
+        });
+        if (raises > kMaxRaisesPerStreet) fail("more than 30 bets and raises in one street");
+    }
 
     const PlayerNumbers numbers = numberPlayers();
     // Antes and dead posts are in the pot before the first action and off their players' stacks.
@@ -116,13 +126,12 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
     }
     // A blind posted on joining is live in the hand (it counts towards his call or raise), which
     // the tree, where it is dead money, cannot show; only folding on it can.
-    for (const PlayerAction& posting : extraPostings) {
-        if (posting.detail == "ante") continue;
-        for (std::size_t i = 2; i < preflopActions.size(); ++i)
-            if (preflopActions[i].playerName == posting.playerName &&
-                preflopActions[i].actionName != "fold")
-                fail("a blind posted on joining the table is live, which a tree cannot show");
-    }
+    std::set<std::string> liveBlinds;
+    for (const PlayerAction& posting : extraPostings)
+        if (posting.detail != "ante") liveBlinds.insert(posting.playerName);
+    for (std::size_t i = 2; i < preflopActions.size(); ++i)
+        if (preflopActions[i].actionName != "fold" && liveBlinds.count(preflopActions[i].playerName))
+            fail("a blind posted on joining the table is live, which a tree cannot show");
 
     // Cards are checked here so that nothing below meets a card it cannot read.
     std::uint64_t boardMask = 0;

@@ -259,6 +259,9 @@ TEST(HandHistoryParser, SeatLinesWithAndWithoutCurrency) {
         {"Seat 3: Bob (.5 in chips)", "Bob", "", 0.5f},
         // The blank after the colon and one more blank at each end of the name go.
         {"Seat 3:  Bob  (20 in chips)", "Bob ", "", 20.0f},
+        // The stack's bracket is the last before "in chips"; names may hold brackets and digits.
+        {"Seat 3: Bob (UK) ($5 in chips)", "Bob (UK)", "$", 5.0f},
+        {"Seat 3: Bob (2) (1,500 in chips) is sitting out", "Bob (2)", "", 1500.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seat);

@@ -493,9 +493,39 @@ TEST(SiteHands, EveryConvertedFixtureReplaysTheHand) {
                     << entry.first << " after street " << s;
 
         const double total = totalPotOf(fixtureText(name));
-        if (total >= 0) EXPECT_NEAR(tree.finalPot, total, 1e-3);
+        if (total >= 0) {
+            EXPECT_NEAR(tree.finalPot, total, 1e-3);
+        }
     }
     EXPECT_GE(converted, 14);
 }
 
 }  // namespace
+
+namespace {
+
+// Heads-up, the two blinds and then raises by the minimum, so many that the street holds the
+// given number of bets and raises (the posts included).
+std::string raiseWar(int raises) {
+    std::string text =
+        "Seat 1: Ann (100,000 in chips)\nSeat 2: Bob (100,000 in chips)\n"
+        "Ann: posts small blind 1\nBob: posts big blind 2\n*** HOLE CARDS ***\n";
+    for (int r = 1; r <= raises - 2; ++r)
+        text += std::string(r % 2 ? "Ann" : "Bob") + ": raises 2 to " + std::to_string(2 + 2 * r) +
+                "\n";
+    return text + std::string((raises - 2) % 2 ? "Bob" : "Ann") + ": folds\n*** SUMMARY ***\n";
+}
+
+}  // namespace
+
+TEST(SiteHands, RaiseWarsConvertUpToThirtyRaisesAStreet) {
+    const ParsedHandHistory allowed = parseText(raiseWar(30));
+    const auto orchestrator = allowed.ConvertToEVFEOrchestrator();
+    EXPECT_EQ(replay(*orchestrator).actions, handActions(allowed));
+    try {
+        parseText(raiseWar(31)).ConvertToEVFEOrchestrator();
+        ADD_FAILURE();
+    } catch (const backend::handHistoryParser::EvFeConversionError& error) {
+        EXPECT_EQ(error.message, "more than 30 bets and raises in one street");
+    }
+}
