@@ -223,6 +223,19 @@ private slots:
         QCOMPARE(schemas.GetSchemas()[2].schema, std::string("{}"));
     }
 
+    // Escape ends the dialog like the close button: the tree goes back and the list is stored.
+    void escapeStoresLikeClose() {
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        BoardHitGroupSchemaDialog dialog(schemas, 1);
+        dialog.show();
+        dialog.GetTreeModel()->setData(dialog.GetTreeModel()->index(0, 0), "Renamed", Qt::DisplayRole);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(schemas.GetSchemas()[1].schema.find("Renamed") != std::string::npos);
+        QVERIFY(settingsHelper::storedBoardHitSchemas().value_or(QString()).contains("Renamed"));
+    }
+
     void importKeepsTheListOnAnyFailure_data() {
         QTest::addColumn<QByteArray>("content");  // empty: no file
         QTest::newRow("not JSON") << QByteArray("{{");

@@ -430,4 +430,11 @@ void BoardHitGroupSchemaDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void BoardHitGroupSchemaDialog::reject() {
+    // Escape ends the dialog without a close event: the tree and the list are stored all the same.
+    saveTreeModelToSchema(GetSelectedSchemaIndex());
+    saveSettings();
+    QDialog::reject();
+}
+
 }  // namespace ui

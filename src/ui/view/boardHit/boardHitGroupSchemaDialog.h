@@ -55,6 +55,7 @@ private:
     bool isReadOnly() const;
     void showImportError();
     void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
     BoardHitGroupSchemaModel& schemas;
     QListView* schemaListView = nullptr;
