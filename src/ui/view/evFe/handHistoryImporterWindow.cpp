@@ -1,0 +1,148 @@
+#include "ui/view/evFe/handHistoryImporterWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "backend/handHistoryParser/mainParser.h"
+#include "backend/handHistoryParser/parsedHandHistory.h"
+#include "backend/handHistoryParser/parserExceptions.h"
+#include "globals/buildInfo.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/styledWidgets/iconButton.h"
+
+namespace ui {
+
+HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
+    : QDialog(parent),
+      importer(DefaultImporter()),
+      supportAddress(QString::fromUtf8(globals::buildInfo::supportEmailText)) {
+    setObjectName(QStringLiteral("handHistoryImportWindow"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    auto* pasteIconButton =
+        new StyledIconButton(QStringLiteral(":/resources/paste.svg"), tr("Paste from clipboard"));
+    pasteIconButton->setFlat(false);
+    pasteButton = pasteIconButton;
+    auto* importIconButton = new StyledIconButton(
+        QStringLiteral(":/resources/downloadConstrained.svg"), tr("Import"));
+    importIconButton->setFlat(false);
+    importButton = importIconButton;
+    cancelButton = new QPushButton(tr("Cancel"));
+
+    auto* instruction =
+        new QLabel(tr("Copy your hand history to the clipboard from another software and click on "
+                      "%1 and then on %2.")
+                       .arg(pasteButton->text(), importButton->text()));
+    instruction->setWordWrap(true);
+    textEdit = new QTextEdit;
+    textEdit->setAcceptRichText(false);
+    errorLabel = new QLabel;
+    errorLabel->setWordWrap(true);
+    errorLabel->setTextFormat(Qt::PlainText);
+    errorLabel->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+    errorLabel->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(importButton, 2);
+    buttons->addWidget(cancelButton, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(instruction, 0);
+    layout->addWidget(pasteButton, 0);
+    layout->addWidget(textEdit, 1);
+    layout->addWidget(errorLabel, 0);
+    layout->addLayout(buttons, 0);
+
+    connect(pasteButton, &QPushButton::clicked, this,
+            &HandHistoryImporterWindow::onFromClipboardClicked);
+    connect(importButton, &QPushButton::clicked, this,
+            &HandHistoryImporterWindow::onImportClicked);
+    connect(cancelButton, &QPushButton::clicked, this,
+            &HandHistoryImporterWindow::onCancelClicked);
+
+    settingsHelper::rememberWidgetAppearance(this);
+}
+
+HandHistoryImporterWindow::~HandHistoryImporterWindow() = default;
+
+std::optional<std::reference_wrapper<const HandHistoryImporterWindow::Memento>>
+HandHistoryImporterWindow::GetImportedTree() const {
+    if (!importedTree) return std::nullopt;
+    return std::cref(*importedTree);
+}
+
+HandHistoryImporterWindow::Importer HandHistoryImporterWindow::DefaultImporter() {
+    return [](std::string& text, std::unique_ptr<Memento>& memento,
+              std::vector<backend::range::Tree>& rangeTrees) {
+        backend::handHistoryParser::ParsedHandHistory record;
+        backend::handHistoryParser::mainParser::parseHandHistory(text, record);
+        record.ConvertToEVFEMemento(memento, rangeTrees);
+    };
+}
+
+void HandHistoryImporterWindow::onFromClipboardClicked() {
+    textEdit->setPlainText(QApplication::clipboard()->text());
+}
+
+void HandHistoryImporterWindow::onImportClicked() {
+    errorLabel->hide();
+    std::string text = textEdit->toPlainText().toUtf8().toStdString();
+    // Filled locally and taken over only when parsing and conversion both succeeded.
+    std::unique_ptr<Memento> memento;
+    std::vector<backend::range::Tree> rangeTrees;
+    try {
+        importer(text, memento, rangeTrees);
+    } catch (const backend::handHistoryParser::ParseError&) {
+        showError(supportAddress.isEmpty()
+                      ? tr("Hand history could not be parsed.")
+                      : tr("Hand history could not be parsed. Please consider sending it to %1, "
+                           "so that we can include further parse rules for future updates.")
+                            .arg(supportAddress));
+        return;
+    } catch (const backend::handHistoryParser::PrematureEnd&) {
+        showError(tr("Hand history could not be parsed because it seems to have ended "
+                     "prematurely."));
+        return;
+    } catch (const backend::handHistoryParser::EvFeConversionError& error) {
+        showError(tr(("Conversion error: " + error.message).c_str()));
+        return;
+    } catch (const std::exception& error) {
+        showError(tr((std::string("Conversion error: ") + error.what()).c_str()));
+        return;
+    } catch (...) {
+        showError(tr("Conversion error: "));
+        return;
+    }
+    if (!memento) {
+        showError(tr("Conversion error: "));
+        return;
+    }
+    importedTree = std::move(memento);
+    // Moving the vector keeps the trees where they are, so the memento's pointers stay valid.
+    importedRangeTrees = std::move(rangeTrees);
+    close();
+}
+
+void HandHistoryImporterWindow::onCancelClicked() {
+    close();
+}
+
+void HandHistoryImporterWindow::showError(const QString& text) {
+    errorLabel->setText(text);
+    errorLabel->show();
+}
+
+void HandHistoryImporterWindow::closeEvent(QCloseEvent* event) {
+    settingsHelper::memorizeWidgetAppearance(this);
+    QDialog::closeEvent(event);
+    emit closed();
+}
+
+}  // namespace ui

@@ -1,0 +1,263 @@
+// The hand-history import window offscreen: paste, a fixture imported into a tree model, the
+// error messages, retry and cancel, the stored geometry and hostile pastes.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest>
+#include <random>
+#include <stdexcept>
+
+#include "backend/handHistoryParser/parserExceptions.h"
+#include "support/qtTestMain.h"
+#include "ui/model/evFe/evFeTreeModel.h"
+#include "ui/view/evFe/handHistoryImporterWindow.h"
+
+using ui::HandHistoryImporterWindow;
+
+namespace {
+
+const QString kParseErrorWithAddress =
+    "Hand history could not be parsed. Please consider sending it to help@example.org, so that "
+    "we can include further parse rules for future updates.";
+const QString kParseErrorWithoutAddress = "Hand history could not be parsed.";
+const QString kPrematureEnd =
+    "Hand history could not be parsed because it seems to have ended prematurely.";
+
+QString fixture(const QString& name) {
+    QFile file(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+QPushButton* button(HandHistoryImporterWindow& window, const QString& text) {
+    for (auto* candidate : window.findChildren<QPushButton*>()) {
+        if (candidate->text() == text) return candidate;
+    }
+    qFatal("no button %s", qPrintable(text));
+    return nullptr;
+}
+
+QLabel* errorLabel(HandHistoryImporterWindow& window) {
+    for (auto* label : window.findChildren<QLabel*>()) {
+        if (label->styleSheet().contains("red")) return label;
+    }
+    qFatal("no error label");
+    return nullptr;
+}
+
+QTextEdit* textEdit(HandHistoryImporterWindow& window) {
+    return window.findChild<QTextEdit*>();
+}
+
+// Pastes the text and clicks Import; the window is shown first.
+void importText(HandHistoryImporterWindow& window, const QString& text) {
+    if (!window.isVisible()) window.show();
+    textEdit(window)->setPlainText(text);
+    QTest::mouseClick(button(window, "Import"), Qt::LeftButton);
+}
+
+// Either a tree (window closed, memento loadable) or exactly one message (window open).
+void checkTreeOrOneMessage(HandHistoryImporterWindow& window) {
+    if (window.GetImportedTree()) {
+        QVERIFY(!window.isVisible());
+        ui::EVFETreeModel model(0.5, 1.0, 2, 0.0, {}, "$");
+        model.LoadFromMemento(window.GetImportedTree()->get());
+        QVERIFY(model.rowCount() > 1);
+    } else {
+        QVERIFY(window.isVisible());
+        QVERIFY(errorLabel(window)->isVisibleTo(&window));
+        QVERIFY(!errorLabel(window)->text().isEmpty());
+    }
+}
+
+}  // namespace
+
+class HandHistoryImporterWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutAndTexts() {
+        HandHistoryImporterWindow window;
+        QCOMPARE(window.objectName(), QString("handHistoryImportWindow"));
+        QVERIFY(!(window.windowFlags() & Qt::WindowContextHelpButtonHint));
+        QVERIFY(!textEdit(window)->acceptRichText());
+        QVERIFY(window.findChild<QLabel*>() != nullptr);
+        bool instruction = false;
+        for (auto* label : window.findChildren<QLabel*>()) {
+            instruction = instruction ||
+                          label->text() ==
+                              "Copy your hand history to the clipboard from another software and "
+                              "click on Paste from clipboard and then on Import.";
+        }
+        QVERIFY(instruction);
+        QVERIFY(!errorLabel(window)->isVisibleTo(&window));
+        QVERIFY(button(window, "Cancel") != nullptr);
+        QVERIFY(!button(window, "Paste from clipboard")->icon().isNull());
+        QVERIFY(!button(window, "Import")->icon().isNull());
+        QVERIFY(!window.GetImportedTree());
+    }
+
+    void pastesTheClipboard() {
+        HandHistoryImporterWindow window;
+        window.show();
+        QApplication::clipboard()->setText("Seat 1: Ann (100 in chips)\n<b>not bold</b>");
+        QTest::mouseClick(button(window, "Paste from clipboard"), Qt::LeftButton);
+        QCOMPARE(textEdit(window)->toPlainText(),
+                 QString("Seat 1: Ann (100 in chips)\n<b>not bold</b>"));
+    }
+
+    void fixtureImportsAndItsRowsAppear() {
+        HandHistoryImporterWindow window;
+        QSignalSpy closed(&window, &HandHistoryImporterWindow::closed);
+        importText(window, fixture("threeHanded.txt"));
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.GetImportedTree().has_value());
+        ui::EVFETreeModel model(0.5, 1.0, 2, 0.0, {}, "$");
+        model.LoadFromMemento(window.GetImportedTree()->get());
+        QCOMPARE(model.GetOrchestrator().tableProperties.numberOfPlayers, 3);
+        QStringList types;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            types << model.data(model.index(row, 0)).toMap().value("type").toString();
+        }
+        QVERIFY(types.count("player") >= 6);
+        QVERIFY(types.contains("board"));
+        QVERIFY(types.contains("fold"));
+        QVERIFY(types.contains("equityEvaluation"));
+    }
+
+    void messages_data() {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("parse error with address") << 0 << "help@example.org"
+                                                  << kParseErrorWithAddress;
+        QTest::newRow("parse error without address") << 0 << "" << kParseErrorWithoutAddress;
+        QTest::newRow("premature end") << 1 << "help@example.org" << kPrematureEnd;
+        QTest::newRow("conversion error")
+            << 2 << "" << "Conversion error: number of found players less than 2";
+        QTest::newRow("other exception") << 3 << "" << "Conversion error: disk on fire";
+    }
+
+    void messages() {
+        QFETCH(int, failure);
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        HandHistoryImporterWindow window;
+        window.SetSupportAddress(address);
+        window.SetImporter([failure](std::string&, auto&, auto&) {
+            switch (failure) {
+                case 0:
+                    throw backend::handHistoryParser::ParseError();
+                case 1:
+                    throw backend::handHistoryParser::PrematureEnd();
+                case 2:
+                    throw backend::handHistoryParser::EvFeConversionError(
+                        "number of found players less than 2");
+                default:
+                    throw std::runtime_error("disk on fire");
+            }
+        });
+        importText(window, "anything");
+        QVERIFY(window.isVisible());
+        QVERIFY(errorLabel(window)->isVisible());
+        QCOMPARE(errorLabel(window)->text(), message);
+        QVERIFY(!window.GetImportedTree());
+    }
+
+    void realParserMessages() {
+        HandHistoryImporterWindow window;
+        window.SetSupportAddress("help@example.org");
+        importText(window, fixture("noSeatLines.txt"));
+        QCOMPARE(errorLabel(window)->text(), kParseErrorWithAddress);
+        importText(window, fixture("broken/oneSeat.txt"));
+        QCOMPARE(errorLabel(window)->text(),
+                 QString("Conversion error: number of found players less than 2"));
+        QVERIFY(!window.GetImportedTree());
+    }
+
+    void labelHiddenOnRetryAndCancelKeepsNothing() {
+        HandHistoryImporterWindow window;
+        bool labelShownDuringAttempt = true;
+        int attempts = 0;
+        window.SetImporter([&](std::string&, auto&, auto&) {
+            labelShownDuringAttempt = errorLabel(window)->isVisible();
+            ++attempts;
+            throw backend::handHistoryParser::ParseError();
+        });
+        importText(window, "first");
+        QVERIFY(errorLabel(window)->isVisible());
+        importText(window, "second");
+        QCOMPARE(attempts, 2);
+        QVERIFY(!labelShownDuringAttempt);
+        QSignalSpy closed(&window, &HandHistoryImporterWindow::closed);
+        QTest::mouseClick(button(window, "Cancel"), Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.GetImportedTree());
+    }
+
+    // A conversion that fills its outputs and then fails leaves the window without a tree.
+    void failedConversionKeepsNothing() {
+        HandHistoryImporterWindow window;
+        window.SetImporter([](std::string& text, auto& memento, auto& trees) {
+            HandHistoryImporterWindow::DefaultImporter()(text, memento, trees);
+            throw std::runtime_error("late failure");
+        });
+        importText(window, fixture("threeHanded.txt"));
+        QVERIFY(window.isVisible());
+        QCOMPARE(errorLabel(window)->text(), QString("Conversion error: late failure"));
+        QVERIFY(!window.GetImportedTree());
+    }
+
+    void geometryIsRestored() {
+        QPoint storedPosition;
+        QSize storedSize;
+        {
+            HandHistoryImporterWindow window;
+            window.show();
+            window.setGeometry(QRect(40, 50, 420, 330));
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            storedPosition = window.pos();
+            storedSize = window.size();
+            QTest::mouseClick(button(window, "Cancel"), Qt::LeftButton);
+        }
+        HandHistoryImporterWindow again;
+        QCOMPARE(again.size(), storedSize);
+        QCOMPARE(again.pos(), storedPosition);
+    }
+
+    // Hostile pastes give a tree or one message, never a crash.
+    void hostilePastes_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("NUL and invalid UTF-8")
+            << QByteArray("Seat 1: A\0nn (100 in chips)\n\xff\xfe\xc3(\n*** SUMMARY ***", 44);
+        std::mt19937 random(3);
+        QByteArray noise(1 << 20, '\0');
+        for (auto& byte : noise) byte = static_cast<char>(random() & 0xff);
+        QTest::newRow("1 MB random") << noise;
+        const QByteArray hand = fixture("threeHanded.txt").toUtf8();
+        const QList<QByteArray> lines = hand.split('\n');
+        for (int cut = 1; cut < lines.size(); ++cut) {
+            QTest::newRow(qPrintable(QString("cut after line %1").arg(cut)))
+                << lines.mid(0, cut).join('\n');
+        }
+        QTest::newRow("eleven seats") << fixture("broken/elevenSeats.txt").toUtf8();
+    }
+
+    void hostilePastes() {
+        QFETCH(QByteArray, text);
+        HandHistoryImporterWindow window;
+        importText(window, QString::fromUtf8(text));
+        checkTreeOrOneMessage(window);
+    }
+};
+
+CORVANE_QTEST_MAIN(HandHistoryImporterWindowTest)
+#include "handHistoryImporterWindowTest.moc"
