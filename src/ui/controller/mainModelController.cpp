@@ -36,6 +36,9 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
         std::make_unique<EquityTableCalculationModel>(cardsModel.get(), threadPool.get());
     equityEvolutionCalculationModel =
         std::make_unique<EquityEvolutionCalculationModel>(cardsModel.get(), threadPool.get());
+    // The trainer's models; the sessions are read after the sets they name.
+    trainingSetModel = std::make_unique<TrainingSetModel>();
+    trainingSessionModel = std::make_unique<TrainingSessionModel>(*trainingSetModel);
     updateModel = std::make_unique<UpdateModel>(settingsHelper::rememberBaseUrl(),
                                                 settingsHelper::rememberBetaMode(),
                                                 settingsHelper::rememberUpdateIntervalInSeconds());
@@ -339,6 +342,14 @@ BoardHitSchemaDropdownModel* MainModelController::GetBoardHitSchemaDropdownModel
 }
 UpdateModel* MainModelController::GetUpdateModel() {
     return d->updateModel.get();
+}
+
+TrainingSetModel* MainModelController::GetTrainingSetModel() {
+    return d->trainingSetModel.get();
+}
+
+TrainingSessionModel* MainModelController::GetTrainingSessionModel() {
+    return d->trainingSessionModel.get();
 }
 
 EquityTableCalculationModel* MainModelController::GetEquityTableCalculationModel() {

@@ -39,6 +39,8 @@ class HandRangeTreeModel;
 class MainHistoryTableModel;
 class MainModelControllerPrivate;
 class PlayerNameModel;
+class TrainingSessionModel;
+class TrainingSetModel;
 class UpdateModel;
 
 class MainModelController : public QObject {
@@ -77,6 +79,9 @@ public:
     BoardHitSchemaDropdownModel* GetBoardHitSchemaDropdownModel();
     // Checks for a newer version from construction on (started at once).
     UpdateModel* GetUpdateModel();
+    // The range trainer's sets and sessions, loaded from the settings at construction.
+    TrainingSetModel* GetTrainingSetModel();
+    TrainingSessionModel* GetTrainingSessionModel();
 
     // Stores return the pushed snapshot, or null when nothing was stored. Range, card and name
     // stores store nothing while a snapshot is being applied; EV/FE and scenario stores always do.

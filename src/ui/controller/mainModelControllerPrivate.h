@@ -21,6 +21,8 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/model/rangeTrainer/trainingSessionModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/model/update/UpdateModel.h"
 
 namespace ui {
@@ -78,6 +80,9 @@ public:
     std::unique_ptr<EquityTableCalculationModel> equityTableCalculationModel;
     std::unique_ptr<EquityEvolutionCalculationModel> equityEvolutionCalculationModel;
     std::unique_ptr<UpdateModel> updateModel;
+    // The session model refers to the set model, so it is declared after it and goes first.
+    std::unique_ptr<TrainingSetModel> trainingSetModel;
+    std::unique_ptr<TrainingSessionModel> trainingSessionModel;
     std::unique_ptr<backend::threading::ThreadPool> threadPool;
     bool applying = false;
     boost::container::stable_vector<backend::range::Tree> playerTrees;

@@ -516,6 +516,10 @@ QString rememberTrainingSets() {
                               QStringLiteral("the built-in training sets"));
 }
 
+QString builtInTrainingSets() {
+    return resourceText(builtInTrainingSetsResource);
+}
+
 void memorizeTrainingSets(const QString& trainingSetsJson) {
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));
     group.setValue(QStringLiteral("trainingSets"), trainingSetsJson);

@@ -87,6 +87,8 @@ void memorizeDownloadedUpdate(const QString& filePath, const QVersionNumber& ver
 
 // rangeTrainer
 QString rememberTrainingSets();
+// The built-in training sets, what rememberTrainingSets gives when nothing is stored.
+QString builtInTrainingSets();
 void memorizeTrainingSets(const QString& trainingSetsJson);
 QString rememberTrainingSessions();
 void memorizeTrainingSessions(const QString& trainingSessionsJson);

@@ -1,9 +1,7 @@
 #include "ui/model/handRange/customRangeTreeModelController.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 #include <sstream>
 
@@ -14,8 +12,8 @@
 #include "backend/serialization/treeHistory.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
-#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 using backend::serialization::operator<<;
 using backend::serialization::operator>>;
@@ -78,16 +76,8 @@ public:
         const QString stored = ui::settingsHelper::customRangeTree();
         if (readTree(stored, tree)) return;
         // The stored text cannot be read: keep it for the user, start from the built-in tree.
-        QDir folder(ui::settingsHelper::writablePath());
-        const QString name = QStringLiteral("customRangeTree-unreadable-%1.cvt")
-                                 .arg(QDateTime::currentDateTimeUtc().toString(
-                                     QStringLiteral("yyyyMMdd-HHmmss-zzz")));
-        QSaveFile backup(folder.filePath(name));
-        const QByteArray bytes = stored.toUtf8();
-        if (backup.open(QIODevice::WriteOnly) && backup.write(bytes) == bytes.size() &&
-            ui::dialogHelper::commitFile(backup)) {
-            backupPath = folder.filePath(name);
-        }
+        backupPath = ui::unreadableTextBackup::keep(QStringLiteral("customRangeTree"),
+                                                     QStringLiteral("cvt"), stored);
         QFile builtIn(builtInTreeResource);
         Tree fallback;
         if (builtIn.open(QIODevice::ReadOnly) &&

@@ -1,0 +1,137 @@
+#include "ui/model/rangeTrainer/trainingSessionModel.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include "backend/serialization/trainerJson.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/unreadableTextBackup.h"
+
+namespace ui {
+
+using backend::rangeTrainer::TrainingItem;
+using backend::rangeTrainer::TrainingSession;
+using backend::rangeTrainer::TrainingSet;
+
+TrainingSessionModel::TrainingSessionModel(const TrainingSetModel& sets, QObject* parent)
+    : QAbstractTableModel(parent), setModel(&sets) {
+    LoadFromSettings(sets);
+}
+
+TrainingSessionModel::~TrainingSessionModel() = default;
+
+void TrainingSessionModel::LoadFromSettings(const TrainingSetModel& sets) {
+    const QString stored = settingsHelper::rememberTrainingSessions();
+    if (stored.isEmpty()) return;
+    try {
+        Sessions read = backend::serialization::parseTrainingSessions(
+            backend::serialization::parseTrainerJson(stored.toStdString()), sets.GetTrainingSets());
+        beginResetModel();
+        sessions = std::move(read);
+        endResetModel();
+        return;
+    } catch (const std::exception&) {
+    }
+    const QString backup = unreadableTextBackup::keep(QStringLiteral("trainingSessions"),
+                                                      QStringLiteral("json"), stored);
+    loadProblem = backup.isEmpty()
+                      ? tr("Your stored training sessions could not be read; the list of "
+                           "sessions starts empty.")
+                      : tr("Your stored training sessions could not be read; the list of "
+                           "sessions starts empty. The unreadable sessions were kept in the "
+                           "file %1.")
+                            .arg(QDir::toNativeSeparators(backup));
+}
+
+QString TrainingSessionModel::TakeLoadProblem() {
+    QString problem;
+    std::swap(problem, loadProblem);
+    return problem;
+}
+
+bool TrainingSessionModel::validRow(const QModelIndex& index) const {
+    return index.isValid() && index.model() == this && index.row() >= 0 &&
+           index.row() < static_cast<int>(sessions.size());
+}
+
+int TrainingSessionModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(sessions.size());
+}
+
+int TrainingSessionModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant TrainingSessionModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !validRow(index)) return QVariant();
+    const TrainingSession& session = *sessions[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+    case 0:
+        // A date-time value, so that a sorting view orders by time.
+        return QDateTime::fromString(QString::fromStdString(session.dateTime), Qt::TextDate);
+    case 1: {
+        if (session.trainingSet.empty()) return QString();
+        const TrainingSet* set = setModel->GetTrainingSet(session.trainingSet);
+        return set == nullptr ? QString() : QString::fromStdString(set->label);
+    }
+    case 2: {
+        // No items, no rate.
+        if (session.trainingItems.empty()) return QString();
+        int successful = 0;
+        for (const TrainingItem& item : session.trainingItems) successful += item.successful;
+        const double rate = 100.0 * successful / static_cast<double>(session.trainingItems.size());
+        return QString::number(rate, 'f', 1) + QStringLiteral(" %");
+    }
+    default: return QVariant();
+    }
+}
+
+QVariant TrainingSessionModel::headerData(int section, Qt::Orientation orientation,
+                                          int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (section == 0) return tr("Training session date/time");
+        if (section == 1) return tr("Training scenario");
+        if (section == 2) return tr("Success rate");
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool TrainingSessionModel::removeRows(int row, int count, const QModelIndex& parent) {
+    if (parent.isValid() || row < 0 || count <= 0 ||
+        count > static_cast<int>(sessions.size()) - row) {
+        return false;
+    }
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    sessions.erase(sessions.begin() + row, sessions.begin() + row + count);
+    endRemoveRows();
+    return true;
+}
+
+void TrainingSessionModel::Append(std::unique_ptr<TrainingSession>&& session) {
+    const int row = static_cast<int>(sessions.size());
+    beginInsertRows(QModelIndex(), row, row);
+    sessions.push_back(std::move(session));
+    endInsertRows();
+}
+
+void TrainingSessionModel::SetTrainingSessions(Sessions&& newSessions) {
+    beginResetModel();
+    sessions = std::move(newSessions);
+    endResetModel();
+}
+
+TrainingSession* TrainingSessionModel::GetTrainingSession(const QModelIndex& index) {
+    return validRow(index) ? sessions[static_cast<std::size_t>(index.row())].get() : nullptr;
+}
+
+const TrainingSessionModel::Sessions& TrainingSessionModel::GetTrainingSessions() const {
+    return sessions;
+}
+
+void TrainingSessionModel::StoreToSettings() const {
+    settingsHelper::memorizeTrainingSessions(QString::fromStdString(
+        backend::serialization::dumpTrainerJson(backend::serialization::toJson(sessions))));
+}
+
+}  // namespace ui

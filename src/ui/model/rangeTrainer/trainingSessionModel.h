@@ -1,0 +1,58 @@
+#pragma once
+
+// The training sessions trained so far as a table: start date and time, the trained set's name
+// and the success rate. Loaded from the settings at construction, written back only on request
+// (StoreToSettings). GUI thread only.
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "backend/rangeTrainer/trainingScenario.h"
+
+namespace ui {
+
+class TrainingSetModel;
+
+class TrainingSessionModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Sessions = std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSession>>;
+
+    // The set model names the sessions' sets; it must outlive this model.
+    explicit TrainingSessionModel(const TrainingSetModel& setModel, QObject* parent = nullptr);
+    ~TrainingSessionModel() override;
+
+    // Reads the stored sessions (none when nothing is stored). A stored text that cannot be read
+    // is kept in a backup file, the list starts empty and a message waits in TakeLoadProblem.
+    // Sessions keep their set and items whatever sets are loaded.
+    void LoadFromSettings(const TrainingSetModel& setModel);
+    // The message about unreadable stored sessions, once; empty otherwise.
+    QString TakeLoadProblem();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // False, changing nothing, when the rows are not all in the list.
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+    void Append(std::unique_ptr<backend::rangeTrainer::TrainingSession>&& session);
+    void SetTrainingSessions(Sessions&& sessions);
+    // Null when the row is outside the list.
+    backend::rangeTrainer::TrainingSession* GetTrainingSession(const QModelIndex& index);
+    const Sessions& GetTrainingSessions() const;
+
+    void StoreToSettings() const;
+
+private:
+    bool validRow(const QModelIndex& index) const;
+
+    const TrainingSetModel* setModel;
+    Sessions sessions;
+    QString loadProblem;
+};
+
+}  // namespace ui

@@ -1,0 +1,76 @@
+#pragma once
+
+// The user's training sets as a table: the set's name (editable) and its number of scenarios.
+// Loaded from the settings at construction, written back only on request (StoreToSettings).
+// Each set is its own heap object, so references to a set and its scenarios stay valid while
+// other rows come and go. GUI thread only.
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/rangeTrainer/trainingScenario.h"
+
+namespace ui {
+
+class TrainingSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Sets = std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>;
+
+    explicit TrainingSetModel(QObject* parent = nullptr);
+    ~TrainingSetModel() override;
+
+    // Reads the stored sets (the built-in sets when nothing is stored). A stored text that
+    // cannot be read is kept in a backup file, the built-in sets are used instead and a message
+    // waits in TakeLoadProblem.
+    void LoadFromSettings();
+    // The message about unreadable stored sets, once; empty otherwise.
+    QString TakeLoadProblem();
+
+    // Rows are sets; a valid parent has no rows or columns.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Renames a set (column 0, edit role) and announces the change.
+    bool setData(const QModelIndex& index, const QVariant& value,
+                 int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // False, changing nothing, when the rows are not all in the list.
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void Append(std::unique_ptr<backend::rangeTrainer::TrainingSet>&& set);
+    // Appends a deep copy of the index's set under the new identifier. Throws std::out_of_range
+    // for a row outside the list.
+    void CopyAndAppend(const QModelIndex& index, std::string identifier);
+    void SetTrainingSets(Sets sets);
+
+    // Null when the row is outside the list.
+    backend::rangeTrainer::TrainingSet* GetTrainingSet(const QModelIndex& index);
+    // The first set with exactly that identifier; null when none has it.
+    const backend::rangeTrainer::TrainingSet* GetTrainingSet(const std::string& identifier) const;
+    const Sets& GetTrainingSets() const;
+    // The scenarios of the index's set. Throws std::out_of_range for a row outside the list.
+    std::list<backend::rangeTrainer::TrainingScenario>& GetTrainingScenarios(
+        const QModelIndex& index);
+
+    void StoreToSettings() const;
+    // All sets as compact JSON text.
+    QString DumpTrainingSets() const;
+    // Replaces all sets by those of the text; the empty text changes nothing. Throws the JSON
+    // readers' exceptions, leaving the model unchanged.
+    void SetTrainingSetsFromJson(const QString& text);
+
+private:
+    bool validRow(const QModelIndex& index) const;
+
+    Sets sets;
+    QString loadProblem;
+};
+
+}  // namespace ui

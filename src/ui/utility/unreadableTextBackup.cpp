@@ -1,0 +1,31 @@
+#include "ui/utility/unreadableTextBackup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+
+namespace ui::unreadableTextBackup {
+
+QString keep(const QString& stem, const QString& suffix, const QString& text) {
+    const QDir folder(ui::settingsHelper::writablePath());
+    const QString base = QStringLiteral("%1-unreadable-%2")
+                             .arg(stem, QDateTime::currentDateTimeUtc().toString(
+                                            QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    QString path = folder.filePath(base + QLatin1Char('.') + suffix);
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = folder.filePath(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(suffix));
+    }
+    QSaveFile backup(path);
+    const QByteArray bytes = text.toUtf8();
+    if (backup.open(QIODevice::WriteOnly) && backup.write(bytes) == bytes.size() &&
+        ui::dialogHelper::commitFile(backup)) {
+        return path;
+    }
+    return QString();
+}
+
+}  // namespace ui::unreadableTextBackup

@@ -1,0 +1,311 @@
+// The training set and session models: what they load from the settings (nothing stored, "null",
+// stored text, unreadable text kept in a backup), their rows under the model tester as they
+// change, the session columns, and the main model controller that owns both.
+
+#include <QAbstractItemModelTester>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+#include <random>
+
+#include "backend/rangeTrainer/trainerTestSupport.h"
+#include "backend/serialization/trainerJson.h"
+#include "support/qtTestMain.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/model/rangeTrainer/trainingSessionModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/settingsHelper.h"
+
+using namespace trainerTest;
+using ui::TrainingSessionModel;
+using ui::TrainingSetModel;
+namespace settings = ui::settingsHelper;
+
+namespace {
+
+using Tester = QAbstractItemModelTester;
+
+std::unique_ptr<Tester> tester(QAbstractItemModel* model) {
+    return std::make_unique<Tester>(model, Tester::FailureReportingMode::QtTest);
+}
+
+std::unique_ptr<TrainingSet> setNamed(const std::string& identifier, const std::string& label,
+                                      int scenarios) {
+    auto set = std::make_unique<TrainingSet>();
+    set->identifier = identifier;
+    set->label = label;
+    for (int i = 0; i < scenarios; ++i) set->trainingScenarios.push_back(scenarioWith(UTG, {}));
+    return set;
+}
+
+TrainingItem itemOf(bool successful) {
+    TrainingItem item;
+    item.dealtHand = "AdKs";
+    item.position = BTN;
+    item.successful = successful;
+    return item;
+}
+
+std::unique_ptr<TrainingSession> sessionOf(const std::string& set, std::vector<bool> outcomes,
+                                           const QDateTime& start) {
+    auto session = std::make_unique<TrainingSession>();
+    session->dateTime = start.toString(Qt::TextDate).toStdString();
+    session->trainingSet = set;
+    for (bool outcome : outcomes) session->trainingItems.push_back(itemOf(outcome));
+    return session;
+}
+
+QStringList backups(const QString& stem) {
+    return QDir(settings::writablePath())
+        .entryList({stem + "-unreadable-*.json"}, QDir::Files, QDir::Name);
+}
+
+// The one name of after that is not in before.
+QString added(const QStringList& before, const QStringList& after) {
+    for (const QString& name : after) {
+        if (!before.contains(name)) return name;
+    }
+    return QString();
+}
+
+QByteArray fileText(const QString& name) {
+    QFile file(QDir(settings::writablePath()).filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return file.readAll();
+}
+
+}  // namespace
+
+class TrainingModelsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testSupport::clearSettings(); }
+
+    void builtInSetsWithoutStoredText() {
+        TrainingSetModel sets;
+        auto check = tester(&sets);
+        QCOMPARE(sets.rowCount(), 1);
+        QCOMPARE(sets.columnCount(), 2);
+        QCOMPARE(sets.data(sets.index(0, 0)).toString(), QString("Six-Max Opening Ranges"));
+        QCOMPARE(sets.data(sets.index(0, 1)).toString(), QString("5"));
+        QCOMPARE(sets.headerData(0, Qt::Horizontal).toString(), QString("Scenario set name"));
+        QCOMPARE(sets.headerData(1, Qt::Horizontal).toString(), QString("Number of scenarios"));
+        QVERIFY(!sets.data(sets.index(0, 0), Qt::EditRole).isValid());
+        QVERIFY(sets.TakeLoadProblem().isEmpty());
+        QCOMPARE(sets.DumpTrainingSets(), settings::builtInTrainingSets());
+        TrainingSessionModel sessions(sets);
+        QCOMPARE(sessions.rowCount(), 0);
+        QVERIFY(sessions.TakeLoadProblem().isEmpty());
+    }
+
+    void storedNullHoldsNoSets() {
+        settings::memorizeTrainingSets("null");
+        TrainingSetModel sets;
+        QCOMPARE(sets.rowCount(), 0);
+        QCOMPARE(sets.DumpTrainingSets(), QString("null"));
+    }
+
+    void setRowsChangeUnderTheTester() {
+        settings::memorizeTrainingSets("null");
+        TrainingSetModel sets;
+        auto check = tester(&sets);
+        sets.Append(setNamed("{a}", "Alpha", 2));
+        sets.Append(setNamed("{b}", "Beta", 0));
+        sets.Append(setNamed("{a}", "Second alpha", 1));
+        QCOMPARE(sets.rowCount(), 3);
+        QCOMPARE(sets.GetTrainingSet(std::string("{a}"))->label, std::string("Alpha"));
+        QCOMPARE(sets.GetTrainingSet(std::string("{zz}")), nullptr);
+        QCOMPARE(sets.GetTrainingSet(sets.index(1, 0))->label, std::string("Beta"));
+        QCOMPARE(sets.GetTrainingSet(sets.index(5, 0)), nullptr);
+        QCOMPARE(sets.GetTrainingSet(QModelIndex()), nullptr);
+
+        // Renaming: column 0 only, edit role only, announced.
+        QSignalSpy changed(&sets, &QAbstractItemModel::dataChanged);
+        QVERIFY(sets.flags(sets.index(0, 0)).testFlag(Qt::ItemIsEditable));
+        QVERIFY(!sets.flags(sets.index(0, 1)).testFlag(Qt::ItemIsEditable));
+        QVERIFY(!sets.setData(sets.index(0, 1), "x"));
+        QVERIFY(!sets.setData(sets.index(0, 0), "x", Qt::DisplayRole));
+        QVERIFY(sets.setData(sets.index(0, 0), QString::fromUtf8("Ränge ♠")));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(sets.data(sets.index(0, 0)).toString(), QString::fromUtf8("Ränge ♠"));
+        QVERIFY(sets.setData(sets.index(1, 0), ""));
+        QCOMPARE(sets.data(sets.index(1, 0)).toString(), QString());
+
+        // A deep copy under a new identifier.
+        sets.CopyAndAppend(sets.index(0, 0), "{copy}");
+        QCOMPARE(sets.rowCount(), 4);
+        TrainingSet* copy = sets.GetTrainingSet(sets.index(3, 0));
+        QCOMPARE(copy->identifier, std::string("{copy}"));
+        QCOMPARE(copy->trainingScenarios.size(), std::size_t(2));
+        setRange(copy->trainingScenarios.front().GetReactionRangeNode(0)->GetRange(), "KK,QQ");
+        QCOMPARE(sets.GetTrainingScenarios(sets.index(0, 0))
+                     .front()
+                     .GetReactionRangeNode(0)
+                     ->GetRange()
+                     .GetCombinations(),
+                 6.0);
+        QVERIFY_EXCEPTION_THROWN(sets.GetTrainingScenarios(sets.index(9, 0)), std::out_of_range);
+
+        // Removing: only rows inside the list.
+        QVERIFY(!sets.removeRows(3, 2));
+        QVERIFY(!sets.removeRows(-1, 1));
+        QVERIFY(!sets.removeRows(0, 0));
+        QCOMPARE(sets.rowCount(), 4);
+        QVERIFY(sets.removeRows(1, 2));
+        QCOMPARE(sets.rowCount(), 2);
+        QCOMPARE(sets.GetTrainingSet(sets.index(1, 0))->identifier, std::string("{copy}"));
+        QCOMPARE(sets.rowCount(sets.index(0, 0)), 0);
+        QCOMPARE(sets.columnCount(sets.index(0, 0)), 0);
+
+        // Stored and read back.
+        sets.StoreToSettings();
+        TrainingSetModel again;
+        QCOMPARE(again.DumpTrainingSets(), sets.DumpTrainingSets());
+        QCOMPARE(again.rowCount(), 2);
+    }
+
+    void badImportLeavesTheSetsUnchanged() {
+        TrainingSetModel sets;
+        auto check = tester(&sets);
+        const QString before = sets.DumpTrainingSets();
+        QSignalSpy reset(&sets, &QAbstractItemModel::modelReset);
+        sets.SetTrainingSetsFromJson(QString());
+        QCOMPARE(reset.count(), 0);
+        std::mt19937 random(5);
+        std::string text = before.toStdString();
+        int thrown = 0;
+        for (int round = 0; round < 300; ++round) {
+            std::string mutated = text;
+            for (int i = 0; i < 3; ++i) {
+                mutated[random() % mutated.size()] = "{}[]\":,0aA"[random() % 10];
+            }
+            try {
+                sets.SetTrainingSetsFromJson(QString::fromStdString(mutated));
+                sets.SetTrainingSetsFromJson(before);
+            } catch (const backend::serialization::JSONFileContainsInvalidValues&) {
+                ++thrown;
+            } catch (const nlohmann::json::exception&) {
+                ++thrown;
+            }
+            QCOMPARE(sets.DumpTrainingSets(), before);
+        }
+        QVERIFY(thrown > 200);
+        QVERIFY_EXCEPTION_THROWN(sets.SetTrainingSetsFromJson("{\"label\":1}"),
+                                 nlohmann::json::exception);
+        QCOMPARE(sets.rowCount(), 1);
+    }
+
+    void sessionColumns() {
+        settings::memorizeTrainingSets("null");
+        TrainingSetModel sets;
+        sets.Append(setNamed("{a}", "Alpha", 1));
+        TrainingSessionModel sessions(sets);
+        auto check = tester(&sessions);
+        QCOMPARE(sessions.columnCount(), 3);
+        const QDateTime start(QDate(2026, 12, 13), QTime(10, 15, 30));
+        sessions.Append(sessionOf("{a}", {true, false, false}, start));
+        sessions.Append(sessionOf("{a}", {true, true, false}, start.addDays(1)));
+        sessions.Append(sessionOf("{gone}", {true}, start));
+        sessions.Append(sessionOf("", {}, start));
+        QCOMPARE(sessions.data(sessions.index(0, 0)).toDateTime(), start);
+        QCOMPARE(sessions.data(sessions.index(0, 0)).type(), QVariant::DateTime);
+        QCOMPARE(sessions.data(sessions.index(0, 1)).toString(), QString("Alpha"));
+        QCOMPARE(sessions.data(sessions.index(0, 2)).toString(), QString("33.3 %"));
+        QCOMPARE(sessions.data(sessions.index(1, 2)).toString(), QString("66.7 %"));
+        QCOMPARE(sessions.data(sessions.index(2, 1)).toString(), QString());
+        QCOMPARE(sessions.data(sessions.index(2, 2)).toString(), QString("100.0 %"));
+        QCOMPARE(sessions.data(sessions.index(3, 1)).toString(), QString());
+        QCOMPARE(sessions.data(sessions.index(3, 2)).toString(), QString());
+        QVERIFY(!sessions.data(sessions.index(0, 2), Qt::EditRole).isValid());
+        QCOMPARE(sessions.headerData(0, Qt::Horizontal).toString(),
+                 QString("Training session date/time"));
+        QCOMPARE(sessions.headerData(1, Qt::Horizontal).toString(), QString("Training scenario"));
+        QCOMPARE(sessions.headerData(2, Qt::Horizontal).toString(), QString("Success rate"));
+
+        // A session whose set was removed keeps its set and items across a restart.
+        QVERIFY(sets.removeRows(0, 1));
+        QCOMPARE(sessions.data(sessions.index(0, 1)).toString(), QString());
+        sessions.StoreToSettings();
+        sets.StoreToSettings();
+        TrainingSetModel restartedSets;
+        TrainingSessionModel restarted(restartedSets);
+        QCOMPARE(restarted.rowCount(), 4);
+        QCOMPARE(restarted.GetTrainingSessions()[0]->trainingSet, std::string("{a}"));
+        QCOMPARE(restarted.GetTrainingSessions()[0]->trainingItems.size(), std::size_t(3));
+        QCOMPARE(restarted.data(restarted.index(1, 2)).toString(), QString("66.7 %"));
+
+        QVERIFY(!sessions.removeRows(2, 3));
+        QVERIFY(sessions.removeRows(0, 2));
+        QCOMPARE(sessions.rowCount(), 2);
+        QCOMPARE(sessions.GetTrainingSession(sessions.index(2, 0)), nullptr);
+        TrainingSessionModel::Sessions replacement;
+        replacement.push_back(sessionOf("{a}", {false}, start));
+        sessions.SetTrainingSessions(std::move(replacement));
+        QCOMPARE(sessions.rowCount(), 1);
+        QCOMPARE(sessions.data(sessions.index(0, 2)).toString(), QString("0.0 %"));
+    }
+
+    void unreadableStoredTextIsKeptAndToldOnce() {
+        const QString garbage = QString::fromUtf8("[{\"label\": \"kaputt ä\"");
+        settings::memorizeTrainingSets(garbage);
+        settings::memorizeTrainingSessions("[{\"dateTime\":\"x\",\"trainingItems\":[{}]}]");
+        const QStringList setsBefore = backups("trainingSets");
+        const QStringList sessionsBefore = backups("trainingSessions");
+        TrainingSetModel sets;
+        TrainingSessionModel sessions(sets);
+        QCOMPARE(sets.rowCount(), 1);
+        QCOMPARE(sets.DumpTrainingSets(), settings::builtInTrainingSets());
+        QCOMPARE(sessions.rowCount(), 0);
+
+        const QStringList setsAfter = backups("trainingSets");
+        QCOMPARE(setsAfter.size(), setsBefore.size() + 1);
+        const QString setBackup = added(setsBefore, setsAfter);
+        QCOMPARE(fileText(setBackup), garbage.toUtf8());
+        const QString problem = sets.TakeLoadProblem();
+        QVERIFY(problem.contains("training sets could not be read"));
+        QVERIFY(problem.contains(setBackup));
+        QVERIFY(sets.TakeLoadProblem().isEmpty());
+
+        const QStringList sessionsAfter = backups("trainingSessions");
+        QCOMPARE(sessionsAfter.size(), sessionsBefore.size() + 1);
+        const QString sessionBackup = added(sessionsBefore, sessionsAfter);
+        QCOMPARE(fileText(sessionBackup),
+                 QByteArray("[{\"dateTime\":\"x\",\"trainingItems\":[{}]}]"));
+        QVERIFY(sessions.TakeLoadProblem().contains(sessionBackup));
+        QVERIFY(sessions.TakeLoadProblem().isEmpty());
+
+        // The stored text is not replaced until the user saves; a second start keeps another
+        // backup beside the first.
+        TrainingSetModel second;
+        QCOMPARE(backups("trainingSets").size(), setsAfter.size() + 1);
+        QCOMPARE(fileText(setBackup), garbage.toUtf8());
+    }
+
+    void controllerOwnsBothModels() {
+        settings::memorizeTrainingSets("not json");
+        {
+            ui::MainModelController controller;
+            TrainingSetModel* sets = controller.GetTrainingSetModel();
+            TrainingSessionModel* sessions = controller.GetTrainingSessionModel();
+            QVERIFY(sets != nullptr && sessions != nullptr);
+            QCOMPARE(sets->rowCount(), 1);
+            QVERIFY(!sets->TakeLoadProblem().isEmpty());
+            sessions->Append(sessionOf("{3f6b1c2e-8a4d-4e57-9b61-2d0c7a95e418}", {true, false},
+                                       QDateTime::currentDateTime()));
+            QCOMPARE(sessions->data(sessions->index(0, 1)).toString(),
+                     QString("Six-Max Opening Ranges"));
+            sessions->StoreToSettings();
+        }
+        ui::MainModelController again;
+        QCOMPARE(again.GetTrainingSessionModel()->rowCount(), 1);
+        QCOMPARE(again.GetTrainingSessionModel()->data(again.GetTrainingSessionModel()->index(0, 2))
+                     .toString(),
+                 QString("50.0 %"));
+    }
+};
+
+CORVANE_QTEST_MAIN(TrainingModelsTest)
+#include "trainingModelsTest.moc"
