@@ -249,7 +249,14 @@ void ImportCVADialog::importClicked() {
 }
 
 void ImportCVADialog::importScenario(const Scenario& scenario) {
-    // Everything that can fail comes first.
+    // Everything that can fail comes first. The card model would quietly drop cards it cannot
+    // read; a file's cards must be cards.
+    const QString board = fromUtf8(scenario.board);
+    const QString deadCards = fromUtf8(scenario.deadcards);
+    if (!board.isEmpty() && CardSelectionTableModel::normalizedBoardText(board).isEmpty())
+        CORVANE_THROW(LegacyCVAImportError, "the scenario's board is invalid");
+    if (!deadCards.isEmpty() && CardSelectionTableModel::normalizedDeadText(deadCards).isEmpty())
+        CORVANE_THROW(LegacyCVAImportError, "the scenario's dead cards are invalid");
     backend::range::Tree first = importedRangeTree(scenario.player1, "Player1");
     backend::range::Tree second = importedRangeTree(scenario.player2, "Player2");
     std::unique_ptr<backend::evFe::Orchestrator> orchestrator;
@@ -267,8 +274,8 @@ void ImportCVADialog::importScenario(const Scenario& scenario) {
     modelController.ReplaceGlobalPlayerRangeTree(0, std::move(first));
     modelController.ReplaceGlobalPlayerRangeTree(1, std::move(second));
     CardSelectionTableModel* cards = modelController.GetCardsModel();
-    cards->SetBoardCards(fromUtf8(scenario.board));
-    cards->SetDeadcards(fromUtf8(scenario.deadcards));
+    cards->SetBoardCards(board);
+    cards->SetDeadcards(deadCards);
     modelController.StoreCardsState();
     modelController.StoreHandRangeState();
     modelController.MergeLastMementos(2);

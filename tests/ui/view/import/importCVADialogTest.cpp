@@ -348,6 +348,8 @@ private slots:
         const std::vector<std::pair<std::string, std::string>> cases{
             {file({noPlayer1}), "File to read is not existing or empty."},
             {file({folderFirst}), "range tree of Player1 does not start with a range"},
+            {file({scenario("S", "AhKd", "", {})}), "the scenario's board is invalid"},
+            {file({scenario("S", "AhKd7c", "Q", {})}), "the scenario's dead cards are invalid"},
             {file({scenario("S", "", "", {line("L", "Flop", {flopBet("V")})})}),
              "importing preflop scenarios currently not supported"},
             {file({scenario("S", "AhKd7c", "", {line("L", "Flop", {flopBet("V", "nan")})})}),
