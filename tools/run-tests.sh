@@ -12,6 +12,19 @@ root=$(pwd)
 bash tools/install-deps.sh
 
 jobs=$(nproc)
+# The cache statistics printed at the end count this run only.
+if command -v ccache >/dev/null 2>&1; then ccache -z >/dev/null; fi
+# Each stage's time, printed as it ends and again at the close: "stage <name>: <seconds> s".
+run_start=$(date +%s)
+stage_start=$run_start
+stage_times=()
+stage_done() {
+  local now
+  now=$(date +%s)
+  stage_times+=("$1: $((now - stage_start)) s")
+  echo "stage $1: $((now - stage_start)) s (run so far: $((now - run_start)) s)"
+  stage_start=$now
+}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # Paths below the checkout are hashed relative to it, and the build folder is left out of the hash,
 # so that a clone in another folder (CI's) hits what an earlier build cached.
@@ -20,14 +33,19 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
+stage_done "optimised build"
 (cd build/release && ctest --output-on-failure -j "$jobs")
+stage_done "optimised tests"
 
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
     -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=OFF
-cmake --build build/debug -j "$jobs"
+# Only the test executables and what they link: no viewer, tool or application.
+cmake --build build/debug -j "$jobs" --target corvane_tests
+stage_done "sanitizer build"
 (cd build/debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$root/tools/lsan-qt.supp" \
     ctest --output-on-failure -j "$jobs" -L "backend|frame|ui" -LE slow)
+stage_done "sanitizer tests"
 
 # The EV/FE evaluation on the worker pool under ThreadSanitizer: a driver writes key figures while
 # another thread reads them under the lock, then the run is stopped, waited for and the tree goes.
@@ -36,6 +54,7 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TS
 cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPoolTest
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")
+stage_done "ThreadSanitizer backend"
 
 # The equity and equity evolution models' job protocol under ThreadSanitizer: a real pool, a
 # gated engine, stops and superseded jobs. Qt tests, so they have a small build folder of their
@@ -49,6 +68,7 @@ cmake --build build/tsan-ui -j "$jobs" --target ui_equity_protocol_tests \
     ui_equity_evolution_model_tests ui_equity_table_calculation_model_tests
 (cd build/tsan-ui && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp" \
     ctest --output-on-failure -R "^(ui_equity_protocol_tests|ui_equity_evolution_model_tests|ui_equity_table_calculation_model_tests)$")
+stage_done "ThreadSanitizer Qt layer"
 
 # The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
 # libFuzzer targets (the whole backend, so that it keeps building with clang); each fuzzer runs
@@ -58,6 +78,7 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF \
     -DCORVANE_BACKEND_ONLY=ON -DCORVANE_NATIVE_ARCH=OFF
 cmake --build build/fuzz -j "$jobs"
+stage_done "fuzz build"
 # The fuzzers run side by side, as many at a time as there are cores; each is single-threaded.
 fuzz_pids=()
 fuzz_names=()
@@ -106,5 +127,9 @@ run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/tr
 run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
 run_fuzzer fuzz/serialization/legacy/legacy_cva_fuzzer tests/data/legacy/cva 16384
 wait_fuzzers
+stage_done "fuzzers"
+printf '%s\n' "${stage_times[@]}"
+echo "whole run: $(($(date +%s) - run_start)) s on $jobs cores"
+if command -v ccache >/dev/null 2>&1; then ccache -s | grep -E "Hits|Misses" || true; fi
 echo "fuzzers: $fuzz_passed passed, $fuzz_failures failed"
 [ "$fuzz_failures" -eq 0 ]

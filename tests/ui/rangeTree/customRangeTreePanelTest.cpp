@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include "backend/range/tree/treeRangeNode.h"
+#include "support/eventTurns.h"
+#include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -408,24 +410,27 @@ private slots:
         ui::settingsHelper::memorizeCustomRangeTree("not a tree");
         CustomRangeTreeModelController controller;
         Tree player = treeFromXml(playerXml());
-        QString shown;
-        auto reader = [&]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // Shared with the modal handler, which may outlive this test when no box ever comes.
+        auto shown = std::make_shared<QStringList>();
+        auto reader = [shown](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             if (box == nullptr) return;
-            shown = box->text();
+            shown->append(box->text());
             box->accept();
         };
         {
+            testSupport::whenModalAppears(reader);
             CustomRangeTreeViewController panel(controller, &player);
-            QTimer::singleShot(50, reader);
-            QTest::qWait(200);
+            QTRY_COMPARE(shown->size(), 1);
         }
-        QVERIFY(shown.contains(QDir::toNativeSeparators(controller.GetUnreadableTreeBackupPath())));
-        shown.clear();
+        QVERIFY(shown->first().contains(
+            QDir::toNativeSeparators(controller.GetUnreadableTreeBackupPath())));
+        // The second panel queues no box: one would be answered and recorded before the events
+        // queued after its construction have run.
+        testSupport::whenModalAppears(reader);
         CustomRangeTreeViewController second(controller, &player);
-        QTimer::singleShot(50, reader);
-        QTest::qWait(200);
-        QVERIFY(shown.isEmpty());
+        QVERIFY(testSupport::runQueuedEvents());
+        QCOMPARE(shown->size(), 1);
     }
 };
 

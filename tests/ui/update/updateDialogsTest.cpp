@@ -4,11 +4,17 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "globals/globals.h"
 #include "loopbackServer.h"
 #include "modalAnswerer.h"
+#include "support/eventTurns.h"
 #include "support/qtTestMain.h"
 #include "ui/model/update/UpdateModel.h"
 #include "ui/utility/settingsHelper.h"
@@ -39,10 +45,25 @@ T* child(QWidget& parent, const char* name) {
 }
 
 bool waitForState(UpdateModel& model, UpdateModel::State state) {
-    for (int i = 0; i < 3000 && model.GetState() != state; ++i) {
-        QTest::qWait(10);
+    return QTest::qWaitFor([&] { return model.GetState() == state; }, 30000);
+}
+
+// Returns once every repeating timer of the dialog (its refresh among them) has fired at least
+// once since the call: what the dialog shows after that is what its refresh left.
+bool waitForRefresh(QDialog& dialog) {
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QTimer* timer : dialog.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive() && !timer->isSingleShot()) {
+            spies.push_back(std::make_unique<QSignalSpy>(timer, &QTimer::timeout));
+        }
     }
-    return model.GetState() == state;
+    if (spies.empty()) return false;
+    return QTest::qWaitFor(
+        [&] {
+            return std::all_of(spies.begin(), spies.end(),
+                               [](const auto& spy) { return !spy->isEmpty(); });
+        },
+        30000);
 }
 
 // A model that has downloaded an installer from a loopback server.
@@ -126,7 +147,7 @@ private slots:
         QCOMPARE(bar->maximum(), 100);  // the default range until a progress report
         QCOMPARE(child<QLabel>(dialog, "downloadLabel")->text(), QString());
         QVERIFY(!child<QPushButton>(dialog, "updateNowButton")->isEnabled());
-        QTest::qWait(50);
+        QVERIFY(waitForRefresh(dialog));
         QCOMPARE(child<QLabel>(dialog, "countdownLabel")->text(), QString());
     }
 
@@ -159,7 +180,7 @@ private slots:
         QCOMPARE(bar->maximum(), 1);
         QCOMPARE(bar->value(), 1);
         QVERIFY(updateNow->isEnabled());
-        QTest::qWait(50);
+        QVERIFY(waitForRefresh(dialog));
         QCOMPARE(child<QLabel>(dialog, "countdownLabel")->text(), QString());
         QCOMPARE(child<QLabel>(dialog, "statusLabel")->text(),
                  QStringLiteral("Download finished."));
@@ -206,7 +227,7 @@ private slots:
         model.Start();
         ui::UpdateDialog dialog(model, nullptr);
         dialog.show();
-        QTest::qWait(50);
+        QVERIFY(waitForRefresh(dialog));
         QCOMPARE(child<QLabel>(dialog, "statusLabel")->text(),
                  QStringLiteral("No update service is configured for this build."));
         QCOMPARE(child<QLabel>(dialog, "countdownLabel")->text(), QString());
@@ -270,7 +291,7 @@ private slots:
         testSupport::setServiceSettings(QString(), QString(), QString());
         testSupport::ModalAnswerer answerer;
         ui::ReleaseNotesDialog dialog(nullptr);
-        QTest::qWait(50);
+        QVERIFY(testSupport::runQueuedEvents());
         QCOMPARE(answerer.boxes().size(), 0);
         QCOMPARE(child<QTextEdit>(dialog, "textView")->toPlainText(),
                  QStringLiteral("No update service is configured for this build."));

@@ -1,7 +1,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
@@ -11,6 +13,7 @@
 #include "globals/globals.h"
 #include "loopbackServer.h"
 #include "modalAnswerer.h"
+#include "support/eventTurns.h"
 #include "support/qtTestMain.h"
 #include "ui/model/update/UpdateModel.h"
 #include "ui/utility/settingsHelper.h"
@@ -64,11 +67,29 @@ bool waitUntilResting(UpdateModel& model, const Recorder& recorder) {
         return !recorder.events.isEmpty() && (model.GetState() == UpdateModel::Idle ||
                                               model.GetState() == UpdateModel::Downloaded);
     };
-    for (int i = 0; i < 3000 && !resting(); ++i) {
-        QTest::qWait(10);
-    }
-    return resting();
+    return QTest::qWaitFor(resting, 30000);
 }
+
+// Takes every file, http and https address handed to the desktop services while it exists.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    UrlRecorder() {
+        for (const char* scheme : {"file", "http", "https"}) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        }
+    }
+    ~UrlRecorder() override {
+        for (const char* scheme : {"file", "http", "https"}) {
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 }  // namespace
 
@@ -354,7 +375,9 @@ private slots:
             QCOMPARE(model.GetStatusMessage(), QStringLiteral("Download finished."));
             QCOMPARE(model.GetInstallerPath(), file);
             QCOMPARE(model.GetSecondsBeforeNextUpdateCheck(), -1);
-            QTest::qWait(50);
+            // No request is on its way: a started one would be a reply of the model's manager.
+            QVERIFY(model.findChildren<QNetworkReply*>().isEmpty());
+            QVERIFY(testSupport::runQueuedEvents());
             QCOMPARE(server.requestedPaths(), QStringList());
         } else {
             QVERIFY(waitUntilResting(model, recorder));
@@ -432,6 +455,7 @@ private slots:
             out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
             path = script;
         }
+        UrlRecorder opened;
         const QString email = ui::updateHelper::supportEmail;
         const QMap<int, QString> texts{
             {0,
@@ -457,7 +481,10 @@ private slots:
             QCOMPARE(answerer.boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QVERIFY(window.isVisible());  // no window was closed
         }
-        QTest::qWait(100);
+        // Nothing was opened through the desktop services (the handler would have been told),
+        // nor run at once.
+        QVERIFY(testSupport::runQueuedEvents());
+        QCOMPARE(opened.urls, QList<QUrl>());
         QVERIFY(!QFile::exists(marker));
     }
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "support/eventTurns.h"
 #include "support/qtTestMain.h"
 #include "ui/view/styledWidgets/spanSlider.h"
 #include "ui/view/styledWidgets/spanSliderWithSpinBoxes.h"
@@ -266,7 +267,7 @@ private slots:
         QSignalSpy lower(&widget, &SpanSliderWithSpinBoxes::lowerValueChanged);
         QSignalSpy higher(&widget, &SpanSliderWithSpinBoxes::higherValueChanged);
         QSignalSpy either(&widget, &SpanSliderWithSpinBoxes::eitherValueChanged);
-        QTest::qWait(0);
+        QVERIFY(testSupport::runQueuedEvents());  // nothing queued at construction signals later
         QCOMPARE(widget.slider().minimum(), 0);
         QCOMPARE(widget.slider().maximum(), 1000);
         QCOMPARE(widget.slider().lowerValue(), 0);

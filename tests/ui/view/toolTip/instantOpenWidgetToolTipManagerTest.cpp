@@ -102,7 +102,8 @@ private slots:
         manager_.reset();
         elsewhere_.reset();
         parent_.reset();
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void showsAtOnceBesideThePointerAndMovesOnLaterCalls() {

@@ -129,7 +129,8 @@ private slots:
     void cleanup() {
         filter_.reset();
         window_.reset();
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void toolTipEventOpensTheWrappedContentBesideThePointer() {
