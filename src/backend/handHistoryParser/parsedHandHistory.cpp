@@ -301,6 +301,11 @@ OrchestratorNode ParsedHandHistory::addEVFEMementoStreetActionNodes(
             node = node.AddPlayerNode(number, rangeText, stacks[static_cast<std::size_t>(number)]);
             greatestNumber = number;
         } else {
+            // A player with no chips left is skipped by the turns; a line of his cannot follow.
+            const std::vector<double> before = stacksAt(node);
+            if (static_cast<std::size_t>(number) < before.size() &&
+                before[static_cast<std::size_t>(number)] <= 1e-9)
+                fail("action found for player who is all in");
             node = node.AddPlayerNode(number);
         }
         if (node.node == nullptr) fail("player node creation failed");

@@ -268,7 +268,7 @@ TEST(HandHistoryConversion, BrokenFixtures) {
         {"joiningPostStaysLive",
          "a blind posted on joining the table is live, which a tree cannot show"},
         {"raiseBelowMinimum", "the tree's stack of Ann differs from the hand's after the preflop"},
-        {"foldOfAllInPlayer", "player node creation failed"},
+        {"foldOfAllInPlayer", "action found for player who is all in"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
