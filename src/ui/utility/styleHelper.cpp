@@ -88,6 +88,25 @@ QTreeView::branch:open:has-children {
     border-image: none;
     image: url(:/resources/dark_images/down_small_dark.svg);
 }
+QCheckBox::indicator, QRadioButton::indicator {
+    width: 12px;
+    height: 12px;
+    border: 1px solid #a0a0a0;
+    background: palette(base);
+}
+QRadioButton::indicator {
+    border-radius: 7px;
+}
+QCheckBox::indicator:checked {
+    image: url(:/resources/dark_images/check_dark.svg);
+}
+QRadioButton::indicator:checked {
+    background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,
+                                stop: 0 #ff9f00, stop: 0.5 #ff9f00, stop: 0.6 palette(base));
+}
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
+    border-color: #6a6a6a;
+}
 )");
 
 const QString lightThemeBlock = QStringLiteral(R"(
@@ -135,6 +154,26 @@ QComboBox::down-arrow {
 ads--CDockAreaTitleBar #tabsMenuButton {
     border-width: 0px;
     qproperty-icon: url(:/resources/down.svg);
+}
+QCheckBox::indicator, QRadioButton::indicator {
+    width: 12px;
+    height: 12px;
+    border: 1px solid #767676;
+    background: palette(base);
+}
+QRadioButton::indicator {
+    border-radius: 7px;
+}
+QCheckBox::indicator:checked {
+    image: url(:/resources/check.svg);
+}
+QRadioButton::indicator:checked {
+    background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,
+                                stop: 0 palette(highlight), stop: 0.5 palette(highlight),
+                                stop: 0.6 palette(base));
+}
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
+    border-color: #b0b0b0;
 }
 )");
 

@@ -18,7 +18,10 @@
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QToolBar>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 #include "support/qtTestMain.h"
@@ -104,6 +107,49 @@ class StyleHelperTest : public QObject {
 private slots:
     void init() {
         testSupport::clearSettings();
+        sh::applyStyle(sh::Light);
+    }
+
+    // Unchecked boxes and radio buttons stand out from the window they sit on: in both themes
+    // some pixel of the control reaches a contrast of 3:1 against the window colour (WCAG
+    // relative luminance), measured on the rendered widget.
+    void indicatorsReachThreeToOneAgainstTheWindow_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("radio");
+        QTest::newRow("light check box") << false << false;
+        QTest::newRow("light radio button") << false << true;
+        QTest::newRow("dark check box") << true << false;
+        QTest::newRow("dark radio button") << true << true;
+    }
+    void indicatorsReachThreeToOneAgainstTheWindow() {
+        QFETCH(bool, dark);
+        QFETCH(bool, radio);
+        useTheme(dark, dark ? sh::Dark : sh::Light);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QAbstractButton* control = radio ? static_cast<QAbstractButton*>(new QRadioButton(&window))
+                                         : new QCheckBox(&window);
+        layout->addWidget(control);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = control->grab().toImage();
+        const auto luminance = [](QColor colour) {
+            const auto channel = [](double c) {
+                return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+                   0.0722 * channel(colour.blueF());
+        };
+        const double background = luminance(window.palette().color(QPalette::Window));
+        double best = 1.0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const double l = luminance(shot.pixelColor(x, y));
+                best = std::max(best, (std::max(l, background) + 0.05) /
+                                          (std::min(l, background) + 0.05));
+            }
+        }
+        QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
         sh::applyStyle(sh::Light);
     }
 
