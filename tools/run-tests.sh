@@ -98,10 +98,12 @@ run_fuzzer fuzz/serialization/evfe_memento_fuzzer tests/backend/serialization/da
 # Pasted hand histories through parse and conversion, seeded with the hand-history fixtures; an
 # input that takes more than a second is a finding as well.
 run_fuzzer fuzz/handHistoryParser/hand_history_fuzzer tests/data/handHistory 4096 -timeout=1
-# The previous generation's range model: 60 s each (three fuzzer-minutes in all).
+# The previous generation's range model: 60 s each.
 run_fuzzer fuzz/serialization/legacy/legacy_range_text_fuzzer tests/data/legacy/rangeText
 run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/treeXml 32768
 run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
+# The previous generation's stored tree blob, seeded by the tests' blob writer.
+run_fuzzer fuzz/serialization/legacy/legacy_stored_tree_fuzzer tests/data/legacy/storedTree 8192
 wait_fuzzers
 echo "fuzzers: $fuzz_passed passed, $fuzz_failures failed"
 [ "$fuzz_failures" -eq 0 ]
