@@ -126,6 +126,8 @@ run_fuzzer fuzz/serialization/legacy/legacy_range_text_fuzzer tests/data/legacy/
 run_fuzzer fuzz/serialization/legacy/legacy_tree_xml_fuzzer tests/data/legacy/treeXml 32768
 run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/oldRange 4096
 run_fuzzer fuzz/serialization/legacy/legacy_cva_fuzzer tests/data/legacy/cva 16384
+# The previous generation's stored tree blob, seeded by the tests' blob writer.
+run_fuzzer fuzz/serialization/legacy/legacy_stored_tree_fuzzer tests/data/legacy/storedTree 8192
 wait_fuzzers
 stage_done "fuzzers"
 printf '%s\n' "${stage_times[@]}"
