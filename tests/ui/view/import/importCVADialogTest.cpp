@@ -239,11 +239,15 @@ private slots:
         std::string deep = "<Scenarios>";
         for (int i = 0; i < 3000; ++i) deep += "<a>";
         const QString unexpected = QStringLiteral("Unexpected error while loading file.");
+        const QString large = write(QStringLiteral("large.cva"), "");
+        QVERIFY(QFile::resize(large, ImportCVADialog::kMaxFileSize + 1));
         const std::vector<std::pair<QString, QString>> cases{
             {write(QStringLiteral("empty.cva"), ""), unexpected},
             {QFINDTESTDATA("../../../data/legacy/cva/brokenStreet.cva"), unexpected},
             {QFINDTESTDATA("../../../data/legacy/cva/brokenXml.cva"), unexpected},
             {write(QStringLiteral("deep.cva"), deep), unexpected},
+            {large, QStringLiteral("File could not be loaded, more specifically: File is too "
+                                   "large.")},
             {folder.filePath(QStringLiteral("missing.cva")),
              QStringLiteral("File could not be loaded, more specifically: File could not be "
                             "opened for reading.")},
