@@ -30,6 +30,7 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     // The calculation models that take the pool at construction, in the order of the members.
     equityTableCalculationModel =
         std::make_unique<EquityTableCalculationModel>(cardsModel.get(), threadPool.get());
+    evFeCalculationModel = std::make_unique<EVFECalculationModel>(threadPool.get());
     equityEvolutionCalculationModel =
         std::make_unique<EquityEvolutionCalculationModel>(cardsModel.get(), threadPool.get());
     updateModel = std::make_unique<UpdateModel>(settingsHelper::rememberBaseUrl(),
@@ -51,6 +52,8 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // calculation model stops its job before the pool joins its threads.
     equityCalculationModel->AbortCalculation();
     equityTableCalculationModel->AbortCalculation();
+    // The EV/FE run works on a tree it does not own: it is stopped and waited for here.
+    evFeCalculationModel->StopAndWait();
     equityEvolutionCalculationModel->StopCalculation();
 }
 
@@ -297,6 +300,10 @@ UpdateModel* MainModelController::GetUpdateModel() {
 
 EquityTableCalculationModel* MainModelController::GetEquityTableCalculationModel() {
     return d->equityTableCalculationModel.get();
+}
+
+EVFECalculationModel* MainModelController::GetEVFECalculationModel() {
+    return d->evFeCalculationModel.get();
 }
 
 const MainHistorySnapshot* MainModelController::StoreHandRangeState(

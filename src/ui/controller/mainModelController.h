@@ -31,6 +31,7 @@ class CustomRangeTreeModelController;
 class EquityCalculationModel;
 class EquityTableCalculationModel;
 class EquityEvolutionCalculationModel;
+class EVFECalculationModel;
 class HandRangeModelController;
 class HandRangeTreeModel;
 class MainHistoryTableModel;
@@ -67,6 +68,7 @@ public:
     EquityCalculationModel* GetEquityCalculationModel();
     EquityTableCalculationModel* GetEquityTableCalculationModel();
     EquityEvolutionCalculationModel* GetEquityEvolutionCalculationModel();
+    EVFECalculationModel* GetEVFECalculationModel();
     // Checks for a newer version from construction on (started at once).
     UpdateModel* GetUpdateModel();
 
