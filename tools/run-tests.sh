@@ -46,9 +46,10 @@ cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPo
 cmake -S . -B build/tsan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
     -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF
 cmake --build build/tsan-ui -j "$jobs" --target ui_equity_protocol_tests \
-    ui_equity_evolution_model_tests ui_equity_table_calculation_model_tests
+    ui_equity_evolution_model_tests ui_equity_table_calculation_model_tests \
+    ui_evfe_calculation_model_tests
 (cd build/tsan-ui && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp" \
-    ctest --output-on-failure -R "^(ui_equity_protocol_tests|ui_equity_evolution_model_tests|ui_equity_table_calculation_model_tests)$")
+    ctest --output-on-failure -R "^(ui_equity_protocol_tests|ui_equity_evolution_model_tests|ui_equity_table_calculation_model_tests|ui_evfe_calculation_model_tests)$")
 
 # The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
 # libFuzzer targets (the whole backend, so that it keeps building with clang); each fuzzer runs
