@@ -18,6 +18,7 @@
 #include "backend/evFe/treeRules.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "support/evFeTrees.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ OrchestratorNode also(const OrchestratorNode& sibling, ActionType type, const st
         type, range, sizeTo);
 }
 
-void end(const OrchestratorNode& at) {
-    OrchestratorNode(at).AddEquityEvaluationNode();
-}
+using benchSupport::evFe::end;
 
 int countNodes(const TreeNode& node, NodeType kind, bool all = false) {
     int count = all || node.GetNodeType() == kind ? 1 : 0;
@@ -125,54 +124,10 @@ BENCHMARK(BM_EnumerationBelowAFixedFlop)->Unit(benchmark::kMillisecond)->Iterati
 
 // ----- Monte Carlo -----
 
-const char* const kPartA = "22+,A2+,K2+,Q2+";
-const char* const kPartB = "J2+,T2+,92+,82+,72+,62+,52+,42+,32+";
-
-// From the node on: the player to act checks (part A) or bets (part B) where nobody bet, calls
-// (part A) or folds (part B) a bet; streets follow with open board cards until the river.
-void buildLines(OrchestratorNode at, int street, int& branches) {
-    const auto [player, allowed] = treeRules::getPlayerToActAndAllowedActions(*at.node);
-    if (player < 0) {
-        if (street < 5) {
-            const int next = street == 0 ? 3 : street + 1;
-            OrchestratorNode board = OrchestratorNode(at).AddBoardCardNode("", "", next);
-            if (board.node != nullptr) return buildLines(board, next, branches);
-        }
-        return end(at);
-    }
-    const auto allows = [&allowed = allowed](ActionType type) {
-        for (const int a : allowed)
-            if (a == static_cast<int>(type)) return true;
-        return false;
-    };
-    OrchestratorNode decision = OrchestratorNode(at).AddPlayerNode(player);
-    const bool branch = branches > 0;
-    if (allows(ActionType::Check)) {
-        if (branch && allows(ActionType::Raise)) {
-            --branches;
-            buildLines(OrchestratorNode(decision).AddCheckNode(kPartA), street, branches);
-            buildLines(OrchestratorNode(decision).AddRaiseNode(kPartB, 3.0), street, branches);
-        } else {
-            buildLines(OrchestratorNode(decision).AddCheckNode("random"), street, branches);
-        }
-        return;
-    }
-    if (branch && allows(ActionType::Fold)) {
-        --branches;
-        buildLines(OrchestratorNode(decision).AddCallNode(kPartA), street, branches);
-        buildLines(OrchestratorNode(decision).AddFoldNode(kPartB), street, branches);
-    } else {
-        buildLines(OrchestratorNode(decision).AddCallNode("random"), street, branches);
-    }
-}
-
 std::unique_ptr<Orchestrator> postsToRiver(int players, int branches) {
     auto table = makeTable(std::vector<std::string>(static_cast<std::size_t>(players), "random"),
                            std::vector<double>(static_cast<std::size_t>(players), 100.0), 0.0);
-    OrchestratorNode posts =
-        OrchestratorNode(table->GetRootNode()).AddPlayerNode(0).AddRaiseNode("random", 0.5);
-    posts = OrchestratorNode(posts).AddPlayerNode(1).AddRaiseNode("random", 1.0);
-    buildLines(posts, 0, branches);
+    benchSupport::evFe::postsToRiver(*table, branches);
     return table;
 }
 

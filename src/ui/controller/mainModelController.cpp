@@ -34,6 +34,7 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     // The calculation models that take the pool at construction, in the order of the members.
     equityTableCalculationModel =
         std::make_unique<EquityTableCalculationModel>(cardsModel.get(), threadPool.get());
+    evFeCalculationModel = std::make_unique<EVFECalculationModel>(threadPool.get());
     equityEvolutionCalculationModel =
         std::make_unique<EquityEvolutionCalculationModel>(cardsModel.get(), threadPool.get());
     // The trainer's models; the sessions are read after the sets they name.
@@ -58,6 +59,8 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // calculation model stops its job before the pool joins its threads.
     equityCalculationModel->AbortCalculation();
     equityTableCalculationModel->AbortCalculation();
+    // The EV/FE run works on a tree it does not own: it is stopped and waited for here.
+    evFeCalculationModel->StopAndWait();
     equityEvolutionCalculationModel->StopCalculation();
 }
 
@@ -354,6 +357,10 @@ TrainingSessionModel* MainModelController::GetTrainingSessionModel() {
 
 EquityTableCalculationModel* MainModelController::GetEquityTableCalculationModel() {
     return d->equityTableCalculationModel.get();
+}
+
+EVFECalculationModel* MainModelController::GetEVFECalculationModel() {
+    return d->evFeCalculationModel.get();
 }
 
 const MainHistorySnapshot* MainModelController::StoreHandRangeState(

@@ -34,6 +34,7 @@ class CustomRangeTreeModelController;
 class EquityCalculationModel;
 class EquityTableCalculationModel;
 class EquityEvolutionCalculationModel;
+class EVFECalculationModel;
 class HandRangeModelController;
 class HandRangeTreeModel;
 class MainHistoryTableModel;
@@ -77,6 +78,7 @@ public:
     BoardHitTreeModel* GetBoardHitTreeModel();
     BoardHitGroupSchemaModel* GetBoardHitGroupSchemaModel();
     BoardHitSchemaDropdownModel* GetBoardHitSchemaDropdownModel();
+    EVFECalculationModel* GetEVFECalculationModel();
     // Checks for a newer version from construction on (started at once).
     UpdateModel* GetUpdateModel();
     // The range trainer's sets and sessions, loaded from the settings at construction.

@@ -17,6 +17,7 @@
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
+#include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -78,6 +79,7 @@ public:
     std::unique_ptr<BoardHitSchemaDropdownModel> boardHitSchemaDropdownModel;
     // The calculation models are declared before the pool, so that the pool joins first.
     std::unique_ptr<EquityTableCalculationModel> equityTableCalculationModel;
+    std::unique_ptr<EVFECalculationModel> evFeCalculationModel;
     std::unique_ptr<EquityEvolutionCalculationModel> equityEvolutionCalculationModel;
     std::unique_ptr<UpdateModel> updateModel;
     // The session model refers to the set model, so it is declared after it and goes first.

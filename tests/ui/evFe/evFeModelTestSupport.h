@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/evFe/orchestrator.h"
+#include "backend/evFe/treeEvaluationJob.h"
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeHelperFunctions.h"

@@ -38,9 +38,11 @@
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
+#include "ui/evFe/evFeModelTestSupport.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
+#include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeNumberInputModel.h"
 #include "ui/model/handRange/handRangeTextModel.h"
@@ -728,6 +730,33 @@ private slots:
         QVERIFY(evolution->IsCalculationRunning());
         QVERIFY(interim.wait(30000));  // the sampling really runs
         main.reset();                  // must not wait for ever on the running jobs
+    }
+
+    // The EV/FE model's Monte Carlo run on a tree the controller does not own is stopped and
+    // waited for when the controller goes.
+    void destroyingDuringAnEvFeRunReturns() {
+        auto main = std::make_unique<MainModelController>();
+        auto tree = std::make_unique<ui::EVFETreeModel>(0.5, 1.0, 2, 0.0, std::vector<double>{},
+                                                        "$");
+        evFeUiTest::setBaseRange(*tree, 0, "random");
+        evFeUiTest::setBaseRange(*tree, 1, "random");
+        tree->GetOrchestratorRootNode()
+            .AddPlayerNode(0)
+            .AddRaiseNode("random", 0.5)
+            .AddPlayerNode(1)
+            .AddRaiseNode("random", 1.0)
+            .AddPlayerNode(0)
+            .AddCallNode("random")
+            .AddPlayerNode(1)
+            .AddCheckNode("random")
+            .AddEquityEvaluationNode();
+        auto* evFe = main->GetEVFECalculationModel();
+        QVERIFY(evFe != nullptr);
+        QSignalSpy interim(evFe, &ui::EVFECalculationModel::interimResultYielded);
+        evFe->StartCalculations(*tree, ui::EVFECalculationModel::MonteCarlo);
+        QVERIFY(interim.wait(30000));
+        main.reset();
+        QVERIFY(!tree->GetExistingEvaluationJob()->IsRunning());
     }
 
     // The pool's threads are joined before any calculation model goes: a job that returns only

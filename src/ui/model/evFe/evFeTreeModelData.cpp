@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QVariantMap>
 #include <bitset>
+#include <vector>
 #include <cmath>
 
 #include "backend/evFe/moneyFunctions.h"
@@ -55,59 +56,86 @@ QStringList cardTexts(std::uint64_t cards) {
 QVariantList createHandList(const backend::range::TreeRangeNode& rangeNode) {
     QVariantList hands;
     hands.reserve(169);
-    const auto& range = rangeNode.GetRange();
+    // The full-weight group, looked up once.
+    const auto* group = rangeNode.GetRange().GetHands(1000);
     for (int k = 0; k < 169; ++k) {
-        const auto* element = range.GetHand(168 - k, 1000);
-        hands.append(element != nullptr && element->suits.suits != 0);
+        hands.append(group != nullptr && (*group)[static_cast<std::size_t>(168 - k)].suits.suits != 0);
     }
     return hands;
 }
 
-QVariantList createBoardData(const BoardCardNode& node) {
-    QVariantList entries;
+namespace {
+
+// The 52 card texts in card-bit order, made once.
+const QStringList& deckCardTexts() {
+    static const QStringList texts = [] {
+        QStringList list;
+        for (int bit = 0; bit < kCardsInDeck; ++bit) {
+            list << QString::fromStdString(backend::intensiveCalculations::getCardString(1ULL << bit));
+        }
+        return list;
+    }();
+    return texts;
+}
+
+std::vector<QVariantMap> boardEntries(const BoardCardNode& node) {
+    std::vector<QVariantMap> entries;
     entries.reserve(kCardsInDeck + kPlaceholders);
     const std::uint64_t cards = node.GetCards();
+    const QStringList& texts = deckCardTexts();
     for (int bit = 0; bit < kCardsInDeck; ++bit) {
-        const QString text =
-            QString::fromStdString(backend::intensiveCalculations::getCardString(1ULL << bit));
-        entries.append(QVariantMap{{"label", text},
-                                   {"filename", text},
-                                   {"selected", ((cards >> bit) & 1ULL) != 0}});
+        entries.push_back(QVariantMap{{QStringLiteral("label"), texts[bit]},
+                                      {QStringLiteral("filename"), texts[bit]},
+                                      {QStringLiteral("selected"), ((cards >> bit) & 1ULL) != 0}});
     }
     const int toCome = node.GetNumberOfBoardCards() - numberOfCards(cards);
     for (int j = 1; j <= kPlaceholders; ++j) {
-        entries.append(QVariantMap{{"label", QStringLiteral("random%1").arg(j)},
-                                   {"filename", QStringLiteral("random")},
-                                   {"selected", j <= toCome}});
+        entries.push_back(QVariantMap{{QStringLiteral("label"), QStringLiteral("random%1").arg(j)},
+                                      {QStringLiteral("filename"), QStringLiteral("random")},
+                                      {QStringLiteral("selected"), j <= toCome}});
     }
     return entries;
 }
 
+QVariantList toList(const std::vector<QVariantMap>& entries) {
+    QVariantList list;
+    list.reserve(static_cast<int>(entries.size()));
+    for (const auto& entry : entries) list.append(entry);
+    return list;
+}
+
+}  // namespace
+
+QVariantList createBoardData(const BoardCardNode& node) {
+    return toList(boardEntries(node));
+}
+
 QVariantList createBoardDataWithNeighbours(const BoardCardNode& node) {
-    QVariantList entries = createBoardData(node);
+    std::vector<QVariantMap> entries = boardEntries(node);
     int known = 0;
     if (const auto* above = nearestBoardCardAncestor(node)) {
-        const QVariantList aboveEntries = createBoardData(*above);
-        for (int i = 0; i < entries.size(); ++i) {
-            QVariantMap entry = entries[i].toMap();
-            entry["selectedOnParentNode"] = aboveEntries[i].toMap().value("selected");
-            entries[i] = entry;
+        const std::uint64_t aboveCards = above->GetCards();
+        const int aboveToCome = above->GetNumberOfBoardCards() - numberOfCards(aboveCards);
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            const bool selected = i < kCardsInDeck ? ((aboveCards >> i) & 1ULL) != 0
+                                                   : i - kCardsInDeck + 1 <= aboveToCome;
+            entries[static_cast<std::size_t>(i)].insert(QStringLiteral("selectedOnParentNode"),
+                                                        selected);
         }
-        known = numberOfCards(above->GetCards());
+        known = numberOfCards(aboveCards);
     }
     for (const TreeNode* sibling : node.GetSiblings()) {
         if (sibling->GetNodeType() != NodeType::BoardCard) continue;
-        const QStringList taken = cardTexts(static_cast<const BoardCardNode*>(sibling)->GetCards());
-        if (taken.size() - known != 1) continue;
-        for (auto& value : entries) {
-            QVariantMap entry = value.toMap();
-            if (taken.contains(entry.value("label").toString())) {
-                entry["selectedOnSiblingNode"] = true;
-                value = entry;
+        const std::uint64_t taken = static_cast<const BoardCardNode*>(sibling)->GetCards();
+        if (numberOfCards(taken) - known != 1) continue;
+        for (int bit = 0; bit < kCardsInDeck; ++bit) {
+            if ((taken >> bit) & 1ULL) {
+                entries[static_cast<std::size_t>(bit)].insert(
+                    QStringLiteral("selectedOnSiblingNode"), true);
             }
         }
     }
-    return entries;
+    return toList(entries);
 }
 
 QStringList collectSelectedBoardCards(const BoardCardNode& node) {
@@ -201,13 +229,13 @@ void addKeyFigures(QVariantMap& map, const TreeNode& node, int players) {
             wins.append(figures.wins[p]);
             splits.append(figures.ties[p]);
         }
-        map["winCombinations"] = wins;
-        map["splitCombinations"] = splits;
-        map["sampleCombinations"] = figures.total;
+        map[QStringLiteral("winCombinations")] = wins;
+        map[QStringLiteral("splitCombinations")] = splits;
+        map[QStringLiteral("sampleCombinations")] = figures.total;
         if (const TreeNode* parent = node.GetParent()) {
             if (const auto parentEvaluation = parent->GetEquityEvaluations()) {
                 const double parentTotal = parentEvaluation->get().total;
-                if (parentTotal > 0) map["visitPercentage"] = 100.0 * figures.total / parentTotal;
+                if (parentTotal > 0) map[QStringLiteral("visitPercentage")] = 100.0 * figures.total / parentTotal;
             }
         }
     }
@@ -217,7 +245,7 @@ void addKeyFigures(QVariantMap& map, const TreeNode& node, int players) {
         if (!value) return;
         values.append(*value);
     }
-    map["expectedValues"] = values;
+    map[QStringLiteral("expectedValues")] = values;
 }
 
 // The range keys of a player or action node; whether the range is empty. Nothing is written for
@@ -230,13 +258,13 @@ bool addRangeKeys(QVariantMap& map, const backend::range::TreeNode* rangeTreeNod
     if (!resolved) return false;
     const backend::range::TreeRangeNode& rangeNode = resolved->get();
     const auto& range = rangeNode.GetRange();
-    map["hands"] = evFeNodeData::createHandList(rangeNode);
-    map["rangeSizePercentage"] = 100.0 * range.GetRangePercentage();
-    map["rangeSizeCombinations"] = range.GetCombinations();
-    map["rangeSizeParentPercentage"] = 100.0 * rangeNode.GetParentRangePercentage();
+    map[QStringLiteral("hands")] = evFeNodeData::createHandList(rangeNode);
+    map[QStringLiteral("rangeSizePercentage")] = 100.0 * range.GetRangePercentage();
+    map[QStringLiteral("rangeSizeCombinations")] = range.GetCombinations();
+    map[QStringLiteral("rangeSizeParentPercentage")] = 100.0 * rangeNode.GetParentRangePercentage();
     if (withChangeable) {
         const auto* parent = rangeNode.GetParent();
-        map["rangeChangeable"] =
+        map[QStringLiteral("rangeChangeable")] =
             parent != nullptr && parent->GetNodeType() == backend::range::TreeNodeType::Base;
     }
     return range.IsEmpty();
@@ -244,45 +272,45 @@ bool addRangeKeys(QVariantMap& map, const backend::range::TreeNode* rangeTreeNod
 
 bool addPlayerKeys(QVariantMap& map, const backend::evFe::PlayerNode& node, int players) {
     const int player = node.GetPlayer();
-    map["id"] = player;
+    map[QStringLiteral("id")] = player;
     const auto& name = node.GetName();
     if (name && !name->empty()) {
-        map["name"] = QString::fromStdString(*name);
+        map[QStringLiteral("name")] = QString::fromStdString(*name);
     } else {
         const QString position = evFeNodeData::positionName(players, player);
-        if (!position.isEmpty()) map["name"] = position;
+        if (!position.isEmpty()) map[QStringLiteral("name")] = position;
     }
-    map["stackSize"] = node.GetStackSize(player);
-    map["potSize"] = node.GetPotSize();
+    map[QStringLiteral("stackSize")] = node.GetStackSize(player);
+    map[QStringLiteral("potSize")] = node.GetPotSize();
     const TreeNode* parent = node.GetParent();
     return addRangeKeys(map, parent != nullptr ? parent->GetRangeNode(player) : nullptr, true);
 }
 
 bool addActionKeys(QVariantMap& map, const ActionNode& node) {
     const int player = node.GetPlayer();
-    map["id"] = player;
-    map["stackSizeBefore"] = node.GetStackSizeBefore(player);
-    map["stackSizeAfter"] = node.GetStackSizeAfter(player);
-    map["potSizeBefore"] = node.GetPotSizeBefore();
-    map["potSizeAfter"] = node.GetPotSizeAfter();
+    map[QStringLiteral("id")] = player;
+    map[QStringLiteral("stackSizeBefore")] = node.GetStackSizeBefore(player);
+    map[QStringLiteral("stackSizeAfter")] = node.GetStackSizeAfter(player);
+    map[QStringLiteral("potSizeBefore")] = node.GetPotSizeBefore();
+    map[QStringLiteral("potSizeAfter")] = node.GetPotSizeAfter();
     const bool empty = addRangeKeys(map, node.GetRangeNode(player), false);
     if (node.GetActionType() == ActionType::Raise) {
         const auto& raise = static_cast<const backend::evFe::RaiseNode&>(node);
-        map["raiseSizeBy"] = raise.GetRaiseBy();
-        map["raiseSizeTo"] = raise.GetRaiseTo();
-        map["minimumRaiseSizeBy"] = raise.GetMinRaiseBy();
-        map["minimumRaiseSizeTo"] = raise.GetMinRaiseTo();
-        map["maximumRaiseSizeTo"] = raise.GetMaxRaiseTo();
-        map["maximumRaiseSizeBy"] = raise.GetMaxRaiseBy();
+        map[QStringLiteral("raiseSizeBy")] = raise.GetRaiseBy();
+        map[QStringLiteral("raiseSizeTo")] = raise.GetRaiseTo();
+        map[QStringLiteral("minimumRaiseSizeBy")] = raise.GetMinRaiseBy();
+        map[QStringLiteral("minimumRaiseSizeTo")] = raise.GetMinRaiseTo();
+        map[QStringLiteral("maximumRaiseSizeTo")] = raise.GetMaxRaiseTo();
+        map[QStringLiteral("maximumRaiseSizeBy")] = raise.GetMaxRaiseBy();
         if (const TreeNode* parent = raise.GetParent()) {
             const int blind = backend::evFe::wouldChildBeBlind(*parent);
-            if (blind == backend::evFe::SmallBlindPost) map["blindPosition"] = QStringLiteral("SB");
-            if (blind == backend::evFe::BigBlindPost) map["blindPosition"] = QStringLiteral("BB");
+            if (blind == backend::evFe::SmallBlindPost) map[QStringLiteral("blindPosition")] = QStringLiteral("SB");
+            if (blind == backend::evFe::BigBlindPost) map[QStringLiteral("blindPosition")] = QStringLiteral("BB");
         }
     } else if (node.GetActionType() == ActionType::Call) {
         const auto& call = static_cast<const backend::evFe::CallNode&>(node);
-        map["callSizeBy"] = call.GetCallBy();
-        map["callSizeTo"] = call.GetCallTo();
+        map[QStringLiteral("callSizeBy")] = call.GetCallBy();
+        map[QStringLiteral("callSizeTo")] = call.GetCallTo();
     }
     return empty;
 }
@@ -307,10 +335,10 @@ QVariantMap followUpNodes(const TreeNode& node) {
     const backend::evFe::TableProperties table = *node.GetTableProperties();
     const auto [player, allowed] = getPlayerToActAndAllowedActions(node);
     if (player != -1) {
-        const QVariantMap forPlayer{{"playerID", player}};
+        const QVariantMap forPlayer{{QStringLiteral("playerID"), player}};
         const backend::evFe::PlayerNode probe(player, &table);
         if (canAdd(node, probe)) {
-            kinds["player"] = forPlayer;
+            kinds[QStringLiteral("player")] = forPlayer;
         } else if (node.GetNodeType() == NodeType::Player) {
             for (int kind : allowed) {
                 switch (static_cast<ActionType>(kind)) {
@@ -318,13 +346,13 @@ QVariantMap followUpNodes(const TreeNode& node) {
                         kinds[raiseLabel(node, player, table)] = forPlayer;
                         break;
                     case ActionType::Call:
-                        kinds["call"] = forPlayer;
+                        kinds[QStringLiteral("call")] = forPlayer;
                         break;
                     case ActionType::Fold:
-                        kinds["fold"] = forPlayer;
+                        kinds[QStringLiteral("fold")] = forPlayer;
                         break;
                     case ActionType::Check:
-                        kinds["check"] = forPlayer;
+                        kinds[QStringLiteral("check")] = forPlayer;
                         break;
                 }
             }
@@ -332,9 +360,9 @@ QVariantMap followUpNodes(const TreeNode& node) {
     }
     const std::uint64_t fiveLowestCards = 0x1FULL;  // 2d 3d 4d 5d 6d
     const BoardCardNode boardProbe({}, fiveLowestCards, 0, 5, &table);
-    if (canAdd(node, boardProbe)) kinds["board"] = QVariantMap();
+    if (canAdd(node, boardProbe)) kinds[QStringLiteral("board")] = QVariantMap();
     const backend::evFe::EquityEvaluationNode endProbe(&table);
-    if (canAdd(node, endProbe)) kinds["equityEvaluation"] = QVariantMap();
+    if (canAdd(node, endProbe)) kinds[QStringLiteral("equityEvaluation")] = QVariantMap();
     return kinds;
 }
 
@@ -348,13 +376,13 @@ QVariant EVFETreeModel::data(const QModelIndex& index, int role) const {
     const int players = table.numberOfPlayers;
 
     QVariantMap map;
-    map["modelIdx"] = index.row();
-    map["currencySymbol"] = QString::fromStdString(table.currencySymbol);
+    map[QStringLiteral("modelIdx")] = index.row();
+    map[QStringLiteral("currencySymbol")] = QString::fromStdString(table.currencySymbol);
     QVariantList kids;
     for (const auto& child : node->GetChildren()) kids.append(GetIndexForTreeNode(*child));
-    map["kids"] = kids;
-    if (const TreeNode* parent = node->GetParent()) map["parent"] = GetIndexForTreeNode(*parent);
-    map["type"] = typeName(*node);
+    map[QStringLiteral("kids")] = kids;
+    if (const TreeNode* parent = node->GetParent()) map[QStringLiteral("parent")] = GetIndexForTreeNode(*parent);
+    map[QStringLiteral("type")] = typeName(*node);
 
     if (evaluationJob) {
         evaluationJob->ReadKeyFigures([&] { addKeyFigures(map, *node, players); });
@@ -373,9 +401,9 @@ QVariant EVFETreeModel::data(const QModelIndex& index, int role) const {
             break;
         case NodeType::BoardCard: {
             const auto& board = static_cast<const BoardCardNode&>(*node);
-            map["boardData"] = evFeNodeData::createBoardDataWithNeighbours(board);
-            map["selectedBoardCards"] = evFeNodeData::collectSelectedBoardCards(board);
-            map["maximumNumberOfBoardCards"] = evFeNodeData::getMaximumNumberOfBoardCards(board);
+            map[QStringLiteral("boardData")] = evFeNodeData::createBoardDataWithNeighbours(board);
+            map[QStringLiteral("selectedBoardCards")] = evFeNodeData::collectSelectedBoardCards(board);
+            map[QStringLiteral("maximumNumberOfBoardCards")] = evFeNodeData::getMaximumNumberOfBoardCards(board);
             break;
         }
         case NodeType::Root:
@@ -383,16 +411,16 @@ QVariant EVFETreeModel::data(const QModelIndex& index, int role) const {
             break;
     }
 
-    map["bigBlind"] = table.bigBlind;
-    map["followUpNodes"] = followUpNodes(*node);
+    map[QStringLiteral("bigBlind")] = table.bigBlind;
+    map[QStringLiteral("followUpNodes")] = followUpNodes(*node);
 
     if (!treeValidity.valid && treeValidity.errorNode == node) {
-        map["errorMessage"] = QString::fromStdString(treeValidity.error);
+        map[QStringLiteral("errorMessage")] = QString::fromStdString(treeValidity.error);
     }
     if (treeValidity.valid && treeValidity.hasWarning && treeValidity.warningNode == node) {
-        map["warningMessage"] = QString::fromStdString(treeValidity.warning);
+        map[QStringLiteral("warningMessage")] = QString::fromStdString(treeValidity.warning);
     }
-    if (rangeEmpty) map["warningMessage"] = tr("range is empty, node will not be called");
+    if (rangeEmpty) map[QStringLiteral("warningMessage")] = tr("range is empty, node will not be called");
     return map;
 }
 
