@@ -23,6 +23,7 @@
 #include "ui/mainView/mainViewTestSupport.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/file/corvaneFileModel.h"
+#include "support/fileDialogAnswers.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
@@ -37,18 +38,7 @@ const QString dash = QStringLiteral(" \u2014 Corvane2");
 using documentTest::contentsOf;
 using documentTest::writeFile;
 
-// What the file dialogs were asked, and what they answer (in order; empty: cancelled).
-struct Dialogs {
-    Dialogs() {
-        ui::dialogHelper::setFileDialogAnswer([this](const ui::dialogHelper::FileDialogRequest& r) {
-            requests.push_back(r);
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        });
-    }
-    ~Dialogs() { ui::dialogHelper::setFileDialogAnswer({}); }
-    QStringList answers;
-    std::vector<ui::dialogHelper::FileDialogRequest> requests;
-};
+using Dialogs = testSupport::FileDialogAnswers;
 
 // The text of the next message box and the button that answers it.
 struct BoxAnswer {

@@ -26,6 +26,7 @@
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "support/fileDialogAnswers.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/import/ImportCVADialog.h"
@@ -38,18 +39,7 @@ namespace {
 
 constexpr int kPlayers = 10;
 
-// What the file dialog was asked; it answers with the queued paths (empty: cancelled).
-struct FileDialogs {
-    FileDialogs() {
-        ui::dialogHelper::setFileDialogAnswer([this](const ui::dialogHelper::FileDialogRequest& r) {
-            requests.push_back(r);
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        });
-    }
-    ~FileDialogs() { ui::dialogHelper::setFileDialogAnswer({}); }
-    QStringList answers;
-    std::vector<ui::dialogHelper::FileDialogRequest> requests;
-};
+using FileDialogs = testSupport::FileDialogAnswers;
 
 struct Box {
     QString title;
