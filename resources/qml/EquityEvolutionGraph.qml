@@ -27,7 +27,7 @@ Chart {
 
     // Shows the current player name as the title.
     function refreshTitle() {
-        if (jsChart) {
+        if (liveChart()) {
             jsChart.options.title.text = playerName;
             jsChart.update();
             jsChart.forgetLayers();
