@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "equityTestSupport.h"
@@ -16,7 +17,10 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/equity/equityCalculationView.h"
+#include "support/isolatedFolders.h"
 
 using equityTest::GatedEngine;
 using equityTest::makeResult;
@@ -241,6 +245,57 @@ private slots:
 
     // A player whose range becomes empty: the row collapses and the player is no longer ticked,
     // though its check box stays set.
+    // An unticked player's check box stands out from the table in both themes: some pixel of it
+    // reaches 3:1 against the table's base colour (WCAG relative luminance), measured on the
+    // rendered scene.
+    void uncheckedBoxReachesThreeToOneAgainstTheTable_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void uncheckedBoxReachesThreeToOneAgainstTheTable() {
+        QFETCH(bool, dark);
+        testSupport::clearSettings();
+        ui::settingsHelper::memorizeDarkMode(dark);
+        ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+        const std::unique_ptr<void, void (*)(void*)> lightAgain(this, [](void*) {
+            ui::settingsHelper::memorizeDarkMode(false);
+            ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        });
+        Fixture f(3);
+        f.table()->setData(f.table()->index(2, 0), false, 256);
+        QQuickItem* box = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : f.items(QStringLiteral("playerCheckBox"))) {
+                if (item->isVisible() && !item->property("checked").toBool()) box = item;
+            }
+            return box != nullptr && box->width() > 0;
+        }());
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        const QImage scene = f.quick()->grabFramebuffer();
+        const QRect area = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()))
+                               .toAlignedRect()
+                               .intersected(scene.rect());
+        QVERIFY(!area.isEmpty());
+        const auto luminance = [](QColor colour) {
+            const auto channel = [](double c) {
+                return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+                   0.0722 * channel(colour.blueF());
+        };
+        const double background = luminance(qApp->palette().color(QPalette::Base));
+        double best = 1.0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const double l = luminance(scene.pixelColor(x, y));
+                best = std::max(best, (std::max(l, background) + 0.05) /
+                                          (std::min(l, background) + 0.05));
+            }
+        }
+        QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
+    }
+
     void emptiedRangeCollapsesItsRowAndIsNotTicked() {
         Fixture f(3);
         QTRY_COMPARE(f.rows().size(), 10);
