@@ -6,11 +6,11 @@
 #include <QStyleOptionViewItem>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <cmath>
 #include <functional>
 #include <set>
 
 #include "globals/globals.h"
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/view/cards/cardFactory.h"
@@ -368,13 +368,6 @@ private slots:
         CardTableItemDelegate delegate(CardTableItemDelegate::SuitsInRows);
         delegate.SetViewSize(QSize(520, 300));
         const QColor darkBase = QColor::fromRgbF(0.117647, 0.117647, 0.117647);
-        const auto luminance = [](QColor colour) {
-            const auto channel = [](double c) {
-                return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-                   0.0722 * channel(colour.blueF());
-        };
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 13; ++column) {
                 const QModelIndex index = model.index(row, column);
@@ -386,15 +379,9 @@ private slots:
                 option.rect = image.rect();
                 delegate.paint(&painter, option, index);
                 painter.end();
-                const double face = luminance(image.pixelColor(6, 27));
-                double best = 1.0;
-                // The suit symbol in the lower half, inside the card's edge.
-                for (int y = 30; y < 50; ++y) {
-                    for (int x = 8; x < 32; ++x) {
-                        const double l = luminance(image.pixelColor(x, y));
-                        best = std::max(best, (std::max(l, face) + 0.05) / (std::min(l, face) + 0.05));
-                    }
-                }
+                // The suit symbol in the lower half, inside the card's edge, against the face.
+                const double best = testSupport::bestContrastIn(image, QRect(8, 30, 24, 20),
+                                                                image.pixelColor(6, 27));
                 // Spades have no hue to set them apart from the grey face: 3:1 by lightness
                 // alone. The coloured suits are told apart by hue as well and stay above 2:1
                 // (the card dimmed shape by shape left every suit near 1.2:1).

@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "equityTestSupport.h"
@@ -20,6 +19,7 @@
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/equity/equityCalculationView.h"
+#include "support/contrast.h"
 #include "support/isolatedFolders.h"
 
 using equityTest::GatedEngine;
@@ -277,22 +277,8 @@ private slots:
                                .toAlignedRect()
                                .intersected(scene.rect());
         QVERIFY(!area.isEmpty());
-        const auto luminance = [](QColor colour) {
-            const auto channel = [](double c) {
-                return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-                   0.0722 * channel(colour.blueF());
-        };
-        const double background = luminance(qApp->palette().color(QPalette::Base));
-        double best = 1.0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const double l = luminance(scene.pixelColor(x, y));
-                best = std::max(best, (std::max(l, background) + 0.05) /
-                                          (std::min(l, background) + 0.05));
-            }
-        }
+        const double best =
+            testSupport::bestContrastIn(scene, area, qApp->palette().color(QPalette::Base));
         QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
     }
 
