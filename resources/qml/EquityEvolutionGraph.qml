@@ -25,9 +25,14 @@ Chart {
         animateToNewData();
     }
 
-    // Shows the current player name as the title.
+    // Shows the current player name as the title. The options the chart is built from carry it
+    // too: a chart built anew later (a new context, a hidden dock shown) shows the current name,
+    // not the one the options were made with.
     function refreshTitle() {
-        if (jsChart) {
+        if (chartOptions && chartOptions.title) {
+            chartOptions.title.text = playerName;
+        }
+        if (liveChart()) {
             jsChart.options.title.text = playerName;
             jsChart.update();
             jsChart.forgetLayers();

@@ -1,5 +1,6 @@
 import QtQuick 2.7
 import QtQuick.Controls 1.4
+import QtQuick.Controls.Styles 1.4
 
 // The equity table: per player a check box, the name and the equity as number and bar. Rows of
 // players without a range take no space.
@@ -13,7 +14,37 @@ TableView {
     model: equityModel
 
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }
-    CheckBox { id: checkBoxMetrics; visible: false }
+    // The theme follows the palette: a dark base is the dark theme.
+    readonly property bool darkTheme: palette.base.hslLightness < 0.5
+
+    // The check boxes draw their own indicator: a frame of at least 3:1 against the table in
+    // both themes (the frames of the application's other check boxes), with the themed tick.
+    Component {
+        id: themedCheckBoxStyle
+
+        CheckBoxStyle {
+            indicator: Rectangle {
+                implicitWidth: 14
+                implicitHeight: 14
+                radius: 2
+                color: palette.base
+                border.width: 1
+                border.color: table.darkTheme ? (control.enabled ? "#a0a0a0" : "#6a6a6a")
+                                              : (control.enabled ? "#767676" : "#b0b0b0")
+
+                Image {
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    visible: control.checked
+                    sourceSize.width: width
+                    sourceSize.height: height
+                    source: table.darkTheme ? "qrc:/resources/dark_images/check_dark.svg"
+                                            : "qrc:/resources/check.svg"
+                }
+            }
+        }
+    }
+    CheckBox { id: checkBoxMetrics; visible: false; style: themedCheckBoxStyle }
     TextMetrics { id: playerTitleMetrics; text: "%%Player%%" }
 
     rowDelegate: Item {
@@ -33,6 +64,7 @@ TableView {
             CheckBox {
                 objectName: "playerCheckBox"
                 anchors.centerIn: parent
+                style: themedCheckBoxStyle
                 visible: model ? model.visiblePlayer === true : false
                 checked: styleData.value === true
                 onClicked: model.enablePlayerCalculation = checked

@@ -37,7 +37,7 @@ const char kRanks[] = "23456789TJQKA";
 const char kSuits[] = "dhsc";
 
 QColor suitColor(int suit) {
-    static const QColor colors[4] = {QColor("#4f4fef"), QColor("#df3f3f"), QColor("#4f4f4f"),
+    static const QColor colors[4] = {QColor("#4f4fef"), QColor("#df3f3f"), QColor("#202020"),
                                      QColor("#009030")};
     return colors[suit];
 }

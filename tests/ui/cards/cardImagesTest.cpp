@@ -10,6 +10,7 @@
 #include <set>
 
 #include "globals/globals.h"
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/view/cards/cardFactory.h"
@@ -24,7 +25,7 @@ namespace {
 
 const char kRanks[] = "23456789TJQKA";
 const char kSuits[] = "dhsc";
-const QColor kSuitColors[4] = {QColor("#4f4fef"), QColor("#df3f3f"), QColor("#4f4f4f"),
+const QColor kSuitColors[4] = {QColor("#4f4fef"), QColor("#df3f3f"), QColor("#202020"),
                                QColor("#009030")};
 
 QStringList allCards() {
@@ -357,6 +358,37 @@ private slots:
         // Outside the square the board card is its plain image.
         const QImage plain = rendered(globals::cardImagePath + "Ah.svg", 40, 55);
         QCOMPARE(flop.copy(0, 0, 40, 36), plain.copy(0, 0, 40, 36));
+    }
+
+    // A free card is dimmed to 40 % over the table's base colour as one picture; on the dark
+    // theme's base its suit symbol still stands out from its face (WCAG relative luminance),
+    // measured on the painted cells.
+    void freeCardsReadableOnTheDarkBase() {
+        CardSelectionTableModel model;
+        CardTableItemDelegate delegate(CardTableItemDelegate::SuitsInRows);
+        delegate.SetViewSize(QSize(520, 300));
+        const QColor darkBase = QColor::fromRgbF(0.117647, 0.117647, 0.117647);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 13; ++column) {
+                const QModelIndex index = model.index(row, column);
+                const QString card = model.GetCardTableItemInfo(index)->cardText;
+                QImage image(40, 55, QImage::Format_ARGB32_Premultiplied);
+                image.fill(darkBase);
+                QPainter painter(&image);
+                QStyleOptionViewItem option;
+                option.rect = image.rect();
+                delegate.paint(&painter, option, index);
+                painter.end();
+                // The suit symbol in the lower half, inside the card's edge, against the face.
+                const double best = testSupport::bestContrastIn(image, QRect(8, 30, 24, 20),
+                                                                image.pixelColor(6, 27));
+                // Spades have no hue to set them apart from the grey face: 3:1 by lightness
+                // alone. The coloured suits are told apart by hue as well and stay above 2:1
+                // (the card dimmed shape by shape left every suit near 1.2:1).
+                const double wanted = card.endsWith('s') ? 3.0 : 2.0;
+                QVERIFY2(best >= wanted, qPrintable(card + QString(" %1").arg(best)));
+            }
+        }
     }
 
     // Rendered into the painter, the cell follows the device pixel ratio: twice the pixels of

@@ -16,7 +16,11 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/equity/equityCalculationView.h"
+#include "support/contrast.h"
+#include "support/isolatedFolders.h"
 
 using equityTest::GatedEngine;
 using equityTest::makeResult;
@@ -241,6 +245,43 @@ private slots:
 
     // A player whose range becomes empty: the row collapses and the player is no longer ticked,
     // though its check box stays set.
+    // An unticked player's check box stands out from the table in both themes: some pixel of it
+    // reaches 3:1 against the table's base colour (WCAG relative luminance), measured on the
+    // rendered scene.
+    void uncheckedBoxReachesThreeToOneAgainstTheTable_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void uncheckedBoxReachesThreeToOneAgainstTheTable() {
+        QFETCH(bool, dark);
+        testSupport::clearSettings();
+        ui::settingsHelper::memorizeDarkMode(dark);
+        ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+        const std::unique_ptr<void, void (*)(void*)> lightAgain(this, [](void*) {
+            ui::settingsHelper::memorizeDarkMode(false);
+            ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        });
+        Fixture f(3);
+        f.table()->setData(f.table()->index(2, 0), false, 256);
+        QQuickItem* box = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : f.items(QStringLiteral("playerCheckBox"))) {
+                if (item->isVisible() && !item->property("checked").toBool()) box = item;
+            }
+            return box != nullptr && box->width() > 0;
+        }());
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        const QImage scene = f.quick()->grabFramebuffer();
+        const QRect area = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()))
+                               .toAlignedRect()
+                               .intersected(scene.rect());
+        QVERIFY(!area.isEmpty());
+        const double best =
+            testSupport::bestContrastIn(scene, area, qApp->palette().color(QPalette::Base));
+        QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
+    }
+
     void emptiedRangeCollapsesItsRowAndIsNotTicked() {
         Fixture f(3);
         QTRY_COMPARE(f.rows().size(), 10);

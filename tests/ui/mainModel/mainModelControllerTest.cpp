@@ -3,7 +3,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QJSValue>
 #include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QSignalSpy>
 #include <QtTest>
 #include <array>
@@ -572,6 +575,50 @@ private slots:
         main.Undo();
         QCOMPARE(main.GetEquityEvolutionCalculationModel(), evolution);
         QCOMPARE(main.GetUpdateModel(), update);
+    }
+
+    // The evolution charts' titles follow a rename, its undo and its redo, also once the view
+    // was hidden and shown again (its charts built anew).
+    void evolutionChartTitlesFollowUndoAndRedoOfARename() {
+        MainModelController main;
+        ui::EquityEvolutionViewController view(main.GetPlayerNameModel(),
+                                               main.GetEquityEvolutionCalculationModel(),
+                                               main.GetCardsModel(), &main, nullptr);
+        view.resize(900, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto scene = [&] {
+            return view.findChild<QQuickWidget*>(QStringLiteral("evolutionScene"))->rootObject();
+        };
+        QTRY_COMPARE(scene()->property("chartCount").toInt(), 2);
+        const auto drawnTitle = [&] {
+            QVariant item;
+            QMetaObject::invokeMethod(scene(), "chartAt", Q_RETURN_ARG(QVariant, item),
+                                      Q_ARG(QVariant, 1));
+            auto* graph = item.value<QQuickItem*>();
+            const QJSValue chart = graph ? graph->property("jsChart").value<QJSValue>() : QJSValue();
+            return chart.isObject() ? chart.property(QStringLiteral("titleBlock"))
+                                          .property(QStringLiteral("options"))
+                                          .property(QStringLiteral("text"))
+                                          .toString()
+                                    : QStringLiteral("<not built>");
+        };
+        ui::PlayerNameModel& names = *main.GetPlayerNameModel();
+        const QString before = names.GetPlayerName(1);
+        QTRY_COMPARE(drawnTitle(), before);
+        main.StorePlayerNames();
+        names.SetPlayerName(1, QStringLiteral("Villain"));  // stores its own history row
+        QTRY_COMPARE(drawnTitle(), QStringLiteral("Villain"));
+        for (bool undo : {true, false, true}) {
+            undo ? main.Undo() : main.Redo();
+            const QString expected = undo ? before : QStringLiteral("Villain");
+            QCOMPARE(names.GetPlayerName(1), expected);
+            QTRY_COMPARE(drawnTitle(), expected);
+            view.hide();
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QTRY_COMPARE(drawnTitle(), expected);
+        }
     }
 
     // The evolution view takes the players' ranges from the controller at each start. A range

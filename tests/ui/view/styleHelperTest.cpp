@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "support/qtTestMain.h"
+#include "support/contrast.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/dock/containerWidget.h"
@@ -133,22 +134,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage shot = control->grab().toImage();
-        const auto luminance = [](QColor colour) {
-            const auto channel = [](double c) {
-                return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-                   0.0722 * channel(colour.blueF());
-        };
-        const double background = luminance(window.palette().color(QPalette::Window));
-        double best = 1.0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const double l = luminance(shot.pixelColor(x, y));
-                best = std::max(best, (std::max(l, background) + 0.05) /
-                                          (std::min(l, background) + 0.05));
-            }
-        }
+        const double best = testSupport::bestContrastIn(
+            shot, shot.rect(), window.palette().color(QPalette::Window));
         QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
         sh::applyStyle(sh::Light);
     }

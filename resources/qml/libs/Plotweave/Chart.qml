@@ -27,11 +27,22 @@ Canvas {
 
     signal animationFinished()
 
+    // The chart, or undefined when its context is gone: the chart is dropped then and built anew
+    // on the canvas' next context at the next paint.
+    function liveChart() {
+        if (jsChart && jsChart.contextLost()) {
+            jsChart = undefined;
+            memorizedContext = undefined;
+            requestPaint();
+        }
+        return jsChart;
+    }
+
     // Recomputes the chart from the current contents of chartData and chartOptions and animates
     // every element from where it was drawn last to its new place.
     function animateToNewData() {
         chartAnimationProgress = 0.1;
-        if (jsChart) {
+        if (liveChart()) {
             jsChart.update();
         }
         progressAnimation.restart();
@@ -48,7 +59,7 @@ Canvas {
             Chart.bindEvents(jsChart, function(handler) { mouseArea.handler = handler; });
             progressAnimation.start();
         }
-        if (jsChart) {
+        if (liveChart()) {
             jsChart.draw(chartAnimationProgress);
         }
     }
@@ -59,13 +70,13 @@ Canvas {
     onChartDataChanged: requestPaint()
     onChartOptionsChanged: requestPaint()
     onWidthChanged: {
-        if (jsChart) {
+        if (liveChart()) {
             jsChart.resize();
             requestPaint();
         }
     }
     onHeightChanged: {
-        if (jsChart) {
+        if (liveChart()) {
             jsChart.resize();
             requestPaint();
         }

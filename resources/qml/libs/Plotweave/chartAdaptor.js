@@ -237,6 +237,15 @@ function build(context, config) {
     };
     // For changes of the options that reach the drawing without an update (a title text).
     chart.forgetLayers = layers.forget;
+    // A canvas drops its 2D context when it leaves its window or its scene graph goes away (a
+    // hidden dock); every use of the old context then throws. Such a chart must not be touched.
+    chart.contextLost = function() {
+        try {
+            return !target.canvas;
+        } catch (error) {
+            return true;
+        }
+    };
     keepDatasetOrderDuringUpdates(chart);
     // Rendering is the Canvas' business: the library neither queues an animation nor draws when
     // it updates or handles an event.

@@ -1,5 +1,6 @@
 #include "ui/view/cards/cardTableItemDelegate.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -29,14 +30,31 @@ void CardTableItemDelegate::SetViewSize(QSize size) {
 
 void CardTableItemDelegate::paintCard(QPainter* painter, const QRect& rect, const QString& card,
                                       double opacity) const {
-    painter->save();
-    painter->setOpacity(opacity);
     std::shared_ptr<QSvgRenderer>& renderer = renderers_[card];
     if (!renderer) {
         renderer =
             std::make_shared<QSvgRenderer>(globals::cardImagePath + card + QStringLiteral(".svg"));
     }
-    renderer->render(painter, QRectF(rect));
+    painter->save();
+    if (opacity >= 1.0) {
+        renderer->render(painter, QRectF(rect));
+        painter->restore();
+        return;
+    }
+    // Dimmed as one picture: with the opacity on the painter, every shape of the image would be
+    // dimmed on its own, the suit and rank over the already dimmed face, and on a dark table
+    // they would all but vanish into the face.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QImage layer(rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing, true);
+        renderer->render(&layerPainter, QRectF(QPointF(0, 0), QSizeF(rect.size())));
+    }
+    painter->setOpacity(opacity);
+    painter->drawImage(rect.topLeft(), layer);
     painter->restore();
 }
 

@@ -519,6 +519,27 @@ Item {
             compare(ours[1], 0);
         }
 
+        // A canvas taken out of its window (a dock hidden while the layout changes) loses its 2D
+        // context; sizes, data and titles that change meanwhile leave the lost context alone, and
+        // back in a window the chart is built anew on the new context and draws again.
+        function test_lostContextIsLeftAloneAndReplaced() {
+            var chart = settledChart();
+            var holder = chart.parent;
+            var lost = chart.jsChart;
+            chart.parent = null;
+            chart.width = 240;
+            chart.height = 150;
+            chart.animateToNewData();
+            verify(chart.jsChart === undefined || chart.jsChart === lost);
+            chart.parent = holder;
+            chart.requestPaint();
+            tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== lost; },
+                      5000, "a new chart on the new context");
+            tryVerify(function() { return !chart.animationRunning; }, 5000);
+            compare(chart.jsChart.width, 240);
+            compare(chart.jsChart.height, 150);
+        }
+
         function test_noContextBuildsNothing() {
             compare(ChartLibrary.build(null, {type: "bar", data: {datasets: []}}), null);
             compare(ChartLibrary.build({}, {type: "bar", data: {datasets: []}}), null);

@@ -315,6 +315,35 @@ Item {
             evolutionFixture.setPlayerNames(names);
         }
 
+        // A rename undone and redone, each followed by a chart built anew on a new context (its
+        // dock hidden and shown): the title is always the current name.
+        function test_titleFollowsUndoAndRedoOfARenameAcrossRebuilds() {
+            var names = [];
+            for (var player = 0; player < 10; ++player) {
+                names.push("Player " + (player + 1));
+            }
+            names[1] = "Villain";
+            evolutionFixture.setPlayerNames(names);
+            var grid = gridOf([0, 1]);
+            var chart = grid.chartAt(1);
+            var holder = chart.parent;
+            var steps = ["Player 2", "Villain", "Player 2"];
+            for (var i = 0; i < steps.length; ++i) {
+                names[1] = steps[i];
+                evolutionFixture.setPlayerNames(names);
+                grid.updatePlayerNames();
+                compare(chart.jsChart.options.title.text, steps[i]);
+                var before = chart.jsChart;
+                chart.parent = null;
+                chart.parent = holder;
+                chart.requestPaint();
+                tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== before; },
+                          5000, "the chart is built on the new context");
+                settle(chart);
+                compare(chart.jsChart.options.title.text, steps[i], "after the rebuild");
+            }
+        }
+
         function test_forceReloadBuildsEveryChartAgain() {
             var grid = gridOf([0, 1, 2]);
             grid.forceReload();
