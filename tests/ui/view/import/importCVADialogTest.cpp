@@ -233,8 +233,8 @@ private slots:
         QVERIFY(QFile::resize(large, ImportCVADialog::kMaxFileSize + 1));
         const std::vector<std::pair<QString, QString>> cases{
             {write(QStringLiteral("empty.cva"), ""), unexpected},
-            {QFINDTESTDATA("../../../data/legacy/cva/brokenStreet.cva"), unexpected},
-            {QFINDTESTDATA("../../../data/legacy/cva/brokenXml.cva"), unexpected},
+            {QStringLiteral(CORVANE_CVA_DATA_DIR "/brokenStreet.cva"), unexpected},
+            {QStringLiteral(CORVANE_CVA_DATA_DIR "/brokenXml.cva"), unexpected},
             {write(QStringLiteral("deep.cva"), deep), unexpected},
             {large, QStringLiteral("File could not be loaded, more specifically: File is too "
                                    "large.")},
