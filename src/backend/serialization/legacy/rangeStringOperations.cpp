@@ -519,7 +519,10 @@ void RangeStringOperations::validateText(std::string& text) {
         }
     });
     if (!changed) return;
-    tokens.insert(tokens.end(), extra.begin(), extra.end());
+    // A piece split off a token may equal a token of the text: kept once, as the next reading
+    // would keep it.
+    for (std::string& more : extra)
+        if (seen.insert(more).second) tokens.push_back(std::move(more));
     sortHands(tokens);
     text = join(tokens);
 }

@@ -206,6 +206,29 @@ TEST(LegacyRangeText, RandomRangesRoundTripThroughBothForms) {
     }
 }
 
+// Validation is stable: a validated text validates to itself, also when a token splits into
+// pieces that the text names again elsewhere (a fuzzer's find among them).
+TEST(LegacyRangeText, ValidatedTextValidatesToItself) {
+    const std::vector<std::string> texts = {
+        "AA,KK",
+        "XxAh,AhKd,Kd-Qd,XxAh",
+        "8tA6s+,A6s+,75s+",
+        "22+,A2s+,K9s+,Q9s+,J9s+,T8s+,97s+,8tA6s+,75s+,64s+,54s,A8o+,KTo+,QTo+,JTo,AhKd,AsKs,"
+        "7c6c,XxAh,Kd-Qd,22+,A2s+,K9s+,Q9s+,J9s+,T8s+,97s+,86s+,75s+,65s+,54s,A8o+,KTo+,QTo+,"
+        "JTo,AhKd,AsKs,7c6c,XxAh,Kd-Qd,2K,A2+,A2s+,K9s+,Q9s+,J9s+,?8s+,97s+,86s+,75s+,64s+,54s,"
+        "A8o+,KTo+,QToK\xd4\xd4\xd4+,JTo,AhKd,AsKs,7c6c,XxAh,Kd-Qd,2s2+,A2s+,K9s+,Q9s+,J9s+,"
+        "T8\x01" + std::string(7, '\0') + "86s+,75s+,64s+,54s,A8o+,",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string once = text;
+        Ops::validateText(once);
+        std::string twice = once;
+        Ops::validateText(twice);
+        EXPECT_EQ(twice, once);
+    }
+}
+
 TEST(LegacyRangeText, CurrentReaderHoldsTheSameHandsAsLegacyUserText) {
     std::mt19937 engine(99);
     for (int round = 0; round < 100; ++round) {
