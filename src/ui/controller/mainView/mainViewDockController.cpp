@@ -22,6 +22,7 @@
 #include "ui/view/equity/equityEvolutionViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
+#include "ui/view/rangeTrainer/trainingViewController.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
 namespace ui {
@@ -63,6 +64,11 @@ QWidget* createEquityEvolutionView(MainViewDockControllerPrivate& d) {
                                              d.controller->GetCardsModel(), d.controller, d.window);
 }
 
+QWidget* createTrainerView(MainViewDockControllerPrivate& d) {
+    return new TrainingViewController(*d.controller, *d.controller->GetTrainingSetModel(),
+                                      *d.controller->GetTrainingSessionModel(), d.window);
+}
+
 // The player section's unique name as a player index; -1 for a feature section.
 int playerOf(const dock::SectionContent& section) {
     bool ok = false;
@@ -94,6 +100,12 @@ MainViewDockControllerPrivate::featureTable() {
         {"equityEvolution",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Evolution"),
          &createEquityEvolutionView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+        {"rangeTrainer",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Range Training"),
+         &createTrainerView,
          {{Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},
