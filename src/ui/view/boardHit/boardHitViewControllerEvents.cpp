@@ -46,6 +46,12 @@ backend::range::HandRange rangeOfHands(const std::vector<std::uint64_t>& hands) 
     return range;
 }
 
+// The tree node of an index of the tree model.
+const BoardHitTreeNode* nodeAt(const QModelIndex& index) {
+    return index.isValid() ? static_cast<const BoardHitTreeNode*>(index.internalPointer())
+                           : nullptr;
+}
+
 QString boardHint() {
     return BoardHitViewControllerPrivate::tr(
         "<br/>You can select specific board cards in the central<br/>\"Board Cards\" widget.");
@@ -339,7 +345,7 @@ QString BoardHitViewControllerPrivate::getSelectionGroupToolTipLabel() const {
         }
         const QString group =
             treeModel->data(treeModel->index(selected, 0), Qt::DisplayRole).toString();
-        if (selected == hoveredIndex.data(BoardHitTreeModel::SelectionGroupRole).toInt()) {
+        if (selected == nodeAt(hoveredIndex)->GetSelectionGroup()) {
             return header + tr("Click on \"%1\" to remove it from the group<br/>\"%2\". Change "
                                "the selection group by clicking<br/>on another one above.")
                                 .arg(name, group);
