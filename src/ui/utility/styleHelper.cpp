@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
@@ -250,6 +251,7 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
             }
         }),
         updateOf<EquityCalculationView>([](EquityCalculationView& view) { view.updateStyle(); }),
+        updateOf<BoardHitViewController>([](BoardHitViewController& view) { view.updateStyle(); }),
         updateOf<EquityTableViewController>(
             [](EquityTableViewController& view) { view.updateStyle(); }),
         updateOf<EquityEvolutionViewController>(

@@ -16,6 +16,7 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/cards/cardWidgetViewController.h"
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/equity/equityCalculationView.h"
@@ -43,6 +44,12 @@ QWidget* createCardView(MainViewDockControllerPrivate& d) {
     QObject::connect(d.cardView, &CardWidgetViewController::cardsChanged, d.controller,
                      [controller = d.controller] { controller->StoreCardsState(); });
     return d.cardView;
+}
+
+QWidget* createBoardHitView(MainViewDockControllerPrivate& d) {
+    return new BoardHitViewController(*d.controller->GetBoardHitEvaluationModel(),
+                                      *d.controller->GetPlayerNameModel(),
+                                      *d.controller->GetCardsModel(), *d.controller, d.window);
 }
 
 QWidget* createEquityView(MainViewDockControllerPrivate& d) {
@@ -85,6 +92,10 @@ MainViewDockControllerPrivate::featureTable() {
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Board Cards"),
          &createCardView,
          {{Place::BelowSection, "0"}, {Place::BelowSection, "1"}, {Place::BelowSection, "1"}}},
+        {"boardHitEvaluation",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Board Hit Evaluation"),
+         &createBoardHitView,
+         {{Place::RightSide, nullptr}, {Place::RightSide, nullptr}, {Place::RightSide, nullptr}}},
         {"equities",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equities"),
          &createEquityView,
