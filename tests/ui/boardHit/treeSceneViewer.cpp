@@ -1,7 +1,7 @@
 // Not a test: the board-hit panel's tree scene for screenshots, on Kh7d2c with the standard tree
 // and sampled figures. Options: --dark (dark theme), --players N (2 to 10 checked players),
 // --equity (hit frequencies and equities; otherwise combinations and hit frequencies),
-// --hidden (empty rows hidden).
+// --hidden (empty rows hidden), --expand ("Three of a kind" and its "Trips" opened).
 
 #include <QApplication>
 #include <QQmlContext>
@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
             [&abort](const ui::BoardHitTreeModel::Result&) { abort = true; }, 3, equity);
     }
 
+    // Stored before the scene exists, so that the cells start with the figures instead of
+    // animating towards them (a screenshot could catch them on the way on a busy machine).
+    model.renderingDone = 1.0;
+    model.UpdateResults(result);
+
     QQuickWidget view;
     view.setWindowTitle(QStringLiteral("Board Hit Evaluation"));
     view.rootContext()->setContextProperty(QStringLiteral("myModel"), &model);
@@ -98,8 +103,13 @@ int main(int argc, char** argv) {
                                   Q_ARG(QVariant, QStringLiteral("hit_frequency")),
                                   Q_ARG(QVariant, false), Q_ARG(QVariant, true));
     }
-    model.renderingDone = 1.0;
-    model.UpdateResults(result);
+    if (arguments.contains(QStringLiteral("--expand"))) {
+        const QModelIndex three = model.index(12, 0);
+        for (const QModelIndex& index : {three, model.index(1, 0, three)}) {
+            QMetaObject::invokeMethod(view.rootObject(), "expand",
+                                      Q_ARG(QVariant, QVariant::fromValue(index)));
+        }
+    }
     view.show();
     return QApplication::exec();
 }
