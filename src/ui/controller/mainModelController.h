@@ -34,6 +34,7 @@ class CustomRangeTreeModelController;
 class EquityCalculationModel;
 class EquityTableCalculationModel;
 class EquityEvolutionCalculationModel;
+class EquityGraphCalculationModel;
 class EVFECalculationModel;
 class HandRangeModelController;
 class HandRangeTreeModel;
@@ -73,6 +74,7 @@ public:
     EquityCalculationModel* GetEquityCalculationModel();
     EquityTableCalculationModel* GetEquityTableCalculationModel();
     EquityEvolutionCalculationModel* GetEquityEvolutionCalculationModel();
+    EquityGraphCalculationModel* GetEquityGraphCalculationModel();
     // The board-hit category tree shown by the board-hit and equity graph views, the group schema
     // list and the selected schema.
     BoardHitTreeModel* GetBoardHitTreeModel();

@@ -16,6 +16,7 @@
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
+#include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/handMatrix/handMatrixView.h"
@@ -254,6 +255,8 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
             [](EquityTableViewController& view) { view.updateStyle(); }),
         updateOf<EquityEvolutionViewController>(
             [](EquityEvolutionViewController& view) { view.updateStyle(); }),
+        updateOf<EquityGraphViewController>(
+            [](EquityGraphViewController& view) { view.updateStyle(); }),
     };
     return updates;
 }

@@ -103,7 +103,8 @@ private slots:
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
         const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                                QStringLiteral("equityTables"), QStringLiteral("equityEvolution")};
+                                QStringLiteral("equityTables"), QStringLiteral("equityEvolution"),
+                                QStringLiteral("equityGraph")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
         auto oldSection = w.section(QStringLiteral("equities"));
@@ -144,10 +145,11 @@ private slots:
                                   {R::Below, "boardCards", "0"},
                                   {R::Below, "equities", "boardCards"},
                                   {R::RightOf, "equityTables", "0"},
-                                  {R::SameArea, "equityEvolution", "equityTables"}}
+                                  {R::SameArea, "equityEvolution", "equityTables"},
+                                  {R::SameArea, "equityGraph", "equityTables"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
-                           QStringLiteral("equities"), QStringLiteral("equityEvolution")};
+                           QStringLiteral("equities"), QStringLiteral("equityGraph")};
         const QList<Expectation> twoPlayers{{R::Below, "1", "0"},
                                             {R::SameArea, "2", "1"},
                                             {R::SameArea, "9", "1"},
@@ -155,11 +157,12 @@ private slots:
                                             {R::RightOf, "equities", "0"},
                                             {R::RightOf, "equities", "boardCards"},
                                             {R::SameArea, "equityTables", "equities"},
-                                            {R::SameArea, "equityEvolution", "equities"}};
+                                            {R::SameArea, "equityEvolution", "equities"},
+                                            {R::SameArea, "equityGraph", "equities"}};
         // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),
-                                            QStringLiteral("equityEvolution")};
+                                            QStringLiteral("equityGraph")};
         QTest::newRow("2: two players with equity") << 2 << twoPlayers << twoPlayersInFront;
         QTest::newRow("3: two players") << 3 << twoPlayers << twoPlayersInFront;
     }
@@ -213,7 +216,8 @@ private slots:
         features.sort();
         QCOMPARE(features,
                  (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                              QStringLiteral("equityEvolution"), QStringLiteral("equityTables")}));
+                              QStringLiteral("equityEvolution"), QStringLiteral("equityGraph"),
+                              QStringLiteral("equityTables")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);

@@ -20,6 +20,7 @@
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
+#include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/styledWidgets/iconButton.h"
@@ -63,6 +64,12 @@ QWidget* createEquityEvolutionView(MainViewDockControllerPrivate& d) {
                                              d.controller->GetCardsModel(), d.controller, d.window);
 }
 
+QWidget* createEquityGraphView(MainViewDockControllerPrivate& d) {
+    return new EquityGraphViewController(d.controller->GetPlayerNameModel(),
+                                         d.controller->GetEquityGraphCalculationModel(),
+                                         *d.controller, d.window);
+}
+
 // The player section's unique name as a player index; -1 for a feature section.
 int playerOf(const dock::SectionContent& section) {
     bool ok = false;
@@ -94,6 +101,12 @@ MainViewDockControllerPrivate::featureTable() {
         {"equityEvolution",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Evolution"),
          &createEquityEvolutionView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+        {"equityGraph",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Graph"),
+         &createEquityGraphView,
          {{Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},
