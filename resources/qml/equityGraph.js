@@ -58,6 +58,7 @@ function textColor(baseRed) {
 // One player's line, without points.
 function createDataset(name, player) {
     return {label: name, showLine: true, lineTension: 0, borderWidth: 2, fill: false, data: [],
+            pointRadius: 0, pointHitRadius: 4, pointHoverRadius: 3,
             borderColor: LINE_COLORS[player]};
 }
 
