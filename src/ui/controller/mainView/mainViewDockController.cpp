@@ -23,6 +23,7 @@
 #include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
+#include "ui/view/rangeTrainer/trainingViewController.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
 namespace ui {
@@ -70,6 +71,11 @@ QWidget* createEquityGraphView(MainViewDockControllerPrivate& d) {
                                          *d.controller, d.window);
 }
 
+QWidget* createTrainerView(MainViewDockControllerPrivate& d) {
+    return new TrainingViewController(*d.controller, *d.controller->GetTrainingSetModel(),
+                                      *d.controller->GetTrainingSessionModel(), d.window);
+}
+
 // The player section's unique name as a player index; -1 for a feature section.
 int playerOf(const dock::SectionContent& section) {
     bool ok = false;
@@ -107,6 +113,12 @@ MainViewDockControllerPrivate::featureTable() {
         {"equityGraph",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Graph"),
          &createEquityGraphView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+        {"rangeTrainer",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Range Training"),
+         &createTrainerView,
          {{Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},
