@@ -66,11 +66,8 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // The EV/FE run works on a tree it does not own: it is stopped and waited for here.
     evFeCalculationModel->StopAndWait();
     equityEvolutionCalculationModel->StopCalculation();
-<<<<<<< HEAD
     equityGraphCalculationModel->StopCalculation();
-=======
     boardHitEvaluationModel->CancelEvaluation();
->>>>>>> main
 }
 
 void MainModelControllerPrivate::buildBoardHitSchemaModels() {
@@ -355,13 +352,11 @@ EquityCalculationModel* MainModelController::GetEquityCalculationModel() {
 EquityEvolutionCalculationModel* MainModelController::GetEquityEvolutionCalculationModel() {
     return d->equityEvolutionCalculationModel.get();
 }
-<<<<<<< HEAD
 EquityGraphCalculationModel* MainModelController::GetEquityGraphCalculationModel() {
     return d->equityGraphCalculationModel.get();
-=======
+}
 BoardHitEvaluationModel* MainModelController::GetBoardHitEvaluationModel() {
     return d->boardHitEvaluationModel.get();
->>>>>>> main
 }
 BoardHitTreeModel* MainModelController::GetBoardHitTreeModel() {
     return d->boardHitTreeModel.get();
