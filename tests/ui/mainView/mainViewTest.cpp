@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -112,6 +114,29 @@ private slots:
 
     // A layout change wraps the same views into the new container's sections; the old sections
     // answer as hidden and ignore calls, and the old container goes.
+    // The theme switch reaches both chart panels of the window: each loads its scene again.
+    void aThemeSwitchReloadsBothChartScenes() {
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        const auto sceneOf = [&w](const char* section) -> QQuickItem* {
+            auto* widget = w.section(QString::fromLatin1(section))
+                               ->contentWidget()
+                               ->findChild<QQuickWidget*>();
+            return widget != nullptr ? widget->rootObject() : nullptr;
+        };
+        QPointer<QQuickItem> evolution = sceneOf("equityEvolution");
+        QPointer<QQuickItem> graph = sceneOf("equityGraph");
+        QVERIFY(evolution != nullptr);
+        QVERIFY(graph != nullptr);
+        ui::styleHelper::applyStyle(ui::styleHelper::Dark);
+        QVERIFY(sceneOf("equityEvolution") != nullptr);
+        QVERIFY(sceneOf("equityGraph") != nullptr);
+        QVERIFY(evolution.isNull() || sceneOf("equityEvolution") != evolution.data());
+        QVERIFY(graph.isNull() || sceneOf("equityGraph") != graph.data());
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        qApp->setStyleSheet(QString());
+    }
+
     void layoutChangesKeepTheViews() {
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
