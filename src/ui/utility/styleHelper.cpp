@@ -17,6 +17,7 @@
 #include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
+#include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/handMatrix/handMatrixView.h"
@@ -256,6 +257,8 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
             [](EquityTableViewController& view) { view.updateStyle(); }),
         updateOf<EquityEvolutionViewController>(
             [](EquityEvolutionViewController& view) { view.updateStyle(); }),
+        updateOf<EquityGraphViewController>(
+            [](EquityGraphViewController& view) { view.updateStyle(); }),
     };
     return updates;
 }

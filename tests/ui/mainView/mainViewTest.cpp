@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -112,12 +114,35 @@ private slots:
 
     // A layout change wraps the same views into the new container's sections; the old sections
     // answer as hidden and ignore calls, and the old container goes.
+    // The theme switch reaches both chart panels of the window: each loads its scene again.
+    void aThemeSwitchReloadsBothChartScenes() {
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        const auto sceneOf = [&w](const char* section) -> QQuickItem* {
+            auto* widget = w.section(QString::fromLatin1(section))
+                               ->contentWidget()
+                               ->findChild<QQuickWidget*>();
+            return widget != nullptr ? widget->rootObject() : nullptr;
+        };
+        QPointer<QQuickItem> evolution = sceneOf("equityEvolution");
+        QPointer<QQuickItem> graph = sceneOf("equityGraph");
+        QVERIFY(evolution != nullptr);
+        QVERIFY(graph != nullptr);
+        ui::styleHelper::applyStyle(ui::styleHelper::Dark);
+        QVERIFY(sceneOf("equityEvolution") != nullptr);
+        QVERIFY(sceneOf("equityGraph") != nullptr);
+        QVERIFY(evolution.isNull() || sceneOf("equityEvolution") != evolution.data());
+        QVERIFY(graph.isNull() || sceneOf("equityGraph") != graph.data());
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        qApp->setStyleSheet(QString());
+    }
+
     void layoutChangesKeepTheViews() {
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
         const QStringList names{QStringLiteral("boardCards"), QStringLiteral("boardHitEvaluation"),
                                 QStringLiteral("equities"), QStringLiteral("equityTables"),
-                                QStringLiteral("equityEvolution"),
+                                QStringLiteral("equityEvolution"), QStringLiteral("equityGraph"),
                                 QStringLiteral("rangeTrainer")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
@@ -162,6 +187,7 @@ private slots:
                                   {R::RightOf, "boardHitEvaluation", "equities"},
                                   {R::SameArea, "equityTables", "boardHitEvaluation"},
                                   {R::SameArea, "equityEvolution", "boardHitEvaluation"},
+                                  {R::SameArea, "equityGraph", "boardHitEvaluation"},
                                   {R::SameArea, "rangeTrainer", "boardHitEvaluation"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
@@ -174,6 +200,7 @@ private slots:
                                             {R::RightOf, "boardHitEvaluation", "boardCards"},
                                             {R::SameArea, "equityTables", "boardHitEvaluation"},
                                             {R::SameArea, "equityEvolution", "boardHitEvaluation"},
+                                            {R::SameArea, "equityGraph", "boardHitEvaluation"},
                                             {R::SameArea, "rangeTrainer", "boardHitEvaluation"}};
         // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
@@ -240,6 +267,7 @@ private slots:
         QCOMPARE(features,
                  (QStringList{QStringLiteral("boardCards"), QStringLiteral("boardHitEvaluation"),
                               QStringLiteral("equities"), QStringLiteral("equityEvolution"),
+                              QStringLiteral("equityGraph"),
                               QStringLiteral("equityTables"), QStringLiteral("rangeTrainer")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));

@@ -21,6 +21,7 @@
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
+#include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/rangeTrainer/trainingViewController.h"
@@ -71,6 +72,12 @@ QWidget* createEquityEvolutionView(MainViewDockControllerPrivate& d) {
                                              d.controller->GetCardsModel(), d.controller, d.window);
 }
 
+QWidget* createEquityGraphView(MainViewDockControllerPrivate& d) {
+    return new EquityGraphViewController(d.controller->GetPlayerNameModel(),
+                                         d.controller->GetEquityGraphCalculationModel(),
+                                         *d.controller, d.window);
+}
+
 QWidget* createTrainerView(MainViewDockControllerPrivate& d) {
     return new TrainingViewController(*d.controller, *d.controller->GetTrainingSetModel(),
                                       *d.controller->GetTrainingSessionModel(), d.window);
@@ -111,6 +118,12 @@ MainViewDockControllerPrivate::featureTable() {
         {"equityEvolution",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Evolution"),
          &createEquityEvolutionView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+        {"equityGraph",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Graph"),
+         &createEquityGraphView,
          {{Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},
