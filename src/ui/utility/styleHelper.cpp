@@ -17,6 +17,7 @@
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
+#include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
@@ -254,6 +255,7 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
             [](EquityTableViewController& view) { view.updateStyle(); }),
         updateOf<EquityEvolutionViewController>(
             [](EquityEvolutionViewController& view) { view.updateStyle(); }),
+        updateOf<EVFEViewController>([](EVFEViewController& view) { view.updateStyle(); }),
     };
     return updates;
 }

@@ -21,6 +21,7 @@
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
+#include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
@@ -63,6 +64,11 @@ QWidget* createEquityEvolutionView(MainViewDockControllerPrivate& d) {
                                              d.controller->GetCardsModel(), d.controller, d.window);
 }
 
+QWidget* createEvFeView(MainViewDockControllerPrivate& d) {
+    return new EVFEViewController(*d.controller, *d.controller->GetPlayerNameModel(),
+                                  *d.controller->GetEVFECalculationModel(), d.window);
+}
+
 // The player section's unique name as a player index; -1 for a feature section.
 int playerOf(const dock::SectionContent& section) {
     bool ok = false;
@@ -94,6 +100,12 @@ MainViewDockControllerPrivate::featureTable() {
         {"equityEvolution",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Evolution"),
          &createEquityEvolutionView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+        {"evTrees",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "EV Trees"),
+         &createEvFeView,
          {{Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},
