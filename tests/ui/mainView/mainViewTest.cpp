@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "mainViewTestSupport.h"
@@ -16,6 +17,10 @@
 #include "support/qtTestMain.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/model/evFe/evFeTreeModel.h"
+#include "ui/model/file/corvaneFileModel.h"
+#include "ui/view/evFe/evFeViewController.h"
+#include "ui/view/evFe/evFeViewControllerPrivate.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/options/OptionsDialog.h"
@@ -103,7 +108,8 @@ private slots:
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
         const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                                QStringLiteral("equityTables"), QStringLiteral("equityEvolution")};
+                                QStringLiteral("equityTables"), QStringLiteral("equityEvolution"),
+                                QStringLiteral("evTrees")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
         auto oldSection = w.section(QStringLiteral("equities"));
@@ -144,10 +150,11 @@ private slots:
                                   {R::Below, "boardCards", "0"},
                                   {R::Below, "equities", "boardCards"},
                                   {R::RightOf, "equityTables", "0"},
-                                  {R::SameArea, "equityEvolution", "equityTables"}}
+                                  {R::SameArea, "equityEvolution", "equityTables"},
+                                  {R::SameArea, "evTrees", "equityTables"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
-                           QStringLiteral("equities"), QStringLiteral("equityEvolution")};
+                           QStringLiteral("equities"), QStringLiteral("evTrees")};
         const QList<Expectation> twoPlayers{{R::Below, "1", "0"},
                                             {R::SameArea, "2", "1"},
                                             {R::SameArea, "9", "1"},
@@ -155,11 +162,12 @@ private slots:
                                             {R::RightOf, "equities", "0"},
                                             {R::RightOf, "equities", "boardCards"},
                                             {R::SameArea, "equityTables", "equities"},
-                                            {R::SameArea, "equityEvolution", "equities"}};
+                                            {R::SameArea, "equityEvolution", "equities"},
+                                            {R::SameArea, "evTrees", "equities"}};
         // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),
-                                            QStringLiteral("equityEvolution")};
+                                            QStringLiteral("evTrees")};
         QTest::newRow("2: two players with equity") << 2 << twoPlayers << twoPlayersInFront;
         QTest::newRow("3: two players") << 3 << twoPlayers << twoPlayersInFront;
     }
@@ -213,7 +221,8 @@ private slots:
         features.sort();
         QCOMPARE(features,
                  (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                              QStringLiteral("equityEvolution"), QStringLiteral("equityTables")}));
+                              QStringLiteral("equityEvolution"), QStringLiteral("equityTables"),
+                              QStringLiteral("evTrees")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);
@@ -451,6 +460,36 @@ private slots:
         QList<int> players;
         for (const auto& arguments : asked) players << arguments.at(0).toInt();
         QCOMPARE(players, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    }
+
+    // The EV Trees dock holds the EV/FE view: a document's EV/FE tree shows once it is loaded,
+    // and a new document brings back the default tree of the start row.
+    void evFeTreeFollowsDocuments() {
+        MainWindow w;
+        auto* view = w.section(QStringLiteral("evTrees"))->contentWidget();
+        QVERIFY(qobject_cast<ui::EVFEViewController*>(view) != nullptr);
+        auto* d = view->findChild<ui::EVFEViewControllerPrivate*>();
+        auto rows = [d] { return d->treeModel->rowCount(); };
+        QCOMPARE(rows(), 11);
+        QCOMPARE(w.history()->rowCount(), 1);
+
+        // An edit of the tree (the equity evaluation at the end goes), stored as the scene would.
+        d->treeModel->RemoveNode(10);
+        QVERIFY(QMetaObject::invokeMethod(d, "storeMemento"));
+        QCOMPARE(w.history()->rowCount(), 2);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("edited.cv2"));
+        ui::CorvaneFileModel files(w.history());
+        files.SaveToFile(path);
+
+        files.CreateNewFile();
+        QCOMPARE(rows(), 11);
+        files.LoadFromFile(path);
+        QCOMPARE(rows(), 10);
+        QCOMPARE(d->treeModel->data(d->treeModel->index(9, 0)).toMap().value("type").toString(),
+                 QStringLiteral("board"));
+        files.CreateNewFile();
+        QCOMPARE(rows(), 11);
     }
 
     // One range manipulation window per player: a second request raises it; its title follows
