@@ -15,6 +15,8 @@
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "backend/serialization/mainHistory.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/model/evFe/evFeTreeModel.h"
@@ -84,6 +86,17 @@ private slots:
         QVERIFY(!w.action(QStringLiteral("undoAction"))->isEnabled());
         QVERIFY(!w.action(QStringLiteral("redoAction"))->isEnabled());
         QCOMPARE(w.window->objectName(), QStringLiteral("mainWindow"));
+        // The built-in training set's five scenarios are in that row: the row is the last
+        // scenario's snapshot, holding both of its ranges.
+        ui::TrainingSetModel* sets = w.controller->GetTrainingSetModel();
+        QCOMPARE(sets->rowCount(), 1);
+        const auto& scenarios = sets->GetTrainingSet(sets->index(0, 0))->trainingScenarios;
+        QCOMPARE(scenarios.size(), std::size_t(5));
+        const backend::serialization::MainHistorySnapshot* row = w.controller->GetLatestSnapshot();
+        QCOMPARE(row->trainingScenarioIdentifier, scenarios.back().identifier);
+        QVERIFY(row->trainingScenarioTree != nullptr);
+        QVERIFY(*row->rangeToTrain ==
+                backend::range::HandRange(scenarios.back().GetRangeNodeToTrain()->GetRange()));
     }
 
     // The start merge takes exactly the rows pushed while the window was built: a row stored
@@ -109,7 +122,7 @@ private slots:
         QVERIFY(w.showWithContainerSize(containerSize));
         const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities"),
                                 QStringLiteral("equityTables"), QStringLiteral("equityEvolution"),
-                                QStringLiteral("evTrees")};
+                                QStringLiteral("evTrees"), QStringLiteral("rangeTrainer")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
         auto oldSection = w.section(QStringLiteral("equities"));
@@ -151,10 +164,11 @@ private slots:
                                   {R::Below, "equities", "boardCards"},
                                   {R::RightOf, "equityTables", "0"},
                                   {R::SameArea, "equityEvolution", "equityTables"},
-                                  {R::SameArea, "evTrees", "equityTables"}}
+                                  {R::SameArea, "evTrees", "equityTables"},
+                                  {R::SameArea, "rangeTrainer", "equityTables"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
-                           QStringLiteral("equities"), QStringLiteral("evTrees")};
+                           QStringLiteral("equities"), QStringLiteral("rangeTrainer")};
         const QList<Expectation> twoPlayers{{R::Below, "1", "0"},
                                             {R::SameArea, "2", "1"},
                                             {R::SameArea, "9", "1"},
@@ -163,11 +177,12 @@ private slots:
                                             {R::RightOf, "equities", "boardCards"},
                                             {R::SameArea, "equityTables", "equities"},
                                             {R::SameArea, "equityEvolution", "equities"},
-                                            {R::SameArea, "evTrees", "equities"}};
+                                            {R::SameArea, "evTrees", "equities"},
+                                            {R::SameArea, "rangeTrainer", "equities"}};
         // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),
-                                            QStringLiteral("evTrees")};
+                                            QStringLiteral("rangeTrainer")};
         QTest::newRow("2: two players with equity") << 2 << twoPlayers << twoPlayersInFront;
         QTest::newRow("3: two players") << 3 << twoPlayers << twoPlayersInFront;
     }
@@ -222,7 +237,7 @@ private slots:
         QCOMPARE(features,
                  (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
                               QStringLiteral("equityEvolution"), QStringLiteral("equityTables"),
-                              QStringLiteral("evTrees")}));
+                              QStringLiteral("evTrees"), QStringLiteral("rangeTrainer")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);

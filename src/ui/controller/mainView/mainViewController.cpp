@@ -10,6 +10,7 @@
 #include "ui/controller/mainView/menuToolBarController.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 
@@ -78,6 +79,18 @@ void MainViewControllerPrivate::recordStartState(int rowsBefore) {
     controller->StoreHandRangeState();
     controller->StoreCardsState();
     controller->StorePlayerNames();
+    // Both ranges of every training scenario, so that undoing a scenario's first edit finds them.
+    TrainingSetModel* sets = controller->GetTrainingSetModel();
+    for (int row = 0; row < sets->rowCount(); ++row) {
+        const backend::rangeTrainer::TrainingSet* set = sets->GetTrainingSet(sets->index(row, 0));
+        if (set == nullptr) continue;
+        for (const backend::rangeTrainer::TrainingScenario& scenario : set->trainingScenarios) {
+            controller->StoreTrainingScenarioRangeState(scenario.identifier,
+                                                        scenario.reactionRangeTree);
+            controller->StoreTrainingScenarioRangeToTrainState(
+                scenario.identifier, scenario.GetRangeNodeToTrain()->GetRange());
+        }
+    }
     // Every row pushed since construction began (the views' own initial stores, the ranges, the
     // cards and the names) becomes the one start row.
     const int pushed = controller->GetMainHistoryTableModel()->rowCount() - rowsBefore;

@@ -23,6 +23,7 @@
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
+#include "ui/view/rangeTrainer/trainingViewController.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
 namespace ui {
@@ -69,6 +70,11 @@ QWidget* createEvFeView(MainViewDockControllerPrivate& d) {
                                   *d.controller->GetEVFECalculationModel(), d.window);
 }
 
+QWidget* createTrainerView(MainViewDockControllerPrivate& d) {
+    return new TrainingViewController(*d.controller, *d.controller->GetTrainingSetModel(),
+                                      *d.controller->GetTrainingSessionModel(), d.window);
+}
+
 // The player section's unique name as a player index; -1 for a feature section.
 int playerOf(const dock::SectionContent& section) {
     bool ok = false;
@@ -106,6 +112,12 @@ MainViewDockControllerPrivate::featureTable() {
         {"evTrees",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "EV Trees"),
          &createEvFeView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+        {"rangeTrainer",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Range Training"),
+         &createTrainerView,
          {{Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},

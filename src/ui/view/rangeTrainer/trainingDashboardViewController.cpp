@@ -1,0 +1,292 @@
+#include "ui/view/rangeTrainer/trainingDashboardViewController.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QSpacerItem>
+#include <QTableView>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <exception>
+#include <memory>
+
+#include "backend/rangeTrainer/trainingScenario.h"
+#include "ui/model/rangeTrainer/trainingSessionModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/rangeTrainer/trainingReportViewController.h"
+#include "ui/view/rangeTrainer/trainingTrainingResultViewController.h"
+#include "ui/view/rangeTrainer/trainingTrainingViewController.h"
+
+namespace ui {
+
+namespace {
+
+const QString headerStyle = QStringLiteral("color:palette(text);");
+
+QLabel* titleLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(20);
+    label->setFont(font);
+    return label;
+}
+
+QString setsFileFilter() {
+    return TrainingDashboardViewController::tr("%1 Files (*.%2);;All Files (*)")
+        .arg(TrainingDashboardViewController::tr("Corvane Training Sets"), QStringLiteral("json"));
+}
+
+}  // namespace
+
+TrainingDashboardViewController::TrainingDashboardViewController(
+    MainModelController& controller, TrainingSetModel& setModel,
+    TrainingSessionModel& sessionModel, QWidget* parent)
+    : TrainingViewControllerStateBase(parent),
+      controller(controller),
+      setModel(setModel),
+      sessionModel(sessionModel),
+      sessionProxy(new QSortFilterProxyModel(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    layout->addWidget(titleLabel(tr("Training sets"), this));
+
+    setsTable = new QTableView(this);
+    setsTable->setModel(&setModel);
+    setsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    setsTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    setsTable->setColumnWidth(
+        1, fontMetrics().horizontalAdvance(QLatin1Char(' ') + tr("Number of scenarios") +
+                                           QLatin1Char(' ')));
+    setsTable->horizontalHeader()->setStyleSheet(headerStyle);
+    setsTable->verticalHeader()->hide();
+    setsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    setsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    setsTable->setMouseTracking(true);
+    setsTable->viewport()->setAttribute(Qt::WA_Hover, true);
+    layout->addWidget(setsTable);
+
+    auto* setButtons = new QHBoxLayout();
+    setButtons->setContentsMargins(0, 0, 0, 0);
+    setButtons->setSpacing(4);
+    trainButton = new QPushButton(tr("Train this"), this);
+    trainButton->setDefault(true);
+    trainButton->setAutoDefault(true);
+    trainButton->setStyleSheet(QStringLiteral("background-color: #ff9f00; color:#222;"));
+    addButton = new QPushButton(tr("Add new"), this);
+    removeButton = new QPushButton(tr("Remove"), this);
+    editButton = new QPushButton(tr("Edit"), this);
+    reportButton = new QPushButton(tr("View report"), this);
+    exportButton = new QPushButton(tr("Export all"), this);
+    importButton = new QPushButton(tr("Import all"), this);
+    for (QPushButton* button : {trainButton, addButton, removeButton, editButton, reportButton,
+                                exportButton, importButton}) {
+        setButtons->addWidget(button);
+    }
+    setButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    layout->addLayout(setButtons);
+
+    layout->addWidget(titleLabel(tr("Training sessions"), this));
+
+    sessionProxy->setSourceModel(&sessionModel);
+    sessionsTable = new QTableView(this);
+    sessionsTable->setModel(sessionProxy);
+    sessionsTable->setSortingEnabled(true);
+    sessionsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    sessionsTable->horizontalHeader()->setStyleSheet(headerStyle);
+    sessionsTable->verticalHeader()->hide();
+    sessionsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sessionsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(sessionsTable);
+
+    auto* sessionButtons = new QHBoxLayout();
+    sessionButtons->setContentsMargins(0, 0, 0, 0);
+    sessionButtons->setSpacing(4);
+    viewSessionButton = new QPushButton(tr("View session"), this);
+    sessionButtons->addWidget(viewSessionButton);
+    sessionButtons->addStretch();
+    layout->addLayout(sessionButtons);
+
+    connect(trainButton, &QPushButton::clicked, this,
+            &TrainingDashboardViewController::startTrainingSession);
+    connect(addButton, &QPushButton::clicked, this, &TrainingDashboardViewController::addNewSet);
+    connect(removeButton, &QPushButton::clicked, this, &TrainingDashboardViewController::removeSet);
+    connect(editButton, &QPushButton::clicked, this, &TrainingDashboardViewController::editSet);
+    connect(reportButton, &QPushButton::clicked, this,
+            &TrainingDashboardViewController::viewReport);
+    connect(exportButton, &QPushButton::clicked, this,
+            &TrainingDashboardViewController::exportSets);
+    connect(importButton, &QPushButton::clicked, this,
+            &TrainingDashboardViewController::importSets);
+    connect(viewSessionButton, &QPushButton::clicked, this,
+            &TrainingDashboardViewController::viewSession);
+
+    const auto refresh = [this] { updateButtonEnables(); };
+    connect(setsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, refresh);
+    connect(sessionsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            refresh);
+    // A reset (an import) clears a selection without telling selectionChanged.
+    connect(&setModel, &QAbstractItemModel::modelReset, this, refresh);
+    connect(&sessionModel, &QAbstractItemModel::modelReset, this, refresh);
+
+    updateButtonEnables();
+    loadSettings();
+}
+
+TrainingDashboardViewController::~TrainingDashboardViewController() {
+    saveSettings();
+}
+
+void TrainingDashboardViewController::updateStyle() {}
+
+void TrainingDashboardViewController::updateButtonEnables() {
+    const bool setSelected = setsTable->selectionModel()->hasSelection();
+    removeButton->setEnabled(setSelected);
+    editButton->setEnabled(setSelected);
+    trainButton->setEnabled(setSelected);
+    viewSessionButton->setEnabled(sessionsTable->selectionModel()->hasSelection());
+}
+
+void TrainingDashboardViewController::loadSettings() {
+    const auto [column, order] = settingsHelper::rememberTrainingSessionTableSorting();
+    sessionsTable->sortByColumn(column, order);
+}
+
+void TrainingDashboardViewController::saveSettings() {
+    settingsHelper::memorizeTrainingSessionTableSorting(sessionProxy->sortColumn(),
+                                                        sessionProxy->sortOrder());
+}
+
+int TrainingDashboardViewController::selectedSetRow() const {
+    const QModelIndexList rows = setsTable->selectionModel()->selectedRows(0);
+    return rows.size() == 1 ? rows.front().row() : -1;
+}
+
+QString TrainingDashboardViewController::proposedSetsFile() const {
+    QString folder = settingsHelper::lastFolder();
+    if (folder.isEmpty()) folder = QDir::currentPath();
+    return folder + tr("/trainingSets.") + QStringLiteral("json");
+}
+
+void TrainingDashboardViewController::startTrainingSession() {
+    if (!setsTable->selectionModel()->hasSelection()) return;
+    const backend::rangeTrainer::TrainingSet* set =
+        setModel.GetTrainingSet(setModel.index(setsTable->currentIndex().row(), 0));
+    if (set == nullptr || set->trainingScenarios.empty()) return;
+
+    auto session = std::make_unique<backend::rangeTrainer::TrainingSession>();
+    session->dateTime = QDateTime::currentDateTime().toString(Qt::TextDate).toStdString();
+    session->trainingSet = set->identifier;
+    sessionModel.Append(std::move(session));
+    const int items = settingsHelper::rememberTrainingItemsForSession();
+    const int sessionRow = sessionModel.rowCount() - 1;
+    emit requestStateChange(new TrainingTrainingViewController(controller, setModel, sessionModel,
+                                                               sessionRow, 1, items));
+}
+
+void TrainingDashboardViewController::addNewSet() {
+    auto set = std::make_unique<backend::rangeTrainer::TrainingSet>();
+    set->identifier = QUuid::createUuid().toString().toStdString();
+    set->label = tr("New training set").toStdString();
+    setModel.Append(std::move(set));
+}
+
+void TrainingDashboardViewController::editSet() {
+    const int row = selectedSetRow();
+    if (row < 0) return;
+}
+
+void TrainingDashboardViewController::removeSet() {
+    const int row = selectedSetRow();
+    if (row < 0) return;
+    const int answer = dialogHelper::question(
+        this, tr("Do you really want to remove this set?"),
+        tr("Do you really want to remove this training set? All defined scenarios within that "
+           "will be lost. Training sessions of this training set will not show all results "
+           "anymore."),
+        QMessageBox::Yes, tr("Yes"), QMessageBox::No, tr("No"));
+    if (answer != QMessageBox::Yes) return;
+    setModel.removeRows(row, 1);
+}
+
+void TrainingDashboardViewController::viewReport() {
+    const int row = selectedSetRow();
+    if (row < 0) return;
+    const backend::rangeTrainer::TrainingSet* set = setModel.GetTrainingSet(setModel.index(row, 0));
+    if (set == nullptr) return;
+    std::vector<backend::rangeTrainer::TrainingSession*> sessions;
+    for (const auto& session : sessionModel.GetTrainingSessions()) {
+        if (session->trainingSet == set->identifier) sessions.push_back(session.get());
+    }
+    if (sessions.empty()) return;
+    emit requestStateChange(
+        new TrainingReportViewController(controller, setModel, sessionModel, sessions));
+}
+
+void TrainingDashboardViewController::viewSession() {
+    const QModelIndex current = sessionProxy->mapToSource(sessionsTable->currentIndex());
+    if (!current.isValid()) return;
+    emit requestStateChange(
+        new TrainingTrainingResultViewController(controller, setModel, sessionModel, current.row()));
+}
+
+void TrainingDashboardViewController::exportSets() {
+    const QString path = dialogHelper::getSaveFileName(this, tr("Open"), proposedSetsFile(),
+                                                       setsFileFilter(), QStringLiteral("json"));
+    if (path.isEmpty()) return;
+    // UTF-8, what the import reads: labels may hold any character.
+    const QByteArray text = setModel.DumpTrainingSets().toUtf8();
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
+                         dialogHelper::commitFile(file);
+    if (!written) {
+        QMessageBox::warning(this, tr("Export error"),
+                             tr("The training sets could not be written to %1.")
+                                 .arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+void TrainingDashboardViewController::importSets() {
+    const int answer = dialogHelper::question(
+        this, tr("Do you really want to import these training sets?"),
+        tr("Do you really want to import these training sets? Your current training sets will be "
+           "overwritten."),
+        QMessageBox::Yes, tr("Yes"), QMessageBox::No, tr("No"));
+    if (answer != QMessageBox::Yes) return;
+    const QString path = dialogHelper::getOpenFileName(this, tr("Open"), proposedSetsFile(),
+                                                       setsFileFilter(), QStringLiteral("json"));
+    if (path.isEmpty()) return;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(this, tr("Import error"),
+                             tr("The file %1 could not be read: %2")
+                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    const int end = bytes.indexOf('\0');
+    if (end >= 0) bytes.truncate(end);
+    try {
+        // Replaces the sets only once the whole text was read.
+        setModel.SetTrainingSetsFromJson(QString::fromUtf8(bytes));
+    } catch (const std::exception& error) {
+        QMessageBox::warning(
+            this, tr("Import error"),
+            tr("The training sets could not be imported; your current sets have been kept. The "
+               "error was: %1")
+                .arg(QString::fromStdString(error.what())));
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,86 @@
+#include "ui/view/rangeTrainer/trainingViewController.h"
+
+#include <QLayoutItem>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/model/rangeTrainer/trainingSessionModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/view/rangeTrainer/trainingDashboardViewController.h"
+#include "ui/view/rangeTrainer/trainingViewControllerPrivate.h"
+#include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
+
+namespace ui {
+
+TrainingViewController::TrainingViewController(MainModelController& controller,
+                                               TrainingSetModel& setModel,
+                                               TrainingSessionModel& sessionModel,
+                                               QWidget* parent)
+    : QWidget(parent) {
+    d = new TrainingViewControllerPrivate(*this, controller, setModel, sessionModel);
+    new QVBoxLayout(this);
+
+    QString problem = setModel.TakeLoadProblem();
+    const QString sessionProblem = sessionModel.TakeLoadProblem();
+    if (!sessionProblem.isEmpty()) {
+        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n\n")) + sessionProblem;
+    }
+    if (problem.isEmpty()) {
+        d->showDashboard();
+        return;
+    }
+    // The user learns first that stored data were replaced, then sees what the models hold.
+    QTimer::singleShot(0, this, [this, problem] {
+        QMessageBox::warning(this, tr("Range Training"), problem);
+        d->showDashboard();
+    });
+}
+
+TrainingViewController::~TrainingViewController() {
+    delete d;
+}
+
+void TrainingViewController::updateStyle() {
+    QLayoutItem* item = layout()->itemAt(0);
+    if (item == nullptr) return;
+    if (auto* state = qobject_cast<TrainingViewControllerStateBase*>(item->widget())) {
+        state->updateStyle();
+    }
+}
+
+TrainingViewControllerPrivate::TrainingViewControllerPrivate(TrainingViewController& host,
+                                                             MainModelController& controller,
+                                                             TrainingSetModel& setModel,
+                                                             TrainingSessionModel& sessionModel)
+    : QObject(nullptr),
+      host(host),
+      controller(controller),
+      setModel(setModel),
+      sessionModel(sessionModel) {}
+
+void TrainingViewControllerPrivate::showDashboard() {
+    onRequestStateChange(
+        new TrainingDashboardViewController(controller, setModel, sessionModel, nullptr));
+}
+
+void TrainingViewControllerPrivate::onRequestStateChange(
+    TrainingViewControllerStateBase* newState) {
+    if (newState == nullptr) return;
+    QLayout* layout = host.layout();
+    if (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    newState->setParent(&host);
+    layout->addWidget(newState);
+    newState->show();
+    connect(newState, &TrainingViewControllerStateBase::requestStateChange, this,
+            &TrainingViewControllerPrivate::onRequestStateChange);
+}
+
+}  // namespace ui

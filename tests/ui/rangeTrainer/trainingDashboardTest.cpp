@@ -1,0 +1,411 @@
+// The range trainer's host and dashboard: the state swap (the old state leaves the layout at once
+// and goes at the next turn of the event loop), the load message before the first dashboard, the
+// button enables, the buttons that do nothing without what they need, the remembered sorting, and
+// the export and import of all sets with their errors.
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "backend/rangeTrainer/trainerTestSupport.h"
+#include "support/fileDialogAnswers.h"
+#include "support/modalDialogs.h"
+#include "support/qtTestMain.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/model/rangeTrainer/trainingSessionModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/rangeTrainer/trainingDashboardViewController.h"
+#include "ui/view/rangeTrainer/trainingViewController.h"
+#include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
+
+using namespace trainerTest;
+using ui::TrainingDashboardViewController;
+using ui::TrainingSessionModel;
+using ui::TrainingSetModel;
+using ui::TrainingViewController;
+using ui::TrainingViewControllerStateBase;
+namespace settings = ui::settingsHelper;
+
+namespace {
+
+// A state that counts the theme switches it was told of.
+class ProbeState : public TrainingViewControllerStateBase {
+public:
+    void updateStyle() override { ++styleUpdates; }
+    int styleUpdates = 0;
+};
+
+// The boxes that appear one after the other, answered in order; what each showed.
+struct Box {
+    QString title;
+    QString text;
+};
+struct Boxes {
+    QList<QMessageBox::StandardButton> answers;
+    QList<Box> seen;
+};
+
+void answerNext(std::shared_ptr<Boxes> boxes, QWidget* except = nullptr) {
+    testSupport::whenModalAppears(
+        [boxes](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            boxes->seen.push_back({box->windowTitle(), box->text()});
+            const QMessageBox::StandardButton answer =
+                boxes->answers.isEmpty() ? QMessageBox::Ok : boxes->answers.takeFirst();
+            if (!boxes->answers.isEmpty()) answerNext(boxes, box);
+            if (QAbstractButton* button = box->button(answer)) {
+                button->click();
+            } else {
+                box->reject();
+            }
+        },
+        except);
+}
+
+std::shared_ptr<Boxes> answerBoxes(QList<QMessageBox::StandardButton> answers) {
+    auto boxes = std::make_shared<Boxes>();
+    boxes->answers = std::move(answers);
+    answerNext(boxes);
+    return boxes;
+}
+
+std::unique_ptr<TrainingSet> setOf(const std::string& identifier, const std::string& label,
+                                   int scenarios) {
+    auto set = std::make_unique<TrainingSet>();
+    set->identifier = identifier;
+    set->label = label;
+    for (int i = 0; i < scenarios; ++i) {
+        set->trainingScenarios.push_back(scenarioWith(UTG, {}));
+        set->trainingScenarios.back().identifier = identifier + "-" + std::to_string(i);
+    }
+    return set;
+}
+
+std::unique_ptr<TrainingSession> sessionOf(const std::string& set, const std::string& start) {
+    auto session = std::make_unique<TrainingSession>();
+    session->dateTime = start;
+    session->trainingSet = set;
+    return session;
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// A dashboard on its own models: two sets (one without scenarios) and three sessions of the
+// first.
+struct Fixture {
+    explicit Fixture(ui::MainModelController& controller) : sessions(sets) {
+        sets.SetTrainingSets({});
+        sets.Append(setOf("{full}", "Opening", 2));
+        sets.Append(setOf("{empty}", "Nothing yet", 0));
+        sessions.Append(sessionOf("{full}", "Mon Dec 7 10:00:00 2026"));
+        sessions.Append(sessionOf("{full}", "Tue Dec 8 10:00:00 2026"));
+        sessions.Append(sessionOf("{gone}", "Wed Dec 9 10:00:00 2026"));
+        dashboard = std::make_unique<TrainingDashboardViewController>(controller, sets, sessions);
+    }
+
+    QPushButton* button(const QString& text) const {
+        for (auto* b : dashboard->findChildren<QPushButton*>()) {
+            if (b->text() == text) return b;
+        }
+        return nullptr;
+    }
+    QTableView* setsTable() const { return dashboard->findChildren<QTableView*>().at(0); }
+    QTableView* sessionsTable() const { return dashboard->findChildren<QTableView*>().at(1); }
+    QSortFilterProxyModel* proxy() const {
+        return qobject_cast<QSortFilterProxyModel*>(sessionsTable()->model());
+    }
+    void selectSet(int row) const { setsTable()->selectRow(row); }
+
+    TrainingSetModel sets;
+    TrainingSessionModel sessions;
+    std::unique_ptr<TrainingDashboardViewController> dashboard;
+};
+
+QWidget* currentState(TrainingViewController& host) {
+    QLayoutItem* item = host.layout()->itemAt(0);
+    return item != nullptr ? item->widget() : nullptr;
+}
+
+}  // namespace
+
+class TrainingDashboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        testSupport::clearSettings();
+        controller = std::make_unique<ui::MainModelController>();
+    }
+    void init() {
+        testSupport::clearSettings();
+        QVERIFY(folder.isValid());
+    }
+    void cleanup() { ui::dialogHelper::setCommitAnswer({}); }
+    void cleanupTestCase() { controller.reset(); }
+
+    // The host starts with a dashboard; a hand-over puts the new state in its place at once and
+    // deletes the old one at the next turn of the event loop; the new state can hand over in
+    // turn, and a theme switch reaches the state shown.
+    void hostSwapsStates() {
+        Fixture f(*controller);
+        TrainingViewController host(*controller, f.sets, f.sessions);
+        QCOMPARE(host.layout()->count(), 1);
+        QPointer<QWidget> dashboard = currentState(host);
+        QVERIFY(qobject_cast<TrainingDashboardViewController*>(dashboard.data()) != nullptr);
+        QCOMPARE(dashboard->parentWidget(), &host);
+
+        auto* probe = new ProbeState;
+        QPointer<QWidget> first = probe;
+        emit qobject_cast<TrainingViewControllerStateBase*>(dashboard.data())
+            ->requestStateChange(probe);
+        QCOMPARE(host.layout()->count(), 1);
+        QCOMPARE(currentState(host), probe);
+        QCOMPARE(probe->parentWidget(), &host);
+        QVERIFY(!dashboard.isNull());  // still running the slot that asked
+        QVERIFY(dashboard->isHidden());
+        QTRY_VERIFY(dashboard.isNull());
+
+        host.updateStyle();
+        QCOMPARE(probe->styleUpdates, 1);
+
+        auto* second = new ProbeState;
+        emit probe->requestStateChange(second);
+        QCOMPARE(currentState(host), second);
+        QTRY_VERIFY(first.isNull());
+        host.updateStyle();
+        QCOMPARE(second->styleUpdates, 1);
+    }
+
+    // Stored sets that cannot be read: the message comes first, the dashboard once it is closed.
+    void loadMessageBeforeTheFirstDashboard() {
+        settings::memorizeTrainingSets(QStringLiteral("[{\"broken"));
+        TrainingSetModel sets;
+        TrainingSessionModel sessions(sets);
+        QCOMPARE(sets.rowCount(), 1);  // the built-in sets
+        int statesWhileShown = -1;
+        TrainingViewController* hostSeen = nullptr;
+        auto boxes = std::make_shared<Boxes>();
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            boxes->seen.push_back({box->windowTitle(), box->text()});
+            statesWhileShown = hostSeen->layout()->count();
+            box->accept();
+        });
+        TrainingViewController host(*controller, sets, sessions);
+        hostSeen = &host;
+        QCOMPARE(host.layout()->count(), 0);
+        QTRY_COMPARE(host.layout()->count(), 1);
+        QCOMPARE(boxes->seen.size(), 1);
+        QCOMPARE(statesWhileShown, 0);
+        QVERIFY(boxes->seen[0].text.contains(QStringLiteral("could not be read")));
+        QVERIFY(qobject_cast<TrainingDashboardViewController*>(currentState(host)) != nullptr);
+        // Told once: a second host starts with its dashboard.
+        TrainingViewController again(*controller, sets, sessions);
+        QCOMPARE(again.layout()->count(), 1);
+    }
+
+    void buttonEnables() {
+        Fixture f(*controller);
+        auto check = [&f](bool set, bool session) {
+            for (const char* text : {"Train this", "Remove", "Edit"}) {
+                QVERIFY2(f.button(text)->isEnabled() == set, text);
+            }
+            for (const char* text : {"Add new", "View report", "Export all", "Import all"}) {
+                QVERIFY2(f.button(text)->isEnabled(), text);
+            }
+            QCOMPARE(f.button("View session")->isEnabled(), session);
+        };
+        check(false, false);
+        f.selectSet(0);
+        check(true, false);
+        f.sessionsTable()->selectRow(1);
+        check(true, true);
+        f.setsTable()->clearSelection();
+        check(false, true);
+        // A reset of the sets (an import) takes the selection with it.
+        f.selectSet(1);
+        f.sets.SetTrainingSetsFromJson(f.sets.DumpTrainingSets());
+        check(false, true);
+        QVERIFY(f.button("Train this")->isDefault());
+    }
+
+    // Without what they need the buttons hand over to nothing and change nothing.
+    void buttonsWithoutTheirInputsDoNothing() {
+        Fixture f(*controller);
+        QSignalSpy handOvers(f.dashboard.get(), &TrainingViewControllerStateBase::requestStateChange);
+        f.dashboard->startTrainingSession();  // no selection
+        f.selectSet(1);                        // a set without scenarios
+        f.button("Train this")->click();
+        QCOMPARE(f.sessions.rowCount(), 3);
+        f.button("View report")->click();  // a set without sessions
+        f.setsTable()->clearSelection();
+        f.button("View report")->click();  // no set
+        f.button("Edit")->click();
+        QCOMPARE(handOvers.count(), 0);
+        QCOMPARE(f.sets.rowCount(), 2);
+    }
+
+    void removeAsksFirst() {
+        Fixture f(*controller);
+        f.selectSet(0);
+        auto no = answerBoxes({QMessageBox::No});
+        f.button("Remove")->click();
+        QCOMPARE(no->seen.size(), 1);
+        QCOMPARE(no->seen[0].title, QString("Do you really want to remove this set?"));
+        QCOMPARE(f.sets.rowCount(), 2);
+        auto yes = answerBoxes({QMessageBox::Yes});
+        f.button("Remove")->click();
+        QCOMPARE(f.sets.rowCount(), 1);
+        QCOMPARE(f.sets.GetTrainingSet(f.sets.index(0, 0))->identifier, std::string("{empty}"));
+        QCOMPARE(f.sessions.rowCount(), 3);  // the sessions of the removed set stay
+    }
+
+    // The sessions table opens with the remembered sorting (date descending at first), and a
+    // new sorting outlives the dashboard.
+    void sortingSurvivesANewDashboard() {
+        {
+            Fixture f(*controller);
+            QCOMPARE(f.proxy()->sortColumn(), 0);
+            QCOMPARE(f.proxy()->sortOrder(), Qt::DescendingOrder);
+            f.sessionsTable()->sortByColumn(1, Qt::AscendingOrder);
+        }
+        QCOMPARE(settings::rememberTrainingSessionTableSorting(),
+                 std::make_pair(1, Qt::AscendingOrder));
+        Fixture again(*controller);
+        QCOMPARE(again.proxy()->sortColumn(), 1);
+        QCOMPARE(again.proxy()->sortOrder(), Qt::AscendingOrder);
+        QCOMPARE(again.sessionsTable()->horizontalHeader()->sortIndicatorSection(), 1);
+    }
+
+    // Export writes UTF-8 that the import reads back to the same sets, also with labels beyond
+    // ASCII; the dialogs propose "trainingSets.json" in the last folder.
+    void exportThenImportKeepsTheSets() {
+        Fixture f(*controller);
+        QVERIFY(f.sets.setData(f.sets.index(0, 0), QString::fromUtf8("Öffnen ♠ – 3-bet")));
+        settings::memorizeLastFolderByPath(folder.filePath("any.cv2"));
+        const QString before = f.sets.DumpTrainingSets();
+        const QString path = folder.filePath("exported.json");
+        testSupport::FileDialogAnswers dialogs;
+        dialogs.answers << path;
+        f.button("Export all")->click();
+        QCOMPARE(contentsOf(path), before.toUtf8());
+        QCOMPARE(dialogs.requests.size(), std::size_t(1));
+        QVERIFY(dialogs.requests[0].save);
+        QCOMPARE(dialogs.requests[0].folder, folder.path() + "/trainingSets.json");
+        QCOMPARE(dialogs.requests[0].filter,
+                 QString("Corvane Training Sets Files (*.json);;All Files (*)"));
+        QCOMPARE(dialogs.requests[0].defaultSuffix, QString("json"));
+
+        QVERIFY(f.sets.removeRows(0, 2));
+        dialogs.answers << path;
+        auto yes = answerBoxes({QMessageBox::Yes});
+        f.button("Import all")->click();
+        QCOMPARE(yes->seen.size(), 1);
+        QCOMPARE(yes->seen[0].title, QString("Do you really want to import these training sets?"));
+        QCOMPARE(f.sets.DumpTrainingSets(), before);
+        QCOMPARE(f.sets.data(f.sets.index(0, 0)).toString(), QString::fromUtf8("Öffnen ♠ – 3-bet"));
+
+        // Declined: no file is asked for.
+        auto no = answerBoxes({QMessageBox::No});
+        f.button("Import all")->click();
+        QCOMPARE(dialogs.requests.size(), std::size_t(2));
+    }
+
+    // What cannot be written or read is reported, and nothing changes.
+    void exportAndImportErrors_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("unwritable target") << "unwritable" << "Export error";
+        QTest::newRow("failed commit") << "commit" << "Export error";
+        QTest::newRow("unreadable file") << "unreadable" << "Import error";
+        QTest::newRow("not trainer JSON") << "invalid" << "Import error";
+        QTest::newRow("wrong value types") << "types" << "Import error";
+    }
+    void exportAndImportErrors() {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        Fixture f(*controller);
+        auto check = std::make_unique<QAbstractItemModelTester>(
+            &f.sets, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QString before = f.sets.DumpTrainingSets();
+        testSupport::FileDialogAnswers dialogs;
+        QString path = folder.filePath(kind + ".json");
+        const QByteArray old("old contents");
+        std::shared_ptr<Boxes> boxes;
+        if (kind == "unwritable" || kind == "commit") {
+            if (kind == "unwritable") {
+                path = folder.filePath("missing/folder/sets.json");
+            } else {
+                writeFile(path, old);
+                ui::dialogHelper::setCommitAnswer([](QSaveFile& file) {
+                    file.cancelWriting();
+                    return file.commit();
+                });
+            }
+            dialogs.answers << path;
+            boxes = answerBoxes({QMessageBox::Ok});
+            f.button("Export all")->click();
+            QCOMPARE(contentsOf(path), kind == "commit" ? old : QByteArray("<missing>"));
+        } else {
+            if (kind == "invalid") writeFile(path, "[{\"identifier\": ");
+            if (kind == "types") writeFile(path, "[{\"identifier\":1,\"label\":2}]");
+            if (kind == "unreadable") path = folder.filePath("no such file.json");
+            dialogs.answers << path;
+            boxes = answerBoxes({QMessageBox::Yes, QMessageBox::Ok});
+            f.button("Import all")->click();
+        }
+        const bool exporting = kind == "unwritable" || kind == "commit";
+        QCOMPARE(boxes->seen.size(), exporting ? 1 : 2);
+        QCOMPARE(boxes->seen.back().title, title);
+        if (kind != "invalid" && kind != "types") {
+            QVERIFY(boxes->seen.back().text.contains(QDir::toNativeSeparators(path)));
+        }
+        QCOMPARE(f.sets.DumpTrainingSets(), before);
+    }
+
+    // The import reads the text up to the first NUL byte.
+    void importStopsAtNul() {
+        Fixture f(*controller);
+        const QString path = folder.filePath("nul.json");
+        QByteArray text = f.sets.DumpTrainingSets().toUtf8();
+        f.sets.removeRows(1, 1);
+        writeFile(path, text + QByteArray(1, '\0') + "garbage");
+        testSupport::FileDialogAnswers dialogs;
+        dialogs.answers << path;
+        auto yes = answerBoxes({QMessageBox::Yes});
+        f.button("Import all")->click();
+        QCOMPARE(yes->seen.size(), 1);
+        QCOMPARE(f.sets.DumpTrainingSets().toUtf8(), text);
+    }
+
+private:
+    std::unique_ptr<ui::MainModelController> controller;
+    QTemporaryDir folder;
+};
+
+CORVANE_QTEST_MAIN(TrainingDashboardTest)
+#include "trainingDashboardTest.moc"
