@@ -19,6 +19,7 @@
 #include "ui/view/equity/equityEvolutionViewController.h"
 #include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
+#include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
@@ -259,6 +260,7 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
             [](EquityEvolutionViewController& view) { view.updateStyle(); }),
         updateOf<EquityGraphViewController>(
             [](EquityGraphViewController& view) { view.updateStyle(); }),
+        updateOf<EVFEViewController>([](EVFEViewController& view) { view.updateStyle(); }),
     };
     return updates;
 }

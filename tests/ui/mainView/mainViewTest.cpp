@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "mainViewTestSupport.h"
@@ -20,6 +21,10 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/model/evFe/evFeTreeModel.h"
+#include "ui/model/file/corvaneFileModel.h"
+#include "ui/view/evFe/evFeViewController.h"
+#include "ui/view/evFe/evFeViewControllerPrivate.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/options/OptionsDialog.h"
@@ -143,7 +148,7 @@ private slots:
         const QStringList names{QStringLiteral("boardCards"), QStringLiteral("boardHitEvaluation"),
                                 QStringLiteral("equities"), QStringLiteral("equityTables"),
                                 QStringLiteral("equityEvolution"), QStringLiteral("equityGraph"),
-                                QStringLiteral("rangeTrainer")};
+                                QStringLiteral("evTrees"), QStringLiteral("rangeTrainer")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
         auto oldSection = w.section(QStringLiteral("equities"));
@@ -188,6 +193,7 @@ private slots:
                                   {R::SameArea, "equityTables", "boardHitEvaluation"},
                                   {R::SameArea, "equityEvolution", "boardHitEvaluation"},
                                   {R::SameArea, "equityGraph", "boardHitEvaluation"},
+                                  {R::SameArea, "evTrees", "boardHitEvaluation"},
                                   {R::SameArea, "rangeTrainer", "boardHitEvaluation"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
@@ -201,6 +207,7 @@ private slots:
                                             {R::SameArea, "equityTables", "boardHitEvaluation"},
                                             {R::SameArea, "equityEvolution", "boardHitEvaluation"},
                                             {R::SameArea, "equityGraph", "boardHitEvaluation"},
+                                            {R::SameArea, "evTrees", "boardHitEvaluation"},
                                             {R::SameArea, "rangeTrainer", "boardHitEvaluation"}};
         // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
@@ -268,7 +275,8 @@ private slots:
                  (QStringList{QStringLiteral("boardCards"), QStringLiteral("boardHitEvaluation"),
                               QStringLiteral("equities"), QStringLiteral("equityEvolution"),
                               QStringLiteral("equityGraph"),
-                              QStringLiteral("equityTables"), QStringLiteral("rangeTrainer")}));
+                              QStringLiteral("equityTables"), QStringLiteral("evTrees"),
+                              QStringLiteral("rangeTrainer")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);
@@ -506,6 +514,36 @@ private slots:
         QList<int> players;
         for (const auto& arguments : asked) players << arguments.at(0).toInt();
         QCOMPARE(players, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    }
+
+    // The EV Trees dock holds the EV/FE view: a document's EV/FE tree shows once it is loaded,
+    // and a new document brings back the default tree of the start row.
+    void evFeTreeFollowsDocuments() {
+        MainWindow w;
+        auto* view = w.section(QStringLiteral("evTrees"))->contentWidget();
+        QVERIFY(qobject_cast<ui::EVFEViewController*>(view) != nullptr);
+        auto* d = view->findChild<ui::EVFEViewControllerPrivate*>();
+        auto rows = [d] { return d->treeModel->rowCount(); };
+        QCOMPARE(rows(), 11);
+        QCOMPARE(w.history()->rowCount(), 1);
+
+        // An edit of the tree (the equity evaluation at the end goes), stored as the scene would.
+        d->treeModel->RemoveNode(10);
+        QVERIFY(QMetaObject::invokeMethod(d, "storeMemento"));
+        QCOMPARE(w.history()->rowCount(), 2);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("edited.cv2"));
+        ui::CorvaneFileModel files(w.history());
+        files.SaveToFile(path);
+
+        files.CreateNewFile();
+        QCOMPARE(rows(), 11);
+        files.LoadFromFile(path);
+        QCOMPARE(rows(), 10);
+        QCOMPARE(d->treeModel->data(d->treeModel->index(9, 0)).toMap().value("type").toString(),
+                 QStringLiteral("board"));
+        files.CreateNewFile();
+        QCOMPARE(rows(), 11);
     }
 
     // One range manipulation window per player: a second request raises it; its title follows

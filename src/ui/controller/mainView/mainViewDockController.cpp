@@ -23,6 +23,7 @@
 #include "ui/view/equity/equityEvolutionViewController.h"
 #include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
+#include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/rangeTrainer/trainingViewController.h"
 #include "ui/view/styledWidgets/iconButton.h"
@@ -78,6 +79,11 @@ QWidget* createEquityGraphView(MainViewDockControllerPrivate& d) {
                                          *d.controller, d.window);
 }
 
+QWidget* createEvFeView(MainViewDockControllerPrivate& d) {
+    return new EVFEViewController(*d.controller, *d.controller->GetPlayerNameModel(),
+                                  *d.controller->GetEVFECalculationModel(), d.window);
+}
+
 QWidget* createTrainerView(MainViewDockControllerPrivate& d) {
     return new TrainingViewController(*d.controller, *d.controller->GetTrainingSetModel(),
                                       *d.controller->GetTrainingSessionModel(), d.window);
@@ -124,6 +130,12 @@ MainViewDockControllerPrivate::featureTable() {
         {"equityGraph",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Graph"),
          &createEquityGraphView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+        {"evTrees",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "EV Trees"),
+         &createEvFeView,
          {{Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},

@@ -1,0 +1,646 @@
+#include "ui/view/evFe/evFeViewController.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QJSValue>
+#include <QMetaObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "backend/evFe/nodes.h"
+#include "backend/evFe/treeEvaluationJob.h"
+#include "backend/evFe/treeRules.h"
+#include "backend/intensiveCalculations/cards.h"
+#include "backend/range/tree/treeHelperFunctions.h"
+#include "backend/serialization/mainHistory.h"
+#include "ui/controller/history/mainHistoryTableModel.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/model/evFe/evFeCalculationModel.h"
+#include "ui/model/evFe/evFeNodeData.h"
+#include "ui/model/handMatrix/handMatrixGroupModel.h"
+#include "ui/model/handRange/statsModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/geometryHelper.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/evFe/evFeHoverPlacement.h"
+#include "ui/view/evFe/evFeViewControllerPrivate.h"
+#include "ui/view/evFe/handHistoryImporterWindow.h"
+#include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
+
+namespace ui {
+
+namespace {
+
+using backend::evFe::NodeType;
+using backend::evFe::TreeNode;
+
+// The range node that holds the player's range at the node (a reference resolved); null when
+// none can be found.
+backend::range::TreeRangeNode* playerRangeAt(const TreeNode& node, int player) {
+    backend::range::TreeNode* rangeNode = node.GetRangeNode(player);
+    if (rangeNode == nullptr) return nullptr;
+    auto resolved = backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(
+        *rangeNode);
+    return resolved ? &resolved->get() : nullptr;
+}
+
+// Player 0's range at the root of the model's tree.
+backend::range::TreeRangeNode& rootRangeOfPlayer0(EVFETreeModel& model) {
+    if (const TreeNode* root = model.GetTreeNodeForIndex(0)) {
+        if (backend::range::TreeRangeNode* range = playerRangeAt(*root, 0)) return *range;
+    }
+    return *backend::range::getRootsFirstChildAsRangeNode(model.GetOrchestrator().rangeTrees[0]);
+}
+
+// A QML `var` arrives as a QJSValue inside the variant.
+QVariant plainVariant(const QVariant& value) {
+    if (value.userType() == qMetaTypeId<QJSValue>()) return value.value<QJSValue>().toVariant();
+    return value;
+}
+
+int playerOf(const TreeNode& node) {
+    if (node.GetNodeType() == NodeType::Player) {
+        return static_cast<const backend::evFe::PlayerNode&>(node).GetPlayer();
+    }
+    return static_cast<const backend::evFe::ActionNode&>(node).GetPlayer();
+}
+
+// Runs an edit; whatever it throws is shown as a warning instead of leaving the slot.
+template <class Function>
+void guarded(Function&& edit) {
+    try {
+        edit();
+    } catch (const std::exception& error) {
+        dialogHelper::raisedWarning(QCoreApplication::translate("ui::EVFEViewController", "EV Trees"),
+                                    QString::fromStdString(error.what()));
+    }
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------------------------
+// Public object
+
+EVFEViewController::EVFEViewController(MainModelController& mainModelController,
+                                       const PlayerNameModel& playerNameModel,
+                                       EVFECalculationModel& calculationModel, QWidget* parent)
+    : QWidget(parent) {
+    d = std::make_unique<EVFEViewControllerPrivate>(*this, mainModelController, playerNameModel,
+                                                    calculationModel);
+}
+
+EVFEViewController::~EVFEViewController() = default;
+
+void EVFEViewController::updateStyle() {
+    d->updateStyle();
+}
+
+void EVFEViewController::SetSceneSourceForTests(const QUrl& source) {
+    EVFEViewControllerPrivate::sceneSource() =
+        source.isEmpty() ? EVFEViewControllerPrivate::defaultSceneSource() : source;
+}
+
+void EVFEViewController::SetKeyboardModifiersSourceForTests(
+    std::function<Qt::KeyboardModifiers()> source) {
+    d->keyboardModifiers = source ? std::move(source)
+                                  : std::function<Qt::KeyboardModifiers()>(
+                                        &QGuiApplication::queryKeyboardModifiers);
+}
+
+bool EVFEViewController::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        activateWindow();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+// ----------------------------------------------------------------------------------------------
+// Private part
+
+const QUrl& EVFEViewControllerPrivate::defaultSceneSource() {
+    static const QUrl url(QStringLiteral("qrc:/resources/qml/evFe/EVFEView.qml"));
+    return url;
+}
+
+QUrl& EVFEViewControllerPrivate::sceneSource() {
+    static QUrl url = defaultSceneSource();
+    return url;
+}
+
+EVFEViewControllerPrivate::EVFEViewControllerPrivate(EVFEViewController& viewWidget,
+                                                     MainModelController& mainModelController,
+                                                     const PlayerNameModel& playerNameModel,
+                                                     EVFECalculationModel& calculationModel)
+    : QObject(&viewWidget),
+      viewWidget(viewWidget),
+      mainModelController(mainModelController),
+      playerNameModel(playerNameModel),
+      calculationModel(calculationModel),
+      treeModel(std::make_unique<EVFETreeModel>(0.5, 1.0, 2, 0.0, std::vector<double>{},
+                                                QStringLiteral("$"))),
+      nodeRangeController(rootRangeOfPlayer0(*treeModel)),
+      hoverWidget(nodeRangeController.GetMatrixGroupModel(), nodeRangeController.GetStatsModel(),
+                  true, nullptr),
+      keyboardModifiers(&QGuiApplication::queryKeyboardModifiers),
+      source(sceneSource()) {
+    hoverWidget.hide();
+    buildDefaultTree();
+    treeModel->Update();
+    initializeWidgets();
+    connectSignals();
+    storeMemento();
+    // Runs after the first load of the scene (queued before it): the start row records the
+    // first canvas position.
+    QTimer::singleShot(0, this, [this] {
+        if (const Snapshot* latest = this->mainModelController.GetLatestSnapshot()) {
+            storeUIMemento(*latest);
+        }
+    });
+}
+
+EVFEViewControllerPrivate::~EVFEViewControllerPrivate() {
+    // Range windows and the scene go before the range controller and the tree they show.
+    for (auto* window : viewWidget.findChildren<HandRangeManipulationViewController*>()) {
+        window->disconnect(this);
+        delete window;
+    }
+    delete quickWidget;
+    quickWidget = nullptr;
+}
+
+void EVFEViewControllerPrivate::buildDefaultTree() {
+    treeModel->GetOrchestratorRootNode()
+        .AddPlayerNode(0, "98s", 50.0)
+        .AddRaiseNode("98s", 0.5)
+        .AddPlayerNode(1, "76o", 30.0)
+        .AddRaiseNode("76o", 1.0)
+        .AddPlayerNode(0)
+        .AddBetNode("98s", 40.0)
+        .AddPlayerNode(1)
+        .AddCallNode("76o")
+        .AddBoardCardNode("AhTd2c", "", 3)
+        .AddEquityEvaluationNode();
+}
+
+void EVFEViewControllerPrivate::initializeWidgets() {
+    auto* layout = new QVBoxLayout(&viewWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    quickWidget = new QQuickWidget(&viewWidget);
+    quickWidget->setObjectName(QStringLiteral("evFeScene"));
+    quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this, [this] {
+        QTimer::singleShot(0, this, [this] { refreshQML(readCanvas()); });
+    });
+    UIMemento first;
+    QWindow* handle = viewWidget.window()->windowHandle();
+    if (handle != nullptr && handle->screen() != nullptr) {
+        const QRect screen = handle->screen()->geometry();
+        first.x = screen.width() / 10;
+        first.y = -screen.height() / 6.0;
+    }
+    refreshQML(first);
+    layout->addWidget(quickWidget, 1);
+}
+
+void EVFEViewControllerPrivate::connectSignals() {
+    connect(&mainModelController, &MainModelController::snapshotApplied, this,
+            &EVFEViewControllerPrivate::loadMemento);
+    // Always the current tree model: a new tree replaces it.
+    connect(&calculationModel, &EVFECalculationModel::interimResultYielded, this,
+            [this] { treeModel->Update(); });
+    connect(&calculationModel, &EVFECalculationModel::calculationFinished, this,
+            [this] { setEvaluationRunningInScene(false); });
+    connect(&hoverWidget, &HandMatrixHoverWidget::mouseReleasedOnHandMatrixView, this,
+            [this] { rangesChangedViaPopup = true; });
+    connect(&hoverWidget, &HandMatrixHoverWidget::closed, this,
+            &EVFEViewControllerPrivate::onRangesChangedViaPopup);
+    // A canvas position is kept per snapshot address, and addresses are reused once a snapshot
+    // has left the history.
+    forgetLeavingSnapshots(*mainModelController.GetMainHistoryTableModel(), this,
+                           [this](const Snapshot* snapshot) {
+                               if (snapshot == nullptr) {
+                                   uiMementos.clear();
+                                   awaitingUIMemento.clear();
+                               } else {
+                                   uiMementos.erase(snapshot);
+                                   awaitingUIMemento.erase(snapshot);
+                               }
+                           });
+}
+
+void EVFEViewControllerPrivate::updateStyle() {
+    refreshQML(readCanvas());
+}
+
+QQuickItem* EVFEViewControllerPrivate::getCanvasNode() const {
+    if (quickWidget == nullptr) return nullptr;
+    QQuickItem* root = quickWidget->rootObject();
+    if (root == nullptr || root->children().size() < 4) return nullptr;
+    return root->findChild<QQuickItem*>(QStringLiteral("canvas"));
+}
+
+EVFEViewControllerPrivate::UIMemento EVFEViewControllerPrivate::readCanvas() const {
+    UIMemento position;
+    if (QQuickItem* canvas = getCanvasNode()) {
+        position.x = canvas->property("x").toDouble();
+        position.y = canvas->property("y").toDouble();
+        position.scale = canvas->property("scale").toDouble();
+    }
+    return position;
+}
+
+void EVFEViewControllerPrivate::refreshQML(double x, double y, double scale) {
+    QTimer::singleShot(0, this, [this, x, y, scale] { loadScene(UIMemento{x, y, scale}); });
+}
+
+void EVFEViewControllerPrivate::loadScene(const UIMemento& position) {
+    if (quickWidget == nullptr) return;
+    quickWidget->setSource(QUrl());
+    quickWidget->engine()->clearComponentCache();
+    quickWidget->rootContext()->setContextProperty(QStringLiteral("myModel"), treeModel.get());
+    // The old scene is gone and nothing names a replaced model any more.
+    retiredTreeModels.clear();
+    quickWidget->setSource(source);
+    QQuickItem* root = quickWidget->rootObject();
+    if (root == nullptr) return;
+    connect(root, SIGNAL(addClicked(int, QString)), this, SLOT(onAddClicked(int, QString)),
+            Qt::QueuedConnection);
+    connect(root, SIGNAL(removeClicked(int)), this, SLOT(onRemoveClicked(int)),
+            Qt::QueuedConnection);
+    connect(root, SIGNAL(rangeButtonClicked(int)), this, SLOT(onRangeButtonClicked(int)),
+            Qt::QueuedConnection);
+    connect(root, SIGNAL(showPopup(int, double, double)), this,
+            SLOT(onShowPopup(int, double, double)));
+    connect(root, SIGNAL(hidePopup()), this, SLOT(onHidePopup()));
+    connect(root, SIGNAL(raiseSizeChanged(int, double)), this,
+            SLOT(onRaiseSizeChanged(int, double)), Qt::QueuedConnection);
+    connect(root, SIGNAL(boardCardsChanged(int, QVariant)), this,
+            SLOT(onBoardCardsChanged(int, QVariant)));
+    connect(root, SIGNAL(toggleEvaluationClicked()), this, SLOT(onToggleEvaluationClicked()));
+    connect(root, SIGNAL(importClicked()), this, SLOT(onImportClicked()));
+    connect(root, SIGNAL(newTreeClicked(double, double, int, double, QVariant, QString)), this,
+            SLOT(onNewTreeClicked(double, double, int, double, QVariant, QString)));
+    connect(root, SIGNAL(activationOfQuickViewRequested()), this, SLOT(ActivateQuickView()));
+    if (QQuickItem* canvas = getCanvasNode()) {
+        canvas->setProperty("scale", position.scale);
+        canvas->setProperty("x", position.x);
+        canvas->setProperty("y", position.y);
+    }
+    // A new scene starts idle; a run that goes on keeps canvas and buttons disabled.
+    setEvaluationRunningInScene(calculationModel.IsCalculationRunning());
+}
+
+void EVFEViewControllerPrivate::setEvaluationRunningInScene(bool running) {
+    if (quickWidget == nullptr) return;
+    if (QQuickItem* root = quickWidget->rootObject()) root->setProperty("evaluationRunning", running);
+}
+
+bool EVFEViewControllerPrivate::isEvaluationActive() const {
+    if (calculationModel.IsCalculationRunning()) return true;
+    const backend::evFe::TreeEvaluationJob* job = treeModel->GetExistingEvaluationJob();
+    return job != nullptr && job->IsRunning();
+}
+
+void EVFEViewControllerPrivate::stopEvaluation() {
+    if (!isEvaluationActive()) return;
+    calculationModel.StopAndWait();
+    if (backend::evFe::TreeEvaluationJob* job = treeModel->GetExistingEvaluationJob()) {
+        job->StopAndWait();
+    }
+}
+
+void EVFEViewControllerPrivate::centreOn(int row) {
+    QQuickItem* root = quickWidget != nullptr ? quickWidget->rootObject() : nullptr;
+    QQuickItem* canvas = getCanvasNode();
+    if (root == nullptr || canvas == nullptr) return;
+    QVariant result;
+    if (!QMetaObject::invokeMethod(root, "getNodePosition", Q_RETURN_ARG(QVariant, result),
+                                   Q_ARG(QVariant, QVariant(row)))) {
+        return;
+    }
+    result = plainVariant(result);
+    if (result.userType() != QMetaType::QPointF && result.userType() != QMetaType::QPoint) return;
+    const QPoint point = result.toPointF().toPoint();
+    canvas->setProperty("x", double(point.x()));
+    canvas->setProperty("y", double(point.y()));
+}
+
+void EVFEViewControllerPrivate::ActivateQuickView() {
+    viewWidget.activateWindow();
+}
+
+void EVFEViewControllerPrivate::storeMemento() {
+    const Snapshot* snapshot = mainModelController.StoreEvFeState(
+        treeModel->GetOrchestrator().tree, treeModel->GetRangeTrees());
+    if (snapshot != nullptr) storeUIMemento(*snapshot);
+}
+
+void EVFEViewControllerPrivate::storeUIMemento(const Snapshot& snapshot) {
+    uiMementos.emplace(&snapshot, readCanvas());
+}
+
+void EVFEViewControllerPrivate::onAddClicked(int modelIdx, QString actions) {
+    guarded([&] {
+        stopEvaluation();
+        const UIMemento position = readCanvas();
+        treeModel->AddNode(modelIdx, actions);
+        refreshQML(position);
+        QTimer::singleShot(0, this, [this, modelIdx] {
+            if (const TreeNode* node = treeModel->GetTreeNodeForIndex(modelIdx)) {
+                if (!node->GetChildren().empty()) {
+                    const int row = treeModel->GetIndexForTreeNode(*node->GetChildren().back());
+                    if (row != -1) centreOn(row);
+                }
+            }
+            storeMemento();
+        });
+    });
+}
+
+void EVFEViewControllerPrivate::onRemoveClicked(int modelIdx) {
+    guarded([&] {
+        stopEvaluation();
+        const UIMemento position = readCanvas();
+        releaseNodeRanges();
+        treeModel->RemoveNode(modelIdx);
+        refreshQML(position);
+        storeMemento();
+    });
+}
+
+void EVFEViewControllerPrivate::onRaiseSizeChanged(int nodeIdx, double raiseSizeTo) {
+    // Escape after typing text leaves no number; only raise nodes have a size.
+    if (!std::isfinite(raiseSizeTo)) return;
+    auto* raise = dynamic_cast<backend::evFe::RaiseNode*>(treeModel->GetTreeNodeForIndex(nodeIdx));
+    if (raise == nullptr) return;
+    guarded([&] {
+        stopEvaluation();
+        const UIMemento position = readCanvas();
+        raise->SetRaiseSizeTo(raiseSizeTo);
+        treeModel->Update();
+        refreshQML(position);
+        storeMemento();
+    });
+}
+
+void EVFEViewControllerPrivate::onBoardCardsChanged(int nodeIdx, QVariant boardCards) {
+    TreeNode* node = treeModel->GetTreeNodeForIndex(nodeIdx);
+    if (node == nullptr || node->GetNodeType() != NodeType::BoardCard) return;
+    auto& board = static_cast<backend::evFe::BoardCardNode&>(*node);
+    guarded([&] {
+        int numberOfBoardCards = 0;
+        std::vector<std::string> cards;
+        for (const QVariant& item : plainVariant(boardCards).toList()) {
+            const QVariantMap entry = plainVariant(item).toMap();
+            if (!entry.value(QStringLiteral("selected")).toBool() &&
+                !entry.value(QStringLiteral("selectedOnParentNode")).toBool()) {
+                continue;
+            }
+            ++numberOfBoardCards;
+            if (entry.value(QStringLiteral("filename")).toString() != QLatin1String("random")) {
+                cards.push_back(entry.value(QStringLiteral("label")).toString().toStdString());
+            }
+        }
+        // A flop at least, and no more than the board nodes below leave room for: anything else
+        // would make the tree (and every snapshot of it) unreadable.
+        if (numberOfBoardCards < 3 ||
+            numberOfBoardCards > evFeNodeData::getMaximumNumberOfBoardCards(board)) {
+            return;
+        }
+        const auto mask = backend::intensiveCalculations::createBoard(cards);
+        stopEvaluation();
+        const UIMemento position = readCanvas();
+        board.SetCards(mask, 0, numberOfBoardCards);
+        treeModel->Update();
+        refreshQML(position);
+        storeMemento();
+    });
+}
+
+void EVFEViewControllerPrivate::onRangesChangedViaPopup() {
+    if (rangesChangedViaPopup) {
+        refreshQML(readCanvas());
+        storeMemento();
+    }
+    rangesChangedViaPopup = false;
+}
+
+void EVFEViewControllerPrivate::onShowPopup(int nodeIdx, double x, double y) {
+    onRangesChangedViaPopup();
+    // The evaluation reads the ranges: no hover edits them while it runs.
+    if (isEvaluationActive()) return;
+    const TreeNode* node = treeModel->GetTreeNodeForIndex(nodeIdx);
+    if (node == nullptr) return;
+    const NodeType type = node->GetNodeType();
+    if ((type == NodeType::Player || type == NodeType::Action) &&
+        playerRangeAt(*node, playerOf(*node)) == nullptr) {
+        return;
+    }
+    updateHandRangeModelController(nodeIdx);
+    closeHandMatrixHoverWidgets(IgnoreAltKey);
+    const QRect placed = evFeHover::placeHover(
+        geometryHelper::screenGeometry(&viewWidget), settingsHelper::handMatrixSize(),
+        hoverWidget.GetLabelSectionHeight(), QPointF(x, y), QCursor::pos(), readCanvas().scale);
+    hoverWidget.move(placed.topLeft());
+    hoverWidget.resize(placed.size());
+    hoverWidget.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    hoverWidget.show();
+}
+
+void EVFEViewControllerPrivate::onHidePopup() {
+    closeHandMatrixHoverWidgets(RespectAltKey);
+}
+
+void EVFEViewControllerPrivate::updateHandRangeModelController(int row) {
+    const TreeNode* node = treeModel->GetTreeNodeForIndex(row);
+    if (node == nullptr) return;
+    const NodeType type = node->GetNodeType();
+    if (type != NodeType::Player && type != NodeType::Action) return;
+    if (backend::range::TreeRangeNode* range = playerRangeAt(*node, playerOf(*node))) {
+        nodeRangeController.SetRangeNode(range);
+    }
+}
+
+void EVFEViewControllerPrivate::closeHandMatrixHoverWidgets(CloseAltBehavior behavior) {
+    if (behavior == RespectAltKey && keyboardModifiers().testFlag(Qt::AltModifier)) return;
+    for (auto* hover : viewWidget.findChildren<HandMatrixHoverWidget*>()) hover->hide();
+    hoverWidget.hide();
+}
+
+void EVFEViewControllerPrivate::closeHandRangeManipulationViewControllers() {
+    for (auto* window : viewWidget.findChildren<HandRangeManipulationViewController*>()) {
+        window->close();
+    }
+}
+
+void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
+    if (isEvaluationActive()) return;
+    const TreeNode* node = treeModel->GetTreeNodeForIndex(nodeIdx);
+    if (node == nullptr) return;
+    const NodeType type = node->GetNodeType();
+    if (type != NodeType::Player && type != NodeType::Action) return;
+    if (playerRangeAt(*node, playerOf(*node)) == nullptr) return;
+    updateHandRangeModelController(nodeIdx);
+    closeHandRangeManipulationViewControllers();
+    auto* window = new HandRangeManipulationViewController(
+        QStringLiteral("EVFEManipulationView"), nodeRangeController, nullptr,
+        *mainModelController.GetCustomRangeTreeModelController(), &viewWidget);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetOtherGroupsGreyedOut(true);
+    window->show();
+    const UIMemento position = readCanvas();
+    // The scene shows the edited ranges once the window has gone.
+    connect(window, &QObject::destroyed, this, [this, position] { refreshQML(position); });
+    connect(window, &HandRangeManipulationViewController::snapshotRecommended, this,
+            &EVFEViewControllerPrivate::storeMemento);
+}
+
+void EVFEViewControllerPrivate::onToggleEvaluationClicked() {
+    if (calculationModel.IsCalculationRunning()) {
+        calculationModel.StopCalculation();
+        return;
+    }
+    const TreeNode* root = treeModel->GetTreeNodeForIndex(0);
+    if (root != nullptr && backend::evFe::treeRules::isTreeValid(*root).valid) {
+        closeHandMatrixHoverWidgets(IgnoreAltKey);
+        closeHandRangeManipulationViewControllers();
+        QTimer::singleShot(0, this, [this] {
+            // The tree may have changed since the click.
+            const TreeNode* current = treeModel->GetTreeNodeForIndex(0);
+            if (current == nullptr || !backend::evFe::treeRules::isTreeValid(*current).valid) {
+                return;
+            }
+            calculationModel.StartCalculations(*treeModel, EVFECalculationModel::MonteCarlo);
+            setEvaluationRunningInScene(true);
+        });
+    }
+    if (quickWidget != nullptr && quickWidget->rootObject() != nullptr) {
+        QMetaObject::invokeMethod(quickWidget->rootObject(), "showErrorOrWarning");
+    }
+}
+
+void EVFEViewControllerPrivate::onNewTreeClicked(double smallBlind, double bigBlind,
+                                                 int numberOfPlayers, double potSize,
+                                                 QVariant stackSizes, QString currencySymbol) {
+    // Stacks or blinds that are no number, or negative, would poison every figure and every
+    // snapshot of the tree: such a request is refused.
+    auto acceptable = [](double value) { return std::isfinite(value) && value >= 0.0; };
+    if (numberOfPlayers < 2 || numberOfPlayers > 10) return;
+    if (!acceptable(smallBlind) || !acceptable(bigBlind) || !acceptable(potSize)) return;
+    const QVariantList given = plainVariant(stackSizes).toList();
+    if (given.size() < numberOfPlayers) return;
+    std::vector<double> stacks;
+    for (int player = 0; player < numberOfPlayers; ++player) {
+        bool ok = false;
+        const double stack = plainVariant(given[player]).toDouble(&ok);
+        if (!ok || !acceptable(stack)) return;
+        stacks.push_back(stack);
+    }
+    guarded([&] {
+        auto replacement = std::make_unique<EVFETreeModel>(smallBlind, bigBlind, numberOfPlayers,
+                                                           potSize, stacks, currencySymbol);
+        stopEvaluation();
+        releaseNodeRanges();
+        nodeRangeController.SetRangeNode(&rootRangeOfPlayer0(*replacement));
+        // The loaded scene still reads the old model; it goes with that scene.
+        retiredTreeModels.push_back(std::move(treeModel));
+        treeModel = std::move(replacement);
+        refreshQML(0.0, 0.0, 1.0);
+        moveToRootNodeAndStoreMementoUsingSingleShot();
+    });
+}
+
+void EVFEViewControllerPrivate::onImportClicked() {
+    importerWindow.reset();
+    importerWindow = std::make_unique<HandHistoryImporterWindow>(nullptr);
+    importerWindow->exec();
+    if (!importerWindow || !importerWindow->GetImportedTree()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (isEvaluationActive() || !importerWindow || !importerWindow->GetImportedTree()) return;
+        const bool loaded = loadTree(importerWindow->GetImportedTree()->get());
+        importerWindow.reset();
+        if (!loaded) return;
+        refreshQML(0.0, 0.0, 1.0);
+        moveToRootNodeAndStoreMementoUsingSingleShot();
+    });
+}
+
+void EVFEViewControllerPrivate::releaseNodeRanges() {
+    closeHandMatrixHoverWidgets(IgnoreAltKey);
+    closeHandRangeManipulationViewControllers();
+    pointAtRootRangeOfPlayer0();
+}
+
+void EVFEViewControllerPrivate::pointAtRootRangeOfPlayer0() {
+    nodeRangeController.SetRangeNode(&rootRangeOfPlayer0(*treeModel));
+}
+
+bool EVFEViewControllerPrivate::loadTree(
+    const backend::serialization::EvFeInternalTreeMemento& memento) {
+    stopEvaluation();
+    releaseNodeRanges();
+    bool loaded = true;
+    guarded([&] {
+        loaded = false;
+        treeModel->LoadFromMemento(memento);
+        loaded = true;
+    });
+    // The range trees were replaced (or stayed, when the memento was refused).
+    pointAtRootRangeOfPlayer0();
+    return loaded;
+}
+
+void EVFEViewControllerPrivate::moveToRootNodeAndStoreMementoUsingSingleShot() {
+    QTimer::singleShot(0, this, [this] {
+        if (treeModel->GetTreeNodeForIndex(0) != nullptr) centreOn(0);
+        storeMemento();
+    });
+}
+
+void EVFEViewControllerPrivate::moveToRootNodeAndStoreUIMementoUsingSingleShot(
+    const Snapshot& snapshot) {
+    const Snapshot* address = &snapshot;
+    awaitingUIMemento.insert(address);
+    QTimer::singleShot(0, this, [this, address] {
+        // Only while the snapshot is still in the history.
+        if (awaitingUIMemento.erase(address) == 0) return;
+        if (treeModel->GetTreeNodeForIndex(0) != nullptr) centreOn(0);
+        storeUIMemento(*address);
+    });
+}
+
+void EVFEViewControllerPrivate::loadMemento(const Snapshot& snapshot) {
+    if (snapshot.evFeMemento == nullptr) return;
+    // Tree and history must agree: a running evaluation is stopped and the snapshot applied.
+    stopEvaluation();
+    applySnapshot(snapshot);
+}
+
+void EVFEViewControllerPrivate::applySnapshot(const Snapshot& snapshot) {
+    if (snapshot.evFeMemento == nullptr || isEvaluationActive()) return;
+    if (!loadTree(*snapshot.evFeMemento)) {
+        refreshQML(readCanvas());
+        return;
+    }
+    const auto found = uiMementos.find(&snapshot);
+    if (found != uiMementos.end()) {
+        refreshQML(found->second);
+    } else {
+        refreshQML(0.0, 0.0, 1.0);
+        moveToRootNodeAndStoreUIMementoUsingSingleShot(snapshot);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,145 @@
+#pragma once
+
+// The logic of ui::EVFEViewController (see there): the tree model, the scene and its loads, the
+// edits the scene asks for, the range hover and range window of a node, the evaluation, new
+// trees, imports and the document history.
+//
+// The evaluation reads the tree on a worker thread. Whatever changes the tree first stops the
+// run and waits for it; hovers and range windows are closed when a run starts and stay closed
+// while it runs. Before a node is removed or the tree is replaced, hovers and range windows close
+// and the node range controller moves to player 0's root range, so that nothing shows a range
+// that goes.
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "ui/model/evFe/evFeTreeModel.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
+
+class QQuickItem;
+class QQuickWidget;
+
+namespace backend::serialization {
+struct MainHistorySnapshot;
+}
+
+namespace ui {
+
+class EVFECalculationModel;
+class EVFEViewController;
+class HandHistoryImporterWindow;
+class MainModelController;
+class PlayerNameModel;
+
+class EVFEViewControllerPrivate : public QObject {
+    Q_OBJECT
+
+public:
+    using Snapshot = backend::serialization::MainHistorySnapshot;
+
+    // The canvas position and zoom recorded for one history snapshot.
+    struct UIMemento {
+        double x = 0.0;
+        double y = 0.0;
+        double scale = 1.0;
+    };
+    enum CloseAltBehavior { RespectAltKey = 0, IgnoreAltKey = 1 };
+
+    static const QUrl& defaultSceneSource();
+    // The scene that new views load (tests may replace it).
+    static QUrl& sceneSource();
+
+    EVFEViewControllerPrivate(EVFEViewController& viewWidget,
+                              MainModelController& mainModelController,
+                              const PlayerNameModel& playerNameModel,
+                              EVFECalculationModel& calculationModel);
+    ~EVFEViewControllerPrivate() override;
+
+    void updateStyle();
+    // The canvas item of the loaded scene; null without a scene (or one of fewer than four
+    // children).
+    QQuickItem* getCanvasNode() const;
+    // The canvas position, (0, 0, 1) without a canvas.
+    UIMemento readCanvas() const;
+    // Queues a full load of the scene that restores the canvas position.
+    void refreshQML(double x, double y, double scale);
+    void refreshQML(const UIMemento& position) {
+        refreshQML(position.x, position.y, position.scale);
+    }
+
+    // Whether an evaluation runs or a stopped one has not yet returned from the tree.
+    bool isEvaluationActive() const;
+
+    EVFEViewController& viewWidget;
+    MainModelController& mainModelController;
+    const PlayerNameModel& playerNameModel;
+    EVFECalculationModel& calculationModel;
+    std::unique_ptr<EVFETreeModel> treeModel;
+    HandRangeModelController nodeRangeController;
+    QQuickWidget* quickWidget = nullptr;
+    std::map<const Snapshot*, UIMemento> uiMementos;
+    HandMatrixHoverWidget hoverWidget;
+    bool rangesChangedViaPopup = false;
+    std::unique_ptr<HandHistoryImporterWindow> importerWindow;
+
+    // Replaced tree models the loaded scene may still read; they go at the next load.
+    std::vector<std::unique_ptr<EVFETreeModel>> retiredTreeModels;
+    // Snapshots shown without a canvas position whose position is still to be recorded.
+    std::set<const Snapshot*> awaitingUIMemento;
+    std::function<Qt::KeyboardModifiers()> keyboardModifiers;
+    QUrl source;
+
+public slots:
+    void ActivateQuickView();
+
+private slots:
+    void onAddClicked(int modelIdx, QString actions);
+    void onRemoveClicked(int modelIdx);
+    void onRangeButtonClicked(int nodeIdx);
+    void onShowPopup(int nodeIdx, double x, double y);
+    void onHidePopup();
+    void onRaiseSizeChanged(int nodeIdx, double raiseSizeTo);
+    void onBoardCardsChanged(int nodeIdx, QVariant boardCards);
+    void storeMemento();
+    void storeUIMemento(const backend::serialization::MainHistorySnapshot& snapshot);
+    void loadMemento(const backend::serialization::MainHistorySnapshot& snapshot);
+    void onToggleEvaluationClicked();
+    void onImportClicked();
+    void onNewTreeClicked(double smallBlind, double bigBlind, int numberOfPlayers, double potSize,
+                          QVariant stackSizes, QString currencySymbol);
+    void onRangesChangedViaPopup();
+
+private:
+    void initializeWidgets();
+    void connectSignals();
+    void buildDefaultTree();
+    void loadScene(const UIMemento& position);
+    void closeHandMatrixHoverWidgets(CloseAltBehavior behavior);
+    void closeHandRangeManipulationViewControllers();
+    void moveToRootNodeAndStoreMementoUsingSingleShot();
+    void moveToRootNodeAndStoreUIMementoUsingSingleShot(const Snapshot& snapshot);
+    void applySnapshot(const Snapshot& snapshot);
+    void updateHandRangeModelController(int row);
+    // Centres the canvas on the node of the row.
+    void centreOn(int row);
+    // Stops a running evaluation and waits until it has left the tree.
+    void stopEvaluation();
+    // Closes hovers and range windows and points the node range controller at player 0's root
+    // range: nothing shows a range that is about to go.
+    void releaseNodeRanges();
+    void pointAtRootRangeOfPlayer0();
+    // Loads a memento into the tree; a refused one leaves the tree and shows its message.
+    bool loadTree(const backend::serialization::EvFeInternalTreeMemento& memento);
+    void setEvaluationRunningInScene(bool running);
+};
+
+}  // namespace ui

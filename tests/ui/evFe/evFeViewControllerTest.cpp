@@ -1,0 +1,740 @@
+// The EV/FE view controller on the real main model controller, with a stand-in scene of the
+// same root interface: the default tree and its start snapshot, the edits the scene asks for,
+// canvas positions per snapshot, hovers and range windows, evaluations held at the driver's
+// checkpoint (stops, undo, theme reloads, destruction while a run reads the tree), requests the
+// controller refuses, and undo and redo of random edits against the states recorded after each.
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <random>
+
+#include "backend/evFe/nodes.h"
+#include "backend/evFe/treeEvaluationJob.h"
+#include "backend/intensiveCalculations/cards.h"
+#include "backend/serialization/evFeInternalTreeMemento.h"
+#include "backend/serialization/mainHistory.h"
+#include "support/modalDialogs.h"
+#include "support/qtTestMain.h"
+#include "ui/controller/history/mainHistoryTableModel.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/evFe/evFeModelTestSupport.h"
+#include "ui/model/evFe/evFeCalculationModel.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/view/evFe/evFeHoverPlacement.h"
+#include "ui/view/evFe/evFeViewController.h"
+#include "ui/view/evFe/evFeViewControllerPrivate.h"
+#include "ui/view/evFe/handHistoryImporterWindow.h"
+#include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
+
+using evFeUiTest::rowMap;
+using Private = ui::EVFEViewControllerPrivate;
+
+namespace {
+
+const QStringList defaultTypes{"root",  "player", "raise", "player", "raise",           "player",
+                               "raise", "player", "call",  "board",  "equityEvaluation"};
+
+// Holds the first check of every run until the test opens the gate; later checks pass.
+class CheckpointGate {
+public:
+    backend::evFe::treeEvaluationFunctions::EvaluationOptions Options() {
+        backend::evFe::treeEvaluationFunctions::EvaluationOptions options;
+        options.seed = 3;
+        options.checkInterval = 1;
+        options.reportInterval = std::chrono::nanoseconds(0);
+        options.checkpoint = [this](std::uint64_t) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++arrivals;
+            changed.notify_all();
+            changed.wait(lock, [this] { return open; });
+        };
+        return options;
+    }
+    bool WaitForArrival() {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [this] { return arrivals > 0; });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrivals = 0;
+    bool open = false;
+};
+
+// Runs queued work (scene loads and their follow-ups) until nothing is left.
+void settle() {
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+struct ViewFixture {
+    explicit ViewFixture(bool altHeld = false) : alt(std::make_shared<bool>(altHeld)) {
+        ui::EVFEViewController::SetSceneSourceForTests(
+            QUrl::fromLocalFile(QStringLiteral(CORVANE_EVFE_FIXTURE_SCENE)));
+        rowsBefore = history()->rowCount();
+        view = std::make_unique<ui::EVFEViewController>(
+            controller, *controller.GetPlayerNameModel(), *controller.GetEVFECalculationModel());
+        view->resize(800, 600);
+        view->SetKeyboardModifiersSourceForTests([flag = alt] {
+            return *flag ? Qt::KeyboardModifiers(Qt::AltModifier) : Qt::NoModifier;
+        });
+        settle();
+    }
+    ~ViewFixture() {
+        if (gate) gate->Open();
+        view.reset();
+        ui::EVFEViewController::SetSceneSourceForTests(QUrl());
+    }
+
+    Private& d() const { return *view->findChild<Private*>(); }
+    ui::EVFETreeModel& tree() const { return *d().treeModel; }
+    QQuickItem* root() const { return d().quickWidget->rootObject(); }
+    QQuickItem* canvas() const { return d().getCanvasNode(); }
+    ui::MainHistoryTableModel* history() { return controller.GetMainHistoryTableModel(); }
+    ui::EVFECalculationModel& calculation() { return *controller.GetEVFECalculationModel(); }
+    const ui::MainModelController::Snapshot* latest() { return controller.GetLatestSnapshot(); }
+
+    QStringList types() const {
+        QStringList list;
+        for (int row = 0; row < tree().rowCount(); ++row) {
+            list << rowMap(tree(), row).value("type").toString();
+        }
+        return list;
+    }
+    // The maps of every row: what the scene would read.
+    QVariantList maps() const {
+        QVariantList list;
+        for (int row = 0; row < tree().rowCount(); ++row) {
+            QVariantMap map = rowMap(tree(), row);
+            list << map;
+        }
+        return list;
+    }
+    void setCanvas(double x, double y, double scale) {
+        canvas()->setProperty("x", x);
+        canvas()->setProperty("y", y);
+        canvas()->setProperty("scale", scale);
+    }
+    QVector3D canvasPosition() const {
+        return QVector3D(float(canvas()->property("x").toDouble()),
+                         float(canvas()->property("y").toDouble()),
+                         float(canvas()->property("scale").toDouble()));
+    }
+    std::optional<Private::UIMemento> uiMementoOf(const ui::MainModelController::Snapshot* s) {
+        auto found = d().uiMementos.find(s);
+        if (found == d().uiMementos.end()) return std::nullopt;
+        return found->second;
+    }
+
+    // Emits a root signal of the scene, as a click or key would, and runs what it queued.
+    template <class... Args>
+    void send(const char* signal, const Args&... args) {
+        QVERIFY(QMetaObject::invokeMethod(root(), signal, argument(args)...));
+        settle();
+    }
+    template <class T>
+    static QGenericArgument argument(const T& value) {
+        return QGenericArgument(QMetaType::typeName(qMetaTypeId<T>()), &value);
+    }
+
+    // An evaluation of the current tree that has reached its first check and then runs freely.
+    void startGatedRun() {
+        gate = std::make_unique<CheckpointGate>();
+        calculation().SetEvaluationOptions(gate->Options());
+        send("toggleEvaluationClicked");
+        QVERIFY(calculation().IsCalculationRunning());
+        QVERIFY(gate->WaitForArrival());
+        QCOMPARE(root()->property("evaluationRunning").toBool(), true);
+    }
+    bool jobRunning() {
+        auto* job = tree().GetExistingEvaluationJob();
+        return job != nullptr && job->IsRunning();
+    }
+
+    std::shared_ptr<bool> alt;
+    ui::MainModelController controller;
+    int rowsBefore = 0;
+    std::unique_ptr<ui::EVFEViewController> view;
+    std::unique_ptr<CheckpointGate> gate;
+};
+
+QVariantMap cardEntry(const QString& label, const QString& filename, bool selected) {
+    return QVariantMap{{"label", label}, {"filename", filename}, {"selected", selected}};
+}
+
+// The board data of a row with the given cards chosen (placeholders by "random1" and so on).
+QVariantList boardDataChoosing(const ui::EVFETreeModel& model, int row, const QStringList& chosen) {
+    QVariantList entries = rowMap(model, row).value("boardData").toList();
+    for (QVariant& item : entries) {
+        QVariantMap entry = item.toMap();
+        entry["selected"] = chosen.contains(entry.value("label").toString());
+        entry["selectedOnParentNode"] = false;
+        item = entry;
+    }
+    return entries;
+}
+
+}  // namespace
+
+class EvFeViewControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testSupport::clearSettings(); }
+
+    // The default tree, one start snapshot holding it, and that snapshot's canvas position.
+    void constructionBuildsTheDefaultTreeAndOneSnapshot() {
+        ViewFixture f;
+        QCOMPARE(f.types(), defaultTypes);
+        QCOMPARE(f.history()->rowCount(), f.rowsBefore + 1);
+        const auto* start = f.latest();
+        QVERIFY(start->evFeMemento != nullptr);
+        QCOMPARE(f.root()->property("rowsAtLoad").toInt(), 11);
+        QVERIFY(f.uiMementoOf(start).has_value());
+        QCOMPARE(f.uiMementoOf(start)->scale, 1.0);
+        const QVariantMap bet = rowMap(f.tree(), 6);
+        QCOMPARE(bet.value("raiseSizeTo").toDouble(), 40.0);
+        QStringList flop = rowMap(f.tree(), 9).value("selectedBoardCards").toStringList();
+        flop.sort();
+        QCOMPARE(flop, (QStringList{"2c", "Ah", "Td"}));
+        QCOMPARE(rowMap(f.tree(), 1).value("stackSize").toDouble(), 50.0);
+        QCOMPARE(rowMap(f.tree(), 3).value("stackSize").toDouble(), 30.0);
+        QVERIFY(!f.root()->property("evaluationRunning").toBool());
+    }
+
+    // An add reloads the scene, centres the canvas on the new node (the clicked node's last
+    // child) and stores a snapshot whose canvas position is the centred one; a refused add
+    // centres on the last existing child.
+    void addCentresOnTheNewNodeAndStores() {
+        ViewFixture f;
+        f.send("addClicked", 8, QStringLiteral("board"));
+        QCOMPARE(f.tree().rowCount(), 12);
+        QCOMPARE(f.root()->property("rowsAtLoad").toInt(), 12);
+        const int added = f.tree().GetIndexForTreeNode(
+            *f.tree().GetTreeNodeForIndex(8)->GetChildren().back());
+        const QPointF centred(17 - 300 * added, 23 - 100 * added);
+        QCOMPARE(f.canvasPosition(), QVector3D(centred.x(), centred.y(), 1));
+        QCOMPARE(f.history()->rowCount(), f.rowsBefore + 2);
+        QCOMPARE(f.uiMementoOf(f.latest())->x, centred.x());
+
+        f.send("addClicked", 0, QStringLiteral("fold"));  // refused under the root
+        QCOMPARE(f.tree().rowCount(), 12);
+        QCOMPARE(f.canvasPosition().x(), float(17 - 300 * 1));
+        QCOMPARE(f.history()->rowCount(), f.rowsBefore + 3);
+    }
+
+    // A removal, a raise size and board cards keep the canvas where it was and store a snapshot.
+    void editsKeepTheCanvasAndStore() {
+        ViewFixture f;
+        f.setCanvas(40, -60, 0.5);
+        f.send("raiseSizeChanged", 6, 12.5);
+        QCOMPARE(rowMap(f.tree(), 6).value("raiseSizeTo").toDouble(), 12.5);
+        QCOMPARE(f.canvasPosition(), QVector3D(40, -60, 0.5));
+        QCOMPARE(f.uiMementoOf(f.latest())->y, -60.0);
+        // Two concrete cards and one placeholder: three board cards, two of them known.
+        QVERIFY(QMetaObject::invokeMethod(
+            f.root(), "sendBoardCards", Q_ARG(QVariant, 9),
+            Q_ARG(QVariant, boardDataChoosing(f.tree(), 9, {"Ks", "7h", "random1"}))));
+        settle();
+        auto* board = static_cast<const backend::evFe::BoardCardNode*>(f.tree().GetTreeNodeForIndex(9));
+        QCOMPARE(board->GetNumberOfBoardCards(), 3);
+        QCOMPARE(board->GetCards(), backend::intensiveCalculations::createBoard({"Ks", "7h"}));
+        const int rows = f.history()->rowCount();
+        f.send("removeClicked", 5);
+        QCOMPARE(f.types(), defaultTypes.mid(0, 5));
+        QCOMPARE(f.history()->rowCount(), rows + 1);
+        QCOMPARE(f.canvasPosition(), QVector3D(40, -60, 0.5));
+    }
+
+    // Requests the controller refuses change nothing and store nothing: a size for a row that is
+    // no raise or one that is no number, a board of fewer than three or more than allowed cards,
+    // a new tree with a stack, blind or pot that is no number or negative.
+    void refusedRequests_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("raise size not a number") << "nan raise";
+        QTest::newRow("raise size infinite") << "inf raise";
+        QTest::newRow("raise size on a call") << "call raise";
+        QTest::newRow("empty board") << "empty board";
+        QTest::newRow("two-card board") << "two cards";
+        QTest::newRow("board beyond the turn below") << "too many";
+        QTest::newRow("stack not a number") << "nan stack";
+        QTest::newRow("negative stack") << "negative stack";
+        QTest::newRow("big blind infinite") << "inf blind";
+        QTest::newRow("too few stacks") << "few stacks";
+        QTest::newRow("one player") << "one player";
+    }
+    void refusedRequests() {
+        QFETCH(QString, kind);
+        ViewFixture f;
+        if (kind == "too many") {
+            // A second flop node below the flop: the flop may hold two cards at most.
+            f.send("removeClicked", 10);
+            f.send("addClicked", 9, QStringLiteral("board"));
+            QCOMPARE(rowMap(f.tree(), 9).value("maximumNumberOfBoardCards").toInt(), 2);
+        }
+        const QVariantList before = f.maps();
+        const int rows = f.history()->rowCount();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const QVariantList stacks{100.0, 100.0, 100.0};
+        if (kind == "nan raise") f.send("raiseSizeChanged", 6, nan);
+        if (kind == "inf raise") f.send("raiseSizeChanged", 6, inf);
+        if (kind == "call raise") f.send("raiseSizeChanged", 8, 20.0);
+        if (kind == "empty board") {
+            f.send("boardCardsChanged", 9, QVariant(boardDataChoosing(f.tree(), 9, {})));
+        }
+        if (kind == "two cards") {
+            f.send("boardCardsChanged", 9, QVariant(boardDataChoosing(f.tree(), 9, {"Ah", "Kd"})));
+        }
+        if (kind == "too many") {
+            f.send("boardCardsChanged", 9,
+                   QVariant(boardDataChoosing(f.tree(), 9, {"Ah", "Td", "2c", "3s"})));
+        }
+        auto newTree = [&](double sb, double bb, int players, QVariantList given) {
+            f.send("newTreeClicked", sb, bb, players, 0.0, QVariant(given), QStringLiteral("$"));
+        };
+        if (kind == "nan stack") newTree(0.5, 1.0, 3, {100.0, nan, 100.0});
+        if (kind == "negative stack") newTree(0.5, 1.0, 3, {100.0, -1.0, 100.0});
+        if (kind == "inf blind") newTree(0.5, inf, 3, stacks);
+        if (kind == "few stacks") newTree(0.5, 1.0, 4, stacks);
+        if (kind == "one player") newTree(0.5, 1.0, 1, stacks);
+        QCOMPARE(f.maps(), before);
+        QCOMPARE(f.history()->rowCount(), rows);
+    }
+
+    // A new tree from the pop-up's values (JavaScript arrays): the first stacks of the list,
+    // shown at (0, 0, 1), centred on the root and stored; the old model goes with the old scene.
+    void newTreeReplacesTheModel() {
+        ViewFixture f;
+        QPointer<ui::EVFETreeModel> old = &f.tree();
+        QVERIFY(QMetaObject::invokeMethod(
+            f.root(), "sendNewTree", Q_ARG(QVariant, 1.0), Q_ARG(QVariant, 2.0),
+            Q_ARG(QVariant, 3), Q_ARG(QVariant, 1.5),
+            Q_ARG(QVariant, QVariantList({70.0, 80.0, 90.0, 100.0, 100.0})),
+            Q_ARG(QVariant, QStringLiteral("€"))));
+        settle();
+        QVERIFY(old.isNull());
+        QCOMPARE(f.types(), QStringList{"root"});
+        QCOMPARE(f.tree().GetOrchestrator().tableProperties.numberOfPlayers, 3);
+        QCOMPARE(f.tree().GetOrchestrator().tableProperties.currencySymbol, std::string("€"));
+        QCOMPARE(f.canvasPosition(), QVector3D(17, 23, 1));
+        QCOMPARE(f.uiMementoOf(f.latest())->x, 17.0);
+        QCOMPARE(f.d().nodeRangeController.GetRangeNode(),
+                 &evFeUiTest::baseRange(f.tree(), 0));
+        // The new model is what the scene reads.
+        QCOMPARE(f.root()->property("rowsAtLoad").toInt(), 1);
+        f.send("addClicked", 0, QStringLiteral("player"));
+        QCOMPARE(rowMap(f.tree(), 1).value("stackSize").toDouble(), 70.0);
+        QCOMPARE(rowMap(f.tree(), 1).value("potSize").toDouble(), 1.5);
+    }
+
+    // An invalid tree starts nothing and shows the error box; a valid one runs until toggled
+    // again, and the scene shows "running" until the run has ended.
+    void toggleEvaluation() {
+        ViewFixture f;
+        f.send("removeClicked", 10);  // no end node: invalid
+        f.send("toggleEvaluationClicked");
+        QVERIFY(!f.calculation().IsCalculationRunning());
+        QCOMPARE(f.root()->property("errorBoxesShown").toInt(), 1);
+        f.send("addClicked", 9, QStringLiteral("equityEvaluation"));
+
+        f.startGatedRun();
+        // The add loaded the scene again (its counter starts anew).
+        QCOMPARE(f.root()->property("errorBoxesShown").toInt(), 1);
+        QSignalSpy finished(&f.calculation(), &ui::EVFECalculationModel::calculationFinished);
+        f.send("toggleEvaluationClicked");
+        QVERIFY(!f.calculation().IsCalculationRunning());
+        f.gate->Open();
+        QTRY_COMPARE(finished.count(), 1);
+        QTRY_VERIFY(!f.root()->property("evaluationRunning").toBool());
+    }
+
+    // Applying snapshots: one without EV/FE tree leaves the view alone; one without canvas
+    // position is shown centred on the root and that position is recorded for it; a recorded
+    // position comes back.
+    void snapshotsAndTheirCanvasPositions() {
+        ui::MainModelController* controller = nullptr;
+        ViewFixture f;
+        controller = &f.controller;
+        const auto* start = f.latest();
+        const Private::UIMemento startPosition = *f.uiMementoOf(start);
+        f.setCanvas(5, 6, 2);
+        f.send("removeClicked", 9);
+        QCOMPARE(f.uiMementoOf(f.latest())->scale, 2.0);
+
+        // A tree stored by someone else (an import dialog, a document) has no position.
+        ui::EVFETreeModel other(0.5, 1.0, 3, 0.0, {}, "$");
+        const auto* foreign =
+            controller->StoreEvFeState(other.GetOrchestrator().tree, other.GetRangeTrees());
+        QVERIFY(!f.uiMementoOf(foreign).has_value());
+        controller->Undo();
+        settle();
+        QCOMPARE(f.types(), defaultTypes.mid(0, 9));
+        QCOMPARE(f.canvasPosition(), QVector3D(5, 6, 2));
+        controller->Redo();
+        settle();
+        QCOMPARE(f.types(), QStringList{"root"});
+        QCOMPARE(f.canvasPosition(), QVector3D(17, 23, 1));
+        QCOMPARE(f.uiMementoOf(foreign)->x, 17.0);
+        controller->Undo();
+        controller->Undo();
+        settle();
+        QCOMPARE(f.types(), defaultTypes);
+        QCOMPARE(f.canvasPosition(),
+                 QVector3D(startPosition.x, startPosition.y, startPosition.scale));
+
+        // Rows before the view hold no EV/FE tree; such a snapshot changes nothing.
+        f.history()->SelectSnapshot(f.history()->index(f.history()->rowCount() - 1, 0));
+        settle();
+        if (f.history()->GetSnapshot(f.history()->index(f.history()->rowCount() - 1, 0))
+                ->evFeMemento == nullptr) {
+            QCOMPARE(f.types(), defaultTypes);
+        }
+        // Rows leaving the history take their canvas positions along.
+        f.history()->RemoveSnapshots(f.history()->index(0, 0), f.history()->index(0, 0));
+        QVERIFY(!f.uiMementoOf(foreign).has_value());
+    }
+
+    // Hovers: Alt held keeps a hover open when the mouse leaves; another node's hover replaces it
+    // regardless; the hover shows the node's player's range.
+    void hoversWithAlt() {
+        ViewFixture f;
+        f.send("showPopup", 3, 500.0, 500.0);
+        QVERIFY(f.d().hoverWidget.isVisible());
+        QCOMPARE(f.d().nodeRangeController.GetRangeNode()->GetName(),
+                 evFeUiTest::baseRange(f.tree(), 1).GetName());
+        *f.alt = true;
+        f.send("hidePopup");
+        QVERIFY(f.d().hoverWidget.isVisible());
+        f.send("showPopup", 6, 500.0, 500.0);
+        QVERIFY(f.d().hoverWidget.isVisible());
+        QCOMPARE(f.d().nodeRangeController.GetRangeNode(),
+                 evFeUiTest::resolve(f.tree().GetTreeNodeForIndex(6)->GetRangeNode(0)));
+        *f.alt = false;
+        f.send("hidePopup");
+        QVERIFY(!f.d().hoverWidget.isVisible());
+        // Rows without a node open nothing.
+        f.send("showPopup", 99, 500.0, 500.0);
+        QVERIFY(!f.d().hoverWidget.isVisible());
+    }
+
+    // The range window of a node: "EVFEManipulationView" on the node's range; opening another
+    // node's window closes the first; its edits are stored; the scene reloads once it has gone.
+    void rangeWindows() {
+        ViewFixture f;
+        f.send("rangeButtonClicked", 2);
+        auto windows = f.view->findChildren<ui::HandRangeManipulationViewController*>();
+        QCOMPARE(windows.size(), 1);
+        QPointer<ui::HandRangeManipulationViewController> first = windows.first();
+        QCOMPARE(first->objectName(), QStringLiteral("EVFEManipulationView"));
+        QVERIFY(first->AreOtherGroupsGreyedOut());
+        QCOMPARE(first->GetModelController()->GetRangeNode(),
+                 evFeUiTest::resolve(f.tree().GetTreeNodeForIndex(2)->GetRangeNode(0)));
+        const int rows = f.history()->rowCount();
+        emit first->snapshotRecommended();
+        QCOMPARE(f.history()->rowCount(), rows + 1);
+        f.send("rangeButtonClicked", 8);
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(f.view->findChildren<ui::HandRangeManipulationViewController*>().size(), 1);
+    }
+
+    // A run that was asked to stop may still read the tree: undo right after "Finish" waits for
+    // it before the tree is replaced, and the tree then matches the snapshot.
+    void undoRightAfterFinish() {
+        ViewFixture f;
+        f.send("raiseSizeChanged", 6, 20.0);
+        const QVariantList afterEdit = f.maps();
+        f.startGatedRun();
+        f.send("toggleEvaluationClicked");  // "Finish": the worker still sits in the run
+        QVERIFY(f.jobRunning());
+        f.gate->Open();
+        f.controller.Undo();
+        settle();
+        QVERIFY(!f.jobRunning());
+        QCOMPARE(rowMap(f.tree(), 6).value("raiseSizeTo").toDouble(), 40.0);
+        QVERIFY(f.maps() != afterEdit);
+    }
+
+    // Undo while a run goes on stops it, waits and applies the snapshot: tree and history agree.
+    void undoDuringARunAppliesTheSnapshot() {
+        ViewFixture f;
+        f.send("raiseSizeChanged", 6, 20.0);
+        f.startGatedRun();
+        f.gate->Open();
+        f.controller.Undo();
+        settle();
+        QVERIFY(!f.calculation().IsCalculationRunning());
+        QVERIFY(!f.jobRunning());
+        QCOMPARE(rowMap(f.tree(), 6).value("raiseSizeTo").toDouble(), 40.0);
+        QVERIFY(!f.root()->property("evaluationRunning").toBool());
+    }
+
+    // Raise sizes and board cards are written on the nodes directly: a running evaluation is
+    // stopped and waited for first.
+    void directEditsDuringARun_data() {
+        QTest::addColumn<bool>("board");
+        QTest::newRow("raise size") << false;
+        QTest::newRow("board cards") << true;
+    }
+    void directEditsDuringARun() {
+        QFETCH(bool, board);
+        ViewFixture f;
+        f.startGatedRun();
+        f.gate->Open();
+        if (board) {
+            f.send("boardCardsChanged", 9,
+                   QVariant(boardDataChoosing(f.tree(), 9, {"Ks", "Qs", "Js"})));
+            QStringList cards = rowMap(f.tree(), 9).value("selectedBoardCards").toStringList();
+            cards.sort();
+            QCOMPARE(cards, (QStringList{"Js", "Ks", "Qs"}));
+        } else {
+            f.send("raiseSizeChanged", 6, 25.0);
+            QCOMPARE(rowMap(f.tree(), 6).value("raiseSizeTo").toDouble(), 25.0);
+        }
+        QVERIFY(!f.jobRunning());
+        QVERIFY(!f.calculation().IsCalculationRunning());
+        QVERIFY(!f.root()->property("evaluationRunning").toBool());
+    }
+
+    // While a run reads the tree no hover or range window opens.
+    void noHoverOrWindowDuringARun() {
+        ViewFixture f;
+        f.startGatedRun();
+        f.gate->Open();
+        f.send("showPopup", 3, 500.0, 500.0);
+        f.send("rangeButtonClicked", 3);
+        QVERIFY(!f.d().hoverWidget.isVisible());
+        QVERIFY(f.view->findChildren<ui::HandRangeManipulationViewController*>().isEmpty());
+    }
+
+    // A theme change loads the scene again during a run: it still shows the run.
+    void themeReloadDuringARun() {
+        ViewFixture f;
+        f.startGatedRun();
+        f.gate->Open();
+        f.view->updateStyle();
+        settle();
+        QVERIFY(f.root()->property("evaluationRunning").toBool());
+        QVERIFY(!f.canvas()->isEnabled());
+    }
+
+    // The view goes while a run reads its tree (the sanitizer build sees any read of a freed
+    // node); the calculation model stays usable.
+    void destructionDuringARun() {
+        ViewFixture f;
+        f.startGatedRun();
+        f.gate->Open();
+        f.view.reset();
+        settle();
+        f.calculation().StopAndWait();
+        QVERIFY(!f.calculation().IsCalculationRunning());
+    }
+
+    // Removing the node whose hover is held open with Alt: the hover closes anyway and the range
+    // controller moves to a range that stays.
+    void removeWithTheHoverHeldOpen() {
+        ViewFixture f(true);
+        f.send("showPopup", 8, 500.0, 500.0);
+        QVERIFY(f.d().hoverWidget.isVisible());
+        f.send("removeClicked", 5);
+        QVERIFY(!f.d().hoverWidget.isVisible());
+        QCOMPARE(f.d().nodeRangeController.GetRangeNode(), &evFeUiTest::baseRange(f.tree(), 0));
+        f.d().hoverWidget.grab();
+        f.d().nodeRangeController.UpdateHandRangeModels();
+    }
+
+    // Undo with a node's range window open: the window closes and the range controller follows
+    // player 0's root range of the restored tree.
+    void undoWithTheRangeWindowOpen() {
+        ViewFixture f;
+        f.send("raiseSizeChanged", 6, 20.0);
+        f.send("rangeButtonClicked", 6);
+        QPointer<ui::HandRangeManipulationViewController> window =
+            f.view->findChild<ui::HandRangeManipulationViewController*>();
+        QVERIFY(window);
+        f.controller.Undo();
+        settle();
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(f.d().nodeRangeController.GetRangeNode(), &evFeUiTest::baseRange(f.tree(), 0));
+        f.d().nodeRangeController.UpdateHandRangeModels();
+    }
+
+    // An imported tree whose memento the orchestrator refuses: the tree stays, the message is
+    // shown in a warning box, nothing is stored. A good import replaces the tree and is stored.
+    void imports() {
+        ViewFixture f;
+        const QVariantList before = f.maps();
+        const int rows = f.history()->rowCount();
+        ui::EVFETreeModel source(0.5, 1.0, 3, 0.0, {}, "$");
+        source.GetOrchestratorRootNode().AddPlayerNode(0).AddRaiseNode("", 0.5);
+        source.Update();
+        auto importWith = [&](bool broken) {
+            auto warning = std::make_shared<QString>();
+            testSupport::whenModalAppears([&source, broken](QWidget* modal) {
+                auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
+                QVERIFY(window != nullptr);
+                if (broken) window->SetImporter([&source](std::string&, auto& memento, auto& trees) {
+                    for (const auto* tree : source.GetRangeTrees()) trees.push_back(*tree);
+                    std::vector<const backend::range::Tree*> pointers;
+                    for (const auto& tree : trees) pointers.push_back(&tree);
+                    memento = std::make_unique<ui::HandHistoryImporterWindow::Memento>(
+                        source.GetOrchestrator().tree, pointers);
+                    // Without its range trees the memento cannot be read.
+                    memento->SetRangeTrees({});
+                });
+                QFile hand(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt"));
+                QVERIFY(hand.open(QIODevice::ReadOnly));
+                window->findChild<QTextEdit*>()->setPlainText(QString::fromUtf8(hand.readAll()));
+                for (auto* button : window->findChildren<QAbstractButton*>()) {
+                    if (button->text() == QStringLiteral("Import")) button->click();
+                }
+            });
+            // The warning box, should one come after the import window has gone.
+            QTimer answer;
+            answer.setInterval(0);
+            QObject::connect(&answer, &QTimer::timeout, [warning] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    *warning = box->text();
+                    box->accept();
+                }
+            });
+            answer.start();
+            f.send("importClicked");
+            settle();
+            return *warning;
+        };
+        const QString warning = importWith(true);
+        QVERIFY2(!warning.isEmpty(), "no warning");
+        QCOMPARE(f.maps(), before);
+        QCOMPARE(f.history()->rowCount(), rows);
+
+        const QString unexpected = importWith(false);
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
+        QVERIFY(f.maps() != before);
+        QCOMPARE(f.types().value(1), QStringLiteral("player"));
+        QCOMPARE(f.history()->rowCount(), rows + 1);
+        QVERIFY(f.latest()->evFeMemento != nullptr);
+        QCOMPARE(f.canvasPosition(), QVector3D(17, 23, 1));
+    }
+
+    // Oracle: random edits, each followed by the row maps it produced; then undo to the start
+    // and redo to the end: every step shows the maps recorded after that edit.
+    void undoRedoOfRandomEdits() {
+        ViewFixture f;
+        std::mt19937 random(7);
+        std::vector<QVariantList> states{f.maps()};
+        int edits = 0;
+        for (int attempt = 0; attempt < 60 && edits < 14; ++attempt) {
+            const int rows = f.history()->rowCount();
+            const int row = int(random() % unsigned(f.tree().rowCount()));
+            const QVariantMap map = rowMap(f.tree(), row);
+            const QVariantMap followUps = map.value("followUpNodes").toMap();
+            switch (random() % 4) {
+                case 0:
+                    if (followUps.isEmpty()) continue;
+                    f.send("addClicked", row, followUps.keys().at(int(random() % followUps.size())));
+                    break;
+                case 1:
+                    if (row == 0) continue;
+                    f.send("removeClicked", row);
+                    break;
+                case 2:
+                    if (map.value("type") != "raise") continue;
+                    f.send("raiseSizeChanged", row, double(random() % 60));
+                    break;
+                default:
+                    if (map.value("type") != "board") continue;
+                    f.send("boardCardsChanged", row,
+                           QVariant(boardDataChoosing(f.tree(), row,
+                                                      {"random1", "random2", "random3"})));
+            }
+            if (f.history()->rowCount() == rows) continue;
+            QCOMPARE(f.history()->rowCount(), rows + 1);
+            states.push_back(f.maps());
+            ++edits;
+        }
+        QVERIFY(edits >= 8);
+        for (int step = int(states.size()) - 2; step >= 0; --step) {
+            f.controller.Undo();
+            settle();
+            QVERIFY2(f.maps() == states[std::size_t(step)], qPrintable(QString::number(step)));
+        }
+        for (std::size_t step = 1; step < states.size(); ++step) {
+            f.controller.Redo();
+            settle();
+            QVERIFY2(f.maps() == states[step], qPrintable(QString::number(step)));
+        }
+    }
+
+    // Where the hover opens: a table of screens, node tops, cursors and zooms.
+    void hoverPlacement_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPointF>("node");
+        QTest::addColumn<QPoint>("cursor");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QRect>("expected");
+        const QRect screen(0, 0, 1920, 1080);
+        // Matrix 450 x 450, labels 50: a 400 x 450 hover.
+        QTest::newRow("above the node") << screen << QPointF(800.4, 700.9) << QPoint(0, 0) << 1.0
+                                        << QRect(600, 230, 400, 450);
+        QTest::newRow("above, shrunk to the screen's top")
+            << screen << QPointF(800, 400) << QPoint(0, 0) << 1.0 << QRect(635, 0, 330, 380);
+        QTest::newRow("left of the cursor") << screen << QPointF(900, 100) << QPoint(950, 400)
+                                            << 1.0 << QRect(510, 175, 400, 450);
+        QTest::newRow("left of the cursor, shrunk to the screen's left")
+            << screen << QPointF(320, 100) << QPoint(330, 100) << 1.0 << QRect(0, 0, 280, 330);
+        QTest::newRow("left, shrunk and kept above the bottom")
+            << QRect(0, 0, 1920, 400) << QPointF(320, 100) << QPoint(330, 390) << 1.0
+            << QRect(0, 70, 280, 330);
+        QTest::newRow("below the node") << screen << QPointF(200, 100) << QPoint(0, 0) << 0.5
+                                        << QRect(0, 270, 400, 450);
+        QTest::newRow("below, shrunk to the screen's bottom")
+            << QRect(0, 0, 1920, 700) << QPointF(200, 100) << QPoint(0, 0) << 1.0
+            << QRect(0, 420, 230, 280);
+        QTest::newRow("second screen, above") << QRect(1920, 100, 1280, 1024)
+                                              << QPointF(2500, 900) << QPoint(0, 0) << 1.0
+                                              << QRect(2300, 430, 400, 450);
+    }
+    void hoverPlacement() {
+        QFETCH(QRect, screen);
+        QFETCH(QPointF, node);
+        QFETCH(QPoint, cursor);
+        QFETCH(double, scale);
+        QFETCH(QRect, expected);
+        QCOMPARE(ui::evFeHover::placeHover(screen, QSize(450, 450), 50, node, cursor, scale),
+                 expected);
+    }
+
+    // Without a scene (or canvas) the position reads (0, 0, 1) and nothing is written.
+    void noCanvas() {
+        ViewFixture f;
+        f.d().quickWidget->setSource(QUrl());
+        QVERIFY(f.d().getCanvasNode() == nullptr);
+        const Private::UIMemento position = f.d().readCanvas();
+        QCOMPARE(position.x, 0.0);
+        QCOMPARE(position.y, 0.0);
+        QCOMPARE(position.scale, 1.0);
+    }
+};
+
+CORVANE_QTEST_MAIN(EvFeViewControllerTest)
+#include "evFeViewControllerTest.moc"
