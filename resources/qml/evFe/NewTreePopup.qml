@@ -115,7 +115,7 @@ Popup {
                     objectName: "smallBlindField"
                     acceptable: popup.isValidSmallBlind(text)
                     onTextEdited: {
-                        if (acceptable)
+                        if (popup.isValidSmallBlind(text))
                             popup.smallBlind = popup.parseNumber(text);
                     }
                 }
@@ -127,7 +127,7 @@ Popup {
                     objectName: "bigBlindField"
                     acceptable: popup.isValidBigBlind(text)
                     onTextEdited: {
-                        if (acceptable)
+                        if (popup.isValidBigBlind(text))
                             popup.bigBlind = popup.parseNumber(text);
                     }
                 }
