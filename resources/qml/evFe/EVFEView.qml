@@ -90,6 +90,7 @@ Rectangle {
     function widgetSourceOf(data) {
         var properties = {
             "canvas": canvas,
+            "baseColor": systemPalette.base,
             "modelIdx": data.modelIdx,
             "moneyScale": data.bigBlind,
             "expectedValues": data.expectedValues,

@@ -17,6 +17,10 @@ Item {
         }
     }
 
+    SystemPalette {
+        id: systemPalette
+    }
+
     Component {
         id: figuresComponent
 
@@ -101,6 +105,20 @@ Item {
             compare(scene.canvas.objectName, "canvas");
             compare(scene.canvas.scale, 1);
             verify(scene.children.length >= 4);
+        }
+
+        // Root, node bands, menu and pop-ups follow the palette; boxes and buttons keep their own.
+        function test_themedPartsTakeThePalette() {
+            var scene = sceneOf("default");
+            compare(scene.color, systemPalette.base);
+            compare(widget(scene, 1).color, systemPalette.base);
+            compare(widget(scene, 9).color, systemPalette.base);
+            compare(scene.nodeMenu.color, systemPalette.base);
+            compare(scene.raiseSizePopup.background.color, systemPalette.base);
+            compare(scene.raiseSizePopup.background.border.color, systemPalette.dark);
+            compare(scene.newTreePopup.background.color, systemPalette.base);
+            compare(widget(scene, 1).rect.color, "#ffffff");
+            compare(findChild(scene, "newButton").color, "#ffffff");
         }
 
         function test_rootOnlyTreeInvitesToStart() {
