@@ -178,7 +178,10 @@ Popup {
                         id: stackField
                         objectName: "stackField_" + index
                         acceptable: popup.isAcceptableAmount(text)
-                        Component.onCompleted: text = popup.stackSizes[index].toFixed(2)
+                        Component.onCompleted: {
+                            var size = popup.stackSizes[index];
+                            text = isFinite(size) ? size.toFixed(2) : "";
+                        }
                         onTextEdited: {
                             var sizes = popup.stackSizes.slice();
                             sizes[index] = popup.parseNumber(text);
