@@ -182,13 +182,11 @@ Rectangle {
 
         if (count === 1 && !messageBox.visible) {
             var rootWidget = widgetOf(0);
+            // The note stands over the root circle, where the view shows the root (at the top of
+            // the canvas it would lie outside the view once the root is centred).
             rootWidget.borderColor = "#11aadd";
             messageBox.setMessage(qsTr("Start adding nodes here by hovering the root circle"),
-                                  "#11aadd", "#cceeff", null);
-            messageBox.x = Qt.binding(function() {
-                return nodeRepeater.itemAt(0).x + rootWidget.width / 2 - messageBox.width / 2;
-            });
-            messageBox.y = 0;
+                                  "#11aadd", "#cceeff", nodeRepeater.itemAt(0));
             messageBox.visible = true;
         }
 

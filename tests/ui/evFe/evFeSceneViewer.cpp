@@ -100,12 +100,15 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &window, [&] {
         canvas->setProperty("scale", scale);
         QVariant position;
+        // The start tree from its fifth node on, a single root in the middle, the big tree from
+        // its root at the left.
+        const bool small = model->rowCount() > 4 && tree != QLatin1String("big");
         QMetaObject::invokeMethod(root, "getNodePosition", Q_RETURN_ARG(QVariant, position),
-                                  Q_ARG(QVariant, tree == QLatin1String("big") ? 0 : 4));
+                                  Q_ARG(QVariant, small ? 4 : 0));
         const QPointF point = position.toPointF();
-        // The tree starts at the left third of the view.
         canvas->setProperty("x", tree == QLatin1String("big") ? point.x() - 600 * scale
-                                                              : point.x() - 300);
+                                 : small                      ? point.x() - 300
+                                                              : point.x());
         canvas->setProperty("y", point.y());
         root->setProperty("evaluationRunning", running);
         if (error) QMetaObject::invokeMethod(root, "showErrorOrWarning");

@@ -133,8 +133,12 @@ Item {
             compare(box.text, "Start adding nodes here by hovering the root circle");
             compare(box.border.color, "#11aadd");
             compare(box.color, "#cceeff");
-            compare(box.y, 0);
+            // Over the root circle, where the view shows the root.
             fuzzyCompare(box.x + box.width / 2, loader(scene, 0).x + 25, 1e-9);
+            fuzzyCompare(box.y + box.height + 5, loader(scene, 0).y + root.aboveActualItemY, 1e-9);
+            centreOn(scene, 0);
+            var top = box.mapToItem(scene, 0, 0);
+            verify(top.y >= 0 && top.y + box.height <= scene.height);
             compare(scene.connectorRepeater.count, 0);
         }
 
