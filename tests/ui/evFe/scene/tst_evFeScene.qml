@@ -466,6 +466,33 @@ Item {
             verify(!findChild(evaluate, "busyIndicator").visible);
         }
 
+        function test_draggingANodeOrTheBackgroundMovesTheCanvas() {
+            var scene = sceneOf("default");
+            var range = spyOn(scene, "rangeButtonClicked");
+            centreOn(scene, 2);
+            // In the scene's coordinates: the thumbnail moves with the canvas. The first move
+            // starts the drag; the canvas follows every move after it.
+            var at = widget(scene, 2).thumbnail.mapToItem(scene, 45, 45);
+            mousePress(scene, at.x, at.y);
+            mouseMove(scene, at.x + 30, at.y + 10);
+            var start = Qt.point(scene.canvas.x, scene.canvas.y);
+            for (var step = 2; step <= 4; ++step)
+                mouseMove(scene, at.x + 30 * step, at.y + 10 * step);
+            mouseRelease(scene, at.x + 120, at.y + 40);
+            fuzzyCompare(scene.canvas.x - start.x, 90, 1);
+            fuzzyCompare(scene.canvas.y - start.y, 30, 1);
+            compare(range.count, 0);
+            start = Qt.point(scene.canvas.x, scene.canvas.y);
+            var free = Qt.point(20, scene.height - 20);
+            mousePress(scene, free.x, free.y);
+            mouseMove(scene, free.x - 20, free.y - 10);
+            var moved = Qt.point(scene.canvas.x, scene.canvas.y);
+            mouseMove(scene, free.x - 80, free.y - 40);
+            mouseRelease(scene, free.x - 80, free.y - 40);
+            fuzzyCompare(scene.canvas.x - moved.x, -60, 1);
+            fuzzyCompare(scene.canvas.y - moved.y, -30, 1);
+        }
+
         function test_getNodePositionCentresTheNode_data() {
             return [
                 { tag: "root", row: 0, scale: 1 },
