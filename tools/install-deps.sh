@@ -9,7 +9,7 @@ packages=(
   libqt-advanced-docking-system-dev
   qml-module-qtquick2 qml-module-qtquick-controls qml-module-qtquick-controls2
   qml-module-qtquick-layouts qml-module-qtquick-window2 qml-module-qtqml-models2
-  qml-module-qtgraphicaleffects qml-module-qttest
+  qml-module-qtgraphicaleffects qml-module-qttest qml-module-qtquick-shapes
   libboost1.74-dev libboost-thread1.74-dev
   librapidxml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

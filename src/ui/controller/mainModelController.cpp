@@ -29,6 +29,8 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
         std::make_unique<CardSelectionTableModel>(CardSelectionTableModel::DisplayFormat(0));
     equityCalculationModel = std::make_unique<EquityCalculationModel>();
     threadPool = std::make_unique<backend::threading::ThreadPool>(kPoolThreads);
+    boardHitEvaluationModel =
+        std::make_unique<BoardHitEvaluationModel>(cardsModel.get(), threadPool.get());
     applying = false;
     buildBoardHitSchemaModels();
     // The calculation models that take the pool at construction, in the order of the members.
@@ -62,6 +64,7 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // The EV/FE run works on a tree it does not own: it is stopped and waited for here.
     evFeCalculationModel->StopAndWait();
     equityEvolutionCalculationModel->StopCalculation();
+    boardHitEvaluationModel->CancelEvaluation();
 }
 
 void MainModelControllerPrivate::buildBoardHitSchemaModels() {
@@ -148,6 +151,18 @@ void MainModelControllerPrivate::refreshRangeMaps() {
             ranges[player] = &node->GetRange();
     }
     equityCalculationModel->SetVisiblePlayerRanges(std::move(ranges));
+
+    // The board-hit model also takes the weight-group colours of each player's top-level range.
+    BoardHitEvaluationModel::PlayerToRangeMap boardHitRanges;
+    BoardHitEvaluationModel::PlayerToColorsMap colors;
+    for (int player = 0; player < static_cast<int>(playerControllers.size()); ++player) {
+        TreeRangeNode* node = playerControllers[player]->GetRangeNode();
+        if (node == nullptr) continue;
+        boardHitRanges[player] = &node->GetRange();
+        if (const TreeRangeNode* top = backend::range::getTopmostRangeNode(node))
+            colors[player] = top->GetWeightGroupColors();
+    }
+    boardHitEvaluationModel->SetVisiblePlayerRanges(std::move(boardHitRanges), std::move(colors));
 }
 
 const MainHistorySnapshot* MainModelControllerPrivate::storeHandRangeState(
@@ -333,6 +348,9 @@ EquityCalculationModel* MainModelController::GetEquityCalculationModel() {
 }
 EquityEvolutionCalculationModel* MainModelController::GetEquityEvolutionCalculationModel() {
     return d->equityEvolutionCalculationModel.get();
+}
+BoardHitEvaluationModel* MainModelController::GetBoardHitEvaluationModel() {
+    return d->boardHitEvaluationModel.get();
 }
 BoardHitTreeModel* MainModelController::GetBoardHitTreeModel() {
     return d->boardHitTreeModel.get();

@@ -26,6 +26,7 @@ struct MainHistorySnapshot;
 
 namespace ui {
 
+class BoardHitEvaluationModel;
 class BoardHitGroupSchemaModel;
 class BoardHitSchemaDropdownModel;
 class BoardHitTreeModel;
@@ -75,6 +76,8 @@ public:
     EquityEvolutionCalculationModel* GetEquityEvolutionCalculationModel();
     // The board-hit category tree shown by the board-hit and equity graph views, the group schema
     // list and the selected schema.
+    // Runs the board-hit evaluations of the board-hit view.
+    BoardHitEvaluationModel* GetBoardHitEvaluationModel();
     BoardHitTreeModel* GetBoardHitTreeModel();
     BoardHitGroupSchemaModel* GetBoardHitGroupSchemaModel();
     BoardHitSchemaDropdownModel* GetBoardHitSchemaDropdownModel();

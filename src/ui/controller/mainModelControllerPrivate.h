@@ -10,6 +10,7 @@
 #include "backend/threading/threadPool.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
+#include "ui/model/boardHit/boardHitEvaluationModel.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
@@ -73,6 +74,8 @@ public:
     std::unique_ptr<CustomRangeTreeModelController> customRangeTreeModelController;
     std::unique_ptr<CardSelectionTableModel> cardsModel;
     std::unique_ptr<EquityCalculationModel> equityCalculationModel;
+    // Built after the pool (it posts to it), declared before it, so that the pool joins first.
+    std::unique_ptr<BoardHitEvaluationModel> boardHitEvaluationModel;
     // The board-hit category tree of the selected group schema, the schema list and the choice.
     std::unique_ptr<BoardHitTreeModel> boardHitTreeModel;
     std::unique_ptr<BoardHitGroupSchemaModel> boardHitGroupSchemaModel;

@@ -12,9 +12,16 @@ namespace ui {
 // Turns key presses into clicks of mapped push buttons. Installed on the application object it
 // sees the key presses of every window. Modifiers are ignored: Ctrl+C clicks the button of C.
 // The mapping owns nothing; a destroyed button leaves a mapping that no longer fires.
+//
+// With SetLeavesTypingAlone(true) the filter gives way to typing: a key press passes on while a
+// text input (line edit, text edit, spin box, editable combo box) has the keyboard focus or Ctrl,
+// Alt or Meta is held, and auto-repeated presses of a mapped key are consumed without a click, so
+// a held key clicks once.
 class ShortcutToButtonFilter : public QObject {
 public:
     explicit ShortcutToButtonFilter(QObject* parent = nullptr);
+
+    void SetLeavesTypingAlone(bool leave);
 
     // Maps the Qt key code to the button. A key that is mapped already keeps its first button.
     void AddMapping(int key, QPushButton* button);
@@ -25,6 +32,7 @@ public:
 
 private:
     std::map<int, QPointer<QPushButton>> mapping_;
+    bool leavesTypingAlone_ = false;
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <memory>
@@ -160,6 +161,59 @@ private slots:
         qApp->removeEventFilter(&filter);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(edit->text(), QStringLiteral("x"));  // C was consumed, X reached the edit
+    }
+
+    // With the typing option on, keys meant for typing pass on; a held key clicks once.
+    void filterLeavesTypingAlone_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<QString>("focus");  // "", "edit", "readOnlyEdit", "spin"
+        QTest::addColumn<bool>("consumed");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("plain") << int(Qt::NoModifier) << false << "" << true << 1;
+        QTest::newRow("Shift held") << int(Qt::ShiftModifier) << false << "" << true << 1;
+        QTest::newRow("Ctrl held") << int(Qt::ControlModifier) << false << "" << false << 0;
+        QTest::newRow("Alt held") << int(Qt::AltModifier) << false << "" << false << 0;
+        QTest::newRow("Meta held") << int(Qt::MetaModifier) << false << "" << false << 0;
+        QTest::newRow("auto-repeat") << int(Qt::NoModifier) << true << "" << true << 0;
+        QTest::newRow("line edit focused") << int(Qt::NoModifier) << false << "edit" << false << 0;
+        QTest::newRow("read-only edit focused")
+            << int(Qt::NoModifier) << false << "readOnlyEdit" << true << 1;
+        QTest::newRow("spin box focused") << int(Qt::NoModifier) << false << "spin" << false << 0;
+    }
+    void filterLeavesTypingAlone() {
+        QFETCH(int, modifiers);
+        QFETCH(bool, autoRepeat);
+        QFETCH(QString, focus);
+        QFETCH(bool, consumed);
+        QFETCH(int, clicks);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new QPushButton(QStringLiteral("answer"), &window);
+        auto* edit = new QLineEdit(&window);
+        auto* readOnly = new QLineEdit(&window);
+        readOnly->setReadOnly(true);
+        auto* spin = new QSpinBox(&window);
+        for (QWidget* widget : {static_cast<QWidget*>(button), static_cast<QWidget*>(edit),
+                                static_cast<QWidget*>(readOnly), static_cast<QWidget*>(spin)}) {
+            layout->addWidget(widget);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* focused = focus == "edit"           ? static_cast<QWidget*>(edit)
+                           : focus == "readOnlyEdit" ? static_cast<QWidget*>(readOnly)
+                           : focus == "spin"         ? static_cast<QWidget*>(spin)
+                                                     : static_cast<QWidget*>(button);
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        QSignalSpy spy(button, &QPushButton::clicked);
+        ui::ShortcutToButtonFilter filter(nullptr);
+        filter.SetLeavesTypingAlone(true);
+        filter.AddMapping(Qt::Key_C, button);
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_C, Qt::KeyboardModifiers(modifiers),
+                        QStringLiteral("c"), autoRepeat);
+        QCOMPARE(filter.eventFilter(focused, &event), consumed);
+        QCOMPARE(spy.count(), clicks);
     }
 
     // ----- dialogHelper -----

@@ -366,6 +366,8 @@ private slots:
             const QString dark = sh::getStyleFilename(path);
             QVERIFY2(dark != path, qPrintable(path));
             QVERIFY2(QFile::exists(dark), qPrintable(dark));
+            QVERIFY2(QSvgRenderer(path).isValid(), qPrintable(path));
+            QVERIFY2(QSvgRenderer(dark).isValid(), qPrintable(dark));
             ++images;
         }
         QVERIFY(images >= 9);

@@ -15,6 +15,7 @@
 #include "backend/intensiveCalculations/equityResults.h"
 #include "backend/intensiveCalculations/weightedHand.h"
 #include "backend/range/handRange.h"
+#include "ui/model/calculation/playerToRangeMap.h"
 #include "ui/model/calculation/calculationJob.h"
 namespace backend::threading {
 class ThreadPool;
@@ -36,7 +37,7 @@ class EquityCalculationModel : public QObject {
     Q_OBJECT
 
 public:
-    using PlayerToRangeMap = std::map<int, const backend::range::HandRange*>;
+    using PlayerToRangeMap = ui::PlayerToRangeMap;
     using PlayerToDataMap = std::map<int, EquityPlayerData>;
     using Result = backend::intensiveCalculations::MultiEquityEvaluation;
     using InterimCallback = std::function<void(const Result&)>;
@@ -111,4 +112,3 @@ private:
 
 Q_DECLARE_METATYPE(backend::intensiveCalculations::MultiEquityEvaluation)
 Q_DECLARE_METATYPE(ui::EquityCalculationModel::PlayerToDataMap)
-Q_DECLARE_METATYPE(ui::EquityCalculationModel::PlayerToRangeMap)

@@ -24,6 +24,9 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
+#include "ui/view/rangeTrainer/trainingReportViewController.h"
+#include "ui/view/rangeTrainer/trainingTrainingResultViewController.h"
+#include "ui/view/rangeTrainer/trainingTrainingViewController.h"
 
 namespace ui {
 
@@ -188,8 +191,8 @@ void TrainingDashboardViewController::startTrainingSession() {
     sessionModel.Append(std::move(session));
     const int items = settingsHelper::rememberTrainingItemsForSession();
     const int sessionRow = sessionModel.rowCount() - 1;
-    Q_UNUSED(items)
-    Q_UNUSED(sessionRow)
+    emit requestStateChange(new TrainingTrainingViewController(controller, setModel, sessionModel,
+                                                               sessionRow, 1, items));
 }
 
 void TrainingDashboardViewController::addNewSet() {
@@ -231,11 +234,15 @@ void TrainingDashboardViewController::viewReport() {
         if (session->trainingSet == set->identifier) sessions.push_back(session.get());
     }
     if (sessions.empty()) return;
+    emit requestStateChange(
+        new TrainingReportViewController(controller, setModel, sessionModel, sessions));
 }
 
 void TrainingDashboardViewController::viewSession() {
     const QModelIndex current = sessionProxy->mapToSource(sessionsTable->currentIndex());
     if (!current.isValid()) return;
+    emit requestStateChange(
+        new TrainingTrainingResultViewController(controller, setModel, sessionModel, current.row()));
 }
 
 void TrainingDashboardViewController::exportSets() {

@@ -1,0 +1,278 @@
+import QtQuick 2.7
+import QtQml.Models 2.2
+import QtQuick.Controls 1.4
+import QtQuick.Controls.Styles 1.4
+
+// The board-hit panel's tree table: the category labels and, per player, one or two numbers and a
+// bar per row. Context: "myModel" (the board-hit tree model) and "controller" (the panel, which
+// receives the mouse moves, clicks and tool-tip triggers of the cells). What the numbers and the
+// bar show is set by the panel through setDisplayParameters.
+TreeView {
+    id: boardHitEvaluation
+    objectName: "boardHitEvaluationTree"
+    model: hasModel() ? myModel : null
+    selectionMode: SelectionMode.NoSelection
+    horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+    alternatingRowColors: false
+    frameVisible: false
+
+    // Cells animate value changes while true: set by every change of the model's data, reset
+    // 100 ms later, so that rows created, expanded or scrolled into view do not animate.
+    property bool animationEnabled: false
+    property string value1Key: ""
+    property string value2Key: ""
+    property string valueBarKey: ""
+    property bool value1Percentage: false
+    property bool value2Percentage: false
+
+    // Declared for the panel's connections by signature; the cells report to the controller.
+    signal mouseMovedOverPercentageNumberColumn(variant idx, int playerID)
+
+    readonly property int visiblePlayerColumns: hasModel() && myModel.numberOfVisiblePlayerColumns !== undefined
+                                                ? myModel.numberOfVisiblePlayerColumns : 0
+    readonly property real labelColumnWidth: hasModel() ? width / (1 + visiblePlayerColumns) : 0
+    // 30 pixels stay free for the vertical scroll bar.
+    readonly property real playerColumnWidth: hasModel() ? (width - 30) / (1 + visiblePlayerColumns) : 0
+
+    function hasModel() {
+        return typeof myModel !== "undefined" && myModel !== null
+    }
+
+    function hasControllerMethod(name) {
+        return typeof controller !== "undefined" && controller !== null
+               && typeof controller[name] === "function"
+    }
+
+    function setDisplayParameters(newValue1Key, newValue2Key, newValueBarKey, newValue1Percentage,
+                                  newValue2Percentage) {
+        value1Key = newValue1Key
+        value2Key = newValue2Key
+        valueBarKey = newValueBarKey
+        value1Percentage = newValue1Percentage
+        value2Percentage = newValue2Percentage
+    }
+
+    // The model index of the row at a global screen position; invalid where there is none.
+    function getModelIndexAt(globalMouseX, globalMouseY) {
+        var local = boardHitEvaluation.mapFromGlobal(globalMouseX, globalMouseY)
+        return boardHitEvaluation.indexAt(local.x, local.y)
+    }
+
+    function getColumnAt(globalMouseX, globalMouseY) {
+        var local = boardHitEvaluation.mapFromGlobal(globalMouseX, globalMouseY)
+        return Math.floor(local.x / ((boardHitEvaluation.width - 30) / (1 + visiblePlayerColumns)))
+    }
+
+    function rowIsVisible(model) {
+        return !!model && model.visible === true
+    }
+
+    // The row's background colour by its depth, lighter to darker.
+    function depthColor(depth) {
+        if (!hasModel()) return palette.base
+        if (palette.base.r > 0.4) {
+            return depth <= 1 ? "#ffffff" : depth === 2 ? "#f0f0f0" : depth === 3 ? "#e0e0e0" : "#d0d0d0"
+        }
+        return depth <= 1 ? palette.base : depth === 2 ? Qt.lighter(palette.base, 1.7)
+                          : depth === 3 ? Qt.lighter(palette.base, 2.4) : palette.alternateBase
+    }
+
+    SystemPalette { id: palette; colorGroup: SystemPalette.Active }
+
+    Timer {
+        id: animationSwitch
+        interval: 100
+        onTriggered: boardHitEvaluation.animationEnabled = false
+    }
+
+    Connections {
+        target: boardHitEvaluation.hasModel() ? myModel : null
+        function onDataChanged() {
+            boardHitEvaluation.animationEnabled = true
+            animationSwitch.restart()
+        }
+    }
+
+    style: TreeViewStyle {
+        headerDelegate: BetterHeaderDelegate {}
+        backgroundColor: palette.base
+        branchDelegate: Item {
+            // The row's roles, as the row's cells see them: the branch mark is loaded by the label
+            // cell's loader. (Asking the model with styleData.index is not safe here: while the
+            // model resets, the mark is re-evaluated with indexes into the tree that was replaced.)
+            readonly property var rowModel: parent && parent.parent ? parent.parent.model : null
+            width: indentation
+            height: 16
+            Text {
+                objectName: "branchMark"
+                visible: styleData.column === 0 && styleData.hasChildren
+                         && boardHitEvaluation.rowIsVisible(parent.rowModel)
+                text: styleData.isExpanded ? "\u25bc" : "\u25b6"
+                color: !boardHitEvaluation.activeFocus || styleData.selected ? styleData.textColor : "#666"
+                font.pointSize: 10
+                renderType: Text.NativeRendering
+                textFormat: Text.PlainText
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: 2
+            }
+        }
+    }
+
+    rowDelegate: Item {
+        objectName: "treeRow"
+        readonly property bool rowVisible: boardHitEvaluation.rowIsVisible(model)
+        readonly property bool isCategory: !!model && Number(model.node_type) === 20
+        height: !rowVisible ? 0 : isCategory ? 40 : 20
+        Rectangle {
+            objectName: "rowBackground"
+            visible: rowVisible
+            anchors.fill: parent
+            anchors.bottomMargin: isCategory ? 5 : 0
+            color: boardHitEvaluation.depthColor(model ? model.depth : 1)
+        }
+        Rectangle {
+            objectName: "categoryLine"
+            visible: rowVisible && isCategory
+            height: 1
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 5
+            anchors.rightMargin: 5
+            anchors.bottom: parent.bottom
+            color: palette.mid
+        }
+    }
+
+    // One result column per player: the player's title, shown while the player is checked.
+    component PlayerColumn: TableViewColumn {
+        property int player: 1
+        title: boardHitEvaluation.hasModel() && myModel.playerColumnTitles[player - 1] !== undefined
+               ? myModel.playerColumnTitles[player - 1] : ""
+        visible: boardHitEvaluation.hasModel() && myModel.playerColumnVisibilities[player - 1] === true
+        width: boardHitEvaluation.playerColumnWidth
+        role: "player" + player + "_data"
+        movable: false
+        delegate: playerCell
+    }
+
+    TableViewColumn {
+        title: qsTr("Hand strength")
+        role: "display"
+        width: boardHitEvaluation.labelColumnWidth
+        movable: false
+        delegate: labelCell
+    }
+    PlayerColumn { player: 1 }
+    PlayerColumn { player: 2 }
+    PlayerColumn { player: 3 }
+    PlayerColumn { player: 4 }
+    PlayerColumn { player: 5 }
+    PlayerColumn { player: 6 }
+    PlayerColumn { player: 7 }
+    PlayerColumn { player: 8 }
+    PlayerColumn { player: 9 }
+    PlayerColumn { player: 10 }
+
+    Component {
+        id: labelCell
+
+        Item {
+            id: cell
+            objectName: "labelCell"
+            readonly property int nodeType: model ? Number(model.node_type) : 0
+            readonly property bool isCategory: nodeType === 20
+            readonly property bool isSelectedGroup: !!model && styleData.index.valid
+                                                    && !styleData.index.parent.valid
+                                                    && styleData.index.row === model.selected_custom_sum_row
+
+            Row {
+                objectName: "labelRow"
+                anchors.fill: parent
+                spacing: 5
+                visible: boardHitEvaluation.rowIsVisible(model)
+
+                Rectangle {
+                    id: colorBox
+                    objectName: "colorBox"
+                    readonly property int checkedState: model && model.checkedState !== undefined ? model.checkedState : 0
+                    visible: cell.nodeType === 30 || cell.nodeType === 35
+                    width: (cell.height - 4) / 2.5
+                    height: cell.height - 4
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: cell.isCategory ? 6 : 1
+                    color: model && model.color !== undefined ? model.color : "transparent"
+
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.LeftButton
+                        onClicked: controller.reactToTreeViewMouseClickEvent(mouse.button, styleData.index,
+                                                                             styleData.column)
+                    }
+                }
+
+                Text {
+                    objectName: "label"
+                    text: styleData.value !== undefined ? styleData.value : ""
+                    color: palette.text
+                    font.bold: cell.isCategory || cell.isSelectedGroup
+                    verticalAlignment: Text.AlignVCenter
+                    height: cell.height - anchors.bottomMargin
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: cell.isCategory ? 5 : 0
+
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.LeftButton | Qt.RightButton
+                        propagateComposedEvents: true
+                        hoverEnabled: true
+                        onPositionChanged: {
+                            if (boardHitEvaluation.hasControllerMethod("reactToTreeViewMouseMoveEvent"))
+                                controller.reactToTreeViewMouseMoveEvent(styleData.index, 0)
+                        }
+                        onClicked: {
+                            if (boardHitEvaluation.hasControllerMethod("reactToTreeViewMouseClickEvent"))
+                                controller.reactToTreeViewMouseClickEvent(mouse.button, styleData.index,
+                                                                          styleData.column)
+                            mouse.accepted = false
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: playerCell
+
+        Loader {
+            objectName: "playerCell"
+            anchors.fill: parent
+            // Rows without player data (categories) stay empty.
+            source: styleData.value !== undefined ? "qrc:/resources/qml/PercentageNumberBarColumn.qml" : ""
+            onLoaded: {
+                item.animationEnabled = Qt.binding(function() { return boardHitEvaluation.animationEnabled })
+                item.myModel = boardHitEvaluation.hasModel() ? myModel : null
+                item.parentView = boardHitEvaluation
+                item.value1Key = Qt.binding(function() { return boardHitEvaluation.value1Key })
+                item.value2Key = Qt.binding(function() { return boardHitEvaluation.value2Key })
+                item.valueBarKey = Qt.binding(function() { return boardHitEvaluation.valueBarKey })
+                item.value1Percentage = Qt.binding(function() { return boardHitEvaluation.value1Percentage })
+                item.value2Percentage = Qt.binding(function() { return boardHitEvaluation.value2Percentage })
+                if (typeof controller === "undefined" || controller === null)
+                    return
+                item.mouseMovedOverPercentageNumberColumn.connect(function(idx, column) {
+                    if (boardHitEvaluation.hasControllerMethod("reactToTreeViewMouseMoveEvent"))
+                        controller.reactToTreeViewMouseMoveEvent(idx, column)
+                })
+                item.toolTipTriggered.connect(function(idx, column) {
+                    if (boardHitEvaluation.hasControllerMethod("reactToTreeViewToolTipEvent"))
+                        controller.reactToTreeViewToolTipEvent(idx, column)
+                })
+                item.mouseClickedOverPercentageNumberColumn.connect(function(mouseButton, idx, column) {
+                    if (boardHitEvaluation.hasControllerMethod("reactToTreeViewMouseClickEvent"))
+                        controller.reactToTreeViewMouseClickEvent(mouseButton, idx, column)
+                })
+            }
+        }
+    }
+}

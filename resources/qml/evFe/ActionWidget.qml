@@ -1,0 +1,113 @@
+import QtQuick 2.15
+
+// An action node (raise, bet, blind post, call, fold, check): what the player does, the size,
+// the range of the action and the actor's key figures.
+WidgetBase {
+    id: widget
+
+    property string actionName: ""
+    property var blindPosition
+    property var sizeBy
+    property var sizeTo
+    property real stackSizeAfter: 0
+    property var handList: []
+
+    // The size shown as the big number: the amount called, or the amount raised to.
+    readonly property var bigNumber: actionName === "call" ? sizeBy
+                                     : (actionName === "raise" ? sizeTo : undefined)
+    readonly property bool hasBigNumber: typeof bigNumber === "number" && !isNaN(bigNumber)
+    readonly property string title: titleOf(actionName, blindPosition, sizeBy, sizeTo,
+                                            stackSizeAfter)
+    readonly property alias thumbnail: thumbnail
+
+    signal bigNumberClicked(var mouse)
+    signal thumbnailClicked()
+
+    function titleOf(action, blind, by, to, after) {
+        var allIn = after < 0.0001;
+        switch (action) {
+        case "raise":
+            if (blind === "SB")
+                return qsTr("sets small blind");
+            if (blind === "BB")
+                return qsTr("sets big blind");
+            if (to === by)
+                return allIn ? qsTr("bets all-in") : qsTr("bets");
+            return allIn ? qsTr("raises all-in") : qsTr("raises to");
+        case "fold":
+            return qsTr("folds");
+        case "check":
+            return qsTr("checks");
+        case "call":
+            return allIn ? qsTr("calls all-in") : qsTr("calls");
+        }
+        return "";
+    }
+
+    width: 180
+    boxWidth: 180
+    boxRadius: 10
+    boxHeight: hasBigNumber ? 280 : 210
+    boxColor: actionName === "fold" ? "#cceeff"
+              : actionName === "call" ? "#ffffcc"
+              : actionName === "check" ? "#ccffcc" : "#ffcccc"
+
+    Text {
+        objectName: "title"
+        width: 180
+        height: 30
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 25
+        color: "#444"
+        text: widget.title
+    }
+    Text {
+        objectName: "bigNumber"
+        y: 30
+        width: 180
+        height: 70
+        visible: widget.hasBigNumber
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 30
+        text: widget.hasBigNumber ? widget.formatMoney(widget.bigNumber) : ""
+
+        MouseArea {
+            objectName: "bigNumberArea"
+            anchors.fill: parent
+            enabled: widget.actionName === "raise"
+            drag.target: widget.canvas
+            onClicked: widget.bigNumberClicked(mouse)
+        }
+    }
+    HandMatrixThumbnail {
+        id: thumbnail
+        objectName: "thumbnail"
+        x: 45
+        y: widget.hasBigNumber ? 100 : 30
+        width: 90
+        height: 90
+        handList: widget.handList
+        color: thumbnailArea.containsMouse ? "#11aadd" : "#eee"
+
+        MouseArea {
+            id: thumbnailArea
+            objectName: "thumbnailArea"
+            anchors.fill: parent
+            hoverEnabled: true
+            drag.target: widget.canvas
+            onClicked: widget.thumbnailClicked()
+        }
+    }
+    KeyFigures {
+        objectName: "figures"
+        y: thumbnail.y + 90
+        columnWidth: 90
+        captionHeight: 40
+        moneyScale: widget.moneyScale
+        currency: widget.currency
+        expectedValue: widget.getExpectedValueForPlayer(widget.playerID)
+        equity: widget.getEquity(widget.playerID)
+    }
+}

@@ -1,0 +1,130 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// Chooses the board cards of a board-card node: the 52 cards and the five placeholders of the
+// node's "boardData". Cards fixed on a board node above stay as they are; cards that a sibling
+// board node adds cannot be chosen; at most `maximumCount` entries are chosen.
+Popup {
+    id: popup
+
+    // The card entries ("label", "filename", "selected", "selectedOnParentNode",
+    // "selectedOnSiblingNode"); edited in place.
+    property var boardData: []
+    property int selectedCount: 0
+    property int maximumCount: 5
+    // The row the pop-up was opened for.
+    property int modelIdx: -1
+    readonly property alias cardRepeater: cards
+
+    // The number of board cards the edited list stands for: entries chosen here or fixed above.
+    function boardCardCount() {
+        var count = 0;
+        for (var k = 0; k < boardData.length; ++k) {
+            if (boardData[k].selected || boardData[k].selectedOnParentNode)
+                ++count;
+        }
+        return count;
+    }
+
+    function overlayColor(entry) {
+        if (entry.selected && !entry.selectedOnParentNode)
+            return "#00000000";
+        if (entry.selectedOnSiblingNode || entry.selectedOnParentNode)
+            return "#99999999";
+        return "#99ffffff";
+    }
+
+    function toggle(label) {
+        var list = boardData;
+        for (var k = 0; k < list.length; ++k) {
+            if (list[k].label !== label)
+                continue;
+            var entry = list[k];
+            if (entry.selectedOnParentNode)
+                return;
+            if (entry.selected) {
+                entry.selected = false;
+                --selectedCount;
+            } else if (!entry.selectedOnSiblingNode && selectedCount < maximumCount) {
+                entry.selected = true;
+                ++selectedCount;
+            } else {
+                return;
+            }
+            list[k] = entry;
+            boardData = list.slice();
+            return;
+        }
+    }
+
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+
+    background: Rectangle {
+        color: systemPalette.base
+        border.color: systemPalette.dark
+    }
+
+    SystemPalette {
+        id: systemPalette
+    }
+
+    onAboutToShow: {
+        var count = 0;
+        for (var k = 0; k < boardData.length; ++k) {
+            if (boardData[k].selected)
+                ++count;
+        }
+        selectedCount = count;
+    }
+
+    contentItem: Column {
+        id: column
+
+        Text {
+            height: 30
+            leftPadding: 5
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 30
+            color: systemPalette.text
+            text: qsTr("Select board cards")
+        }
+        Grid {
+            columns: 13
+            padding: 5
+            spacing: 2
+
+            Repeater {
+                id: cards
+                model: popup.boardData
+
+                Image {
+                    objectName: "card_" + modelData.label
+                    height: 70
+                    width: 70 * 238 / 389
+                    sourceSize.height: 70
+                    smooth: true
+                    source: "qrc:///resources/cards/" + modelData.filename + ".svg"
+                    readonly property color overlayColor: popup.overlayColor(modelData)
+
+                    Rectangle {
+                        anchors.fill: parent
+                        color: parent.overlayColor
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: popup.toggle(modelData.label)
+                    }
+                }
+            }
+        }
+        AcceptBar {
+            objectName: "closeBar"
+            width: column.width
+            text: qsTr("Close")
+            onClicked: popup.close()
+        }
+    }
+}

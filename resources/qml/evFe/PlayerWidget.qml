@@ -1,0 +1,105 @@
+import QtQuick 2.15
+
+// A player node: who acts, his range at this point, pot and stack, and his key figures.
+WidgetBase {
+    id: widget
+
+    property var playerName
+    property real potSize: 0
+    property real stackSize: 0
+    property var handList: []
+    property bool rangeChangeable: false
+    readonly property alias thumbnail: thumbnail
+
+    signal thumbnailClicked()
+
+    width: 200
+    boxWidth: 200
+    boxHeight: 280
+    boxRadius: 10
+    boxColor: "white"
+
+    Text {
+        objectName: "name"
+        width: 200
+        height: 50
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 25
+        color: "#444"
+        text: widget.playerName !== undefined && widget.playerName !== null ? widget.playerName
+                                                                            : ""
+    }
+    HandMatrixThumbnail {
+        id: thumbnail
+        objectName: "thumbnail"
+        x: 55
+        y: 50
+        width: 90
+        height: 90
+        handList: widget.handList
+        color: thumbnailArea.containsMouse && widget.rangeChangeable ? "#11aadd" : "#eee"
+
+        MouseArea {
+            id: thumbnailArea
+            objectName: "thumbnailArea"
+            anchors.fill: parent
+            hoverEnabled: true
+            drag.target: widget.canvas
+            onClicked: {
+                if (widget.rangeChangeable)
+                    widget.thumbnailClicked();
+            }
+        }
+    }
+    Text {
+        y: 140
+        width: 100
+        height: 40
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 15
+        color: "#777"
+        text: qsTr("Pot Size")
+    }
+    Text {
+        x: 100
+        y: 140
+        width: 100
+        height: 40
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 15
+        color: "#777"
+        text: qsTr("Stack Size")
+    }
+    Text {
+        objectName: "potSize"
+        y: 180
+        width: 100
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 25
+        color: "#444"
+        text: widget.formatMoney(widget.potSize)
+    }
+    Text {
+        objectName: "stackSize"
+        x: 100
+        y: 180
+        width: 100
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 25
+        color: "#444"
+        text: widget.formatMoney(widget.stackSize)
+    }
+    KeyFigures {
+        objectName: "figures"
+        y: 210
+        columnWidth: 100
+        captionHeight: 10
+        moneyScale: widget.moneyScale
+        currency: widget.currency
+        expectedValue: widget.getExpectedValueForPlayer(widget.playerID)
+        equity: widget.getEquity(widget.playerID)
+    }
+}

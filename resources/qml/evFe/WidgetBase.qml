@@ -1,0 +1,131 @@
+import QtQuick 2.15
+import QtGraphicalEffects 1.15
+
+// One node of the EV/FE tree: a 600 pixels high band in the palette's base colour with the
+// node's visible box centred in it. The kinds of node put their contents into the box and set
+// its size, radius and fill. The shadow is drawn from a plain rectangle of the box's shape
+// (not from the box itself), so the box is never rendered into a texture of its own.
+Rectangle {
+    id: base
+
+    // Set by the scene's layout.
+    property Item canvas: null
+    property int modelIdx: -1
+    property int playerID: 0
+    property real moneyScale: 1
+    property var expectedValues
+    property var winCombinations
+    property var splitCombinations
+    property var sampleCombinations
+    property var visitPercentage
+    property string errorMessage: ""
+    property string warningMessage: ""
+    property string borderColor: ""
+    property string currency: "$"
+
+    // The visible box.
+    property real boxWidth: width
+    property real boxHeight: 50
+    property real boxRadius: 0
+    property color boxColor: "#ffffff"
+    readonly property alias rect: box
+    readonly property real aboveActualItemY: box.y
+    readonly property real belowActualItemY: box.y + box.height
+    default property alias boxContent: boxArea.data
+
+    // Whether the mouse is anywhere on the widget (its band, its box or a part of the box).
+    readonly property bool hovered: area.containsMouse
+    readonly property bool boxHovered: boxArea.containsMouse
+    // Pressed on the box (without moving the canvas).
+    signal boxClicked(var mouse)
+
+    height: 600
+    color: systemPalette.base
+
+    SystemPalette {
+        id: systemPalette
+    }
+
+    function getEquity(player) {
+        if (winCombinations === undefined || winCombinations === null ||
+                splitCombinations === undefined || splitCombinations === null ||
+                !sampleCombinations)
+            return undefined;
+        return 100 * (winCombinations[player] + splitCombinations[player]) / sampleCombinations;
+    }
+
+    function getExpectedValueForPlayer(player) {
+        if (expectedValues === undefined || expectedValues === null)
+            return undefined;
+        var value = expectedValues[player];
+        if (typeof value !== "number" || isNaN(value))
+            return undefined;
+        return value;
+    }
+
+    function formatMoney(value) {
+        return value.toFixed(2) + currency;
+    }
+
+    MouseArea {
+        id: area
+        objectName: "widgetArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        drag.target: base.canvas
+        drag.threshold: 0
+
+        Loader {
+            // The shadow needs a graphics API with shader effects; the software renderer has
+            // none.
+            active: GraphicsInfo.api !== GraphicsInfo.Software
+            x: box.x
+            y: box.y
+            width: box.width
+            height: box.height
+            sourceComponent: Item {
+                Rectangle {
+                    id: shape
+                    anchors.fill: parent
+                    radius: box.radius
+                    color: base.boxColor
+                    visible: false
+                }
+                DropShadow {
+                    anchors.fill: shape
+                    source: shape
+                    horizontalOffset: 3
+                    verticalOffset: 3
+                    radius: 10
+                    samples: 17
+                    color: "#99999999"
+                    cached: true
+                }
+            }
+        }
+
+        Rectangle {
+            id: box
+            objectName: "box"
+            x: (base.width - width) / 2
+            y: (base.height - height) / 2
+            width: base.boxWidth
+            height: base.boxHeight
+            radius: base.boxRadius
+            color: base.boxColor
+            border.color: boxArea.containsMouse ? "#11aadd"
+                                                : (base.borderColor !== "" ? base.borderColor
+                                                                           : "#aaa")
+            border.width: boxArea.containsMouse ? 2 : 1
+
+            MouseArea {
+                id: boxArea
+                objectName: "boxArea"
+                anchors.fill: parent
+                hoverEnabled: true
+                drag.target: base.canvas
+                onClicked: base.boxClicked(mouse)
+            }
+        }
+    }
+}

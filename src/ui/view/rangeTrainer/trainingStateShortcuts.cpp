@@ -1,0 +1,40 @@
+#include "ui/view/rangeTrainer/trainingStateShortcuts.h"
+
+#include <QCoreApplication>
+
+#include "ui/utility/shortcutToButtonFilter.h"
+
+namespace ui {
+
+TrainingStateShortcuts::TrainingStateShortcuts(QObject& state)
+    : filter(new ShortcutToButtonFilter(&state)) {
+    filter->SetLeavesTypingAlone(true);
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+void TrainingStateShortcuts::AddMapping(int key, QPushButton* button) {
+    filter->AddMapping(key, button);
+}
+
+void TrainingStateShortcuts::SetActive(bool active) {
+    if (handedOver || filter.isNull()) {
+        return;
+    }
+    QCoreApplication::instance()->removeEventFilter(filter);
+    if (active) {
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+}
+
+bool TrainingStateShortcuts::HandOver() {
+    if (handedOver) {
+        return false;
+    }
+    handedOver = true;
+    if (!filter.isNull()) {
+        QCoreApplication::instance()->removeEventFilter(filter);
+    }
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+#include "ui/view/rangeTrainer/trainingStateWidgets.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+
+#include "ui/model/rangeTrainer/trainingReportModelController.h"
+#include "ui/view/handMatrix/handMatrixItemDelegates.h"
+#include "ui/view/handMatrix/handMatrixView.h"
+
+namespace ui::trainingStateWidgets {
+
+QLabel* createTitle(const QString& text, int pixelSize, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    return label;
+}
+
+HandMatrixView* createMatrixView(const TrainingReportModelController& report, QWidget* parent) {
+    auto* view = new HandMatrixView(parent);
+    view->setObjectName(QStringLiteral("resultMatrix"));
+    view->setItemDelegate(new HandMatrixItemEquityDelegate(view));
+    view->setModel(report.GetMatrixModel());
+    view->SetInputsEnabled(false);
+    view->ShowEquity(true);
+    return view;
+}
+
+QTableView* createScenarioTable(const TrainingReportModelController& report, QWidget* parent) {
+    auto* table = new QTableView(parent);
+    table->setObjectName(QStringLiteral("scenarioTable"));
+    auto* proxy = new QSortFilterProxyModel(table);
+    proxy->setSortRole(TrainingSuccessPerScenarioTableModel::SortRole);
+    proxy->setSourceModel(report.GetTrainingSuccessPerScenarioTableModel());
+    table->setModel(proxy);
+    table->sortByColumn(1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setStyleSheet(QStringLiteral("color:palette(text);"));
+    table->verticalHeader()->hide();
+    return table;
+}
+
+}  // namespace ui::trainingStateWidgets

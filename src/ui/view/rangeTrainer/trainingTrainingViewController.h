@@ -1,0 +1,59 @@
+#pragma once
+
+// One training item of a session: deals a hand from a random scenario of the session's set,
+// appends the item to the session at once, shows the hand history up to the hero's decision and
+// one answer button per possible action (digit keys 1, 2, ... click them). An answer hands over
+// to the verdict. When nothing can be dealt the state returns to the dashboard.
+
+#include <functional>
+
+#include "backend/rangeTrainer/trainingScenario.h"
+#include "ui/view/rangeTrainer/trainingStateShortcuts.h"
+#include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
+
+class QVBoxLayout;
+
+namespace ui {
+
+class MainModelController;
+class TrainingSessionModel;
+class TrainingSetModel;
+
+class TrainingTrainingViewController : public TrainingViewControllerStateBase {
+    Q_OBJECT
+
+public:
+    // itemNumber counts from 1 to numberOfItems.
+    TrainingTrainingViewController(MainModelController& controller, TrainingSetModel& setModel,
+                                   TrainingSessionModel& sessionModel, int sessionRow,
+                                   int itemNumber, int numberOfItems, QWidget* parent = nullptr);
+    ~TrainingTrainingViewController() override;
+
+    void updateStyle() override;
+
+    // Attempts at dealing before the session is given up.
+    static constexpr int kDealAttempts = 100;
+
+private:
+    // Deals into item and scenario; false when no attempt dealt an item with answers.
+    bool deal(const backend::rangeTrainer::TrainingSet& set);
+    void buildAnswers(QVBoxLayout& layout);
+    // Writes the reason to the debug log and returns to the dashboard once control is back in
+    // the event loop (the state is not connected to the host while it is being built).
+    void leaveLater(const char* reason);
+    // Builds the next state and hands over to it, the first time only.
+    void handOver(const std::function<TrainingViewControllerStateBase*()>& next);
+
+    MainModelController& controller;
+    TrainingSetModel& setModel;
+    TrainingSessionModel& sessionModel;
+    const int sessionRow;
+    const int itemNumber;
+    const int numberOfItems;
+    TrainingStateShortcuts shortcuts;
+    backend::rangeTrainer::TrainingItem item;
+    // The set's scenario that the item was dealt from, with the item's seats and actions.
+    backend::rangeTrainer::TrainingScenario scenario;
+};
+
+}  // namespace ui

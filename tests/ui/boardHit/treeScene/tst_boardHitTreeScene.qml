@@ -1,0 +1,312 @@
+import QtQuick 2.15
+import QtTest 1.15
+
+Item {
+    id: scene
+    width: 1100
+    height: 2400
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+    }
+
+    TestCase {
+        name: "BoardHitTreeScene"
+        when: windowShown
+
+        // Rows of the standard tree: the groups come first, then "Made hands".
+        readonly property int flushRow: 10
+        readonly property int straightFlushRow: 7
+
+        function init() {
+            treeFixture.reset()
+            loader.source = ""
+            loader.source = "qrc:/resources/qml/BoardHitEvaluationTreeView.qml"
+            tryVerify(function() { return loader.status === Loader.Ready }, 5000)
+            tryVerify(function() { return labelItem("Combo draws") !== null }, 5000, "rows are built")
+            tryCompare(loader.item, "animationEnabled", false)
+        }
+
+        function collect(item, name, out) {
+            if (item.objectName === name) out.push(item)
+            for (var i = 0; i < item.children.length; ++i) collect(item.children[i], name, out)
+            return out
+        }
+
+        function labelItem(text) {
+            var labels = collect(loader.item, "label", [])
+            for (var i = 0; i < labels.length; ++i) {
+                if (labels[i].text === text) return labels[i]
+            }
+            return null
+        }
+
+        // The label cell (its delegate's styleData and model) that shows the text.
+        function labelCellOf(text) {
+            var label = labelItem(text)
+            verify(label !== null, text)
+            var item = label
+            while (item && item.objectName !== "labelCell") item = item.parent
+            return item
+        }
+
+        function yOf(item) {
+            return item.mapToItem(loader.item, 0, 0).y
+        }
+
+        // The row delegate at the label's height.
+        function rowOf(text) {
+            var label = labelItem(text)
+            verify(label !== null, text)
+            var y = yOf(label) + label.height / 2
+            var rows = collect(loader.item, "treeRow", [])
+            for (var i = 0; i < rows.length; ++i) {
+                var top = yOf(rows[i])
+                if (rows[i].height > 0 && y >= top && y < top + rows[i].height) return rows[i]
+            }
+            return null
+        }
+
+        // The player cell of column in the row of the label text (its loaded cell component).
+        function playerCell(text, column) {
+            var label = labelItem(text)
+            var y = yOf(label) + label.height / 2
+            var cells = collect(loader.item, "playerCell", [])
+            for (var i = 0; i < cells.length; ++i) {
+                var top = yOf(cells[i])
+                if (cells[i].parent.styleData.column === column && cells[i].visible
+                        && y >= top && y < top + cells[i].height)
+                    return cells[i]
+            }
+            return null
+        }
+
+        // Waits for the next frame: the rows lay out their cells before it.
+        function settle() {
+            waitForRendering(loader.item, 2000)
+        }
+
+        function child(item, name) {
+            var found = collect(item, name, [])
+            return found.length > 0 ? found[0] : null
+        }
+
+        function test_columnWidths_data() {
+            return [
+                { tag: "one player", players: 1 },
+                { tag: "two players", players: 2 },
+                { tag: "ten players", players: 10 },
+            ]
+        }
+
+        function test_columnWidths(data) {
+            var view = loader.item
+            treeFixture.showPlayers(data.players)
+            settle()
+            compare(view.columnCount, 11)
+            // Column widths are whole pixels.
+            compare(view.getColumn(0).width, Math.floor(scene.width / (data.players + 1)))
+            for (var column = 1; column <= 10; ++column) {
+                var playerColumn = view.getColumn(column)
+                compare(playerColumn.visible, column <= data.players, "column " + column)
+                compare(playerColumn.role, "player" + column + "_data")
+                compare(playerColumn.width, Math.floor((scene.width - 30) / (data.players + 1)))
+            }
+            // The cells that are drawn take the columns' widths.
+            var cell = playerCell("Straight flush", data.players)
+            verify(cell !== null)
+            compare(cell.width, Math.floor((scene.width - 30) / (data.players + 1)))
+            compare(playerCell("Straight flush", data.players + 1), null)
+        }
+
+        function test_rowHeightsAndHiddenRows() {
+            compare(rowOf("Made hands").height, 40)
+            compare(rowOf("Straight flush").height, 20)
+            compare(rowOf("Very strong hands").height, 20)
+            var flushMark = child(labelCellOf("Flush").parent, "branchMark")
+            verify(flushMark !== null)
+            verify(flushMark.visible)
+
+            treeFixture.setEmptyRowsHidden(true)  // no results: every hand type is empty
+            tryVerify(function() {
+                var rows = collect(loader.item, "treeRow", [])
+                var hidden = 0
+                for (var i = 0; i < rows.length; ++i) hidden += rows[i].visible && rows[i].height === 0 ? 1 : 0
+                return hidden === 27
+            }, 3000, "the 27 top-level hand types take no height")
+            verify(!labelCellOf("Flush").children[0].visible, "the hidden row shows no label")
+            verify(!flushMark.visible, "the hidden row shows no branch mark")
+            compare(rowOf("Draws").height, 20)
+            compare(rowOf("Made hands").height, 40)
+
+            treeFixture.setEmptyRowsHidden(false)
+            tryVerify(function() { return flushMark.visible }, 3000)
+            compare(rowOf("Flush").height, 20)
+        }
+
+        function test_colorBoxOnlyOnHandTypesAndGroups() {
+            var cells = collect(loader.item, "labelCell", [])
+            var seen = {}
+            for (var i = 0; i < cells.length; ++i) {
+                if (!cells[i].visible || cells[i].height === 0) continue
+                var box = child(cells[i], "colorBox")
+                var kind = cells[i].nodeType
+                seen[kind] = true
+                compare(box.visible, kind === 30 || kind === 35, "kind " + kind)
+            }
+            verify(seen[20] && seen[30] && seen[35], "categories, hand types and groups were looked at")
+            // A group's box shows the group's colour.
+            compare(child(labelCellOf("Draws"), "colorBox").color, "#0275d8")
+        }
+
+        function test_categoryRows() {
+            verify(labelItem("Made hands").font.bold)
+            verify(!labelItem("Straight flush").font.bold)
+            verify(child(rowOf("Made hands"), "categoryLine").visible)
+            verify(!child(rowOf("Straight flush"), "categoryLine").visible)
+        }
+
+        function test_noNumbersBeforeDisplayParameters() {
+            treeFixture.publishResult()
+            var cell = playerCell("Straight flush", 1)
+            verify(cell !== null)
+            verify(!child(cell, "text1").visible)
+            verify(!child(cell, "text2").visible)
+            compare(child(cell, "bar").width, 0)
+            // Category rows have no player data: their cells stay empty.
+            var categoryCell = playerCell("Made hands", 1)
+            verify(categoryCell === null || categoryCell.item === null)
+        }
+
+        function test_setDisplayParameters_data() {
+            // Player 1: 120 combinations, 50 % hit frequency, 10 % equity; player 2: 50, 25 %, 50 %.
+            return [
+                { tag: "only hit combinations", args: ["combinations", "", "hit_frequency", false, false],
+                  text1: ["120.0", "50.0"], text2: null, bar: [50, 25] },
+                { tag: "only hit frequencies", args: ["hit_frequency", "", "hit_frequency", true, false],
+                  text1: ["50.00%", "25.00%"], text2: null, bar: [50, 25] },
+                { tag: "only equities", args: ["equity", "", "equity", true, false],
+                  text1: ["10.00%", "50.00%"], text2: null, bar: [10, 50] },
+                { tag: "combinations and hit frequencies",
+                  args: ["combinations", "hit_frequency", "hit_frequency", false, true],
+                  text1: ["120.0", "50.0"], text2: ["50.00%", "25.00%"], bar: [50, 25] },
+                { tag: "hit frequencies and equities", args: ["hit_frequency", "equity", "equity", true, true],
+                  text1: ["50.00%", "25.00%"], text2: ["10.00%", "50.00%"], bar: [10, 50] },
+                { tag: "combinations and equities", args: ["combinations", "equity", "equity", false, true],
+                  text1: ["120.0", "50.0"], text2: ["10.00%", "50.00%"], bar: [10, 50] },
+                { tag: "any other text", args: ["", "", "", false, false], text1: null, text2: null, bar: [0, 0] },
+            ]
+        }
+
+        function test_setDisplayParameters(data) {
+            var view = loader.item
+            treeFixture.publishResult()
+            view.setDisplayParameters(data.args[0], data.args[1], data.args[2], data.args[3], data.args[4])
+            compare(view.value1Key, data.args[0])
+            compare(view.value2Key, data.args[1])
+            compare(view.valueBarKey, data.args[2])
+            compare(view.value1Percentage, data.args[3])
+            compare(view.value2Percentage, data.args[4])
+            for (var player = 1; player <= 2; ++player) {
+                var cell = playerCell("Straight flush", player).item
+                var text1 = child(cell, "text1")
+                var text2 = child(cell, "text2")
+                compare(text1.visible, data.text1 !== null)
+                if (data.text1 !== null) tryCompare(text1, "text", data.text1[player - 1])
+                compare(text2.visible, data.text2 !== null)
+                if (data.text2 !== null) tryCompare(text2, "text", data.text2[player - 1])
+                tryCompare(cell, "valueBar", data.bar[player - 1])
+                compare(child(cell, "bar").width > 0, data.bar[player - 1] > 0)
+            }
+        }
+
+        function test_rightClickReachesTheColumn_data() {
+            var rows = [{ tag: "label", column: 0 }]
+            for (var column = 1; column <= 10; ++column) rows.push({ tag: "player " + column, column: column })
+            return rows
+        }
+
+        function test_rightClickReachesTheColumn(data) {
+            treeFixture.showPlayers(10)
+            settle()
+            var target = data.column === 0 ? labelItem("Flush") : playerCell("Flush", data.column)
+            verify(target !== null)
+            mouseClick(target, 5, target.height / 2, Qt.RightButton)
+            tryCompare(treeFixture, "clicks", 1)
+            var call = treeFixture.lastCall("click")
+            compare(call.button, Qt.RightButton)
+            compare(call.column, data.column)
+            compare(call.row, flushRow)
+            compare(call.parentRow, -1)
+        }
+
+        function test_leftClicks() {
+            // On the label of a hand type below a top-level row, and on a group's colour box.
+            var flushCell = labelCellOf("Flush")
+            loader.item.expand(flushCell.parent.styleData.index)
+            tryVerify(function() { return labelItem("Nutflush") !== null })
+            mouseClick(labelItem("Nutflush"), 5, 5, Qt.LeftButton)
+            tryCompare(treeFixture, "clicks", 1)
+            var call = treeFixture.lastCall("click")
+            compare(call.button, Qt.LeftButton)
+            compare(call.column, 0)
+            compare(call.label, "Nutflush")
+            compare(call.parentRow, flushRow)
+
+            var box = child(labelCellOf("Strong hands"), "colorBox")
+            mouseClick(box, box.width / 2, box.height / 2, Qt.LeftButton)
+            tryCompare(treeFixture, "clicks", 2)
+            call = treeFixture.lastCall("click")
+            compare(call.button, Qt.LeftButton)
+            compare(call.row, 1)
+            compare(call.column, 0)
+        }
+
+        function test_mouseMovesAndToolTip() {
+            // The first move enters an item, the second moves over it.
+            var label = labelItem("Straight flush")
+            mouseMove(label, 5, 5)
+            mouseMove(label, 6, 6)
+            tryVerify(function() { return treeFixture.lastCall("move").column === 0 })
+            compare(treeFixture.lastCall("move").row, straightFlushRow)
+
+            var cell = playerCell("Straight flush", 2)
+            mouseMove(cell, 10, 5)
+            mouseMove(cell, 12, 6)
+            tryVerify(function() { return treeFixture.lastCall("move").column === 2 })
+            compare(treeFixture.lastCall("move").row, straightFlushRow)
+            // Resting over the cell opens its invisible tool tip.
+            tryVerify(function() { return treeFixture.lastCall("toolTip").column === 2 }, 3000)
+            compare(treeFixture.lastCall("toolTip").row, straightFlushRow)
+        }
+
+        function test_indexAndColumnAtAScreenPosition() {
+            var view = loader.item
+            treeFixture.showPlayers(10)
+            settle()
+            var label = labelItem("Flush")
+            var point = label.mapToGlobal(5, label.height / 2)
+            var index = view.getModelIndexAt(point.x, point.y)
+            verify(index.valid)
+            compare(index.row, flushRow)
+            var cell = playerCell("Flush", 3)
+            point = cell.mapToGlobal(cell.width / 2, cell.height / 2)
+            compare(view.getColumnAt(point.x, point.y), 3)
+            point = view.mapToGlobal(5, view.height - 2)
+            verify(!view.getModelIndexAt(point.x, point.y).valid, "no row at the bottom")
+        }
+
+        function test_animationFollowsDataChanges() {
+            var view = loader.item
+            verify(!view.animationEnabled)
+            view.setDisplayParameters("combinations", "", "hit_frequency", false, false)
+            treeFixture.publishResult()
+            verify(view.animationEnabled, "switched on by the model's dataChanged")
+            var cell = playerCell("Straight flush", 1).item
+            verify(cell.animationEnabled, "the cells follow")
+            tryCompare(view, "animationEnabled", false, 2000)
+            verify(!cell.animationEnabled)
+        }
+    }
+}
