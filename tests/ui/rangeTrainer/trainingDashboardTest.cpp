@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLayout>
+#include <QLineEdit>
+#include <QUuid>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
+#include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
 #include "ui/view/rangeTrainer/trainingViewController.h"
 #include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
 
@@ -267,6 +270,36 @@ private slots:
         f.button("Edit")->click();
         QCOMPARE(handOvers.count(), 0);
         QCOMPARE(f.sets.rowCount(), 2);
+    }
+
+    // "Add new" appends a new set at once and opens its editor; "Edit" opens the selected set's.
+    void addAndEditOpenTheSetEditor() {
+        Fixture f(*controller);
+        QSignalSpy handOvers(f.dashboard.get(), &TrainingViewControllerStateBase::requestStateChange);
+        auto editorName = [&handOvers](int i) {
+            auto* state = handOvers.at(i).at(0).value<TrainingViewControllerStateBase*>();
+            std::unique_ptr<QWidget> owned(state);
+            if (qobject_cast<ui::TrainingDefinitionViewController*>(state) == nullptr) {
+                return QString("<not an editor>");
+            }
+            return state->findChild<QLineEdit*>()->text();
+        };
+        f.button("Add new")->click();
+        QCOMPARE(f.sets.rowCount(), 3);
+        const TrainingSet* added = f.sets.GetTrainingSet(f.sets.index(2, 0));
+        QCOMPARE(added->label, std::string("New training set"));
+        QVERIFY(!QUuid::fromString(QString::fromStdString(added->identifier)).isNull());
+        QCOMPARE(added->identifier.front(), '{');
+        QVERIFY(added->trainingScenarios.empty());
+        QCOMPARE(handOvers.count(), 1);
+        QCOMPARE(editorName(0), QString("New training set"));
+        // Not written: only "Save and back" writes the sets.
+        QCOMPARE(settings::rememberTrainingSets(), settings::builtInTrainingSets());
+
+        f.selectSet(1);
+        f.button("Edit")->click();
+        QCOMPARE(handOvers.count(), 2);
+        QCOMPARE(editorName(1), QString("Nothing yet"));
     }
 
     void removeAsksFirst() {
