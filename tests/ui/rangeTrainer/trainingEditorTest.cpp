@@ -373,6 +373,7 @@ private slots:
         };
         int position = stores;
         for (int step = 0; step < 60; ++step) {
+            std::array<State, 3> before{stateOf(0), stateOf(1), stateOf(2)};
             const bool undo = position > 1 && (position == stores || random() % 2 == 0);
             if (undo) {
                 e.controller.Undo();
@@ -393,6 +394,10 @@ private slots:
                          expected.ranges[r]);
             }
             QCOMPARE(rangeToTrainRow(s)->GetRangeLine()->text().toStdString(), expected.ranges[3]);
+            // The other scenarios' editors do not change.
+            for (int other = 0; other < 3; ++other) {
+                if (other != index) QVERIFY(stateOf(other).ranges == before[other].ranges);
+            }
         }
     }
 };
