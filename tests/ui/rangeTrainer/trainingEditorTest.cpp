@@ -192,6 +192,14 @@ private slots:
         end.movePosition(QTextCursor::End);
         QCOMPARE(end.charFormat().fontWeight(), int(QFont::Bold));
 
+        // Another hero: the title, the first-in entry and the labels follow.
+        apply(s, "heroSeatBox=BTN");
+        QCOMPARE(e.scenarios().front().position, BTN);
+        QCOMPARE(titleOf(s), QString("Train BTN first-in"));
+        QCOMPARE(part<QComboBox>(s, "firstOptionBox")->itemText(0),
+                 QString("with BTN being first-in."));
+        QCOMPARE(reactionRows(s)[0]->GetLabel()->text(), QString("BTN raises: "));
+
         // The sample switch and the range-to-train toggle.
         part<QPushButton>(s, "sampleButton")->click();
         QVERIFY(!sample->isHidden());
