@@ -20,6 +20,7 @@
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/utility/trainingDisplayHelpers.h"
+#include "ui/utility/trainingItemCreator.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
 #include "ui/view/rangeTrainer/trainingTrainingInterimResultViewController.h"
 #include "ui/view/rangeTrainer/trainingViewController.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     for (const QString& argument : app.arguments()) {
         if (argument.startsWith(QStringLiteral("--state="))) state = argument.mid(8);
     }
-    backend::rangeTrainer::setSeedSource([] { return 7u; });
+    backend::rangeTrainer::setSeedSource([seed = 7u]() mutable { return seed++; });
 
     ui::MainModelController controller;
     ui::TrainingSetModel& sets = *controller.GetTrainingSetModel();
@@ -85,26 +86,22 @@ int main(int argc, char** argv) {
     auto* dashboard = qobject_cast<ui::TrainingDashboardViewController*>(currentState(host));
     dashboard->findChildren<QTableView*>().at(0)->selectRow(0);
     if (state == "report") {
-        const std::string setIdentifier = sets.GetTrainingSets().front()->identifier;
+        const TrainingSet& set = *sets.GetTrainingSets().front();
         const int correct[] = {9, 12, 11, -1, 14, 13, 17, 16};
+        int dealt = 0;
         for (int c : correct) {
-            if (c < 0) {  // a session without items
-                auto session = std::make_unique<TrainingSession>();
-                session->dateTime = "Sun Dec 13 10:15:30 2026";
-                session->trainingSet = setIdentifier;
-                sessions.Append(std::move(session));
-                continue;
+            auto session = std::make_unique<TrainingSession>();
+            session->dateTime = "Sun Dec 13 10:15:30 2026";
+            session->trainingSet = set.identifier;
+            for (int j = 0; c >= 0 && j < 20; ++j) {
+                auto scenario = std::next(set.trainingScenarios.begin(),
+                                          (dealt++) % set.trainingScenarios.size());
+                auto item = ui::trainingItemCreator::diceTrainingItem(*scenario);
+                if (!item) continue;
+                item->successful = j < c;
+                session->trainingItems.push_back(*item);
             }
-            dashboard->startTrainingSession();
-            for (int i = 0; i < 20; ++i) {
-                TrainingSession& now = *sessions.GetTrainingSession(sessions.index(sessions.rowCount() - 1, 0));
-                press(QStringLiteral("answer%1").arg(answerFor(sets, now, i < c)));
-                press(QStringLiteral("continueButton"));
-            }
-            press(QStringLiteral("backButton"));
-            QCoreApplication::processEvents();
-            dashboard = qobject_cast<ui::TrainingDashboardViewController*>(currentState(host));
-            dashboard->findChildren<QTableView*>().at(0)->selectRow(0);
+            sessions.Append(std::move(session));
         }
         for (auto* button : dashboard->findChildren<QPushButton*>()) {
             if (button->text() == QStringLiteral("View report")) button->click();
