@@ -5,10 +5,14 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
+#include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
+#include "backend/intensiveCalculations/handStrength/handStrengthCategories.h"
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/threading/threadPool.h"
 #include "boardHitEvaluationTestSupport.h"
@@ -65,6 +69,23 @@ struct Fixture {
     backend::threading::ThreadPool pool{2};
     Model model{&cards, &pool};
 };
+
+std::uint64_t cardMask(const std::string& text) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        mask |= 1ULL << (13 * ic::suitOfLetter(text[i + 1]) + ic::rankOfLetter(text[i]));
+    return mask;
+}
+
+// Every hand-strength row of the tree model, depth first.
+void collectLeaves(const ui::BoardHitTreeModel& model, const QModelIndex& parent,
+                   QList<QModelIndex>& leaves) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (index.data(ui::BoardHitTreeModel::NodeTypeRole).toInt() == 30) leaves << index;
+        collectLeaves(model, index, leaves);
+    }
+}
 
 // Call n's script: an interim before its gate, one after, then the final result.
 Result mark(int call, int step) {
@@ -319,6 +340,79 @@ private slots:
             QVERIFY(published.customSums[i].hitWeights == direct.customSums[i].hitWeights);
             QVERIFY(published.customSums[i].hands == direct.customSums[i].hands);
         }
+    }
+
+    // Oracle over the published result in the tree model: every leaf shows the engine's figures
+    // (combinations, hit frequency and equity times 100, NaN equity without weight), and player
+    // 0's hands of a leaf are exactly the range's hands off the board whose classification on
+    // the flop falls into the leaf's key.
+    void theTreeShowsThePublishedFigures() {
+        ui::PlayerNameModel names;
+        std::array<bool, 10> visible{};
+        visible[0] = visible[1] = true;
+        ui::BoardHitTreeModel tree(visible, &names);
+        tree.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
+                               QModelIndex());
+        ui::CardSelectionTableModel cards;
+        const std::string board = "Kh7d2c";
+        cards.SetBoardCards(QString::fromStdString(board));
+        backend::threading::ThreadPool pool(1);
+        Model model(&cards, &pool);
+        const auto first = makeRange("AA,KK,77,AKs,KQs,QJs,T9s,76s,A5s,KJo");
+        const auto second = makeRange("22+,A2s+,K2s+,Q9s+,A2o+,KTo+");
+        model.SetVisiblePlayerRanges({{0, first.get()}, {1, second.get()}}, {});
+        model.SetPlayersToEvaluate({{0, true}, {1, true}});
+        model.SetEquityCalculationEnabled(true);
+        QSignalSpy finished(&model, &Model::evaluationFinished);
+        model.StartEvaluation(
+            ui::boardHitTreeModelHelperFunctions::getDetailHandEvaluations(*tree.GetRootNode()),
+            tree.GetCurrentEvaluationGroups(), Model::EnumerateAll, 3);
+        QVERIFY(finished.wait(60000));
+        const Result result = finished[0][0].value<Result>();
+        tree.renderingDone = 1.0;
+        tree.UpdateResults(result);
+
+        QList<QModelIndex> leaves;
+        collectLeaves(tree, {}, leaves);
+        QVERIFY(!leaves.isEmpty());
+        const std::uint64_t boardMask = cardMask(board);
+        const auto hands = backend::range::HandRangeBinaryAccessor(*first).GetHandsBinary(1000);
+        int withHands = 0;
+        for (const QModelIndex& leaf : leaves) {
+            const auto* node =
+                static_cast<const ui::BoardHitTreeHandStrengthNode*>(leaf.internalPointer());
+            const ic::HandStrengthKey& key = node->evaluation.key;
+            const ic::BoardHitCategory* published = nullptr;
+            for (const auto& category : result.evaluations)
+                if (category.key == key) published = &category;
+            QVERIFY(published != nullptr);
+            for (std::size_t player = 0; player < 2; ++player) {
+                const QVariantMap shown =
+                    leaf.data(ui::BoardHitTreeModel::FirstPlayerDataRole + int(player)).toMap();
+                QCOMPARE(shown.value("combinations").toDouble(),
+                         ic::combinationsInCategory(*published, result, player));
+                QCOMPARE(shown.value("hit_frequency").toDouble(),
+                         ic::hitFrequency(*published, result.totalWeight, player) * 100);
+                const double equity = shown.value("equity").toDouble();
+                if (published->hitWeights[player] > 0) {
+                    QCOMPARE(equity, ic::equityInCategory(*published, player) * 100);
+                } else {
+                    QVERIFY(std::isnan(equity));
+                }
+            }
+            std::vector<std::uint64_t> expected;
+            for (unsigned long long hand : hands) {
+                if ((hand & boardMask) != 0) continue;
+                const std::uint64_t flags = ic::getHandStrengthFlags(boardMask, hand, 3);
+                if ((flags & key.add) == key.add && (flags & key.exclude) == 0)
+                    expected.push_back(hand);
+            }
+            std::sort(expected.begin(), expected.end());
+            QVERIFY2(tree.GetPlayerHands(leaf, 0) == expected,
+                     qPrintable(leaf.data().toString()));
+            if (!expected.empty()) ++withHands;
+        }
+        QVERIFY(withHands > 3);
     }
 };
 

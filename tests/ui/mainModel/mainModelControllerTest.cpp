@@ -36,6 +36,7 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/equity/equityTestSupport.h"
 #include "ui/equityEvolution/evolutionTestSupport.h"
+#include "ui/model/boardHit/boardHitEvaluationModel.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
@@ -154,6 +155,29 @@ class MainModelControllerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A range edit hands the board-hit model all ten players' ranges, and with them the
+    // weight-group colours of each player's top-level range.
+    void aRangeEditHandsTheBoardHitModelAllRangesAndColours() {
+        MainModelController main;
+        ui::BoardHitEvaluationModel* model = main.GetBoardHitEvaluationModel();
+        QVERIFY(model != nullptr);
+        QSignalSpy updated(model, &ui::BoardHitEvaluationModel::playerRangesUpdated);
+        TreeRangeNode* top = main.GetGlobalPlayerRange(3);
+        top->GetWeightGroupColors().AddColor(500, backend::range::ColorPair());
+        controllerOf(main, 3).ReplaceHands(rangeOf("AA,KQs"));
+        QCOMPARE(updated.count(), 1);
+        const auto ranges = updated[0][0].value<ui::BoardHitEvaluationModel::PlayerToRangeMap>();
+        QCOMPARE(ranges.size(), std::size_t(kPlayers));
+        for (int player = 0; player < kPlayers; ++player)
+            QCOMPARE(ranges.at(player), &controllerOf(main, player).GetRangeNode()->GetRange());
+        model->StartEvaluation({}, {}, ui::BoardHitEvaluationModel::EnumerateAll, 0);
+        model->CancelEvaluation();
+        QVERIFY(handsOf(model->GetPlayerRangeAtEvaluationStart(3)) == handsOf(rangeOf("AA,KQs")));
+        QVERIFY(model->GetPlayerWeightColorsAtEvaluationStart(3) == top->GetWeightGroupColors());
+        QVERIFY(model->GetPlayerWeightColorsAtEvaluationStart(3) !=
+                backend::range::WeightGroupColorStorage());
+    }
+
     void init() { testSupport::clearSettings(); }
 
     // The tree of the stored selected schema is in the board-hit tree model after construction.

@@ -1,0 +1,96 @@
+// Not a test: shows the board-hit panel for screenshots, two players on the flop Kh7d2c
+// (instant evaluation). --three adds a third player and evaluates with equities (Monte Carlo,
+// finished after two seconds); --hover opens the matrix hover of a category of player 1;
+// --dark for the dark theme.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QPushButton>
+#include <QQuickWidget>
+#include <QTimer>
+
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "support/qtTestMain.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
+#include "ui/view/boardHit/boardHitViewController.h"
+#include "ui/view/boardHit/boardHitViewControllerPrivate.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/toolTip/instantOpenWidgetToolTipManager.h"
+
+namespace {
+
+void setRange(ui::MainModelController& main, int player, const char* text) {
+    backend::range::HandRange range;
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    (*(main.HandRangeModelControllerBegin() + player))->ReplaceHands(range);
+}
+
+// The first hand-strength row with hands of the player, depth first.
+QModelIndex leafWithHands(ui::BoardHitTreeModel& tree, int player, const QModelIndex& parent = {}) {
+    for (int row = 0; row < tree.rowCount(parent); ++row) {
+        const QModelIndex index = tree.index(row, 0, parent);
+        if (index.data(ui::BoardHitTreeModel::NodeTypeRole).toInt() == 30 &&
+            !tree.GetPlayerHands(index, player).empty())
+            return index;
+        const QModelIndex below = leafWithHands(tree, player, index);
+        if (below.isValid()) return below;
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testSupport::IsolatedFolders isolatedFolders;
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvane2"));
+    const QStringList arguments = QApplication::arguments();
+    const bool dark = arguments.contains(QStringLiteral("--dark"));
+    ui::settingsHelper::memorizeDarkMode(dark);
+    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+
+    ui::MainModelController main;
+    ui::BoardHitViewController panel(*main.GetBoardHitEvaluationModel(),
+                                     *main.GetPlayerNameModel(), *main.GetCardsModel(), main);
+    panel.setWindowTitle(QStringLiteral("Board Hit Evaluation"));
+    panel.resize(1100, 760);
+    panel.show();
+    ui::BoardHitViewControllerPrivate* d = panel.GetPrivate();
+    setRange(main, 0, "AA,KK,QQ,JJ,AKs,AQs,KQs,JTs,T9s,98s,AKo,AQo");
+    setRange(main, 1, "22+,A2s+,K9s+,QTs+,JTs,T9s,ATo+,KJo+");
+    main.GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+
+    if (arguments.contains(QStringLiteral("--three"))) {
+        setRange(main, 2, "TT-66,A5s-A2s,KTs,QJs,87s,76s,65s");
+        d->playerCheckBoxes->SetPlayerCheckState(2, true);
+        QTimer::singleShot(300, &panel, [d] {
+            d->equityCheckBox->click();
+            d->evaluateButton->click();
+            d->showModeDropdown->setCurrentText(QStringLiteral("Hit frequencies and equities"));
+        });
+        QTimer::singleShot(2500, &panel, [d] { d->evaluateButton->click(); });
+    }
+    if (arguments.contains(QStringLiteral("--hover"))) {
+        // Like a resting mouse: the pointer is placed over the scene and the moves repeat.
+        auto* moves = new QTimer(&panel);
+        QObject::connect(moves, &QTimer::timeout, &panel, [d, &main] {
+            ui::BoardHitTreeModel& tree = *main.GetBoardHitTreeModel();
+            const QModelIndex leaf = leafWithHands(tree, 1);
+            const QPoint inside = d->scene->mapToGlobal(QPoint(d->scene->width() / 2, 120));
+            if (QCursor::pos() != inside) QCursor::setPos(inside);
+            d->reactToTreeViewMouseMoveEvent(leaf, 2);
+            d->reactToTreeViewToolTipEvent(leaf, 2);
+            d->matrixHoverManager->ShowOrMove(inside);
+        });
+        QTimer::singleShot(1500, moves, [moves] { moves->start(200); });
+    }
+    return app.exec();
+}
