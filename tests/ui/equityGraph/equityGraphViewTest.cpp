@@ -20,6 +20,9 @@
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
+#include "ui/view/boardHit/boardHitViewController.h"
+#include "ui/model/boardHit/boardHitEvaluationModel.h"
+#include "ui/model/boardHit/boardHitTreeNode.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityGraphViewController.h"
 
@@ -261,6 +264,40 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
         QTRY_COMPARE(fixture.pointsShown(0), 12);
         QTRY_COMPARE(fixture.bandsShown(1), 2);
+    }
+
+    // Both panels follow the one schema choice; the board-hit panel, built first as in the dock
+    // table, writes the user's edits of the live tree into the schema it was read from before
+    // the graph panel replaces the tree with the new schema's.
+    void aSchemaSwitchSavesTheBoardHitPanelsTreeFirst() {
+        ui::MainModelController main;
+        ui::BoardHitViewController boardHitPanel(*main.GetBoardHitEvaluationModel(),
+                                                 *main.GetPlayerNameModel(), *main.GetCardsModel(),
+                                                 main, nullptr);
+        ui::EquityGraphViewController graphPanel(main.GetPlayerNameModel(),
+                                                 main.GetEquityGraphCalculationModel(), main);
+        ui::BoardHitTreeModel* tree = main.GetBoardHitTreeModel();
+        ui::BoardHitGroupSchemaModel* schemas = main.GetBoardHitGroupSchemaModel();
+        ui::BoardHitSchemaDropdownModel* choice = main.GetBoardHitSchemaDropdownModel();
+        const int before = choice->GetSelectedIndex();
+        const int other = before == 0 ? 1 : 0;
+        QVERIFY(schemas->rowCount() > 1);
+        QCOMPARE(tree->GetSchemaIndex().row(), before);
+        auto* group = static_cast<ui::BoardHitTreeHandStrengthCustomSumNode*>(
+            tree->GetRootNode()->GetChild(0));
+        QCOMPARE(group->GetNodeType(), ui::BoardHitTreeNode::CustomSum);
+        group->SetLabel(QStringLiteral("Edited group"));
+
+        choice->SetSelectedIndex(other);
+        QVERIFY(schemas->index(before)
+                    .data(ui::BoardHitGroupSchemaModel::SchemaRole)
+                    .toString()
+                    .contains(QStringLiteral("Edited group")));
+        QCOMPARE(tree->GetSchemaIndex().row(), other);
+        QVERIFY(!schemas->index(other)
+                     .data(ui::BoardHitGroupSchemaModel::SchemaRole)
+                     .toString()
+                     .contains(QStringLiteral("Edited group")));
     }
 
     void theStyleSwitchReloadsTheScene() {
