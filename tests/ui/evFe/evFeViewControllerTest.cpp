@@ -178,10 +178,6 @@ struct ViewFixture {
     std::unique_ptr<CheckpointGate> gate;
 };
 
-QVariantMap cardEntry(const QString& label, const QString& filename, bool selected) {
-    return QVariantMap{{"label", label}, {"filename", filename}, {"selected", selected}};
-}
-
 // The board data of a row with the given cards chosen (placeholders by "random1" and so on).
 QVariantList boardDataChoosing(const ui::EVFETreeModel& model, int row, const QStringList& chosen) {
     QVariantList entries = rowMap(model, row).value("boardData").toList();
