@@ -66,9 +66,9 @@ cmake -S . -B build/tsan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE
     -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF
 cmake --build build/tsan-ui -j "$jobs" --target ui_equity_protocol_tests \
     ui_equity_evolution_model_tests ui_equity_table_calculation_model_tests \
-    ui_evfe_calculation_model_tests ui_equity_graph_model_tests
+    ui_evfe_calculation_model_tests ui_equity_graph_model_tests ui_board_hit_evaluation_model_tests
 (cd build/tsan-ui && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp" \
-    ctest --output-on-failure -R "^(ui_equity_protocol_tests|ui_equity_evolution_model_tests|ui_equity_table_calculation_model_tests|ui_evfe_calculation_model_tests|ui_equity_graph_model_tests)$")
+    ctest --output-on-failure -R "^(ui_equity_protocol_tests|ui_equity_evolution_model_tests|ui_equity_table_calculation_model_tests|ui_evfe_calculation_model_tests|ui_equity_graph_model_tests|ui_board_hit_evaluation_model_tests)$")
 stage_done "ThreadSanitizer Qt layer"
 
 # The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the

@@ -1,110 +1,103 @@
-// Speed of the EV/FE tree view with its scene (offscreen, software renderer), on the default
-// tree and on a seeded three-player tree of about 200 nodes with evaluated figures, shown at
-// scale 0.3.
+// Speed of the EV/FE scene (offscreen, Qt Quick's software renderer), loaded as the view loads it:
+// empty source, cleared component cache, "myModel", the scene.
 //
-// Targets: a load of the scene up to its first frame at most 300 ms for 200 nodes (50 ms for the
-// default tree); a key-figure refresh (Update, dataChanged, every node re-read, connectors
-// repainted, one frame) at most 30 ms, so that refreshes every 100 ms during an evaluation leave
-// the GUI free.
+// Targets: load to the first frame at most 300 ms for a seeded three-player tree of about 200
+// nodes (50 ms for the start tree); a key-figure refresh (the model's Update, its dataChanged,
+// every node's figures read again, the connectors' percentages, one frame) at most 30 ms, so
+// interim results every 100 ms leave the GUI free.
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QQuickWidget>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <atomic>
 #include <memory>
 
 #include "backend/evFe/treeEvaluationFunctions.h"
-#include "backend/range/handRangeStringManipulator.h"
-#include "backend/range/tree/treeRangeNode.h"
-#include "backend/serialization/evFeInternalTreeMemento.h"
 #include "qtBenchmarkMain.h"
 #include "support/evFeTrees.h"
-#include "ui/controller/mainModelController.h"
-#include "ui/model/evFe/evFeTreeModel.h"
-#include "ui/model/playerNameModel.h"
-#include "ui/view/evFe/evFeViewController.h"
-#include "ui/view/evFe/evFeViewControllerPrivate.h"
+#include "ui/evFe/evFeSceneTrees.h"
 
 namespace {
 
-// Runs the queued scene loads and their follow-ups.
-void settle() {
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::sendPostedEvents();
+const QUrl kScene(QStringLiteral("qrc:/resources/qml/evFe/EVFEView.qml"));
+
+std::unique_ptr<ui::EVFETreeModel> makeTree(bool big) {
+    if (!big) {
+        auto model = evFeSceneTrees::makeModel();
+        evFeSceneTrees::buildDefaultTree(*model);
+        return model;
+    }
+    auto model = evFeSceneTrees::makeModel(3);
+    for (auto& tree : model->GetOrchestrator().rangeTrees) {
+        backend::range::HandRangeStringManipulator(
+            backend::range::getRootsFirstChildAsRangeNode(tree)->GetRange())
+            .SetRangeByUserString("random");
+    }
+    benchSupport::evFe::postsToRiver(model->GetOrchestrator(), 20);
+    model->Update();
+    return model;
 }
 
-// The view on a model controller of its own, shown at 1200 x 800.
-struct View {
-    View() {
-        view.resize(1200, 800);
-        view.show();
-        settle();
-    }
-    ui::EVFEViewControllerPrivate& d() { return *view.findChild<ui::EVFEViewControllerPrivate*>(); }
-    // The seeded tree with evaluated figures in place of the default tree.
-    void loadEvaluatedTree() {
-        ui::EVFETreeModel source(0.5, 1.0, 3, 0.0, std::vector<double>{}, "$");
-        for (auto& tree : source.GetOrchestrator().rangeTrees) {
-            backend::range::HandRangeStringManipulator(
-                backend::range::getRootsFirstChildAsRangeNode(tree)->GetRange())
-                .SetRangeByUserString("random");
-        }
-        benchSupport::evFe::postsToRiver(source.GetOrchestrator(), 20);
-        source.Update();
-        const backend::serialization::EvFeInternalTreeMemento memento(
-            source.GetOrchestrator().tree, source.GetRangeTrees());
-        d().treeModel->LoadFromMemento(memento);
-        std::atomic<bool> stop{false};
-        backend::evFe::treeEvaluationFunctions::EvaluationOptions options;
-        options.seed = 5;
-        options.sampleBudget = 100000;
-        backend::evFe::treeEvaluationFunctions::evaluateTreeWithMonteCarlo(
-            *d().treeModel->GetOrchestrator().tree.GetRoot(), [](void*) {}, stop, options);
-        d().treeModel->Update();
-    }
-    // One load of the scene at scale 0.3 up to its first frame.
-    void loadToFirstFrame() {
-        d().refreshQML(0.0, 0.0, 0.3);
-        settle();
-        benchmark::DoNotOptimize(d().quickWidget->grabFramebuffer());
-    }
+void evaluate(ui::EVFETreeModel& model, std::uint32_t seed, std::uint64_t samples) {
+    std::atomic<bool> stop{false};
+    backend::evFe::treeEvaluationFunctions::EvaluationOptions options;
+    options.seed = seed;
+    options.sampleBudget = samples;
+    backend::evFe::treeEvaluationFunctions::evaluateTreeWithMonteCarlo(
+        *model.GetOrchestrator().tree.GetRoot(), [](void*) {}, stop, options);
+}
 
-    ui::MainModelController controller;
-    ui::EVFEViewController view{controller, *controller.GetPlayerNameModel(),
-                                *controller.GetEVFECalculationModel()};
+struct SceneView {
+    explicit SceneView(ui::EVFETreeModel& model) {
+        view.resize(1200, 800);
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.show();
+        load(model);
+    }
+    void load(ui::EVFETreeModel& model) {
+        view.setSource(QUrl());
+        view.engine()->clearComponentCache();
+        view.rootContext()->setContextProperty(QStringLiteral("myModel"), &model);
+        view.setSource(kScene);
+    }
+    QQuickView view;
 };
 
-void BM_LoadToFirstFrameDefaultTree(benchmark::State& state) {
-    View view;
-    for (auto _ : state) view.loadToFirstFrame();
-    state.counters["rows"] = view.d().treeModel->rowCount();
-}
-BENCHMARK(BM_LoadToFirstFrameDefaultTree)->Unit(benchmark::kMillisecond);
-
-void BM_LoadToFirstFrame200Nodes(benchmark::State& state) {
-    View view;
-    view.loadEvaluatedTree();
-    for (auto _ : state) view.loadToFirstFrame();
-    state.counters["rows"] = view.d().treeModel->rowCount();
-}
-BENCHMARK(BM_LoadToFirstFrame200Nodes)->Unit(benchmark::kMillisecond);
-
-void BM_KeyFigureRefresh200Nodes(benchmark::State& state) {
-    View view;
-    view.loadEvaluatedTree();
-    view.loadToFirstFrame();
+void BM_SceneLoadToFirstFrame(benchmark::State& state) {
+    auto model = makeTree(state.range(0) != 0);
+    SceneView scene(*model);
     for (auto _ : state) {
-        view.d().treeModel->Update();
-        settle();
-        benchmark::DoNotOptimize(view.d().quickWidget->grabFramebuffer());
+        scene.load(*model);
+        benchmark::DoNotOptimize(scene.view.grabWindow());
     }
-    state.counters["rows"] = view.d().treeModel->rowCount();
+    state.counters["rows"] = model->rowCount();
 }
-BENCHMARK(BM_KeyFigureRefresh200Nodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadToFirstFrame)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_KeyFigureRefresh(benchmark::State& state) {
+    auto model = makeTree(true);
+    evaluate(*model, 1, 20000);
+    SceneView scene(*model);
+    scene.view.grabWindow();
+    std::uint32_t seed = 2;
+    for (auto _ : state) {
+        // New figures, as the evaluation writes them between two interim notices.
+        state.PauseTiming();
+        evaluate(*model, seed++, 2000);
+        state.ResumeTiming();
+        model->Update();
+        benchmark::DoNotOptimize(scene.view.grabWindow());
+    }
+    state.counters["rows"] = model->rowCount();
+}
+BENCHMARK(BM_KeyFigureRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchSupport::runQtBenchmarks<QApplication>(argc, argv);
+    return benchSupport::runQtBenchmarks<QGuiApplication>(argc, argv);
 }

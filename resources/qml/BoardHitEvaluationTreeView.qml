@@ -215,6 +215,9 @@ TreeView {
                     text: styleData.value !== undefined ? styleData.value : ""
                     color: palette.text
                     font.bold: cell.isCategory || cell.isSelectedGroup
+                    // Long labels end in an ellipsis rather than run into the first player's numbers.
+                    width: Math.max(0, cell.width - x)
+                    elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter
                     height: cell.height - anchors.bottomMargin
                     anchors.bottom: parent.bottom

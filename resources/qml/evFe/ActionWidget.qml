@@ -20,7 +20,8 @@ WidgetBase {
                                             stackSizeAfter)
     readonly property alias thumbnail: thumbnail
 
-    signal bigNumberClicked(var mouse)
+    // The point clicked, in the window's coordinates.
+    signal bigNumberClicked(point scenePoint)
     signal thumbnailClicked()
 
     function titleOf(action, blind, by, to, after) {
@@ -78,7 +79,7 @@ WidgetBase {
             anchors.fill: parent
             enabled: widget.actionName === "raise"
             drag.target: widget.canvas
-            onClicked: widget.bigNumberClicked(mouse)
+            onClicked: widget.bigNumberClicked(mapToItem(null, mouse.x, mouse.y))
         }
     }
     HandMatrixThumbnail {

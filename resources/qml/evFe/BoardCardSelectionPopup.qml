@@ -8,8 +8,10 @@ Popup {
     id: popup
 
     // The card entries ("label", "filename", "selected", "selectedOnParentNode",
-    // "selectedOnSiblingNode"); edited in place.
+    // "selectedOnSiblingNode"); edited in place, each edit counted in `revision` so that the
+    // cards' overlays are drawn again without building the grid anew.
     property var boardData: []
+    property int revision: 0
     property int selectedCount: 0
     property int maximumCount: 5
     // The row the pop-up was opened for.
@@ -51,8 +53,7 @@ Popup {
             } else {
                 return;
             }
-            list[k] = entry;
-            boardData = list.slice();
+            ++revision;
             return;
         }
     }
@@ -107,7 +108,10 @@ Popup {
                     sourceSize.height: 70
                     smooth: true
                     source: "qrc:///resources/cards/" + modelData.filename + ".svg"
-                    readonly property color overlayColor: popup.overlayColor(modelData)
+                    readonly property color overlayColor: {
+                        popup.revision;
+                        return popup.overlayColor(popup.boardData[index]);
+                    }
 
                     Rectangle {
                         anchors.fill: parent

@@ -90,6 +90,7 @@ Rectangle {
     function widgetSourceOf(data) {
         var properties = {
             "canvas": canvas,
+            "baseColor": systemPalette.base,
             "modelIdx": data.modelIdx,
             "moneyScale": data.bigBlind,
             "expectedValues": data.expectedValues,
@@ -181,13 +182,11 @@ Rectangle {
 
         if (count === 1 && !messageBox.visible) {
             var rootWidget = widgetOf(0);
+            // The note stands over the root circle, where the view shows the root (at the top of
+            // the canvas it would lie outside the view once the root is centred).
             rootWidget.borderColor = "#11aadd";
             messageBox.setMessage(qsTr("Start adding nodes here by hovering the root circle"),
-                                  "#11aadd", "#cceeff", null);
-            messageBox.x = Qt.binding(function() {
-                return nodeRepeater.itemAt(0).x + rootWidget.width / 2 - messageBox.width / 2;
-            });
-            messageBox.y = 0;
+                                  "#11aadd", "#cceeff", nodeRepeater.itemAt(0));
             messageBox.visible = true;
         }
 
@@ -278,11 +277,7 @@ Rectangle {
         raiseSizePopup.minimum = data.minimumRaiseSizeTo;
         raiseSizePopup.maximum = data.maximumRaiseSizeTo;
         raiseSizePopup.value = data.raiseSizeTo;
-        var p = root.mapFromItem(null, scenePoint.x, scenePoint.y);
-        raiseSizePopup.x = p.x - raiseSizePopup.valueFieldOffsetX
-                - raiseSizePopup.valueField.width / 2;
-        raiseSizePopup.y = p.y - raiseSizePopup.valueFieldOffsetY
-                - raiseSizePopup.valueField.height / 2;
+        raiseSizePopup.fieldCentre = root.mapFromItem(null, scenePoint.x, scenePoint.y);
         raiseSizePopup.open();
     }
 
@@ -597,13 +592,19 @@ Rectangle {
     RaiseSizePopup {
         id: raiseSizePopup
         objectName: "raiseSizePopup"
+        // Where the value field's centre goes (the point clicked); bound, so that the place
+        // follows the pop-up's first layout.
+        property point fieldCentre: Qt.point(0, 0)
+        x: fieldCentre.x - valueFieldOffsetX - valueField.width / 2
+        y: fieldCentre.y - valueFieldOffsetY - valueField.height / 2
         onClosed: root.raiseSizeChanged(modelIdx, value)
     }
 
     BoardCardSelectionPopup {
         id: boardCardSelectionPopup
         objectName: "boardCardSelectionPopup"
-        anchors.centerIn: parent
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
         // A board holds 3 to 5 cards and no more than the node allows: any other choice leaves
         // the node as it was.
         onClosed: {
@@ -616,7 +617,8 @@ Rectangle {
     NewTreePopup {
         id: newTreePopup
         objectName: "newTreePopup"
-        anchors.centerIn: parent
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
         onCreateTreeClicked: root.newTreeClicked(smallBlind, bigBlind, numberOfPlayers,
                                                  initialPotSize, stackSizes, currencySymbol)
     }

@@ -115,7 +115,7 @@ Popup {
                     objectName: "smallBlindField"
                     acceptable: popup.isValidSmallBlind(text)
                     onTextEdited: {
-                        if (acceptable)
+                        if (popup.isValidSmallBlind(text))
                             popup.smallBlind = popup.parseNumber(text);
                     }
                 }
@@ -127,7 +127,7 @@ Popup {
                     objectName: "bigBlindField"
                     acceptable: popup.isValidBigBlind(text)
                     onTextEdited: {
-                        if (acceptable)
+                        if (popup.isValidBigBlind(text))
                             popup.bigBlind = popup.parseNumber(text);
                     }
                 }
@@ -178,7 +178,10 @@ Popup {
                         id: stackField
                         objectName: "stackField_" + index
                         acceptable: popup.isAcceptableAmount(text)
-                        Component.onCompleted: text = popup.stackSizes[index].toFixed(2)
+                        Component.onCompleted: {
+                            var size = popup.stackSizes[index];
+                            text = isFinite(size) ? size.toFixed(2) : "";
+                        }
                         onTextEdited: {
                             var sizes = popup.stackSizes.slice();
                             sizes[index] = popup.parseNumber(text);

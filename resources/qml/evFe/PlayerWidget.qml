@@ -94,9 +94,9 @@ WidgetBase {
     }
     KeyFigures {
         objectName: "figures"
-        y: 210
+        y: 205
         columnWidth: 100
-        captionHeight: 10
+        captionHeight: 20
         moneyScale: widget.moneyScale
         currency: widget.currency
         expectedValue: widget.getExpectedValueForPlayer(widget.playerID)

@@ -22,6 +22,8 @@ Rectangle {
     property string warningMessage: ""
     property string borderColor: ""
     property string currency: "$"
+    // The palette's base colour, handed over by the scene (one palette for all nodes).
+    property color baseColor: "#ffffff"
 
     // The visible box.
     property real boxWidth: width
@@ -40,11 +42,7 @@ Rectangle {
     signal boxClicked(var mouse)
 
     height: 600
-    color: systemPalette.base
-
-    SystemPalette {
-        id: systemPalette
-    }
+    color: baseColor
 
     function getEquity(player) {
         if (winCombinations === undefined || winCombinations === null ||

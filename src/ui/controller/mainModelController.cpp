@@ -39,6 +39,8 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
     evFeCalculationModel = std::make_unique<EVFECalculationModel>(threadPool.get());
     equityEvolutionCalculationModel =
         std::make_unique<EquityEvolutionCalculationModel>(cardsModel.get(), threadPool.get());
+    equityGraphCalculationModel =
+        std::make_unique<EquityGraphCalculationModel>(cardsModel.get(), threadPool.get());
     // The trainer's models; the sessions are read after the sets they name.
     trainingSetModel = std::make_unique<TrainingSetModel>();
     trainingSessionModel = std::make_unique<TrainingSessionModel>(*trainingSetModel);
@@ -64,6 +66,7 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
     // The EV/FE run works on a tree it does not own: it is stopped and waited for here.
     evFeCalculationModel->StopAndWait();
     equityEvolutionCalculationModel->StopCalculation();
+    equityGraphCalculationModel->StopCalculation();
     boardHitEvaluationModel->CancelEvaluation();
 }
 
@@ -348,6 +351,9 @@ EquityCalculationModel* MainModelController::GetEquityCalculationModel() {
 }
 EquityEvolutionCalculationModel* MainModelController::GetEquityEvolutionCalculationModel() {
     return d->equityEvolutionCalculationModel.get();
+}
+EquityGraphCalculationModel* MainModelController::GetEquityGraphCalculationModel() {
+    return d->equityGraphCalculationModel.get();
 }
 BoardHitEvaluationModel* MainModelController::GetBoardHitEvaluationModel() {
     return d->boardHitEvaluationModel.get();

@@ -35,6 +35,7 @@ class CustomRangeTreeModelController;
 class EquityCalculationModel;
 class EquityTableCalculationModel;
 class EquityEvolutionCalculationModel;
+class EquityGraphCalculationModel;
 class EVFECalculationModel;
 class HandRangeModelController;
 class HandRangeTreeModel;
@@ -74,6 +75,7 @@ public:
     EquityCalculationModel* GetEquityCalculationModel();
     EquityTableCalculationModel* GetEquityTableCalculationModel();
     EquityEvolutionCalculationModel* GetEquityEvolutionCalculationModel();
+    EquityGraphCalculationModel* GetEquityGraphCalculationModel();
     // The board-hit category tree shown by the board-hit and equity graph views, the group schema
     // list and the selected schema.
     // Runs the board-hit evaluations of the board-hit view.

@@ -18,6 +18,7 @@
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
+#include "ui/model/equity/equityGraphCalculationModel.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeModelController.h"
@@ -84,6 +85,7 @@ public:
     std::unique_ptr<EquityTableCalculationModel> equityTableCalculationModel;
     std::unique_ptr<EVFECalculationModel> evFeCalculationModel;
     std::unique_ptr<EquityEvolutionCalculationModel> equityEvolutionCalculationModel;
+    std::unique_ptr<EquityGraphCalculationModel> equityGraphCalculationModel;
     std::unique_ptr<UpdateModel> updateModel;
     // The session model refers to the set model, so it is declared after it and goes first.
     std::unique_ptr<TrainingSetModel> trainingSetModel;

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
+#include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
@@ -251,10 +253,13 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
             }
         }),
         updateOf<EquityCalculationView>([](EquityCalculationView& view) { view.updateStyle(); }),
+        updateOf<BoardHitViewController>([](BoardHitViewController& view) { view.updateStyle(); }),
         updateOf<EquityTableViewController>(
             [](EquityTableViewController& view) { view.updateStyle(); }),
         updateOf<EquityEvolutionViewController>(
             [](EquityEvolutionViewController& view) { view.updateStyle(); }),
+        updateOf<EquityGraphViewController>(
+            [](EquityGraphViewController& view) { view.updateStyle(); }),
         updateOf<EVFEViewController>([](EVFEViewController& view) { view.updateStyle(); }),
     };
     return updates;

@@ -43,6 +43,9 @@ public:
         }
     }
     Q_INVOKABLE void setEmptyRowsHidden(bool hidden) { model.SetEmptyRowsHidden(hidden); }
+    Q_INVOKABLE void setColumnTitles(const QStringList& titles) {
+        model.setProperty("playerColumnTitles", QVariant::fromValue(QList<QString>(titles)));
+    }
 
     // A result in which every hand type and group has the same figures: player 1 is in 60 of 120
     // sampled weight with 240 combinations and wins 6 (combinations 120, hit frequency 50 %,
@@ -73,6 +76,7 @@ public:
         clicks = 0;
         last.clear();
         showPlayers(2);
+        setColumnTitles({});
         model.SetEmptyRowsHidden(false);
         model.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false), {});
     }

@@ -45,6 +45,7 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
+#include "ui/model/equity/equityGraphCalculationModel.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeNumberInputModel.h"
@@ -575,6 +576,11 @@ private slots:
         main.Undo();
         QCOMPARE(main.GetEquityEvolutionCalculationModel(), evolution);
         QCOMPARE(main.GetUpdateModel(), update);
+        // The equity graph model, idle until its view starts it.
+        ui::EquityGraphCalculationModel* graph = main.GetEquityGraphCalculationModel();
+        QVERIFY(graph != nullptr);
+        QVERIFY(!graph->IsCalculationRunning());
+        QCOMPARE(graph->GetJobID(), 0);
     }
 
     // The evolution charts' titles follow a rename, its undo and its redo, also once the view

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -117,11 +119,35 @@ private slots:
 
     // A layout change wraps the same views into the new container's sections; the old sections
     // answer as hidden and ignore calls, and the old container goes.
+    // The theme switch reaches both chart panels of the window: each loads its scene again.
+    void aThemeSwitchReloadsBothChartScenes() {
+        MainWindow w;
+        QVERIFY(w.showWithContainerSize(containerSize));
+        const auto sceneOf = [&w](const char* section) -> QQuickItem* {
+            auto* widget = w.section(QString::fromLatin1(section))
+                               ->contentWidget()
+                               ->findChild<QQuickWidget*>();
+            return widget != nullptr ? widget->rootObject() : nullptr;
+        };
+        QPointer<QQuickItem> evolution = sceneOf("equityEvolution");
+        QPointer<QQuickItem> graph = sceneOf("equityGraph");
+        QVERIFY(evolution != nullptr);
+        QVERIFY(graph != nullptr);
+        ui::styleHelper::applyStyle(ui::styleHelper::Dark);
+        QVERIFY(sceneOf("equityEvolution") != nullptr);
+        QVERIFY(sceneOf("equityGraph") != nullptr);
+        QVERIFY(evolution.isNull() || sceneOf("equityEvolution") != evolution.data());
+        QVERIFY(graph.isNull() || sceneOf("equityGraph") != graph.data());
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        qApp->setStyleSheet(QString());
+    }
+
     void layoutChangesKeepTheViews() {
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
-        const QStringList names{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                                QStringLiteral("equityTables"), QStringLiteral("equityEvolution"),
+        const QStringList names{QStringLiteral("boardCards"), QStringLiteral("boardHitEvaluation"),
+                                QStringLiteral("equities"), QStringLiteral("equityTables"),
+                                QStringLiteral("equityEvolution"), QStringLiteral("equityGraph"),
                                 QStringLiteral("evTrees"), QStringLiteral("rangeTrainer")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
@@ -162,10 +188,13 @@ private slots:
                                   {R::SameArea, "9", "0"},
                                   {R::Below, "boardCards", "0"},
                                   {R::Below, "equities", "boardCards"},
-                                  {R::RightOf, "equityTables", "0"},
-                                  {R::SameArea, "equityEvolution", "equityTables"},
-                                  {R::SameArea, "evTrees", "equityTables"},
-                                  {R::SameArea, "rangeTrainer", "equityTables"}}
+                                  {R::RightOf, "boardHitEvaluation", "0"},
+                                  {R::RightOf, "boardHitEvaluation", "equities"},
+                                  {R::SameArea, "equityTables", "boardHitEvaluation"},
+                                  {R::SameArea, "equityEvolution", "boardHitEvaluation"},
+                                  {R::SameArea, "equityGraph", "boardHitEvaluation"},
+                                  {R::SameArea, "evTrees", "boardHitEvaluation"},
+                                  {R::SameArea, "rangeTrainer", "boardHitEvaluation"}}
             // The last shown player tab added is in front.
             << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
                            QStringLiteral("equities"), QStringLiteral("rangeTrainer")};
@@ -173,18 +202,26 @@ private slots:
                                             {R::SameArea, "2", "1"},
                                             {R::SameArea, "9", "1"},
                                             {R::Below, "boardCards", "1"},
-                                            {R::RightOf, "equities", "0"},
-                                            {R::RightOf, "equities", "boardCards"},
-                                            {R::SameArea, "equityTables", "equities"},
-                                            {R::SameArea, "equityEvolution", "equities"},
-                                            {R::SameArea, "evTrees", "equities"},
-                                            {R::SameArea, "rangeTrainer", "equities"}};
+                                            {R::RightOf, "boardHitEvaluation", "0"},
+                                            {R::RightOf, "boardHitEvaluation", "boardCards"},
+                                            {R::SameArea, "equityTables", "boardHitEvaluation"},
+                                            {R::SameArea, "equityEvolution", "boardHitEvaluation"},
+                                            {R::SameArea, "equityGraph", "boardHitEvaluation"},
+                                            {R::SameArea, "evTrees", "boardHitEvaluation"},
+                                            {R::SameArea, "rangeTrainer", "boardHitEvaluation"}};
         // The last feature tab added is in front.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),
                                             QStringLiteral("rangeTrainer")};
-        QTest::newRow("2: two players with equity") << 2 << twoPlayers << twoPlayersInFront;
-        QTest::newRow("3: two players") << 3 << twoPlayers << twoPlayersInFront;
+        // Layout 2: Equities below Board Hit Evaluation; layout 3: a tab beside it.
+        QList<Expectation> withEquity = twoPlayers;
+        withEquity << Expectation{R::Below, "equities", "boardHitEvaluation"}
+                   << Expectation{R::RightOf, "equities", "0"};
+        QList<Expectation> withoutEquity = twoPlayers;
+        withoutEquity << Expectation{R::SameArea, "equities", "boardHitEvaluation"};
+        QTest::newRow("2: two players with equity")
+            << 2 << withEquity << (QStringList(twoPlayersInFront) << QStringLiteral("equities"));
+        QTest::newRow("3: two players") << 3 << withoutEquity << twoPlayersInFront;
     }
     void layouts() {
         QFETCH(int, layout);
@@ -235,9 +272,11 @@ private slots:
         }
         features.sort();
         QCOMPARE(features,
-                 (QStringList{QStringLiteral("boardCards"), QStringLiteral("equities"),
-                              QStringLiteral("equityEvolution"), QStringLiteral("equityTables"),
-                              QStringLiteral("evTrees"), QStringLiteral("rangeTrainer")}));
+                 (QStringList{QStringLiteral("boardCards"), QStringLiteral("boardHitEvaluation"),
+                              QStringLiteral("equities"), QStringLiteral("equityEvolution"),
+                              QStringLiteral("equityGraph"),
+                              QStringLiteral("equityTables"), QStringLiteral("evTrees"),
+                              QStringLiteral("rangeTrainer")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);

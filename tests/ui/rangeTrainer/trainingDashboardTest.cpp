@@ -6,7 +6,10 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QUuid>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +31,10 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
+#include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
+#include "ui/view/rangeTrainer/trainingReportViewController.h"
+#include "ui/view/rangeTrainer/trainingTrainingResultViewController.h"
+#include "ui/view/rangeTrainer/trainingTrainingViewController.h"
 #include "ui/view/rangeTrainer/trainingViewController.h"
 #include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
 
@@ -95,10 +102,12 @@ std::unique_ptr<TrainingSet> setOf(const std::string& identifier, const std::str
     return set;
 }
 
-std::unique_ptr<TrainingSession> sessionOf(const std::string& set, const std::string& start) {
+std::unique_ptr<TrainingSession> sessionOf(const std::string& set, const std::string& start,
+                                           int items) {
     auto session = std::make_unique<TrainingSession>();
     session->dateTime = start;
     session->trainingSet = set;
+    session->trainingItems.resize(static_cast<std::size_t>(items));
     return session;
 }
 
@@ -120,9 +129,10 @@ struct Fixture {
         sets.SetTrainingSets({});
         sets.Append(setOf("{full}", "Opening", 2));
         sets.Append(setOf("{empty}", "Nothing yet", 0));
-        sessions.Append(sessionOf("{full}", "Mon Dec 7 10:00:00 2026"));
-        sessions.Append(sessionOf("{full}", "Tue Dec 8 10:00:00 2026"));
-        sessions.Append(sessionOf("{gone}", "Wed Dec 9 10:00:00 2026"));
+        // Told apart by their numbers of items.
+        sessions.Append(sessionOf("{full}", "Mon Dec 7 10:00:00 2026", 1));
+        sessions.Append(sessionOf("{full}", "Tue Dec 8 10:00:00 2026", 2));
+        sessions.Append(sessionOf("{gone}", "Wed Dec 9 10:00:00 2026", 3));
         dashboard = std::make_unique<TrainingDashboardViewController>(controller, sets, sessions);
     }
 
@@ -267,6 +277,70 @@ private slots:
         f.button("Edit")->click();
         QCOMPARE(handOvers.count(), 0);
         QCOMPARE(f.sets.rowCount(), 2);
+    }
+
+    // "Add new" appends a new set at once and opens its editor; "Edit" opens the selected set's.
+    void addAndEditOpenTheSetEditor() {
+        Fixture f(*controller);
+        QSignalSpy handOvers(f.dashboard.get(), &TrainingViewControllerStateBase::requestStateChange);
+        auto editorName = [&handOvers](int i) {
+            auto* state = handOvers.at(i).at(0).value<TrainingViewControllerStateBase*>();
+            std::unique_ptr<QWidget> owned(state);
+            if (qobject_cast<ui::TrainingDefinitionViewController*>(state) == nullptr) {
+                return QString("<not an editor>");
+            }
+            return state->findChild<QLineEdit*>()->text();
+        };
+        f.button("Add new")->click();
+        QCOMPARE(f.sets.rowCount(), 3);
+        const TrainingSet* added = f.sets.GetTrainingSet(f.sets.index(2, 0));
+        QCOMPARE(added->label, std::string("New training set"));
+        QVERIFY(!QUuid::fromString(QString::fromStdString(added->identifier)).isNull());
+        QCOMPARE(added->identifier.front(), '{');
+        QVERIFY(added->trainingScenarios.empty());
+        QCOMPARE(handOvers.count(), 1);
+        QCOMPARE(editorName(0), QString("New training set"));
+        // Not written: only "Save and back" writes the sets.
+        QCOMPARE(settings::rememberTrainingSets(), settings::builtInTrainingSets());
+
+        f.selectSet(1);
+        f.button("Edit")->click();
+        QCOMPARE(handOvers.count(), 2);
+        QCOMPARE(editorName(1), QString("Nothing yet"));
+    }
+
+    // "Train this" appends a session of the set and hands over to its first item; "View
+    // report" to the report; "View session" to the result of the session in the row chosen in
+    // the sorted table.
+    void trainReportAndSessionHandOver() {
+        Fixture f(*controller);
+        QSignalSpy handOvers(f.dashboard.get(), &TrainingViewControllerStateBase::requestStateChange);
+        auto next = [&handOvers]() {
+            return std::unique_ptr<TrainingViewControllerStateBase>(
+                handOvers.takeFirst().at(0).value<TrainingViewControllerStateBase*>());
+        };
+        // Newest first: table row 0 is the session of Wednesday (three items).
+        f.sessionsTable()->selectRow(0);
+        f.button("View session")->click();
+        auto result = next();
+        QVERIFY(qobject_cast<ui::TrainingTrainingResultViewController*>(result.get()) != nullptr);
+        bool found = false;
+        for (auto* label : result->findChildren<QLabel*>()) {
+            found = found || label->text().contains("out of <b>3</b>");
+        }
+        QVERIFY(found);
+        f.selectSet(0);
+        f.button("Train this")->click();
+        QCOMPARE(f.sessions.rowCount(), 4);
+        const TrainingSession* started = f.sessions.GetTrainingSession(f.sessions.index(3, 0));
+        QCOMPARE(started->trainingSet, std::string("{full}"));
+        QVERIFY(!started->dateTime.empty());
+        QVERIFY(qobject_cast<ui::TrainingTrainingViewController*>(next().get()) != nullptr);
+
+        f.button("View report")->click();
+        QVERIFY(qobject_cast<ui::TrainingReportViewController*>(next().get()) != nullptr);
+
+        QCOMPARE(handOvers.count(), 0);
     }
 
     void removeAsksFirst() {

@@ -16,10 +16,12 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/cards/cardWidgetViewController.h"
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
+#include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
@@ -46,6 +48,12 @@ QWidget* createCardView(MainViewDockControllerPrivate& d) {
     return d.cardView;
 }
 
+QWidget* createBoardHitView(MainViewDockControllerPrivate& d) {
+    return new BoardHitViewController(*d.controller->GetBoardHitEvaluationModel(),
+                                      *d.controller->GetPlayerNameModel(),
+                                      *d.controller->GetCardsModel(), *d.controller, d.window);
+}
+
 QWidget* createEquityView(MainViewDockControllerPrivate& d) {
     d.equityView = new EquityCalculationView(*d.controller->GetPlayerNameModel(),
                                              *d.controller->GetCardsModel(), d.window);
@@ -63,6 +71,12 @@ QWidget* createEquityEvolutionView(MainViewDockControllerPrivate& d) {
     return new EquityEvolutionViewController(d.controller->GetPlayerNameModel(),
                                              d.controller->GetEquityEvolutionCalculationModel(),
                                              d.controller->GetCardsModel(), d.controller, d.window);
+}
+
+QWidget* createEquityGraphView(MainViewDockControllerPrivate& d) {
+    return new EquityGraphViewController(d.controller->GetPlayerNameModel(),
+                                         d.controller->GetEquityGraphCalculationModel(),
+                                         *d.controller, d.window);
 }
 
 QWidget* createEvFeView(MainViewDockControllerPrivate& d) {
@@ -91,6 +105,10 @@ MainViewDockControllerPrivate::featureTable() {
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Board Cards"),
          &createCardView,
          {{Place::BelowSection, "0"}, {Place::BelowSection, "1"}, {Place::BelowSection, "1"}}},
+        {"boardHitEvaluation",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Board Hit Evaluation"),
+         &createBoardHitView,
+         {{Place::RightSide, nullptr}, {Place::RightSide, nullptr}, {Place::RightSide, nullptr}}},
         {"equities",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equities"),
          &createEquityView,
@@ -106,6 +124,12 @@ MainViewDockControllerPrivate::featureTable() {
         {"equityEvolution",
          QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Evolution"),
          &createEquityEvolutionView,
+         {{Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr},
+          {Place::TabOfAnchor, nullptr}}},
+        {"equityGraph",
+         QT_TRANSLATE_NOOP("ui::MainViewDockControllerPrivate", "Equity Graph"),
+         &createEquityGraphView,
          {{Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr},
           {Place::TabOfAnchor, nullptr}}},

@@ -23,6 +23,7 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
 #include "ui/view/rangeTrainer/trainingReportViewController.h"
 #include "ui/view/rangeTrainer/trainingTrainingResultViewController.h"
 #include "ui/view/rangeTrainer/trainingTrainingViewController.h"
@@ -199,11 +200,15 @@ void TrainingDashboardViewController::addNewSet() {
     set->identifier = QUuid::createUuid().toString().toStdString();
     set->label = tr("New training set").toStdString();
     setModel.Append(std::move(set));
+    emit requestStateChange(new TrainingDefinitionViewController(
+        controller, setModel, sessionModel, setModel.rowCount() - 1, nullptr));
 }
 
 void TrainingDashboardViewController::editSet() {
     const int row = selectedSetRow();
     if (row < 0) return;
+    emit requestStateChange(
+        new TrainingDefinitionViewController(controller, setModel, sessionModel, row, nullptr));
 }
 
 void TrainingDashboardViewController::removeSet() {

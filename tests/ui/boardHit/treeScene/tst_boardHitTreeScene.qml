@@ -120,6 +120,18 @@ Item {
             compare(playerCell("Straight flush", data.players + 1), null)
         }
 
+        function test_columnTitles() {
+            var view = loader.item
+            compare(view.getColumn(0).title, "Hand strength")
+            compare(view.getColumn(1).title, "", "no titles yet")
+            var titles = ["CO", "BTN", "UTG", "MP", "HJ", "SB", "BB", "UTG+1", "MP+1", "Player 10"]
+            treeFixture.setColumnTitles(titles)
+            for (var column = 1; column <= 10; ++column) compare(view.getColumn(column).title, titles[column - 1])
+            treeFixture.setColumnTitles(["CO"])
+            compare(view.getColumn(1).title, "CO")
+            compare(view.getColumn(2).title, "", "a title the list lacks is empty")
+        }
+
         function test_rowHeightsAndHiddenRows() {
             compare(rowOf("Made hands").height, 40)
             compare(rowOf("Straight flush").height, 20)

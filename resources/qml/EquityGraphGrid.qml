@@ -1,0 +1,188 @@
+import QtQuick 2.15
+import "equityGraph.js" as Graph
+
+// The equity graphs of the ticked players: one chart per player with the bands of its hand-type
+// groups and a legend of the groups (separate graphs), or one chart of all players. Context
+// properties: "resultModel" (points, ten player columns), "areaModels" (ten band models, or an
+// empty list), "areaLegendModel" (the groups' colours and labels, or null) and
+// "playersToEvaluate" (ten booleans).
+//
+// A chart takes new points only when its animation is not running, and pending charts take them
+// one per event-loop turn, so the window stays responsive while ten charts follow the sampling.
+// A chart that skipped a change while it animated takes the latest points when its animation
+// ends: the charts always end on the latest result.
+Rectangle {
+    id: root
+
+    property var playerIDs: []
+    property bool separateGraphs: true
+    property int columns: 1
+    property int rows: 1
+    property int chartCount: 0
+    // Indices of the charts whose points changed since they last read them.
+    property var pendingCharts: ({})
+    // The result model of the context (its name is taken by the charts' own property).
+    readonly property var pointModel: typeof resultModel !== "undefined" ? resultModel : null
+
+    signal oneAnimationFinished()
+
+    function chartAt(k) {
+        return charts.itemAt(k);
+    }
+
+    function updatePlayersToEvaluate(separate) {
+        var ids = [];
+        for (var player = 0; player < 10; ++player) {
+            if (playersToEvaluate && playersToEvaluate[player] === true) {
+                ids.push(player);
+            }
+        }
+        var n = separate ? ids.length : 1;
+        var shape = Graph.gridShape(n);
+        pendingCharts = {};
+        chartCount = 0;
+        separateGraphs = separate === true;
+        columns = shape[0];
+        rows = shape[1];
+        playerIDs = ids;
+        chartCount = n;
+        for (var k = 0; k < chartCount; ++k) {
+            markPending(k);
+        }
+    }
+
+    function playersOf(k) {
+        return separateGraphs ? (k < playerIDs.length ? [playerIDs[k]] : []) : playerIDs;
+    }
+
+    function bandModelOf(k) {
+        if (!separateGraphs || k >= playerIDs.length || !areaModels) {
+            return null;
+        }
+        var player = playerIDs[k];
+        return player < areaModels.length ? areaModels[player] : null;
+    }
+
+    function markPending(k) {
+        pendingCharts[k] = true;
+        feeder.start();
+    }
+
+    // One pending chart that is not animating takes its points; the next one waits for the next
+    // turn of the event loop. Animating charts stay pending until their animation ends.
+    function feedOne() {
+        var fed = false;
+        var waiting = false;
+        for (var key in pendingCharts) {
+            var k = Number(key);
+            var chart = chartAt(k);
+            if (!chart || k >= chartCount) {
+                delete pendingCharts[key];
+                continue;
+            }
+            if (chart.animationRunning) {
+                continue;
+            }
+            if (fed) {
+                waiting = true;
+                break;
+            }
+            delete pendingCharts[key];
+            chart.takeData();
+            fed = true;
+        }
+        if (waiting) {
+            feeder.start();
+        }
+    }
+
+    color: basePalette.base
+
+    SystemPalette {
+        id: basePalette
+
+        colorGroup: SystemPalette.Active
+    }
+
+    Timer {
+        id: feeder
+
+        interval: 0
+        repeat: false
+        onTriggered: root.feedOne()
+    }
+
+    Grid {
+        id: grid
+
+        width: root.width
+        height: root.height - 30
+        columns: root.columns
+
+        Repeater {
+            id: charts
+
+            model: root.chartCount
+
+            EquityGraph {
+                id: graph
+
+                width: grid.width / root.columns
+                height: grid.height / root.rows
+                resultModel: root.pointModel
+                players: root.playersOf(index)
+                bandModel: root.bandModelOf(index)
+                onAnimationFinished: {
+                    root.oneAnimationFinished();
+                    if (root.pendingCharts[index]) {
+                        feeder.start();
+                    }
+                }
+
+                Connections {
+                    target: graph.resultModel
+                    ignoreUnknownSignals: true
+
+                    function onDataChanged() {
+                        root.markPending(index);
+                    }
+                    function onModelReset() {
+                        root.markPending(index);
+                    }
+                }
+            }
+        }
+    }
+
+    Flow {
+        id: legend
+
+        objectName: "legend"
+        x: 38
+        y: root.height - 25
+        width: root.width
+        height: 30
+        spacing: 8
+        visible: root.separateGraphs
+
+        Repeater {
+            model: areaLegendModel ? areaLegendModel : []
+
+            Row {
+                spacing: 3
+
+                Rectangle {
+                    width: 15
+                    height: 15
+                    color: modelData.color
+                    border.width: 1
+                    border.color: basePalette.base
+                }
+                Text {
+                    text: modelData.label
+                    color: basePalette.text
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,121 @@
+.pragma library
+.import "equityEvolution.js" as Evolution
+
+// Helpers of the equity graph charts: the players' line colours, hand texts, the grid shape, the
+// chart options and the tooltip lines.
+
+// Line colour of player 0 to 9.
+var LINE_COLORS = ['#f77', '#77f', '#7d7', '#dd7', '#f7f', '#7ff', '#fa7', '#7af', '#f7a', '#aaa'];
+var RANKS_ASCENDING = "23456789TJQKA";
+var SUIT_LETTERS = "dhsc";
+var SUIT_SIGNS = ["\u2666", "\u2665", "\u2660", "\u2663"];  // diamond, heart, spade, club
+
+// Columns and rows of the grid for n charts.
+function gridShape(n) {
+    if (n <= 1) {
+        return [1, 1];
+    }
+    if (n <= 4) {
+        return [1, n];
+    }
+    if (n <= 6) {
+        return [2, 3];
+    }
+    if (n <= 8) {
+        return [2, 4];
+    }
+    return [3, 4];
+}
+
+// A hand's two cards ("KdAh") as the tooltip shows them: the higher rank first (on equal ranks
+// the second card first), suit letters as suit signs ("A♥K♦"). Texts of three characters or
+// fewer stay as they are.
+function handText(cards) {
+    var text = String(cards);
+    if (text.length <= 3) {
+        return text;
+    }
+    var first = text.substr(0, 2);
+    var second = text.substr(2, 2);
+    var ordered = RANKS_ASCENDING.indexOf(first.charAt(0)) > RANKS_ASCENDING.indexOf(second.charAt(0))
+            ? first + second : second + first;
+    var shown = "";
+    for (var i = 0; i < ordered.length; ++i) {
+        var suit = i % 2 === 1 ? SUIT_LETTERS.indexOf(ordered.charAt(i)) : -1;
+        shown += suit >= 0 ? SUIT_SIGNS[suit] : ordered.charAt(i);
+    }
+    return shown;
+}
+
+function gridLineColor(baseRed) {
+    return Evolution.gridLineColor(baseRed);
+}
+
+function textColor(baseRed) {
+    return Evolution.textColor(baseRed);
+}
+
+// One player's line, without points.
+function createDataset(name, player) {
+    return {label: name, showLine: true, lineTension: 0, borderWidth: 2, fill: false, data: [],
+            pointRadius: 0, pointHitRadius: 4, pointHoverRadius: 3,
+            borderColor: LINE_COLORS[player]};
+}
+
+// The tooltip lines after the (empty) label line: hand, equity and, with a band of the point's
+// group, the group's label and its non-zero figures. texts holds the translated captions.
+function tooltipLines(point, band, texts) {
+    var lines = [texts.hand + ": " + handText(point.card),
+                 texts.equity + ": " + Number(point.y).toFixed(2) + "%"];
+    if (!band) {
+        return lines;
+    }
+    lines.push(texts.group + band.label);
+    var figures = [[texts.minimum, band.minEquity], [texts.average, band.averageEquity],
+                   [texts.maximum, band.maxEquity]];
+    for (var i = 0; i < figures.length; ++i) {
+        if (Number(figures[i][1]) !== 0) {
+            lines.push(figures[i][0] + Number(figures[i][1]).toFixed(2) + "%");
+        }
+    }
+    return lines;
+}
+
+// The options of one chart; texts come translated from the caller, bandOf(point) finds the band
+// of a point's group (or nothing).
+function createOptions(gridColor, fontColor, texts, bandOf) {
+    var text = fontColor || "#666";
+    return {
+        maintainAspectRatio: false,
+        responsive: true,
+        legend: {labels: {fontColor: text}},
+        scales: {
+            xAxes: [{stacked: true, gridLines: {color: gridColor},
+                     ticks: {min: 0, max: 100, fontColor: text},
+                     scaleLabel: {display: true, labelString: texts.xAxis, fontColor: text}}],
+            yAxes: [{id: "y-axis-1", position: "left", gridLines: {color: gridColor},
+                     ticks: {min: 0, max: 100, stepSize: 5, fontColor: text},
+                     scaleLabel: {display: true, labelString: texts.yAxis, fontColor: text}}]
+        },
+        tooltips: {
+            mode: "nearest",
+            intersect: true,
+            callbacks: {
+                title: function(items, data) {
+                    return items.length > 0 ? data.datasets[items[0].datasetIndex].label : "";
+                },
+                label: function() {
+                    return "";
+                },
+                afterLabel: function(item, data) {
+                    var point = data.datasets[item.datasetIndex].data[item.index];
+                    return tooltipLines(point, bandOf(point), texts);
+                },
+                labelColor: function(item, chart) {
+                    var colour = chart.data.datasets[item.datasetIndex].borderColor;
+                    return {borderColor: colour, backgroundColor: colour};
+                }
+            }
+        }
+    };
+}

@@ -1,0 +1,662 @@
+#include "ui/view/boardHit/boardHitViewController.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMovie>
+#include <QPushButton>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+#include "backend/range/tree/treeRangeNode.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/model/boardHit/boardHitEvaluationModel.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/model/boardHit/boardHitTreeJson.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/handMatrix/handMatrixGroupModel.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeWeightGroupModel.h"
+#include "ui/model/handRange/statsModel.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/boardHit/appendRangeNodeChild.h"
+#include "ui/view/boardHit/boardHitSchemaDropdown.h"
+#include "ui/view/boardHit/boardHitViewControllerPrivate.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
+#include "ui/view/toolTip/instantOpenWidgetToolTipManager.h"
+#include "ui/view/toolTip/simpleHoverFastWidget.h"
+
+namespace ui {
+
+namespace {
+
+const QUrl kSceneUrl(QStringLiteral("qrc:/resources/qml/BoardHitEvaluationTreeView.qml"));
+constexpr char kContext[] = "ui::BoardHitViewControllerPrivate";
+
+// What the cells show for one show-mode option (the scene's setDisplayParameters).
+struct ShowMode {
+    const char* option;
+    int displayMode;
+    const char* value1Key;
+    const char* value2Key;
+    const char* valueBarKey;
+};
+
+void setMouseTrackingRecursively(QWidget& widget) {
+    widget.setAttribute(Qt::WA_MouseTracking);
+    for (QWidget* child : widget.findChildren<QWidget*>()) child->setAttribute(Qt::WA_MouseTracking);
+}
+
+}  // namespace
+
+const char* const BoardHitViewControllerPrivate::ONLY_COMBINATIONS_OPTION =
+    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Only hit combinations");
+const char* const BoardHitViewControllerPrivate::ONLY_FREQUENCIES_OPTION =
+    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Only hit frequencies");
+const char* const BoardHitViewControllerPrivate::ONLY_EQUITIES_OPTION =
+    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Only equities");
+const char* const BoardHitViewControllerPrivate::COMBINATIONS_AND_FREQUENCIES_OPTION =
+    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Combinations and hit frequencies");
+const char* const BoardHitViewControllerPrivate::FREQUENCIES_AND_EQUITIES_OPTION =
+    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Hit frequencies and equities");
+const char* const BoardHitViewControllerPrivate::COMBINATIONS_AND_EQUITIES_OPTION =
+    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Combinations and equities");
+const std::array<const char*, 3> BoardHitViewControllerPrivate::WITHOUT_EQUITIES_OPTIONS = {
+    ONLY_COMBINATIONS_OPTION, ONLY_FREQUENCIES_OPTION, COMBINATIONS_AND_FREQUENCIES_OPTION};
+const std::array<const char*, 3> BoardHitViewControllerPrivate::WITH_EQUITIES_OPTIONS = {
+    ONLY_EQUITIES_OPTION, COMBINATIONS_AND_EQUITIES_OPTION, FREQUENCIES_AND_EQUITIES_OPTION};
+
+namespace {
+
+// In the order the show-mode handler compares them.
+const std::array<ShowMode, 6>& showModes() {
+    static const std::array<ShowMode, 6> modes = {{
+        {BoardHitViewControllerPrivate::ONLY_COMBINATIONS_OPTION, 0, "combinations", "",
+         "hit_frequency"},
+        {BoardHitViewControllerPrivate::ONLY_FREQUENCIES_OPTION, 1, "hit_frequency", "",
+         "hit_frequency"},
+        {BoardHitViewControllerPrivate::COMBINATIONS_AND_FREQUENCIES_OPTION, 3, "combinations",
+         "hit_frequency", "hit_frequency"},
+        {BoardHitViewControllerPrivate::ONLY_EQUITIES_OPTION, 2, "equity", "", "equity"},
+        {BoardHitViewControllerPrivate::COMBINATIONS_AND_EQUITIES_OPTION, 5, "combinations",
+         "equity", "equity"},
+        {BoardHitViewControllerPrivate::FREQUENCIES_AND_EQUITIES_OPTION, 4, "hit_frequency",
+         "equity", "equity"},
+    }};
+    return modes;
+}
+
+bool isPercentageKey(const QString& key) {
+    return key == QLatin1String("hit_frequency") || key == QLatin1String("equity");
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------------------------
+// Public shell
+
+BoardHitViewController::BoardHitViewController(BoardHitEvaluationModel& model,
+                                               const PlayerNameModel& names,
+                                               const CardSelectionTableModel& cards,
+                                               MainModelController& controller, QWidget* parent)
+    : QWidget(parent) {
+    d = std::make_unique<BoardHitViewControllerPrivate>(model, names, cards, controller, *this);
+    // Moves without a pressed button reach mouseMoveEvent (the tutorial tool tip).
+    setMouseTrackingRecursively(*this);
+}
+
+BoardHitViewController::~BoardHitViewController() {
+    d.reset();
+}
+
+void BoardHitViewController::updateStyle() {
+    d->updateStyle();
+}
+
+void BoardHitViewController::mouseMoveEvent(QMouseEvent* event) {
+    d->mouseMoveEvent(event);
+}
+
+void BoardHitViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (d && d->treeModel != nullptr) d->treeModel->AnnouncePendingResults();
+}
+
+// ----------------------------------------------------------------------------------------------
+// Construction
+
+BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationModel& model,
+                                                             const PlayerNameModel& names,
+                                                             const CardSelectionTableModel& cards,
+                                                             MainModelController& controller,
+                                                             BoardHitViewController& publicPanel)
+    : QObject(nullptr),
+      q(publicPanel),
+      playerNames(names),
+      evaluationModel(model),
+      cardsModel(&cards),
+      mainModelController(controller) {
+    playerCheckBoxes = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &q);
+    loadingAnimation = new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), &q);
+    hoverGroupModel = std::make_unique<HandMatrixGroupModel>(nullptr);
+    hoverWeightGroupModel =
+        std::make_unique<HandRangeWeightGroupModel>(static_cast<backend::range::TreeRangeNode*>(nullptr));
+    hoverStats = std::make_unique<StatsModel>(static_cast<const backend::range::TreeRangeNode*>(nullptr));
+
+    equityCheckBox = new QCheckBox(tr("with equity (non-instant)"), &q);
+    showModeDropdown = new QComboBox(&q);
+
+    matrixHoverManager = new InstantOpenWidgetToolTipManager(
+        [this]() -> InstantOpenWidgetToolTipContentBase* { return createToolTipContent(); },
+        [this] { return shouldMatrixHoverBeOpen(); },
+        q.parentWidget() != nullptr ? *q.parentWidget() : static_cast<QWidget&>(q), &q);
+    toolTipSubject = TreeSubject;
+    treeModel = mainModelController.GetBoardHitTreeModel();
+    tutorialManager = new InstantOpenWidgetToolTipManager(
+        [this]() -> InstantOpenWidgetToolTipContentBase* {
+            return createTutorialSelectionToolTip();
+        },
+        [this] { return shouldTutorialSelectionToolTipBeOpen(); }, q, &q);
+
+    hoverGroupModel->SetWeightGroupModel(hoverWeightGroupModel.get());
+    playerCheckBoxes->SetPlayerCheckState(0, true);
+    playerCheckBoxes->SetPlayerCheckState(1, true);
+    playersToEvaluate = {{0, true}, {1, true}};
+    evaluationModel.SetPlayersToEvaluate(playersToEvaluate);
+
+    buildRows();
+
+    if (currentBoardButton->isVisible()) {
+        currentBoardButton->setChecked(true);
+        setTargetNumberOfBoardCardsByButton(currentBoardButton);
+    } else {
+        flopButton->setChecked(true);
+        setTargetNumberOfBoardCardsByButton(flopButton);
+    }
+
+    updateShowModeDropdown();
+    scene = new QQuickWidget(&q);
+    refreshQML();
+    // The scene sits in the third row, before the player check boxes.
+    sceneRowLayout->insertWidget(0, scene, 1);
+
+    connectSignals();
+
+    parentRangeNode = appendRangeNodeChild(hoverTree.GetRoot(),
+                                           tr("Parent Range").toStdString(), true);
+    rangeToDisplayNode =
+        appendRangeNodeChild(*parentRangeNode, tr("Range to Display").toStdString(), true);
+    hoverGroupModel->SetRangeNode(rangeToDisplayNode);
+    hoverStats->SetRangeNode(rangeToDisplayNode);
+    hoverWeightGroupModel->SetRangeNode(rangeToDisplayNode);
+
+    // First the images (which may move the target), then the board-change handler.
+    connect(cardsModel, &CardSelectionTableModel::cardsChanged, this, [this] {
+        const int jobBefore = evaluationModel.GetJobID();
+        updateBoardImages();
+        instantStepUnlessStartedSince(jobBefore);
+    });
+    updateBoardImages();
+    updateEvaluationButtonAppearanceWhileIdle();
+}
+
+BoardHitViewControllerPrivate::~BoardHitViewControllerPrivate() {
+    saveTreeModelToSchema(selectedSchemaIndex());
+    storeSchemasToSettings();
+    evaluationModel.CancelEvaluation();
+    // The scene and the pop-ups call back into this object: they go before it.
+    delete scene;
+    scene = nullptr;
+    delete matrixHoverManager;
+    matrixHoverManager = nullptr;
+    delete tutorialManager;
+    tutorialManager = nullptr;
+    hoverGroupModel->SetRangeNode(nullptr);
+    hoverStats->SetRangeNode(nullptr);
+    hoverWeightGroupModel->SetRangeNode(nullptr);
+}
+
+void BoardHitViewControllerPrivate::buildRows() {
+    auto* column = new QVBoxLayout(&q);
+    column->setAlignment(Qt::AlignTop);
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    // Top row: evaluate button, equity check box, target-board buttons.
+    auto* topRow = new QWidget(&q);
+    auto* topLayout = new QHBoxLayout(topRow);
+    QMargins margins = topLayout->contentsMargins();
+    margins.setBottom(0);
+    topLayout->setContentsMargins(margins);
+    evaluateButton = new QPushButton(tr("Evaluate"), &q);
+    evaluateButton->setDefault(true);
+    evaluateButton->setAutoDefault(true);
+    evaluateButton->setStyleSheet(QStringLiteral("background-color: #ff9f00; color:#222;"));
+    auto* targetRow = new QWidget(topRow);
+    auto* targetLayout = new QHBoxLayout(targetRow);
+    targetLayout->setSpacing(0);
+    spacerLabel = new QLabel(targetRow);
+    targetLayout->addWidget(spacerLabel);
+    for (QPushButton** button : {&currentBoardButton, &flopButton, &turnButton, &riverButton}) {
+        *button = new QPushButton(QString(), targetRow);
+        (*button)->setStyleSheet(
+            QStringLiteral("QPushButton:checked {   background-color: palette(highlight); }"));
+        (*button)->setCheckable(true);
+        (*button)->setAutoExclusive(true);
+        targetLayout->addWidget(*button);
+        QPushButton* self = *button;
+        connect(self, &QPushButton::clicked, this,
+                [this, self] { setTargetNumberOfBoardCardsByButton(self); });
+    }
+    topLayout->addWidget(evaluateButton, 1);
+    topLayout->addWidget(equityCheckBox, 0);
+    topLayout->addWidget(targetRow, 1);
+
+    connect(loadingAnimation, &QMovie::frameChanged, this,
+            [this] { evaluateButton->setIcon(QIcon(loadingAnimation->currentPixmap())); });
+    connect(equityCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
+        evaluationModel.SetEquityCalculationEnabled(checked);
+        updateEvaluationButtonAppearanceWhileIdle();
+    });
+
+    // Second row: schema, "Hide empty rows", show mode.
+    auto* secondRow = new QWidget(&q);
+    auto* secondLayout = new QHBoxLayout(secondRow);
+    secondLayout->setSpacing(0);
+    margins = secondLayout->contentsMargins();
+    margins.setTop(0);
+    margins.setBottom(0);
+    secondLayout->setContentsMargins(margins);
+    BoardHitSchemaDropdownModel* dropdownModel = mainModelController.GetBoardHitSchemaDropdownModel();
+    schemaDropdown = new BoardHitSchemaDropdown(dropdownModel, &q);
+    hideEmptyRowsCheckBox = new QCheckBox(tr("Hide empty rows"), secondRow);
+    hideEmptyRowsCheckBox->setChecked(true);
+    secondLayout->addWidget(new QLabel(tr("Group schema: "), secondRow), 0);
+    secondLayout->addWidget(schemaDropdown, 1);
+    secondLayout->addWidget(new QLabel(tr("  "), secondRow), 0);
+    secondLayout->addWidget(hideEmptyRowsCheckBox, 1);
+    secondLayout->addWidget(showModeDropdown, 1);
+    connect(dropdownModel, &BoardHitSchemaDropdownModel::userChangedSelection, this,
+            [this](const QModelIndex& oldIndex, const QModelIndex& newIndex) {
+                saveTreeModelToSchema(oldIndex);
+                updateSchemaByIndex(newIndex);
+                storeSchemasToSettings();
+            });
+    connect(dropdownModel, &BoardHitSchemaDropdownModel::contentChanged, this,
+            [this](const QModelIndex& index) {
+                updateSchemaByIndex(index);
+                storeSchemasToSettings();
+            });
+    // Before either schema dropdown (this one or the equity graph's) opens the dialog.
+    connect(dropdownModel, &BoardHitSchemaDropdownModel::aboutToShowSchemaDialog, this,
+            [this] { saveTreeModelToSchema(selectedSchemaIndex()); });
+    connect(hideEmptyRowsCheckBox, &QCheckBox::toggled, this,
+            [this](bool checked) { treeModel->SetEmptyRowsHidden(checked); });
+
+    // Third row: the scene (inserted once it exists) and the player check boxes.
+    auto* thirdRow = new QWidget(&q);
+    sceneRowLayout = new QHBoxLayout(thirdRow);
+    margins = sceneRowLayout->contentsMargins();
+    margins.setTop(0);
+    sceneRowLayout->setContentsMargins(margins);
+    sceneRowLayout->addWidget(playerCheckBoxes, 0);
+
+    column->addWidget(topRow, 0);
+    column->addWidget(secondRow, 0);
+    column->addWidget(thirdRow, 1);
+}
+
+void BoardHitViewControllerPrivate::connectSignals() {
+    connect(showModeDropdown, &QComboBox::currentTextChanged, this,
+            &BoardHitViewControllerPrivate::applyShowMode);
+    connect(&evaluationModel, &BoardHitEvaluationModel::evaluationFinished, this,
+            &BoardHitViewControllerPrivate::reactOnFinishedEvaluation);
+    connect(&evaluationModel, &BoardHitEvaluationModel::evaluationFailed, this,
+            &BoardHitViewControllerPrivate::reactOnFailedEvaluation);
+    connect(&evaluationModel, &BoardHitEvaluationModel::interimBoardEvaluationResultYielded,
+            treeModel, &BoardHitTreeModel::UpdateResults);
+    connect(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated, this,
+            &BoardHitViewControllerPrivate::onPlayerRangesUpdated);
+    int player = 0;
+    for (auto it = mainModelController.HandRangeModelControllerBegin();
+         it != mainModelController.HandRangeModelControllerEnd() && player < 10; ++it, ++player) {
+        connect(it->get(), &HandRangeModelController::rangeChanged, this,
+                [this, player] { onRangeChanged(player); });
+    }
+    connect(evaluateButton, &QPushButton::clicked, this,
+            &BoardHitViewControllerPrivate::toggleEvaluation);
+    connect(playerCheckBoxes, &ColumnSelectionView::playerCheckStateChanged, this,
+            &BoardHitViewControllerPrivate::onPlayerCheckStateChanged);
+}
+
+// ----------------------------------------------------------------------------------------------
+// Evaluation control
+
+int BoardHitViewControllerPrivate::checkedPlayerCount() const {
+    return playerCheckBoxes->GetNumberOfCheckedPlayers();
+}
+
+bool BoardHitViewControllerPrivate::instantEvaluationActive() const {
+    return checkedPlayerCount() <= 2 && currentBoardButton->isChecked() &&
+           !equityCheckBox->isChecked();
+}
+
+void BoardHitViewControllerPrivate::instantStep() {
+    if (!instantEvaluationActive()) return;
+    if (evaluationRunning) {
+        // A change during an instant evaluation: it ends on the new inputs.
+        startEvaluation();
+    } else {
+        evaluateButton->click();
+    }
+}
+
+void BoardHitViewControllerPrivate::instantStepUnlessStartedSince(int jobBefore) {
+    if (evaluationModel.GetJobID() == jobBefore) instantStep();
+}
+
+void BoardHitViewControllerPrivate::toggleEvaluation() {
+    if (evaluationRunning) {
+        evaluationModel.CancelEvaluation();
+        endRunning();
+        return;
+    }
+    startEvaluation();
+}
+
+void BoardHitViewControllerPrivate::endRunning() {
+    evaluationRunning = false;
+    equityCheckBox->setEnabled(checkedPlayerCount() > 1);
+    updateEvaluationButtonAppearanceWhileIdle();
+    emit evaluationRunningChanged();
+}
+
+void BoardHitViewControllerPrivate::startEvaluation() {
+    updateShowModeDropdown();
+    const bool wasRunning = evaluationRunning;
+    evaluationRunning = true;
+    equityCheckBox->setEnabled(false);
+    if (!wasRunning) emit evaluationRunningChanged();
+    loadingAnimation->start();
+
+    const int columns = treeModel->GetNumberOfVisiblePlayerColumns();
+    const int boardCards = cardsModel->GetBoardCards().size() / 2;
+    BoardHitEvaluationModel::CalculationMode mode = BoardHitEvaluationModel::EnumerateAll;
+    if (columns > 2 || targetNumberOfBoardCards > boardCards) {
+        evaluateButton->setText(tr("Finish Evaluation"));
+        mode = BoardHitEvaluationModel::MonteCarlo;
+    } else {
+        evaluateButton->setText(tr("Abort Evaluation"));
+    }
+    evaluationModel.StartEvaluation(
+        boardHitTreeModelHelperFunctions::getDetailHandEvaluations(*treeModel->GetRootNode()),
+        treeModel->GetCurrentEvaluationGroups(), mode,
+        std::max(targetNumberOfBoardCards, boardCards));
+}
+
+void BoardHitViewControllerPrivate::reactOnFinishedEvaluation(
+    backend::intensiveCalculations::MultiPlayerDetailHandEvaluationsWithCustomSums results) {
+    evaluationRunning = false;
+    equityCheckBox->setEnabled(checkedPlayerCount() > 1);
+    emit evaluationRunningChanged();
+    treeModel->UpdateResults(results);
+    updateEvaluationButtonAppearanceWhileIdle();
+}
+
+void BoardHitViewControllerPrivate::reactOnFailedEvaluation(const QString& message) {
+    // The figures shown stay; the panel is idle again.
+    endRunning();
+    QMessageBox box(QMessageBox::Warning, tr("Board Hit Evaluation"), message, QMessageBox::Ok,
+                    &q);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void BoardHitViewControllerPrivate::updateEvaluationButtonAppearanceWhileIdle() {
+    if (evaluationRunning) return;
+    evaluateButton->setIcon(QIcon());
+    loadingAnimation->stop();
+    if (!instantEvaluationActive()) {
+        if (!playerCheckBoxes->IsAnyPlayerChecked()) {
+            evaluateButton->setText(tr("Please select any hands"));
+            evaluateButton->setEnabled(false);
+        } else {
+            evaluateButton->setText(tr("Evaluate"));
+            evaluateButton->setEnabled(true);
+        }
+        return;
+    }
+    evaluateButton->setText(tr("Instant evaluation active"));
+    evaluateButton->setEnabled(true);
+}
+
+void BoardHitViewControllerPrivate::setTargetNumberOfBoardCardsByButton(QPushButton* clickedButton) {
+    if (clickedButton == currentBoardButton) {
+        targetNumberOfBoardCards = 0;
+    } else if (clickedButton == flopButton) {
+        targetNumberOfBoardCards = 3;
+    } else if (clickedButton == turnButton) {
+        targetNumberOfBoardCards = 4;
+    } else if (clickedButton == riverButton) {
+        targetNumberOfBoardCards = 5;
+    } else {
+        throw std::runtime_error("error, invalid button");
+    }
+    updateBoardImages();
+    updateEvaluationButtonAppearanceWhileIdle();
+    instantStep();
+}
+
+void BoardHitViewControllerPrivate::setCheckedBoardButton(QPushButton* buttonToClick) {
+    const int jobBefore = evaluationModel.GetJobID();
+    buttonToClick->setChecked(true);
+    setTargetNumberOfBoardCardsByButton(buttonToClick);
+    instantStepUnlessStartedSince(jobBefore);
+}
+
+void BoardHitViewControllerPrivate::updateBoardImages() {
+    const QString board = cardsModel->GetBoardCards();
+    QString flop = board;
+    QString turn = board;
+    QString river = board;
+    if (board.size() <= 9) {
+        while (flop.size() < 6) flop += CardFactory::RANDOM_CARD;
+        while (turn.size() < 8) turn += CardFactory::RANDOM_CARD;
+        while (river.size() < 10) river += CardFactory::RANDOM_CARD;
+    }
+    const std::array<QString, 4> texts = {board, flop, turn, river};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        boardImages[i] = cardFactory.CreateCardsPixmap(texts[i], 20, true, -1, -1);
+
+    const std::array<QPushButton*, 4> buttons = {currentBoardButton, flopButton, turnButton,
+                                                 riverButton};
+    const std::array<bool, 4> visible = {board.size() > 5, board.size() < 6, board.size() < 8,
+                                         board.size() < 10};
+    bool checkedBecameHidden = false;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i]->isChecked() && !visible[i]) checkedBecameHidden = true;
+        // Visibility is taken as asked for, also while the panel itself is not shown.
+        buttons[i]->setVisible(visible[i]);
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setIcon(QIcon(boardImages[i]));
+        buttons[i]->setIconSize(boardImages[i].size());
+    }
+    if (!checkedBecameHidden) return;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (!visible[i]) continue;
+        const int jobBefore = evaluationModel.GetJobID();
+        buttons[i]->setChecked(true);
+        setTargetNumberOfBoardCardsByButton(buttons[i]);
+        instantStepUnlessStartedSince(jobBefore);
+        return;
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Show modes and the scene
+
+void BoardHitViewControllerPrivate::updateShowModeDropdown() {
+    const QString current = showModeDropdown->currentText();
+    const QSignalBlocker blocker(showModeDropdown);
+    showModeDropdown->clear();
+    for (const char* option : WITHOUT_EQUITIES_OPTIONS)
+        showModeDropdown->addItem(QCoreApplication::translate(kContext, option));
+    if (equityCheckBox->isChecked()) {
+        for (const char* option : WITH_EQUITIES_OPTIONS)
+            showModeDropdown->addItem(QCoreApplication::translate(kContext, option));
+    }
+    const int row = showModeDropdown->findText(current);
+    showModeDropdown->setCurrentIndex(row >= 0 ? row : 0);
+    if (showModeDropdown->currentText() != current) applyShowMode(showModeDropdown->currentText());
+}
+
+void BoardHitViewControllerPrivate::applyShowMode(const QString& text) {
+    int displayMode = 0;
+    for (const ShowMode& mode : showModes()) {
+        if (text == QCoreApplication::translate(kContext, mode.option)) {
+            displayMode = mode.displayMode;
+            break;
+        }
+    }
+    treeModel->SetDisplayMode(static_cast<BoardHitTreeModel::DisplayModes>(displayMode));
+    sendDisplayParameters();
+}
+
+void BoardHitViewControllerPrivate::sendDisplayParameters() {
+    if (scene == nullptr || scene->rootObject() == nullptr) return;
+    const QString text = showModeDropdown->currentText();
+    QString keys[3];
+    for (const ShowMode& mode : showModes()) {
+        if (text == QCoreApplication::translate(kContext, mode.option)) {
+            keys[0] = QString::fromLatin1(mode.value1Key);
+            keys[1] = QString::fromLatin1(mode.value2Key);
+            keys[2] = QString::fromLatin1(mode.valueBarKey);
+            break;
+        }
+    }
+    QMetaObject::invokeMethod(scene->rootObject(), "setDisplayParameters",
+                              Q_ARG(QVariant, keys[0]), Q_ARG(QVariant, keys[1]),
+                              Q_ARG(QVariant, keys[2]), Q_ARG(QVariant, isPercentageKey(keys[0])),
+                              Q_ARG(QVariant, isPercentageKey(keys[1])));
+}
+
+void BoardHitViewControllerPrivate::refreshQML() {
+    scene->setSource(QUrl());
+    scene->engine()->clearComponentCache();
+    QQmlContext* context = scene->rootContext();
+    context->setContextProperty(QStringLiteral("myModel"), treeModel);
+    context->setContextProperty(QStringLiteral("controller"), this);
+    scene->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    scene->setSource(kSceneUrl);
+    QQuickWindow* window = scene->quickWindow();
+    // Connected once per window (a reload keeps it).
+    window->disconnect(this);
+    BoardHitTreeModel* model = treeModel;
+    connect(
+        window, &QQuickWindow::beforeRendering, this, [model] { model->renderingDone = 0.0; },
+        Qt::DirectConnection);
+    connect(
+        window, &QQuickWindow::afterRendering, this, [model] { model->renderingDone = 1.0; },
+        Qt::DirectConnection);
+    // A result stored during a frame is announced after it.
+    connect(
+        window, &QQuickWindow::afterRendering, this, [model] { model->AnnouncePendingResults(); },
+        Qt::QueuedConnection);
+    // A reloaded scene starts with empty keys: it gets the current show mode again.
+    sendDisplayParameters();
+}
+
+void BoardHitViewControllerPrivate::updateStyle() {
+    updateBoardImages();
+    refreshQML();
+}
+
+// ----------------------------------------------------------------------------------------------
+// Players
+
+void BoardHitViewControllerPrivate::onPlayerCheckStateChanged(int player, bool checked) {
+    playersToEvaluate[player] = checked;
+    evaluationModel.SetPlayersToEvaluate(playersToEvaluate);
+    treeModel->SetPlayerColumnVisibility(player, checked);
+    updateEvaluationButtonAppearanceWhileIdle();
+    instantStep();
+    equityCheckBox->setEnabled(checkedPlayerCount() > 1);
+}
+
+void BoardHitViewControllerPrivate::onPlayerRangesUpdated(
+    const std::map<int, const backend::range::HandRange*>& ranges) {
+    for (const auto& [player, range] : ranges) {
+        const bool empty = range == nullptr || range->IsEmpty();
+        playerCheckBoxes->SetPlayerVisibility(player, !empty);
+        if (empty) {
+            playerCheckBoxes->SetPlayerCheckState(player, false);
+            updateEvaluationButtonAppearanceWhileIdle();
+        }
+    }
+}
+
+void BoardHitViewControllerPrivate::onRangeChanged(int player) {
+    const backend::range::TreeRangeNode* node = mainModelController.GetGlobalPlayerRange(player);
+    const int jobBefore = evaluationModel.GetJobID();
+    playerCheckBoxes->SetPlayerCheckState(player, node != nullptr && !node->GetRange().IsEmpty());
+    updateEvaluationButtonAppearanceWhileIdle();
+    // The check above may already have started an evaluation on the new ranges.
+    instantStepUnlessStartedSince(jobBefore);
+}
+
+// ----------------------------------------------------------------------------------------------
+// Schemas
+
+QModelIndex BoardHitViewControllerPrivate::selectedSchemaIndex() const {
+    BoardHitSchemaDropdownModel* dropdown = mainModelController.GetBoardHitSchemaDropdownModel();
+    BoardHitGroupSchemaModel* schemas = mainModelController.GetBoardHitGroupSchemaModel();
+    if (dropdown == nullptr || schemas == nullptr) return {};
+    return schemas->index(dropdown->GetSelectedIndex(), 0);
+}
+
+void BoardHitViewControllerPrivate::updateSchemaByIndex(const QModelIndex& index) {
+    if (auto root = boardHitTreeModelHelperFunctions::getTreeCopyFromSchemaIdx(index)) {
+        treeModel->RecreateStructure(std::move(root), index);
+        // The figures shown belong to the new tree: an instant evaluation starts (again).
+        instantStep();
+    }
+}
+
+void BoardHitViewControllerPrivate::saveTreeModelToSchema(const QModelIndex& index) {
+    // Only into the row the tree was read from: another row's tree is never overwritten.
+    treeModel->WriteTreeToSchema(index);
+}
+
+void BoardHitViewControllerPrivate::saveTreeModelToCurrentSchema() {
+    saveTreeModelToSchema(selectedSchemaIndex());
+}
+
+void BoardHitViewControllerPrivate::storeSchemasToSettings() {
+    BoardHitGroupSchemaModel* schemas = mainModelController.GetBoardHitGroupSchemaModel();
+    if (schemas == nullptr) return;
+    settingsHelper::memorizeBoardHitSchemas(
+        QString::fromStdString(exportGroupSchemasToJson(schemas->GetSchemas())));
+}
+
+bool BoardHitViewControllerPrivate::isCurrentSchemaModelReadonly() const {
+    const QModelIndex index = selectedSchemaIndex();
+    if (!index.isValid()) return true;
+    const QVariant value = index.data(BoardHitGroupSchemaModel::ReadOnlyRole);
+    return !value.isValid() || value.toBool();
+}
+
+}  // namespace ui

@@ -1,0 +1,392 @@
+#include "ui/view/equity/equityGraphViewController.h"
+
+#include <QEvent>
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "backend/range/tree/treeRangeNode.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/model/boardHit/boardHitTreeJson.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/boardHit/boardHitTreeNode.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityGraphCalculationModel.h"
+#include "ui/model/handRange/playerRangeConverters.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/view/boardHit/boardHitSchemaDropdown.h"
+#include "ui/view/cards/cardFactory.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityGraphViewControllerPrivate.h"
+
+namespace ui {
+
+namespace {
+
+const QUrl kSceneUrl(QStringLiteral("qrc:/resources/qml/EquityGraphGrid.qml"));
+const QString kModeButtonStyle = QStringLiteral(
+    "QPushButton:checked {background-color: palette(highlight); color: #222;} "
+    "QPushButton:disabled {background-color: #999;}");
+constexpr int kBoardCardWidth = 20;
+
+CardFactory& boardCardFactory() {
+    static CardFactory* factory = new CardFactory();  // kept until the program ends
+    return *factory;
+}
+
+}  // namespace
+
+EquityGraphViewController::EquityGraphViewController(PlayerNameModel* playerNames,
+                                                     EquityGraphCalculationModel* calculationModel,
+                                                     MainModelController& mainModelController,
+                                                     QWidget* parent)
+    : QWidget(parent),
+      d(new EquityGraphViewControllerPrivate(this, playerNames, calculationModel,
+                                             mainModelController)) {}
+
+EquityGraphViewController::~EquityGraphViewController() {
+    delete d;
+}
+
+void EquityGraphViewController::updateStyle() {
+    d->updateStyle();
+}
+
+EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
+    EquityGraphViewController* shell, PlayerNameModel* names,
+    EquityGraphCalculationModel* calculation, MainModelController& controller)
+    : owner(shell),
+      playerNames(names),
+      calculationModel(calculation),
+      mainModelController(controller),
+      categoryTreeModel(controller.GetBoardHitTreeModel()) {
+    qRegisterMetaType<EquityGraphGroupModel*>("ui::EquityGraphGroupModel*");
+
+    evaluateButton = new QPushButton(tr("Evaluate"), owner);
+    evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
+    evaluateButton->setDefault(true);
+    evaluateButton->setAutoDefault(true);
+    evaluateButton->setStyleSheet(QStringLiteral("background-color: #ff9f00; color:#222;"));
+    loadingAnimation =
+        new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), owner);
+    playerList = new ColumnSelectionView(ColumnSelectionView::PLAYERS, *playerNames, owner);
+    playerList->setObjectName(QStringLiteral("playerList"));
+    for (const auto& [player, ticked] : playersToEvaluate) {
+        playerList->SetPlayerCheckState(player, ticked);
+    }
+    sortButton = new QPushButton(tr("Sort by equity"), owner);
+    sortButton->setObjectName(QStringLiteral("sortButton"));
+    clusterButton = new QPushButton(tr("Cluster by hand types"), owner);
+    clusterButton->setObjectName(QStringLiteral("clusterButton"));
+    for (QPushButton* button : {sortButton, clusterButton}) {
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        button->setStyleSheet(kModeButtonStyle);
+    }
+    clusterButton->setChecked(true);
+    groupsLabel = new QLabel(tr("Use groups from:"), owner);
+    groupsLabel->setObjectName(QStringLiteral("groupsLabel"));
+    BoardHitSchemaDropdownModel* dropdownModel = controller.GetBoardHitSchemaDropdownModel();
+    schemaDropdown = new BoardHitSchemaDropdown(dropdownModel, owner);
+    schemaDropdown->setObjectName(QStringLiteral("schemaDropdown"));
+    boardLabel = new QLabel(tr("Board:"), owner);
+    boardPicture = new QLabel(owner);
+    boardPicture->setObjectName(QStringLiteral("boardPicture"));
+
+    quickWidget = new QQuickWidget(owner);
+    quickWidget->setObjectName(QStringLiteral("graphScene"));
+    refreshQML();
+
+    auto* top = new QHBoxLayout();
+    top->addWidget(sortButton, 2);
+    top->addWidget(clusterButton, 2);
+    top->addWidget(boardLabel, 0);
+    top->addWidget(boardPicture, 0);
+    top->addWidget(groupsLabel, 0);
+    top->addWidget(schemaDropdown, 3);
+    top->addWidget(evaluateButton, 3);
+    auto* column = new QVBoxLayout();
+    column->addWidget(new QLabel(tr("Players"), owner), 0);
+    column->addWidget(playerList, 0);
+    column->addStretch(1);
+    auto* bottom = new QHBoxLayout();
+    bottom->addLayout(column, 0);
+    bottom->addWidget(quickWidget, 1);
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top, 0);
+    layout->addLayout(bottom, 1);
+
+    for (QPushButton* button : {sortButton, clusterButton}) {
+        connect(button, &QPushButton::clicked, this, [this] {
+            clearGraphGroups();
+            resetButtonAppearances();
+            updateClusterNonClusterVisibilities();
+            updatePlayersToEvaluateInQML();
+        });
+    }
+    if (dropdownModel != nullptr) {
+        connect(dropdownModel, &BoardHitSchemaDropdownModel::userChangedSelection, this,
+                [this](const QModelIndex&, const QModelIndex& newIndex) {
+                    updateSchemaByIndex(newIndex);
+                    storeSchemasToSettings();
+                });
+        connect(dropdownModel, &BoardHitSchemaDropdownModel::contentChanged, this,
+                [this](const QModelIndex& index) {
+                    updateSchemaByIndex(index);
+                    storeSchemasToSettings();
+                });
+    }
+    connect(calculationModel, &EquityGraphCalculationModel::interimResultYielded, this,
+            [this](const backend::intensiveCalculations::EquityGraphResult& result) {
+                takeResult(result);
+            });
+    connect(calculationModel, &EquityGraphCalculationModel::calculationFinished, this,
+            [this](const backend::intensiveCalculations::EquityGraphResult& result) {
+                resetButtonAppearances();
+                takeResult(result);
+            });
+    connect(evaluateButton, &QPushButton::clicked, this,
+            &EquityGraphViewControllerPrivate::toggleEvaluation);
+    connect(playerList, &ColumnSelectionView::playerCheckStateChanged, this,
+            [this](int player, bool ticked) {
+                if (player < 0 || player >= NUMBER_OF_PLAYERS) {
+                    return;
+                }
+                playersToEvaluate[player] = ticked;
+                updatePlayersToEvaluateInQML();
+            });
+    connect(loadingAnimation, &QMovie::frameChanged, this,
+            [this] { evaluateButton->setIcon(QIcon(loadingAnimation->currentPixmap())); });
+    connect(playerNames, &PlayerNameModel::playerNameChanged, this, [this] {
+        const auto& names = playerNames->GetPlayerNames();
+        resultModel.SetPlayerNames(std::vector<QString>(names.begin(), names.end()));
+    });
+    connect(controller.GetCardsModel(), &CardSelectionTableModel::cardsChanged, this,
+            &EquityGraphViewControllerPrivate::updateBoardDependentViews);
+    owner->installEventFilter(this);
+
+    resetButtonAppearances();
+    updateClusterNonClusterVisibilities();
+    updatePlayersToEvaluateInQML();
+    updateBoardDependentViews();
+}
+
+EquityGraphViewControllerPrivate::~EquityGraphViewControllerPrivate() {
+    calculationModel->StopCalculation();
+}
+
+void EquityGraphViewControllerPrivate::refreshQML() {
+    quickWidget->setSource(QUrl());
+    quickWidget->engine()->clearComponentCache();
+    QQmlContext* context = quickWidget->rootContext();
+    context->setContextProperty(QStringLiteral("resultModel"), &resultModel);
+    context->setContextProperty(QStringLiteral("areaModels"), getAreaModelList());
+    // The legend of the bands shown (null without bands): a reload keeps both.
+    if (!legend.isValid()) {
+        legend = QVariant::fromValue(nullptr);
+    }
+    context->setContextProperty(QStringLiteral("areaLegendModel"), legend);
+    context->setContextProperty(QStringLiteral("playersToEvaluate"), QVariantList());
+    quickWidget->setSource(kSceneUrl);
+    quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    QQuickWindow* window = quickWidget->quickWindow();
+    // At most one announced result per rendered frame; one held back meanwhile follows after the
+    // frame (queued: the scene is not changed while it renders).
+    window->disconnect(this);
+    connect(
+        window, &QQuickWindow::beforeRendering, this, [this] { resultModel.readyForUpdate = false; },
+        Qt::DirectConnection);
+    connect(
+        window, &QQuickWindow::afterRendering, this,
+        [this] {
+            resultModel.readyForUpdate = true;
+            if (resultModel.HasPendingUpdate()) {
+                QTimer::singleShot(0, this, [this] { announceHeldBackResult(); });
+            }
+        },
+        Qt::DirectConnection);
+    connect(window, &QQuickWindow::sceneGraphInitialized, this, [this] {
+        QTimer::singleShot(0, this, [this] { updatePlayersToEvaluateInQML(); });
+    });
+    updatePlayersToEvaluateInQML();
+}
+
+void EquityGraphViewControllerPrivate::announceHeldBackResult() {
+    resultModel.AnnouncePendingUpdate();
+}
+
+bool EquityGraphViewControllerPrivate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner && event->type() == QEvent::Show && resultModel.HasPendingUpdate()) {
+        // Nothing rendered while hidden: the scene takes the held-back result now.
+        resultModel.readyForUpdate = true;
+        QTimer::singleShot(0, this, [this] { announceHeldBackResult(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool EquityGraphViewControllerPrivate::clusterMode() const {
+    return !sortButton->isChecked();
+}
+
+void EquityGraphViewControllerPrivate::resetButtonAppearances() {
+    loadingAnimation->stop();
+    evaluateButton->setIcon(QIcon());
+    const QString board = mainModelController.GetCardsModel()->GetBoardCards();
+    if (board.size() <= 5 && clusterMode()) {
+        evaluateButton->setText(tr("Please select board cards"));
+        evaluateButton->setEnabled(false);
+    } else {
+        evaluateButton->setText(tr("Evaluate"));
+        evaluateButton->setEnabled(true);
+    }
+}
+
+void EquityGraphViewControllerPrivate::updateClusterNonClusterVisibilities() {
+    groupsLabel->setVisible(clusterMode());
+    schemaDropdown->setVisible(clusterMode());
+}
+
+void EquityGraphViewControllerPrivate::clearGraphGroups() {
+    for (auto& model : groupModels) {
+        model.SetAreas({});
+    }
+    setLegend(QVariant::fromValue(nullptr));
+    calculationModel->StopCalculation();
+}
+
+void EquityGraphViewControllerPrivate::toggleEvaluation() {
+    if (calculationModel->IsCalculationRunning()) {
+        calculationModel->StopCalculation();
+        resetButtonAppearances();
+        return;
+    }
+    loadingAnimation->start();
+    const auto ranges =
+        converters::createPlayerToRangeMapFromGlobalRanges(playersToEvaluate, mainModelController);
+    const std::vector<bool> visibilities = converters::getVisibilitiesFromPlayerToRangeMap(ranges);
+    const auto& names = playerNames->GetPlayerNames();
+    resultModel.SetPlayerNamesAndVisibilities(std::vector<QString>(names.begin(), names.end()),
+                                              visibilities);
+    const auto players = std::count(visibilities.begin(), visibilities.end(), true);
+    const int boardLength = mainModelController.GetCardsModel()->GetBoardCards().size();
+    const bool cluster = clusterMode();
+    EquityGraphCalculationModel::Groups groups;
+    if (cluster && categoryTreeModel != nullptr) {
+        groups = categoryTreeModel->GetCurrentEvaluationGroups();
+    }
+    EquityGraphCalculationModel::CalculationMode mode = EquityGraphCalculationModel::EnumerateAll;
+    if ((cluster && boardLength < 6) || players >= 3) {
+        evaluateButton->setText(tr("Finish Evaluation"));
+        mode = EquityGraphCalculationModel::MonteCarlo;
+    } else {
+        evaluateButton->setText(tr("Abort Evaluation"));
+    }
+    calculationModel->StartCalculation(
+        ranges, mode,
+        cluster ? EquityGraphCalculationModel::ClusterByHandTypes
+                : EquityGraphCalculationModel::SortByEquity,
+        groups, 0);
+}
+
+void EquityGraphViewControllerPrivate::updateBoardDependentViews() {
+    const QString board = mainModelController.GetCardsModel()->GetBoardCards();
+    if (board.isEmpty()) {
+        boardPicture->setPixmap(QPixmap());
+        boardPicture->setText(tr("<Preflop>"));
+    } else {
+        boardPicture->setText(QString());
+        boardPicture->setPixmap(
+            boardCardFactory().CreateCardsPixmap(board, kBoardCardWidth, true, -1, -1));
+    }
+    if (!calculationModel->IsCalculationRunning()) {
+        resetButtonAppearances();
+    }
+}
+
+void EquityGraphViewControllerPrivate::updateSchemaByIndex(const QModelIndex& index) {
+    if (clusterMode()) {
+        // Results and bands of the old groups would be read with the new groups' labels.
+        clearGraphGroups();
+        if (!calculationModel->IsCalculationRunning()) {
+            resetButtonAppearances();
+        }
+    }
+    if (categoryTreeModel == nullptr) {
+        return;
+    }
+    if (auto tree = boardHitTreeModelHelperFunctions::getTreeCopyFromSchemaIdx(index)) {
+        categoryTreeModel->RecreateStructure(std::move(tree), index);
+    }
+}
+
+void EquityGraphViewControllerPrivate::storeSchemasToSettings() {
+    if (BoardHitSchemaDropdownModel* model = mainModelController.GetBoardHitSchemaDropdownModel()) {
+        settingsHelper::memorizeSelectedBoardHitSchema(model->GetSelectedIndex());
+    }
+}
+
+void EquityGraphViewControllerPrivate::takeResult(
+    const backend::intensiveCalculations::EquityGraphResult& result) {
+    resultModel.Update(result);
+    updateAreaModels(result);
+}
+
+void EquityGraphViewControllerPrivate::updateAreaModels(
+    const backend::intensiveCalculations::EquityGraphResult& result) {
+    if (categoryTreeModel == nullptr) {
+        return;
+    }
+    const EquityGraphGroupNodes nodes = getCustomSumNodes(*categoryTreeModel);
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        groupModels[static_cast<std::size_t>(player)].SetAreas(
+            createGraphAreas(result, player, nodes));
+    }
+    const QVariantList entries = createGraphLegend(nodes);
+    setLegend(entries.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(entries));
+}
+
+void EquityGraphViewControllerPrivate::setLegend(const QVariant& newLegend) {
+    legend = newLegend;
+    quickWidget->rootContext()->setContextProperty(QStringLiteral("areaLegendModel"), legend);
+}
+
+QVariantList EquityGraphViewControllerPrivate::getAreaModelList() {
+    QVariantList models;
+    if (sortButton != nullptr && sortButton->isChecked()) {
+        return models;
+    }
+    for (auto& model : groupModels) {
+        models << QVariant::fromValue(&model);
+    }
+    return models;
+}
+
+void EquityGraphViewControllerPrivate::updatePlayersToEvaluateInQML() {
+    QVariantList ticked;
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        const auto found = playersToEvaluate.find(player);
+        ticked << (found != playersToEvaluate.end() && found->second);
+    }
+    QQmlContext* context = quickWidget->rootContext();
+    context->setContextProperty(QStringLiteral("playersToEvaluate"), ticked);
+    context->setContextProperty(QStringLiteral("areaModels"), getAreaModelList());
+    if (QQuickItem* root = quickWidget->rootObject()) {
+        QMetaObject::invokeMethod(root, "updatePlayersToEvaluate",
+                                  Q_ARG(QVariant, QVariant(clusterMode())));
+    }
+}
+
+}  // namespace ui

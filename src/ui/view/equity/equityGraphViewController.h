@@ -1,0 +1,37 @@
+#pragma once
+
+// The panel of the "Equity Graph" section: for the ticked players, the equity of every hand of
+// each player's range sorted by equity, either all players in one chart or one chart per player
+// with coloured bands for the hand-type groups of a board-hit schema and a legend of the groups
+// (drawn by the QML scene EquityGraphGrid.qml). The calculation enumerates heads-up and samples
+// with three or more players (or clustered before the flop); one button starts and stops it.
+
+#include <QWidget>
+
+namespace ui {
+
+class EquityGraphCalculationModel;
+class EquityGraphViewControllerPrivate;
+class MainModelController;
+class PlayerNameModel;
+
+class EquityGraphViewController : public QWidget {
+    Q_OBJECT
+
+public:
+    // The players' ranges, the cards, the board-hit category tree and the schema choice come
+    // from the main model controller.
+    EquityGraphViewController(PlayerNameModel* playerNames,
+                              EquityGraphCalculationModel* calculationModel,
+                              MainModelController& mainModelController, QWidget* parent = nullptr);
+    // Stops the calculation.
+    ~EquityGraphViewController() override;
+
+    // Reloads the scene for the current light or dark style.
+    void updateStyle();
+
+private:
+    EquityGraphViewControllerPrivate* d;
+};
+
+}  // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+
+// The logic of ui::EquityGraphViewController (see there).
+
+#include <QModelIndex>
+#include <QObject>
+#include <QVariant>
+#include <array>
+#include <map>
+
+#include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
+#include "ui/model/equity/equityGraphGroupModel.h"
+#include "ui/model/equity/equityGraphResultModel.h"
+#include "ui/view/equity/equityGraphViewController.h"
+
+class QLabel;
+class QMovie;
+class QPushButton;
+class QQuickWidget;
+
+namespace ui {
+
+class BoardHitSchemaDropdown;
+class BoardHitTreeModel;
+class CardFactory;
+class ColumnSelectionView;
+class EquityGraphCalculationModel;
+
+class EquityGraphViewControllerPrivate : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int NUMBER_OF_PLAYERS = 10;
+
+    EquityGraphViewControllerPrivate(EquityGraphViewController* owner,
+                                     PlayerNameModel* playerNames,
+                                     EquityGraphCalculationModel* calculationModel,
+                                     MainModelController& mainModelController);
+    // Stops the calculation.
+    ~EquityGraphViewControllerPrivate() override;
+
+    void refreshQML();
+    void updateStyle() { refreshQML(); }
+
+protected:
+    // The shell shown again (its dock tab chosen): a result held back while it was hidden is
+    // announced.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void toggleEvaluation();
+    void updateBoardDependentViews();
+
+private:
+    void resetButtonAppearances();
+    void updateClusterNonClusterVisibilities();
+    // Every band emptied, the legend too, and a running calculation stopped: what is shown no
+    // longer belongs to the mode or the groups chosen.
+    void clearGraphGroups();
+    void updateSchemaByIndex(const QModelIndex& index);
+    void storeSchemasToSettings();
+    void updateAreaModels(const backend::intensiveCalculations::EquityGraphResult& result);
+    void takeResult(const backend::intensiveCalculations::EquityGraphResult& result);
+    QVariantList getAreaModelList();
+    void updatePlayersToEvaluateInQML();
+    void setLegend(const QVariant& legend);
+    bool clusterMode() const;
+    void announceHeldBackResult();
+
+    EquityGraphViewController* owner;
+    PlayerNameModel* playerNames;
+    EquityGraphCalculationModel* calculationModel;
+    MainModelController& mainModelController;
+    QPushButton* evaluateButton = nullptr;
+    EquityGraphResultModel resultModel;
+    QQuickWidget* quickWidget = nullptr;
+    QMovie* loadingAnimation = nullptr;
+    ColumnSelectionView* playerList = nullptr;
+    std::map<int, bool> playersToEvaluate{{0, true}, {1, true}};
+    QPushButton* sortButton = nullptr;
+    QPushButton* clusterButton = nullptr;
+    std::array<EquityGraphGroupModel, NUMBER_OF_PLAYERS> groupModels;
+    QLabel* groupsLabel = nullptr;
+    BoardHitSchemaDropdown* schemaDropdown = nullptr;
+    BoardHitTreeModel* categoryTreeModel = nullptr;
+    QLabel* boardLabel = nullptr;
+    QLabel* boardPicture = nullptr;
+    QVariant legend;
+};
+
+}  // namespace ui

@@ -1,0 +1,318 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/resources/qml"
+import "qrc:/resources/qml/equityGraph.js" as Graph
+
+Item {
+    id: scene
+
+    width: 800
+    height: 630
+
+    Component {
+        id: gridComponent
+
+        EquityGraphGrid {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        name: "EquityGraphScene"
+        when: windowShown
+
+        function ticked(players) {
+            var list = [];
+            for (var player = 0; player < 10; ++player) {
+                list.push(players.indexOf(player) >= 0);
+            }
+            return list;
+        }
+
+        function names() {
+            var list = [];
+            for (var player = 0; player < 10; ++player) {
+                list.push("Player " + (player + 1));
+            }
+            return list;
+        }
+
+        // A grid of the given players in one mode, every chart built and settled.
+        function gridOf(players, separate) {
+            graphFixture.setPlayersToEvaluate(ticked(players));
+            graphFixture.setSeparateGraphs(separate);
+            var grid = createTemporaryObject(gridComponent, scene);
+            verify(grid !== null);
+            grid.updatePlayersToEvaluate(separate);
+            for (var k = 0; k < grid.chartCount; ++k) {
+                settle(grid.chartAt(k));
+            }
+            return grid;
+        }
+
+        function settle(chart) {
+            tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== null; },
+                      5000, "the chart is built");
+            tryVerify(function() { return !chart.animationRunning; }, 5000,
+                      "the chart's animation ends");
+        }
+
+        function bandItems(chart) {
+            var found = [];
+            for (var i = 0; i < chart.children.length; ++i) {
+                if (chart.children[i].objectName === "band") {
+                    found.push(chart.children[i]);
+                }
+            }
+            return found;
+        }
+
+        function hands(count, group) {
+            var list = [];
+            for (var i = 0; i < count; ++i) {
+                list.push({equity: 0.9 - 0.05 * i, group: group, hand: i});
+            }
+            return list;
+        }
+
+        function cleanup() {
+            graphFixture.clearHands();
+            for (var player = 0; player < 10; ++player) {
+                graphFixture.setBands(player, []);
+            }
+            graphFixture.setLegend(null);
+            graphFixture.setHeaders([], []);
+        }
+
+        function test_gridShapes_data() {
+            var rows = [];
+            var shapes = {0: [1, 1], 1: [1, 1], 4: [1, 4], 5: [2, 3], 10: [3, 4]};
+            [0, 1, 4, 5, 10].forEach(function(n) {
+                rows.push({tag: n + " players, separate", n: n, separate: true,
+                           columns: shapes[n][0], rows: shapes[n][1], charts: n});
+                rows.push({tag: n + " players, one chart", n: n, separate: false,
+                           columns: 1, rows: 1, charts: 1});
+            });
+            return rows;
+        }
+        function test_gridShapes(data) {
+            var players = [];
+            for (var player = 0; player < data.n; ++player) {
+                players.push(9 - player);  // the highest indices, to see the order
+            }
+            var grid = gridOf(players, data.separate);
+            compare(grid.columns, data.columns);
+            compare(grid.rows, data.rows);
+            compare(grid.chartCount, data.charts);
+            compare(grid.playerIDs, players.slice().sort(function(a, b) { return a - b; }));
+            var legend = findChild(grid, "legend");
+            compare(legend.visible, data.separate);
+            for (var k = 0; k < data.charts; ++k) {
+                var chart = grid.chartAt(k);
+                fuzzyCompare(chart.width, scene.width / data.columns, 1e-9);
+                fuzzyCompare(chart.height, (scene.height - 30) / data.rows, 1e-9);
+                compare(chart.players, data.separate ? [grid.playerIDs[k]] : grid.playerIDs);
+                compare(chart.bandModel === null, !data.separate);
+            }
+            compare(legend.y, scene.height - 25);
+            compare(legend.x, 38);
+        }
+
+        function test_fivePlayersFillTwoByThree() {
+            var grid = gridOf([0, 1, 2, 3, 4], true);
+            var cells = [[0, 0], [1, 0], [0, 1], [1, 1], [0, 2]];
+            var height = (scene.height - 30) / 3;
+            for (var k = 0; k < 5; ++k) {
+                var chart = grid.chartAt(k);
+                compare(chart.x, cells[k][0] * scene.width / 2);
+                fuzzyCompare(chart.y, cells[k][1] * height, 1e-9);
+            }
+            compare(grid.chartAt(5), null);
+        }
+
+        // Lines per visible player in the colours of their player positions; the tenth is '#aaa'.
+        function test_datasetsFollowTheHeaders() {
+            var grid = gridOf([0, 3, 9], false);
+            var visible = ticked([0, 3, 9]);
+            graphFixture.setHeaders(names(), visible);
+            var chart = grid.chartAt(0);
+            var datasets = chart.chartData.datasets;
+            compare(datasets.length, 3);
+            compare(datasets[0].label, "Player 1");
+            compare(datasets[2].label, "Player 10");
+            compare(datasets[0].borderColor, "#f77");
+            compare(datasets[1].borderColor, "#dd7");
+            compare(datasets[2].borderColor, "#aaa");
+            compare(datasets[2].showLine, true);
+            compare(datasets[2].lineTension, 0);
+            compare(datasets[2].borderWidth, 2);
+            compare(datasets[2].fill, false);
+            compare(chart.datasetOfPlayer[9], 2);
+            compare(chart.datasetOfPlayer[1], -1);
+
+            // Points: x and y in per cent, in the order of the hands.
+            graphFixture.setHands(9, hands(4, 0));
+            tryVerify(function() { return chart.chartData.datasets[2].data.length === 4; }, 5000);
+            var points = chart.chartData.datasets[2].data;
+            fuzzyCompare(points[0].x, 25, 1e-9);
+            fuzzyCompare(points[3].x, 100, 1e-9);
+            fuzzyCompare(points[1].y, 85, 1e-9);
+            compare(points[0].selectionGroup, "0");
+            compare(points[0].card, "2d3d");
+            settle(chart);
+            var element = chart.jsChart.getDatasetMeta(2).data[1];
+            fuzzyCompare(element._view.y, chart.jsChart.scales["y-axis-1"].getPixelForValue(85),
+                         1e-6);
+
+            // A rename replaces the datasets by empty ones.
+            var renamed = names();
+            renamed[9] = "Villain";
+            graphFixture.setHeaders(renamed, visible);
+            compare(chart.chartData.datasets[2].label, "Villain");
+            compare(chart.chartData.datasets[2].data.length, 0);
+        }
+
+        function test_optionsAndGridColours() {
+            compare(Graph.gridLineColor(0.79), "#333");
+            compare(Graph.gridLineColor(0.8), "#ccc");
+            var grid = gridOf([0, 1], true);
+            var chart = grid.chartAt(0);
+            var options = chart.jsChart.options;
+            compare(chart.chartType, "scatter");
+            compare(chart.animationDuration, 500);
+            compare(options.scales.xAxes[0].stacked, true);
+            compare(options.scales.xAxes[0].ticks.min, 0);
+            compare(options.scales.xAxes[0].ticks.max, 100);
+            compare(options.scales.xAxes[0].scaleLabel.labelString, "Percentage of range in %");
+            compare(options.scales.yAxes[0].id, "y-axis-1");
+            compare(options.scales.yAxes[0].ticks.stepSize, 5);
+            compare(options.scales.yAxes[0].scaleLabel.labelString, "Equity in %");
+            compare(options.tooltips.mode, "nearest");
+            compare(options.tooltips.intersect, true);
+            compare(options.scales.yAxes[0].gridLines.color, chart.gridColor);
+        }
+
+        // Bands lie behind the chart at 59 + (width - 72) x start, (width - 72) x span wide,
+        // from y 33, the chart's height - 86 high, in the band's colour; moves animate.
+        function test_bandGeometry() {
+            var grid = gridOf([0, 1], true);
+            var chart = grid.chartAt(1);
+            graphFixture.setBands(1, [
+                {combinations: 3, groupIdx: 0, color: "#5c00ff00", label: "Pairs",
+                 startPercentage: 0, endPercentage: 0.4375},
+                {combinations: 5, groupIdx: 1, color: "#5cff0000", label: "Air",
+                 startPercentage: 0.4375, endPercentage: 1}]);
+            var items = bandItems(chart);
+            compare(items.length, 2);
+            var plot = chart.width - 72;
+            fuzzyCompare(items[0].x, 59, 1e-9);
+            fuzzyCompare(items[0].width, plot * 0.4375, 1e-9);
+            fuzzyCompare(items[1].x, 59 + plot * 0.4375, 1e-9);
+            fuzzyCompare(items[1].width, plot * 0.5625, 1e-9);
+            compare(items[1].y, 33);
+            compare(items[1].height, chart.height - 86);
+            verify(Qt.colorEqual(items[1].color, "#5cff0000"));
+            verify(items[0].z < 0, "behind the chart");
+            compare(bandItems(grid.chartAt(0)).length, 0);
+
+            // The same number of bands: they move (animated) to the new edges.
+            graphFixture.setBands(1, [
+                {combinations: 4, groupIdx: 0, color: "#5c00ff00", label: "Pairs",
+                 startPercentage: 0, endPercentage: 0.5},
+                {combinations: 4, groupIdx: 1, color: "#5cff0000", label: "Air",
+                 startPercentage: 0.5, endPercentage: 1}]);
+            compare(bandItems(chart).length, 2);
+            verify(items[1].x < 59 + plot * 0.5 - 1e-6, "still moving");
+            tryVerify(function() { return Math.abs(items[1].x - (59 + plot * 0.5)) < 1e-6; },
+                      5000);
+            fuzzyCompare(items[1].width, plot * 0.5, 1e-6);
+        }
+
+        function test_legendShowsTheGroups() {
+            var grid = gridOf([0, 1], true);
+            var legend = findChild(grid, "legend");
+            graphFixture.setLegend([{color: "#ff0000", label: "Pairs"},
+                                    {color: "#00ff00", label: "Draws"}]);
+            tryCompare(legend.children, "length", 3);  // two entries and the repeater
+            var entry = legend.children[1];
+            compare(entry.children[0].width, 15);
+            compare(entry.children[0].height, 15);
+            verify(Qt.colorEqual(entry.children[0].color, "#00ff00"));
+            compare(entry.children[1].text, "Draws");
+            compare(entry.children[1].x, 18);
+            graphFixture.setLegend(null);
+            tryCompare(legend.children, "length", 1);
+        }
+
+        function test_handTexts_data() {
+            return [
+                {tag: "AhKd", text: "AhKd", shown: "A\u2665K\u2666"},
+                {tag: "engine order KdAh", text: "KdAh", shown: "A\u2665K\u2666"},
+                {tag: "5c5s", text: "5c5s", shown: "5\u26605\u2663"},
+                {tag: "Td9c", text: "9cTd", shown: "T\u26669\u2663"},
+                {tag: "short", text: "Ah", shown: "Ah"},
+                {tag: "empty", text: "", shown: ""}
+            ];
+        }
+        function test_handTexts(data) {
+            compare(Graph.handText(data.text), data.shown);
+        }
+
+        // The tooltip of a point: the player as title, the hand and its equity, and with a band of
+        // the point's group that group's label and its non-zero figures; a point whose group has
+        // no band shows hand and equity only.
+        function test_tooltipLines() {
+            var grid = gridOf([0, 1], true);
+            graphFixture.setHeaders(names(), ticked([0, 1]));
+            // Hand 1325 is KcAc, hand 0 is 2d3d.
+            graphFixture.setHands(0, [{equity: 0.875, group: 2, hand: 1325},
+                                      {equity: 0.5, group: 5, hand: 0}]);
+            graphFixture.setBands(0, [
+                {combinations: 1, groupIdx: 2, color: "#5c0000ff", label: "Top pair",
+                 minEquity: 0.8, averageEquity: 0, maxEquity: 0.9,
+                 startPercentage: 0, endPercentage: 0.75}]);
+            var chart = grid.chartAt(0);
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 2; }, 5000);
+            settle(chart);
+            var callbacks = chart.jsChart.options.tooltips.callbacks;
+            var item = {datasetIndex: 0, index: 0};
+            compare(callbacks.title([item], chart.jsChart.data), "Player 1");
+            compare(String(callbacks.label(item, chart.jsChart.data)), "");  // an empty line
+            compare(callbacks.afterLabel(item, chart.jsChart.data),
+                    ["Hand: A\u2663K\u2663", "Equity: 87.50%", "Group: Top pair",
+                     "Minimum group equity: 80.00%", "Maximum group equity: 90.00%"]);
+            compare(callbacks.afterLabel({datasetIndex: 0, index: 1}, chart.jsChart.data),
+                    ["Hand: 3\u26662\u2666", "Equity: 50.00%"]);
+            compare(callbacks.labelColor(item, chart.jsChart).backgroundColor, "#f77");
+
+            // The same through the mouse: hovering the point opens the tooltip.
+            var element = chart.jsChart.getDatasetMeta(0).data[0];
+            mouseMove(chart, element._model.x - 1, element._model.y);
+            mouseMove(chart, element._model.x, element._model.y);
+            var tooltip = chart.jsChart.tooltip;
+            compare(tooltip._model.opacity, 1);
+            compare(tooltip._model.title, ["Player 1"]);
+            compare(tooltip._model.body[0].after[0], "Hand: A\u2663K\u2663");
+            mouseMove(scene, 1, 1);
+        }
+
+        // A change that arrives while a chart animates is taken when the animation ends.
+        function test_latestResultDrawnAfterAnAnimation() {
+            var grid = gridOf([0, 1], true);
+            graphFixture.setHeaders(names(), ticked([0, 1]));
+            var chart = grid.chartAt(0);
+            chart.animationDuration = 1e7;
+            graphFixture.setHands(0, hands(3, 0));
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 3; }, 5000);
+            verify(chart.animationRunning);
+            graphFixture.setHands(0, hands(7, 0));
+            wait(0);
+            compare(chart.chartData.datasets[0].data.length, 3);
+            verify(grid.pendingCharts[0] === true);
+            findChild(chart, "chartProgressAnimation").complete();
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 7; }, 5000);
+            findChild(chart, "chartProgressAnimation").complete();
+            verify(grid.pendingCharts[0] === undefined);
+        }
+    }
+}

@@ -1,0 +1,284 @@
+#include <QCheckBox>
+#include <QJSValue>
+#include <QLabel>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "graphTestSupport.h"
+#include "support/qtTestMain.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/equity/equityTestSupport.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityGraphCalculationModel.h"
+#include "ui/model/playerNameModel.h"
+#include "ui/utility/styleHelper.h"
+#include "ui/view/boardHit/boardHitSchemaDropdown.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityGraphViewController.h"
+
+using graphTest::GatedEngine;
+using graphTest::hand;
+using graphTest::Model;
+using graphTest::Result;
+
+namespace {
+
+// A result whose players 0 and 1 hold `count` hands each, in groups 0 and 1.
+Result clusteredResult(int count) {
+    Result result{};
+    for (int player = 0; player < 2; ++player) {
+        for (int i = 0; i < count; ++i) {
+            result[static_cast<std::size_t>(player)].push_back(
+                hand(0.9 - 0.5 * i / count, i < count / 2 ? 0 : 1, i));
+        }
+    }
+    return result;
+}
+
+// The view over the main model controller, its graph model driven by a gated engine.
+struct ViewFixture {
+    ViewFixture() {
+        model()->SetEngine(gate.engine());
+        view.resize(1000, 700);
+    }
+    ~ViewFixture() {
+        for (int call = 0; call < 8; ++call) gate.Release(call);
+        model()->StopCalculation();
+    }
+
+    Model* model() { return main.GetEquityGraphCalculationModel(); }
+    ui::CardSelectionTableModel& cards() { return *main.GetCardsModel(); }
+    QPushButton* button(const char* name) {
+        return view.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QPushButton* evaluate() { return button("evaluateButton"); }
+    QList<QCheckBox*> playerBoxes() {
+        return view.findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"))
+            ->findChildren<QCheckBox*>();
+    }
+    QQuickItem* scene() {
+        return view.findChild<QQuickWidget*>(QStringLiteral("graphScene"))->rootObject();
+    }
+    QQuickItem* chart(int k) {
+        QVariant item;
+        QMetaObject::invokeMethod(scene(), "chartAt", Q_RETURN_ARG(QVariant, item),
+                                  Q_ARG(QVariant, k));
+        return item.value<QQuickItem*>();
+    }
+    // The number of points of the chart's first dataset (-1 without one).
+    int pointsShown(int k) {
+        QQuickItem* graph = chart(k);
+        if (graph == nullptr) return -1;
+        const QJSValue datasets =
+            graph->property("chartData").value<QJSValue>().property(QStringLiteral("datasets"));
+        if (!datasets.property(0).isObject()) return -1;
+        return datasets.property(0).property(QStringLiteral("data")).property(
+                                     QStringLiteral("length")).toInt();
+    }
+    int bandsShown(int k) {
+        QQuickItem* graph = chart(k);
+        if (graph == nullptr) return -1;
+        int count = 0;
+        for (QQuickItem* child : graph->childItems()) {
+            count += child->objectName() == QStringLiteral("band") ? 1 : 0;
+        }
+        return count;
+    }
+
+    ui::MainModelController main;
+    GatedEngine gate;
+    ui::EquityGraphViewController view{main.GetPlayerNameModel(),
+                                       main.GetEquityGraphCalculationModel(), main};
+};
+
+}  // namespace
+
+class EquityGraphViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The button's text, state and the engine's mode by players, board and display mode.
+    void theModeFollowsPlayersBoardAndDisplayMode_data() {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<bool>("sortMode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("engineMode");  // -1: no start
+        QTest::newRow("two players, flop, cluster")
+            << 2 << "Ah7c2d" << false << "Abort Evaluation" << 0;
+        QTest::newRow("three players, flop, cluster")
+            << 3 << "Ah7c2d" << false << "Finish Evaluation" << 1;
+        QTest::newRow("three players, flop, sort")
+            << 3 << "Ah7c2d" << true << "Finish Evaluation" << 1;
+        QTest::newRow("sort, empty board") << 2 << "" << true << "Abort Evaluation" << 0;
+        QTest::newRow("cluster, empty board") << 2 << "" << false << "Please select board cards"
+                                              << -1;
+    }
+    void theModeFollowsPlayersBoardAndDisplayMode() {
+        QFETCH(int, players);
+        QFETCH(QString, board);
+        QFETCH(bool, sortMode);
+        QFETCH(QString, text);
+        QFETCH(int, engineMode);
+        ViewFixture fixture;
+        fixture.cards().SetBoardCards(board);
+        if (sortMode) QTest::mouseClick(fixture.button("sortButton"), Qt::LeftButton);
+        if (players == 3) fixture.playerBoxes().at(4)->click();
+        QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
+        QCOMPARE(fixture.evaluate()->text(), text);
+        if (engineMode < 0) {
+            QVERIFY(!fixture.evaluate()->isEnabled());
+            QVERIFY(!fixture.model()->IsCalculationRunning());
+            return;
+        }
+        QVERIFY(fixture.model()->IsCalculationRunning());
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        const Model::EngineInput call = fixture.gate.GetCall(0).input;
+        QCOMPARE(call.mode, engineMode);
+        QCOMPARE(call.clusterByHandType, !sortMode);
+        QCOMPARE(call.groups.has_value(), !sortMode);
+        QCOMPARE(call.reserved, std::optional<int>(0));
+        QCOMPARE(call.ranges.size(), std::size_t(10));
+        for (std::size_t player = 0; player < 10; ++player) {
+            const bool ticked = player < 2 || (players == 3 && player == 4);
+            if (!ticked) QVERIFY(call.ranges[player].empty());
+        }
+        // A second press stops and restores the idle text.
+        QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
+        QVERIFY(!fixture.model()->IsCalculationRunning());
+        QCOMPARE(fixture.evaluate()->text(), QStringLiteral("Evaluate"));
+    }
+
+    void theBoardIsShownNextToItsLabel() {
+        ViewFixture fixture;
+        auto* picture = fixture.view.findChild<QLabel*>(QStringLiteral("boardPicture"));
+        QCOMPARE(picture->text(), QStringLiteral("<Preflop>"));
+        fixture.cards().SetBoardCards(QStringLiteral("Ah7c2d"));
+        QVERIFY(picture->text().isEmpty());
+        QVERIFY(!picture->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(picture->pixmap(Qt::ReturnByValue).width() > 3 * 20);
+        QCOMPARE(fixture.evaluate()->text(), QStringLiteral("Evaluate"));
+        QVERIFY(fixture.evaluate()->isEnabled());
+    }
+
+    // Switching the display mode (also to the mode already chosen) and, in the cluster mode,
+    // choosing another schema stop a running calculation and empty the bands and the legend.
+    void modeAndSchemaSwitchesStopTheRunAndEmptyTheBands_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("sort mode") << "sort";
+        QTest::newRow("cluster mode again") << "cluster";
+        QTest::newRow("another schema") << "schema";
+        QTest::newRow("changed schema list") << "schemaList";
+    }
+    void modeAndSchemaSwitchesStopTheRunAndEmptyTheBands() {
+        QFETCH(QString, action);
+        ViewFixture fixture;
+        fixture.cards().SetBoardCards(QStringLiteral("Ah7c2d"));
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        fixture.gate.SetScript(0, {{clusteredResult(8)}, {}, clusteredResult(8)});
+        QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        QTRY_COMPARE(fixture.bandsShown(0), 2);
+        QTRY_COMPARE(fixture.scene()->findChild<QQuickItem*>(QStringLiteral("legend"))
+                         ->childItems().size() > 1, true);
+        QVERIFY(fixture.model()->IsCalculationRunning());
+
+        ui::BoardHitSchemaDropdownModel* schemas = fixture.main.GetBoardHitSchemaDropdownModel();
+        const int other = schemas->GetSelectedIndex() == 0 ? 1 : 0;
+        if (action == QStringLiteral("sort")) {
+            QTest::mouseClick(fixture.button("sortButton"), Qt::LeftButton);
+        } else if (action == QStringLiteral("cluster")) {
+            QTest::mouseClick(fixture.button("clusterButton"), Qt::LeftButton);
+        } else if (action == QStringLiteral("schema")) {
+            schemas->SetSelectedIndex(other);
+        } else {
+            schemas->UpdateCurrentIndexAndAnnounceChangedContent(other);
+        }
+        QVERIFY(!fixture.model()->IsCalculationRunning());
+        QCOMPARE(fixture.evaluate()->text(), QStringLiteral("Evaluate"));
+        const bool sorted = action == QStringLiteral("sort");
+        QCOMPARE(fixture.view.findChild<QWidget*>(QStringLiteral("schemaDropdown"))->isVisible(),
+                 !sorted);
+        QCOMPARE(fixture.view.findChild<QLabel*>(QStringLiteral("groupsLabel"))->isVisible(),
+                 !sorted);
+        if (sorted) {
+            // One chart of both players, no bands, no legend.
+            QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 1);
+            QVERIFY(!fixture.scene()->findChild<QQuickItem*>(QStringLiteral("legend"))
+                         ->isVisible());
+        } else {
+            QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+        }
+        QTRY_COMPARE(fixture.bandsShown(0), 0);
+        QCOMPARE(fixture.scene()->findChild<QQuickItem*>(QStringLiteral("legend"))
+                     ->childItems().size(), 1);  // the repeater alone
+    }
+
+    // The final result arrives while the charts still animate to the interim one: the charts
+    // end on the final result.
+    void theLatestResultIsDrawnAfterARunEndingDuringAnAnimation() {
+        ViewFixture fixture;
+        fixture.cards().SetBoardCards(QStringLiteral("Ah7c2d"));
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        fixture.gate.SetScript(0, {{clusteredResult(6)}, {}, clusteredResult(10)});
+        QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        QTRY_COMPARE(fixture.pointsShown(0), 6);
+        QVERIFY(fixture.chart(0)->property("animationRunning").toBool());
+        fixture.gate.Release(0);
+        QTRY_VERIFY(!fixture.model()->IsCalculationRunning());
+        QCOMPARE(fixture.evaluate()->text(), QStringLiteral("Evaluate"));
+        QTRY_COMPARE(fixture.pointsShown(0), 10);
+        QTRY_COMPARE(fixture.pointsShown(1), 10);
+        QTRY_VERIFY(!fixture.chart(0)->property("animationRunning").toBool());
+        QCOMPARE(fixture.pointsShown(0), 10);
+    }
+
+    // A result that arrives while the panel is hidden (another dock tab in front) is drawn once
+    // the panel is shown.
+    void theLatestResultIsDrawnWhenAHiddenPanelIsShown() {
+        ViewFixture fixture;
+        fixture.cards().SetBoardCards(QStringLiteral("Ah7c2d"));
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        fixture.gate.SetScript(0, {{clusteredResult(4)}, {}, clusteredResult(12)});
+        QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        QTRY_COMPARE(fixture.pointsShown(0), 4);
+        fixture.view.hide();
+        fixture.gate.Release(0);
+        QTRY_VERIFY(!fixture.model()->IsCalculationRunning());
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        QTRY_COMPARE(fixture.pointsShown(0), 12);
+        QTRY_COMPARE(fixture.bandsShown(1), 2);
+    }
+
+    void theStyleSwitchReloadsTheScene() {
+        ViewFixture fixture;
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        QPointer<QQuickItem> before = fixture.scene();
+        fixture.view.updateStyle();
+        QVERIFY(fixture.scene() != nullptr);
+        QVERIFY(before.isNull() || fixture.scene() != before.data());
+        QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+        QPointer<QQuickItem> shown = fixture.scene();
+        ui::styleHelper::setStyledIcons(ui::styleHelper::Dark);
+        QVERIFY(shown.isNull() || fixture.scene() != shown.data());
+        QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+        ui::styleHelper::setStyledIcons(ui::styleHelper::Light);
+    }
+};
+
+CORVANE_QTEST_MAIN(EquityGraphViewTest)
+#include "equityGraphViewTest.moc"

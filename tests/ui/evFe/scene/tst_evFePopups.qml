@@ -1,0 +1,425 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/resources/qml/evFe"
+
+Item {
+    id: window
+
+    width: 1400
+    height: 1000
+
+    Component {
+        id: sceneComponent
+
+        EVFEView {
+            width: window.width
+            height: window.height
+        }
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    TestCase {
+        id: testCase
+        name: "EvFePopups"
+        when: windowShown
+
+        function sceneOf(tree) {
+            evFeFixture.useTree(tree);
+            var scene = createTemporaryObject(sceneComponent, window);
+            verify(scene !== null);
+            return scene;
+        }
+
+        function spyOn(target, signalName) {
+            return createTemporaryObject(spyComponent, testCase,
+                                         { "target": target, "signalName": signalName });
+        }
+
+        function widget(scene, row) {
+            return scene.nodeRepeater.itemAt(row).item;
+        }
+
+        function centreOn(scene, row) {
+            var p = scene.getNodePosition(row);
+            scene.canvas.x = p.x;
+            scene.canvas.y = p.y;
+        }
+
+        // The pop-up open and laid out (its contents are positioned before the next frame).
+        function settled(popup) {
+            tryCompare(popup, "opened", true);
+            waitForRendering(popup.contentItem);
+            return popup;
+        }
+
+        // Replaces the field's text by typing.
+        function type(field, text) {
+            field.forceActiveFocus();
+            field.selectAll();
+            keyClick(Qt.Key_Delete);
+            for (var k = 0; k < text.length; ++k)
+                keyClick(text[k]);
+            compare(field.text, text);
+        }
+
+        // The raise-size pop-up of the default tree's bet (row 6), opened by a click on its size.
+        function openRaise(scene) {
+            centreOn(scene, 6);
+            var number = findChild(widget(scene, 6), "bigNumber");
+            mouseClick(number, number.width / 2, number.height / 2);
+            settled(scene.raiseSizePopup);
+            compare(scene.raiseSizePopup.modelIdx, 6);
+            return scene.raiseSizePopup;
+        }
+
+        function test_raiseSizeOpensWithTheNodesLimitsUnderTheMouse() {
+            var scene = sceneOf("default");
+            var activation = spyOn(scene, "activationOfQuickViewRequested");
+            var data = evFeFixture.rowData(6);
+            var popup = openRaise(scene);
+            compare(activation.count, 1);
+            compare(popup.minimum, data.minimumRaiseSizeTo);
+            compare(popup.maximum, data.maximumRaiseSizeTo);
+            compare(popup.value, data.raiseSizeTo);
+            compare(findChild(popup.contentItem, "minimumText").text,
+                    data.minimumRaiseSizeTo.toFixed(2));
+            compare(findChild(popup.contentItem, "maximumText").text,
+                    data.maximumRaiseSizeTo.toFixed(2));
+            var field = popup.valueField;
+            compare(field.text, "40.00");
+            compare(field.selectedText, "40.00");
+            compare(field.cursorPosition, 0);
+            verify(field.activeFocus);
+            // The value field lies under the point clicked.
+            var number = findChild(widget(scene, 6), "bigNumber");
+            var clicked = number.mapToItem(scene, number.width / 2, number.height / 2);
+            var fieldCentre = field.mapToItem(scene, field.width / 2, field.height / 2);
+            fuzzyCompare(fieldCentre.x, clicked.x, 1);
+            fuzzyCompare(fieldCentre.y, clicked.y, 1);
+            fuzzyCompare(popup.slider.value,
+                         (40 - popup.minimum) / (popup.maximum - popup.minimum), 1e-9);
+        }
+
+        function test_raiseSizeAccepts_data() {
+            return [
+                { tag: "above the maximum with Enter", text: "1000", key: Qt.Key_Return,
+                  closes: true, value: "maximum" },
+                { tag: "below the minimum with Enter", text: "0.1", key: Qt.Key_Enter,
+                  closes: true, value: "minimum" },
+                { tag: "within with Enter", text: "12.5", key: Qt.Key_Return, closes: true,
+                  value: 12.5 },
+                { tag: "no number with Enter", text: "abc", key: Qt.Key_Return, closes: false },
+                { tag: "no number with Close", text: "1.2.3", close: true, closes: false },
+                { tag: "above the maximum with Close", text: "999", close: true, closes: true,
+                  value: "maximum" },
+                { tag: "typed value with Escape", text: "0.3", key: Qt.Key_Escape,
+                  closes: true, value: 0.3 },
+                { tag: "no number with Escape", text: "x", key: Qt.Key_Escape, closes: true,
+                  value: NaN }
+            ];
+        }
+        function test_raiseSizeAccepts(data) {
+            var scene = sceneOf("default");
+            var changed = spyOn(scene, "raiseSizeChanged");
+            var popup = openRaise(scene);
+            type(popup.valueField, data.text);
+            if (data.close)
+                mouseClick(findChild(popup.contentItem, "closeBar"));
+            else
+                keyClick(data.key);
+            if (!data.closes) {
+                verify(popup.opened);
+                compare(changed.count, 0);
+                compare(popup.valueField.color, "#ff0000");
+                return;
+            }
+            tryCompare(popup, "visible", false);
+            compare(changed.count, 1);
+            compare(changed.signalArguments[0][0], 6);
+            var expected = data.value === "maximum" ? popup.maximum
+                         : data.value === "minimum" ? popup.minimum : data.value;
+            if (isNaN(expected))
+                verify(isNaN(changed.signalArguments[0][1]));
+            else
+                fuzzyCompare(changed.signalArguments[0][1], expected, 1e-9);
+        }
+
+        function test_raiseSizeFieldTurnsRedOutsideTheLimits() {
+            var scene = sceneOf("default");
+            var popup = openRaise(scene);
+            type(popup.valueField, "12");
+            compare(popup.valueField.color, popup.valueField.color);  // settled
+            var normal = popup.valueField.color;
+            verify(normal !== "#ff0000");
+            type(popup.valueField, "100");
+            compare(popup.valueField.color, "#ff0000");
+            compare(popup.value, 100);
+        }
+
+        function test_raiseSizeSliderSetsTheValue() {
+            var scene = sceneOf("default");
+            var popup = openRaise(scene);
+            var slider = popup.slider;
+            mouseClick(slider, slider.leftPadding + slider.availableWidth / 2, slider.height / 2);
+            var expected = popup.minimum + (popup.maximum - popup.minimum) * slider.position;
+            fuzzyCompare(popup.value, expected, 1e-9);
+            compare(popup.valueField.text, expected.toFixed(2));
+            fuzzyCompare(slider.value, slider.position, 1e-9);
+        }
+
+        // A blind post: its size cannot change; the slider stays at the start.
+        function test_raiseSizeWithoutRoomKeepsTheSliderAtZero() {
+            var scene = sceneOf("default");
+            var popup = scene.raiseSizePopup;
+            popup.minimum = 1;
+            popup.maximum = 1;
+            popup.value = 1;
+            popup.open();
+            settled(popup);
+            var slider = popup.slider;
+            compare(slider.value, 0);
+            mouseClick(slider, slider.leftPadding + slider.availableWidth * 0.8, slider.height / 2);
+            compare(slider.value, 0);
+            compare(popup.value, 1);
+            compare(popup.valueField.text, "1.00");
+        }
+
+        function openBoard(scene, row) {
+            centreOn(scene, row);
+            var box = widget(scene, row).rect;
+            mouseClick(box, 10, 10);
+            return settled(scene.boardCardSelectionPopup);
+        }
+
+        function card(popup, label) {
+            var image = findChild(popup.contentItem, "card_" + label);
+            verify(image !== null, label);
+            return image;
+        }
+
+        function entry(popup, label) {
+            for (var k = 0; k < popup.boardData.length; ++k) {
+                if (popup.boardData[k].label === label)
+                    return popup.boardData[k];
+            }
+            return null;
+        }
+
+        function test_boardCardsOpenWithTheNodesCards() {
+            var scene = sceneOf("default");
+            var popup = openBoard(scene, 9);
+            compare(popup.modelIdx, 9);
+            compare(popup.boardData.length, 57);
+            compare(popup.selectedCount, 3);
+            compare(popup.maximumCount, evFeFixture.rowData(9).maximumNumberOfBoardCards);
+            compare(popup.cardRepeater.count, 57);
+            compare(card(popup, "Ah").overlayColor, "#00000000");
+            compare(card(popup, "Ks").overlayColor, "#99ffffff");
+            compare(card(popup, "random1").source, "qrc:///resources/cards/random.svg");
+            fuzzyCompare(card(popup, "Ah").width, 70 * 238 / 389, 1e-9);
+            compare(card(popup, "Ah").height, 70);
+        }
+
+        function test_boardCardsChooseAndReleaseUpToTheMaximum() {
+            var scene = sceneOf("default");
+            var changed = spyOn(scene, "boardCardsChanged");
+            var popup = openBoard(scene, 9);
+            popup.maximumCount = 4;
+            mouseClick(card(popup, "Ks"));
+            verify(entry(popup, "Ks").selected);
+            compare(popup.selectedCount, 4);
+            // At the maximum an unchosen card stays unchosen; a chosen one is released.
+            mouseClick(card(popup, "Qs"));
+            verify(!entry(popup, "Qs").selected);
+            compare(popup.selectedCount, 4);
+            mouseClick(card(popup, "Ah"));
+            verify(!entry(popup, "Ah").selected);
+            // A placeholder counts like a card.
+            mouseClick(card(popup, "random2"));
+            verify(entry(popup, "random2").selected);
+            compare(popup.selectedCount, 4);
+            mouseClick(findChild(popup.contentItem, "closeBar"));
+            tryCompare(popup, "visible", false);
+            compare(changed.count, 1);
+            compare(changed.signalArguments[0][0], 9);
+            var sent = changed.signalArguments[0][1];
+            var chosen = [];
+            for (var k = 0; k < sent.length; ++k) {
+                if (sent[k].selected)
+                    chosen.push(sent[k].label);
+            }
+            compare(chosen.sort(), ["2c", "Ks", "Td", "random2"]);
+            // The node's own data is untouched.
+            var own = scene.nodes[9].data.boardData.filter(function(e) { return e.label === "Ks"; });
+            compare(own[0].selected, false);
+        }
+
+        // Fewer than three cards (or none): nothing is sent, the node keeps its board.
+        function test_boardCardsBelowAFlopAreNotSent_data() {
+            return [
+                { tag: "Escape", key: Qt.Key_Escape },
+                { tag: "Close", close: true }
+            ];
+        }
+        function test_boardCardsBelowAFlopAreNotSent(data) {
+            var scene = sceneOf("default");
+            var changed = spyOn(scene, "boardCardsChanged");
+            var popup = openBoard(scene, 9);
+            mouseClick(card(popup, "Ah"));
+            mouseClick(card(popup, "Td"));
+            compare(popup.boardCardCount(), 1);
+            if (data.close)
+                mouseClick(findChild(popup.contentItem, "closeBar"));
+            else
+                keyClick(data.key);
+            tryCompare(popup, "visible", false);
+            compare(changed.count, 0);
+        }
+
+        function test_boardCardsEscapeSendsTheList() {
+            var scene = sceneOf("default");
+            var changed = spyOn(scene, "boardCardsChanged");
+            var popup = openBoard(scene, 9);
+            keyClick(Qt.Key_Escape);
+            tryCompare(popup, "visible", false);
+            compare(changed.count, 1);
+            compare(changed.signalArguments[0][1].length, 57);
+        }
+
+        function test_boardCardsOfSiblingsAndParents() {
+            var scene = sceneOf("siblingTurns");
+            var turns = [];
+            for (var row = 0; row < scene.nodes.length; ++row) {
+                if (scene.nodes[row].data.type === "board"
+                        && scene.nodes[row].data.selectedBoardCards.length === 4)
+                    turns.push(row);
+            }
+            compare(turns.length, 2);
+            // The second turn: Ks is taken by its sibling, the flop's cards are fixed.
+            var popup = openBoard(scene, turns[1]);
+            verify(entry(popup, "Ks").selectedOnSiblingNode);
+            compare(card(popup, "Ks").overlayColor, "#99999999");
+            compare(card(popup, "Ah").overlayColor, "#99999999");
+            var count = popup.selectedCount;
+            mouseClick(card(popup, "Qs"));  // release the turn card
+            compare(popup.selectedCount, count - 1);
+            mouseClick(card(popup, "Ks"));
+            verify(!entry(popup, "Ks").selected);
+            mouseClick(card(popup, "Ah"));
+            verify(entry(popup, "Ah").selected);
+            compare(popup.selectedCount, count - 1);
+            mouseClick(card(popup, "Jc"));
+            verify(entry(popup, "Jc").selected);
+            compare(popup.selectedCount, count);
+        }
+
+        function openNewTree(scene) {
+            mouseClick(findChild(scene, "newButton"), 20, 20);
+            return settled(scene.newTreePopup);
+        }
+
+        function stackField(popup, player) {
+            return popup.stackRows.itemAt(player).field;
+        }
+
+        function test_newTreeDefaultsAndAllTenStacks() {
+            var scene = sceneOf("default");
+            var created = spyOn(scene, "newTreeClicked");
+            var popup = openNewTree(scene);
+            compare(popup.smallBlindField.text, "0.50");
+            compare(popup.bigBlindField.text, "1.00");
+            compare(popup.potField.text, "0.00");
+            compare(popup.currencyField.text, "$");
+            verify(!popup.errorNote.visible);
+            compare(popup.stackRows.count, 2);
+            compare(stackField(popup, 1).text, "100.00");
+            compare(findChild(popup.playerSquares, "players_2").color, "#ff9f00");
+            mouseClick(findChild(popup.contentItem, "createBar"));
+            tryCompare(popup, "visible", false);
+            compare(created.count, 1);
+            var args = created.signalArguments[0];
+            compare(args[0], 0.5);
+            compare(args[1], 1);
+            compare(args[2], 2);
+            compare(args[3], 0);
+            compare(args[4].length, 10);
+            for (var k = 0; k < 10; ++k)
+                compare(args[4][k], 100);
+            compare(args[5], "$");
+        }
+
+        function test_newTreeWithFourPlayersAndOwnValues() {
+            var scene = sceneOf("default");
+            var created = spyOn(scene, "newTreeClicked");
+            var popup = openNewTree(scene);
+            mouseClick(findChild(popup.playerSquares, "players_4"));
+            compare(popup.stackRows.count, 4);
+            compare(findChild(popup.playerSquares, "players_4").color, "#ff9f00");
+            type(stackField(popup, 3), "25.5");
+            type(popup.bigBlindField, "2");
+            type(popup.smallBlindField, "1");
+            type(popup.potField, "3.25");
+            type(popup.currencyField, "#");
+            mouseClick(findChild(popup.contentItem, "createBar"));
+            tryCompare(popup, "visible", false);
+            var args = created.signalArguments[0];
+            compare([args[0], args[1], args[2], args[3], args[5]], [1, 2, 4, 3.25, "#"]);
+            compare(args[4], [100, 100, 100, 25.5, 100, 100, 100, 100, 100, 100]);
+        }
+
+        function test_newTreeRefusesBadInput_data() {
+            return [
+                { tag: "small blind above the big blind", field: "smallBlind", text: "2" },
+                { tag: "big blind below the small blind", field: "bigBlind", text: "0.25" },
+                { tag: "small blind no number", field: "smallBlind", text: "x" },
+                { tag: "pot with three decimals", field: "pot", text: "1.125" },
+                { tag: "negative pot", field: "pot", text: "-1" },
+                { tag: "stack no number", field: "stack", text: "abc" },
+                { tag: "stack with three decimals", field: "stack", text: "10.001" },
+                { tag: "empty stack", field: "stack", text: "" }
+            ];
+        }
+        function test_newTreeRefusesBadInput(data) {
+            var scene = sceneOf("default");
+            var created = spyOn(scene, "newTreeClicked");
+            var popup = openNewTree(scene);
+            var field = data.field === "smallBlind" ? popup.smallBlindField
+                      : data.field === "bigBlind" ? popup.bigBlindField
+                      : data.field === "pot" ? popup.potField : stackField(popup, 1);
+            if (data.text === "") {
+                field.forceActiveFocus();
+                field.selectAll();
+                keyClick(Qt.Key_Delete);
+            } else {
+                type(field, data.text);
+            }
+            compare(field.color, "#ff0000");
+            mouseClick(findChild(popup.contentItem, "createBar"));
+            verify(popup.opened);
+            verify(popup.errorNote.visible);
+            compare(created.count, 0);
+            // Cancel closes without a tree.
+            mouseClick(findChild(popup.contentItem, "cancelBar"));
+            tryCompare(popup, "visible", false);
+            compare(created.count, 0);
+        }
+
+        function test_newTreeValuesStayWhileTheSceneLives() {
+            var scene = sceneOf("default");
+            var popup = openNewTree(scene);
+            type(popup.bigBlindField, "4");
+            mouseClick(findChild(popup.playerSquares, "players_3"));
+            keyClick(Qt.Key_Escape);
+            tryCompare(popup, "visible", false);
+            popup = openNewTree(scene);
+            compare(popup.bigBlindField.text, "4.00");
+            compare(popup.stackRows.count, 3);
+            verify(!popup.errorNote.visible);
+        }
+    }
+}
