@@ -52,7 +52,6 @@ public:
         backend::evFe::treeEvaluationFunctions::EvaluationOptions options;
         options.seed = 3;
         options.checkInterval = 1;
-        options.reportInterval = std::chrono::nanoseconds(0);
         options.checkpoint = [this](std::uint64_t) {
             std::unique_lock<std::mutex> lock(mutex);
             ++arrivals;
@@ -87,9 +86,11 @@ void settle() {
 }
 
 struct ViewFixture {
-    explicit ViewFixture(bool altHeld = false) : alt(std::make_shared<bool>(altHeld)) {
+    // The stand-in scene unless told to load the application's own.
+    explicit ViewFixture(bool altHeld = false, bool ownScene = false)
+        : alt(std::make_shared<bool>(altHeld)) {
         ui::EVFEViewController::SetSceneSourceForTests(
-            QUrl::fromLocalFile(QStringLiteral(CORVANE_EVFE_FIXTURE_SCENE)));
+            ownScene ? QUrl() : QUrl::fromLocalFile(QStringLiteral(CORVANE_EVFE_FIXTURE_SCENE)));
         rowsBefore = history()->rowCount();
         view = std::make_unique<ui::EVFEViewController>(
             controller, *controller.GetPlayerNameModel(), *controller.GetEVFECalculationModel());
@@ -176,10 +177,6 @@ struct ViewFixture {
     std::unique_ptr<ui::EVFEViewController> view;
     std::unique_ptr<CheckpointGate> gate;
 };
-
-QVariantMap cardEntry(const QString& label, const QString& filename, bool selected) {
-    return QVariantMap{{"label", label}, {"filename", filename}, {"selected", selected}};
-}
 
 // The board data of a row with the given cards chosen (placeholders by "random1" and so on).
 QVariantList boardDataChoosing(const ui::EVFETreeModel& model, int row, const QStringList& chosen) {
@@ -683,6 +680,33 @@ private slots:
             settle();
             QVERIFY2(f.maps() == states[step], qPrintable(QString::number(step)));
         }
+    }
+
+    // The application's own scene: it reads the tree model, its root signals reach the
+    // controller and its getNodePosition centres the canvas on an added node.
+    void theApplicationsScene() {
+        ViewFixture f(false, true);
+        QVERIFY(f.root() != nullptr);
+        QVERIFY(f.canvas() != nullptr);
+        QCOMPARE(f.root()->property("evaluationRunning").toBool(), false);
+        f.send("removeClicked", 10);
+        QCOMPARE(f.tree().rowCount(), 10);
+        f.send("addClicked", 9, QStringLiteral("equityEvaluation"));
+        QCOMPARE(f.types(), defaultTypes);
+        QVariant expected;
+        QVERIFY(QMetaObject::invokeMethod(f.root(), "getNodePosition",
+                                          Q_RETURN_ARG(QVariant, expected), Q_ARG(QVariant, 10)));
+        const QPoint point = expected.toPointF().toPoint();
+        QCOMPARE(f.canvasPosition(), QVector3D(point.x(), point.y(), 1));
+        QCOMPARE(f.uiMementoOf(f.latest())->x, double(point.x()));
+        f.startGatedRun();
+        f.gate->Open();
+        QVERIFY(!f.canvas()->isEnabled());
+        f.view->updateStyle();
+        settle();
+        QVERIFY(f.root()->property("evaluationRunning").toBool());
+        f.send("toggleEvaluationClicked");
+        QTRY_VERIFY(!f.root()->property("evaluationRunning").toBool());
     }
 
     // Where the hover opens: a table of screens, node tops, cursors and zooms.
