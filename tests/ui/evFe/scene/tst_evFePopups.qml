@@ -105,6 +105,17 @@ Item {
                          (40 - popup.minimum) / (popup.maximum - popup.minimum), 1e-9);
         }
 
+        function test_aCallsNumberOpensNothing() {
+            var scene = sceneOf("default");
+            var activation = spyOn(scene, "activationOfQuickViewRequested");
+            centreOn(scene, 8);
+            var number = findChild(widget(scene, 8), "bigNumber");
+            verify(number.visible);
+            mouseClick(number, number.width / 2, number.height / 2);
+            compare(activation.count, 0);
+            verify(!scene.raiseSizePopup.visible);
+        }
+
         function test_raiseSizeAccepts_data() {
             return [
                 { tag: "above the maximum with Enter", text: "1000", key: Qt.Key_Return,
