@@ -19,11 +19,16 @@ Item {
         readonly property int flushRow: 10
         readonly property int straightFlushRow: 7
 
-        function init() {
-            treeFixture.reset()
-            loader.source = ""
+        // One scene for all cases (loading it takes a while): each case starts from a new tree
+        // (a model reset), two players and no display parameters.
+        function initTestCase() {
             loader.source = "qrc:/resources/qml/BoardHitEvaluationTreeView.qml"
             tryVerify(function() { return loader.status === Loader.Ready }, 5000)
+        }
+
+        function init() {
+            treeFixture.reset()
+            loader.item.setDisplayParameters("", "", "", false, false)
             tryVerify(function() { return labelItem("Combo draws") !== null }, 5000, "rows are built")
             tryCompare(loader.item, "animationEnabled", false)
         }
@@ -229,7 +234,10 @@ Item {
                 compare(text2.visible, data.text2 !== null)
                 if (data.text2 !== null) tryCompare(text2, "text", data.text2[player - 1])
                 tryCompare(cell, "valueBar", data.bar[player - 1])
-                compare(child(cell, "bar").width > 0, data.bar[player - 1] > 0)
+                // The bar follows at the row's next layout.
+                var bar = child(cell, "bar")
+                var barShown = data.bar[player - 1] > 0
+                tryVerify(function() { return (bar.width > 0) === barShown }, 3000, "bar of player " + player)
             }
         }
 
