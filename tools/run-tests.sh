@@ -49,8 +49,10 @@ stage_done "sanitizer tests"
 
 # The EV/FE evaluation on the worker pool under ThreadSanitizer: a driver writes key figures while
 # another thread reads them under the lock, then the run is stopped, waited for and the tree goes.
+# One executable per test here (not one per folder), so that only these tests are built.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
-    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON
+    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON \
+    -DCORVANE_COMBINE_TESTS=OFF
 cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPoolTest
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")
@@ -63,7 +65,7 @@ stage_done "ThreadSanitizer backend"
 # arguments, made on the worker and freed on the GUI thread after Qt's own queue handed them over)
 # are left out of the race detection, and Qt's remaining hand-overs are suppressed.
 cmake -S . -B build/tsan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
-    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF
+    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_COMBINE_TESTS=OFF
 cmake --build build/tsan-ui -j "$jobs" --target ui_equity_protocol_tests \
     ui_equity_evolution_model_tests ui_equity_table_calculation_model_tests \
     ui_evfe_calculation_model_tests ui_equity_graph_model_tests ui_board_hit_evaluation_model_tests
