@@ -757,6 +757,19 @@ private slots:
         QVERIFY(handsOf(p.d->parentRangeNode->GetRange()) == handsOf(rangeOf("AA,KK,AKs")));
     }
 
+    // A new tree (schema switch) leaves no hovered row pointing into the old one.
+    void aSchemaSwitchForgetsTheHoveredRow() {
+        Panel p;
+        const QModelIndex leaf = firstOfType(*p.tree(), 30);
+        p.d->reactToTreeViewMouseMoveEvent(leaf, 0);
+        QVERIFY(!p.d->getSelectionGroupToolTipLabel().isEmpty());
+        p.main.GetBoardHitSchemaDropdownModel()->SetSelectedIndex(0);
+        QVERIFY(!p.d->hoveredIndex.isValid());
+        QCOMPARE(p.d->getSelectionGroupToolTipLabel(), QString());
+        QVERIFY(!p.d->shouldMatrixHoverBeOpen());
+        p.d->updateMatrixHover();
+    }
+
     // After an undo replaced a player's tree, a start reads the range of the applied snapshot
     // (the model's range pointers follow the new tree).
     void aStartAfterAnUndoReadsTheSnapshotsRange() {

@@ -170,7 +170,7 @@ void BoardHitViewControllerPrivate::reactToTreeViewMouseClickEvent(int button, Q
 
 void BoardHitViewControllerPrivate::reactToTreeViewMouseMoveEvent(QModelIndex idx, int playerID) {
     toolTipSubject = TreeSubject;
-    if (idx != hoveredIndex || playerID - 1 != hoveredPlayer) {
+    if (QPersistentModelIndex(idx) != hoveredIndex || playerID - 1 != hoveredPlayer) {
         hoveredIndex = idx;
         hoveredPlayer = playerID - 1;
         if (playerID < 1) {

@@ -6,6 +6,7 @@
 
 #include <QModelIndex>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QString>
 #include <array>
@@ -159,7 +160,8 @@ public:
     std::unique_ptr<HandRangeWeightGroupModel> hoverWeightGroupModel;
     std::unique_ptr<StatsModel> hoverStats;
     backend::range::Tree hoverTree;
-    QModelIndex hoveredIndex;
+    // Persistent: a new tree (schema switch) leaves it invalid instead of pointing into the old.
+    QPersistentModelIndex hoveredIndex;
     int hoveredPlayer = -1;
     QCheckBox* equityCheckBox = nullptr;
     QComboBox* showModeDropdown = nullptr;
