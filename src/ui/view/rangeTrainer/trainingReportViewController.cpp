@@ -28,12 +28,7 @@ TrainingReportViewController::TrainingReportViewController(
       sessionModel(sessions) {
     sessionModel.StoreToSettings();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setAlignment(Qt::AlignTop);
-    QLabel* title = trainingStateWidgets::createTitle(tr("Training reports"), 20, this);
-    title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(title, 0);
+    QVBoxLayout* layout = trainingStateWidgets::createStateLayout(tr("Training reports"), this);
 
     report = new TrainingReportModelController(reported, setModel, this);
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "ui/model/rangeTrainer/trainingReportModelController.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
@@ -17,6 +18,16 @@ QLabel* createTitle(const QString& text, int pixelSize, QWidget* parent) {
     font.setPixelSize(pixelSize);
     label->setFont(font);
     return label;
+}
+
+QVBoxLayout* createStateLayout(const QString& title, QWidget* state) {
+    auto* layout = new QVBoxLayout(state);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setAlignment(Qt::AlignTop);
+    QLabel* label = createTitle(title, 20, state);
+    label->setObjectName(QStringLiteral("title"));
+    layout->addWidget(label);
+    return layout;
 }
 
 HandMatrixView* createMatrixView(const TrainingReportModelController& report, QWidget* parent) {

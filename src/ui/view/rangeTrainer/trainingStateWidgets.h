@@ -7,6 +7,7 @@
 class QLabel;
 class QString;
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 
 namespace ui {
@@ -18,6 +19,8 @@ namespace trainingStateWidgets {
 
 // A label in its font at the pixel size.
 QLabel* createTitle(const QString& text, int pixelSize, QWidget* parent);
+// The state's own layout (no margins, top aligned) opened by its 20-pixel title "title".
+QVBoxLayout* createStateLayout(const QString& title, QWidget* state);
 
 // The controller's matrix model through the equity delegate, inputs off, the values shown.
 HandMatrixView* createMatrixView(const TrainingReportModelController& report, QWidget* parent);

@@ -26,12 +26,8 @@ TrainingTrainingResultViewController::TrainingTrainingResultViewController(
       sessionModel(sessions) {
     sessionModel.StoreToSettings();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setAlignment(Qt::AlignTop);
-    QLabel* title = trainingStateWidgets::createTitle(tr("Training session results"), 20, this);
-    title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(title);
+    QVBoxLayout* layout =
+        trainingStateWidgets::createStateLayout(tr("Training session results"), this);
 
     backend::rangeTrainer::TrainingSession* session =
         sessionModel.GetTrainingSession(sessionModel.index(sessionRow, 0));

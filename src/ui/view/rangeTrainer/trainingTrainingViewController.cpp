@@ -56,13 +56,8 @@ TrainingTrainingViewController::TrainingTrainingViewController(
       itemNumber(number),
       numberOfItems(count),
       shortcuts(*this) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setAlignment(Qt::AlignTop);
-    auto* title = trainingStateWidgets::createTitle(
-        tr("Training item %1/%2").arg(itemNumber).arg(numberOfItems), 20, this);
-    title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(title);
+    QVBoxLayout* layout = trainingStateWidgets::createStateLayout(
+        tr("Training item %1/%2").arg(itemNumber).arg(numberOfItems), this);
 
     backend::rangeTrainer::TrainingSession* session =
         sessionModel.GetTrainingSession(sessionModel.index(sessionRow, 0));
