@@ -37,7 +37,7 @@ stage_done "optimised build"
 (cd build/release && ctest --output-on-failure -j "$jobs")
 stage_done "optimised tests"
 
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" \
     -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=OFF
 # Only the test executables and what they link: no viewer, tool or application.
 cmake --build build/debug -j "$jobs" --target corvane_tests

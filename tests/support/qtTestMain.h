@@ -3,12 +3,12 @@
 // Main of every Qt test: the folders and settings stores are isolated (isolatedFolders.h) before
 // the application exists, so no test ever reads or writes the user's own settings or data.
 //
-// The Qt tests of one folder share one executable (tests/CMakeLists.txt): each source names its
-// test object with CORVANE_QTEST_MAIN, which registers it under the CTest test's name (the
-// compile definition CORVANE_QTEST_SUITE of that source), and the shared main
-// (support/qtTestRunner.cpp) runs the one named by its first argument. Built without that
-// definition, the line is a main of its own as before.
-
+// The Qt tests of one folder share one executable (tests/CMakeLists.txt, which defines
+// CORVANE_QTEST_SHARED_MAIN for it): each source names its test object with CORVANE_QTEST_MAIN,
+// which registers it under the object's class name, and the shared main
+// (support/qtTestRunner.cpp) runs the one named by its first argument (CTest passes the class
+// named on the test's CORVANE_QTEST_MAIN line). Built without that definition, the line is a main
+// of its own as before.
 #include <QApplication>
 #include <QObject>
 #include <QtTest>
@@ -51,12 +51,15 @@ int runQtTest(int argc, char** argv, const char* sourceFile, MakeTestObject make
 
 }  // namespace testSupport
 
-#ifdef CORVANE_QTEST_SUITE
-#define CORVANE_QTEST_MAIN(TestObject)                                                      \
-    namespace {                                                                             \
-    [[maybe_unused]] const bool corvaneQtTestRegistered = testSupport::registerQtTestSuite( \
-        CORVANE_QTEST_SUITE, __FILE__,                                                      \
-        []() -> std::unique_ptr<QObject> { return std::make_unique<TestObject>(); });       \
+#ifdef CORVANE_QTEST_SHARED_MAIN
+// The flag's name holds the class's, so that several test sources compiled as one (a unity
+// build) each register their own.
+#define CORVANE_QTEST_MAIN(TestObject)                                                             \
+    namespace {                                                                                    \
+    [[maybe_unused]] const bool corvaneQtTestRegistered##TestObject =                              \
+        testSupport::registerQtTestSuite(#TestObject, __FILE__, []() -> std::unique_ptr<QObject> { \
+            return std::make_unique<TestObject>();                                                 \
+        });                                                                                        \
     }
 #else
 // Like QTEST_MAIN, with the folders isolated first.

@@ -1,6 +1,6 @@
-// The main of a folder's Qt test executable: runs the test object registered under the name given
-// as the first argument (the CTest test's name) with the remaining arguments, which Qt Test reads
-// as usual; without a known name it lists the registered ones.
+// The main of a folder's Qt test executable: runs the test object registered under the class name
+// given as the first argument (CTest passes the test's class) with the remaining arguments, which
+// Qt Test reads as usual; without a known name it lists the registered ones.
 
 #include <cstdio>
 #include <cstring>

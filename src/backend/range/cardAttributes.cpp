@@ -11,7 +11,7 @@ namespace backend::range {
 namespace {
 namespace ic = backend::intensiveCalculations;
 constexpr char kValueLetters[] = "AKQJT98765432X";
-constexpr char kSuitLetters[] = "AdhscSO";
+constexpr char kAttributeSuitLetters[] = "AdhscSO";
 }  // namespace
 
 Value getValueFromDescription(char description) {
@@ -41,7 +41,7 @@ char getDescriptionFromValue(Value value) {
 char getDescriptionFromSuit(Suit suit) {
     const int s = static_cast<int>(suit);
     if (s < 0 || s > 6) throw std::runtime_error("Invalid suit value.");
-    return kSuitLetters[s];
+    return kAttributeSuitLetters[s];
 }
 
 void CardAttributes::determineAttributesFromDescription() {

@@ -14,16 +14,18 @@
 // pool goes, or the destructor waits for it: registering its stop flag does that.
 
 #include <atomic>
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/post.hpp>
-#include <boost/thread/thread.hpp>
+#include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <type_traits>
 #include <utility>
-#include <vector>
+
+// The io context is only named here; a client that posts to it directly includes
+// <boost/asio/io_context.hpp> and <boost/asio/post.hpp> itself. Asio and Boost.Thread stay in the
+// pool's source, out of every file that only posts through Post.
+namespace boost::asio {
+class io_context;
+}
 
 namespace backend::threading {
 
@@ -44,7 +46,7 @@ public:
 
     // The io context for direct posts. A directly posted task must not throw: nothing would
     // report it.
-    boost::asio::io_context& GetIoContext() { return ioContext; }
+    boost::asio::io_context& GetIoContext();
 
     // Queues the task (a callable without arguments; its result is discarded) and returns at
     // once. Every exception of the task is caught and reaches the future.
@@ -53,7 +55,7 @@ public:
         auto packaged = std::make_shared<std::packaged_task<void()>>(
             [body = std::decay_t<Task>(std::forward<Task>(task))]() mutable { body(); });
         std::shared_future<void> future = packaged->get_future().share();
-        boost::asio::post(ioContext, [packaged]() { (*packaged)(); });
+        Enqueue([packaged]() { (*packaged)(); });
         return future;
     }
 
@@ -64,14 +66,13 @@ public:
     int GetNumberOfThreads() const { return numberOfThreads; }
 
 private:
-    // Declaration order is destruction order, in reverse: the work guard goes first, then the
-    // thread objects, and the io context (with the queued tasks) last.
-    boost::asio::io_context ioContext;
-    boost::thread_group threads;
-    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work;
+    // Posts the task to the io context (boost::asio::post).
+    void Enqueue(std::function<void()> task);
+
+    // The io context, the threads, the work guard and the stop flags (threadPool.cpp).
+    struct Members;
+    std::unique_ptr<Members> members;
     int numberOfThreads = 0;
-    std::mutex stopFlagsMutex;
-    std::vector<std::weak_ptr<std::atomic<bool>>> stopFlags;
 };
 
 }  // namespace backend::threading

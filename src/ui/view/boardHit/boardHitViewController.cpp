@@ -43,7 +43,7 @@ namespace ui {
 
 namespace {
 
-const QUrl kSceneUrl(QStringLiteral("qrc:/resources/qml/BoardHitEvaluationTreeView.qml"));
+const QUrl kBoardHitSceneUrl(QStringLiteral("qrc:/resources/qml/BoardHitEvaluationTreeView.qml"));
 constexpr char kContext[] = "ui::BoardHitViewControllerPrivate";
 
 // What the cells show for one show-mode option (the scene's setDisplayParameters).
@@ -561,7 +561,7 @@ void BoardHitViewControllerPrivate::refreshQML() {
     context->setContextProperty(QStringLiteral("myModel"), treeModel);
     context->setContextProperty(QStringLiteral("controller"), this);
     scene->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    scene->setSource(kSceneUrl);
+    scene->setSource(kBoardHitSceneUrl);
     QQuickWindow* window = scene->quickWindow();
     // Connected once per window (a reload keeps it).
     window->disconnect(this);

@@ -25,7 +25,7 @@ namespace ui {
 
 namespace {
 
-const QUrl kSceneUrl(QStringLiteral("qrc:/resources/qml/EquityEvolutionGraphGrid.qml"));
+const QUrl kEvolutionSceneUrl(QStringLiteral("qrc:/resources/qml/EquityEvolutionGraphGrid.qml"));
 
 }  // namespace
 
@@ -138,7 +138,7 @@ void EquityEvolutionViewControllerPrivate::refreshQML() {
     // The scene's bindings read all three from the start.
     context->setContextProperty(QStringLiteral("playerNames"), QVariantList());
     context->setContextProperty(QStringLiteral("playersToEvaluate"), QVariantList());
-    quickWidget->setSource(kSceneUrl);
+    quickWidget->setSource(kEvolutionSceneUrl);
     updatePlayerNamesInQML();
     updatePlayersToEvaluateInQML();
 }

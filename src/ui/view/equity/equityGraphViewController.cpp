@@ -34,7 +34,7 @@ namespace ui {
 
 namespace {
 
-const QUrl kSceneUrl(QStringLiteral("qrc:/resources/qml/EquityGraphGrid.qml"));
+const QUrl kEquityGraphSceneUrl(QStringLiteral("qrc:/resources/qml/EquityGraphGrid.qml"));
 const QString kModeButtonStyle = QStringLiteral(
     "QPushButton:checked {background-color: palette(highlight); color: #222;} "
     "QPushButton:disabled {background-color: #999;}");
@@ -200,7 +200,7 @@ void EquityGraphViewControllerPrivate::refreshQML() {
     }
     context->setContextProperty(QStringLiteral("areaLegendModel"), legend);
     context->setContextProperty(QStringLiteral("playersToEvaluate"), QVariantList());
-    quickWidget->setSource(kSceneUrl);
+    quickWidget->setSource(kEquityGraphSceneUrl);
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     QQuickWindow* window = quickWidget->quickWindow();
     // At most one announced result per rendered frame; one held back meanwhile follows after the

@@ -50,7 +50,7 @@ namespace ui {
 
 namespace {
 
-const QUrl kSceneUrl(QStringLiteral("qrc:/resources/qml/EquityMatrixTableView.qml"));
+const QUrl kEquityTableSceneUrl(QStringLiteral("qrc:/resources/qml/EquityMatrixTableView.qml"));
 
 // The first range node of the subtree in depth-first order, the node itself included.
 backend::range::TreeRangeNode* firstRangeNode(backend::range::TreeNode& node) {
@@ -426,7 +426,7 @@ void EquityTableViewControllerPrivate::refreshQML() {
     context->setContextProperty(QStringLiteral("myModel"), sortModel);
     context->setContextProperty(QStringLiteral("controller"), this);
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    quickWidget->setSource(kSceneUrl);
+    quickWidget->setSource(kEquityTableSceneUrl);
 }
 
 void EquityTableViewControllerPrivate::updateStyle() {

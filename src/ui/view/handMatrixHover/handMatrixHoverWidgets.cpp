@@ -26,7 +26,7 @@ QString oneDecimal(double value) {
     return QString::number(value, 'f', 1);
 }
 
-QLabel* richLabel(QWidget* parent) {
+QLabel* hoverRichLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     return label;
@@ -50,12 +50,12 @@ HandMatrixHoverContent::HandMatrixHoverContent(Kind kind, QWidget* owner,
     view->SetOtherGroupsGreyedOut(otherGroupsGreyedOut);
     view->setItemDelegate(delegate);
     separator = new VerticalSeparator(owner);
-    combinationsLabel = richLabel(owner);
-    rangeLabel = richLabel(owner);
+    combinationsLabel = hoverRichLabel(owner);
+    rangeLabel = hoverRichLabel(owner);
     if (kind == Kind::Fast) {
         lastLabel = new QLabel(owner);
     } else {
-        lastLabel = richLabel(owner);
+        lastLabel = hoverRichLabel(owner);
         lastLabel->setText(QStringLiteral("<i>") + text("Hold down ALT key to keep hover open") +
                            QStringLiteral("</i>"));
     }
