@@ -43,12 +43,16 @@ inline int failuresWithSceneWarnings(int failures) {
 
 }  // namespace testSupport
 
-#define CORVANE_QUICK_TEST_MAIN(name, sourceDir)                            \
-    int main(int argc, char** argv) {                                       \
-        testSupport::IsolatedFolders isolatedFolders;                       \
-        QApplication app(argc, argv);                                       \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                            \
-        const int failures = quick_test_main(argc, argv, #name, sourceDir); \
-        testSupport::deleteLeftovers();                                     \
-        return failures;                                                    \
+// The main of a Qt Quick Test executable: the folders isolated, the QML test cases of sourceDir
+// run with a setup object of type Setup (its qmlEngineAvailable slot prepares each engine), the
+// scenes' leftovers deleted; fails when a case failed or a scene warned.
+#define CORVANE_QUICK_TEST_MAIN(name, sourceDir, Setup)                                       \
+    int main(int argc, char** argv) {                                                         \
+        testSupport::IsolatedFolders isolatedFolders;                                         \
+        QApplication app(argc, argv);                                                         \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                              \
+        Setup setup;                                                                          \
+        const int failures = quick_test_main_with_setup(argc, argv, name, sourceDir, &setup); \
+        testSupport::deleteLeftovers();                                                       \
+        return testSupport::failuresWithSceneWarnings(failures);                              \
     }

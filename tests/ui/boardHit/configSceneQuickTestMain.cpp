@@ -1,15 +1,4 @@
-#include <QtQuickTest>
-
 #include "configSceneFixture.h"
 #include "support/quickTestMain.h"
 
-int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    ConfigSceneFixture fixture;
-    const int failures =
-        quick_test_main_with_setup(argc, argv, "boardHitConfigScene", CORVANE_QUICK_TEST_DIR, &fixture);
-    testSupport::deleteLeftovers();
-    return failures;
-}
+CORVANE_QUICK_TEST_MAIN("boardHitConfigScene", CORVANE_QUICK_TEST_DIR, ConfigSceneFixture)

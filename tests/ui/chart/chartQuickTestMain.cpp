@@ -14,15 +14,6 @@ public slots:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    ChartSceneSetup setup;
-    const int failures =
-        quick_test_main_with_setup(argc, argv, "chart", CORVANE_QUICK_TEST_DIR, &setup);
-    testSupport::deleteLeftovers();
-    return testSupport::failuresWithSceneWarnings(failures);
-}
+CORVANE_QUICK_TEST_MAIN("chart", CORVANE_QUICK_TEST_DIR, ChartSceneSetup)
 
 #include "chartQuickTestMain.moc"
