@@ -53,9 +53,10 @@ stage_done "sanitizer tests"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
     -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON \
     -DCORVANE_COMBINE_TESTS=OFF
-cmake --build build/tsan -j "$jobs" --target backend_evfe_threads_tests threadPoolTest
+source tools/tsan-suites.sh
+cmake --build build/tsan -j "$jobs" --target "${tsan_backend_targets[@]}"
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --output-on-failure -j "$jobs" -R "^(TreeEvaluationThreads|ThreadPool)\.")
+    ctest --output-on-failure -j "$jobs" -R "$tsan_backend_tests")
 stage_done "ThreadSanitizer backend"
 
 # The equity, equity evolution and equity graph models' job protocol under ThreadSanitizer: a real pool, a
@@ -66,11 +67,9 @@ stage_done "ThreadSanitizer backend"
 # are left out of the race detection, and Qt's remaining hand-overs are suppressed.
 cmake -S . -B build/tsan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
     -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_COMBINE_TESTS=OFF
-cmake --build build/tsan-ui -j "$jobs" --target ui_equity_protocol_tests \
-    ui_equity_evolution_model_tests ui_equity_table_calculation_model_tests \
-    ui_evfe_calculation_model_tests ui_equity_graph_model_tests ui_board_hit_evaluation_model_tests
+cmake --build build/tsan-ui -j "$jobs" --target "${tsan_ui_targets[@]}"
 (cd build/tsan-ui && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp" \
-    ctest --output-on-failure -R "^(ui_equity_protocol_tests|ui_equity_evolution_model_tests|ui_equity_table_calculation_model_tests|ui_evfe_calculation_model_tests|ui_equity_graph_model_tests|ui_board_hit_evaluation_model_tests)$")
+    ctest --output-on-failure -R "$tsan_ui_tests")
 stage_done "ThreadSanitizer Qt layer"
 
 # The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the

@@ -2,10 +2,10 @@
 # Runs the whole test suite several times in a row on a machine kept busy on every core, to show
 # that no test depends on the clock or the machine's load.
 #
-# Needs the builds of tools/run-tests.sh (build/release, build/debug, build/tsan);
+# Needs the builds of tools/run-tests.sh (build/release, build/debug, build/tsan, build/tsan-ui);
 # builds nothing itself. One run is the release build's ctest (every test), then the backend and Qt
-# tests of the debug build with sanitizers and assertions, and the threaded tests of the
-# ThreadSanitizer build, each with ctest -j nproc and the selection of CI.
+# tests of the debug build with sanitizers and assertions, and the threaded tests of the two
+# ThreadSanitizer builds, each with ctest -j nproc and the selection of CI.
 # Meanwhile one `yes > /dev/null` per core competes for the processors; the script starts them
 # and ends them (also when interrupted).
 #
@@ -15,12 +15,13 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
+source tools/tsan-suites.sh
 runs=${1:-5}
 jobs=$(nproc)
 logs=build/stress
 mkdir -p "$logs"
 
-for dir in build/release build/debug build/tsan; do
+for dir in build/release build/debug build/tsan build/tsan-ui; do
   if [ ! -f "$dir/CTestTestfile.cmake" ]; then
     echo "missing $dir: run tools/run-tests.sh first" >&2
     exit 2
@@ -49,15 +50,21 @@ start=$(date +%s)
 for ((run = 1; run <= runs; ++run)); do
   run_start=$(date +%s)
   status=ok
-  for suite in release debug tsan; do
+  for suite in release debug tsan tsan-ui; do
     log="$logs/run$run-$suite.log"
     args=(-j "$jobs" --output-on-failure)
+    tsan_options=$TSAN_OPTIONS
     case $suite in
       debug) args+=(-L "backend|frame|ui" -LE slow) ;;
-      tsan) args+=(-R "^(TreeEvaluationThreads|ThreadPool)\.") ;;
+      tsan) args+=(-R "$tsan_backend_tests") ;;
+      # The Qt layer's job protocol tests, with Qt's own hand-overs left out as in CI.
+      tsan-ui)
+        args+=(-R "$tsan_ui_tests")
+        tsan_options="$TSAN_OPTIONS ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp"
+        ;;
     esac
     if ! (cd "build/$suite" && LSAN_OPTIONS="suppressions=$root/tools/lsan-qt.supp" \
-          ctest "${args[@]}") > "$log" 2>&1; then
+          TSAN_OPTIONS="$tsan_options" ctest "${args[@]}") > "$log" 2>&1; then
       status=FAILED
       echo "run $run: $suite failed, see $log"
       grep -E "^\s+[0-9]+ - " "$log" || true
