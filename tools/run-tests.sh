@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: first an optimised build, then the tests again (backend
-# and Qt layer) under AddressSanitizer and UndefinedBehaviorSanitizer as a debug build with the
-# assertions on (at -O1, so that the brute-force oracles finish in reasonable time; the leaks of
-# Qt's offscreen platform plugin are suppressed), the threaded EV/FE evaluation
-# under ThreadSanitizer, then the libFuzzer targets for 60 s each (clang). Installs missing
-# packages first.
+# Builds everything and runs every test: first an optimised build (GCC), then the tests again
+# (backend and Qt layer) under AddressSanitizer and UndefinedBehaviorSanitizer as a debug build with
+# the assertions on (clang, which compiles this about twice as fast as GCC and checks enum values
+# as well; at -O1, so that the brute-force oracles finish in reasonable time; line tables only; the
+# leaks of Qt's offscreen platform plugin are suppressed), the threaded EV/FE evaluation and the
+# calculation models' job protocol under ThreadSanitizer, then the libFuzzer targets for 60 s each
+# (clang). Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -37,7 +38,8 @@ stage_done "optimised build"
 (cd build/release && ctest --output-on-failure -j "$jobs")
 stage_done "optimised tests"
 
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" \
+CC=clang CXX=clang++ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" \
     -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=OFF
 # Only the test executables and what they link: no viewer, tool or application.
 cmake --build build/debug -j "$jobs" --target corvane_tests
@@ -47,36 +49,33 @@ stage_done "sanitizer build"
     ctest --output-on-failure -j "$jobs" -L "backend|frame|ui" -LE slow)
 stage_done "sanitizer tests"
 
-# The EV/FE evaluation on the worker pool under ThreadSanitizer: a driver writes key figures while
-# another thread reads them under the lock, then the run is stopped, waited for and the tree goes.
-# One executable per test here (not one per folder), so that only these tests are built.
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
-    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BACKEND_ONLY=ON \
-    -DCORVANE_COMBINE_TESTS=OFF
+# Under ThreadSanitizer, in one tree that builds only these tests and what they link (one
+# executable per test, not one per folder; line tables only):
+# - the EV/FE evaluation on the worker pool: a driver writes key figures while another thread
+#   reads them under the lock, then the run is stopped, waited for and the tree goes;
+# - the calculation models' job protocol: a real pool, a gated engine, stops and superseded jobs.
+#   Qt is not built for ThreadSanitizer: the allocations and copies Qt makes itself (a queued
+#   signal's event and its arguments, made on the worker and freed on the GUI thread after Qt's
+#   own queue handed them over) are left out of the race detection, and Qt's remaining hand-overs
+#   are suppressed.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCORVANE_TSAN=ON \
+    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_COMBINE_TESTS=OFF
 source tools/tsan-suites.sh
-cmake --build build/tsan -j "$jobs" --target "${tsan_backend_targets[@]}"
+cmake --build build/tsan -j "$jobs" --target "${tsan_backend_targets[@]}" "${tsan_ui_targets[@]}"
+stage_done "ThreadSanitizer build"
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j "$jobs" -R "$tsan_backend_tests")
-stage_done "ThreadSanitizer backend"
-
-# The equity, equity evolution and equity graph models' job protocol under ThreadSanitizer: a real pool, a
-# gated engine, stops and superseded jobs. Qt tests, so they have a small build folder of their
-# own with the Qt layer (only those targets and what they link are built). Qt is not built for
-# ThreadSanitizer: the allocations and copies Qt makes itself (a queued signal's event and its
-# arguments, made on the worker and freed on the GUI thread after Qt's own queue handed them over)
-# are left out of the race detection, and Qt's remaining hand-overs are suppressed.
-cmake -S . -B build/tsan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
-    -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_COMBINE_TESTS=OFF
-cmake --build build/tsan-ui -j "$jobs" --target "${tsan_ui_targets[@]}"
-(cd build/tsan-ui && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp" \
+(cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp" \
     ctest --output-on-failure -R "$tsan_ui_tests")
-stage_done "ThreadSanitizer Qt layer"
+stage_done "ThreadSanitizer tests"
 
 # The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
 # libFuzzer targets (the whole backend, so that it keeps building with clang); each fuzzer runs
 # 60 s from its committed seed corpus (new inputs go to a scratch folder; a finding is written to
 # build/fuzz/ and fails the run).
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF \
     -DCORVANE_BACKEND_ONLY=ON -DCORVANE_NATIVE_ARCH=OFF
 cmake --build build/fuzz -j "$jobs"

@@ -2,10 +2,10 @@
 # Runs the whole test suite several times in a row on a machine kept busy on every core, to show
 # that no test depends on the clock or the machine's load.
 #
-# Needs the builds of tools/run-tests.sh (build/release, build/debug, build/tsan, build/tsan-ui);
+# Needs the builds of tools/run-tests.sh (build/release, build/debug, build/tsan);
 # builds nothing itself. One run is the release build's ctest (every test), then the backend and Qt
-# tests of the debug build with sanitizers and assertions, and the threaded tests of the two
-# ThreadSanitizer builds, each with ctest -j nproc and the selection of CI.
+# tests of the debug build with sanitizers and assertions, and the threaded tests of the
+# ThreadSanitizer build, each with ctest -j nproc and the selection of CI.
 # Meanwhile one `yes > /dev/null` per core competes for the processors; the script starts them
 # and ends them (also when interrupted).
 #
@@ -21,7 +21,7 @@ jobs=$(nproc)
 logs=build/stress
 mkdir -p "$logs"
 
-for dir in build/release build/debug build/tsan build/tsan-ui; do
+for dir in build/release build/debug build/tsan; do
   if [ ! -f "$dir/CTestTestfile.cmake" ]; then
     echo "missing $dir: run tools/run-tests.sh first" >&2
     exit 2
@@ -63,7 +63,7 @@ for ((run = 1; run <= runs; ++run)); do
         tsan_options="$TSAN_OPTIONS ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp"
         ;;
     esac
-    if ! (cd "build/$suite" && LSAN_OPTIONS="suppressions=$root/tools/lsan-qt.supp" \
+    if ! (cd "build/${suite%-ui}" && LSAN_OPTIONS="suppressions=$root/tools/lsan-qt.supp" \
           TSAN_OPTIONS="$tsan_options" ctest "${args[@]}") > "$log" 2>&1; then
       status=FAILED
       echo "run $run: $suite failed, see $log"

@@ -24,8 +24,9 @@ class ContainerWidget;
 
 // Where a section goes relative to a section widget, or to the whole container when there is no
 // section widget. The values are this program's own numbering; the adapter maps them by name
-// onto the kit's areas, which are numbered differently.
-enum DropArea {
+// onto the kit's areas, which are numbered differently. The underlying type is fixed, so that any
+// int a caller passes (an unknown area, which is refused) is a value of the type.
+enum DropArea : int {
     TopDropArea = 1,
     RightDropArea = 2,
     BottomDropArea = 4,
