@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -85,7 +86,7 @@ bool isKeptAction(const std::string& name) {
 
 // Reads an amount: digits with at most one decimal point, where a "," followed by exactly three
 // digits is a thousands separator ("2,418.66" is 2418.66, "1,200" 1200). Leading blanks are
-// skipped. Fails the stream when no digit follows.
+// skipped. Fails the stream when no digit follows or the amount is too large for a float.
 void readAmount(std::istream& stream, float& amount) {
     std::string digits;
     bool point = false;
@@ -120,7 +121,12 @@ void readAmount(std::istream& stream, float& amount) {
         stream.setstate(std::ios::failbit);
         return;
     }
-    amount = std::strtof(digits.c_str(), nullptr);
+    const float value = std::strtof(digits.c_str(), nullptr);
+    if (!std::isfinite(value)) {
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    amount = value;
 }
 
 // The seat names in a character trie: the longest name that stands at a position is found in

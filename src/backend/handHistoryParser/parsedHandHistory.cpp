@@ -144,8 +144,10 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
             fail("invalid hero cards");
     }
 
-    // Single precision, as the amounts were read; antes and dead posts stay in the pot.
+    // Single precision, as the amounts were read; antes and dead posts stay in the pot. Each
+    // amount read is finite, but their sum may not be, and a tree cannot hold an infinite pot.
     const float initialPot = potAfterPostings - smallBlind - bigBlind;
+    if (!std::isfinite(potAfterPostings) || !std::isfinite(initialPot)) fail("amounts too large");
     auto orchestrator = std::make_unique<Orchestrator>(
         smallBlind, bigBlind, static_cast<int>(seats.size()), initialPot, currencySymbol);
     const OrchestratorNode end = createEVFEMementoNodes(*orchestrator, stacks, numbers);

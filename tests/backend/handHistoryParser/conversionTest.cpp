@@ -244,6 +244,9 @@ TEST(HandHistoryConversion, BrokenFixtures) {
         {"heroCardBadTen", parseError},
         {"boardEndsAfterSuit", parseError},
         {"boardBadTen", parseError},
+        // An amount past the largest float would be written as an infinite amount.
+        {"stackTooLarge", parseError},
+        {"potTooLarge", "amounts too large"},
         {"noSummary", converts},
         {"streetsCutShort", converts},
         {"oneSeat", "number of found players less than 2"},
