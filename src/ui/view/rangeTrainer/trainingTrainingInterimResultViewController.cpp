@@ -1,12 +1,10 @@
 #include "ui/view/rangeTrainer/trainingTrainingInterimResultViewController.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "backend/intensiveCalculations/cards.h"
@@ -143,19 +141,13 @@ void TrainingTrainingInterimResultViewController::abortTraining() {
 }
 
 void TrainingTrainingInterimResultViewController::leaveLater(const char* reason) {
-    qDebug() << reason;
-    QTimer::singleShot(0, this, [this] {
-        handOver([this] {
-            return new TrainingDashboardViewController(controller, setModel, sessionModel);
-        });
+    leaveLaterTo(shortcuts, reason, [this] {
+        return new TrainingDashboardViewController(controller, setModel, sessionModel);
     });
 }
 
-void TrainingTrainingInterimResultViewController::handOver(
-    const std::function<TrainingViewControllerStateBase*()>& next) {
-    if (shortcuts.HandOver()) {
-        emit requestStateChange(next());
-    }
+void TrainingTrainingInterimResultViewController::handOver(const NextState& next) {
+    handOverOnce(shortcuts, next);
 }
 
 }  // namespace ui

@@ -5,8 +5,6 @@
 // it) to the next item or, after the last one, to the session result. "Abort training session"
 // removes the session and returns to the dashboard.
 
-#include <functional>
-
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "ui/view/rangeTrainer/trainingStateShortcuts.h"
 #include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
@@ -43,7 +41,7 @@ private:
     void continueTraining();
     void abortTraining();
     void leaveLater(const char* reason);
-    void handOver(const std::function<TrainingViewControllerStateBase*()>& next);
+    void handOver(const NextState& next);
 
     MainModelController& controller;
     TrainingSetModel& setModel;

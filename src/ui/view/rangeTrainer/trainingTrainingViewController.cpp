@@ -1,11 +1,9 @@
 #include "ui/view/rangeTrainer/trainingTrainingViewController.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <iterator>
 #include <random>
@@ -147,19 +145,13 @@ void TrainingTrainingViewController::buildAnswers(QVBoxLayout& layout) {
 }
 
 void TrainingTrainingViewController::leaveLater(const char* reason) {
-    qDebug() << reason;
-    QTimer::singleShot(0, this, [this] {
-        handOver([this] {
-            return new TrainingDashboardViewController(controller, setModel, sessionModel);
-        });
+    leaveLaterTo(shortcuts, reason, [this] {
+        return new TrainingDashboardViewController(controller, setModel, sessionModel);
     });
 }
 
-void TrainingTrainingViewController::handOver(
-    const std::function<TrainingViewControllerStateBase*()>& next) {
-    if (shortcuts.HandOver()) {
-        emit requestStateChange(next());
-    }
+void TrainingTrainingViewController::handOver(const NextState& next) {
+    handOverOnce(shortcuts, next);
 }
 
 }  // namespace ui

@@ -5,8 +5,6 @@
 // one answer button per possible action (digit keys 1, 2, ... click them). An answer hands over
 // to the verdict. When nothing can be dealt the state returns to the dashboard.
 
-#include <functional>
-
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "ui/view/rangeTrainer/trainingStateShortcuts.h"
 #include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
@@ -42,7 +40,7 @@ private:
     // the event loop (the state is not connected to the host while it is being built).
     void leaveLater(const char* reason);
     // Builds the next state and hands over to it, the first time only.
-    void handOver(const std::function<TrainingViewControllerStateBase*()>& next);
+    void handOver(const NextState& next);
 
     MainModelController& controller;
     TrainingSetModel& setModel;

@@ -13,12 +13,6 @@
 
 namespace ui {
 
-namespace {
-
-const QPoint pointerOffset(20, 20);
-
-}  // namespace
-
 InstantOpenWidgetToolTipManager::InstantOpenWidgetToolTipManager(ContentFactory factory,
                                                                  KeepOpenPredicate keepOpen,
                                                                  QWidget& parentWidget,
@@ -75,10 +69,10 @@ void InstantOpenWidgetToolTipManager::ShowOrMove(const QPoint& globalPosition) {
         toolTip->show();
         toolTip->raise();
     }
-    const QPoint topLeft =
-        geometryHelper::validateDisplayPosition(globalPosition, globalPosition + pointerOffset,
-                                                getWidgetWidthWithMargins(*content_, toolTip_),
-                                                getWidgetHeightWithMargins(*content_, toolTip_));
+    const QPoint topLeft = geometryHelper::validateDisplayPosition(
+        globalPosition, globalPosition + toolTipWrapper::pointerOffset,
+        getWidgetWidthWithMargins(*content_, toolTip_),
+        getWidgetHeightWithMargins(*content_, toolTip_));
     toolTip_->move(parentWidget_.mapFromGlobal(topLeft));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 
 class QBoxLayout;
 class QWidget;
@@ -9,6 +10,9 @@ class QWidget;
 // one plain widget named "Wrapper" (border and background from the style sheet below, transparent
 // for the mouse), whose vertical box (default margins) takes the content.
 namespace ui::toolTipWrapper {
+
+// Where a pop-over opens: this far right of and below the pointer.
+inline constexpr QPoint pointerOffset{20, 20};
 
 // Object name and style sheet of the wrapper widget.
 extern const char* const wrapperName;

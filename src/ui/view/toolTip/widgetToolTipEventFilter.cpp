@@ -13,12 +13,6 @@
 
 namespace ui {
 
-namespace {
-
-const QPoint pointerOffset(20, 20);
-
-}  // namespace
-
 WidgetToolTipEventFilter::WidgetToolTipEventFilter(ContentFactory factory, QObject* parent)
     : QObject(parent), factory_(std::move(factory)) {}
 
@@ -64,8 +58,8 @@ void WidgetToolTipEventFilter::moveToolTip(const QPoint& globalPosition) {
         return;
     }
     toolTip_->move(geometryHelper::validateDisplayPosition(
-        globalPosition, globalPosition + pointerOffset, getWidgetWidthWithMargins(*content),
-        getWidgetHeightWithMargins(*content)));
+        globalPosition, globalPosition + toolTipWrapper::pointerOffset,
+        getWidgetWidthWithMargins(*content), getWidgetHeightWithMargins(*content)));
 }
 
 void WidgetToolTipEventFilter::createToolTip(const QPoint& position, const QPoint& globalPosition) {
