@@ -49,8 +49,9 @@ stage_done "sanitizer build"
     ctest --output-on-failure -j "$jobs" -L "backend|frame|ui" -LE slow)
 stage_done "sanitizer tests"
 
-# Under ThreadSanitizer, in one tree that builds only these tests and what they link (one
-# executable per test, not one per folder; line tables only):
+# Under ThreadSanitizer (clang, which builds these about a third faster than GCC), in one tree that
+# builds only these tests and what they link (one executable per test, not one per folder; line
+# tables only):
 # - the EV/FE evaluation on the worker pool: a driver writes key figures while another thread
 #   reads them under the lock, then the run is stopped, waited for and the tree goes;
 # - the calculation models' job protocol: a real pool, a gated engine, stops and superseded jobs.
@@ -58,7 +59,7 @@ stage_done "sanitizer tests"
 #   signal's event and its arguments, made on the worker and freed on the GUI thread after Qt's
 #   own queue handed them over) are left out of the race detection, and Qt's remaining hand-overs
 #   are suppressed.
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCORVANE_TSAN=ON \
     -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_COMBINE_TESTS=OFF
 source tools/tsan-suites.sh
