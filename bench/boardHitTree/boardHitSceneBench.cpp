@@ -121,9 +121,11 @@ struct TenColumnScene {
     double lastFrameCpuMs = 0.0;
 };
 
-void BM_TenColumnFrameWithNewResult(benchmark::State& state) {
-    TenColumnScene scene;
-    int step = 0;
+// Times one frame per iteration: once the scene has settled, untimed() runs outside the timing
+// and timed() is the measured frame. The counters give the wall time and the worst CPU time of
+// the measured part, and the render thread's CPU time of the last frame, mean and worst.
+template <typename Untimed, typename Timed>
+void timeFrames(benchmark::State& state, TenColumnScene& scene, Untimed untimed, Timed timed) {
     double wall = 0.0;
     double worstCpu = 0.0;
     double renderCpu = 0.0;
@@ -131,13 +133,12 @@ void BM_TenColumnFrameWithNewResult(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         scene.settle();
+        untimed();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuSeconds();
-        scene.model.renderingDone = 1.0;
-        scene.publish(++step);
-        scene.waitForFrames(1);
+        timed();
         const double frameCpu = threadCpuSeconds() - cpu;
         state.SetIterationTime(frameCpu);
         worstCpu = std::max(worstCpu, frameCpu * 1e3);
@@ -151,38 +152,29 @@ void BM_TenColumnFrameWithNewResult(benchmark::State& state) {
     state.counters["frame_cpu_ms"] = renderCpu / iterations;
     state.counters["worst_frame_cpu_ms"] = worstRenderCpu;
 }
+
+void BM_TenColumnFrameWithNewResult(benchmark::State& state) {
+    TenColumnScene scene;
+    int step = 0;
+    timeFrames(state, scene, [] {}, [&] {
+        scene.model.renderingDone = 1.0;
+        scene.publish(++step);
+        scene.waitForFrames(1);
+    });
+}
 BENCHMARK(BM_TenColumnFrameWithNewResult)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 void BM_TenColumnAnimationFrame(benchmark::State& state) {
     TenColumnScene scene;
     int step = 0;
-    double wall = 0.0;
-    double worstCpu = 0.0;
-    double renderCpu = 0.0;
-    double worstRenderCpu = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.settle();
-        scene.model.renderingDone = 1.0;
-        scene.publish(++step);
-        scene.waitForFrames(1);  // the frame that starts the animation
-        state.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        const double cpu = threadCpuSeconds();
-        scene.waitForFrames(1);
-        const double frameCpu = threadCpuSeconds() - cpu;
-        state.SetIterationTime(frameCpu);
-        worstCpu = std::max(worstCpu, frameCpu * 1e3);
-        renderCpu += scene.lastFrameCpuMs;
-        worstRenderCpu = std::max(worstRenderCpu, scene.lastFrameCpuMs);
-        wall += clock.nsecsElapsed() / 1e6;
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["wall_ms"] = wall / iterations;
-    state.counters["worst_cpu_ms"] = worstCpu;
-    state.counters["frame_cpu_ms"] = renderCpu / iterations;
-    state.counters["worst_frame_cpu_ms"] = worstRenderCpu;
+    timeFrames(
+        state, scene,
+        [&] {
+            scene.model.renderingDone = 1.0;
+            scene.publish(++step);
+            scene.waitForFrames(1);  // the frame that starts the animation
+        },
+        [&] { scene.waitForFrames(1); });
 }
 BENCHMARK(BM_TenColumnAnimationFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
