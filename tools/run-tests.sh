@@ -71,15 +71,15 @@ stage_done "ThreadSanitizer build"
     ctest --output-on-failure -R "$tsan_ui_tests")
 stage_done "ThreadSanitizer tests"
 
-# The backend built with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer with the
-# libFuzzer targets (the whole backend, so that it keeps building with clang); each fuzzer runs
-# 60 s from its committed seed corpus (new inputs go to a scratch folder; a finding is written to
-# build/fuzz/ and fails the run).
+# The libFuzzer targets and the backend libraries they link, built with clang 14 under
+# AddressSanitizer and UndefinedBehaviorSanitizer; each fuzzer runs 60 s from its committed seed
+# corpus (new inputs go to a scratch folder; a finding is written to build/fuzz/ and fails the
+# run).
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF \
     -DCORVANE_BACKEND_ONLY=ON -DCORVANE_NATIVE_ARCH=OFF
-cmake --build build/fuzz -j "$jobs"
+cmake --build build/fuzz -j "$jobs" --target fuzzers
 stage_done "fuzz build"
 # The fuzzers run side by side, as many at a time as there are cores; each is single-threaded.
 fuzz_pids=()

@@ -10,8 +10,13 @@ function(corvane_add_quick_scene_test target)
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${target} PRIVATE CORVANE_QUICK_TEST_DIR="${ARG_QML_DIR}")
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} ui_resources Qt5::QuickTest Qt5::Quick
-                        Qt5::Qml Qt5::Widgets Qt5::Test Threads::Threads)
+  # Compiled like the Qt tests: their level, their Qt modules and precompiled header.
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} ui_resources Qt5::QuickTest
+                        ${CORVANE_QT_TEST_MODULES} Threads::Threads)
+  target_compile_options(${target} PRIVATE ${CORVANE_TEST_OPTIONS} ${CORVANE_QT_TEST_LEVEL})
+  if(CORVANE_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM corvane_qt_test_pch)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   set(labels ui)
   if(ARG_LABELS)
