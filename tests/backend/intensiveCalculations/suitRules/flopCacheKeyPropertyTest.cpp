@@ -58,8 +58,15 @@ struct FlopResult {
     bool malformedKey = false;
 };
 
+// The large tables of checkFlop, kept by each worker from one flop to the next: allocated anew,
+// their pages would be mapped, cleared and unmapped again for every flop, on every thread.
+struct FlopTables {
+    std::vector<std::int32_t> asFirst, asSecond;
+    std::vector<std::uint64_t> outcomeOfKey;
+};
+
 // Checks every ordered pair of card-disjoint hands on one flop.
-FlopResult checkFlop(std::uint64_t flop, KeyFunction key) {
+FlopResult checkFlop(std::uint64_t flop, KeyFunction key, FlopTables& tables) {
     FlopResult result;
     std::vector<std::uint64_t> hands;
     for (int i = 0; i < 52; ++i)
@@ -78,7 +85,10 @@ FlopResult checkFlop(std::uint64_t flop, KeyFunction key) {
     // Row h: the hand's strength on every completion; as first hand 0 where it meets a card of
     // the completion, as second hand a value above every strength there.
     constexpr std::int32_t kAbove = 0x7FFFFFFF;
-    std::vector<std::int32_t> asFirst(n * m), asSecond(n * m);
+    std::vector<std::int32_t>& asFirst = tables.asFirst;
+    std::vector<std::int32_t>& asSecond = tables.asSecond;
+    asFirst.resize(n * m);
+    asSecond.resize(n * m);
     for (std::size_t h = 0; h < n; ++h)
         for (std::size_t c = 0; c < m; ++c) {
             const bool blocked = hands[h] & completions[c];
@@ -94,7 +104,8 @@ FlopResult checkFlop(std::uint64_t flop, KeyFunction key) {
     int next = 0;
     for (std::uint64_t h : hands)
         if (rankIndex[ic::rankSet(h)] < 0) rankIndex[ic::rankSet(h)] = next++;
-    std::vector<std::uint64_t> outcomeOfKey(64 * 91 * 91, 0);  // 0: not met yet
+    std::vector<std::uint64_t>& outcomeOfKey = tables.outcomeOfKey;  // 0: not met yet
+    outcomeOfKey.assign(64 * 91 * 91, 0);
     std::vector<std::uint8_t> classSeen(64, 0);
 
     const auto record = [&](std::size_t a, std::size_t b, std::uint64_t outcome) {
@@ -151,8 +162,9 @@ std::vector<FlopResult> checkFlops(const std::vector<std::uint64_t>& flops, KeyF
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
+            FlopTables tables;
             for (std::size_t i = next++; i < flops.size(); i = next++)
-                results[i] = checkFlop(flops[i], key);
+                results[i] = checkFlop(flops[i], key, tables);
         });
     for (auto& w : workers) w.join();
     return results;
