@@ -19,6 +19,7 @@ MultiEquityEvaluation bruteForce(const std::vector<std::vector<CardMask>>& hands
     MultiEquityEvaluation r{};
     const std::size_t players = hands.size();
     std::vector<std::size_t> pick(players, 0);
+    std::vector<std::uint64_t> v(players);  // strengths on one board, filled anew for each
     while (true) {
         CardMask used = 0;
         bool ok = true;
@@ -37,7 +38,6 @@ MultiEquityEvaluation bruteForce(const std::vector<std::vector<CardMask>>& hands
             while (true) {
                 CardMask full = board;
                 for (int i : idx) full |= CardMask{1} << free[i];
-                std::vector<std::uint64_t> v(players);
                 std::uint64_t best = 0;
                 for (std::size_t p = 0; p < players; ++p) {
                     v[p] = testing_reference::evaluate(full | hands[p][pick[p]]);

@@ -5,8 +5,9 @@
 // (category flag, set ranks in bits 13 to 25, kickers in bits 0 to 12).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <initializer_list>
 
 namespace testing_reference {
 
@@ -22,6 +23,17 @@ inline int straightHigh(const std::array<bool, 13>& present) {
     if (present[12] && present[0] && present[1] && present[2] && present[3]) return 3;
     return -1;
 }
+
+// The ranks that occur a given number of times, highest first; a fixed array, so that the tests
+// that call the evaluator millions of times (under the sanitizers as well) allocate nothing.
+struct RankList {
+    std::array<int, 7> ranks{};
+    std::size_t count = 0;
+    void push_back(int rank) { ranks[count++] = rank; }
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+    int operator[](std::size_t i) const { return ranks[i]; }
+};
 
 inline std::uint64_t evaluate(std::uint64_t cards) {
     std::array<int, 13> count{};
@@ -45,7 +57,7 @@ inline std::uint64_t evaluate(std::uint64_t cards) {
             if (inSuit[suit][r]) top |= rankBit(r), ++taken;
         return 0x40000000ull | top;
     }
-    std::vector<int> quads, trips, pairs, singles;
+    RankList quads, trips, pairs, singles;
     std::array<bool, 13> present{};
     for (int r = 12; r >= 0; --r) {
         present[r] = count[r] > 0;
@@ -54,7 +66,7 @@ inline std::uint64_t evaluate(std::uint64_t cards) {
         if (count[r] == 2) pairs.push_back(r);
         if (count[r] == 1) singles.push_back(r);
     }
-    const auto highestOther = [&](std::vector<int> exclude, int howMany) {
+    const auto highestOther = [&](std::initializer_list<int> exclude, int howMany) {
         std::uint64_t mask = 0;
         int taken = 0;
         for (int r = 12; r >= 0 && taken < howMany; --r) {

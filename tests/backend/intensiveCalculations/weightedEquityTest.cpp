@@ -48,6 +48,7 @@ MultiEquityEvaluation oracle(const WeightedRanges& ranges, const std::string& bo
     MultiEquityEvaluation r{};
     if (seats.size() < 2) return r;
     std::vector<std::size_t> pick(seats.size(), 0);
+    std::vector<std::uint64_t> v(seats.size());  // strengths on one board, filled anew for each
     while (true) {
         CardMask used = 0;
         bool ok = true;
@@ -68,7 +69,6 @@ MultiEquityEvaluation oracle(const WeightedRanges& ranges, const std::string& bo
             while (true) {
                 CardMask full = board;
                 for (int i : idx) full |= CardMask{1} << freeCards[i];
-                std::vector<std::uint64_t> v(seats.size());
                 std::uint64_t best = 0;
                 for (std::size_t s = 0; s < seats.size(); ++s) {
                     v[s] = evaluateBoard(full | options[s][pick[s]].hand, 7);
