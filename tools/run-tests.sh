@@ -3,9 +3,10 @@
 # (backend and Qt layer) under AddressSanitizer and UndefinedBehaviorSanitizer as a debug build with
 # the assertions on (clang, which compiles this about twice as fast as GCC and checks enum values
 # as well; at -O1, so that the brute-force oracles finish in reasonable time; line tables only; the
-# leaks of Qt's offscreen platform plugin are suppressed), the threaded EV/FE evaluation and the
-# calculation models' job protocol under ThreadSanitizer, then the libFuzzer targets for 60 s each
-# (clang). Installs missing packages first.
+# leaks of Qt's offscreen platform plugin are suppressed), the libFuzzer targets for 60 s each
+# (clang), then the threaded EV/FE evaluation and the calculation models' job protocol under
+# ThreadSanitizer, whose build starts beside the last round of fuzzers. Installs missing packages
+# first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -63,13 +64,6 @@ CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCORVANE_TSAN=ON \
     -DCORVANE_NATIVE_ARCH=OFF -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_COMBINE_TESTS=OFF
 source tools/tsan-suites.sh
-cmake --build build/tsan -j "$jobs" --target "${tsan_backend_targets[@]}" "${tsan_ui_targets[@]}"
-stage_done "ThreadSanitizer build"
-(cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --output-on-failure -j "$jobs" -R "$tsan_backend_tests")
-(cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp" \
-    ctest --output-on-failure -R "$tsan_ui_tests")
-stage_done "ThreadSanitizer tests"
 
 # The libFuzzer targets and the backend libraries they link, built with clang 14 under
 # AddressSanitizer and UndefinedBehaviorSanitizer; each fuzzer runs 60 s from its committed seed
@@ -130,8 +124,34 @@ run_fuzzer fuzz/serialization/legacy/legacy_old_range_fuzzer tests/data/legacy/o
 run_fuzzer fuzz/serialization/legacy/legacy_cva_fuzzer tests/data/legacy/cva 16384
 # The previous generation's stored tree blob, seeded by the tests' blob writer.
 run_fuzzer fuzz/serialization/legacy/legacy_stored_tree_fuzzer tests/data/legacy/storedTree 8192
+# The cores that the last round of fuzzers leaves free start the ThreadSanitizer build meanwhile
+# (its output goes to build/tsan-build.log). It runs in a process group of its own, which is
+# interrupted when the fuzzers end (ninja removes what the interrupted steps left half-written);
+# the build then goes on with every core, keeping the steps already done.
+tsan_build() {
+    cmake --build build/tsan -j "$1" --target "${tsan_backend_targets[@]}" "${tsan_ui_targets[@]}"
+}
+tsan_pid=
+if [ "${#fuzz_pids[@]}" -gt 0 ]; then
+    set -m  # background jobs in process groups of their own
+    tsan_build $((jobs - ${#fuzz_pids[@]})) > build/tsan-build.log 2>&1 &
+    tsan_pid=$!
+    set +m
+fi
 wait_fuzzers
 stage_done "fuzzers"
+if [ -n "$tsan_pid" ]; then
+    kill -INT -- "-$tsan_pid" 2>/dev/null || true
+    wait "$tsan_pid" || true
+fi
+tsan_build "$jobs"
+stage_done "ThreadSanitizer build (the rest)"
+(cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --output-on-failure -j "$jobs" -R "$tsan_backend_tests")
+(cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$root/tools/tsan-qt.supp" \
+    ctest --output-on-failure -R "$tsan_ui_tests")
+stage_done "ThreadSanitizer tests"
+
 printf '%s\n' "${stage_times[@]}"
 echo "whole run: $(($(date +%s) - run_start)) s on $jobs cores"
 if command -v ccache >/dev/null 2>&1; then ccache -s | grep -E "Hits|Misses" || true; fi
