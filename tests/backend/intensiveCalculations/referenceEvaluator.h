@@ -57,14 +57,13 @@ inline std::uint64_t evaluate(std::uint64_t cards) {
             if (inSuit[suit][r]) top |= rankBit(r), ++taken;
         return 0x40000000ull | top;
     }
-    RankList quads, trips, pairs, singles;
+    RankList quads, trips, pairs;
     std::array<bool, 13> present{};
     for (int r = 12; r >= 0; --r) {
         present[r] = count[r] > 0;
         if (count[r] == 4) quads.push_back(r);
         if (count[r] == 3) trips.push_back(r);
         if (count[r] == 2) pairs.push_back(r);
-        if (count[r] == 1) singles.push_back(r);
     }
     const auto highestOther = [&](std::initializer_list<int> exclude, int howMany) {
         std::uint64_t mask = 0;
