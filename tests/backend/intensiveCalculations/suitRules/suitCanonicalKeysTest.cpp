@@ -155,7 +155,7 @@ private:
 
 }  // namespace
 
-TEST(UniqueSuitLookupGenerator, ReportsAnOutputThatCannotBeOpenedBeforeDeriving) {
+TEST(UniqueSuitLookupGeneratorOutput, IsReportedWhenItCannotBeOpenedBeforeDeriving) {
     TempFolder folder;
     std::ostringstream log;
     EXPECT_FALSE(ic::createUniqueSuitLookup(folder.missing(), log));
