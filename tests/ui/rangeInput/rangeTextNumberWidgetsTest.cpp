@@ -113,6 +113,34 @@ private slots:
     QCOMPARE(submitted.count(), 1);
   }
 
+  // The box sets its text once per submission of its own, to the model's text: the model's echo
+  // of the typed text, replaced at once, is not laid out first (the layout of one long paragraph
+  // takes seconds). A submission from another field reaches the box as before.
+  void multiLineSetsItsTextOncePerSubmission() {
+    backend::range::HandRange range;
+    ui::HandRangeTextModel model(&range);
+    ui::HandRangeMultiLine box;
+    ui::HandRangeLine line;
+    box.SetModel(&model);
+    line.SetModel(&model);
+    box.setPlainText("KK , AA");
+    QSignalSpy echoes(&model, &ui::HandRangeTextModel::textChanged);
+    QSignalSpy shown(&box, &QTextEdit::textChanged);
+    QTest::keyClick(&box, Qt::Key_Return);
+    // The model did echo a text of its own making, other than the one it keeps.
+    QCOMPARE(echoes.count(), 1);
+    QVERIFY(echoes.at(0).at(0).toString() != model.GetText());
+    QVERIFY(echoes.at(0).at(0).toString() != "KK , AA");
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(box.toPlainText(), model.GetText());
+    QCOMPARE(line.text(), echoes.at(0).at(0).toString());
+
+    line.QLineEdit::setText("QQ");
+    QTest::keyClick(&line, Qt::Key_Return);
+    QCOMPARE(box.toPlainText(), echoes.last().at(0).toString());
+    QCOMPARE(shown.count(), 2);
+  }
+
   void bandFollowsTheModelEverywhere() {
     backend::range::HandRange range;
     ui::HandRangeNumberInputModel model(&range);

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 
 #include "ui/model/handRange/handRangeTextModel.h"
@@ -93,6 +94,10 @@ void HandRangeMultiLine::SetModel(HandRangeTextModel *model) {
 }
 
 void HandRangeMultiLine::setText(QString newText) {
+  // The submission sets the model's text itself once the model has read it: laid out now, a long
+  // typed text would be laid out twice, and the layout of one long paragraph takes seconds.
+  if (submitting)
+    return;
   if (newText != toPlainText())
     setPlainText(newText);
 }
@@ -105,7 +110,11 @@ void HandRangeMultiLine::submitText() {
   const int end = cursor.selectionEnd();
   const QString typed = toPlainText();
   const QString previous = textModel->GetText();
-  const QString canonical = textModel->SetText(typed);
+  QString canonical;
+  {
+    const QScopedValueRollback<bool> ownSubmission(submitting, true);
+    canonical = textModel->SetText(typed);
+  }
   // The text it shows submitted again is no new edit: a mark stays.
   if (typed != previous)
     utility::inputFeedbackHelper::showReadingProblem(

@@ -64,6 +64,9 @@ protected:
 
 private:
   HandRangeTextModel *textModel = nullptr;
+  // While the box submits its own text: the model's echo of it is not shown, the text the
+  // submission ends with is.
+  bool submitting = false;
 };
 
 } // namespace ui
