@@ -20,21 +20,10 @@ namespace ui {
 
 TrainingTrainingInterimResultViewController::TrainingTrainingInterimResultViewController(
     MainModelController& mainController, TrainingSetModel& sets, TrainingSessionModel& sessions,
-    int row, backend::rangeTrainer::TrainingScenario scenario,
-    backend::rangeTrainer::Action chosen, int number, int count, QWidget* parent)
-    : TrainingViewControllerStateBase(parent),
-      controller(mainController),
-      setModel(sets),
-      sessionModel(sessions),
-      sessionRow(row),
-      itemNumber(number),
-      numberOfItems(count),
-      shortcuts(*this) {
-    QVBoxLayout* layout = trainingStateWidgets::createStateLayout(
-        tr("Training item %1/%2").arg(itemNumber).arg(numberOfItems), this);
-
-    backend::rangeTrainer::TrainingSession* session =
-        sessionModel.GetTrainingSession(sessionModel.index(sessionRow, 0));
+    int row, backend::rangeTrainer::TrainingScenario scenario, backend::rangeTrainer::Action chosen,
+    int number, int count, QWidget* parent)
+    : TrainingItemStateBase(mainController, sets, sessions, row, number, count, parent) {
+    backend::rangeTrainer::TrainingSession* const session = this->session();
     if (session == nullptr || session->trainingItems.empty()) {
         leaveLater("Session does not exist.");
         return;
@@ -47,8 +36,8 @@ TrainingTrainingInterimResultViewController::TrainingTrainingInterimResultViewCo
     bool correct = false;
     try {
         correct = isCorrect(
-            scenario, backend::intensiveCalculations::getBoardFromNonSeperatedString(item.dealtHand),
-            chosen);
+            scenario,
+            backend::intensiveCalculations::getBoardFromNonSeperatedString(item.dealtHand), chosen);
     } catch (const std::exception&) {
         correct = false;  // a hand that is no hand has no correct answer
     }
@@ -60,7 +49,7 @@ TrainingTrainingInterimResultViewController::TrainingTrainingInterimResultViewCo
     verdict->setStyleSheet(correct ? QStringLiteral("color:#00aa00;")
                                    : QStringLiteral("color:#ff0000;"));
     layout->addWidget(verdict);
-    buildBar(*layout);
+    buildBar();
 }
 
 TrainingTrainingInterimResultViewController::~TrainingTrainingInterimResultViewController() =
@@ -81,7 +70,7 @@ bool TrainingTrainingInterimResultViewController::isCorrect(
     return false;
 }
 
-void TrainingTrainingInterimResultViewController::buildBar(QVBoxLayout& layout) {
+void TrainingTrainingInterimResultViewController::buildBar() {
     auto* bar = new QWidget(this);
     auto* barLayout = new QHBoxLayout(bar);
     auto* continueButton = new QPushButton(tr("Continue... (C)"), bar);
@@ -96,7 +85,7 @@ void TrainingTrainingInterimResultViewController::buildBar(QVBoxLayout& layout) 
     barLayout->addWidget(continueButton);
     barLayout->addWidget(abortButton);
     barLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    layout.addWidget(bar);
+    layout->addWidget(bar);
     connect(continueButton, &QPushButton::clicked, this,
             &TrainingTrainingInterimResultViewController::continueTraining);
     connect(abortButton, &QPushButton::clicked, this,
@@ -138,16 +127,6 @@ void TrainingTrainingInterimResultViewController::abortTraining() {
         }
         return new TrainingDashboardViewController(controller, setModel, sessionModel);
     });
-}
-
-void TrainingTrainingInterimResultViewController::leaveLater(const char* reason) {
-    leaveLaterTo(shortcuts, reason, [this] {
-        return new TrainingDashboardViewController(controller, setModel, sessionModel);
-    });
-}
-
-void TrainingTrainingInterimResultViewController::handOver(const NextState& next) {
-    handOverOnce(shortcuts, next);
 }
 
 }  // namespace ui

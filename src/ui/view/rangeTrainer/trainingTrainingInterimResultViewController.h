@@ -6,27 +6,22 @@
 // removes the session and returns to the dashboard.
 
 #include "backend/rangeTrainer/trainingScenario.h"
-#include "ui/view/rangeTrainer/trainingStateShortcuts.h"
-#include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
-
-class QVBoxLayout;
+#include "ui/view/rangeTrainer/trainingItemStateBase.h"
 
 namespace ui {
 
-class MainModelController;
-class TrainingSessionModel;
-class TrainingSetModel;
-
-class TrainingTrainingInterimResultViewController : public TrainingViewControllerStateBase {
+class TrainingTrainingInterimResultViewController : public TrainingItemStateBase {
     Q_OBJECT
 
 public:
     // scenario: the scenario of the session's last item, with that item's seats and actions.
-    TrainingTrainingInterimResultViewController(
-        MainModelController& controller, TrainingSetModel& setModel,
-        TrainingSessionModel& sessionModel, int sessionRow,
-        backend::rangeTrainer::TrainingScenario scenario, backend::rangeTrainer::Action chosen,
-        int itemNumber, int numberOfItems, QWidget* parent = nullptr);
+    TrainingTrainingInterimResultViewController(MainModelController& controller,
+                                                TrainingSetModel& setModel,
+                                                TrainingSessionModel& sessionModel, int sessionRow,
+                                                backend::rangeTrainer::TrainingScenario scenario,
+                                                backend::rangeTrainer::Action chosen,
+                                                int itemNumber, int numberOfItems,
+                                                QWidget* parent = nullptr);
     ~TrainingTrainingInterimResultViewController() override;
 
     void updateStyle() override;
@@ -37,19 +32,9 @@ public:
                           unsigned long long hand, backend::rangeTrainer::Action chosen);
 
 private:
-    void buildBar(QVBoxLayout& layout);
+    void buildBar();
     void continueTraining();
     void abortTraining();
-    void leaveLater(const char* reason);
-    void handOver(const NextState& next);
-
-    MainModelController& controller;
-    TrainingSetModel& setModel;
-    TrainingSessionModel& sessionModel;
-    const int sessionRow;
-    const int itemNumber;
-    const int numberOfItems;
-    TrainingStateShortcuts shortcuts;
 };
 
 }  // namespace ui

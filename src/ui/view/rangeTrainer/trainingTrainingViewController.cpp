@@ -14,8 +14,6 @@
 #include "ui/utility/trainingDisplayHelpers.h"
 #include "ui/utility/trainingHandHistoryCreator.h"
 #include "ui/utility/trainingItemCreator.h"
-#include "ui/view/rangeTrainer/trainingDashboardViewController.h"
-#include "ui/view/rangeTrainer/trainingStateWidgets.h"
 #include "ui/view/rangeTrainer/trainingTrainingInterimResultViewController.h"
 
 namespace ui {
@@ -43,22 +41,13 @@ bool reactionsMeetRangeToTrain(const TrainingScenario& scenario) {
 
 }  // namespace
 
-TrainingTrainingViewController::TrainingTrainingViewController(
-    MainModelController& mainController, TrainingSetModel& sets, TrainingSessionModel& sessions,
-    int row, int number, int count, QWidget* parent)
-    : TrainingViewControllerStateBase(parent),
-      controller(mainController),
-      setModel(sets),
-      sessionModel(sessions),
-      sessionRow(row),
-      itemNumber(number),
-      numberOfItems(count),
-      shortcuts(*this) {
-    QVBoxLayout* layout = trainingStateWidgets::createStateLayout(
-        tr("Training item %1/%2").arg(itemNumber).arg(numberOfItems), this);
-
-    backend::rangeTrainer::TrainingSession* session =
-        sessionModel.GetTrainingSession(sessionModel.index(sessionRow, 0));
+TrainingTrainingViewController::TrainingTrainingViewController(MainModelController& mainController,
+                                                               TrainingSetModel& sets,
+                                                               TrainingSessionModel& sessions,
+                                                               int row, int number, int count,
+                                                               QWidget* parent)
+    : TrainingItemStateBase(mainController, sets, sessions, row, number, count, parent) {
+    backend::rangeTrainer::TrainingSession* const session = this->session();
     if (session == nullptr) {
         leaveLater("Session does not exist.");
         return;
@@ -80,7 +69,7 @@ TrainingTrainingViewController::TrainingTrainingViewController(
     history->setTextFormat(Qt::RichText);
     history->setWordWrap(true);
     layout->addWidget(history);
-    buildAnswers(*layout);
+    buildAnswers();
 }
 
 TrainingTrainingViewController::~TrainingTrainingViewController() = default;
@@ -118,13 +107,14 @@ bool TrainingTrainingViewController::deal(const backend::rangeTrainer::TrainingS
     return false;
 }
 
-void TrainingTrainingViewController::buildAnswers(QVBoxLayout& layout) {
+void TrainingTrainingViewController::buildAnswers() {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("answers"));
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->addWidget(new QLabel(tr("Hero: "), row));
     int number = 0;
-    for (const auto& [action, verb] : trainingDisplayHelpers::getActionsAnd3rdPersonVerbs(scenario)) {
+    for (const auto& [action, verb] :
+         trainingDisplayHelpers::getActionsAnd3rdPersonVerbs(scenario)) {
         ++number;
         auto* button = new QPushButton(verb + QStringLiteral(" (%1)").arg(number), row);
         button->setObjectName(QStringLiteral("answer%1").arg(number));
@@ -141,17 +131,7 @@ void TrainingTrainingViewController::buildAnswers(QVBoxLayout& layout) {
         rowLayout->addWidget(button);
     }
     rowLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    layout.addWidget(row);
-}
-
-void TrainingTrainingViewController::leaveLater(const char* reason) {
-    leaveLaterTo(shortcuts, reason, [this] {
-        return new TrainingDashboardViewController(controller, setModel, sessionModel);
-    });
-}
-
-void TrainingTrainingViewController::handOver(const NextState& next) {
-    handOverOnce(shortcuts, next);
+    layout->addWidget(row);
 }
 
 }  // namespace ui

@@ -6,18 +6,11 @@
 // to the verdict. When nothing can be dealt the state returns to the dashboard.
 
 #include "backend/rangeTrainer/trainingScenario.h"
-#include "ui/view/rangeTrainer/trainingStateShortcuts.h"
-#include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
-
-class QVBoxLayout;
+#include "ui/view/rangeTrainer/trainingItemStateBase.h"
 
 namespace ui {
 
-class MainModelController;
-class TrainingSessionModel;
-class TrainingSetModel;
-
-class TrainingTrainingViewController : public TrainingViewControllerStateBase {
+class TrainingTrainingViewController : public TrainingItemStateBase {
     Q_OBJECT
 
 public:
@@ -35,20 +28,8 @@ public:
 private:
     // Deals into item and scenario; false when no attempt dealt an item with answers.
     bool deal(const backend::rangeTrainer::TrainingSet& set);
-    void buildAnswers(QVBoxLayout& layout);
-    // Writes the reason to the debug log and returns to the dashboard once control is back in
-    // the event loop (the state is not connected to the host while it is being built).
-    void leaveLater(const char* reason);
-    // Builds the next state and hands over to it, the first time only.
-    void handOver(const NextState& next);
+    void buildAnswers();
 
-    MainModelController& controller;
-    TrainingSetModel& setModel;
-    TrainingSessionModel& sessionModel;
-    const int sessionRow;
-    const int itemNumber;
-    const int numberOfItems;
-    TrainingStateShortcuts shortcuts;
     backend::rangeTrainer::TrainingItem item;
     // The set's scenario that the item was dealt from, with the item's seats and actions.
     backend::rangeTrainer::TrainingScenario scenario;

@@ -7,11 +7,8 @@
 // returned, so a state that must leave at once defers its request.
 
 #include <QWidget>
-#include <functional>
 
 namespace ui {
-
-class TrainingStateShortcuts;
 
 class TrainingViewControllerStateBase : public QWidget {
     Q_OBJECT
@@ -24,14 +21,6 @@ public:
 signals:
     // Asks the host to replace this state by newState (a new widget without parent).
     void requestStateChange(TrainingViewControllerStateBase* newState);
-
-protected:
-    using NextState = std::function<TrainingViewControllerStateBase*()>;
-    // Builds the next state and hands over to it, at the first hand-over of shortcuts only.
-    void handOverOnce(TrainingStateShortcuts& shortcuts, const NextState& next);
-    // Writes the reason to the debug log and hands over to the state next builds once control is
-    // back in the event loop (a state is not connected to the host while it is being built).
-    void leaveLaterTo(TrainingStateShortcuts& shortcuts, const char* reason, NextState next);
 };
 
 }  // namespace ui
