@@ -19,6 +19,7 @@ namespace testSupport {
 template <class ResultT, class CallT>
 class GatedEngineBase {
 public:
+    using Result = ResultT;
     using Call = CallT;
     struct Script {
         std::vector<ResultT> interimsBeforeGate;

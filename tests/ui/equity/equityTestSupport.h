@@ -1,7 +1,8 @@
 #pragma once
 
 // Helpers of the equity model and view tests: a gated engine that the tests drive step by step,
-// a way to wait until every job of a pool has returned, and ranges from range text.
+// a way to wait until every job of a pool has returned, ranges from range text, and a calculation
+// model set up with a gated engine on a pool of its own.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,6 +20,7 @@
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/threading/threadPool.h"
 #include "support/gatedEngine.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 
 namespace equityTest {
@@ -81,5 +83,39 @@ inline std::unique_ptr<backend::range::HandRange> makeRange(const std::string& u
     backend::range::HandRangeStringManipulator(*range).SetRangeByUserString(userText);
     return range;
 }
+
+// A calculation model (one built from a card model and a pool) on a pool of its own, with the
+// gated engine GatedEngineT and a flop on the card model; two ranges to start it with. The
+// model-specific fixtures of the calculation models' tests derive from it.
+template <class ModelT, class GatedEngineT>
+struct GatedModelFixture {
+    using Model = ModelT;
+    using Result = typename GatedEngineT::Result;
+
+    GatedModelFixture() {
+        cards.SetBoardCards(QStringLiteral("Ah7c2d"));
+        model.SetEngine(gate.engine());
+    }
+    // Jobs still waiting at a gate may leave before the pool goes (it waits for them).
+    ~GatedModelFixture() {
+        for (int call = 0; call < 8; ++call) gate.Release(call);
+    }
+
+    // Another model on the same card model, pool and engine.
+    std::unique_ptr<Model> makeModel() {
+        auto other = std::make_unique<Model>(&cards, &pool);
+        other->SetEngine(gate.engine());
+        return other;
+    }
+    void drainAndDeliver() { drainPoolAndDeliver(pool); }
+
+    ui::CardSelectionTableModel cards;
+    GatedEngineT gate;
+    backend::threading::ThreadPool pool{2};
+    Model model{&cards, &pool};
+    // Read at a start only.
+    std::unique_ptr<backend::range::HandRange> aces = makeRange("AA");
+    std::unique_ptr<backend::range::HandRange> kings = makeRange("KK,AKs");
+};
 
 }  // namespace equityTest

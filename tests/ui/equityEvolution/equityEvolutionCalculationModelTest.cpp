@@ -7,6 +7,7 @@
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/threading/threadPool.h"
 #include "evolutionTestSupport.h"
+#include "support/jobProtocolCases.h"
 #include "support/qtTestMain.h"
 #include "ui/equity/equityTestSupport.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
@@ -18,33 +19,29 @@ using evolutionTest::markedResult;
 using evolutionTest::Model;
 using evolutionTest::Result;
 
+namespace cases = testSupport::jobCases;
+
 namespace {
 
-// A model on a pool of its own with a gated engine and a flop on the card model.
-struct Fixture {
-    Fixture() {
-        cards.SetBoardCards(QStringLiteral("Ah7c2d"));
-        model.SetEngine(gate.engine());
-    }
-    ~Fixture() {
-        // Jobs still waiting at a gate may leave: the pool goes first.
-        for (int call = 0; call < 8; ++call) gate.Release(call);
-    }
+// The evolution model in the shared job-protocol fixture: jobs start with three players.
+struct Fixture : equityTest::GatedModelFixture<Model, GatedEngine> {
     Model::PlayerToRangeMap threePlayers() const {
         return {{0, aces.get()}, {1, kings.get()}, {2, nullptr}};
     }
+    void start(Model& target, Model::CalculationMode mode = Model::MonteCarlo) {
+        target.StartCalculations(threePlayers(), mode);
+    }
+    void start(Model::CalculationMode mode = Model::MonteCarlo) { start(model, mode); }
+    void stop() { model.StopCalculation(); }
 
-    std::unique_ptr<backend::range::HandRange> aces = equityTest::makeRange("AA");
-    std::unique_ptr<backend::range::HandRange> kings = equityTest::makeRange("KK,AKs");
-    ui::CardSelectionTableModel cards;
-    GatedEngine gate;
-    backend::threading::ThreadPool pool{2};
-    Model model{&cards, &pool};
+    static constexpr auto interimSignal = &Model::interimResultYielded;
+    static constexpr auto finalSignal = &Model::calculationFinished;
+    static Result marked(double mark) { return markedResult(mark); }
+    static double markOf(const Result& result) { return result[0][0].total; }
+    static bool sameResult(const Result& a, const Result& b) {
+        return evolutionTest::sameResult(a, b);
+    }
 };
-
-double markOf(const Result& result) {
-    return result[0][0].total;
-}
 
 }  // namespace
 
@@ -97,7 +94,7 @@ private slots:
 
     void aStartWithoutTwoEntriesOrCardsOnlyStops() {
         Fixture fixture;
-        fixture.model.StartCalculations(fixture.threePlayers(), Model::MonteCarlo);
+        fixture.start();
         QVERIFY(fixture.gate.WaitForCalls(1));
         QVERIFY(fixture.model.IsCalculationRunning());
         fixture.model.StartCalculations({{0, fixture.aces.get()}}, Model::MonteCarlo);
@@ -106,87 +103,24 @@ private slots:
 
         Model withoutCards(nullptr, &fixture.pool);
         withoutCards.SetEngine(fixture.gate.engine());
-        withoutCards.StartCalculations(fixture.threePlayers(), Model::MonteCarlo);
+        fixture.start(withoutCards);
         QCOMPARE(withoutCards.GetJobID(), 0);
         QVERIFY(!withoutCards.IsCalculationRunning());
         fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
+        fixture.drainAndDeliver();
         QCOMPARE(fixture.gate.CallCount(), 1);
     }
 
-    // Interim results are published while the job runs; the final one ends the run.
-    void interimsThenTheFinalArePublishedUnchanged() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{markedResult(1)}, {markedResult(2)}, markedResult(3)});
-        QSignalSpy interims(&fixture.model, &Model::interimResultYielded);
-        QSignalSpy finals(&fixture.model, &Model::calculationFinished);
-        fixture.model.StartCalculations(fixture.threePlayers(), Model::MonteCarlo);
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        QVERIFY(interims.wait(10000));
-        QCOMPARE(markOf(interims[0][0].value<Result>()), 1.0);
-        QVERIFY(fixture.model.IsCalculationRunning());
-        fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(interims.count(), 2);
-        QCOMPARE(markOf(interims[1][0].value<Result>()), 2.0);
-        QCOMPARE(finals.count(), 1);
-        QCOMPARE(markOf(finals[0][0].value<Result>()), 3.0);
-        QVERIFY(!fixture.model.IsCalculationRunning());
-    }
+    void interimsThenTheFinalArePublishedUnchanged() { cases::interimsThenTheFinal<Fixture>(); }
 
-    // A stopped job publishes neither queued interims nor its final result.
-    void aStoppedJobPublishesNothingMore() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{markedResult(1)}, {markedResult(2)}, markedResult(3)});
-        QSignalSpy interims(&fixture.model, &Model::interimResultYielded);
-        QSignalSpy finals(&fixture.model, &Model::calculationFinished);
-        fixture.model.StartCalculations(fixture.threePlayers(), Model::MonteCarlo);
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        // The first interim is queued but not yet delivered when the stop comes.
-        fixture.model.StopCalculation();
-        QVERIFY(!fixture.model.IsCalculationRunning());
-        fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(interims.count(), 0);
-        QCOMPARE(finals.count(), 0);
-    }
+    // A finished job's result is its last: the model reports no running job from it on.
+    void aFinishedEnumerationPublishesOnceThenStopsRunning() { cases::finishedJob<Fixture>(); }
 
-    void aSupersededJobPublishesNothing() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{}, {markedResult(1)}, markedResult(2)});
-        fixture.gate.SetScript(1, {{}, {markedResult(3)}, markedResult(4)});
-        QSignalSpy interims(&fixture.model, &Model::interimResultYielded);
-        QSignalSpy finals(&fixture.model, &Model::calculationFinished);
-        fixture.model.StartCalculations(fixture.threePlayers(), Model::MonteCarlo);
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        fixture.model.StartCalculations(fixture.threePlayers(), Model::MonteCarlo);
-        QVERIFY(fixture.gate.WaitForCalls(2));
-        QCOMPARE(fixture.model.GetJobID(), 2);
-        fixture.gate.Release(0);
-        fixture.gate.Release(1);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(interims.count(), 1);
-        QCOMPARE(markOf(interims[0][0].value<Result>()), 3.0);
-        QCOMPARE(finals.count(), 1);
-        QCOMPARE(markOf(finals[0][0].value<Result>()), 4.0);
-    }
+    void aStoppedJobPublishesNothingMore() { cases::stoppedJob<Fixture>(); }
 
-    // A model that goes while its job still runs: the job finishes without touching it.
-    void aModelDestroyedDuringItsJobIsLeftAlone() {
-        ui::CardSelectionTableModel cards;
-        cards.SetBoardCards(QStringLiteral("Ah7c2d"));
-        GatedEngine gate;
-        gate.SetScript(0, {{}, {markedResult(1)}, markedResult(2)});
-        backend::threading::ThreadPool pool(1);
-        auto aces = equityTest::makeRange("AA");
-        auto model = std::make_unique<Model>(&cards, &pool);
-        model->SetEngine(gate.engine());
-        model->StartCalculations({{0, aces.get()}, {1, aces.get()}}, Model::MonteCarlo);
-        QVERIFY(gate.WaitForCalls(1));
-        model.reset();
-        gate.Release(0);
-        equityTest::drainPoolAndDeliver(pool);
-    }
+    void aSupersededJobPublishesNothing() { cases::supersededJob<Fixture>(cases::olderFirst); }
+
+    void aModelDestroyedDuringItsJobIsLeftAlone() { cases::modelDestroyedDuringItsJob<Fixture>(); }
 
     // The published bars of a three-player flop enumeration are the engine's own.
     void publishedBarsEqualTheEngineCalledDirectly() {

@@ -11,6 +11,7 @@
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/threading/threadPool.h"
 #include "graphTestSupport.h"
+#include "support/jobProtocolCases.h"
 #include "support/qtTestMain.h"
 #include "ui/equity/equityTestSupport.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
@@ -22,35 +23,28 @@ using graphTest::markedResult;
 using graphTest::Model;
 using graphTest::Result;
 
+namespace cases = testSupport::jobCases;
+
 namespace {
 
-// A model on a pool of its own with a gated engine and a flop on the card model.
-struct Fixture {
-    Fixture() {
-        cards.SetBoardCards(QStringLiteral("Ah7c2d"));
-        model.SetEngine(gate.engine());
-    }
-    ~Fixture() {
-        for (int call = 0; call < 8; ++call) gate.Release(call);
-    }
+// The graph model in the shared job-protocol fixture: jobs start with three players, sorted by
+// equity.
+struct Fixture : equityTest::GatedModelFixture<Model, GatedEngine> {
+    static constexpr auto interimSignal = &Model::interimResultYielded;
+    static constexpr auto finalSignal = &Model::calculationFinished;
+    static Result marked(double mark) { return markedResult(static_cast<int>(mark)); }
+    static double markOf(const Result& result) { return static_cast<double>(result[0].size()); }
+    static bool sameResult(const Result& a, const Result& b) { return graphTest::sameResult(a, b); }
+
     Model::PlayerToRangeMap threePlayers() const {
         return {{0, aces.get()}, {1, kings.get()}, {2, nullptr}};
     }
-    void start(Model::CalculationMode mode = Model::MonteCarlo) {
-        model.StartCalculation(threePlayers(), mode, Model::SortByEquity, std::nullopt, 0);
+    void start(Model& target, Model::CalculationMode mode = Model::MonteCarlo) {
+        target.StartCalculation(threePlayers(), mode, Model::SortByEquity, std::nullopt, 0);
     }
-
-    std::unique_ptr<backend::range::HandRange> aces = equityTest::makeRange("AA");
-    std::unique_ptr<backend::range::HandRange> kings = equityTest::makeRange("KK,AKs");
-    ui::CardSelectionTableModel cards;
-    GatedEngine gate;
-    backend::threading::ThreadPool pool{2};
-    Model model{&cards, &pool};
+    void start(Model::CalculationMode mode = Model::MonteCarlo) { start(model, mode); }
+    void stop() { model.StopCalculation(); }
 };
-
-int markOf(const Result& result) {
-    return static_cast<int>(result[0].size());
-}
 
 Model::Groups standardGroups() {
     std::array<bool, ui::BoardHitTreeModel::NUMBER_OF_PLAYERS> visible{};
@@ -141,107 +135,23 @@ private slots:
 
         Model withoutCards(nullptr, &fixture.pool);
         withoutCards.SetEngine(fixture.gate.engine());
-        withoutCards.StartCalculation(fixture.threePlayers(), Model::MonteCarlo,
-                                      Model::SortByEquity, std::nullopt, 0);
+        fixture.start(withoutCards);
         QCOMPARE(withoutCards.GetJobID(), 0);
         QVERIFY(!withoutCards.IsCalculationRunning());
         fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
+        fixture.drainAndDeliver();
         QCOMPARE(fixture.gate.CallCount(), 1);
     }
 
-    // Interim results are published while the job runs; the final one ends the run.
-    void interimsThenTheFinalArePublishedUnchanged() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{markedResult(1)}, {markedResult(2)}, markedResult(3)});
-        QSignalSpy interims(&fixture.model, &Model::interimResultYielded);
-        QSignalSpy finals(&fixture.model, &Model::calculationFinished);
-        fixture.start();
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        QVERIFY(interims.wait(10000));
-        QCOMPARE(markOf(interims[0][0].value<Result>()), 1);
-        QVERIFY(fixture.model.IsCalculationRunning());
-        fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(interims.count(), 2);
-        QCOMPARE(markOf(interims[1][0].value<Result>()), 2);
-        QCOMPARE(finals.count(), 1);
-        QCOMPARE(markOf(finals[0][0].value<Result>()), 3);
-        QVERIFY(!fixture.model.IsCalculationRunning());
-    }
+    void interimsThenTheFinalArePublishedUnchanged() { cases::interimsThenTheFinal<Fixture>(); }
 
-    // A finished enumeration publishes once; whoever reacts to it already sees no running job.
-    void aFinishedEnumerationPublishesOnceThenStopsRunning() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{}, {}, markedResult(4)});
-        QSignalSpy finals(&fixture.model, &Model::calculationFinished);
-        bool runningWhenPublished = true;
-        connect(&fixture.model, &Model::calculationFinished, this,
-                [&] { runningWhenPublished = fixture.model.IsCalculationRunning(); });
-        fixture.start(Model::EnumerateAll);
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(finals.count(), 1);
-        QVERIFY(!runningWhenPublished);
-        QVERIFY(!fixture.model.IsCalculationRunning());
-        fixture.model.StopCalculation();
-        QCOMPARE(finals.count(), 1);
-    }
+    void aFinishedEnumerationPublishesOnceThenStopsRunning() { cases::finishedJob<Fixture>(); }
 
-    // A stopped job publishes neither queued interims nor its final result.
-    void aStoppedJobPublishesNothingMore() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{markedResult(1)}, {markedResult(2)}, markedResult(3)});
-        QSignalSpy interims(&fixture.model, &Model::interimResultYielded);
-        QSignalSpy finals(&fixture.model, &Model::calculationFinished);
-        fixture.start();
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        fixture.model.StopCalculation();
-        QVERIFY(!fixture.model.IsCalculationRunning());
-        fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(interims.count(), 0);
-        QCOMPARE(finals.count(), 0);
-    }
+    void aStoppedJobPublishesNothingMore() { cases::stoppedJob<Fixture>(); }
 
-    void aSupersededJobPublishesNothing() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{}, {markedResult(1)}, markedResult(2)});
-        fixture.gate.SetScript(1, {{}, {markedResult(3)}, markedResult(4)});
-        QSignalSpy interims(&fixture.model, &Model::interimResultYielded);
-        QSignalSpy finals(&fixture.model, &Model::calculationFinished);
-        fixture.start();
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        fixture.start();
-        QVERIFY(fixture.gate.WaitForCalls(2));
-        QCOMPARE(fixture.model.GetJobID(), 2);
-        fixture.gate.Release(0);
-        fixture.gate.Release(1);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(interims.count(), 1);
-        QCOMPARE(markOf(interims[0][0].value<Result>()), 3);
-        QCOMPARE(finals.count(), 1);
-        QCOMPARE(markOf(finals[0][0].value<Result>()), 4);
-    }
+    void aSupersededJobPublishesNothing() { cases::supersededJob<Fixture>(cases::olderFirst); }
 
-    // A model that goes while its job still runs: the job finishes without touching it.
-    void aModelDestroyedDuringItsJobIsLeftAlone() {
-        ui::CardSelectionTableModel cards;
-        cards.SetBoardCards(QStringLiteral("Ah7c2d"));
-        GatedEngine gate;
-        gate.SetScript(0, {{}, {markedResult(1)}, markedResult(2)});
-        backend::threading::ThreadPool pool(1);
-        auto aces = equityTest::makeRange("AA");
-        auto model = std::make_unique<Model>(&cards, &pool);
-        model->SetEngine(gate.engine());
-        model->StartCalculation({{0, aces.get()}, {1, aces.get()}}, Model::MonteCarlo,
-                                Model::SortByEquity, std::nullopt, 0);
-        QVERIFY(gate.WaitForCalls(1));
-        model.reset();
-        gate.Release(0);
-        equityTest::drainPoolAndDeliver(pool);
-    }
+    void aModelDestroyedDuringItsJobIsLeftAlone() { cases::modelDestroyedDuringItsJob<Fixture>(); }
 
     // The landed engine, heads-up on a flop, the standard schema, clustered: every band holds the
     // player's hands of its group, with their lowest, mean and highest equity each computed on

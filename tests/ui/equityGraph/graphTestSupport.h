@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "support/gatedEngine.h"
@@ -37,6 +38,23 @@ inline Result markedResult(int mark) {
     return result;
 }
 
+// Whether two results hold the same hands in the same order.
+inline bool sameResult(const Result& a, const Result& b) {
+    for (std::size_t player = 0; player < a.size(); ++player) {
+        if (a[player].size() != b[player].size()) return false;
+        for (std::size_t i = 0; i < a[player].size(); ++i) {
+            const Hand& one = a[player][i];
+            const Hand& other = b[player][i];
+            if (one.wins != other.wins || one.ties != other.ties || one.total != other.total ||
+                one.groupWeights != other.groupWeights || one.handIndex != other.handIndex ||
+                one.group != other.group) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The colour of group g in groupTree.
 inline QColor groupColor(int group) {
     return QColor::fromHsv((group * 36) % 360, 200, 220);
@@ -63,13 +81,18 @@ inline std::unique_ptr<ui::BoardHitTreeModel> treeModelWithGroups(int groups) {
 
 struct GatedEngineCall {
     Model::EngineInput input;
+    std::atomic<bool>* abort = nullptr;
 };
 
+// The gated engine of testSupport in the graph model's signature; it records the abort flag it
+// was handed.
 class GatedEngine : public testSupport::GatedEngineBase<Result, GatedEngineCall> {
 public:
     Model::Engine engine() {
-        return [this](const Model::EngineInput& input, std::atomic<bool>&,
-                      const Model::InterimCallback& interim) { return run(Call{input}, interim); };
+        return [this](const Model::EngineInput& input, std::atomic<bool>& abort,
+                      const Model::InterimCallback& interim) {
+            return run(Call{input, &abort}, interim);
+        };
     }
 };
 

@@ -10,6 +10,7 @@
 #include "backend/intensiveCalculations/equityViews/equityTables.h"
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/threading/threadPool.h"
+#include "support/jobProtocolCases.h"
 #include "support/qtTestMain.h"
 #include "tablesTestSupport.h"
 #include "ui/equity/equityTestSupport.h"
@@ -20,28 +21,27 @@ using tablesTest::markedTables;
 using tablesTest::Model;
 using tablesTest::Tables;
 
+namespace cases = testSupport::jobCases;
+
 namespace {
 
-struct Fixture {
-    Fixture() {
-        cards.SetBoardCards(QStringLiteral("Ah7c2d"));
-        model.SetEngine(gate.engine());
+// The table model in the shared job-protocol fixture: jobs start with the players set on the
+// model (none unless a test sets them).
+struct Fixture : equityTest::GatedModelFixture<Model, GatedEngine> {
+    void start(Model& target, Model::CalculationMode mode = Model::MonteCarlo) {
+        target.StartEvaluation(mode);
     }
-    ~Fixture() {
-        for (int call = 0; call < 8; ++call) gate.Release(call);
-    }
+    void start(Model::CalculationMode mode = Model::MonteCarlo) { start(model, mode); }
+    void stop() { model.AbortCalculation(); }
 
-    std::unique_ptr<backend::range::HandRange> aces = equityTest::makeRange("AA");
-    std::unique_ptr<backend::range::HandRange> kings = equityTest::makeRange("KK,AKs");
-    ui::CardSelectionTableModel cards;
-    GatedEngine gate;
-    backend::threading::ThreadPool pool{2};
-    Model model{&cards, &pool};
+    static double markOf(const Tables& tables) { return tables.total; }
+    static Tables marked(double mark) { return markedTables(mark); }
+    static bool sameResult(const Tables& a, const Tables& b) {
+        return tablesTest::sameTables(a, b);
+    }
+    static constexpr auto finalSignal = &Model::equityCalculationFinished;
+    static constexpr auto interimSignal = &Model::interimEquityResultYielded;
 };
-
-double markOf(const QList<QVariant>& emission) {
-    return emission[0].value<Tables>().total;
-}
 
 }  // namespace
 
@@ -109,9 +109,9 @@ private slots:
         QCOMPARE(call.input.size(), std::size_t(10));
         for (const auto& list : call.input) QVERIFY(list.empty());
         fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
+        fixture.drainAndDeliver();
         QCOMPARE(finals.count(), 1);
-        QCOMPARE(markOf(finals[0]), 5.0);
+        QCOMPARE(Fixture::markOf(finals[0][0].value<Tables>()), 5.0);
     }
 
     // Without pool the job number moves on, the previous job is stopped and nothing runs.
@@ -130,82 +130,19 @@ private slots:
         withoutPool.AbortCalculation();  // a flag exists to be set
 
         fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
+        fixture.drainAndDeliver();
         QCOMPARE(fixture.gate.CallCount(), 1);
     }
 
-    void interimsThenTheFinalArePublishedUnchanged() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{markedTables(1)}, {markedTables(2)}, markedTables(3)});
-        QSignalSpy interims(&fixture.model, &Model::interimEquityResultYielded);
-        QSignalSpy finals(&fixture.model, &Model::equityCalculationFinished);
-        fixture.model.StartEvaluation(Model::MonteCarlo);
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        QVERIFY(interims.wait(10000));
-        QCOMPARE(markOf(interims[0]), 1.0);
-        QCOMPARE(interims[0][0].value<Tables>().tables[0].total[0], 1.0);
-        fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(interims.count(), 2);
-        QCOMPARE(markOf(interims[1]), 2.0);
-        QCOMPARE(finals.count(), 1);
-        QCOMPARE(markOf(finals[0]), 3.0);
-    }
+    void interimsThenTheFinalArePublishedUnchanged() { cases::interimsThenTheFinal<Fixture>(); }
 
-    // An aborted job publishes neither queued interims nor its final result; its flag is set.
-    void anAbortedJobPublishesNothingMore() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{markedTables(1)}, {markedTables(2)}, markedTables(3)});
-        QSignalSpy interims(&fixture.model, &Model::interimEquityResultYielded);
-        QSignalSpy finals(&fixture.model, &Model::equityCalculationFinished);
-        fixture.model.StartEvaluation(Model::MonteCarlo);
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        fixture.model.AbortCalculation();
-        QVERIFY(fixture.gate.GetCall(0).abort->load());
-        fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(interims.count(), 0);
-        QCOMPARE(finals.count(), 0);
-    }
+    // The table model's stop is its abort.
+    void anAbortedJobPublishesNothingMore() { cases::stoppedJob<Fixture>(); }
 
-    // A new start stops the running job; only the newer job's results are published.
-    void aSupersededJobPublishesNothing() {
-        Fixture fixture;
-        fixture.gate.SetScript(0, {{}, {markedTables(1)}, markedTables(2)});
-        fixture.gate.SetScript(1, {{}, {markedTables(3)}, markedTables(4)});
-        QSignalSpy interims(&fixture.model, &Model::interimEquityResultYielded);
-        QSignalSpy finals(&fixture.model, &Model::equityCalculationFinished);
-        fixture.model.StartEvaluation(Model::MonteCarlo);
-        QVERIFY(fixture.gate.WaitForCalls(1));
-        fixture.model.StartEvaluation(Model::MonteCarlo);
-        QVERIFY(fixture.gate.WaitForCalls(2));
-        QVERIFY(fixture.gate.GetCall(0).abort->load());
-        QVERIFY(!fixture.gate.GetCall(1).abort->load());
-        QCOMPARE(fixture.model.GetJobID(), 2);
-        fixture.gate.Release(1);
-        fixture.gate.Release(0);
-        equityTest::drainPoolAndDeliver(fixture.pool);
-        QCOMPARE(interims.count(), 1);
-        QCOMPARE(markOf(interims[0]), 3.0);
-        QCOMPARE(finals.count(), 1);
-        QCOMPARE(markOf(finals[0]), 4.0);
-    }
+    // Here the newer job gets past its gate first.
+    void aSupersededJobPublishesNothing() { cases::supersededJob<Fixture>(cases::newerFirst); }
 
-    void aModelDestroyedDuringItsJobIsLeftAlone() {
-        ui::CardSelectionTableModel cards;
-        GatedEngine gate;
-        gate.SetScript(0, {{}, {markedTables(1)}, markedTables(2)});
-        backend::threading::ThreadPool pool(1);
-        auto aces = equityTest::makeRange("AA");
-        auto model = std::make_unique<Model>(&cards, &pool);
-        model->SetEngine(gate.engine());
-        model->SetPlayersToCalculate({{0, aces.get()}, {1, aces.get()}});
-        model->StartEvaluation(Model::MonteCarlo);
-        QVERIFY(gate.WaitForCalls(1));
-        model.reset();
-        gate.Release(0);
-        equityTest::drainPoolAndDeliver(pool);
-    }
+    void aModelDestroyedDuringItsJobIsLeftAlone() { cases::modelDestroyedDuringItsJob<Fixture>(); }
 
     // The published tables of a two-player flop enumeration with a dead card are the engine's own.
     void publishedTablesEqualTheEngineCalledDirectly() {

@@ -24,6 +24,19 @@ inline Tables markedTables(double mark) {
     return tables;
 }
 
+// Whether two results hold the same total and the same tables.
+inline bool sameTables(const Tables& a, const Tables& b) {
+    if (a.total != b.total) return false;
+    for (std::size_t player = 0; player < a.tables.size(); ++player) {
+        const auto& table = a.tables[player];
+        const auto& other = b.tables[player];
+        if (table.wins != other.wins || table.ties != other.ties || table.total != other.total) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct GatedEngineCall {
     backend::intensiveCalculations::WeightedRanges input;
     std::string board;
