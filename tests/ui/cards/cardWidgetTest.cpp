@@ -158,7 +158,7 @@ private slots:
         model_->SetDeadcards(QStringLiteral("Qh"));
         press("Kh", Qt::LeftButton);
         // Free cards crossed on the way stay free; board and dead cards are cleared.
-        for (const QString& card : {"Qh", "Jh", "7h", "3c"}) moveTo(card, Qt::LeftButton);
+        for (const char* card : {"Qh", "Jh", "7h", "3c"}) moveTo(card, Qt::LeftButton);
         release("3c", Qt::LeftButton);
         QCOMPARE(model_->GetBoardCards(), QStringLiteral("Ah2c"));
         QCOMPARE(positions(), QStringLiteral("Ah2c"));
@@ -172,7 +172,7 @@ private slots:
         const QPoint beside(panel_->TableView()->viewport()->width() - 1, 0);
         QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, beside);
         QCOMPARE(model_->GetBoardCards(), QStringLiteral("AhKh7h"));
-        for (const QString& card : {"Ah", "Qh", "Kh"}) moveTo(card, Qt::LeftButton);
+        for (const char* card : {"Ah", "Qh", "Kh"}) moveTo(card, Qt::LeftButton);
         release("Kh", Qt::LeftButton);
         QCOMPARE(model_->GetBoardCards(), QStringLiteral("7h"));
         // And a drag from a free card after it adds again.

@@ -224,7 +224,9 @@ TEST(LegacyTreeXml, RandomTreesRoundTripThroughBothMementos) {
         // Table order of a read tree is document order, so compare the documents.
         EXPECT_EQ(fromXml.CreateXMLMemento(kNoNode), tree.CreateXMLMemento(kNoNode)) << round;
         for (unsigned i = 0; i < fromXml.GetNumberOfNodes(); ++i) {
-            if (fromXml.GetNode(i).IsRange()) EXPECT_FALSE(fromXml.rangeNode(i).GetColor().usesColor);
+            if (fromXml.GetNode(i).IsRange()) {
+                EXPECT_FALSE(fromXml.rangeNode(i).GetColor().usesColor);
+            }
         }
         expectConsistent(fromXml);
     }
