@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
 #include <climits>
 #include <memory>
 
@@ -60,6 +61,19 @@ struct Recorder {
     QStringList events;
     QVector<QPair<qlonglong, qlonglong>> progress;
 };
+
+// The model's time-out of the request under way: its one running single-shot timer (the other
+// one, of the next check, repeats).
+QTimer* runningTimeout(const UpdateModel& model) {
+    QTimer* found = nullptr;
+    for (QTimer* timer : model.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (timer->isSingleShot() && timer->isActive()) {
+            if (found != nullptr) return nullptr;
+            found = timer;
+        }
+    }
+    return found;
+}
 
 // Runs the model's event loop until it rests (Idle or Downloaded) after having started.
 bool waitUntilResting(UpdateModel& model, const Recorder& recorder) {
@@ -261,12 +275,18 @@ private slots:
             QVERIFY(QDir().mkpath(storedInstallerFile()));
         }
 
-        // Only the silent server needs a short time-out; every other row keeps the full one.
-        const bool silent = versionBehaviour == LoopbackServer::Behaviour::Silent;
-        UpdateModel model(server.baseUrl(), false, 120, nullptr,
-                          silent ? 300 : UpdateModel::defaultTimeoutMilliseconds);
+        UpdateModel model(server.baseUrl(), false, 120);
         Recorder recorder(model);
         model.Start();
+        if (versionBehaviour == LoopbackServer::Behaviour::Silent) {
+            // The time-out runs out once the server holds the request: a real one of a fraction
+            // of a second could run out before a busy machine has even sent it.
+            QTRY_COMPARE_WITH_TIMEOUT(server.requestedPaths(), paths, 30000);
+            QTimer* timeout = runningTimeout(model);
+            QVERIFY(timeout != nullptr);
+            QCOMPARE(timeout->interval(), UpdateModel::defaultTimeoutMilliseconds);
+            timeout->setInterval(0);  // restarts it: it fires at the next turn of the event loop
+        }
         QVERIFY(waitUntilResting(model, recorder));
 
         if (status.endsWith(QStringLiteral("..."))) {
