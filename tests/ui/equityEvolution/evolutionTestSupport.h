@@ -47,7 +47,9 @@ public:
 
 // Whether two results hold the same bars.
 inline bool sameResult(const Result& a, const Result& b) {
+    if (a.size() != b.size()) return false;
     for (std::size_t player = 0; player < a.size(); ++player) {
+        if (a[player].size() != b[player].size()) return false;
         for (std::size_t card = 0; card < a[player].size(); ++card) {
             const auto& bar = a[player][card];
             const auto& other = b[player][card];

@@ -40,6 +40,7 @@ inline Result markedResult(int mark) {
 
 // Whether two results hold the same hands in the same order.
 inline bool sameResult(const Result& a, const Result& b) {
+    if (a.size() != b.size()) return false;
     for (std::size_t player = 0; player < a.size(); ++player) {
         if (a[player].size() != b[player].size()) return false;
         for (std::size_t i = 0; i < a[player].size(); ++i) {
