@@ -78,6 +78,17 @@ TreeView {
     }
 
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }
+    // Figures of earlier ranges, board or dead cards (context property "resultFreshness", null
+    // without one) are dimmed under a notice until the next result.
+    readonly property var freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
+    readonly property bool stale: freshness ? freshness.stale === true : false
+
+    StaleNotice {
+        freshness: boardHitEvaluation.freshness
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 4
+    }
 
     Timer {
         id: animationSwitch
@@ -261,6 +272,7 @@ TreeView {
                 item.valueBarKey = Qt.binding(function() { return boardHitEvaluation.valueBarKey })
                 item.value1Percentage = Qt.binding(function() { return boardHitEvaluation.value1Percentage })
                 item.value2Percentage = Qt.binding(function() { return boardHitEvaluation.value2Percentage })
+                item.stale = Qt.binding(function() { return boardHitEvaluation.stale })
                 if (typeof controller === "undefined" || controller === null)
                     return
                 item.mouseMovedOverPercentageNumberColumn.connect(function(idx, column) {

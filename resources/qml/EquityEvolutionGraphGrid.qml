@@ -2,7 +2,7 @@ import QtQuick 2.15
 
 // The equity evolution charts of the shown players in a grid. Context properties:
 // "resultModels" (ten result models, index = player), "playerNames" (ten names) and
-// "playersToEvaluate" (ten booleans).
+// "playersToEvaluate" (ten booleans); "resultFreshness" (optional) tells whether the bars are current.
 //
 // A chart takes new values only when its animation is not running, and pending charts take them
 // one per event-loop turn (an update is several milliseconds of script), so the window stays
@@ -148,9 +148,19 @@ Rectangle {
         onTriggered: root.feedOne()
     }
 
+    // Bars of earlier ranges, board or dead cards are dimmed under a notice until the next result.
+    StaleNotice {
+        id: staleNotice
+        freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 4
+    }
+
     Grid {
         anchors.fill: parent
         columns: root.columns
+        opacity: staleNotice.stale ? staleNotice.dimOpacity : 1
 
         Repeater {
             id: charts

@@ -5,7 +5,8 @@ import "equityGraph.js" as Graph
 // groups and a legend of the groups (separate graphs), or one chart of all players. Context
 // properties: "resultModel" (points, ten player columns), "areaModels" (ten band models, or an
 // empty list), "areaLegendModel" (the groups' colours and labels, or null) and
-// "playersToEvaluate" (ten booleans).
+// "playersToEvaluate" (ten booleans); "resultFreshness" (optional) tells whether the points are
+// current.
 //
 // A chart takes new points only when its animation is not running, and pending charts take them
 // one per event-loop turn, so the window stays responsive while ten charts follow the sampling.
@@ -112,12 +113,22 @@ Rectangle {
         onTriggered: root.feedOne()
     }
 
+    // Points of earlier ranges, board or dead cards are dimmed under a notice until the next result.
+    StaleNotice {
+        id: staleNotice
+        freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 4
+    }
+
     Grid {
         id: grid
 
         width: root.width
         height: root.height - 30
         columns: root.columns
+        opacity: staleNotice.stale ? staleNotice.dimOpacity : 1
 
         Repeater {
             id: charts

@@ -3,7 +3,8 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 
 // The equity table: per player a check box, the name and the equity as number and bar. Rows of
-// players without a range take no space.
+// players without a range take no space. Equities not yet computed are blank; equities of earlier
+// ranges, board or dead cards are dimmed until the next result (context property resultFreshness).
 TableView {
     id: table
     objectName: "equityTable"
@@ -16,6 +17,8 @@ TableView {
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }
     // The theme follows the palette: a dark base is the dark theme.
     readonly property bool darkTheme: palette.base.hslLightness < 0.5
+    // Whether the equities shown are current (null when the embedding view gives none).
+    readonly property var freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
 
     // The check boxes draw their own indicator: a frame of at least 3:1 against the table in
     // both themes (the frames of the application's other check boxes), with the themed tick.
@@ -51,6 +54,13 @@ TableView {
         objectName: "equityRow"
         property int rowIndex: styleData.row !== undefined ? styleData.row : -1
         height: (model && model.visiblePlayer) ? 20 : 0
+    }
+
+    StaleNotice {
+        freshness: table.freshness
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 4
     }
 
     TableViewColumn {
@@ -99,6 +109,9 @@ TableView {
             value1Key: "percentage"
             valueBarKey: "percentage"
             value1Percentage: true
+            blank: table.freshness ? !table.freshness.hasResult : false
+            stale: table.freshness ? table.freshness.stale : false
+            staleToolTip: table.freshness ? table.freshness.staleToolTip : ""
             visible: model ? model.visiblePlayer === true : false
         }
     }

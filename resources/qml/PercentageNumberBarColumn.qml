@@ -24,12 +24,17 @@ ItemDelegate {
     property bool animationEnabled: false
     property var parentView
     property var myModel
+    // Nothing computed yet: the cell shows neither numbers nor bar (rather than zeros).
+    property bool blank: false
+    // The figures belong to earlier inputs: the cell is dimmed and its tool tip says why.
+    property bool stale: false
+    property string staleToolTip: ""
 
     property double valueBar: readValue(valueBarKey)
     property double value1: readValue(value1Key)
     property double value2: readValue(value2Key)
-    property var text1: value1Percentage ? value1.toFixed(2) + "%" : value1.toFixed(1)
-    property var text2: value2Percentage ? value2.toFixed(2) + "%" : value2.toFixed(1)
+    property var text1: blank ? "" : value1Percentage ? value1.toFixed(2) + "%" : value1.toFixed(1)
+    property var text2: blank ? "" : value2Percentage ? value2.toFixed(2) + "%" : value2.toFixed(1)
 
     // The width that a text column takes whether or not it is shown, and the gap after it.
     readonly property real textWidth: textMetrics.boundingRect.width
@@ -65,6 +70,7 @@ ItemDelegate {
 
     contentItem: RowLayout {
         spacing: 0
+        opacity: column.stale ? 0.4 : 1
 
         Text {
             id: firstText
@@ -93,6 +99,7 @@ ItemDelegate {
         Rectangle {
             id: bar
             objectName: "bar"
+            visible: !column.blank
             Layout.preferredHeight: column.height - 4
             Layout.preferredWidth: Math.max(0, column.barWidth)
             Layout.alignment: Qt.AlignVCenter
@@ -132,6 +139,13 @@ ItemDelegate {
             if (column.hasModel())
                 column.toolTipTriggered(styleData.index, styleData.column);
         }
+    }
+
+    ToolTip {
+        objectName: "staleTip"
+        delay: 250
+        text: column.staleToolTip
+        visible: column.hovered && column.stale && column.staleToolTip !== ""
     }
 
     Component.onCompleted: {

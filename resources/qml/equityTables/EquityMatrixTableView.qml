@@ -21,6 +21,10 @@ TableView {
     }
 
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }
+    // Whether the figures are current (context property "resultFreshness", null without one):
+    // figures of earlier ranges, board or dead cards are dimmed until the next result.
+    readonly property var freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
+    readonly property bool stale: freshness ? freshness.stale === true : false
     TextMetrics { id: handMetrics; text: "%%AhKh%%" }
     // A percentage column: room for its number, the width the cell reserves for a second number,
     // and a bar about as wide again.
@@ -57,6 +61,7 @@ TableView {
             verticalAlignment: Text.AlignVCenter
             leftPadding: 8
             elide: Text.ElideRight
+            opacity: equityTable.stale ? 0.4 : 1
         }
     }
 
@@ -66,8 +71,17 @@ TableView {
             value1Key: 'percentage'
             valueBarKey: 'percentage'
             value1Percentage: true
+            stale: equityTable.stale
+            staleToolTip: equityTable.freshness ? equityTable.freshness.staleToolTip : ""
             visible: styleData.value !== undefined && styleData.value !== null
         }
+    }
+
+    StaleNotice {
+        freshness: equityTable.freshness
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 4
     }
 
     TableViewColumn {

@@ -24,6 +24,7 @@
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "boardHitEvaluationTestSupport.h"
+#include "support/inputChanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
@@ -32,6 +33,7 @@
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/statsModel.h"
@@ -122,6 +124,26 @@ struct Panel {
     BoardHitViewControllerPrivate* d = nullptr;
 };
 
+// Whether the scene's player cells that show figures are all dimmed as out of date (or none is);
+// false while no cell shows figures.
+bool playerCellsShownStale(QQuickItem* item, bool stale, int& cells) {
+    if (item == nullptr) return true;
+    if (item->objectName() == QStringLiteral("playerCell")) {
+        if (auto* cell = qvariant_cast<QQuickItem*>(item->property("item"))) {
+            ++cells;
+            if (cell->property("stale").toBool() != stale) return false;
+        }
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (!playerCellsShownStale(child, stale, cells)) return false;
+    }
+    return true;
+}
+bool playerCellsShownStale(QQuickItem* scene, bool stale) {
+    int cells = 0;
+    return playerCellsShownStale(scene, stale, cells) && cells > 0;
+}
+
 QStringList dropdownTexts(const QComboBox& box) {
     QStringList texts;
     for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
@@ -136,6 +158,55 @@ class BoardHitViewTest : public QObject {
 private slots:
     // Every panel starts on the editable schema (the dropdown model remembers its row).
     void init() { ui::settingsHelper::memorizeSelectedBoardHitSchema(1); }
+
+    // A change of ranges, board or dead cards dims the figures under an "Out of date" notice until
+    // the next result: the one the user asks for, or the one instant evaluation starts at once.
+    void changedInputsMarkTheFiguresOutOfDate_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("instant");
+        for (const QString& kind : testSupport::inputChangeKinds()) {
+            QTest::newRow(qPrintable(kind + ", evaluated by the button")) << kind << false;
+            QTest::newRow(qPrintable(kind + ", instant evaluation")) << kind << true;
+        }
+    }
+    void changedInputsMarkTheFiguresOutOfDate() {
+        QFETCH(QString, change);
+        QFETCH(bool, instant);
+        Panel p;
+        p.host.resize(900, 700);
+        p.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.host));
+        auto* freshness = p.panel->findChild<ui::ResultFreshness*>();
+        QVERIFY(freshness != nullptr);
+        p.setBoard(QStringLiteral("Kh7d2c"));
+        p.finishAll();
+        if (!instant) {
+            p.d->equityCheckBox->click();
+            QVERIFY(!p.d->instantEvaluationActive());
+            if (!p.d->isEvaluationRunning()) p.d->evaluateButton->click();
+            p.finishAll();
+        }
+        QCOMPARE(p.d->instantEvaluationActive(), instant);
+        QVERIFY(freshness->HasResult());
+        QVERIFY(!freshness->IsStale());
+        QSignalSpy staleSpy(freshness, &ui::ResultFreshness::staleChanged);
+        QTRY_VERIFY(playerCellsShownStale(p.d->scene->rootObject(), false));
+        QVERIFY(!testSupport::staleNoticeShown(p.d->scene->rootObject()));
+
+        testSupport::changeInput(change, p.main);
+        QVERIFY(freshness->IsStale());
+        QCOMPARE(staleSpy.count(), 1);
+        QTRY_VERIFY(testSupport::staleNoticeShown(p.d->scene->rootObject()));
+        QTRY_VERIFY(playerCellsShownStale(p.d->scene->rootObject(), true));
+
+        QCOMPARE(p.d->isEvaluationRunning(), instant);
+        if (!instant) p.d->evaluateButton->click();
+        p.finishAll();
+        QVERIFY(!freshness->IsStale());
+        QCOMPARE(staleSpy.count(), 2);
+        QTRY_VERIFY(!testSupport::staleNoticeShown(p.d->scene->rootObject()));
+        QTRY_VERIFY(playerCellsShownStale(p.d->scene->rootObject(), false));
+    }
 
     void treeModelPassesTheModelTester() {
         Panel p;

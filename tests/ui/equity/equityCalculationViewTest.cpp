@@ -2,6 +2,7 @@
 // choice between enumeration and Monte Carlo, the button's texts, what stopping does to the
 // figures, and rows of players whose range is empty.
 
+#include <QAbstractItemModelTester>
 #include <QMovie>
 #include <QPushButton>
 #include <QQuickItem>
@@ -13,6 +14,7 @@
 
 #include "equityTestSupport.h"
 #include "support/qtTestMain.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
@@ -46,6 +48,19 @@ void setBoard(ui::CardSelectionTableModel& cards, const QString& board) {
                 if (cards.GetCardTableItemInfo(index)->cardText == card) {
                     cards.SetSelection(QItemSelection(index, index), true);
                 }
+            }
+        }
+    }
+}
+
+// Marks one card dead, as a control-click on the card table does.
+void addDeadCard(ui::CardSelectionTableModel& cards, const QString& card) {
+    cards.SetModifierSource([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
+    for (int row = 0; row < cards.rowCount(); ++row) {
+        for (int column = 0; column < cards.columnCount(); ++column) {
+            const QModelIndex index = cards.index(row, column);
+            if (cards.GetCardTableItemInfo(index)->cardText == card) {
+                cards.SetSelection(QItemSelection(index, index), true);
             }
         }
     }
@@ -103,6 +118,52 @@ struct Fixture {
         return found;
     }
     void drain() { equityTest::drainPoolAndDeliver(*pool); }
+    ui::ResultFreshness* freshness() const { return view->GetResultFreshness(); }
+    // The equity cells of the rows shown, from the top.
+    QList<QQuickItem*> shownCells() const {
+        QList<QQuickItem*> cells;
+        for (QQuickItem* item : items(QStringLiteral("equityCell"))) {
+            if (item->isVisible() && item->height() > 0) cells.append(item);
+        }
+        std::sort(cells.begin(), cells.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        return cells;
+    }
+    // Whether every shown equity cell is dimmed as out of date (or every one is not).
+    bool cellsShownStale(bool stale) const {
+        const QList<QQuickItem*> cells = shownCells();
+        if (cells.size() < 2) return false;
+        for (QQuickItem* cell : cells) {
+            if (cell->property("stale").toBool() != stale) return false;
+            if (cell->property("staleToolTip").toString().isEmpty() == stale) return false;
+            auto* content = qvariant_cast<QQuickItem*>(cell->property("contentItem"));
+            if (content == nullptr || (content->opacity() < 1.0) != stale) return false;
+        }
+        return true;
+    }
+    // The first number of each shown equity cell, from the top.
+    QStringList shownTexts() const {
+        QStringList texts;
+        for (QQuickItem* cell : shownCells()) {
+            for (QQuickItem* text : cell->findChildren<QQuickItem*>()) {
+                if (text->objectName() == QStringLiteral("text1")) {
+                    texts << text->property("text").toString();
+                }
+            }
+        }
+        return texts;
+    }
+    // The number of shown equity cells whose bar is drawn.
+    int barsShown() const {
+        int bars = 0;
+        for (QQuickItem* cell : shownCells()) {
+            for (QQuickItem* bar : cell->findChildren<QQuickItem*>()) {
+                if (bar->objectName() == QStringLiteral("bar") && bar->isVisible()) ++bars;
+            }
+        }
+        return bars;
+    }
 
     GatedEngine gated;
     ui::PlayerNameModel names;
@@ -372,6 +433,109 @@ private slots:
         QVERIFY(!flag->load());
         f.view.reset();
         QVERIFY(flag->load());
+    }
+
+    // A change of ranges, board or dead cards dims the figures shown, with a tool tip saying
+    // they belong to the previous inputs; the next result of the current inputs shows them
+    // current again.
+    void changedInputsMarkTheShownFiguresOutOfDate_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("turn card") << "board";
+        QTest::newRow("dead card") << "dead";
+        QTest::newRow("range") << "range";
+    }
+    void changedInputsMarkTheShownFiguresOutOfDate() {
+        QFETCH(QString, change);
+        Fixture f;
+        QAbstractItemModelTester tester(f.table(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        setBoard(f.cards, QStringLiteral("AhKd7c"));
+        QSignalSpy staleSpy(f.freshness(), &ui::ResultFreshness::staleChanged);
+        f.gated.SetScript(0, {{}, {}, makeResult(100, {{60, 0}, {40, 0}})});
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(1));
+        f.gated.Release(0);
+        f.drain();
+        QCOMPARE(f.equity(0), 60.0);
+        QVERIFY(!f.freshness()->IsStale());
+        QTRY_VERIFY(f.cellsShownStale(false));
+        QCOMPARE(staleSpy.count(), 0);
+
+        if (change == QStringLiteral("board")) {
+            setBoard(f.cards, QStringLiteral("2s"));
+            QCOMPARE(f.cards.GetBoardCards(), QStringLiteral("AhKd7c2s"));
+        } else if (change == QStringLiteral("dead")) {
+            addDeadCard(f.cards, QStringLiteral("3s"));
+            QCOMPARE(f.cards.GetDeadcards(), QStringLiteral("3s"));
+        } else {
+            backend::range::HandRangeStringManipulator(*f.ranges[1]).SetRangeByUserString("TT+");
+            f.model->SetVisiblePlayerRanges(f.rangeMap);
+        }
+        QVERIFY(f.freshness()->IsStale());
+        QCOMPARE(staleSpy.count(), 1);
+        QCOMPARE(staleSpy.at(0).at(0).toBool(), true);
+        QTRY_VERIFY(f.cellsShownStale(true));
+        // The figures stay as they were: only their mark changed.
+        QCOMPARE(f.equity(0), 60.0);
+
+        f.gated.SetScript(1, {{}, {}, makeResult(100, {{55, 0}, {45, 0}})});
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(2));
+        f.gated.Release(1);
+        f.drain();
+        QCOMPARE(f.equity(0), 55.0);
+        QVERIFY(!f.freshness()->IsStale());
+        QCOMPARE(staleSpy.count(), 2);
+        QTRY_VERIFY(f.cellsShownStale(false));
+    }
+
+    // A Monte Carlo job started before the change goes on computing for the old inputs: its
+    // later figures stay marked; those of a job started afterwards are current.
+    void figuresOfAJobStartedBeforeTheChangeStayMarked() {
+        Fixture f;
+        setBoard(f.cards, QStringLiteral("Ah"));
+        const auto first = makeResult(100, {{25, 0}, {75, 0}});
+        const auto second = makeResult(100, {{30, 0}, {70, 0}});
+        f.gated.SetScript(0, {{first}, {second}, second});
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(1));
+        QTRY_COMPARE(f.equity(0), 25.0);
+        QVERIFY(!f.freshness()->IsStale());
+        setBoard(f.cards, QStringLiteral("Kd"));
+        QVERIFY(f.freshness()->IsStale());
+        // The old job's later interim and final figures (the gated engine ends on release).
+        f.gated.Release(0);
+        f.drain();
+        QCOMPARE(f.equity(0), 30.0);
+        QVERIFY(f.freshness()->IsStale());
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+        const auto third = makeResult(100, {{40, 0}, {60, 0}});
+        f.gated.SetScript(1, {{third}, {}, third});
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(2));
+        QTRY_COMPARE(f.equity(0), 40.0);
+        QVERIFY(!f.freshness()->IsStale());
+    }
+
+    // Before anything was computed (a new window, a document just opened) the figures are blank,
+    // not "0.00%" (the bars too), and nothing is marked; a change of inputs marks nothing either.
+    void nothingComputedShowsBlank() {
+        Fixture f;
+        QTRY_COMPARE(f.shownTexts().size(), 2);
+        QCOMPARE(f.shownTexts(), (QStringList{QString(), QString()}));
+        QCOMPARE(f.barsShown(), 0);
+        QVERIFY(!f.freshness()->HasResult());
+        setBoard(f.cards, QStringLiteral("AhKd7c"));
+        QVERIFY(!f.freshness()->IsStale());
+        QVERIFY(f.cellsShownStale(false));
+        // A figure, once there, is shown.
+        f.gated.SetScript(0, {{}, {}, makeResult(100, {{60, 0}, {40, 0}})});
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(1));
+        f.gated.Release(0);
+        f.drain();
+        QTRY_COMPARE(f.shownTexts(), (QStringList{"60.00%", "40.00%"}));
+        QCOMPARE(f.barsShown(), 2);
     }
 
     void updateStyleReloadsTheScene() {

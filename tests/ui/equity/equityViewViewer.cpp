@@ -1,6 +1,8 @@
 // Shows the equity view for a look at it (screenshots): three players, the board Ah7d, a Monte
-// Carlo run that is stopped after its first interim result. --dark for the dark theme. Settings
-// and data go to a temporary folder, as in the tests.
+// Carlo run that is stopped after its first interim result. --dark for the dark theme;
+// --board-change runs on the flop Ah7d2c and puts the turn Ks on the board after the stop, so
+// that the figures shown are out of date. Settings and data go to a temporary folder, as in the
+// tests.
 
 #include <QApplication>
 #include <QPushButton>
@@ -23,13 +25,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane2"));
     const bool dark = QApplication::arguments().contains(QStringLiteral("--dark"));
+    const bool boardChange = QApplication::arguments().contains(QStringLiteral("--board-change"));
     ui::settingsHelper::memorizeDarkMode(dark);
     ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
     ui::PlayerNameModel names;
     ui::CardSelectionTableModel cards;
     cards.SetModifierSource([] { return Qt::KeyboardModifiers(Qt::NoModifier); });
-    for (const QString& card : {QStringLiteral("Ah"), QStringLiteral("7d")}) {
+    const auto clickCard = [&cards](const QString& card) {
         for (int row = 0; row < cards.rowCount(); ++row) {
             for (int column = 0; column < cards.columnCount(); ++column) {
                 const QModelIndex index = cards.index(row, column);
@@ -38,7 +41,11 @@ int main(int argc, char** argv) {
                 }
             }
         }
-    }
+    };
+    // With --board-change the run is on the flop Ah7d2c and the turn Ks comes after the stop.
+    clickCard(QStringLiteral("Ah"));
+    clickCard(QStringLiteral("7d"));
+    if (boardChange) clickCard(QStringLiteral("2c"));
     std::vector<std::unique_ptr<backend::range::HandRange>> ranges;
     ui::EquityCalculationModel::PlayerToRangeMap rangeMap;
     const char* texts[] = {"AA,KK,QQ,AKs", "22+,A2s+,KTs+,ATo+", "87s,76s,65s,T9s,JTs"};
@@ -63,10 +70,11 @@ int main(int argc, char** argv) {
         QPushButton* button = view.findChild<QPushButton*>();
         // Stop after the first interim figures have arrived (and the scene had time to paint).
         QObject::connect(&model, &ui::EquityCalculationModel::interimEquityResultYielded, &view,
-                         [button] {
-                             QTimer::singleShot(300, button, [button] {
-                                 if (button->text() != QStringLiteral("Calculate Equities"))
-                                     button->click();
+                         [button, boardChange, &clickCard] {
+                             QTimer::singleShot(300, button, [button, boardChange, &clickCard] {
+                                 if (button->text() == QStringLiteral("Calculate Equities")) return;
+                                 button->click();
+                                 if (boardChange) clickCard(QStringLiteral("Ks"));
                              });
                          });
         button->click();

@@ -9,8 +9,11 @@
 
 #include "backend/threading/threadPool.h"
 #include "evolutionTestSupport.h"
+#include "support/inputChanges.h"
 #include "support/qtTestMain.h"
 #include "ui/equity/equityTestSupport.h"
+#include "ui/controller/mainModelController.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/playerNameModel.h"
@@ -57,6 +60,37 @@ struct ViewFixture {
     backend::threading::ThreadPool pool{2};
     Model model{&cards, &pool};
     ui::EquityEvolutionViewController view{&names, &model, &cards};
+};
+
+// The view as the main window builds it: ranges and cards of the main model controller, whose
+// evolution model is driven by a gated engine.
+struct MainViewFixture {
+    MainViewFixture() {
+        model()->SetEngine(gate.engine());
+        view.resize(900, 600);
+    }
+    ~MainViewFixture() {
+        for (int call = 0; call < 8; ++call) gate.Release(call);
+        model()->StopCalculation();
+    }
+    Model* model() { return main.GetEquityEvolutionCalculationModel(); }
+    QPushButton* button() { return view.findChild<QPushButton*>(QStringLiteral("evaluateButton")); }
+    QQuickItem* scene() {
+        return view.findChild<QQuickWidget*>(QStringLiteral("evolutionScene"))->rootObject();
+    }
+    // Runs one evaluation to its end with that final result.
+    bool evaluate(int call, const Result& result) {
+        gate.SetScript(call, {{}, {}, result});
+        QTest::mouseClick(button(), Qt::LeftButton);
+        if (!gate.WaitForCalls(call + 1)) return false;
+        gate.Release(call);
+        return QTest::qWaitFor([this] { return !model()->IsCalculationRunning(); });
+    }
+
+    ui::MainModelController main;
+    GatedEngine gate;
+    ui::EquityEvolutionViewController view{main.GetPlayerNameModel(), model(), main.GetCardsModel(),
+                                           &main, nullptr};
 };
 
 }  // namespace
@@ -116,6 +150,38 @@ private slots:
         QVERIFY(!fixture.model.IsCalculationRunning());
         QCOMPARE(fixture.button()->text(), QStringLiteral("Evaluate rivers"));
         QVERIFY(fixture.button()->icon().isNull());
+    }
+
+    // A change of ranges, board or dead cards dims the bars under an "Out of date" notice until
+    // the next result.
+    void changedInputsMarkTheBarsOutOfDate_data() {
+        QTest::addColumn<QString>("change");
+        for (const QString& kind : testSupport::inputChangeKinds()) {
+            QTest::newRow(qPrintable(kind)) << kind;
+        }
+    }
+    void changedInputsMarkTheBarsOutOfDate() {
+        QFETCH(QString, change);
+        MainViewFixture fixture;
+        fixture.main.GetCardsModel()->SetBoardCards(QStringLiteral("Ah7c2d"));
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        ui::ResultFreshness* freshness = fixture.view.GetResultFreshness();
+        QSignalSpy staleSpy(freshness, &ui::ResultFreshness::staleChanged);
+        QVERIFY(fixture.evaluate(0, markedResult(4)));
+        QTRY_VERIFY(freshness->HasResult());
+        QVERIFY(!freshness->IsStale());
+        QVERIFY(!testSupport::staleNoticeShown(fixture.scene()));
+
+        testSupport::changeInput(change, fixture.main);
+        QVERIFY(freshness->IsStale());
+        QCOMPARE(staleSpy.count(), 1);
+        QTRY_VERIFY(testSupport::staleNoticeShown(fixture.scene()));
+
+        QVERIFY(fixture.evaluate(1, markedResult(8)));
+        QTRY_VERIFY(!freshness->IsStale());
+        QCOMPARE(staleSpy.count(), 2);
+        QTRY_VERIFY(!testSupport::staleNoticeShown(fixture.scene()));
     }
 
     void aFinalResultEndsTheRunningState() {

@@ -9,12 +9,14 @@
 #include <memory>
 
 #include "graphTestSupport.h"
+#include "support/inputChanges.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/equity/equityTestSupport.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityGraphCalculationModel.h"
 #include "ui/model/playerNameModel.h"
@@ -298,6 +300,47 @@ private slots:
                      .data(ui::BoardHitGroupSchemaModel::SchemaRole)
                      .toString()
                      .contains(QStringLiteral("Edited group")));
+    }
+
+    // A change of ranges, board or dead cards dims the points under an "Out of date" notice
+    // until the next result.
+    void changedInputsMarkThePointsOutOfDate_data() {
+        QTest::addColumn<QString>("change");
+        for (const QString& kind : testSupport::inputChangeKinds()) {
+            QTest::newRow(qPrintable(kind)) << kind;
+        }
+    }
+    void changedInputsMarkThePointsOutOfDate() {
+        QFETCH(QString, change);
+        ViewFixture fixture;
+        fixture.cards().SetBoardCards(QStringLiteral("Ah7c2d"));
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        ui::ResultFreshness* freshness = fixture.view.GetResultFreshness();
+        QSignalSpy staleSpy(freshness, &ui::ResultFreshness::staleChanged);
+        fixture.gate.SetScript(0, {{}, {}, clusteredResult(8)});
+        QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        fixture.gate.Release(0);
+        QTRY_VERIFY(!fixture.model()->IsCalculationRunning());
+        QTRY_COMPARE(fixture.pointsShown(0), 8);
+        QVERIFY(!freshness->IsStale());
+        QVERIFY(!testSupport::staleNoticeShown(fixture.scene()));
+
+        testSupport::changeInput(change, fixture.main);
+        QVERIFY(freshness->IsStale());
+        QCOMPARE(staleSpy.count(), 1);
+        QTRY_VERIFY(testSupport::staleNoticeShown(fixture.scene()));
+        QCOMPARE(fixture.pointsShown(0), 8);  // the points stay; only their mark changed
+
+        fixture.gate.SetScript(1, {{}, {}, clusteredResult(6)});
+        QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
+        QVERIFY(fixture.gate.WaitForCalls(2));
+        fixture.gate.Release(1);
+        QTRY_VERIFY(!fixture.model()->IsCalculationRunning());
+        QTRY_VERIFY(!freshness->IsStale());
+        QCOMPARE(staleSpy.count(), 2);
+        QTRY_VERIFY(!testSupport::staleNoticeShown(fixture.scene()));
     }
 
     void theStyleSwitchReloadsTheScene() {

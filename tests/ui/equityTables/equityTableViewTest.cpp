@@ -32,12 +32,14 @@
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/threading/threadPool.h"
+#include "support/inputChanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "tablesTestSupport.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/equity/equityTestSupport.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equityTables/equityMatrixTableSortModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
@@ -237,6 +239,48 @@ private slots:
         fixture.gate.Release(1);
         QVERIFY(finished.wait(10000));
         QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+    }
+
+    // A change of ranges, board or dead cards dims the matrices and the table (with a tool tip
+    // and a notice saying why) until the next result; the figures themselves stay.
+    void changedInputsMarkTheTablesOutOfDate_data() {
+        QTest::addColumn<QString>("change");
+        for (const QString& kind : testSupport::inputChangeKinds()) {
+            QTest::newRow(qPrintable(kind)) << kind;
+        }
+    }
+    void changedInputsMarkTheTablesOutOfDate() {
+        QFETCH(QString, change);
+        ViewFixture fixture(false);
+        fixture.main.GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
+        fixture.setRange(0, "AA,JJ");
+        fixture.setRange(1, "KK,QQ");
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        auto* freshness = fixture.view.findChild<ui::ResultFreshness*>();
+        QVERIFY(freshness != nullptr);
+        QSignalSpy staleSpy(freshness, &ui::ResultFreshness::staleChanged);
+        auto* matrices = fixture.child<QWidget>("matrixArea");
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        QVERIFY(fixture.calculateToTheEnd());
+        QVERIFY(!freshness->IsStale());
+        QVERIFY(matrices->graphicsEffect() == nullptr);
+        QVERIFY(matrices->toolTip().isEmpty());
+        QVERIFY(!testSupport::staleNoticeShown(scene->rootObject()));
+
+        testSupport::changeInput(change, fixture.main);
+        QVERIFY(freshness->IsStale());
+        QCOMPARE(staleSpy.count(), 1);
+        QVERIFY(matrices->graphicsEffect() != nullptr);
+        QVERIFY(!matrices->toolTip().isEmpty());
+        QTRY_VERIFY(testSupport::staleNoticeShown(scene->rootObject()));
+
+        QVERIFY(fixture.calculateToTheEnd());
+        QVERIFY(!freshness->IsStale());
+        QCOMPARE(staleSpy.count(), 2);
+        QVERIFY(matrices->graphicsEffect() == nullptr);
+        QVERIFY(matrices->toolTip().isEmpty());
+        QTRY_VERIFY(!testSupport::staleNoticeShown(scene->rootObject()));
     }
 
     // The calculation works on copies taken at the start: later range edits change neither the

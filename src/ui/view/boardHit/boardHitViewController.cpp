@@ -24,6 +24,7 @@
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
@@ -149,6 +150,10 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
       evaluationModel(model),
       cardsModel(&cards),
       mainModelController(controller) {
+    // Before anything else follows the inputs: an evaluation they start counts as current.
+    freshness = new ResultFreshness(&q);
+    freshness->Follow(cardsModel, &CardSelectionTableModel::cardsChanged);
+    freshness->Follow(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated);
     playerCheckBoxes = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &q);
     loadingAnimation = new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), &q);
     hoverGroupModel = std::make_unique<HandMatrixGroupModel>(nullptr);
@@ -330,6 +335,11 @@ void BoardHitViewControllerPrivate::connectSignals() {
             treeModel, &BoardHitTreeModel::UpdateResults);
     connect(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated, this,
             &BoardHitViewControllerPrivate::onPlayerRangesUpdated);
+    // Every result the tree takes belongs to the inputs its evaluation was started for.
+    connect(&evaluationModel, &BoardHitEvaluationModel::interimBoardEvaluationResultYielded,
+            freshness, [this] { freshness->ResultShown(startedRevision); });
+    connect(&evaluationModel, &BoardHitEvaluationModel::evaluationFinished, freshness,
+            [this] { freshness->ResultShown(startedRevision); });
     int player = 0;
     for (auto it = mainModelController.HandRangeModelControllerBegin();
          it != mainModelController.HandRangeModelControllerEnd() && player < 10; ++it, ++player) {
@@ -391,6 +401,7 @@ void BoardHitViewControllerPrivate::startEvaluation() {
     equityCheckBox->setEnabled(false);
     if (!wasRunning) emit evaluationRunningChanged();
     loadingAnimation->start();
+    startedRevision = freshness->InputRevision();
 
     const int columns = treeModel->GetNumberOfVisiblePlayerColumns();
     const int boardCards = cardsModel->GetBoardCards().size() / 2;
@@ -560,6 +571,7 @@ void BoardHitViewControllerPrivate::refreshQML() {
     QQmlContext* context = scene->rootContext();
     context->setContextProperty(QStringLiteral("myModel"), treeModel);
     context->setContextProperty(QStringLiteral("controller"), this);
+    context->setContextProperty(QStringLiteral("resultFreshness"), freshness);
     scene->setResizeMode(QQuickWidget::SizeRootObjectToView);
     scene->setSource(kBoardHitSceneUrl);
     QQuickWindow* window = scene->quickWindow();

@@ -38,6 +38,7 @@ class HandMatrixGroupModel;
 class HandMatrixHoverFastWidget;
 class HandRangeWeightGroupModel;
 class InstantOpenWidgetToolTipManager;
+class ResultFreshness;
 class SimpleHoverFastWidget;
 class StatsModel;
 
@@ -149,6 +150,10 @@ public:
     ColumnSelectionView* playerCheckBoxes = nullptr;
     const CardSelectionTableModel* cardsModel = nullptr;
     bool evaluationRunning = false;
+    // Whether the figures belong to the current ranges, board and dead cards (a child of the
+    // panel); the input revision the running (or last) evaluation was started for.
+    ResultFreshness* freshness = nullptr;
+    int startedRevision = 0;
     QMovie* loadingAnimation = nullptr;
     QPushButton* currentBoardButton = nullptr;
     QPushButton* flopButton = nullptr;

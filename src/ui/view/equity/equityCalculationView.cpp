@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "backend/range/handRange.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
@@ -22,6 +23,8 @@ EquityCalculationView::EquityCalculationView(const PlayerNameModel& names,
     setObjectName(QStringLiteral("EquityCalculationView"));
     equityTableModel = new EquityTableModel(&playerNameModel, this);
     movie = new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), this);
+    freshness = new ResultFreshness(this);
+    freshness->Follow(&cardsModel, &CardSelectionTableModel::cardsChanged);
 
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignTop);
@@ -45,6 +48,7 @@ EquityCalculationView::~EquityCalculationView() {
 void EquityCalculationView::setModel(EquityCalculationModel& model) {
     if (calculationModel != nullptr) {
         disconnect(calculationModel, nullptr, this, nullptr);
+        disconnect(calculationModel, nullptr, freshness, nullptr);
     }
     calculationModel = &model;
     connect(calculationModel, &EquityCalculationModel::equityCalculationFinished, this,
@@ -53,6 +57,7 @@ void EquityCalculationView::setModel(EquityCalculationModel& model) {
             &EquityCalculationView::displayEquityInterimResults);
     connect(calculationModel, &EquityCalculationModel::playerRangesUpdated, this,
             &EquityCalculationView::updateRowVisibility);
+    freshness->Follow(calculationModel, &EquityCalculationModel::playerRangesUpdated);
 }
 
 void EquityCalculationView::updateStyle() {
@@ -64,6 +69,7 @@ void EquityCalculationView::refreshQML() {
     quickWidget->engine()->clearComponentCache();
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     quickWidget->rootContext()->setContextProperty(QStringLiteral("equityModel"), equityTableModel);
+    quickWidget->rootContext()->setContextProperty(QStringLiteral("resultFreshness"), freshness);
     quickWidget->setSource(QUrl(QStringLiteral("qrc:/resources/qml/EquityTableView.qml")));
 }
 
@@ -86,6 +92,8 @@ void EquityCalculationView::ToggleEquityCalculation() {
                 equityTableModel->setData(equityTableModel->index(row, 0), 0.0,
                                           EquityTableModel::EquityRole);
             }
+            // The reset figures stand for the current inputs.
+            freshness->ResultShown(freshness->InputRevision());
         }
         calculationModel->AbortCalculation();
         return;
@@ -97,6 +105,7 @@ void EquityCalculationView::ToggleEquityCalculation() {
                              cardsModel.GetDeadcards().isEmpty() &&
                              (board.size() < 2 || board.size() > 5);
     runningKind = enumeration ? RunningKind::Enumeration : RunningKind::MonteCarlo;
+    startedRevision = freshness->InputRevision();
     button->setText(enumeration ? tr("Abort Calculation") : tr("Finish Calculation"));
 
     std::map<int, bool> ticked;
@@ -131,6 +140,7 @@ void EquityCalculationView::displayEquityResults(
                                   EquityTableModel::EquityRole);
         ++row;
     }
+    freshness->ResultShown(startedRevision);
 }
 
 void EquityCalculationView::updateRowVisibility(

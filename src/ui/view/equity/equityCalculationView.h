@@ -4,7 +4,9 @@
 // drawn by the QML scene EquityTableView.qml) and one button that starts the equity calculation
 // of the ticked players and stops it again. It picks complete enumeration where that is quick
 // (fewer than three players, no dead cards, no board or at least a flop) and Monte Carlo
-// sampling otherwise, and shows interim results while sampling runs.
+// sampling otherwise, and shows interim results while sampling runs. Before anything is computed
+// the figures are blank; figures of earlier ranges, board or dead cards are dimmed as out of date
+// until the next result (ResultFreshness).
 
 #include <QWidget>
 
@@ -19,6 +21,7 @@ namespace ui {
 class CardSelectionTableModel;
 class EquityTableModel;
 class PlayerNameModel;
+class ResultFreshness;
 
 class EquityCalculationView : public QWidget {
     Q_OBJECT
@@ -34,6 +37,8 @@ public:
 
     // The table's model (owned by the view).
     EquityTableModel* GetEquityTableModel() const { return equityTableModel; }
+    // Whether the figures shown belong to the current inputs (owned by the view).
+    ResultFreshness* GetResultFreshness() const { return freshness; }
 
 public slots:
     // Starts a calculation of the ticked players, or stops the running one.
@@ -60,6 +65,9 @@ private:
     QQuickWidget* quickWidget = nullptr;
     QPushButton* button = nullptr;
     QMovie* movie = nullptr;
+    ResultFreshness* freshness = nullptr;
+    // The input revision the running (or last) calculation was started for.
+    int startedRevision = 0;
     bool running = false;
     RunningKind runningKind = RunningKind::None;
 };

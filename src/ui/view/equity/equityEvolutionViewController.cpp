@@ -14,7 +14,9 @@
 
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelController.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/labelHelper.h"
@@ -40,6 +42,9 @@ EquityEvolutionViewController::EquityEvolutionViewController(
     CardSelectionTableModel* cardModel, MainModelController* mainModelController, QWidget* parent)
     : EquityEvolutionViewController(playerNames, calculationModel, cardModel, parent) {
     if (mainModelController != nullptr) {
+        // The controller hands every change of the players' ranges to the equity model.
+        d->freshness->Follow(mainModelController->GetEquityCalculationModel(),
+                             &EquityCalculationModel::playerRangesUpdated);
         d->rangeSource = [mainModelController](int player) -> const backend::range::HandRange* {
             const backend::range::TreeRangeNode* node =
                 mainModelController->GetGlobalPlayerRange(player);
@@ -60,11 +65,17 @@ void EquityEvolutionViewController::updateStyle() {
     d->updateStyle();
 }
 
+ResultFreshness* EquityEvolutionViewController::GetResultFreshness() const {
+    return d->freshness;
+}
+
 EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
     EquityEvolutionViewController* shell, PlayerNameModel* names,
     EquityEvolutionCalculationModel* calculation, CardSelectionTableModel* cards)
     : owner(shell), playerNames(names), calculationModel(calculation), cardModel(cards) {
     qRegisterMetaType<EquityEvolutionPlayerResultModel*>("ui::EquityEvolutionPlayerResultModel*");
+    freshness = new ResultFreshness(owner);
+    freshness->Follow(cardModel, &CardSelectionTableModel::cardsChanged);
 
     evaluateButton = new QPushButton(tr("Evaluate"), owner);
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
@@ -135,6 +146,7 @@ void EquityEvolutionViewControllerPrivate::refreshQML() {
     }
     QQmlContext* context = quickWidget->rootContext();
     context->setContextProperty(QStringLiteral("resultModels"), models);
+    context->setContextProperty(QStringLiteral("resultFreshness"), freshness);
     // The scene's bindings read all three from the start.
     context->setContextProperty(QStringLiteral("playerNames"), QVariantList());
     context->setContextProperty(QStringLiteral("playersToEvaluate"), QVariantList());
@@ -169,6 +181,7 @@ void EquityEvolutionViewControllerPrivate::toggleEvaluation() {
     }
     evaluateButton->setText(tr("Finish evaluation"));
     loadingAnimation->start();
+    startedRevision = freshness->InputRevision();
     EquityEvolutionCalculationModel::PlayerToRangeMap ranges;
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
         const auto ticked = playersToEvaluate.find(player);
@@ -202,6 +215,7 @@ void EquityEvolutionViewControllerPrivate::updateResultModels(
     for (std::size_t player = 0; player < resultModels.size(); ++player) {
         resultModels[player].Update(result[player]);
     }
+    freshness->ResultShown(startedRevision);
 }
 
 void EquityEvolutionViewControllerPrivate::playerCheckStateChanged(int player, bool ticked) {

@@ -3,7 +3,8 @@
 // The panel of the "Equity Evolution" section: for every ticked player a bar chart of that
 // player's equity for each card that could come next (the turn on a flop, the river on a turn),
 // drawn by the QML scene EquityEvolutionGraphGrid.qml. One button starts the Monte Carlo
-// sampling, which shows interim results until the user finishes it, and stops it again.
+// sampling, which shows interim results until the user finishes it, and stops it again. Bars of
+// earlier ranges, board or dead cards are dimmed as out of date until the next result.
 
 #include <QWidget>
 #include <functional>
@@ -19,6 +20,7 @@ class EquityEvolutionCalculationModel;
 class EquityEvolutionViewControllerPrivate;
 class MainModelController;
 class PlayerNameModel;
+class ResultFreshness;
 
 class EquityEvolutionViewController : public QWidget {
     Q_OBJECT
@@ -44,6 +46,10 @@ public:
 
     // Reloads the scene for the current light or dark style.
     void updateStyle();
+
+    // Whether the bars shown belong to the current ranges, board and dead cards (owned by the
+    // view; the ranges are followed with a main model controller only).
+    ResultFreshness* GetResultFreshness() const;
 
 private:
     EquityEvolutionViewControllerPrivate* d;

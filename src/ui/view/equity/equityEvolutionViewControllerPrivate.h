@@ -17,6 +17,7 @@ class QQuickWidget;
 namespace ui {
 
 class ColumnSelectionView;
+class ResultFreshness;
 
 class EquityEvolutionViewControllerPrivate : public QObject {
     Q_OBJECT
@@ -36,6 +37,9 @@ public:
     void updateStyle() { refreshQML(); }
 
     EquityEvolutionViewController::PlayerRangeSource rangeSource;
+    // Whether the bars belong to the current inputs; the input revision the last start was for.
+    ResultFreshness* freshness = nullptr;
+    int startedRevision = 0;
 
 private slots:
     void toggleEvaluation();

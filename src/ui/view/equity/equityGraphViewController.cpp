@@ -20,7 +20,9 @@
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/boardHitTreeNode.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityGraphCalculationModel.h"
 #include "ui/model/handRange/playerRangeConverters.h"
 #include "ui/model/playerNameModel.h"
@@ -63,6 +65,10 @@ void EquityGraphViewController::updateStyle() {
     d->updateStyle();
 }
 
+ResultFreshness* EquityGraphViewController::GetResultFreshness() const {
+    return d->freshness;
+}
+
 EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     EquityGraphViewController* shell, PlayerNameModel* names,
     EquityGraphCalculationModel* calculation, MainModelController& controller)
@@ -72,6 +78,11 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
       mainModelController(controller),
       categoryTreeModel(controller.GetBoardHitTreeModel()) {
     qRegisterMetaType<EquityGraphGroupModel*>("ui::EquityGraphGroupModel*");
+    freshness = new ResultFreshness(owner);
+    freshness->Follow(controller.GetCardsModel(), &CardSelectionTableModel::cardsChanged);
+    // The controller hands every change of the players' ranges to the equity model.
+    freshness->Follow(controller.GetEquityCalculationModel(),
+                      &EquityCalculationModel::playerRangesUpdated);
 
     evaluateButton = new QPushButton(tr("Evaluate"), owner);
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
@@ -193,6 +204,7 @@ void EquityGraphViewControllerPrivate::refreshQML() {
     quickWidget->engine()->clearComponentCache();
     QQmlContext* context = quickWidget->rootContext();
     context->setContextProperty(QStringLiteral("resultModel"), &resultModel);
+    context->setContextProperty(QStringLiteral("resultFreshness"), freshness);
     context->setContextProperty(QStringLiteral("areaModels"), getAreaModelList());
     // The legend of the bands shown (null without bands): a reload keeps both.
     if (!legend.isValid()) {
@@ -274,6 +286,7 @@ void EquityGraphViewControllerPrivate::toggleEvaluation() {
         return;
     }
     loadingAnimation->start();
+    startedRevision = freshness->InputRevision();
     const auto ranges =
         converters::createPlayerToRangeMapFromGlobalRanges(playersToEvaluate, mainModelController);
     const std::vector<bool> visibilities = converters::getVisibilitiesFromPlayerToRangeMap(ranges);
@@ -342,6 +355,7 @@ void EquityGraphViewControllerPrivate::takeResult(
     const backend::intensiveCalculations::EquityGraphResult& result) {
     resultModel.Update(result);
     updateAreaModels(result);
+    freshness->ResultShown(startedRevision);
 }
 
 void EquityGraphViewControllerPrivate::updateAreaModels(

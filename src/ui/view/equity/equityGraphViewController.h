@@ -5,6 +5,7 @@
 // with coloured bands for the hand-type groups of a board-hit schema and a legend of the groups
 // (drawn by the QML scene EquityGraphGrid.qml). The calculation enumerates heads-up and samples
 // with three or more players (or clustered before the flop); one button starts and stops it.
+// Points of earlier ranges, board or dead cards are dimmed as out of date until the next result.
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class EquityGraphCalculationModel;
 class EquityGraphViewControllerPrivate;
 class MainModelController;
 class PlayerNameModel;
+class ResultFreshness;
 
 class EquityGraphViewController : public QWidget {
     Q_OBJECT
@@ -29,6 +31,10 @@ public:
 
     // Reloads the scene for the current light or dark style.
     void updateStyle();
+
+    // Whether the points shown belong to the current ranges, board and dead cards (owned by the
+    // view).
+    ResultFreshness* GetResultFreshness() const;
 
 private:
     EquityGraphViewControllerPrivate* d;

@@ -25,6 +25,7 @@ class BoardHitTreeModel;
 class CardFactory;
 class ColumnSelectionView;
 class EquityGraphCalculationModel;
+class ResultFreshness;
 
 class EquityGraphViewControllerPrivate : public QObject {
     Q_OBJECT
@@ -41,6 +42,10 @@ public:
 
     void refreshQML();
     void updateStyle() { refreshQML(); }
+
+    // Whether the points belong to the current inputs; the input revision the last start was for.
+    ResultFreshness* freshness = nullptr;
+    int startedRevision = 0;
 
 protected:
     // The shell shown again (its dock tab chosen): a result held back while it was hidden is

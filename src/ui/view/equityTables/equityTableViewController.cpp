@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,9 @@
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelController.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityMatrixModel.h"
 #include "ui/model/equityTables/equityMatrixTableModel.h"
 #include "ui/model/equityTables/equityMatrixTableSortModel.h"
@@ -90,6 +93,11 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
       playerNames(names),
       cardModel(cards),
       calculationModel(calculation) {
+    freshness = new ResultFreshness(owner);
+    freshness->Follow(&cardModel, &CardSelectionTableModel::cardsChanged);
+    // The controller hands every change of the players' ranges to the equity model.
+    freshness->Follow(controller.GetEquityCalculationModel(),
+                      &EquityCalculationModel::playerRangesUpdated);
     loadingAnimation =
         new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), owner);
     calculateButton = new QPushButton(tr("Calculate"), owner);
@@ -238,6 +246,21 @@ void EquityTableViewControllerPrivate::connectSignals() {
     connectFilterSignals();
     connect(useRangeButton, &QPushButton::clicked, this,
             &EquityTableViewControllerPrivate::showCopyRangeContextMenu);
+    connect(freshness, &ResultFreshness::staleChanged, this,
+            &EquityTableViewControllerPrivate::showMatricesStale);
+}
+
+void EquityTableViewControllerPrivate::showMatricesStale(bool stale) {
+    // The table's cells dim themselves (the scene reads the freshness); the matrices are dimmed
+    // as a whole.
+    if (stale) {
+        auto* dimming = new QGraphicsOpacityEffect(matrixArea);
+        dimming->setOpacity(0.4);
+        matrixArea->setGraphicsEffect(dimming);
+    } else {
+        matrixArea->setGraphicsEffect(nullptr);
+    }
+    matrixArea->setToolTip(freshness->StaleToolTip());
 }
 
 void EquityTableViewControllerPrivate::connectFilterSignals() {
@@ -321,6 +344,7 @@ void EquityTableViewControllerPrivate::toggleCalculation() {
     }
     running = true;
     loadingAnimation->start();
+    startedRevision = freshness->InputRevision();
     const int ticked = tickedCount();
     EquityTableCalculationModel::CalculationMode mode = EquityTableCalculationModel::MonteCarlo;
     if (ticked == 1 || ticked == 2) {
@@ -395,6 +419,7 @@ void EquityTableViewControllerPrivate::updateMatrixViewEquities(
         ownControllers[player]->UpdateHandRangeModels();
     }
     tableModel->UpdateData();
+    freshness->ResultShown(startedRevision);
 }
 
 void EquityTableViewControllerPrivate::updateFilters() {
@@ -425,6 +450,7 @@ void EquityTableViewControllerPrivate::refreshQML() {
     QQmlContext* context = quickWidget->rootContext();
     context->setContextProperty(QStringLiteral("myModel"), sortModel);
     context->setContextProperty(QStringLiteral("controller"), this);
+    context->setContextProperty(QStringLiteral("resultFreshness"), freshness);
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     quickWidget->setSource(kEquityTableSceneUrl);
 }

@@ -28,6 +28,7 @@ class EquityMatrixTableSortModel;
 class HandMatrixView;
 class HandRangeModelController;
 class HandRangeTreeModel;
+class ResultFreshness;
 class SpanSliderWithSpinBoxes;
 
 class EquityTableViewControllerPrivate : public QObject {
@@ -51,6 +52,8 @@ public:
     int tickedCount() const;
     // The calculate button at rest: no animation, "Calculate".
     void showIdle();
+    // Dims the matrices (with a tool tip saying why) while their equities are out of date.
+    void showMatricesStale(bool stale);
 
     // A player's tick in the player list: the players to calculate take it, the matrices are
     // laid out again.
@@ -97,6 +100,10 @@ public:
     QMovie* loadingAnimation = nullptr;
     QPushButton* calculateButton = nullptr;
     bool running = false;
+    // Whether the equities shown belong to the current ranges, board and dead cards (a child of
+    // the shell); the input revision the last start was for.
+    ResultFreshness* freshness = nullptr;
+    int startedRevision = 0;
     std::array<HandMatrixView*, NUMBER_OF_PLAYERS> handMatrices{};
     std::array<EquityMatrixModel*, NUMBER_OF_PLAYERS> equityMatrixModels{};
     EquityMatrixTableModel* tableModel = nullptr;
