@@ -79,9 +79,11 @@ TreeView {
 
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }
     // Figures of earlier ranges, board or dead cards (context property "resultFreshness", null
-    // without one) are dimmed under a notice until the next result.
+    // without one) are dimmed under a notice until the next result; before the first result the
+    // cells are blank.
     readonly property var freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
     readonly property bool stale: freshness ? freshness.stale === true : false
+    readonly property bool blank: freshness ? freshness.hasResult !== true : false
 
     StaleNotice {
         freshness: boardHitEvaluation.freshness
@@ -273,6 +275,7 @@ TreeView {
                 item.value1Percentage = Qt.binding(function() { return boardHitEvaluation.value1Percentage })
                 item.value2Percentage = Qt.binding(function() { return boardHitEvaluation.value2Percentage })
                 item.stale = Qt.binding(function() { return boardHitEvaluation.stale })
+                item.blank = Qt.binding(function() { return boardHitEvaluation.blank })
                 if (typeof controller === "undefined" || controller === null)
                     return
                 item.mouseMovedOverPercentageNumberColumn.connect(function(idx, column) {

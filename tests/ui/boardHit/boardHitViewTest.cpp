@@ -144,6 +144,22 @@ bool playerCellsShownStale(QQuickItem* scene, bool stale) {
     return playerCellsShownStale(scene, stale, cells) && cells > 0;
 }
 
+// The first numbers of the scene's player cells (in scene order).
+void collectPlayerCellTexts(QQuickItem* item, QStringList& texts) {
+    if (item == nullptr) return;
+    if (item->objectName() == QStringLiteral("playerCell")) {
+        if (auto* cell = qvariant_cast<QQuickItem*>(item->property("item"))) {
+            texts << cell->property("text1").toString();
+        }
+    }
+    for (QQuickItem* child : item->childItems()) collectPlayerCellTexts(child, texts);
+}
+QStringList playerCellTexts(QQuickItem* scene) {
+    QStringList texts;
+    collectPlayerCellTexts(scene, texts);
+    return texts;
+}
+
 QStringList dropdownTexts(const QComboBox& box) {
     QStringList texts;
     for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
@@ -206,6 +222,26 @@ private slots:
         QCOMPARE(staleSpy.count(), 2);
         QTRY_VERIFY(!testSupport::staleNoticeShown(p.d->scene->rootObject()));
         QTRY_VERIFY(playerCellsShownStale(p.d->scene->rootObject(), false));
+    }
+
+    // Before the first result (a new panel, a document just opened) the cells are blank, not
+    // "0.00%"; a result fills them.
+    void nothingEvaluatedShowsBlankCells() {
+        Panel p;
+        p.host.resize(900, 700);
+        p.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.host));
+        QCOMPARE(p.gate.CallCount(), 0);
+        QTRY_VERIFY(!playerCellTexts(p.d->scene->rootObject()).isEmpty());
+        for (const QString& text : playerCellTexts(p.d->scene->rootObject())) {
+            QCOMPARE(text, QString());
+        }
+        p.setBoard(QStringLiteral("Kh7d2c"));
+        p.finishAll();
+        QTRY_VERIFY([&] {
+            const QStringList texts = playerCellTexts(p.d->scene->rootObject());
+            return !texts.isEmpty() && !texts.contains(QString());
+        }());
     }
 
     void treeModelPassesTheModelTester() {
