@@ -417,6 +417,14 @@ int rememberSelectedBoardHitSchema() {
     return index;
 }
 
+std::optional<int> storedSelectedBoardHitSchema() {
+    Group group(Store::Native, QStringLiteral("boardHits"));
+    const auto stored = readInteger(group, QStringLiteral("boardHitSchemaIndex"));
+    if (!stored) return std::nullopt;
+    return static_cast<int>(std::clamp<long long>(*stored, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 void memorizeSelectedBoardHitSchema(int index) {
     qDebug().nospace() << "to settings: " << index;
     Group group(Store::Native, QStringLiteral("boardHits"));

@@ -66,6 +66,9 @@ void memorizeBoardHitSchemas(const QString& schemasJson);
 // schemas is rememberBoardHitSchemas (ui/model/boardHit/boardHitGroupSchemaModel.h).
 std::optional<QString> storedBoardHitSchemas();
 int rememberSelectedBoardHitSchema();
+// The stored schema row; nothing when absent or unreadable (rememberSelectedBoardHitSchema then
+// gives its default).
+std::optional<int> storedSelectedBoardHitSchema();
 void memorizeSelectedBoardHitSchema(int index);
 
 // startupGroup

@@ -292,6 +292,66 @@ private slots:
         QCOMPARE(model.GetNumberOfCustomSumNodes(), 6);
     }
 
+    // An announcement that changes nothing on screen renders no frame: the gate still opens, so
+    // a later result is announced and shown without one.
+    void theGateOpensWithoutAFrame() {
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.RecreateStructure(smallTree(), {});
+        const QModelIndex leafIndex = model.index(0, 0, categoryIndex(model));
+        auto shown = [&leafIndex] {
+            return leafIndex.data(BoardHitTreeModel::FirstPlayerDataRole).toMap()
+                .value("hit_frequency").toDouble();
+        };
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.renderingDone = 1.0;
+        model.UpdateResults(resultFor({{1, 12.0}}));  // announced; no frame follows
+        QVERIFY(changes.count() > 0);
+        QCOMPARE(model.renderingDone, 0.0);
+        for (double sample : {12.0, 24.0, 36.0}) {  // the same result again, then new ones
+            changes.clear();
+            model.UpdateResults(resultFor({{1, sample}}));
+            QTRY_VERIFY(changes.count() > 0);
+            QVERIFY(!model.HasPendingResults());
+            QCOMPARE(shown(), sample * 100.0 / 120.0);
+        }
+        // Once nothing is pending, the gate is open for the next result at once.
+        QTRY_COMPARE(model.renderingDone, 1.0);
+        changes.clear();
+        model.UpdateResults(resultFor({{1, 48.0}}));
+        QVERIFY(changes.count() > 0);
+    }
+
+    // "Hide empty rows" is a display switch: whatever the figures, the tree as stored (groups of
+    // hand types with children included) and the group definitions stay as they are.
+    void hidingEmptyRowsKeepsTheStoredTree_data() {
+        QTest::addColumn<bool>("withResult");
+        QTest::newRow("no result") << false;
+        QTest::newRow("player 1 hits only a few rows") << true;
+    }
+    void hidingEmptyRowsKeepsTheStoredTree() {
+        QFETCH(bool, withResult);
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.RecreateStructure(createStandardTree(false), {});
+        if (withResult) {
+            namespace f = backend::intensiveCalculations::handStrengthFlags;
+            // Hits of player 1 on the flush row itself and on one of its children only.
+            model.renderingDone = 1.0;
+            model.UpdateResults(resultFor({{f::Flush, 8.0}, {f::Flush | f::Rank1, 8.0},
+                                           {f::TwoPair, 4.0}}));
+        }
+        const std::string stored = exportToJSON(*model.GetRootNode());
+        const auto groups = model.GetCurrentEvaluationGroups();
+        for (bool hidden : {false, true, false, true}) {
+            model.SetEmptyRowsHidden(hidden);
+            QCOMPARE(exportToJSON(*model.GetRootNode()), stored);
+            const auto now = model.GetCurrentEvaluationGroups();
+            QCOMPARE(now.size(), groups.size());
+            for (std::size_t g = 0; g < groups.size(); ++g) QCOMPARE(now[g].keys, groups[g].keys);
+        }
+    }
+
     void playerTitlesFollowNames() {
         PlayerNameModel names;
         BoardHitTreeModel model(kTwoPlayers, &names);
@@ -435,6 +495,20 @@ private slots:
         QTest::newRow("editable first row")
             << QVariant(QString::fromStdString(exportGroupSchemasToJson({custom})))
             << QStringList{"Default", "Mine"} << false;
+        // A list that parses, with a schema whose tree the tree reader cannot read.
+        std::string hugeFlag = other;
+        const std::size_t at = hugeFlag.find("\"add\":");
+        QVERIFY(at != std::string::npos);
+        hugeFlag.insert(at + 6, "1000000000000000000000000000000");  // the old digits follow
+        for (const auto& [name, tree] :
+             std::vector<std::pair<const char*, std::string>>{
+                 {"tree []", "[]"}, {"tree {}", "{}"}, {"tree 1e999", "1e999"},
+                 {"flag word of 10^30", hugeFlag}, {"tree not JSON", "{{"}}) {
+            QTest::newRow(name) << QVariant(QString::fromStdString(
+                                       exportGroupSchemasToJson({{"Old", other, true}, custom,
+                                                                 {"Broken", tree, false}})))
+                                << QStringList{"Default", "Custom"} << true;
+        }
     }
     void storedSchemasAreRead() {
         QFETCH(QVariant, stored);
@@ -458,6 +532,36 @@ private slots:
             QFile file(backup);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(file.readAll()), stored.toString());
+        }
+    }
+
+    // "Default" put in front of an editable first schema moves every row down: a stored row
+    // follows its schema, once (the list is stored in its new form).
+    void aDefaultInFrontMovesTheStoredRow_data() {
+        QTest::addColumn<QVariant>("storedRow");  // invalid: none stored
+        QTest::addColumn<bool>("readOnlyFirst");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("first schema current") << QVariant(0) << false << "Mine";
+        QTest::newRow("second schema current") << QVariant(1) << false << "Other";
+        QTest::newRow("no row stored") << QVariant() << false << "Mine";
+        QTest::newRow("read-only first row replaced") << QVariant(1) << true << "Mine";
+    }
+    void aDefaultInFrontMovesTheStoredRow() {
+        QFETCH(QVariant, storedRow);
+        QFETCH(bool, readOnlyFirst);
+        QFETCH(QString, opened);
+        const std::string tree = exportToJSON(*createStandardTreeWithoutGroups(false));
+        std::vector<Schema> list{{"Mine", tree, false}, {"Other", tree, false}};
+        if (readOnlyFirst) list.insert(list.begin(), Schema{"Old default", tree, true});
+        storeSchemasText(QString::fromStdString(exportGroupSchemasToJson(list)));
+        if (storedRow.isValid()) settingsHelper::memorizeSelectedBoardHitSchema(storedRow.toInt());
+        for (int start = 0; start < 2; ++start) {  // two starts: the row moves once
+            BoardHitGroupSchemaModel schemas;
+            schemas.SetSchemas(
+                importGroupSchemasFromJson(text(settingsHelper::rememberBoardHitSchemas())));
+            QCOMPARE(schemas.rowCount(), 3);
+            BoardHitSchemaDropdownModel choice(&schemas);
+            QCOMPARE(schemas.index(choice.GetSelectedIndex()).data(256).toString(), opened);
         }
     }
 

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <tuple>
 
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
@@ -244,6 +245,25 @@ private slots:
             << QByteArray(R"x([{"label":"x","read_only":false,"schema":"oops"}])x");
         QTest::newRow("mistyped") << QByteArray(R"x([{"label":"x","read_only":"no","schema":"{}"}])x");
         QTest::newRow("too large") << QByteArray("huge");
+        // Every schema's tree is read: one the tree reader cannot read refuses the whole file.
+        const std::string good = exportToJSON(*createStandardTreeWithoutGroups(false));
+        std::string hugeFlag = good;
+        hugeFlag.insert(hugeFlag.find("\"add\":") + 6, "1000000000000000000000000000000");
+        std::string groupOutOfRange = good;
+        const std::size_t group = groupOutOfRange.find("\"selection_group\":-1");
+        groupOutOfRange.replace(group, 20, "\"selection_group\":4294967296");
+        for (const auto& [name, first, later] : std::vector<std::tuple<const char*, std::string, std::string>>{
+                 {"first tree []", "[]", good},
+                 {"first tree 1e999", "1e999", good},
+                 {"first tree with a flag word of 10^30", hugeFlag, good},
+                 {"later tree []", good, "[]"},
+                 {"later tree {}", good, "{}"},
+                 {"later tree not JSON", good, "oops"},
+                 {"later tree with a group out of range", good, groupOutOfRange},
+             }) {
+            QTest::newRow(name) << QByteArray::fromStdString(exportGroupSchemasToJson(
+                                       {{"first", first, false}, {"later", later, false}}));
+        }
     }
     void importKeepsTheListOnAnyFailure() {
         QFETCH(QByteArray, content);
@@ -263,19 +283,88 @@ private slots:
         schemas.SetSchemas(defaultSchemas());
         const auto before = schemas.GetSchemas();
         BoardHitGroupSchemaDialog dialog(schemas, 1);
+        const std::string shownBefore = exportToJSON(*dialog.GetTreeModel()->GetRootNode());
         QString warning;
-        answerWarning(warning);
+        QString title;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                warning = box->text();
+                title = box->windowTitle();
+                box->accept();
+            }
+        });
         button(dialog, "Import schemas")->click();
+        QCOMPARE(title, QString("Import error"));
         QVERIFY(warning.startsWith("Import failed: The file has a broken format."));
         QVERIFY(warning.endsWith("Your old schemas have been kept."));
         QCOMPARE(schemas.GetSchemas(), before);
         QCOMPARE(dialog.GetSelectedSchemaIndex().row(), 1);
+        QCOMPARE(exportToJSON(*dialog.GetTreeModel()->GetRootNode()), shownBefore);
+        // Closing stores the old list (the shown tree written back into its own row).
+        dialog.close();
+        const auto stored = importGroupSchemasFromJson(
+            settingsHelper::storedBoardHitSchemas().value_or(QString()).toStdString());
+        QCOMPARE(stored, schemas.GetSchemas());
+        QCOMPARE(stored.size(), before.size());
+        for (std::size_t row = 0; row < before.size(); ++row) {
+            QCOMPARE(stored[row].label, before[row].label);
+            QCOMPARE(stored[row].readOnly, before[row].readOnly);
+        }
+    }
+
+    // An imported list whose first schema is editable gets "Default" in front at the next start;
+    // the schema current when the dialog closed is the one that start opens.
+    void aRestartOpensTheImportedSchema() {
+        const QString path = testSupport::isolatedFolder() + "/mine.json";
+        const std::string tree = exportToJSON(*createStandardTreeWithoutGroups(false));
+        writeFile(path, QByteArray::fromStdString(exportGroupSchemasToJson(
+                            {{"Mine", tree, false}, {"Other", tree, false}})));
+        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest&) { return path; });
+        {
+            BoardHitGroupSchemaModel schemas;
+            schemas.SetSchemas(defaultSchemas());
+            BoardHitSchemaDropdownModel choice(&schemas);
+            BoardHitSchemaDropdown box(&choice);
+            testSupport::whenModalAppears([&](QWidget* modal) {
+                auto* dialog = qobject_cast<BoardHitGroupSchemaDialog*>(modal);
+                QVERIFY(dialog);
+                button(*dialog, "Import schemas")->click();
+                dialog->close();
+            });
+            box.setCurrentIndex(box.count() - 1);
+            QCOMPARE(choice.GetSelectedIndex(), 0);
+            QCOMPARE(schemas.index(0).data(256).toString(), QString("Mine"));
+        }
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        QCOMPARE(schemas.index(0).data(256).toString(), QString("Default"));
+        BoardHitSchemaDropdownModel choice(&schemas);
+        QCOMPARE(schemas.index(choice.GetSelectedIndex()).data(256).toString(), QString("Mine"));
+    }
+
+    // Export writes what the dialog shows: a group just added is in the file.
+    void exportHoldsTheShownTree() {
+        const QString path = testSupport::isolatedFolder() + "/shown.json";
+        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest&) { return path; });
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        BoardHitGroupSchemaDialog dialog(schemas, 1);
+        button(dialog, "Add selection group")->click();
+        QCOMPARE(dialog.GetTreeModel()->GetNumberOfCustomSumNodes(), 7);
+        button(dialog, "Export schemas")->click();
+        const auto exported = importGroupSchemasFromJson(readFile(path).toStdString());
+        QCOMPARE(exported.size(), std::size_t{2});
+        BoardHitTreeModel written(std::array<bool, 10>{}, nullptr);
+        written.RecreateStructure(importFromJSON(exported[1].schema), {});
+        QCOMPARE(written.GetNumberOfCustomSumNodes(), 7);
+        QCOMPARE(exported[1].schema, exportToJSON(*dialog.GetTreeModel()->GetRootNode()));
+        QCOMPARE(exported[0], schemas.GetSchemas()[0]);
     }
 
     void importMakesTheFirstSchemaCurrent() {
         const QString path = testSupport::isolatedFolder() + "/good.json";
         const std::vector<Schema> list{{"A", exportToJSON(*createStandardTreeWithoutGroups(false)), false},
-                                       {"B", "{}", false}};
+                                       {"B", exportToJSON(*createStandardTree(false)), false}};
         writeFile(path, QByteArray::fromStdString(exportGroupSchemasToJson(list)));
         dialogHelper::FileDialogRequest asked;
         dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQuickItem>
@@ -39,6 +40,8 @@
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
+#include "ui/view/boardHit/boardHitSchemaDropdown.h"
 #include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/boardHit/boardHitViewControllerPrivate.h"
 #include "ui/view/cards/cardFactory.h"
@@ -423,6 +426,115 @@ private slots:
         p.setRange(1, "22");
         QCOMPARE(p.d->playersToEvaluate.at(1), true);
         QCOMPARE(p.tree()->GetNumberOfVisiblePlayerColumns(), 2);
+    }
+
+    // Storing one player's edit refreshes every player's card removal, and every controller
+    // announces a change: a player the user unticked stays unticked, and the edit is evaluated
+    // at once (two players, current board).
+    void storingOneRangeTicksOnlyItsPlayer() {
+        Panel p;
+        auto ticked = [&p](int player) {
+            const auto found = p.d->playersToEvaluate.find(player);
+            return found != p.d->playersToEvaluate.end() && found->second;
+        };
+        p.setRange(2, "JJ");
+        QVERIFY(ticked(2));
+        p.d->playerCheckBoxes->SetPlayerCheckState(2, false);
+        p.setBoard(QStringLiteral("Kh7d2c"));
+        QVERIFY(p.gate.WaitForCalls(1));
+        p.finishAll();
+        const int calls = p.gate.CallCount();
+        p.setRange(1, "TT+,AKs");
+        p.main.StoreHandRangeState(p.controller(1));
+        QVERIFY(!ticked(2));
+        QCOMPARE(p.tree()->GetNumberOfVisiblePlayerColumns(), 2);
+        QVERIFY(p.d->instantEvaluationActive());
+        QVERIFY(p.gate.WaitForCalls(calls + 1));
+        const Model::EngineInput call = p.gate.GetCall(p.gate.CallCount() - 1);
+        QVERIFY(call.playerSlots[1] == handsOf(rangeOf("TT+,AKs")));
+        QVERIFY(call.playerSlots[2].empty());
+        // The store started no second evaluation for the players it only refreshed.
+        QCOMPARE(p.gate.CallCount(), calls + 1);
+        p.finishAll();
+        // A player whose range is edited is ticked again.
+        p.setRange(2, "QQ");
+        QVERIFY(ticked(2));
+    }
+
+    // Unchecking "with equity" may make the scenario instant again: it is evaluated on the
+    // current inputs (here a turn dealt while equities were on).
+    void uncheckingEquityStartsAnInstantEvaluation() {
+        Panel p;
+        p.setBoard(QStringLiteral("Kh7d2c"));
+        QVERIFY(p.gate.WaitForCalls(1));
+        p.finishAll();
+        QTest::mouseClick(p.d->equityCheckBox, Qt::LeftButton);
+        QVERIFY(p.d->equityCheckBox->isChecked());
+        p.setBoard(QStringLiteral("Kh7d2c5s"));
+        QCOMPARE(p.gate.CallCount(), 1);
+        QVERIFY(!p.d->isEvaluationRunning());
+        QTest::mouseClick(p.d->equityCheckBox, Qt::LeftButton);
+        QVERIFY(!p.d->equityCheckBox->isChecked());
+        QVERIFY(p.gate.WaitForCalls(2));
+        QCOMPARE(p.gate.GetCall(1).board, std::string("Kh7d2c5s"));
+        QVERIFY(!p.gate.GetCall(1).withEquity);
+        QCOMPARE(p.gate.GetCall(1).mode, 0);
+        p.finishAll();
+        QCOMPARE(p.gate.CallCount(), 2);
+    }
+
+    // "Hide empty rows" on a tree with figures, then another schema and back: the stored schema
+    // and the groups the next evaluation sends are those of before.
+    void hideEmptyRowsLeavesTheSchemaAlone() {
+        Panel p;
+        p.useLandedEngine();
+        p.setBoard(QStringLiteral("Kh7d2c"));
+        QTRY_VERIFY(!p.d->isEvaluationRunning());
+        auto* schemas = p.main.GetBoardHitGroupSchemaModel();
+        auto* dropdown = p.main.GetBoardHitSchemaDropdownModel();
+        QCOMPARE(dropdown->GetSelectedIndex(), 1);
+        // What a write-back stores without the switch (the group definitions as the tree model
+        // rebuilds them).
+        const std::string stored =
+            ui::boardHitTreeModelHelperFunctions::exportToJSON(*p.tree()->GetRootNode());
+        const auto groups = p.tree()->GetCurrentEvaluationGroups();
+        for (int click = 0; click < 3; ++click) {
+            QTest::mouseClick(p.d->hideEmptyRowsCheckBox, Qt::LeftButton);
+        }
+        QVERIFY(!p.d->hideEmptyRowsCheckBox->isChecked());
+        dropdown->SetSelectedIndex(0);
+        QTRY_VERIFY(!p.d->isEvaluationRunning());
+        dropdown->SetSelectedIndex(1);
+        QTRY_VERIFY(!p.d->isEvaluationRunning());
+        QCOMPARE(schemas->GetSchemas()[1].schema, stored);
+        const auto now = p.tree()->GetCurrentEvaluationGroups();
+        QCOMPARE(now.size(), groups.size());
+        for (std::size_t g = 0; g < groups.size(); ++g) QCOMPARE(now[g].keys, groups[g].keys);
+    }
+
+    // A schema whose text gives no tree, current when the dialog closed: the panel shows no tree
+    // for it (not the tree of the schema before), and never writes into it.
+    void aSchemaWithoutATreeShowsNoTree() {
+        Panel p;
+        auto* schemas = p.main.GetBoardHitGroupSchemaModel();
+        auto* dropdown = p.main.GetBoardHitSchemaDropdownModel();
+        schemas->Append({QStringLiteral("Empty"), "{}", false});
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ui::BoardHitGroupSchemaDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->findChild<QListView*>()->setCurrentIndex(schemas->index(2, 0));
+            dialog->close();
+        });
+        p.d->schemaDropdown->setCurrentIndex(p.d->schemaDropdown->count() - 1);
+        QCOMPARE(dropdown->GetSelectedIndex(), 2);
+        QCOMPARE(p.d->schemaDropdown->currentText(), QStringLiteral("Empty"));
+        QCOMPARE(p.tree()->GetSchemaIndex(), schemas->index(2, 0));
+        QCOMPARE(p.tree()->rowCount(), 0);
+        dropdown->SetSelectedIndex(1);
+        QCOMPARE(schemas->GetSchemas()[2].schema, std::string("{}"));
+        QCOMPARE(p.tree()->GetSchemaIndex(), schemas->index(1, 0));
+        QVERIFY(p.tree()->rowCount() > 0);
+        p.finishAll();
     }
 
     // Equity options appear only with the next start, and go again with the one after.

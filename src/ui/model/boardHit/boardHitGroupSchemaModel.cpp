@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QSaveFile>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
@@ -130,6 +132,16 @@ std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     return schemas;
 }
 
+void checkGroupSchemaTrees(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas) {
+    for (std::size_t row = 0; row < schemas.size(); ++row) {
+        if (boardHitTreeModelHelperFunctions::importFromJSON(schemas[row].schema)->GetChildCount() ==
+            0) {
+            throw std::runtime_error("the tree of schema " + std::to_string(row + 1) + " (\"" +
+                                     utf8(schemas[row].label) + "\") cannot be read");
+        }
+    }
+}
+
 BoardHitGroupSchemaModel::GroupSchema standardGroupSchema() {
     return {BoardHitGroupSchemaModel::tr("Default"),
             boardHitTreeModelHelperFunctions::exportToJSON(
@@ -167,8 +179,17 @@ QString rememberBoardHitSchemas() {
     const std::optional<QString> stored = storedBoardHitSchemas();
     if (!stored) return QString::fromStdString(exportGroupSchemasToJson(defaults));
     Schemas schemas;
+    bool builtInInserted = false;
     try {
         schemas = importGroupSchemasFromJson(utf8(*stored));
+        if (!schemas.empty() && schemas.front().readOnly) {
+            schemas.front() = standard;
+        } else {
+            // An editable first schema is the user's own: the built-in one goes in front of it.
+            schemas.insert(schemas.begin(), standard);
+            builtInInserted = true;
+        }
+        checkGroupSchemaTrees(schemas);
     } catch (const std::exception& error) {
         lastBackupPath = backUpUnreadable(*stored);
         qDebug().noquote() << "settings: unreadable value of boardHits/boardHitSchemas ("
@@ -177,13 +198,16 @@ QString rememberBoardHitSchemas() {
                                                         : QDir::toNativeSeparators(lastBackupPath));
         return QString::fromStdString(exportGroupSchemasToJson(defaults));
     }
-    if (!schemas.empty() && schemas.front().readOnly) {
-        schemas.front() = standard;
-    } else {
-        // An editable first schema is the user's own: the built-in one goes in front of it.
-        schemas.insert(schemas.begin(), standard);
+    const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
+    if (builtInInserted) {
+        // Every schema moved one row down: the remembered row follows its schema. The list is
+        // stored as it is now, so the next read inserts nothing and moves nothing again.
+        // Without a stored row the default (row 1) stays: the first schema after "Default".
+        const std::optional<int> selected = storedSelectedBoardHitSchema();
+        if (selected && *selected >= 0) memorizeSelectedBoardHitSchema(*selected + 1);
+        memorizeBoardHitSchemas(text);
     }
-    return QString::fromStdString(exportGroupSchemasToJson(schemas));
+    return text;
 }
 
 QString rememberBoardHitSchemasBackupPath() { return lastBackupPath; }

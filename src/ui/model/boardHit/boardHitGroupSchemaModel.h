@@ -53,15 +53,24 @@ std::string exportGroupSchemasToJson(const std::vector<BoardHitGroupSchemaModel:
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     const std::string& text);
 
+// Reads every schema's tree with the tree reader (boardHitTreeJson.h) and throws
+// std::runtime_error naming the first schema whose text gives no tree with rows: text that is not
+// JSON, a value of the wrong type or out of range, a tree too deep, or no rows at all. Callers
+// check a list this way before it replaces the one in use.
+void checkGroupSchemaTrees(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas);
+
 // The built-in read-only schema "Default" holding the standard tree.
 BoardHitGroupSchemaModel::GroupSchema standardGroupSchema();
 
 namespace settingsHelper {
 
 // The stored schema list as JSON text with the built-in "Default" in row 0: a read-only first
-// schema is replaced by it, an editable one gets it in front. Nothing stored gives "Default" and
-// "Custom". A stored text that cannot be read gives the same two schemas; the text is then kept
-// in a backup file in the application-data folder (see rememberBoardHitSchemasBackupPath).
+// schema is replaced by it, an editable one gets it in front; then a stored schema row
+// (storedSelectedBoardHitSchema) moves down with its schema, and the list is stored in its new
+// form, so that the move happens once. Nothing stored gives "Default" and "Custom". A stored text
+// that cannot be read, or a list with a schema whose tree cannot be read (checkGroupSchemaTrees),
+// gives the same two schemas; the text is then kept in a backup file in the application-data
+// folder (see rememberBoardHitSchemasBackupPath).
 QString rememberBoardHitSchemas();
 // The backup file written by the last unreadable read, empty when none.
 QString rememberBoardHitSchemasBackupPath();

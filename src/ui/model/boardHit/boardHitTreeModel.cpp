@@ -30,6 +30,9 @@ BoardHitTreeModel::BoardHitTreeModel(
     qRegisterMetaType<BoardHitTreeNode::NodeType>("ui::BoardHitTreeNode::NodeType");
     SetPlayerNameModel(names);
     for (bool visible : visiblePlayerColumns) playerColumnVisibilities.append(visible);
+    renderGateFallback.setSingleShot(true);
+    renderGateFallback.setInterval(kRenderGateFallbackMs);
+    connect(&renderGateFallback, &QTimer::timeout, this, &BoardHitTreeModel::onRenderGateFallback);
 }
 
 BoardHitTreeModel::~BoardHitTreeModel() = default;
@@ -64,7 +67,8 @@ void BoardHitTreeModel::RecreateStructure(BoardHitTreeRootPtr newRoot,
 }
 
 bool BoardHitTreeModel::WriteTreeToSchema(const QModelIndex& schemaRow) const {
-    if (!schemaRow.isValid() || !schemaIndex.isValid() || schemaRow != QModelIndex(schemaIndex)) {
+    if (!schemaRow.isValid() || !schemaIndex.isValid() || schemaRow != QModelIndex(schemaIndex) ||
+        root->GetChildCount() == 0) {
         return false;
     }
     const std::string text = boardHitTreeModelHelperFunctions::exportToJSON(*root);
@@ -84,6 +88,7 @@ int BoardHitTreeModel::GetNumberOfVisiblePlayerColumns() const {
 
 void BoardHitTreeModel::SetEmptyRowsHidden(bool hidden) {
     emptyRowsHidden = hidden;
+    // Only what is shown: categories are stored without a group and define no group.
     updateAllParentsSelectionGroups();
     announceWholeTree();
 }
@@ -147,7 +152,7 @@ void BoardHitTreeModel::UpdateResults(const Result& result) {
         }
     }
     if (renderingDone != 0.0) {
-        renderingDone = 0.0;
+        closeRenderGate();
         resultsPending = false;
         announceWholeTree();
     } else {
@@ -158,8 +163,21 @@ void BoardHitTreeModel::UpdateResults(const Result& result) {
 void BoardHitTreeModel::AnnouncePendingResults() {
     if (!resultsPending) return;
     resultsPending = false;
-    renderingDone = 0.0;
+    closeRenderGate();
     announceWholeTree();
+}
+
+void BoardHitTreeModel::closeRenderGate() {
+    renderingDone = 0.0;
+    renderGateFallback.start();
+}
+
+void BoardHitTreeModel::onRenderGateFallback() {
+    // A frame reopens the gate; an announcement that changed nothing on screen (or a scene that
+    // is not shown) renders none, and the gate opens without it.
+    if (renderingDone != 0.0) return;
+    renderingDone = 1.0;
+    AnnouncePendingResults();
 }
 
 void BoardHitTreeModel::updateSubtreeResults(BoardHitTreeNode& node, const Result& result) {
@@ -447,8 +465,8 @@ void BoardHitTreeModel::updateParentsSelectionGroup(BoardHitTreeNode* node) {
 }
 
 void BoardHitTreeModel::updateAllParentsSelectionGroups() {
-    // Nodes with children, level by level from the root; recomputed from the deepest level up,
-    // so every node sees its children's final groups.
+    // Categories with children, level by level from the root; recomputed from the deepest level
+    // up, so every category sees its children's final groups.
     std::vector<std::vector<BoardHitTreeNode*>> levels;
     std::vector<BoardHitTreeNode*> level{root.get()};
     while (!level.empty()) {
@@ -462,9 +480,11 @@ void BoardHitTreeModel::updateAllParentsSelectionGroups() {
         if (!withChildren.empty()) levels.push_back(std::move(withChildren));
         level = std::move(next);
     }
+    // Categories only: a hand type with children keeps its own group, which is stored with the
+    // schema and puts it into a group definition.
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
         for (BoardHitTreeNode* node : *it) {
-            if (node == root.get() || node->GetNodeType() == BoardHitTreeNode::CustomSum) continue;
+            if (node->GetNodeType() != BoardHitTreeNode::Category) continue;
             node->SetSelectionGroup(groupFromChildren(*node));
         }
     }

@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QPersistentModelIndex>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -62,8 +63,11 @@ public:
     ~BoardHitTreeModel() override;
 
     // 1.0 once the scene rendered a frame, 0.0 when the next one starts: results are announced
-    // only while it is non-zero.
+    // only while it is non-zero. An announcement sets it to 0.0; when no frame follows (nothing
+    // on screen changed, or the scene is not shown) it is set back to 1.0 after
+    // kRenderGateFallbackMs all the same, so later results are never held back for good.
     double renderingDone = 0.0;
+    static constexpr int kRenderGateFallbackMs = 50;
 
     void SetPlayerNameModel(const PlayerNameModel* names);
     // Replaces the tree inside a model reset, rebuilds the group definitions and remembers the
@@ -73,11 +77,14 @@ public:
     // The schema row the tree was read from (invalid when none or when that row went).
     QModelIndex GetSchemaIndex() const { return schemaIndex; }
     // Writes the tree as JSON into role 257 of the schema row, only when that is the row the
-    // tree was read from; true when written.
+    // tree was read from and the tree has rows (an empty tree stands for a schema whose text gave
+    // none, and never replaces that text); true when written.
     bool WriteTreeToSchema(const QModelIndex& schemaRow) const;
 
     void SetPlayerColumnVisibility(int player, bool visible);
     int GetNumberOfVisiblePlayerColumns() const;
+    // A display switch: recomputes the shown state of the categories only. The groups of hand
+    // types (stored with the schema, and the group definitions) stay as they are.
     void SetEmptyRowsHidden(bool hidden);
     int GetNumberOfCustomSumNodes() const;
     BoardHitTreeHandStrengthCustomSumNode* GetCustomSumNodeBySelectionGroup(
@@ -129,6 +136,9 @@ private:
     void updateSubtreeResults(BoardHitTreeNode& node, const Result& result);
     void emitDataChangedForSubtree(BoardHitTreeNode& node, const QModelIndex& index);
     void announceWholeTree();
+    // After an announcement: closed until a frame was rendered, or until the fallback ran out.
+    void closeRenderGate();
+    void onRenderGateFallback();
 
     BoardHitTreeRootPtr root;
     double totalSampleWeight = 0.0;
@@ -139,6 +149,7 @@ private:
     std::array<double, NUMBER_OF_PLAYERS> playerTotals{};
     QPersistentModelIndex schemaIndex;
     bool resultsPending = false;
+    QTimer renderGateFallback;
 };
 
 }  // namespace ui

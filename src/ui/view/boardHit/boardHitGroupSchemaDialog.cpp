@@ -19,7 +19,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 #include "globals/buildInfo.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
@@ -352,6 +351,8 @@ void BoardHitGroupSchemaDialog::exportSchemas() {
     const QString file = dialogHelper::getSaveFileName(this, tr("Save As"), proposedSchemaFile(),
                                                        schemaFileFilter(), QStringLiteral("json"));
     if (file.isEmpty()) return;
+    // The file holds what the dialog shows: the current tree goes into its row first.
+    saveTreeModelToSchema(GetSelectedSchemaIndex());
     const std::string text = exportGroupSchemasToJson(schemas.GetSchemas());
     QSaveFile out(file);
     const bool written = out.open(QIODevice::WriteOnly) &&
@@ -391,12 +392,11 @@ void BoardHitGroupSchemaDialog::importSchemas() {
     const QByteArray bytes = in.readAll();
     std::vector<BoardHitGroupSchemaModel::GroupSchema> imported;
     try {
+        // The list and every schema's tree are read before anything changes: one schema the
+        // tree reader cannot read refuses the whole file.
         imported = importGroupSchemasFromJson(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        checkGroupSchemaTrees(imported);
     } catch (const std::exception&) {
-        showImportError();
-        return;
-    }
-    if (!imported.empty() && !nlohmann::json::accept(imported.front().schema)) {
         showImportError();
         return;
     }

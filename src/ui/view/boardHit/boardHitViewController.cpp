@@ -275,6 +275,8 @@ void BoardHitViewControllerPrivate::buildRows() {
     connect(equityCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
         evaluationModel.SetEquityCalculationEnabled(checked);
         updateEvaluationButtonAppearanceWhileIdle();
+        // Unchecked, the scenario may be instant again: the figures follow the current inputs.
+        instantStep();
     });
 
     // Second row: schema, "Hide empty rows", show mode.
@@ -343,6 +345,7 @@ void BoardHitViewControllerPrivate::connectSignals() {
     int player = 0;
     for (auto it = mainModelController.HandRangeModelControllerBegin();
          it != mainModelController.HandRangeModelControllerEnd() && player < 10; ++it, ++player) {
+        takeRangeEdit(player);  // the range as it is now: the next change is an edit
         connect(it->get(), &HandRangeModelController::rangeChanged, this,
                 [this, player] { onRangeChanged(player); });
     }
@@ -621,7 +624,23 @@ void BoardHitViewControllerPrivate::onPlayerRangesUpdated(
     }
 }
 
+bool BoardHitViewControllerPrivate::takeRangeEdit(int player) {
+    if (player < 0 || player >= static_cast<int>(seenRanges.size())) return false;
+    const backend::range::TreeRangeNode* node = mainModelController.GetGlobalPlayerRange(player);
+    // A plain copy: ranges compare equal only as objects of the same type.
+    backend::range::HandRange current;
+    if (node != nullptr) current = backend::range::HandRange(node->GetRange());
+    backend::range::HandRange& seen = seenRanges[static_cast<std::size_t>(player)];
+    if (current == seen) return false;
+    seen = std::move(current);
+    return true;
+}
+
 void BoardHitViewControllerPrivate::onRangeChanged(int player) {
+    // Storing one player's range refreshes the card removal of every player, and each of them
+    // announces a change (so do a new node with the same hands, and an undo that replaces the
+    // trees): only a player whose range differs was edited.
+    if (!takeRangeEdit(player)) return;
     const backend::range::TreeRangeNode* node = mainModelController.GetGlobalPlayerRange(player);
     const int jobBefore = evaluationModel.GetJobID();
     playerCheckBoxes->SetPlayerCheckState(player, node != nullptr && !node->GetRange().IsEmpty());
@@ -645,6 +664,10 @@ void BoardHitViewControllerPrivate::updateSchemaByIndex(const QModelIndex& index
         treeModel->RecreateStructure(std::move(root), index);
         // The figures shown belong to the new tree: an instant evaluation starts (again).
         instantStep();
+    } else if (index.isValid()) {
+        // A schema whose text gives no tree: the panel names it, so it shows no tree rather than
+        // another schema's (an empty tree is never written back into the schema).
+        treeModel->RecreateStructure(makeBoardHitTreeNode<BoardHitTreeRootNode>(), index);
     }
 }
 

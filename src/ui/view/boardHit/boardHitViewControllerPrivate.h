@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
+#include "backend/range/handRange.h"
 #include "backend/range/tree/tree.h"
 #include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/cards/cardFactory.h"
@@ -136,6 +137,8 @@ private:
     void onPlayerCheckStateChanged(int player, bool checked);
     void onPlayerRangesUpdated(const std::map<int, const backend::range::HandRange*>& ranges);
     void onRangeChanged(int player);
+    // Whether the player's range differs from the one seen last; remembers it.
+    bool takeRangeEdit(int player);
     int checkedPlayerCount() const;
     QModelIndex selectedSchemaIndex() const;
     QModelIndex sceneIndexAtCursor() const;
@@ -183,6 +186,8 @@ public:
     QHBoxLayout* sceneRowLayout = nullptr;
     backend::range::TreeRangeNode* parentRangeNode = nullptr;
     backend::range::TreeRangeNode* rangeToDisplayNode = nullptr;
+    // Each player's range as the range-change handler saw it last (empty without a node).
+    std::array<backend::range::HandRange, 10> seenRanges;
 };
 
 }  // namespace ui
