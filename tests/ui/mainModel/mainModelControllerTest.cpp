@@ -184,8 +184,9 @@ private slots:
     void selectedSchemaTreeIsInstalledAtStart() {
         using namespace ui::boardHitTreeModelHelperFunctions;
         const std::string withoutGroups = exportToJSON(*createStandardTreeWithoutGroups(false));
+        const std::string standard = ui::standardGroupSchema().schema;
         ui::settingsHelper::memorizeBoardHitSchemas(QString::fromStdString(ui::exportGroupSchemasToJson(
-            {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
+            {ui::standardGroupSchema(), {"A", standard, false}, {"B", withoutGroups, false}})));
         ui::settingsHelper::memorizeSelectedBoardHitSchema(2);
         {
             MainModelController main;
@@ -195,10 +196,19 @@ private slots:
             QCOMPARE(main.GetBoardHitTreeModel()->GetSchemaIndex().row(), 2);
             QCOMPARE(main.GetBoardHitTreeModel()->GetNumberOfVisiblePlayerColumns(), 2);
         }
-        // A row whose text gives no tree leaves the empty tree; nothing throws.
+        // A stored row whose text gives no tree: the stored list is kept in a backup, and the
+        // start uses the built-in schemas; nothing throws.
+        ui::settingsHelper::memorizeBoardHitSchemas(QString::fromStdString(ui::exportGroupSchemasToJson(
+            {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
         ui::settingsHelper::memorizeSelectedBoardHitSchema(1);
-        MainModelController main;
-        QCOMPARE(main.GetBoardHitTreeModel()->GetRootNode()->GetChildCount(), 0);
+        {
+            MainModelController main;
+            QCOMPARE(main.GetBoardHitGroupSchemaModel()->rowCount(), 2);
+            QCOMPARE(main.GetBoardHitGroupSchemaModel()->index(1, 0).data(256).toString(),
+                     QString("Custom"));
+            QCOMPARE(main.GetBoardHitTreeModel()->GetRootNode()->GetChildCount(), 36);
+            QVERIFY(!ui::settingsHelper::rememberBoardHitSchemasBackupPath().isEmpty());
+        }
         testSupport::clearSettings();
         MainModelController fresh;
         QCOMPARE(fresh.GetBoardHitSchemaDropdownModel()->GetSelectedIndex(), 1);
