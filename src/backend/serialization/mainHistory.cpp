@@ -68,12 +68,22 @@ std::vector<const Tree*> MainHistory::storeOrFindTrees(const std::vector<const T
 }
 
 const MainHistorySnapshot* MainHistory::pushSnapshot(MainHistorySnapshot basis) {
+    // An edit made after an undo or a selection: the state it was made from is appended first,
+    // so that undo from the new snapshot returns to it. The snapshots after the old position
+    // stay where they are (nothing is ever discarded).
+    const int before = static_cast<int>(snapshots.size());
+    if (before >= 1 && currentIndex >= 0 && currentIndex < before - 1) {
+        MainHistorySnapshot origin = snapshots[static_cast<std::size_t>(currentIndex)];
+        origin.creationTime = basis.creationTime;
+        origin.isFirst = false;
+        origin.isNewest = false;
+        snapshots.push_back(std::move(origin));
+    }
     basis.isFirst = snapshots.empty();
     basis.isNewest = true;
     snapshots.push_back(std::move(basis));
-    const int n = static_cast<int>(snapshots.size());
-    if (n >= 2) snapshots[static_cast<std::size_t>(n - 2)].isNewest = false;
-    currentIndex = n - 1;
+    if (before >= 1) snapshots[static_cast<std::size_t>(before - 1)].isNewest = false;
+    currentIndex = static_cast<int>(snapshots.size()) - 1;
     return &snapshots.back();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // The undo/redo history of a whole analysis: a list of snapshots that only grows at its end
-// (undo, redo and selection move the current position; only explicit removals shorten it).
+// (undo, redo and selection move the current position; only explicit removals shorten it). An
+// edit made from an older position appends that position's state again before the edit, so the
+// state before an edit is always the snapshot just before it.
 // Snapshots share everything that did not change: range trees live once in a pool of equal trees,
 // EV/FE mementos in a store of their own, and snapshots point into both.
 
@@ -72,8 +74,11 @@ public:
     MainHistory& operator=(MainHistory&&) = delete;
 
     // Every push appends a copy of the current snapshot with one part replaced, makes it current
-    // and returns its address. Invalid arguments (a player outside 0 to 9, a null pointer, more
-    // than ten trees) throw std::out_of_range before anything changes.
+    // and returns its address. A push while an older snapshot is current (after an undo or a
+    // selection) first appends a copy of that snapshot, so that undo from the new one returns to
+    // the state it was made from; the snapshots in between stay. Invalid arguments (a player
+    // outside 0 to 9, a null pointer, more than ten trees) throw std::out_of_range before anything
+    // changes.
     const MainHistorySnapshot* PushPlayerRange(int player, const backend::range::Tree& tree);
     const MainHistorySnapshot* PushAllPlayerRanges(
         const std::vector<const backend::range::Tree*>& trees);

@@ -32,11 +32,52 @@ Tree TreeHistorySnapshot::CreateTree() const {
     return tree;
 }
 
+void TreeHistory::appendCopyOfCurrent(std::chrono::system_clock::time_point time) {
+    const TreeHistorySnapshot& current = snapshots[static_cast<std::size_t>(currentIndex)];
+    TreeHistorySnapshot copy(*this);
+    copy.isValid = true;
+    copy.creationTime = time;
+    // The references of the copy point to the same pool entries as the current snapshot's.
+    copyChildNodesKeepingExternalReferences(current.referenceTree.GetRoot(),
+                                            copy.referenceTree.GetRoot());
+    copy.numberOfGroups = current.numberOfGroups;
+    copy.numberOfRanges = current.numberOfRanges;
+    copy.numberOfFolders = current.numberOfFolders;
+    copy.changeMessage = current.changeMessage;
+    snapshots.push_back(std::move(copy));
+}
+
+void TreeHistory::copyChildNodesKeepingExternalReferences(const TreeNode& source,
+                                                          TreeNode& destination) {
+    for (const auto& child : source.GetChildren()) {
+        switch (child->GetNodeType()) {
+            case TreeNodeType::ExternalReference:
+                appendExternalReferenceNode(
+                    destination,
+                    *static_cast<const TreeRangeExternalReferenceNode&>(*child).GetTarget());
+                break;
+            case TreeNodeType::Folder: {
+                TreeFolderNode* folder =
+                    copyFolderNode(destination, static_cast<const TreeFolderNode&>(*child));
+                copyChildNodesKeepingExternalReferences(*child, *folder);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
 const TreeHistorySnapshot* TreeHistory::PushTree(const Tree& tree,
                                                  const std::string& changeMessage) {
+    const int before = static_cast<int>(snapshots.size());
+    const auto now = std::chrono::system_clock::now();
+    // An edit made after an undo or a selection: the state it was made from is appended first,
+    // so that undo from the new snapshot returns to it; the snapshots in between stay.
+    if (before >= 1 && currentIndex >= 0 && currentIndex < before - 1) appendCopyOfCurrent(now);
     TreeHistorySnapshot snapshot(*this);
     snapshot.isValid = true;
-    snapshot.creationTime = std::chrono::system_clock::now();
+    snapshot.creationTime = now;
     copyChildNodesCreatingExternalReferences(tree.GetRoot(), snapshot.referenceTree.GetRoot());
     snapshot.isFirst = snapshots.empty();
     snapshot.isNewest = true;
@@ -47,9 +88,8 @@ const TreeHistorySnapshot* TreeHistory::PushTree(const Tree& tree,
     snapshot.numberOfFolders = numbers.numberOfFolders;
 
     snapshots.push_back(std::move(snapshot));
-    const int n = static_cast<int>(snapshots.size());
-    if (n >= 2) snapshots[static_cast<std::size_t>(n - 2)].isNewest = false;
-    currentIndex = n - 1;
+    if (before >= 1) snapshots[static_cast<std::size_t>(before - 1)].isNewest = false;
+    currentIndex = static_cast<int>(snapshots.size()) - 1;
     return &snapshots.back();
 }
 

@@ -67,7 +67,9 @@ public:
     TreeHistory& operator=(TreeHistory&&) = delete;
 
     // Appends a snapshot of the tree (after the newest one, whatever is current) and makes it
-    // current.
+    // current. While an older snapshot is current (after an undo or a selection) a copy of it is
+    // appended first, so that undo from the new snapshot returns to the state the edit was made
+    // from; the snapshots in between stay.
     const TreeHistorySnapshot* PushTree(const backend::range::Tree& tree,
                                         const std::string& changeMessage);
 
@@ -91,6 +93,10 @@ private:
                                                   backend::range::TreeNode& destination);
     void copyChildNodesResolvingExternalReferences(const backend::range::TreeNode& source,
                                                    backend::range::TreeNode& destination) const;
+    // Copies folders and external references (to the same pool entries) of a reference tree.
+    void copyChildNodesKeepingExternalReferences(const backend::range::TreeNode& source,
+                                                 backend::range::TreeNode& destination);
+    void appendCopyOfCurrent(std::chrono::system_clock::time_point time);
     static backend::range::TreeFolderNode* copyFolderNode(
         backend::range::TreeNode& parent, const backend::range::TreeFolderNode& folder);
     static void appendExternalReferenceNode(backend::range::TreeNode& parent,

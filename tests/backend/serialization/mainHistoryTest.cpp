@@ -80,28 +80,59 @@ TEST(MainHistoryTest, EqualTreesAreSharedAndAPushNeverCopiesAgain) {
     EXPECT_EQ(history.GetTreePool().size(), 1u);
 }
 
-TEST(MainHistoryTest, PushAfterUndoAppendsAfterTheNewest) {
+// A push after an undo keeps every snapshot and appends a copy of the state it was made from
+// before the new one: undo from the new snapshot returns there, not to the abandoned state.
+TEST(MainHistoryTest, PushAfterUndoAppendsTheStateItWasMadeFromFirst) {
     MainHistory history;
     const auto* s0 = history.PushBoard("Ah");
     const auto* s1 = history.PushDeadcards("2c");
     const auto* s2 = history.PushPlayerName(4, "Villain");
     EXPECT_EQ(&history.Undo(), s1);
-    const auto* s3 = history.PushBoard("Kd");
-    EXPECT_EQ(all(history), (std::vector<const MainHistorySnapshot*>{s0, s1, s2, s3}));
-    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 3);
-    // Snapshot 3 is snapshot 1 with the change: no name, the dead card of 1.
-    EXPECT_EQ(s3->boardText, "Kd");
+    const auto* s4 = history.PushBoard("Kd");
+    const auto stored = all(history);
+    ASSERT_EQ(stored.size(), 5u);
+    EXPECT_EQ(std::vector<const MainHistorySnapshot*>(stored.begin(), stored.begin() + 3),
+              (std::vector<const MainHistorySnapshot*>{s0, s1, s2}));
+    const MainHistorySnapshot* s3 = stored[3];
+    EXPECT_EQ(stored[4], s4);
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 4);
+    // Snapshot 3 is a copy of snapshot 1, snapshot 4 is snapshot 1 with the change.
+    EXPECT_EQ(s3->boardText, "Ah");
     EXPECT_EQ(s3->deadcardsText, "2c");
     EXPECT_EQ(s3->playerNames[4], "");
+    EXPECT_EQ(s4->boardText, "Kd");
+    EXPECT_EQ(s4->deadcardsText, "2c");
+    EXPECT_EQ(s4->playerNames[4], "");
     EXPECT_EQ(s2->playerNames[4], "Villain");
-    EXPECT_FALSE(s2->isNewest);
-    EXPECT_TRUE(s3->isNewest);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i]->isFirst, i == 0) << i;
+        EXPECT_EQ(stored[i]->isNewest, i == 4) << i;
+    }
+    EXPECT_EQ(&history.Undo(), s3);
     EXPECT_EQ(&history.Undo(), s2);
     EXPECT_EQ(&history.SelectSnapshot(-3), s0);
-    EXPECT_EQ(&history.SelectSnapshot(17), s3);
+    EXPECT_EQ(&history.SelectSnapshot(17), s4);
+    // From the newest snapshot a push appends only itself.
     const auto* both = history.PushBoardAndDeadcards("Qs", "Jc");
+    EXPECT_EQ(all(history).size(), 6u);
     EXPECT_EQ(both->boardText, "Qs");
     EXPECT_EQ(both->deadcardsText, "Jc");
+    EXPECT_EQ(&history.Undo(), s4);
+    EXPECT_EQ(&history.Redo(), both);
+    // A copy shares the pooled trees and the memento of its origin.
+    const auto* withTree = history.PushPlayerRange(2, playerTree("AA"));
+    history.PushBoard("7s");
+    history.SelectSnapshot(6);
+    const auto* renamed = history.PushPlayerName(1, "Hero");
+    const auto after = all(history);
+    ASSERT_EQ(after.size(), 10u);
+    const MainHistorySnapshot* copy = after[8];
+    EXPECT_EQ(copy->playerTrees, withTree->playerTrees);
+    EXPECT_NE(copy->playerTrees[2], nullptr);
+    EXPECT_EQ(copy->boardText, "Qs");
+    EXPECT_EQ(history.GetTreePool().size(), 1u);
+    EXPECT_EQ(&history.Undo(), copy);
+    EXPECT_EQ(renamed->playerTrees[2], copy->playerTrees[2]);
 }
 
 TEST(MainHistoryTest, TheThreeRemovals) {
@@ -326,6 +357,8 @@ TEST(MainHistoryModelTest, RandomOperationsAgainstFullCopies) {
         if (action <= 6) {
             ModelSnapshot next =
                 current == -1 ? ModelSnapshot{} : model[static_cast<std::size_t>(current)];
+            // A push from an older position appends a copy of that position's state first.
+            const bool fromOlder = current >= 0 && current < static_cast<int>(model.size()) - 1;
             const MainHistorySnapshot* address = nullptr;
             switch (action) {
                 case 0: {
@@ -376,8 +409,26 @@ TEST(MainHistoryModelTest, RandomOperationsAgainstFullCopies) {
                     break;
             }
             next.address = address;
+            const std::size_t base = model.size();
+            if (fromOlder) {
+                ModelSnapshot origin = model[static_cast<std::size_t>(current)];
+                const auto stored = all(history);
+                ASSERT_EQ(stored.size(), base + 2) << step;
+                origin.address = stored[base];
+                model.push_back(std::move(origin));
+            }
             model.push_back(std::move(next));
             current = static_cast<int>(model.size()) - 1;
+            // Undo goes back to exactly the state the push was made from; redo returns.
+            if (base > 0 && pick(3) == 0) {
+                const MainHistorySnapshot& back = history.Undo();
+                ASSERT_EQ(&back, model[static_cast<std::size_t>(current - 1)].address) << step;
+                --current;
+                checkAgainstModel(history, model, current, step);
+                if (HasFailure()) return;
+                ASSERT_EQ(&history.Redo(), address) << step;
+                ++current;
+            }
         } else if (action == 7) {
             EXPECT_EQ(history.UndoPossible(), current > 0);
             EXPECT_EQ(&history.Undo(),

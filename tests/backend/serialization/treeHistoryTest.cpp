@@ -173,13 +173,37 @@ TEST(TreeHistoryTest, MovesClampAndEmptyHistoryRefuses) {
     EXPECT_EQ(&history.SelectSnapshot(-5), s0);
     EXPECT_EQ(&history.SelectSnapshot(99), s2);
     history.SelectSnapshot(0);
-    // A push after an undo appends after the newest and keeps everything.
-    const auto* s3 = history.PushTree(Tree(), "3");
-    EXPECT_EQ(all(history), (std::vector<const TreeHistorySnapshot*>{s0, s1, s2, s3}));
-    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 3);
-    EXPECT_FALSE(s2->isNewest);
-    EXPECT_TRUE(s3->isNewest);
+    // A push after an undo keeps everything and appends a copy of the state it was made from
+    // before the new snapshot: undo returns there, not to the abandoned snapshot 2.
+    const auto* s4 = history.PushTree(Tree(), "4");
+    const auto stored = all(history);
+    ASSERT_EQ(stored.size(), 5u);
+    EXPECT_EQ(std::vector<const TreeHistorySnapshot*>(stored.begin(), stored.begin() + 3),
+              (std::vector<const TreeHistorySnapshot*>{s0, s1, s2}));
+    const TreeHistorySnapshot* s3 = stored[3];
+    EXPECT_EQ(stored[4], s4);
+    EXPECT_EQ(history.GetCurrentSnapshotIndex(), 4);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i]->isFirst, i == 0) << i;
+        EXPECT_EQ(stored[i]->isNewest, i == 4) << i;
+    }
+    EXPECT_TRUE(s3->isValid);
+    EXPECT_EQ(s3->changeMessage, "0");
+    EXPECT_EQ(s3->numberOfFolders, s0->numberOfFolders);
+    EXPECT_EQ(s3->numberOfRanges, s0->numberOfRanges);
+    EXPECT_EQ(s3->numberOfGroups, s0->numberOfGroups);
+    EXPECT_TRUE(sameTree(s3->CreateTree(), f.tree));
+    // The copy refers to the pool entries of its origin: nothing new is pooled.
+    EXPECT_EQ(referenced(child(child(s3->referenceTree.GetRoot(), 0), 0)),
+              referenced(child(child(s0->referenceTree.GetRoot(), 0), 0)));
+    EXPECT_EQ(&history.Undo(), s3);
     EXPECT_EQ(&history.Undo(), s2);
+    // From the newest snapshot a push appends only itself.
+    history.SelectSnapshot(4);
+    const auto* s5 = history.PushTree(f.tree, "5");
+    EXPECT_EQ(all(history).size(), 6u);
+    EXPECT_EQ(&history.Undo(), s4);
+    EXPECT_EQ(&history.Redo(), s5);
 }
 
 // Random pushes, undos, redos and selections against a list of full copies of the pushed trees.
@@ -196,9 +220,28 @@ TEST(TreeHistoryTest, ModelOfFullCopies) {
             Tree tree = copies.empty() || action == 0
                             ? serializationTest::RandomRangeTreeMaker(random() % 40).make(3)
                             : copies[random() % copies.size()];
-            addresses.push_back(history.PushTree(tree, "step " + std::to_string(step)));
+            // A push from an older position appends a copy of that position's state first.
+            const bool fromOlder = current >= 0 && current < static_cast<int>(copies.size()) - 1;
+            const std::size_t base = copies.size();
+            const TreeHistorySnapshot* pushed =
+                history.PushTree(tree, "step " + std::to_string(step));
+            if (fromOlder) {
+                const auto stored = all(history);
+                ASSERT_EQ(stored.size(), base + 2) << step;
+                addresses.push_back(stored[base]);
+                copies.push_back(copies[static_cast<std::size_t>(current)]);
+            }
+            addresses.push_back(pushed);
             copies.push_back(tree);
             current = static_cast<int>(copies.size()) - 1;
+            // Undo goes back to the state the push was made from.
+            if (base > 0 && random() % 3 == 0) {
+                ASSERT_EQ(&history.Undo(), addresses[static_cast<std::size_t>(current - 1)]);
+                ASSERT_TRUE(sameTree(history.Redo().CreateTree(), tree)) << step;
+                ASSERT_TRUE(sameTree(addresses[static_cast<std::size_t>(current - 1)]->CreateTree(),
+                                     copies[static_cast<std::size_t>(current - 1)]))
+                    << step;
+            }
         } else if (action == 2) {
             history.Undo();
             current = std::max(current - 1, 0);

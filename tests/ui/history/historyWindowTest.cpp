@@ -266,15 +266,21 @@ private slots:
             QCOMPARE(selectedRow(*view), row);
         }
 
-        // A new store adds row 0 and highlights it, also with the time column hidden.
+        // A new store adds row 0 and highlights it, also with the time column hidden. Made from
+        // row 1, it first adds that row's state again (the new row 1, what undo returns to).
         window->GetColumnSelectionView()->SetDateTimeCheckState(false);
         QCOMPARE(proxyColumnOf(*proxy, MainHistoryTableModel::TIME_COLUMN), -1);
         analysis.main.Undo();
         QCOMPARE(selectedRow(*view), 1);
+        const QString board = proxy->GetBoard(1);
         analysis.main.GetCardsModel()->SetBoardCards("AsKsQs");
         analysis.main.StoreCardsState();
-        QCOMPARE(proxy->rowCount(), rows + 1);
+        QCOMPARE(proxy->rowCount(), rows + 2);
         QCOMPARE(selectedRow(*view), 0);
+        QCOMPARE(proxy->GetBoard(1), board);
+        analysis.main.Undo();
+        QCOMPARE(selectedRow(*view), 1);
+        QCOMPARE(analysis.main.GetCardsModel()->GetBoardCards(), board);
     }
 
     // Random toggles of the boxes, by click and by setter: the proxy always shows exactly the

@@ -275,13 +275,54 @@ private slots:
         const auto& flags = proxy.GetNonPlayerColumnVisibility();
         QVERIFY(flags.timeVisible && flags.boardVisible && flags.evFeBBVisible);
 
-        // Pushes and undo through the proxy's tester keep rows and current index consistent.
+        // Pushes and undo through the proxy's tester keep rows and current index consistent. The
+        // push from the selected older row adds that row's state again below the new one.
         f.model.PushBoard("new");
+        QCOMPARE(proxy.rowCount(), 6);
         f.model.Undo();
         QCOMPARE(proxy.GetCurrentIndex().row(), 1);
-        f.model.RemoveSnapshots(f.model.index(2, 0), f.model.index(4, 0));
+        QCOMPARE(proxy.GetBoard(1), QString("b1"));
+        f.model.RemoveSnapshots(f.model.index(2, 0), f.model.index(5, 0));
         QCOMPARE(proxy.rowCount(), 2);
         QCOMPARE(proxy.GetCurrentIndex().row(), 1);
+    }
+
+    // Undo after "undo, then a new edit" returns to the state the edit was made from; the
+    // abandoned state stays one row further down. Two rows are announced for such a push.
+    void undoAfterAnEditFromAnOlderRowReturnsToItsOrigin() {
+        Fixture f;
+        QStringList announced;
+        QObject::connect(&f.model, &MainHistoryTableModel::snapshotChanged,
+                         [&announced](const MainHistorySnapshot& s) {
+                             announced << QString::fromStdString(s.boardText);
+                         });
+        f.model.PushBoard("AhKhQh");  // the user's own state
+        f.model.PushBoard("2c3c4c");  // edit A
+        f.model.Undo();
+        QCOMPARE(announced.takeLast(), QString("AhKhQh"));
+        QSignalSpy inserted(&f.model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy selected(&f.model, &MainHistoryTableModel::snapshotSelected);
+        const MainHistorySnapshot* b = f.model.PushBoard("TsJsQs");  // edit B
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 1);
+        QCOMPARE(selected.takeLast().at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(f.model.GetSnapshot(f.model.index(0, 0)), b);
+        const QStringList boards = {"TsJsQs", "AhKhQh", "2c3c4c", "AhKhQh"};
+        QCOMPARE(f.model.rowCount(), boards.size());
+        for (int row = 0; row < boards.size(); ++row) QCOMPARE(f.model.GetBoard(row), boards[row]);
+        f.model.Undo();
+        QCOMPARE(announced.takeLast(), QString("AhKhQh"));
+        QCOMPARE(f.model.GetCurrentIndex().row(), 1);
+        f.model.Undo();  // A is still reachable
+        QCOMPARE(announced.takeLast(), QString("2c3c4c"));
+        // From the newest row a push adds one row.
+        f.model.SelectSnapshot(f.model.index(0, 0));
+        inserted.clear();
+        f.model.PushBoard("9d8d7d");
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 0);
+        QCOMPARE(f.model.rowCount(), 5);
     }
 };
 

@@ -495,10 +495,16 @@ private slots:
         QAbstractItemModelTester tester(history,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         std::map<const MainHistorySnapshot*, State> recorded;
+        // A store made from an older row leaves, right below the new row, a new snapshot of the
+        // state it was made from (what undo must return to).
+        const State* origin = nullptr;
         const auto record = [&](const State& expected) {
             const MainHistorySnapshot* current = history->GetSnapshot(history->GetCurrentIndex());
             QCOMPARE(difference(expected, liveState(main)), QString());
             recorded[current] = expected;
+            const MainHistorySnapshot* below = history->GetSnapshot(history->index(1, 0));
+            if (origin != nullptr && below != nullptr && recorded.count(below) == 0)
+                recorded[below] = *origin;
         };
         startState(main);
         record(liveState(main));
@@ -519,6 +525,10 @@ private slots:
             const MainHistorySnapshot* currentSnapshot =
                 history->GetSnapshot(history->GetCurrentIndex());
             State expected = recorded.at(currentSnapshot);
+            const State before = expected;
+            origin = &before;
+            const bool fromOlderRow = history->RedoPossible();
+            const int rowsBefore = history->rowCount();
             const int kind = random() % 6;
             if (kind == 0) {
                 const int player = random() % kPlayers;
@@ -568,6 +578,14 @@ private slots:
                 const MainHistorySnapshot* now = history->GetSnapshot(history->GetCurrentIndex());
                 QVERIFY(recorded.count(now) == 1);
                 QCOMPARE(difference(recorded.at(now), liveState(main)), QString());
+            }
+            if (kind <= 3 && fromOlderRow && history->rowCount() > rowsBefore) {
+                // Undo right after a store made from an older row returns to where it was made.
+                const State stored = liveState(main);
+                main.Undo();
+                QCOMPARE(difference(before, liveState(main)), QString());
+                main.Redo();
+                QCOMPARE(difference(stored, liveState(main)), QString());
             }
         }
     }

@@ -153,8 +153,18 @@ private slots:
         QCOMPARE(dump(p.model->GetTree()), moved);
         p.controller->Undo();
         p.model->setData(p.at({1, 0}), "Z");
-        QCOMPARE(p.history->rowCount(), 3);  // the undone snapshot stays
+        const std::string renamed = dump(p.model->GetTree());
+        // The undone snapshot stays, and the state the edit was made from is stored again
+        // below the edit: undo returns there, not to the undone move.
+        QCOMPARE(p.history->rowCount(), 4);
         QCOMPARE(p.history->GetCurrentIndex().row(), 0);
+        p.controller->Undo();
+        QCOMPARE(dump(p.model->GetTree()), initial);
+        p.controller->Undo();
+        QCOMPARE(dump(p.model->GetTree()), moved);
+        p.controller->Redo();
+        p.controller->Redo();
+        QCOMPARE(dump(p.model->GetTree()), renamed);
     }
 
     void nothingIsStoredWhileApplying() {

@@ -157,6 +157,12 @@ QVariant MainHistoryTableModel::headerData(int section, Qt::Orientation orientat
     }
 }
 
+void MainHistoryTableModel::beginPush() {
+    // A push from an older position appends that position's state again before the new one.
+    const int added = history.RedoPossible() ? 2 : 1;
+    beginInsertRows(QModelIndex(), 0, added - 1);
+}
+
 const MainHistorySnapshot* MainHistoryTableModel::pushed(const MainHistorySnapshot* snapshot) {
     endInsertRows();
     emit snapshotSelected(index(0, 0));
@@ -181,36 +187,36 @@ void checkTrees(const std::vector<const backend::range::Tree*>& trees) {
 const MainHistorySnapshot* MainHistoryTableModel::PushPlayerRange(
     int player, const backend::range::Tree& tree) {
     checkPlayer(player);
-    beginInsertRows(QModelIndex(), 0, 0);
+    beginPush();
     return pushed(history.PushPlayerRange(player, tree));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushAllPlayerRanges(
     const std::vector<const backend::range::Tree*>& trees) {
     checkTrees(trees);
-    beginInsertRows(QModelIndex(), 0, 0);
+    beginPush();
     return pushed(history.PushAllPlayerRanges(trees));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushBoard(std::string board) {
-    beginInsertRows(QModelIndex(), 0, 0);
+    beginPush();
     return pushed(history.PushBoard(std::move(board)));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushDeadcards(std::string deadcards) {
-    beginInsertRows(QModelIndex(), 0, 0);
+    beginPush();
     return pushed(history.PushDeadcards(std::move(deadcards)));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushBoardAndDeadcards(std::string board,
                                                                         std::string deadcards) {
-    beginInsertRows(QModelIndex(), 0, 0);
+    beginPush();
     return pushed(history.PushBoardAndDeadcards(std::move(board), std::move(deadcards)));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushPlayerName(int player, std::string name) {
     checkPlayer(player);
-    beginInsertRows(QModelIndex(), 0, 0);
+    beginPush();
     return pushed(history.PushPlayerName(player, std::move(name)));
 }
 
@@ -218,19 +224,19 @@ const MainHistorySnapshot* MainHistoryTableModel::PushEvFeSnapshot(
     const backend::evFe::Tree& tree, const std::vector<const backend::range::Tree*>& rangeTrees) {
     checkTrees(rangeTrees);
     if (tree.GetRoot() == nullptr) throw std::out_of_range("EV/FE tree without root");
-    beginInsertRows(QModelIndex(), 0, 0);
+    beginPush();
     return pushed(history.PushEvFeMemento(tree, rangeTrees));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushTrainingScenarioRangeSnapshot(
     std::string identifier, const backend::range::Tree& tree) {
-    beginInsertRows(QModelIndex(), 0, 0);
+    beginPush();
     return pushed(history.PushTrainingScenarioRanges(std::move(identifier), tree));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushTrainingScenarioRangeToTrainSnapshot(
     std::string identifier, const backend::range::HandRange& range) {
-    beginInsertRows(QModelIndex(), 0, 0);
+    beginPush();
     return pushed(history.PushTrainingScenarioRangeToTrain(std::move(identifier), range));
 }
 

@@ -55,7 +55,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     // Each push adds the new snapshot as row 0, makes it current, emits snapshotSelected and
-    // returns it. Invalid arguments throw std::out_of_range before anything changes.
+    // returns it. A push while an older row is current first adds a copy of that row's snapshot
+    // (then row 1), the state that undo returns to. Invalid arguments throw std::out_of_range
+    // before anything changes.
     const backend::serialization::MainHistorySnapshot* PushPlayerRange(
         int player, const backend::range::Tree& tree);
     const backend::serialization::MainHistorySnapshot* PushAllPlayerRanges(
@@ -106,6 +108,7 @@ signals:
 private:
     int snapshotCount() const;
     const backend::serialization::MainHistorySnapshot& snapshotInRow(int row) const;
+    void beginPush();
     const backend::serialization::MainHistorySnapshot* pushed(
         const backend::serialization::MainHistorySnapshot* snapshot);
     void announce(const backend::serialization::MainHistorySnapshot& snapshot);

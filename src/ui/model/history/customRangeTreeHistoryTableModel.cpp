@@ -75,7 +75,8 @@ QVariant CustomRangeTreeHistoryTableModel::headerData(int section, Qt::Orientati
 
 const TreeHistorySnapshot* CustomRangeTreeHistoryTableModel::PushTree(
     const backend::range::Tree& tree, const QString& changeMessage) {
-    beginInsertRows(QModelIndex(), 0, 0);
+    // A push from an older position appends that position's state again before the new one.
+    beginInsertRows(QModelIndex(), 0, RedoPossible() ? 1 : 0);
     const TreeHistorySnapshot* snapshot = history.PushTree(tree, changeMessage.toStdString());
     endInsertRows();
     // Older rows changed their "newest" state only; nothing on screen shows it.
