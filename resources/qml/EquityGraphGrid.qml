@@ -8,10 +8,11 @@ import "equityGraph.js" as Graph
 // "playersToEvaluate" (ten booleans); "resultFreshness" (optional) tells whether the points are
 // current.
 //
-// A chart takes new points only when its animation is not running, and pending charts take them
-// one per event-loop turn, so the window stays responsive while ten charts follow the sampling.
-// A chart that skipped a change while it animated takes the latest points when its animation
-// ends: the charts always end on the latest result.
+// A chart takes new points only when its animation is not running and only from a result of the
+// mode shown (the result model's resultMode: 1 clustered, 0 sorted, -1 any), and pending charts
+// take them one per event-loop turn, so the window stays responsive while ten charts follow the
+// sampling. A chart that skipped a change while it animated takes the latest points when its
+// animation ends: the charts always end on the latest result.
 Rectangle {
     id: root
 
@@ -64,6 +65,15 @@ Rectangle {
         return player < areaModels.length ? areaModels[player] : null;
     }
 
+    // Whether the result model holds a result of the mode shown (or one of no particular mode,
+    // such as none at all): the charts never draw the other mode's result.
+    function resultFitsMode() {
+        if (!pointModel || pointModel.resultMode === undefined || pointModel.resultMode < 0) {
+            return true;
+        }
+        return (pointModel.resultMode === 1) === separateGraphs;
+    }
+
     function markPending(k) {
         pendingCharts[k] = true;
         feeder.start();
@@ -89,6 +99,9 @@ Rectangle {
                 break;
             }
             delete pendingCharts[key];
+            if (!resultFitsMode()) {
+                continue;
+            }
             chart.takeData();
             fed = true;
         }

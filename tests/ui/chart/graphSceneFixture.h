@@ -27,6 +27,20 @@ public:
 
     // Player's hands: each entry {equity (fraction), group, hand index}; announced at once.
     Q_INVOKABLE void setHands(int player, const QVariantList& hands) {
+        fillHands(player, hands);
+        resultModel.readyForUpdate = true;
+        resultModel.Update(result);
+    }
+
+    // As setHands, the result tagged with a display mode (the result model's ResultMode: 0
+    // sorted, 1 clustered).
+    Q_INVOKABLE void setHandsOfMode(int player, const QVariantList& hands, int mode) {
+        fillHands(player, hands);
+        resultModel.readyForUpdate = true;
+        resultModel.Update(result, static_cast<ui::EquityGraphResultModel::ResultMode>(mode));
+    }
+
+    void fillHands(int player, const QVariantList& hands) {
         result[static_cast<std::size_t>(player)].clear();
         for (const QVariant& entry : hands) {
             const QVariantMap hand = entry.toMap();
@@ -37,8 +51,6 @@ public:
             made.handIndex = hand.value(QStringLiteral("hand")).toInt();
             result[static_cast<std::size_t>(player)].push_back(made);
         }
-        resultModel.readyForUpdate = true;
-        resultModel.Update(result);
     }
 
     Q_INVOKABLE void clearHands() {

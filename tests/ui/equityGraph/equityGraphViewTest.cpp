@@ -227,6 +227,57 @@ private slots:
                      ->childItems().size(), 1);  // the repeater alone
     }
 
+    // A switch of the display mode empties the charts: the sorted chart does not draw the
+    // clustered result, and back in the cluster mode the charts do not draw the sorted one.
+    void aModeSwitchShowsNoResultOfTheOtherMode() {
+        ViewFixture fixture;
+        fixture.cards().SetBoardCards(QStringLiteral("Ah7c2d"));
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        // Every chart built, fed and settled.
+        const auto settled = [&fixture] {
+            QQuickItem* scene = fixture.scene();
+            const int charts = scene->property("chartCount").toInt();
+            const QJSValue pending = scene->property("pendingCharts").value<QJSValue>();
+            for (int k = 0; k < charts; ++k) {
+                QQuickItem* chart = fixture.chart(k);
+                if (chart == nullptr || chart->property("animationRunning").toBool() ||
+                    pending.property(static_cast<quint32>(k)).toBool()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+
+        fixture.gate.SetScript(0, {{}, {}, clusteredResult(8)});
+        QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
+        QVERIFY(fixture.gate.WaitForCalls(1));
+        fixture.gate.Release(0);
+        QTRY_VERIFY(!fixture.model()->IsCalculationRunning());
+        QTRY_COMPARE(fixture.pointsShown(0), 8);
+        QTRY_COMPARE(fixture.pointsShown(1), 8);
+
+        QTest::mouseClick(fixture.button("sortButton"), Qt::LeftButton);
+        QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 1);
+        QTRY_VERIFY(settled());
+        QCOMPARE(fixture.pointsShown(0), 0);
+
+        fixture.gate.SetScript(1, {{}, {}, clusteredResult(5)});
+        QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
+        QVERIFY(fixture.gate.WaitForCalls(2));
+        QVERIFY(!fixture.gate.GetCall(1).input.clusterByHandType);
+        fixture.gate.Release(1);
+        QTRY_VERIFY(!fixture.model()->IsCalculationRunning());
+        QTRY_COMPARE(fixture.pointsShown(0), 5);
+
+        QTest::mouseClick(fixture.button("clusterButton"), Qt::LeftButton);
+        QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+        QTRY_VERIFY(settled());
+        QCOMPARE(fixture.pointsShown(0), 0);
+        QCOMPARE(fixture.pointsShown(1), 0);
+        QCOMPARE(fixture.bandsShown(0), 0);
+    }
+
     // The final result arrives while the charts still animate to the interim one: the charts
     // end on the final result.
     void theLatestResultIsDrawnAfterARunEndingDuringAnAnimation() {

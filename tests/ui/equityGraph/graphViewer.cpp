@@ -1,6 +1,7 @@
 // Shows the equity graph panel for a look at it (screenshots): two players on a flop clustered
 // by the standard schema with bands, legend and a tooltip open, or with --sort three players in
-// one sorted chart. The landed engine computes the graph. --dark for the dark theme. Settings
+// one sorted chart; with --switch the clustered graph is drawn and then the mode is switched to
+// the sorted one. The landed engine computes the graph. --dark for the dark theme. Settings
 // and data go to a temporary folder, as in the tests.
 
 #include <QAbstractButton>
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     const QStringList options = QApplication::arguments();
     const bool sort = options.contains(QStringLiteral("--sort"));
     const bool dark = options.contains(QStringLiteral("--dark"));
+    // --switch: once the clustered result is drawn, switch to the sorted mode (charts empty).
+    const bool switchMode = !sort && options.contains(QStringLiteral("--switch"));
     ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
     ui::MainModelController main;
@@ -111,6 +114,9 @@ int main(int argc, char** argv) {
         if (++tries < 20) return;
         if (hoverPoint(scene->rootObject(), 0, sort ? 400 : 60)) {
             poll->stop();
+            if (switchMode) {
+                view.findChild<QAbstractButton*>(QStringLiteral("sortButton"))->click();
+            }
             view.setWindowTitle(QStringLiteral("Equity Graph"));
         }
     });

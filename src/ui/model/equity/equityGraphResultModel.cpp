@@ -93,13 +93,30 @@ QVariant EquityGraphResultModel::headerData(int section, Qt::Orientation orienta
     return {};
 }
 
-void EquityGraphResultModel::Update(
-    const backend::intensiveCalculations::EquityGraphResult& result) {
+void EquityGraphResultModel::Update(const backend::intensiveCalculations::EquityGraphResult& result,
+                                    ResultMode mode) {
     hands = result;
+    setResultMode(mode);
     pending = true;
     if (readyForUpdate) {
         announce();
     }
+}
+
+void EquityGraphResultModel::Clear() {
+    beginResetModel();
+    hands = {};
+    pending = false;
+    endResetModel();
+    setResultMode(AnyMode);
+}
+
+void EquityGraphResultModel::setResultMode(ResultMode mode) {
+    if (resultMode == mode) {
+        return;
+    }
+    resultMode = mode;
+    emit resultModeChanged();
 }
 
 void EquityGraphResultModel::AnnouncePendingUpdate() {

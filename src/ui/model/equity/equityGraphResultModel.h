@@ -36,11 +36,16 @@ public:
 
 class EquityGraphResultModel : public QAbstractTableModel {
     Q_OBJECT
+    // The display mode of the result held: AnyMode (no result, or one of no particular mode),
+    // SortedMode or ClusteredMode. A chart takes points only from a result of its own mode.
+    Q_PROPERTY(int resultMode READ GetResultMode NOTIFY resultModeChanged)
 
 public:
     static constexpr int NUMBER_OF_PLAYERS = 10;
     // Header role of a player's visibility (bool).
     static constexpr int VisibilityRole = Qt::UserRole;
+    enum ResultMode { AnyMode = -1, SortedMode = 0, ClusteredMode = 1 };
+    Q_ENUM(ResultMode)
 
     explicit EquityGraphResultModel(QObject* parent = nullptr);
 
@@ -59,8 +64,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Takes the ten hand lists; announces them only when readyForUpdate is set.
-    void Update(const backend::intensiveCalculations::EquityGraphResult& result);
+    // Takes the ten hand lists of a result of the given display mode; announces them only when
+    // readyForUpdate is set.
+    void Update(const backend::intensiveCalculations::EquityGraphResult& result,
+                ResultMode mode = AnyMode);
+    // Drops the result held (no points; AnyMode) and announces it at once as a reset, whatever
+    // readyForUpdate says: the charts must not show a result that no longer belongs to them.
+    void Clear();
+    int GetResultMode() const { return resultMode; }
     // Announces data an Update took while readyForUpdate was clear, when it is set again.
     void AnnouncePendingUpdate();
     bool HasPendingUpdate() const { return pending; }
@@ -68,13 +79,19 @@ public:
     void SetPlayerNames(std::vector<QString> names);
     void SetPlayerNamesAndVisibilities(std::vector<QString> names, std::vector<bool> visibilities);
 
+signals:
+    void resultModeChanged();
+
 private:
+    void setResultMode(ResultMode mode);
+
     void announce();
 
     backend::intensiveCalculations::EquityGraphResult hands;
     std::vector<QString> playerNames;
     std::vector<bool> playerVisibilities;
     bool pending = false;
+    ResultMode resultMode = AnyMode;
 };
 
 }  // namespace ui

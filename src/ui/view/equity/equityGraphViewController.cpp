@@ -143,6 +143,9 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     for (QPushButton* button : {sortButton, clusterButton}) {
         connect(button, &QPushButton::clicked, this, [this] {
             clearGraphGroups();
+            // The points belong to the mode they were computed in: the charts of the new mode
+            // start empty and wait for a result of their own.
+            resultModel.Clear();
             resetButtonAppearances();
             updateClusterNonClusterVisibilities();
             updatePlayersToEvaluateInQML();
@@ -307,6 +310,8 @@ void EquityGraphViewControllerPrivate::toggleEvaluation() {
     } else {
         evaluateButton->setText(tr("Abort Evaluation"));
     }
+    calculationMode =
+        cluster ? EquityGraphResultModel::ClusteredMode : EquityGraphResultModel::SortedMode;
     calculationModel->StartCalculation(
         ranges, mode,
         cluster ? EquityGraphCalculationModel::ClusterByHandTypes
@@ -353,7 +358,13 @@ void EquityGraphViewControllerPrivate::storeSchemasToSettings() {
 
 void EquityGraphViewControllerPrivate::takeResult(
     const backend::intensiveCalculations::EquityGraphResult& result) {
-    resultModel.Update(result);
+    const auto shownMode =
+        clusterMode() ? EquityGraphResultModel::ClusteredMode : EquityGraphResultModel::SortedMode;
+    if (calculationMode != shownMode) {
+        // A result of the other display mode is never drawn (nor are its bands).
+        return;
+    }
+    resultModel.Update(result, calculationMode);
     updateAreaModels(result);
     freshness->ResultShown(startedRevision);
 }

@@ -91,6 +91,8 @@ private:
     QLabel* boardLabel = nullptr;
     QLabel* boardPicture = nullptr;
     QVariant legend;
+    // The display mode of the calculation last started: its results belong to that mode only.
+    EquityGraphResultModel::ResultMode calculationMode = EquityGraphResultModel::AnyMode;
 };
 
 }  // namespace ui

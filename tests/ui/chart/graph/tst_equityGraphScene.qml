@@ -296,6 +296,32 @@ Item {
             mouseMove(scene, 1, 1);
         }
 
+        // A chart takes points only from a result of its own mode: the single chart of the
+        // sorted mode leaves a clustered result alone, the separate charts a sorted one.
+        function test_chartsTakeOnlyResultsOfTheirMode() {
+            var grid = gridOf([0, 1], false);
+            graphFixture.setHeaders(names(), ticked([0, 1]));
+            var chart = grid.chartAt(0);
+            graphFixture.setHandsOfMode(0, hands(4, 0), 1);
+            tryVerify(function() { return grid.pendingCharts[0] === undefined; }, 5000);
+            compare(chart.chartData.datasets[0].data.length, 0);
+            graphFixture.setHandsOfMode(0, hands(4, 0), 0);
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 4; }, 5000);
+            settle(chart);
+
+            graphFixture.setSeparateGraphs(true);
+            grid.updatePlayersToEvaluate(true);
+            compare(grid.chartCount, 2);
+            var separate = grid.chartAt(0);
+            settle(separate);
+            tryVerify(function() { return grid.pendingCharts[0] === undefined; }, 5000);
+            compare(separate.chartData.datasets[0].data.length, 0);
+            graphFixture.setHandsOfMode(0, hands(5, 0), 1);
+            tryVerify(function() { return separate.chartData.datasets[0].data.length === 5; },
+                      5000);
+            settle(separate);
+        }
+
         // A change that arrives while a chart animates is taken when the animation ends.
         function test_latestResultDrawnAfterAnAnimation() {
             var grid = gridOf([0, 1], true);
