@@ -14,6 +14,8 @@ Rectangle {
     readonly property string textColor: darkBase ? "#aaa" : "#666"
     // Rows changed while an animation ran: read again when it ends.
     property bool refreshPending: false
+    // The number of sessions shown (the rows last read).
+    property int sessionCount: resultModel ? resultModel.rowCount() : 0
 
     // Reads every row of the result model into the dataset and animates to it. While an
     // animation runs the rows are read when it has ended.
@@ -32,12 +34,29 @@ Rectangle {
                 points.push({x: point.x, y: point.y * 100});
             }
         }
+        sessionCount = rows;
         var ticks = chart.chartOptions.scales.xAxes[0].ticks;
-        ticks.max = Math.max(1, rows);
+        ticks.min = axisMinimum();
+        ticks.max = axisMaximum(rows);
         if (chart.liveChart()) {
+            chart.jsChart.options.scales.xAxes[0].ticks.min = ticks.min;
             chart.jsChart.options.scales.xAxes[0].ticks.max = ticks.max;
         }
         chart.animateToNewData();
+    }
+
+    // The session axis reaches one step beyond the sessions on both sides (0 to n + 1), so that a
+    // single session has a range to stand in and the first and last points are drawn whole; only
+    // the session numbers 1 to n are labelled.
+    function axisMinimum() {
+        return 0;
+    }
+    function axisMaximum(rows) {
+        return Math.max(1, rows) + 1;
+    }
+    function sessionLabel(value) {
+        return value >= 1 && value <= Math.max(1, sessionCount) && Math.round(value) === value
+                ? String(value) : "";
     }
 
     function createOptions() {
@@ -49,8 +68,10 @@ Rectangle {
                 xAxes: [{
                     stacked: true,
                     gridLines: {color: gridColor},
-                    ticks: {min: 1, max: Math.max(1, resultModel ? resultModel.rowCount() : 0),
-                            stepSize: 1, fontColor: textColor},
+                    ticks: {min: axisMinimum(),
+                            max: axisMaximum(resultModel ? resultModel.rowCount() : 0),
+                            stepSize: 1, fontColor: textColor,
+                            callback: function(value) { return root.sessionLabel(value); }},
                     scaleLabel: {display: true, labelString: qsTr("Sessions"), fontColor: textColor}
                 }],
                 yAxes: [{

@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -317,6 +318,52 @@ private slots:
         QCOMPARE(flow.session().trainingItems[1].successful, !aces);
     }
 
+    // The trainer beside a text input in one window, the focus in the text input: typing there
+    // goes on, a click on the trainer (on a label) makes its keys work, and after an answer
+    // clicked with the mouse the continue key still works (the focus stays on the trainer).
+    void aClickOnTheTrainerMakesItsKeysWork() {
+        QWidget window;
+        Flow flow(*controller, {openingScenario("{s}")});
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new QLineEdit(&window);
+        layout->addWidget(edit);
+        layout->addWidget(flow.host.get());
+        window.resize(900, 750);
+        window.show();
+        flow.host->show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        flow.train(5);
+        const auto focusOnTrainer = [&flow] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus != nullptr && (focus == flow.host.get() || flow.host->isAncestorOf(focus));
+        };
+
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+        QTest::keyClick(edit, Qt::Key_1);
+        QCOMPARE(edit->text(), QString("1"));
+        QVERIFY(flow.stateAs<TrainingTrainingViewController>() != nullptr);
+
+        QTest::mouseClick(flow.state()->findChild<QLabel*>("title"), Qt::LeftButton);
+        QVERIFY(focusOnTrainer());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QVERIFY(flow.stateAs<TrainingTrainingInterimResultViewController>() != nullptr);
+        QCOMPARE(edit->text(), QString("1"));
+        QVERIFY(focusOnTrainer());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C);
+        QVERIFY(flow.stateAs<TrainingTrainingViewController>() != nullptr);
+        QCOMPARE(flow.label("title"), QString("Training item 2/5"));
+
+        // An answer clicked with the mouse: its button leaves with its state, the focus stays.
+        QTest::mouseClick(flow.button("answer1"), Qt::LeftButton);
+        QVERIFY(flow.stateAs<TrainingTrainingInterimResultViewController>() != nullptr);
+        QVERIFY(focusOnTrainer());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C);
+        QCOMPARE(flow.label("title"), QString("Training item 3/5"));
+        QCOMPARE(edit->text(), QString("1"));
+        QCOMPARE(flow.session().trainingItems.size(), std::size_t(3));
+    }
+
     void nothingToDealReturnsToTheDashboard_data() {
         QTest::addColumn<int>("kind");
         QTest::newRow("ranges miss the range to train") << 0;
@@ -424,6 +471,79 @@ private slots:
         QCOMPARE(flow.label("title"), QString("Training reports"));
         flow.button("backButton")->click();
         QVERIFY(flow.stateAs<TrainingDashboardViewController>() != nullptr);
+    }
+
+    // The session axis of the report leaves room around the sessions: one session (every new
+    // user's first report) stands inside a real range, and the first and last points are drawn
+    // whole; only the session numbers are labelled.
+    void reportAxisLeavesRoomAroundTheSessions_data() {
+        QTest::addColumn<int>("sessions");
+        QTest::newRow("one session") << 1;
+        QTest::newRow("three sessions") << 3;
+    }
+    void reportAxisLeavesRoomAroundTheSessions() {
+        QFETCH(int, sessions);
+        Flow flow(*controller, {openingScenario("{s}")});
+        for (int n = 0; n < sessions; ++n) {
+            auto session = std::make_unique<TrainingSession>();
+            session->trainingSet = kSet;
+            TrainingItem item;
+            item.dealtHand = "AhAs";
+            item.trainingScenario = "{s}";
+            item.successful = n % 2 == 0;
+            session->trainingItems.push_back(item);
+            flow.sessions.Append(std::move(session));
+        }
+        auto* dashboard = flow.stateAs<TrainingDashboardViewController>();
+        dashboard->findChildren<QTableView*>().at(0)->selectRow(0);
+        for (auto* b : dashboard->findChildren<QPushButton*>()) {
+            if (b->text() == "View report") b->click();
+        }
+        QVERIFY(flow.stateAs<TrainingReportViewController>() != nullptr);
+        auto* chart = flow.state()->findChild<QQuickWidget*>("successChart");
+        QVERIFY(QTest::qWaitForWindowExposed(chart->window()));
+        QQuickItem* scene = chart->rootObject();
+        auto* canvas = scene->findChild<QQuickItem*>("rangeTrainerChart");
+        const QJSValue data = canvas->property("chartData").value<QJSValue>();
+        QCOMPARE(data.property("datasets").property(0).property("data").property("length").toInt(),
+                 sessions);
+
+        // The options: a range reaching beyond 1 and n.
+        const QJSValue ticks = canvas->property("chartOptions")
+                                   .value<QJSValue>()
+                                   .property("scales")
+                                   .property("xAxes")
+                                   .property(0)
+                                   .property("ticks");
+        QVERIFY2(ticks.property("min").toNumber() < 1.0, "no room before the first session");
+        QVERIFY2(ticks.property("max").toNumber() > sessions, "no room after the last session");
+
+        // The chart as drawn: its x scale, the pixels of the first and last point and the labels.
+        QJSValue scale;
+        QTRY_VERIFY(
+            (scale = canvas->property("jsChart").value<QJSValue>().property("scales").property(
+                 "x-axis-0"))
+                .isObject());
+        const double left = scale.property("left").toNumber();
+        const double right = scale.property("right").toNumber();
+        QVERIFY(right - left > 50);
+        const QJSValue toPixel = scale.property("getPixelForValue");
+        const double radius = 3;  // the points' default radius
+        const double first = toPixel.callWithInstance(scale, {QJSValue(1)}).toNumber();
+        const double last = toPixel.callWithInstance(scale, {QJSValue(sessions)}).toNumber();
+        QVERIFY2(first - radius > left,
+                 qPrintable(QString("first point at %1, scale from %2").arg(first).arg(left)));
+        QVERIFY2(last + radius < right,
+                 qPrintable(QString("last point at %1, scale to %2").arg(last).arg(right)));
+        QStringList labels;
+        const QJSValue shown = scale.property("ticks");
+        for (int i = 0; i < shown.property("length").toInt(); ++i) {
+            const QString label = shown.property(i).toString();
+            if (!label.isEmpty()) labels << label;
+        }
+        QStringList expected;
+        for (int n = 1; n <= sessions; ++n) expected << QString::number(n);
+        QCOMPARE(labels, expected);
     }
 
 private:

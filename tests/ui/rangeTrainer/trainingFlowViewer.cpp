@@ -1,8 +1,8 @@
 // Shows the range trainer in one of its training states for a look at it (screenshots), on the
 // built-in set with seeded draws: --state=item (a dealt item), correct or wrong (the verdict on
 // a correct or a wrong answer), result (the result of a session of six items), report (the
-// report of eight sessions, one without items). --dark for the dark theme. Settings and data go
-// to a temporary folder, as in the tests.
+// report of eight sessions, one without items; --sessions=N for the first N of them). --dark for
+// the dark theme. Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
 #include <QLayout>
@@ -65,8 +65,12 @@ int main(int argc, char** argv) {
     const bool dark = app.arguments().contains(QStringLiteral("--dark"));
     ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
     QString state = QStringLiteral("item");
+    int reportSessions = 8;  // --sessions=N: the report of the first N of the eight sessions
     for (const QString& argument : app.arguments()) {
         if (argument.startsWith(QStringLiteral("--state="))) state = argument.mid(8);
+        if (argument.startsWith(QStringLiteral("--sessions="))) {
+            reportSessions = argument.mid(11).toInt();
+        }
     }
     backend::rangeTrainer::setSeedSource([seed = 7u]() mutable { return seed++; });
 
@@ -89,7 +93,9 @@ int main(int argc, char** argv) {
         const TrainingSet& set = *sets.GetTrainingSets().front();
         const int correct[] = {9, 12, 11, -1, 14, 13, 17, 16};
         int dealt = 0;
+        int count = 0;
         for (int c : correct) {
+            if (count++ == reportSessions) break;
             auto session = std::make_unique<TrainingSession>();
             session->dateTime = "Sun Dec 13 10:15:30 2026";
             session->trainingSet = set.identifier;

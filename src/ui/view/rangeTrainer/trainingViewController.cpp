@@ -1,5 +1,6 @@
 #include "ui/view/rangeTrainer/trainingViewController.h"
 
+#include <QApplication>
 #include <QLayoutItem>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +22,9 @@ TrainingViewController::TrainingViewController(MainModelController& controller,
     : QWidget(parent) {
     d = new TrainingViewControllerPrivate(*this, controller, setModel, sessionModel);
     new QVBoxLayout(this);
+    // A click anywhere on the trainer (a label, empty space) takes the keyboard focus from a text
+    // input elsewhere, so that the answer and continue keys, which give way to typing, work.
+    setFocusPolicy(Qt::ClickFocus);
 
     QString problem = setModel.TakeLoadProblem();
     const QString sessionProblem = sessionModel.TakeLoadProblem();
@@ -68,6 +72,12 @@ void TrainingViewControllerPrivate::showDashboard() {
 void TrainingViewControllerPrivate::onRequestStateChange(
     TrainingViewControllerStateBase* newState) {
     if (newState == nullptr) return;
+    // Hiding the old state would pass a focus inside it on to the next widget of the window,
+    // possibly a text input elsewhere, where the keys of the new state would be typing: the
+    // trainer keeps the focus instead.
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusInside = focus != nullptr && (focus == &host || host.isAncestorOf(focus));
+    if (focusInside) host.setFocus(Qt::OtherFocusReason);
     QLayout* layout = host.layout();
     if (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* old = item->widget()) {
