@@ -324,7 +324,8 @@ private slots:
         }
     }
 
-    // Each store, outside and inside the applying window: pushed (one row more) or null.
+    // Each store, outside and inside the applying window: pushed (one row more, two from an
+    // older row) or null.
     void storeRules() {
         using Store = std::function<const MainHistorySnapshot*(MainModelController&)>;
         const backend::evFe::TableProperties table{0.5, 1.0, 2, "$"};
@@ -385,7 +386,9 @@ private slots:
             main.Undo();
             QCOMPARE(applied, 1);
             QVERIFY2((inside != nullptr) == c.storesWhileApplying, c.name);
-            QCOMPARE(history->rowCount(), rowsInside + (c.storesWhileApplying ? 1 : 0));
+            // Made from the row the undo reached (no longer the newest), a store adds that row's
+            // state again below its own row.
+            QCOMPARE(history->rowCount(), rowsInside + (c.storesWhileApplying ? 2 : 0));
             if (!c.storesWhileApplying) QCOMPARE(history->rowCount(), rows);
         }
     }

@@ -522,12 +522,12 @@ private slots:
         QJSValue scale;
         QTRY_VERIFY(
             (scale = canvas->property("jsChart").value<QJSValue>().property("scales").property(
-                 "x-axis-0"))
+                 "x-axis-1"))
                 .isObject());
         const double left = scale.property("left").toNumber();
         const double right = scale.property("right").toNumber();
         QVERIFY(right - left > 50);
-        const QJSValue toPixel = scale.property("getPixelForValue");
+        QJSValue toPixel = scale.property("getPixelForValue");
         const double radius = 3;  // the points' default radius
         const double first = toPixel.callWithInstance(scale, {QJSValue(1)}).toNumber();
         const double last = toPixel.callWithInstance(scale, {QJSValue(sessions)}).toNumber();
