@@ -256,11 +256,17 @@ private slots:
         QTRY_VERIFY(!fixture.model()->IsCalculationRunning());
         QTRY_COMPARE(fixture.pointsShown(0), 8);
         QTRY_COMPARE(fixture.pointsShown(1), 8);
+        // The clustered figures belong to the flop; the switch takes them away with their mark.
+        ui::ResultFreshness* freshness = fixture.view.GetResultFreshness();
+        fixture.cards().SetBoardCards(QStringLiteral("Ah7c2dKs"));
+        QVERIFY(freshness->IsStale());
 
         QTest::mouseClick(fixture.button("sortButton"), Qt::LeftButton);
         QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 1);
         QTRY_VERIFY(settled());
         QCOMPARE(fixture.pointsShown(0), 0);
+        QVERIFY(!freshness->HasResult());
+        QVERIFY(!freshness->IsStale());
 
         fixture.gate.SetScript(1, {{}, {}, clusteredResult(5)});
         QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);

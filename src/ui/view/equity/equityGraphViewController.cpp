@@ -146,6 +146,7 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
             // The points belong to the mode they were computed in: the charts of the new mode
             // start empty and wait for a result of their own.
             resultModel.Clear();
+            freshness->Clear();
             resetButtonAppearances();
             updateClusterNonClusterVisibilities();
             updatePlayersToEvaluateInQML();
