@@ -2,7 +2,9 @@
 // that already holds ranges.
 //
 // Reading may fail with an exception; then the library must be exactly as before. When it
-// succeeds, what it holds is written and read again and must give the same document. A crash, a
+// succeeds, what it holds is written and read again and must give the same document. The nesting
+// guard's scan is held against the XML parser on the same text: it may never stop before the
+// parser does, and on a parsed text it finds the depth of the parsed elements. A crash, a
 // sanitizer report or a broken check is a finding.
 
 #include <cstddef>
@@ -12,7 +14,10 @@
 #include <exception>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "backend/serialization/nestingGuard.h"
+#include "backend/serialization/rapidXml.h"
 #include "backend/serialization/serializer.h"
 #include "rangeTreeTestSupport.h"
 
@@ -29,10 +34,43 @@ std::string write(const backend::range::Tree& tree) {
     std::abort();
 }
 
+int elementDepth(const rapidxml::xml_node<>& node) {
+    int deepest = 0;
+    for (const auto* child = node.first_node(); child; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element) {
+            const int below = 1 + elementDepth(*child);
+            if (below > deepest) deepest = below;
+        }
+    return deepest;
+}
+
+void checkScanAgainstParser(const std::string& input) {
+    using namespace backend::serialization;
+    const NestingScan scan = scanNesting(input.data(), input.size(), kMaxNestingDepth);
+    // Deeper texts are the guard's to refuse; the parser would recurse into them.
+    if (scan.deepest > kMaxNestingDepth) return;
+    std::vector<char> buffer(input.begin(), input.end());
+    buffer.push_back('\0');
+    rapidxml::xml_document<> document;
+    try {
+        document.parse<0>(buffer.data());
+    } catch (const rapidxml::parse_error& error) {
+        // Past a character reference the parser rejects the scan goes on: never before it.
+        if (scan.complete) return;
+        if (scan.end < static_cast<std::size_t>(error.where<char>() - buffer.data()))
+            fail("the nesting scan stopped before the parser", input);
+        return;
+    }
+    const int depth = elementDepth(document);
+    if (!scan.complete || scan.deepest > depth || scan.deepest < depth - 1)
+        fail("the nesting scan disagrees with the parser", input);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
+    checkScanAgainstParser(input);
     backend::range::Tree library = serializationTest::libraryExample();
     const std::string before = write(library);
     std::istringstream stream(input);

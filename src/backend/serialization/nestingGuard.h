@@ -5,6 +5,7 @@
 // ends in an error instead of a stack overflow; the readers stop at the same depth.
 
 #include <cstddef>
+#include <limits>
 
 namespace backend::serialization {
 
@@ -12,10 +13,26 @@ namespace backend::serialization {
 inline constexpr int kMaxNestingDepth = 1000;
 inline constexpr const char* kNestedTooDeeplyMessage = "document nested too deeply";
 
-// Scans the text (zero-terminated or of the given length) and throws RangeSerializeError with
-// kNestedTooDeeplyMessage when elements are nested deeper than kMaxNestingDepth. The scan follows
-// start tags, end tags, empty-element tags, comments, CDATA sections, processing instructions and
-// declarations; it does not check that the text is well formed (the parser does that).
+// What a scan of the markup found.
+struct NestingScan {
+    // The most elements open at once (an empty-element tag <a/> opens none).
+    int deepest = 0;
+    // True when the scan reached the end of the text; false when it stopped where the parser
+    // fails or once more than stopAbove elements were open. `end` is where it stopped.
+    bool complete = false;
+    std::size_t end = 0;
+};
+
+// Reads the markup of the text (zero-terminated or of the given length) the way the XML parser
+// does, without recursion and without building anything, and stops early once more than
+// stopAbove elements are open. The depth it reports is never below the depth the parser reaches
+// on the same text (see the source for why).
+NestingScan scanNesting(const char* text, std::size_t length,
+                        int stopAbove = std::numeric_limits<int>::max());
+
+// Throws RangeSerializeError with kNestedTooDeeplyMessage when the parser would nest elements
+// deeper than kMaxNestingDepth. It does not check that the text is well formed (the parser does
+// that).
 void checkNestingDepth(const char* text, std::size_t length);
 
 // Throws the same error when depth exceeds kMaxNestingDepth; the recursive readers call it on

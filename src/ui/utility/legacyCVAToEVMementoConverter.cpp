@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "backend/evFe/orchestrator.h"
@@ -42,27 +43,32 @@ void expectAdded(const OrchestratorNode& node, const std::string& message) {
     if (node.node == nullptr || node.status != OrchestratorNode::Ok) fail(message);
 }
 
-// One reaction's branch under the opponent's node; F is the first action's range.
-void addReaction(OrchestratorNode node, const LineAction& reaction, const std::string& first,
-                 const std::string& failure) {
+// One reaction's branch under the opponent's node; F is the first action's range. False, with
+// nothing of the branch left in the tree, when the tree rules refuse one of its nodes.
+bool addReaction(const OrchestratorNode& opponent, const LineAction& reaction,
+                 const std::string& first, const std::string& unknownCode) {
     const std::string& range = reaction.range;
+    OrchestratorNode branch;
+    OrchestratorNode node;
     switch (reaction.action) {
         case Action::x:
         case Action::xx:
-            node = node.AddCheckNode(range);
+            branch = node = OrchestratorNode(opponent).AddCheckNode(range);
             break;
         case Action::c:
-            node = node.AddCallNode(range);
+            branch = node = OrchestratorNode(opponent).AddCallNode(range);
             break;
         case Action::f:
-            node = node.AddFoldNode(range);
+            branch = node = OrchestratorNode(opponent).AddFoldNode(range);
             break;
         case Action::xbf:
         case Action::rf:
         case Action::xbc:
         case Action::rc: {
             const bool folds = reaction.action == Action::xbf || reaction.action == Action::rf;
-            node = node.AddBetNode(range, amount(reaction.size)).AddPlayerNode(kVariantPlayer);
+            const double size = amount(reaction.size);
+            branch = OrchestratorNode(opponent).AddBetNode(range, size);
+            node = OrchestratorNode(branch).AddPlayerNode(kVariantPlayer);
             node = folds ? node.AddFoldNode(first) : node.AddCallNode(first);
             break;
         }
@@ -72,7 +78,9 @@ void addReaction(OrchestratorNode node, const LineAction& reaction, const std::s
         case Action::rsc: {
             const bool shove = reaction.action == Action::rsf || reaction.action == Action::rsc;
             const bool folds = reaction.action == Action::xbrf || reaction.action == Action::rsf;
-            node = node.AddBetNode(range, amount(reaction.size))
+            const double size = amount(reaction.size);
+            branch = OrchestratorNode(opponent).AddBetNode(range, size);
+            node = OrchestratorNode(branch)
                        .AddPlayerNode(kVariantPlayer)
                        .AddBetNode(first, shove ? kShove : 0.0)
                        .AddPlayerNode(kOpponent);
@@ -82,9 +90,13 @@ void addReaction(OrchestratorNode node, const LineAction& reaction, const std::s
         case Action::b:
             fail("reaction is pure bet");
         default:
-            fail(failure);
+            fail(unknownCode);
     }
-    expectAdded(node.AddEquityEvaluationNode(), failure);
+    const OrchestratorNode end = node.AddEquityEvaluationNode();
+    if (end.node != nullptr && end.status == OrchestratorNode::Ok) return true;
+    // A branch cut short would end without evaluation: the whole branch goes.
+    if (branch.node != nullptr) branch.RemoveNode();
+    return false;
 }
 
 }  // namespace
@@ -103,7 +115,10 @@ std::string boardOfStreet(const std::string& board, Line::Street street) {
 }
 
 std::unique_ptr<Orchestrator> createOrchestrator(const LineVariant& variant,
-                                                 const std::string& board) {
+                                                 const std::string& board,
+                                                 std::vector<std::size_t>* leftOutReactions) {
+    if (leftOutReactions != nullptr) leftOutReactions->clear();
+    std::vector<std::size_t> leftOut;
     if (board.empty()) fail("importing preflop scenarios currently not supported");
     checkBoard(board);
     if (variant.actions.empty()) fail("variant has no actions");
@@ -151,10 +166,19 @@ std::unique_ptr<Orchestrator> createOrchestrator(const LineVariant& variant,
     opponentRange.pop_back();
     const OrchestratorNode opponent =
         firstAction.AddPlayerNode(kOpponent, opponentRange, opponentStack);
-    expectAdded(opponent, "reaction 1 cannot be added to the tree");
-    for (std::size_t i = 1; i < actions.size(); ++i)
-        addReaction(opponent, actions[i], first.range,
-                    "reaction " + std::to_string(i) + " cannot be added to the tree");
+    const bool opponentAdded = opponent.node != nullptr && opponent.status == OrchestratorNode::Ok;
+    for (std::size_t i = 1; i < actions.size(); ++i) {
+        // The codes and amounts are checked even where the tree has no room for the branch.
+        const std::string unknownCode =
+            "reaction " + std::to_string(i) + " cannot be added to the tree";
+        if (!opponentAdded) {
+            if (actions[i].action == Action::b) fail("reaction is pure bet");
+            leftOut.push_back(i);
+            continue;
+        }
+        if (!addReaction(opponent, actions[i], first.range, unknownCode)) leftOut.push_back(i);
+    }
+    if (leftOutReactions != nullptr) *leftOutReactions = std::move(leftOut);
     return orchestrator;
 }
 

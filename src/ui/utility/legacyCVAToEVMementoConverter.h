@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/serialization/legacy/analysisLines.h"
 
@@ -25,10 +26,16 @@ std::string boardOfStreet(const std::string& board, Line::Street street);
 // Throws ui::LegacyCVAImportError for an empty board ("importing preflop scenarios currently not
 // supported"), a board that is not three to five different cards, a variant without actions, a
 // pot, stack or bet size that is not a finite amount of at least 0, a first action other than check
-// or bet, a pure bet as reaction, and for every node the tree rules refuse ("first action cannot
-// be added to the tree", "reaction N cannot be added to the tree", N counted from 1). A card text
-// that is no card throws std::runtime_error("Invalid card."). Nothing is returned on failure.
-std::unique_ptr<backend::evFe::Orchestrator> createOrchestrator(const LineVariant& variant,
-                                                                const std::string& board);
+// or bet or one the tree rules refuse ("first action cannot be added to the tree"), a pure bet as
+// reaction, and a reaction code outside the reactions ("reaction N cannot be added to the tree").
+// A card text that is no card throws std::runtime_error("Invalid card."). Nothing is returned on
+// failure.
+// A reaction whose branch the tree rules refuse (a call after a check, for example) is left out:
+// its branch stays absent and the conversion goes on. Its number (counted from 1, as the
+// variant's actions after the first) goes to leftOutReactions, when given, in order; the list is
+// empty when every reaction has its branch.
+std::unique_ptr<backend::evFe::Orchestrator> createOrchestrator(
+    const LineVariant& variant, const std::string& board,
+    std::vector<std::size_t>* leftOutReactions = nullptr);
 
 }  // namespace ui::legacyCVAToEVMementoConverter

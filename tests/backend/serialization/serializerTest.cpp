@@ -345,6 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"weightInfinite.cvt", Kind::Serialize, "weightGroup has invalid weight"},
         BrokenFile{"weightNan.cvt", Kind::Serialize, "weightGroup has invalid weight"},
         BrokenFile{"nestedTooDeeply.cvt", Kind::Serialize, "document nested too deeply"},
+        BrokenFile{"hiddenBehindDeclaration.cvt", Kind::Serialize, "document nested too deeply"},
+        BrokenFile{"hiddenBehindQuotedName.cvt", Kind::Serialize, "document nested too deeply"},
         BrokenFile{"weightNotANumber.cvt", Kind::LexicalCast, ""},
         BrokenFile{"stepsUpwardNotANumber.cvt", Kind::InvalidArgument, ""},
         BrokenFile{"stepsUpwardOverflow.cvt", Kind::OutOfRange, ""},

@@ -2,6 +2,7 @@
 // (all or nothing), partial documents, atomic writes and the document's state and signals.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,6 +11,8 @@
 #include <stdexcept>
 
 #include "backend/exception/exception.h"
+#include "backend/serialization/nestingGuard.h"
+#include "support/hiddenNesting.h"
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
 #include "ui/file/documentTestSupport.h"
@@ -162,6 +165,20 @@ private slots:
         row("brokenRange.cv2", Failure::RangeSerialize, "weightGroup has invalid weight");
         row("brokenEvFeTree.cv2", Failure::RangeSerialize, "first child of root not stackSizes");
         row("nestedTooDeeply.cv2", Failure::RangeSerialize, "document nested too deeply");
+        // Levels behind markup that a naive depth count misreads, one over the limit and a
+        // million over it (the parser would overflow its stack on those).
+        int shapeNumber = 0;
+        for (const hiddenNesting::Shape& shape : hiddenNesting::shapes()) {
+            ++shapeNumber;
+            const int atLimit = hiddenNesting::levelsFor(shape, backend::serialization::kMaxNestingDepth);
+            for (const int levels : {atLimit + 1, hiddenNesting::kMillion}) {
+                const QString path = tempPath(QStringLiteral("hidden%1-%2.cv2").arg(shapeNumber).arg(levels));
+                writeFile(path, QByteArray::fromStdString(hiddenNesting::document(shape, levels, "Corvane2")));
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 levels").arg(shape.name).arg(levels)))
+                    << path << static_cast<int>(Failure::RangeSerialize)
+                    << QStringLiteral("document nested too deeply");
+            }
+        }
     }
 
     void brokenDocumentsChangeNothing() {
@@ -190,7 +207,9 @@ private slots:
         int caught = -1;
         QString what;
         try {
-            f.file.LoadFromFile(documentsDir() + QStringLiteral("/broken/") + file);
+            f.file.LoadFromFile(QFileInfo(file).isAbsolute()
+                                    ? file
+                                    : documentsDir() + QStringLiteral("/broken/") + file);
         } catch (const ui::exception::FileReadError& e) {
             caught = static_cast<int>(Failure::FileRead);
             what = QString::fromStdString(e.what());

@@ -257,9 +257,6 @@ TEST(LegacyCvaConversion, FailuresReturnNothingAndNameTheFault) {
         {variant({bet, call, action(Action::rc, "QQ", infinity)}), "AhKd7c", "invalid amount"},
         {variant({action(Action::c, "AA")}), "AhKd7c", "first action is neither bet nor check"},
         {variant({bet, call, action(Action::b, "QQ", 5.0f)}), "AhKd7c", "reaction is pure bet"},
-        {variant({check, call}), "AhKd7c", "reaction 1 cannot be added to the tree"},
-        {variant({bet, call, action(Action::x, "QQ")}), "AhKd7c",
-         "reaction 2 cannot be added to the tree"},
         {variant({action(Action::b, "AA", 2.0f, 0.0f)}), "AhKd7c",
          "first action cannot be added to the tree"},
     };
@@ -268,6 +265,53 @@ TEST(LegacyCvaConversion, FailuresReturnNothingAndNameTheFault) {
         EXPECT_EQ(failureOf([&] { result = createOrchestrator(row.made, row.board); }), row.message)
             << row.board;
         EXPECT_EQ(result, nullptr);
+    }
+}
+
+// A reaction the tree rules refuse leaves its branch out, whole, and the conversion goes on; the
+// reactions left out are named by their number. The tree still reads back as a memento.
+TEST(LegacyCvaConversion, RefusedReactionsAreLeftOutAndNamed) {
+    const std::string F = "{" + normalised("AA") + "}";
+    const std::string K = "{" + normalised("KK") + "}";
+    const std::string Q = "{" + normalised("QQ") + "}";
+    struct Row {
+        const char* what;
+        LineVariant made;
+        std::string tree;
+        std::vector<std::size_t> leftOut;
+    };
+    const std::vector<Row> rows{
+        {"a call after a check", variant({action(Action::x, "AA"), action(Action::c, "KK")}),
+         "root 6 [board 3 [P1 [check " + F + " [P0]]]]", {1}},
+        {"a check after a bet",
+         variant({action(Action::b, "AA", 2.0f), action(Action::c, "KK"),
+                  action(Action::x, "QQ")}),
+         "root 6 [board 3 [P1 [raise 2 " + F + " [P0 [call " + K + " [eval]]]]]]", {2}},
+        {"refused in the middle of its branch: no re-raise over an all-in",
+         variant({action(Action::b, "AA", 2.0f, 50.0f, 50.0f),
+                  action(Action::f, "KK", 0.0f, 50.0f, 50.0f), action(Action::rsf, "QQ", 1000.0f),
+                  action(Action::c, "QQ")}),
+         "root 6 [board 3 [P1 [raise 2 " + F + " [P0 [fold " + K + " [eval] | call " + Q +
+             " [eval]]]]]]",
+         {2}},
+        {"every reaction refused",
+         variant({action(Action::x, "AA"), action(Action::c, "KK"), action(Action::c, "QQ")}),
+         "root 6 [board 3 [P1 [check " + F + " [P0]]]]", {1, 2}},
+        {"nothing refused", variant({action(Action::x, "AA"), action(Action::x, "KK")}),
+         "root 6 [board 3 [P1 [check " + F + " [P0 [check " + K + " [eval]]]]]]", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::size_t> leftOut{99};
+        std::unique_ptr<Orchestrator> orchestrator;
+        EXPECT_EQ(failureOf([&] { orchestrator = createOrchestrator(row.made, "AhKd7c", &leftOut); }),
+                  "no error");
+        ASSERT_NE(orchestrator, nullptr);
+        EXPECT_EQ(describe(*orchestrator->tree.GetRoot()), row.tree);
+        EXPECT_EQ(leftOut, row.leftOut);
+        expectMementoReadsBack(*orchestrator);
+        // Without a list the same tree comes out.
+        EXPECT_EQ(describe(*createOrchestrator(row.made, "AhKd7c")->tree.GetRoot()), row.tree);
     }
 }
 

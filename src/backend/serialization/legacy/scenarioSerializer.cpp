@@ -106,9 +106,39 @@ void readAndParseDocument(std::istream& stream, std::vector<char>& buffer, Docum
     document.parse<0>(buffer.data());
 }
 
+// Elements below the node, counting the node itself as 1 (data and other nodes do not count).
+int elementDepth(const Node& node) {
+    int deepest = 0;
+    int depth = 1;
+    const Node* current = &node;
+    while (true) {
+        if (current->type() == rapidxml::node_element && depth > deepest) deepest = depth;
+        if (const Node* child = current->first_node()) {
+            current = child;
+            ++depth;
+            continue;
+        }
+        while (current != &node && current->next_sibling() == nullptr) {
+            current = current->parent();
+            --depth;
+        }
+        if (current == &node) return deepest;
+        current = current->next_sibling();
+    }
+}
+
+// Prints the node back as XML. The printer indents every line with one tab per level, which costs
+// the square of the depth: a node more than kIndentedDepth levels deep is printed without
+// indentation (the same markup; white space between elements means nothing to the readers), so
+// that the echo stays within a few times the size of the input.
+constexpr int kIndentedDepth = 16;
+
 std::string xmlNodeToString(const Node& node) {
     std::string text;
-    rapidxml::print(std::back_inserter(text), node);
+    if (elementDepth(node) <= kIndentedDepth)
+        rapidxml::print(std::back_inserter(text), node);
+    else
+        rapidxml::print(std::back_inserter(text), node, rapidxml::print_no_indenting);
     return text;
 }
 

@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "backend/evFe/orchestrator.h"
 #include "backend/range/tree/tree.h"
@@ -260,14 +262,18 @@ void ImportCVADialog::importScenario(const Scenario& scenario) {
     backend::range::Tree first = importedRangeTree(scenario.player1, "Player1");
     backend::range::Tree second = importedRangeTree(scenario.player2, "Player2");
     std::unique_ptr<backend::evFe::Orchestrator> orchestrator;
+    const LineVariant* converted = nullptr;
+    std::vector<std::size_t> leftOut;
     const int lineRow = lineBox->currentIndex();
     const int variantRow = variantBox->currentIndex();
     if (lineRow >= 0 && static_cast<std::size_t>(lineRow) < scenario.lines.size()) {
         const Line& line = scenario.lines[static_cast<std::size_t>(lineRow)];
         if (variantRow >= 0 && static_cast<std::size_t>(variantRow) < line.variants.size()) {
+            converted = &line.variants[static_cast<std::size_t>(variantRow)];
             orchestrator = legacyCVAToEVMementoConverter::createOrchestrator(
-                line.variants[static_cast<std::size_t>(variantRow)],
-                legacyCVAToEVMementoConverter::boardOfStreet(scenario.board, line.street));
+                *converted,
+                legacyCVAToEVMementoConverter::boardOfStreet(scenario.board, line.street),
+                &leftOut);
         }
     }
 
@@ -285,6 +291,22 @@ void ImportCVADialog::importScenario(const Scenario& scenario) {
         modelController.StoreEvFeState(orchestrator->tree, trees);
         modelController.MergeLastMementos(2);
         emit EVTreeImorted();
+    }
+    if (converted != nullptr && !leftOut.empty()) {
+        // Nothing the file holds may vanish unnoticed: name each reaction left out.
+        QStringList names;
+        for (const std::size_t reaction : leftOut) {
+            const LineAction& action = converted->actions[reaction];
+            names << tr("reaction %1 (%2 %3)")
+                         .arg(reaction)
+                         .arg(fromUtf8(GetActionStringFromEnum(action.action)),
+                              fromUtf8(action.range));
+        }
+        QMessageBox::warning(this, tr("Import warning"),
+                             tr("The EV/FE tree was imported without these reactions, which the "
+                                "tree rules do not allow at their place: ") +
+                                 names.join(QStringLiteral(", ")) + QStringLiteral("."),
+                             QMessageBox::Ok);
     }
     close();
 }

@@ -12,7 +12,10 @@
 
 #include "backend/exception/exception.h"
 #include "backend/serialization/legacy/scenarioSerializer.h"
+#include "backend/serialization/legacy/treeXml.h"
+#include "backend/serialization/nestingGuard.h"
 #include "support/cvaWriter.h"
+#include "support/hiddenNesting.h"
 
 namespace {
 
@@ -247,6 +250,34 @@ TEST(ScenarioSerializerRead, FailuresNameTheirCause) {
          "bad_lexical_cast"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(failureOf(text), expected) << text;
+}
+
+// Levels hidden from a naive depth count reach neither the parser nor the echo of a scenario:
+// the analysis file and the range-tree XML of the same generation refuse them at once, at the
+// limit they are read (the echo of a scenario 999 levels deep included).
+TEST(ScenarioSerializerRead, HiddenDepthIsRefusedBeforeParsing) {
+    using backend::serialization::kMaxNestingDepth;
+    const std::string deep = "RangeSerializeError: document nested too deeply";
+    for (const hiddenNesting::Shape& shape : hiddenNesting::shapes()) {
+        SCOPED_TRACE(shape.name);
+        const int atLimit = hiddenNesting::levelsFor(shape, kMaxNestingDepth);
+        EXPECT_EQ(failureOf(hiddenNesting::document(shape, atLimit, "Scenarios")), "no error");
+        for (const int levels : {atLimit + 1, hiddenNesting::kMillion})
+            EXPECT_EQ(failureOf(hiddenNesting::document(shape, levels, "Scenarios")), deep)
+                << levels;
+
+        for (const int levels : {atLimit, atLimit + 1, hiddenNesting::kMillion}) {
+            std::istringstream stream(hiddenNesting::document(shape, levels, "CorvaneTree"));
+            backend::serialization::legacy::Tree tree;
+            std::string message;
+            try {
+                stream >> tree;
+            } catch (const std::exception& error) {
+                message = error.what();
+            }
+            EXPECT_EQ(message == "document nested too deeply", levels > atLimit) << levels;
+        }
+    }
 }
 
 TEST(ScenarioSerializerRead, AFailedReadLeavesTheListAsItWas) {

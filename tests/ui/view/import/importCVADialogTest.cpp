@@ -21,6 +21,7 @@
 #include "backend/serialization/evFeInternalTreeMemento.h"
 #include "backend/serialization/mainHistory.h"
 #include "support/cvaWriter.h"
+#include "support/hiddenNesting.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
@@ -231,7 +232,7 @@ private slots:
         const QString unexpected = QStringLiteral("Unexpected error while loading file.");
         const QString large = write(QStringLiteral("large.cva"), "");
         QVERIFY(QFile::resize(large, ImportCVADialog::kMaxFileSize + 1));
-        const std::vector<std::pair<QString, QString>> cases{
+        std::vector<std::pair<QString, QString>> cases{
             {write(QStringLiteral("empty.cva"), ""), unexpected},
             {QStringLiteral(CORVANE_CVA_DATA_DIR "/brokenStreet.cva"), unexpected},
             {QStringLiteral(CORVANE_CVA_DATA_DIR "/brokenXml.cva"), unexpected},
@@ -242,6 +243,15 @@ private slots:
              QStringLiteral("File could not be loaded, more specifically: File could not be "
                             "opened for reading.")},
         };
+        // A million levels behind markup that a naive count misreads (the parser would overflow
+        // its stack on them).
+        int shapeNumber = 0;
+        for (const hiddenNesting::Shape& shape : hiddenNesting::shapes()) {
+            const QString name = QStringLiteral("hidden%1.cva").arg(++shapeNumber);
+            cases.emplace_back(
+                write(name, hiddenNesting::document(shape, hiddenNesting::kMillion, "Scenarios")),
+                unexpected);
+        }
         for (const auto& [path, text] : cases) {
             QVERIFY(!path.isEmpty());
             auto box = answerNextBox();
@@ -351,8 +361,8 @@ private slots:
             {file({scenario("S", "AhKd7c", "",
                             {line("L", "Flop",
                                   {variant("V", "Player1", "6",
-                                           {action("x", "AA"), action("c", "KK")})})})}),
-             "reaction 1 cannot be added to the tree"},
+                                           {action("x", "AA"), action("b", "KK", "2")})})})}),
+             "reaction is pure bet"},
         };
         for (const auto& [text, message] : cases) {
             MainModelController main;
@@ -371,6 +381,53 @@ private slots:
             QCOMPARE(imported.count(), 0);
             QVERIFY2(sameState(before, stateOf(main)), message.c_str());
         }
+    }
+
+    // Reactions the tree rules refuse stay out of the tree; the rest is imported as usual, and a
+    // warning afterwards names each reaction left out.
+    void refusedReactionsAreLeftOutAndNamedInAWarning() {
+        MainModelController main;
+        startState(main);
+        const State before = stateOf(main);
+        ImportCVADialog dialog(main);
+        QSignalSpy imported(&dialog, &ImportCVADialog::EVTreeImorted);
+        dialog.show();
+        auto box = answerNextBox();
+        importFrom(dialog, file({scenario("S", "AhKd7c", "",
+                                          {line("L", "Flop",
+                                                {variant("V", "Player1", "6",
+                                                         {action("b", "AA", "3"),
+                                                          action("x", "KK"), action("c", "QQ"),
+                                                          action("xx", "JJ")})})})}));
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QStringLiteral("Import warning"));
+        QCOMPARE(box->icon, QMessageBox::Warning);
+        QCOMPARE(box->text,
+                 QStringLiteral("The EV/FE tree was imported without these reactions, which the "
+                                "tree rules do not allow at their place: reaction 1 (x KK), "
+                                "reaction 3 (xx JJ)."));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(imported.count(), 1);
+        const State after = stateOf(main);
+        QCOMPARE(after.rows, before.rows + 1);
+        QVERIFY(after.evFe);
+        QCOMPARE(after.board, QStringLiteral("AhKd7c"));
+        QCOMPARE(storedBoardCards(main), 3);
+
+        // Nothing left out: no warning.
+        MainModelController other;
+        startState(other);
+        ImportCVADialog clean(other);
+        clean.show();
+        auto none = answerNextBox();
+        importFrom(clean, sampleFile(), 0, 0, 0);
+        QVERIFY(!clean.isVisible());
+        QVERIFY(!none->seen);
+        // The first modal after the import is this probe.
+        QMessageBox probe(QMessageBox::Information, QStringLiteral("probe"), QString(),
+                          QMessageBox::Ok);
+        probe.exec();
+        QCOMPARE(none->title, QStringLiteral("probe"));
     }
 
     void fixedSizeAndReopensWhereItWasClosed() {
