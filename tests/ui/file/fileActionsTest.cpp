@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "support/hiddenNesting.h"
 #include "support/modalDialogs.h"
 #include "ui/update/loopbackServer.h"
 #include "support/qtTestMain.h"
@@ -322,6 +323,26 @@ private slots:
         QCOMPARE(privateOf(w).recentFiles, QStringList{document});
         QCOMPARE(w.history()->rowCount(), 2);
         QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
+
+        // A million levels behind an unknown declaration and behind a quote in a name (markup
+        // that a naive depth count misreads): the same box, and the open analysis stays as it
+        // was. The document reader's own table holds the other shapes.
+        for (const std::size_t row : {std::size_t{0}, std::size_t{2}}) {
+            const hiddenNesting::Shape& shape = hiddenNesting::shapes()[row];
+            const QString deep = path(QStringLiteral("deep.cv2"));
+            writeFile(deep, QByteArray::fromStdString(
+                                hiddenNesting::document(shape, hiddenNesting::kMillion, "Corvane2")));
+            Dialogs answers;
+            answers.answers << deep;
+            const auto deepBox = answerNextBox(QMessageBox::Ok);
+            w.action(QStringLiteral("openFileAction"))->trigger();
+            QVERIFY2(deepBox->seen, shape.name);
+            QCOMPARE(deepBox->text, QString("Unexpected error while loading file."));
+            QCOMPARE(w.history()->rowCount(), 2);
+            QCOMPARE(applied, 1);
+            QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
+            QCOMPARE(privateOf(w).recentFiles, QStringList{document});
+        }
     }
 
     void writeFailuresShowTheBoxAndKeepEverything_data() {

@@ -142,6 +142,23 @@ TEST(ScenarioSerializerRead, PlayerRangesArePrintedBackWhole) {
     EXPECT_NE(scenarios[0].player2.find("text=\"QQ+,AKs\""), std::string::npos);
 }
 
+// Each scenario and each player's range tree are printed back as XML. Printed with one tab per
+// level, a deep tree would grow with the square of its depth; the print stays within a small
+// multiple of the file and reads back as the same elements.
+TEST(ScenarioSerializerRead, PrintingBackStaysLinearInTheInput) {
+    std::string nest;
+    for (int i = 0; i < 900; ++i) nest += "<a>";
+    for (int i = 0; i < 1000; ++i) nest += "<b/>";
+    for (int i = 0; i < 900; ++i) nest += "</a>";
+    const std::string player1 = "<Player1>" + nest + "</Player1>";
+    const std::string text =
+        "<Scenarios><Scenario name=\"S\">" + player1 + "</Scenario></Scenarios>";
+    const auto scenarios = read(text);
+    ASSERT_EQ(scenarios.size(), 1u);
+    EXPECT_LT(scenarios[0].player1.size(), 2 * text.size());
+    EXPECT_EQ(scenarios[0].player1, player1);
+}
+
 TEST(ScenarioSerializerRead, EdgeCasesOfTheFormat) {
     using Check = std::function<void(const std::vector<Scenario>&)>;
     Xml twoBoards = scenario("S", "AhKd7c", "", {});
