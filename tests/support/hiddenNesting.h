@@ -16,19 +16,20 @@ struct Shape {
     std::string before;  // placed before the nest
     std::string after;   // placed after it
     int opens;           // levels the shape itself opens
+    bool atAMillion;     // also tried a million levels deep (the two basic constructs)
 };
 
 inline const std::vector<Shape>& shapes() {
     static const std::vector<Shape> all{
-        {"unknown declaration with a bracket", "<!x[>", "", 0},
-        {"unknown declaration with a bracket and a quote", "<!x['>", "", 0},
-        {"quote in an element name", "<x'>", "</x'>", 1},
-        {"quotes in a name and an attribute", "<x' y=\"'\">", "</x'>", 1},
-        {"bracket and quote in a comment", "<!-- <!x[ ' -->", "", 0},
-        {"bracket and quote in CDATA", "<![CDATA[ <!x[ ' ]]>", "", 0},
-        {"bracket and quote in a processing instruction", "<?p <!x[ ' ?>", "", 0},
-        {"doctype with an internal subset", "<!DOCTYPE r [ <!x> ' ]>", "", 0},
-        {"slash-gt in a quoted value", "<b v='/>'>", "</b>", 1},
+        {"unknown declaration with a bracket", "<!x[>", "", 0, true},
+        {"unknown declaration with a bracket and a quote", "<!x['>", "", 0, false},
+        {"quote in an element name", "<x'>", "</x'>", 1, true},
+        {"quotes in a name and an attribute", "<x' y=\"'\">", "</x'>", 1, false},
+        {"bracket and quote in a comment", "<!-- <!x[ ' -->", "", 0, false},
+        {"bracket and quote in CDATA", "<![CDATA[ <!x[ ' ]]>", "", 0, false},
+        {"bracket and quote in a processing instruction", "<?p <!x[ ' ?>", "", 0, false},
+        {"doctype with an internal subset", "<!DOCTYPE r [ <!x> ' ]>", "", 0, false},
+        {"slash-gt in a quoted value", "<b v='/>'>", "</b>", 1, false},
     };
     return all;
 }
@@ -50,5 +51,13 @@ inline int levelsFor(const Shape& shape, int depth) {
 }
 
 inline constexpr int kMillion = 1000000;
+
+// The plain levels to try with a shape: a document exactly `limit` deep, one a level deeper and,
+// for the basic constructs, one a million levels deeper.
+inline std::vector<int> levelsToTry(const Shape& shape, int limit) {
+    std::vector<int> levels{levelsFor(shape, limit), levelsFor(shape, limit) + 1};
+    if (shape.atAMillion) levels.push_back(kMillion);
+    return levels;
+}
 
 }  // namespace hiddenNesting

@@ -102,15 +102,13 @@ TEST(NestingGuardTest, EveryReaderRefusesHiddenDepth) {
              backend::serialization::operator>>(stream, tree);
          }},
         {"EV/FE memento",
-         [](const std::string& text) {
-             backend::serialization::mementoFromText(text, {});
-         }},
+         [](const std::string& text) { backend::serialization::mementoFromText(text, {}); }},
     };
     for (const auto& [reader, read] : readers) {
         for (const hiddenNesting::Shape& shape : hiddenNesting::shapes()) {
             SCOPED_TRACE(std::string(reader) + ", " + shape.name);
             const int atLimit = hiddenNesting::levelsFor(shape, kMaxNestingDepth);
-            for (const int levels : {atLimit, atLimit + 1, hiddenNesting::kMillion}) {
+            for (const int levels : hiddenNesting::levelsToTry(shape, kMaxNestingDepth)) {
                 std::string message;
                 try {
                     read(hiddenNesting::document(shape, levels));
@@ -129,10 +127,12 @@ TEST(NestingGuardTest, EveryReaderRefusesHiddenDepth) {
 // tag, which opens no level).
 TEST(NestingGuardTest, ScanAgreesWithTheParserOnRandomMarkup) {
     const std::vector<std::string> pieces{
-        "<a>", "</a>", "<b/>", "<a x='>'>", "<a x=\"/>\">", "<x'>", "</x'>", "<!x[>", "<!x>",
-        "]>", "<!-- ", " -->", "<![CDATA[", "]]>", "<?p ", "?>", "<?xml ", "<!DOCTYPE r [",
-        "[", "]", ">", "'", "\"", "text", " ", "&amp;", "&#x41;", "<a y=\"'\">", "/>", "<",
-        "=", "a", "<a<b>", "</a<b>", "<a\t/ >", "\xEF\xBB\xBF"};
+        "<a>",       "</a>",  "<b/>",   "<a x='>'>",   "<a x=\"/>\">", "<x'>",
+        "</x'>",     "<!x[>", "<!x>",   "]>",          "<!-- ",        " -->",
+        "<![CDATA[", "]]>",   "<?p ",   "?>",          "<?xml ",       "<!DOCTYPE r [",
+        "[",         "]",     ">",      "'",           "\"",           "text",
+        " ",         "&amp;", "&#x41;", "<a y=\"'\">", "/>",           "<",
+        "=",         "a",     "<a<b>",  "</a<b>",      "<a\t/ >",      "\xEF\xBB\xBF"};
     std::mt19937 random(20261214);
     int parsed = 0;
     int failed = 0;
@@ -180,12 +180,11 @@ TEST(NestingGuardTest, ScanFindsTheExactDepthOfRandomDocuments) {
     std::mt19937 random(58);
     const std::vector<std::string> names{"a", "x'", "a<b", "y\"", "[z]"};
     const std::vector<std::string> values{"'>'", "\"/>\"", "'\"'", "\"<a>\"", "''"};
-    const std::vector<std::string> others{"<!-- <a> ' [ -->", "<![CDATA[ <a> ]> ]]>",
-                                          "<?p <a> ' ?>", "<!x[>", "<!x <a' >",
-                                          "<!DOCTYPE r [ <!x '> ] ]> ] >", "text &amp; ]]>",
-                                          "<b/>", "<b v='>'/>"};
-    std::function<std::string(int, int, int&)> element = [&](int level, int budget,
-                                                              int& deepest) {
+    const std::vector<std::string> others{
+        "<!-- <a> ' [ -->", "<![CDATA[ <a> ]> ]]>",          "<?p <a> ' ?>",   "<!x[>",
+        "<!x <a' >",        "<!DOCTYPE r [ <!x '> ] ]> ] >", "text &amp; ]]>", "<b/>",
+        "<b v='>'/>"};
+    std::function<std::string(int, int, int&)> element = [&](int level, int budget, int& deepest) {
         const std::string name = names[random() % names.size()];
         std::string text = "<" + name;
         if (random() % 2) text += " v=" + values[random() % values.size()];

@@ -170,11 +170,17 @@ private slots:
         int shapeNumber = 0;
         for (const hiddenNesting::Shape& shape : hiddenNesting::shapes()) {
             ++shapeNumber;
-            const int atLimit = hiddenNesting::levelsFor(shape, backend::serialization::kMaxNestingDepth);
-            for (const int levels : {atLimit + 1, hiddenNesting::kMillion}) {
-                const QString path = tempPath(QStringLiteral("hidden%1-%2.cv2").arg(shapeNumber).arg(levels));
-                writeFile(path, QByteArray::fromStdString(hiddenNesting::document(shape, levels, "Corvane2")));
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2 levels").arg(shape.name).arg(levels)))
+            const int atLimit =
+                hiddenNesting::levelsFor(shape, backend::serialization::kMaxNestingDepth);
+            for (const int levels :
+                 hiddenNesting::levelsToTry(shape, backend::serialization::kMaxNestingDepth)) {
+                if (levels == atLimit) continue;
+                const QString path =
+                    tempPath(QStringLiteral("hidden%1-%2.cv2").arg(shapeNumber).arg(levels));
+                writeFile(path, QByteArray::fromStdString(
+                                    hiddenNesting::document(shape, levels, "Corvane2")));
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2 levels").arg(shape.name).arg(levels)))
                     << path << static_cast<int>(Failure::RangeSerialize)
                     << QStringLiteral("document nested too deeply");
             }

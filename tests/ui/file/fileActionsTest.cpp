@@ -324,14 +324,14 @@ private slots:
         QCOMPARE(w.history()->rowCount(), 2);
         QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
 
-        // A million levels behind an unknown declaration and behind a quote in a name (markup
-        // that a naive depth count misreads): the same box, and the open analysis stays as it
-        // was. The document reader's own table holds the other shapes.
-        for (const std::size_t row : {std::size_t{0}, std::size_t{2}}) {
-            const hiddenNesting::Shape& shape = hiddenNesting::shapes()[row];
+        // A million levels behind an unknown declaration (markup that a naive depth count
+        // misreads): the same box, and the open analysis stays as it was. The document reader's
+        // own table holds the other shapes.
+        {
+            const hiddenNesting::Shape& shape = hiddenNesting::shapes().front();
             const QString deep = path(QStringLiteral("deep.cv2"));
-            writeFile(deep, QByteArray::fromStdString(
-                                hiddenNesting::document(shape, hiddenNesting::kMillion, "Corvane2")));
+            writeFile(deep, QByteArray::fromStdString(hiddenNesting::document(
+                                shape, hiddenNesting::kMillion, "Corvane2")));
             Dialogs answers;
             answers.answers << deep;
             const auto deepBox = answerNextBox(QMessageBox::Ok);

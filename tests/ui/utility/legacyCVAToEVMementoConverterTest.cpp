@@ -281,12 +281,14 @@ TEST(LegacyCvaConversion, RefusedReactionsAreLeftOutAndNamed) {
         std::vector<std::size_t> leftOut;
     };
     const std::vector<Row> rows{
-        {"a call after a check", variant({action(Action::x, "AA"), action(Action::c, "KK")}),
-         "root 6 [board 3 [P1 [check " + F + " [P0]]]]", {1}},
+        {"a call after a check",
+         variant({action(Action::x, "AA"), action(Action::c, "KK")}),
+         "root 6 [board 3 [P1 [check " + F + " [P0]]]]",
+         {1}},
         {"a check after a bet",
-         variant({action(Action::b, "AA", 2.0f), action(Action::c, "KK"),
-                  action(Action::x, "QQ")}),
-         "root 6 [board 3 [P1 [raise 2 " + F + " [P0 [call " + K + " [eval]]]]]]", {2}},
+         variant({action(Action::b, "AA", 2.0f), action(Action::c, "KK"), action(Action::x, "QQ")}),
+         "root 6 [board 3 [P1 [raise 2 " + F + " [P0 [call " + K + " [eval]]]]]]",
+         {2}},
         {"refused in the middle of its branch: no re-raise over an all-in",
          variant({action(Action::b, "AA", 2.0f, 50.0f, 50.0f),
                   action(Action::f, "KK", 0.0f, 50.0f, 50.0f), action(Action::rsf, "QQ", 1000.0f),
@@ -296,16 +298,20 @@ TEST(LegacyCvaConversion, RefusedReactionsAreLeftOutAndNamed) {
          {2}},
         {"every reaction refused",
          variant({action(Action::x, "AA"), action(Action::c, "KK"), action(Action::c, "QQ")}),
-         "root 6 [board 3 [P1 [check " + F + " [P0]]]]", {1, 2}},
-        {"nothing refused", variant({action(Action::x, "AA"), action(Action::x, "KK")}),
-         "root 6 [board 3 [P1 [check " + F + " [P0 [check " + K + " [eval]]]]]]", {}},
+         "root 6 [board 3 [P1 [check " + F + " [P0]]]]",
+         {1, 2}},
+        {"nothing refused",
+         variant({action(Action::x, "AA"), action(Action::x, "KK")}),
+         "root 6 [board 3 [P1 [check " + F + " [P0 [check " + K + " [eval]]]]]]",
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         std::vector<std::size_t> leftOut{99};
         std::unique_ptr<Orchestrator> orchestrator;
-        EXPECT_EQ(failureOf([&] { orchestrator = createOrchestrator(row.made, "AhKd7c", &leftOut); }),
-                  "no error");
+        EXPECT_EQ(
+            failureOf([&] { orchestrator = createOrchestrator(row.made, "AhKd7c", &leftOut); }),
+            "no error");
         ASSERT_NE(orchestrator, nullptr);
         EXPECT_EQ(describe(*orchestrator->tree.GetRoot()), row.tree);
         EXPECT_EQ(leftOut, row.leftOut);

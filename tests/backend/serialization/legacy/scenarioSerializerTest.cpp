@@ -278,12 +278,12 @@ TEST(ScenarioSerializerRead, HiddenDepthIsRefusedBeforeParsing) {
     for (const hiddenNesting::Shape& shape : hiddenNesting::shapes()) {
         SCOPED_TRACE(shape.name);
         const int atLimit = hiddenNesting::levelsFor(shape, kMaxNestingDepth);
-        EXPECT_EQ(failureOf(hiddenNesting::document(shape, atLimit, "Scenarios")), "no error");
-        for (const int levels : {atLimit + 1, hiddenNesting::kMillion})
-            EXPECT_EQ(failureOf(hiddenNesting::document(shape, levels, "Scenarios")), deep)
+        for (const int levels : hiddenNesting::levelsToTry(shape, kMaxNestingDepth))
+            EXPECT_EQ(failureOf(hiddenNesting::document(shape, levels, "Scenarios")),
+                      levels > atLimit ? deep : "no error")
                 << levels;
 
-        for (const int levels : {atLimit, atLimit + 1, hiddenNesting::kMillion}) {
+        for (const int levels : hiddenNesting::levelsToTry(shape, kMaxNestingDepth)) {
             std::istringstream stream(hiddenNesting::document(shape, levels, "CorvaneTree"));
             backend::serialization::legacy::Tree tree;
             std::string message;

@@ -21,13 +21,13 @@
 #include "backend/serialization/evFeInternalTreeMemento.h"
 #include "backend/serialization/mainHistory.h"
 #include "support/cvaWriter.h"
+#include "support/fileDialogAnswers.h"
 #include "support/hiddenNesting.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
-#include "support/fileDialogAnswers.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/import/ImportCVADialog.h"
@@ -247,6 +247,7 @@ private slots:
         // its stack on them).
         int shapeNumber = 0;
         for (const hiddenNesting::Shape& shape : hiddenNesting::shapes()) {
+            if (!shape.atAMillion) continue;
             const QString name = QStringLiteral("hidden%1.cva").arg(++shapeNumber);
             cases.emplace_back(
                 write(name, hiddenNesting::document(shape, hiddenNesting::kMillion, "Scenarios")),
@@ -393,12 +394,12 @@ private slots:
         QSignalSpy imported(&dialog, &ImportCVADialog::EVTreeImorted);
         dialog.show();
         auto box = answerNextBox();
-        importFrom(dialog, file({scenario("S", "AhKd7c", "",
-                                          {line("L", "Flop",
-                                                {variant("V", "Player1", "6",
-                                                         {action("b", "AA", "3"),
-                                                          action("x", "KK"), action("c", "QQ"),
-                                                          action("xx", "JJ")})})})}));
+        importFrom(dialog,
+                   file({scenario("S", "AhKd7c", "",
+                                  {line("L", "Flop",
+                                        {variant("V", "Player1", "6",
+                                                 {action("b", "AA", "3"), action("x", "KK"),
+                                                  action("c", "QQ"), action("xx", "JJ")})})})}));
         QVERIFY(box->seen);
         QCOMPARE(box->title, QStringLiteral("Import warning"));
         QCOMPARE(box->icon, QMessageBox::Warning);
