@@ -5,7 +5,8 @@
 // the scenario's ranges, sets its board and dead cards and, with a variant, makes the variant's
 // EV/FE tree the analysis's tree; everything as one undo step. An import is checked whole before
 // anything changes: a failure shows a message, leaves players, cards and history as they were and
-// keeps the dialog open. GUI thread only.
+// keeps the dialog open. Reactions of the variant that the tree rules refuse are left out of the
+// tree, and a warning after the import names them. GUI thread only.
 
 #include <QDialog>
 #include <optional>
