@@ -166,16 +166,11 @@ std::unique_ptr<Orchestrator> createOrchestrator(const LineVariant& variant,
     opponentRange.pop_back();
     const OrchestratorNode opponent =
         firstAction.AddPlayerNode(kOpponent, opponentRange, opponentStack);
-    const bool opponentAdded = opponent.node != nullptr && opponent.status == OrchestratorNode::Ok;
+    // Without the opponent's node every branch is refused; the codes and amounts are still checked
+    // (an addition on an empty handle adds nothing).
     for (std::size_t i = 1; i < actions.size(); ++i) {
-        // The codes and amounts are checked even where the tree has no room for the branch.
         const std::string unknownCode =
             "reaction " + std::to_string(i) + " cannot be added to the tree";
-        if (!opponentAdded) {
-            if (actions[i].action == Action::b) fail("reaction is pure bet");
-            leftOut.push_back(i);
-            continue;
-        }
         if (!addReaction(opponent, actions[i], first.range, unknownCode)) leftOut.push_back(i);
     }
     if (leftOutReactions != nullptr) *leftOutReactions = std::move(leftOut);
