@@ -75,8 +75,9 @@ Rectangle {
 
         Loader {
             // The shadow needs a graphics API with shader effects; the software renderer has
-            // none.
+            // none. Until the widget is in a window the API is unknown: nothing is made for it.
             active: GraphicsInfo.api !== GraphicsInfo.Software
+                    && GraphicsInfo.api !== GraphicsInfo.Unknown
             x: box.x
             y: box.y
             width: box.width

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <bitset>
 
 namespace backend::evFe {
 class BoardCardNode;
@@ -20,6 +21,12 @@ namespace ui::evFeNodeData {
 // 169 flags, entry k for the hand class of grid index 168 - k (AA first, 22 last: the hand
 // matrix row by row): whether the range's full-weight group holds a combination of the class.
 QVariantList createHandList(const backend::range::TreeRangeNode& rangeNode);
+// The same flags as bits: bit k is entry k of createHandList.
+std::bitset<169> createHandMask(const backend::range::TreeRangeNode& rangeNode);
+// The thumbnail of the flags as an SVG path in cell units (13 by 13, AA top left): every run of
+// set flags within a row of the matrix is one rectangle "M<first> <row>H<end>V<row + 1>H<first>Z";
+// empty without a set flag.
+QString handCellPath(const std::bitset<169>& hands);
 // The card picker's 57 entries of a board-card node: 52 cards in card-bit order, then five
 // placeholders ("random1" to "random5"), one selected per card still to come.
 QVariantList createBoardData(const backend::evFe::BoardCardNode& node);

@@ -1,5 +1,7 @@
 #include "ui/model/evFe/evFeTreeModel.h"
 
+#include <exception>
+
 #include "backend/evFe/treeEvaluationJob.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeHelperFunctions.h"
@@ -37,6 +39,17 @@ void fillWithRemainder(const TreeNode& action) {
     HandRangeManipulationFunctionModel(&range->get()).AddRemainder();
 }
 
+int countNodes(const TreeNode& node) {
+    int count = 1;
+    for (const auto& child : node.GetChildren()) count += countNodes(*child);
+    return count;
+}
+
+void collectPreOrder(const TreeNode& node, std::vector<const TreeNode*>& out) {
+    out.push_back(&node);
+    for (const auto& child : node.GetChildren()) collectPreOrder(*child, out);
+}
+
 }  // namespace
 
 EVFETreeModel::EVFETreeModel(double smallBlind, double bigBlind, int numberOfPlayers,
@@ -49,7 +62,7 @@ EVFETreeModel::EVFETreeModel(double smallBlind, double bigBlind, int numberOfPla
         stackSizes.assign(static_cast<std::size_t>(numberOfPlayers), 100.0 * bigBlind);
     }
     evFeOrchestrator.SetInitialPlayerStackSizes(stackSizes);
-    Update();
+    revalidate();
 }
 
 EVFETreeModel::~EVFETreeModel() {
@@ -58,19 +71,71 @@ EVFETreeModel::~EVFETreeModel() {
 
 int EVFETreeModel::rowCount(const QModelIndex& parent) const {
     // A list: rows have no children (a view would otherwise nest the list under every row).
-    return parent.isValid() ? 0 : static_cast<int>(nodeToRow.size());
+    return parent.isValid() ? 0 : static_cast<int>(rowToNode.size());
+}
+
+QVariant EVFETreeModel::data(const QModelIndex& index, int role) const {
+    if (index.parent().isValid() || index.column() != 0) return QVariant();
+    const int row = index.row();
+    if (row < 0 || row >= rowCount()) return QVariant();
+    if (role == Qt::DisplayRole) {
+        if (!announcingRows) return nodeMap(row);
+        // Inside an insertion or removal a row shows the map it showed when it began.
+        auto& kept = announcedMaps[static_cast<std::size_t>(row)];
+        if (!kept.isValid()) kept = nodeMap(row);
+        return kept;
+    }
+    return sceneValue(sceneRows[static_cast<std::size_t>(row)], role);
 }
 
 void EVFETreeModel::revalidate() {
     const auto* root = evFeOrchestrator.tree.GetRoot();
     treeValidity = root != nullptr ? backend::evFe::treeRules::isTreeValid(*root)
                                    : backend::evFe::treeRules::TreeValidResult{};
-    updateTreeNodeToIndexMap();
+    renumber();
 }
 
 void EVFETreeModel::Update() {
+    // Nodes the orchestrator added or removed behind the model's back: the rows start anew.
+    std::vector<const TreeNode*> nodes;
+    if (const auto* root = evFeOrchestrator.tree.GetRoot()) collectPreOrder(*root, nodes);
+    if (nodes != rowToNode) {
+        beginResetModel();
+        revalidate();
+        endResetModel();
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+        return;
+    }
+    announceValues(false);
+}
+
+void EVFETreeModel::announceValues(bool allRoles) {
+    const std::vector<SceneRow> before = std::move(sceneRows);
     revalidate();
-    emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+    QVector<int> roles;
+    if (!allRoles) {
+        roles << Qt::DisplayRole;
+        if (before.size() != sceneRows.size()) {
+            allRoles = true;
+        } else {
+            for (int role = NodeTypeRole; role <= VisitPercentageRole; ++role) {
+                for (std::size_t row = 0; row < before.size(); ++row) {
+                    // Equal values (two NaN included) announce nothing.
+                    const QVariant old = sceneValue(before[row], role);
+                    const QVariant now = sceneValue(sceneRows[row], role);
+                    const bool same = old == now || (old.userType() == QMetaType::Double &&
+                                                     std::isnan(old.toDouble()) &&
+                                                     std::isnan(now.toDouble()));
+                    if (!same) {
+                        roles << role;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (allRoles) roles.clear();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, 0), roles);
 }
 
 OrchestratorNode EVFETreeModel::GetOrchestratorRootNode() {
@@ -116,6 +181,7 @@ void EVFETreeModel::LoadFromMemento(
 
 void EVFETreeModel::AddNode(int row, const QString& actionText) {
     TreeNode* node = GetTreeNodeForIndex(row);
+    const TreeNode* addedNode = nullptr;
     if (node != nullptr) {
         OrchestratorNode handle = evFeOrchestrator.GetNode(*node);
         OrchestratorNode added;
@@ -151,18 +217,69 @@ void EVFETreeModel::AddNode(int row, const QString& actionText) {
         } else if (actionText == QLatin1String("equityEvaluation")) {
             added = handle.AddEquityEvaluationNode();
         }
-        if (isAction && added.status == OrchestratorNode::Ok && added.node != nullptr) {
-            fillWithRemainder(*added.node);
+        if (added.status == OrchestratorNode::Ok && added.node != nullptr) {
+            addedNode = added.node;
+            if (isAction) fillWithRemainder(*added.node);
         }
     }
-    Update();
+    if (addedNode != nullptr) announceInsertion(*addedNode);
+    announceValues(true);
+}
+
+void EVFETreeModel::announceInsertion(const TreeNode& added) {
+    const TreeNode* parent = added.GetParent();
+    const int parentRow = parent != nullptr ? GetIndexForTreeNode(*parent) : -1;
+    if (parentRow < 0) {
+        // Not below a row of this model: the rows start anew.
+        beginResetModel();
+        revalidate();
+        endResetModel();
+        return;
+    }
+    // The new node is its parent's last child: its row follows the parent's earlier subtree.
+    const int row = parentRow + countNodes(*parent) - 1;
+    announcingRows = true;
+    announcedMaps.assign(rowToNode.size(), QVariant());
+    beginInsertRows(QModelIndex(), row, row);
+    announcedMaps.insert(announcedMaps.begin() + row, QVariant());
+    revalidate();
+    endInsertRows();
+    announcingRows = false;
+    announcedMaps.clear();
 }
 
 void EVFETreeModel::RemoveNode(int row) {
     if (TreeNode* node = GetTreeNodeForIndex(row)) {
-        evFeOrchestrator.GetNode(*node).RemoveNode();
+        // The root stays; its subtree goes.
+        const int first = node->GetParent() == nullptr ? row + 1 : row;
+        const int count = countNodes(*node) - (first - row);
+        if (count > 0) {
+            announcingRows = true;
+            announcedMaps.assign(rowToNode.size(), QVariant());
+            beginRemoveRows(QModelIndex(), first, first + count - 1);
+            announcedMaps.erase(announcedMaps.begin() + first,
+                                announcedMaps.begin() + first + count);
+            std::exception_ptr failure;
+            try {
+                evFeOrchestrator.GetNode(*node).RemoveNode();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            revalidate();
+            endRemoveRows();
+            announcingRows = false;
+            announcedMaps.clear();
+            if (failure) {
+                // What went is not known: the rows start anew.
+                beginResetModel();
+                endResetModel();
+                std::rethrow_exception(failure);
+            }
+        } else {
+            evFeOrchestrator.GetNode(*node).RemoveNode();
+        }
     }
-    Update();
+    announceValues(true);
 }
 
 backend::evFe::TreeEvaluationJob& EVFETreeModel::GetEvaluationJob(
@@ -175,13 +292,14 @@ backend::evFe::TreeEvaluationJob& EVFETreeModel::GetEvaluationJob(
     return *evaluationJob;
 }
 
-void EVFETreeModel::updateTreeNodeToIndexMap() {
+void EVFETreeModel::renumber() {
     nodeToRow.clear();
     rowToNode.clear();
     int counter = 0;
     if (const auto* root = evFeOrchestrator.tree.GetRoot()) {
         updateTreeNodeToIndexNode(root, counter);
     }
+    sceneRows = sceneRowsOfTree();
 }
 
 void EVFETreeModel::updateTreeNodeToIndexNode(const TreeNode* node, int& counter) {

@@ -53,15 +53,38 @@ QStringList cardTexts(std::uint64_t cards) {
 
 }  // namespace
 
-QVariantList createHandList(const backend::range::TreeRangeNode& rangeNode) {
-    QVariantList hands;
-    hands.reserve(169);
+std::bitset<169> createHandMask(const backend::range::TreeRangeNode& rangeNode) {
+    std::bitset<169> hands;
     // The full-weight group, looked up once.
     const auto* group = rangeNode.GetRange().GetHands(1000);
-    for (int k = 0; k < 169; ++k) {
-        hands.append(group != nullptr && (*group)[static_cast<std::size_t>(168 - k)].suits.suits != 0);
-    }
+    if (group == nullptr) return hands;
+    for (std::size_t k = 0; k < 169; ++k) hands[k] = (*group)[168 - k].suits.suits != 0;
     return hands;
+}
+
+QVariantList createHandList(const backend::range::TreeRangeNode& rangeNode) {
+    const std::bitset<169> mask = createHandMask(rangeNode);
+    QVariantList hands;
+    hands.reserve(169);
+    for (std::size_t k = 0; k < 169; ++k) hands.append(bool(mask[k]));
+    return hands;
+}
+
+QString handCellPath(const std::bitset<169>& hands) {
+    QString path;
+    for (int row = 0; row < 13; ++row) {
+        int column = 0;
+        while (column < 13) {
+            if (!hands[static_cast<std::size_t>(row * 13 + column)]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < 13 && hands[static_cast<std::size_t>(row * 13 + column)]) ++column;
+            path += QStringLiteral("M%1 %2H%3V%4H%1Z").arg(first).arg(row).arg(column).arg(row + 1);
+        }
+    }
+    return path;
 }
 
 namespace {
@@ -219,6 +242,18 @@ QString typeName(const TreeNode& node) {
     return QString();
 }
 
+// The range node a range-tree node stands for; null when there is none.
+const backend::range::TreeRangeNode* resolvedRange(const backend::range::TreeNode* rangeTreeNode) {
+    if (rangeTreeNode == nullptr) return nullptr;
+    const auto resolved =
+        backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(*rangeTreeNode);
+    return resolved ? &resolved->get() : nullptr;
+}
+
+QString emptyRangeWarning() {
+    return QAbstractListModel::tr("range is empty, node will not be called");
+}
+
 // Equity figures, the share of the parent's samples and the expected values.
 void addKeyFigures(QVariantMap& map, const TreeNode& node, int players) {
     if (const auto evaluation = node.GetEquityEvaluations()) {
@@ -368,15 +403,14 @@ QVariantMap followUpNodes(const TreeNode& node) {
 
 }  // namespace
 
-QVariant EVFETreeModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole) return QVariant();
-    const TreeNode* node = GetTreeNodeForIndex(index.row());
+QVariant EVFETreeModel::nodeMap(int row) const {
+    const TreeNode* node = GetTreeNodeForIndex(row);
     if (node == nullptr) return QVariant();
     const backend::evFe::TableProperties& table = *node->GetTableProperties();
     const int players = table.numberOfPlayers;
 
     QVariantMap map;
-    map[QStringLiteral("modelIdx")] = index.row();
+    map[QStringLiteral("modelIdx")] = row;
     map[QStringLiteral("currencySymbol")] = QString::fromStdString(table.currencySymbol);
     QVariantList kids;
     for (const auto& child : node->GetChildren()) kids.append(GetIndexForTreeNode(*child));
@@ -420,8 +454,228 @@ QVariant EVFETreeModel::data(const QModelIndex& index, int role) const {
     if (treeValidity.valid && treeValidity.hasWarning && treeValidity.warningNode == node) {
         map[QStringLiteral("warningMessage")] = QString::fromStdString(treeValidity.warning);
     }
-    if (rangeEmpty) map[QStringLiteral("warningMessage")] = tr("range is empty, node will not be called");
+    if (rangeEmpty) map[QStringLiteral("warningMessage")] = emptyRangeWarning();
     return map;
+}
+
+QHash<int, QByteArray> EVFETreeModel::roleNames() const {
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(NodeTypeRole, "nodeType");
+    names.insert(ParentRowRole, "parentRow");
+    names.insert(DepthRole, "depth");
+    names.insert(LeafStartRole, "leafStart");
+    names.insert(LeafCountRole, "leafCount");
+    names.insert(PlayerRole, "player");
+    names.insert(PlayerNameRole, "playerName");
+    names.insert(PotSizeRole, "potSize");
+    names.insert(StackSizeRole, "stackSize");
+    names.insert(StackSizeAfterRole, "stackSizeAfter");
+    names.insert(RangeChangeableRole, "rangeChangeable");
+    names.insert(HandPathRole, "handPath");
+    names.insert(SizeByRole, "sizeBy");
+    names.insert(SizeToRole, "sizeTo");
+    names.insert(BlindPositionRole, "blindPosition");
+    names.insert(BoardCardsRole, "boardCards");
+    names.insert(MessageKindRole, "messageKind");
+    names.insert(ErrorMessageRole, "errorMessage");
+    names.insert(WarningMessageRole, "warningMessage");
+    names.insert(BigBlindRole, "bigBlind");
+    names.insert(CurrencySymbolRole, "currencySymbol");
+    names.insert(ExpectedValueRole, "expectedValue");
+    names.insert(EquityRole, "equity");
+    names.insert(VisitPercentageRole, "visitPercentage");
+    return names;
+}
+
+QVariant EVFETreeModel::sceneValue(const SceneRow& row, int role) const {
+    switch (role) {
+        case NodeTypeRole:
+            return row.type;
+        case ParentRowRole:
+            return row.parentRow;
+        case DepthRole:
+            return row.depth;
+        case LeafStartRole:
+            return row.leafStart;
+        case LeafCountRole:
+            return row.leafCount;
+        case PlayerRole:
+            return row.player;
+        case PlayerNameRole:
+            return row.playerName;
+        case PotSizeRole:
+            return row.potSize;
+        case StackSizeRole:
+            return row.stackSize;
+        case StackSizeAfterRole:
+            return row.stackSizeAfter;
+        case RangeChangeableRole:
+            return row.rangeChangeable;
+        case HandPathRole:
+            return row.handPath;
+        case SizeByRole:
+            return row.sizeBy;
+        case SizeToRole:
+            return row.sizeTo;
+        case BlindPositionRole:
+            return row.blindPosition;
+        case BoardCardsRole:
+            return row.boardCards;
+        case MessageKindRole:
+            return row.messageKind;
+        case ErrorMessageRole:
+            return row.errorMessage;
+        case WarningMessageRole:
+            return row.warningMessage;
+        case BigBlindRole:
+            return evFeOrchestrator.tableProperties.bigBlind;
+        case CurrencySymbolRole:
+            return QString::fromStdString(evFeOrchestrator.tableProperties.currencySymbol);
+        case ExpectedValueRole:
+            return row.expectedValue;
+        case EquityRole:
+            return row.equity;
+        case VisitPercentageRole:
+            return row.visitPercentage;
+        default:
+            return QVariant();
+    }
+}
+
+std::vector<EVFETreeModel::SceneRow> EVFETreeModel::sceneRowsOfTree() const {
+    std::vector<SceneRow> rows(rowToNode.size());
+    const int players = evFeOrchestrator.tableProperties.numberOfPlayers;
+    // Structure, kind and the values that need no key figures; children after their parents.
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const TreeNode& node = *rowToNode[r];
+        SceneRow& row = rows[r];
+        row.type = typeName(node);
+        if (const TreeNode* parent = node.GetParent()) {
+            row.parentRow = GetIndexForTreeNode(*parent);
+            row.depth = rows[static_cast<std::size_t>(row.parentRow)].depth + 1;
+        }
+        bool rangeEmpty = false;
+        const backend::range::TreeRangeNode* range = nullptr;
+        if (node.GetNodeType() == NodeType::Player) {
+            const auto& player = static_cast<const backend::evFe::PlayerNode&>(node);
+            row.player = player.GetPlayer();
+            const auto& name = player.GetName();
+            row.playerName = name && !name->empty()
+                                 ? QString::fromStdString(*name)
+                                 : evFeNodeData::positionName(players, row.player);
+            row.potSize = player.GetPotSize();
+            row.stackSize = player.GetStackSize(row.player);
+            const TreeNode* parent = node.GetParent();
+            range = resolvedRange(parent != nullptr ? parent->GetRangeNode(row.player) : nullptr);
+            if (range != nullptr) {
+                const auto* base = range->GetParent();
+                row.rangeChangeable =
+                    base != nullptr && base->GetNodeType() == backend::range::TreeNodeType::Base;
+            }
+        } else if (node.GetNodeType() == NodeType::Action) {
+            const auto& action = static_cast<const ActionNode&>(node);
+            row.player = action.GetPlayer();
+            row.stackSizeAfter = action.GetStackSizeAfter(row.player);
+            range = resolvedRange(action.GetRangeNode(row.player));
+            if (action.GetActionType() == ActionType::Raise) {
+                const auto& raise = static_cast<const backend::evFe::RaiseNode&>(action);
+                row.sizeBy = raise.GetRaiseBy();
+                row.sizeTo = raise.GetRaiseTo();
+                if (const TreeNode* parent = raise.GetParent()) {
+                    const int blind = backend::evFe::wouldChildBeBlind(*parent);
+                    if (blind == backend::evFe::SmallBlindPost) row.blindPosition = QStringLiteral("SB");
+                    if (blind == backend::evFe::BigBlindPost) row.blindPosition = QStringLiteral("BB");
+                }
+            } else if (action.GetActionType() == ActionType::Call) {
+                const auto& call = static_cast<const backend::evFe::CallNode&>(action);
+                row.sizeBy = call.GetCallBy();
+                row.sizeTo = call.GetCallTo();
+            }
+        } else if (node.GetNodeType() == NodeType::BoardCard) {
+            row.boardCards = evFeNodeData::collectSelectedBoardCards(
+                                 static_cast<const BoardCardNode&>(node))
+                                 .join(QLatin1Char(','));
+        }
+        if (range != nullptr) {
+            row.handPath = evFeNodeData::handCellPath(evFeNodeData::createHandMask(*range));
+            rangeEmpty = range->GetRange().IsEmpty();
+        }
+        if (!treeValidity.valid && treeValidity.errorNode == &node) {
+            row.errorMessage = QString::fromStdString(treeValidity.error);
+        }
+        if (treeValidity.valid && treeValidity.hasWarning && treeValidity.warningNode == &node) {
+            row.warningMessage = QString::fromStdString(treeValidity.warning);
+        }
+        if (rangeEmpty) row.warningMessage = emptyRangeWarning();
+    }
+    // Bands of leaves: sizes from the leaves up, starts from the root down.
+    std::vector<int> leaves(rows.size(), 0);
+    for (std::size_t r = rows.size(); r-- > 0;) {
+        if (rowToNode[r]->GetChildren().empty()) leaves[r] = 1;
+        if (r > 0) leaves[static_cast<std::size_t>(rows[r].parentRow)] += leaves[r];
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rows[r].leafCount = leaves[r];
+        int start = r == 0 ? 0 : rows[static_cast<std::size_t>(rows[r].parentRow)].leafStart;
+        if (r > 0) {
+            // After the bands of the earlier siblings.
+            for (const auto& sibling : rowToNode[r]->GetParent()->GetChildren()) {
+                if (sibling.get() == rowToNode[r]) break;
+                start += leaves[static_cast<std::size_t>(GetIndexForTreeNode(*sibling))];
+            }
+        }
+        rows[r].leafStart = start;
+    }
+    // The message the scene shows: errors first, else the first warning in breadth-first order;
+    // a warning met before the error is marked as well.
+    std::vector<std::size_t> queue;
+    if (!rows.empty()) queue.push_back(0);
+    bool errorPlaced = false;
+    bool warningPlaced = false;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        SceneRow& row = rows[queue[q]];
+        if (!row.errorMessage.isEmpty() && !errorPlaced) {
+            row.messageKind = QStringLiteral("error");
+            errorPlaced = true;
+        } else if (!row.warningMessage.isEmpty() && !errorPlaced && !warningPlaced) {
+            row.messageKind = QStringLiteral("warning");
+            warningPlaced = true;
+        }
+        for (const auto& child : rowToNode[queue[q]]->GetChildren()) {
+            queue.push_back(static_cast<std::size_t>(GetIndexForTreeNode(*child)));
+        }
+    }
+    // The key figures, read in one go against a running evaluation.
+    auto readFigures = [&] {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const TreeNode& node = *rowToNode[r];
+            SceneRow& row = rows[r];
+            if (const auto evaluation = node.GetEquityEvaluations()) {
+                const auto& figures = evaluation->get();
+                if (row.player >= 0 && row.player < players && figures.total != 0) {
+                    row.equity = 100 * (figures.wins[row.player] + figures.ties[row.player]) /
+                                 figures.total;
+                }
+                if (const TreeNode* parent = node.GetParent()) {
+                    if (const auto parentEvaluation = parent->GetEquityEvaluations()) {
+                        const double parentTotal = parentEvaluation->get().total;
+                        if (parentTotal > 0) row.visitPercentage = 100.0 * figures.total / parentTotal;
+                    }
+                }
+            }
+            if (row.player >= 0) {
+                bool all = true;
+                for (int p = 0; p < players && all; ++p) all = node.GetExpectedValue(p).has_value();
+                if (all) row.expectedValue = *node.GetExpectedValue(row.player);
+            }
+        }
+    };
+    if (evaluationJob) {
+        evaluationJob->ReadKeyFigures(readFigures);
+    } else {
+        readFigures();
+    }
+    return rows;
 }
 
 }  // namespace ui
