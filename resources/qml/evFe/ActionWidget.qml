@@ -11,6 +11,9 @@ WidgetBase {
     property var sizeTo
     property real stackSizeAfter: 0
     property var handList: []
+    // The thumbnail's path of the range (see HandMatrixThumbnail); undefined: drawn from
+    // handList.
+    property var handPath
 
     // The size shown as the big number: the amount called, or the amount raised to.
     readonly property var bigNumber: actionName === "call" ? sizeBy
@@ -90,6 +93,7 @@ WidgetBase {
         width: 90
         height: 90
         handList: widget.handList
+        handPath: widget.handPath
         color: thumbnailArea.containsMouse ? "#11aadd" : "#eee"
 
         MouseArea {

@@ -4,22 +4,32 @@ import "../helperFunctions.js" as Helpers
 
 // The EV/FE decision tree: one column per depth from left to right, a box per node, a connector
 // per edge, the node menu (add and remove), the raise-size, board-card and new-tree pop-ups and
-// the New, Evaluate and Import buttons. The scene reads the tree from "myModel" (one map per row)
-// and never changes it: every user action leaves as a signal of this root, and the view
-// controller changes the tree and loads the scene again.
+// the New, Evaluate and Import buttons. The scene reads the tree from "myModel": one delegate per
+// row binds the row's small typed values (its kind, band, sizes, thumbnail path, figures), and
+// rows inserted, removed or changed reach the delegates through the model's signals. The scene
+// never changes the tree: every user action leaves as a signal of this root, and the view
+// controller changes the tree through the model.
 Rectangle {
     id: root
 
     // Set by the controller while the tree is evaluated: the canvas, New and Import are
     // disabled and Evaluate reads "Finish".
     property bool evaluationRunning: false
+    // The scene follows the model's row signals: the controller applies edits to the model
+    // without loading the scene again.
+    readonly property bool followsModelRows: true
 
-    // The tree as the layout read it: per row {modelIdx, parent, kids, data, size}.
+    // One entry per row: {size, data}, the size of the node's band in leaves and the row's full
+    // map. The map is read when first asked for (by the menus and pop-ups) and kept until the
+    // model announces a change.
     property var nodes: []
-    // One {fromModelIdx, toModelIdx} per node with a parent.
-    property var connections: []
-    // The node whose menu is shown and whose box the close timer watches.
-    property int currentNodeIdx: -1
+    // Counts the model's announcements; a kept map of an earlier one is read again.
+    property int announcement: 0
+    // The node (its delegate) whose menu is shown and whose box the close timer watches.
+    property Item currentNode: null
+    readonly property int currentNodeIdx: currentNode !== null ? currentNode.row : -1
+    // Whether the tree is the root alone and the box invites to start.
+    property bool inviting: false
 
     readonly property alias canvas: canvas
     readonly property alias nodeRepeater: nodeRepeater
@@ -29,7 +39,7 @@ Rectangle {
     readonly property alias raiseSizePopup: raiseSizePopup
     readonly property alias boardCardSelectionPopup: boardCardSelectionPopup
     readonly property alias newTreePopup: newTreePopup
-    readonly property alias connectorRepeater: connectorRepeater
+    readonly property alias connectorRepeater: connectors
 
     signal addClicked(int nodeIdx, string action)
     signal removeClicked(int nodeIdx)
@@ -86,165 +96,83 @@ Rectangle {
         return loader === null ? null : loader.item;
     }
 
-    // The widget file and its properties for a row's data.
-    function widgetSourceOf(data) {
-        var properties = {
-            "canvas": canvas,
-            "baseColor": systemPalette.base,
-            "modelIdx": data.modelIdx,
-            "moneyScale": data.bigBlind,
-            "expectedValues": data.expectedValues,
-            "winCombinations": data.winCombinations,
-            "splitCombinations": data.splitCombinations,
-            "sampleCombinations": data.sampleCombinations,
-            "visitPercentage": data.visitPercentage
-        };
-        switch (data.type) {
-        case "player":
-            properties.playerID = data.id;
-            properties.playerName = data.name;
-            properties.potSize = data.potSize;
-            properties.stackSize = data.stackSize;
-            properties.handList = data.hands;
-            properties.rangeChangeable = data.rangeChangeable;
-            properties.currency = data.currencySymbol;
-            return { "url": "PlayerWidget.qml", "properties": properties };
-        case "raise":
-        case "call":
-        case "fold":
-        case "check":
-            properties.playerID = data.id;
-            properties.actionName = data.type;
-            properties.stackSizeAfter = data.stackSizeAfter;
-            properties.handList = data.hands;
-            properties.currency = data.currencySymbol;
-            if (data.type === "raise") {
-                if (data.blindPosition !== undefined)
-                    properties.blindPosition = data.blindPosition;
-                properties.sizeBy = data.raiseSizeBy;
-                properties.sizeTo = data.raiseSizeTo;
-            } else if (data.type === "call") {
-                properties.sizeBy = data.callSizeBy;
-                properties.sizeTo = data.callSizeTo;
+    function nodeEntry(row) {
+        var map;
+        var readAt = -1;
+        return {
+            get size() {
+                var loader = nodeRepeater.itemAt(row);
+                return loader !== null ? loader.leafCount : 1;
+            },
+            get data() {
+                if (readAt !== root.announcement) {
+                    map = myModel.data(myModel.index(row, 0));
+                    readAt = root.announcement;
+                }
+                return map;
             }
-            return { "url": "ActionWidget.qml", "properties": properties };
-        case "board":
-            properties.selectedBoardCards = data.selectedBoardCards;
-            return { "url": "BoardCardWidget.qml", "properties": properties };
-        }
-        return { "url": "PlainCircleWidget.qml", "properties": properties };
+        };
     }
 
-    // Reads every row, places a widget per node (one column per depth, every node in the middle
-    // of its band of leaves), prepares the message box and builds the connectors.
-    function layoutTree() {
-        var count = myModel.rowCount();
-        var list = [];
-        for (var row = 0; row < count; ++row) {
-            var data = myModel.data(myModel.index(row, 0));
-            list.push({
-                "modelIdx": data.modelIdx,
-                "parent": data.parent === undefined ? -1 : data.parent,
-                "kids": data.kids === undefined ? [] : data.kids,
-                "data": data,
-                "size": 1
-            });
+    // After the model announced new values (they follow every insertion, removal or reset): the
+    // row entries and the message.
+    function takeAnnouncement() {
+        ++announcement;
+        var count = nodeRepeater.count;
+        if (nodes.length !== count) {
+            var list = [];
+            for (var row = 0; row < count; ++row)
+                list.push(nodeEntry(row));
+            nodes = list;
         }
-        // Rows are in pre-order: every child's row lies after its parent's.
-        for (row = count - 1; row >= 0; --row) {
-            var kids = list[row].kids;
-            if (kids.length > 0) {
-                var size = 0;
-                for (var k = 0; k < kids.length; ++k)
-                    size += list[kids[k]].size;
-                list[row].size = size;
-            }
-        }
-        nodes = list;
+        placeMessage();
+    }
 
-        var placed = "none";
-        var queue = count > 0 ? [{ "row": 0, "depth": 0, "start": 0 }] : [];
-        for (var q = 0; q < queue.length; ++q) {
-            var entry = queue[q];
-            var node = list[entry.row];
-            var loader = nodeRepeater.itemAt(entry.row);
-            loader.x = entry.depth * columnWidth;
-            loader.y = (entry.start + node.size / 2) * leafHeight;
-            var source = widgetSourceOf(node.data);
-            loader.setSource(source.url, source.properties);
-            placed = prepareMessage(loader, node.data, placed);
-            var childStart = entry.start;
-            for (k = 0; k < node.kids.length; ++k) {
-                queue.push({ "row": node.kids[k], "depth": entry.depth + 1, "start": childStart });
-                childStart += list[node.kids[k]].size;
-            }
-        }
-
-        if (count === 1 && !messageBox.visible) {
-            var rootWidget = widgetOf(0);
-            // The note stands over the root circle, where the view shows the root (at the top of
-            // the canvas it would lie outside the view once the root is centred).
-            rootWidget.borderColor = "#11aadd";
+    // The message of the tree: over a lone root the invitation to start (shown at once), else
+    // the error or warning that the model marks (shown on request, see showErrorOrWarning).
+    function placeMessage() {
+        var count = nodeRepeater.count;
+        if (count === 1) {
             messageBox.setMessage(qsTr("Start adding nodes here by hovering the root circle"),
                                   "#11aadd", "#cceeff", nodeRepeater.itemAt(0));
-            messageBox.visible = true;
+            if (!inviting)
+                messageBox.visible = true;
+            inviting = true;
+            return;
         }
-
-        var edges = [];
-        for (row = 0; row < count; ++row) {
-            if (list[row].parent >= 0)
-                edges.push({ "fromModelIdx": list[row].parent, "toModelIdx": row });
-        }
-        connections = edges;
-    }
-
-    // Errors first, one message: the first error replaces anything placed before; a warning is
-    // placed only while nothing is. Returns what has been placed ("none", "warning", "error").
-    function prepareMessage(loader, data, placed) {
-        var widget = loader.item;
-        var error = data.errorMessage !== undefined ? data.errorMessage : "";
-        var warning = data.warningMessage !== undefined ? data.warningMessage : "";
-        widget.errorMessage = error;
-        widget.warningMessage = warning;
-        if (error !== "" && placed !== "error") {
-            widget.borderColor = "#f00";
-            messageBox.setMessage(error, "#f00", "#ffbbbb", loader);
-            return "error";
-        }
-        if (warning !== "" && placed === "none") {
-            widget.borderColor = "#ffaf33";
-            messageBox.setMessage(warning, "#ffaf33", "#ffffbb", loader);
-            return "warning";
-        }
-        return placed;
-    }
-
-    // The evaluation's figures of the rows, read again.
-    function refreshFigures(firstRow, lastRow) {
-        for (var row = firstRow; row <= lastRow; ++row) {
-            var widget = widgetOf(row);
-            if (widget === null)
+        if (inviting)
+            messageBox.visible = false;
+        inviting = false;
+        var warning = null;
+        for (var row = 0; row < count; ++row) {
+            var loader = nodeRepeater.itemAt(row);
+            if (loader === null)
                 continue;
-            var data = myModel.data(myModel.index(row, 0));
-            if (data === undefined)
-                continue;
-            widget.expectedValues = data.expectedValues;
-            widget.winCombinations = data.winCombinations;
-            widget.splitCombinations = data.splitCombinations;
-            widget.sampleCombinations = data.sampleCombinations;
-            widget.visitPercentage = data.visitPercentage;
+            if (loader.messageKind === "error") {
+                messageBox.setMessage(loader.errorMessage, "#f00", "#ffbbbb", loader);
+                return;
+            }
+            if (loader.messageKind === "warning")
+                warning = loader;
         }
+        if (warning !== null) {
+            messageBox.setMessage(warning.warningMessage, "#ffaf33", "#ffffbb", warning);
+            return;
+        }
+        messageBox.contentToDisplay = false;
+        messageBox.visible = false;
+        messageBox.anchorNode = null;
     }
 
-    // The mouse entered the box of the node of the row.
-    function enterNode(row) {
-        currentNodeIdx = row;
+    // The mouse entered the box of the node of the delegate.
+    function enterNode(loader) {
+        currentNode = loader;
         closeTimer.restart();
-        showNodeMenu(row);
-        var widget = widgetOf(row);
-        if (isPlayerOrAction(nodes[row].data.type)) {
+        showNodeMenu(loader.row);
+        if (isPlayerOrAction(loader.nodeType)) {
+            var widget = loader.item;
             var top = widget.rect.mapToGlobal(widget.rect.width / 2, 0);
-            showPopup(row, top.x, top.y);
+            showPopup(loader.row, top.x, top.y);
         }
     }
 
@@ -295,18 +223,35 @@ Rectangle {
         newTreePopup.open();
     }
 
+    // An edit asked for: the message box goes, as the tree it spoke of changes.
+    onAddClicked: messageBox.visible = false
+    onRemoveClicked: messageBox.visible = false
+    onRaiseSizeChanged: messageBox.visible = false
+    onBoardCardsChanged: messageBox.visible = false
+
     color: systemPalette.base
 
     SystemPalette {
         id: systemPalette
     }
 
-    Component.onCompleted: layoutTree()
+    Component.onCompleted: takeAnnouncement()
 
+    // The model announces new values after every insertion, removal or reset; the delegates
+    // follow those by themselves.
     Connections {
         target: myModel
-        function onDataChanged(topLeft, bottomRight) {
-            root.refreshFigures(topLeft.row, bottomRight.row);
+        function onDataChanged() {
+            root.takeAnnouncement();
+        }
+        function onRowsInserted() {
+            ++root.announcement;
+        }
+        function onRowsRemoved() {
+            ++root.announcement;
+        }
+        function onModelReset() {
+            ++root.announcement;
         }
     }
 
@@ -434,7 +379,7 @@ Rectangle {
         interval: 100
         repeat: false
         onTriggered: {
-            var widget = root.widgetOf(root.currentNodeIdx);
+            var widget = root.currentNode !== null ? root.currentNode.item : null;
             if ((widget !== null && widget.hovered) || menuArea.containsMouse) {
                 restart();
                 return;
@@ -455,19 +400,123 @@ Rectangle {
             id: nodeRepeater
             model: myModel
 
+            // One node: its widget in the column of its depth, in the middle of its band of
+            // leaves, and the connector from its parent's widget to it.
             Loader {
                 id: nodeLoader
+
                 readonly property int row: index
+                readonly property string nodeType: model.nodeType
+                readonly property int parentRow: model.parentRow
+                readonly property int leafCount: model.leafCount
+                readonly property string messageKind: model.messageKind
+                readonly property string errorMessage: model.errorMessage
+                readonly property string warningMessage: model.warningMessage
+                readonly property real visitPercentage: model.visitPercentage
+                readonly property string boardCards: model.boardCards
+                readonly property var boardCardList: boardCards === "" ? [] : boardCards.split(",")
+                readonly property string borderColor:
+                    row === 0 && root.inviting ? "#11aadd"
+                    : messageKind === "error" ? "#f00"
+                    : messageKind === "warning" ? "#ffaf33" : ""
+                readonly property alias connector: connector
+
+                x: model.depth * root.columnWidth
+                y: (model.leafStart + model.leafCount / 2) * root.leafHeight
+                sourceComponent: nodeType === "player" ? playerWidget
+                                 : root.isPlayerOrAction(nodeType) ? actionWidget
+                                 : nodeType === "board" ? boardWidget : circleWidget
+
+                Component {
+                    id: playerWidget
+
+                    PlayerWidget {
+                        canvas: root.canvas
+                        baseColor: systemPalette.base
+                        modelIdx: nodeLoader.row
+                        moneyScale: model.bigBlind
+                        currency: model.currencySymbol
+                        errorMessage: nodeLoader.errorMessage
+                        warningMessage: nodeLoader.warningMessage
+                        borderColor: nodeLoader.borderColor
+                        playerID: model.player
+                        actorExpectedValue: model.expectedValue
+                        actorEquity: model.equity
+                        playerName: model.playerName
+                        potSize: model.potSize
+                        stackSize: model.stackSize
+                        handPath: model.handPath
+                        rangeChangeable: model.rangeChangeable
+                    }
+                }
+                Component {
+                    id: actionWidget
+
+                    ActionWidget {
+                        canvas: root.canvas
+                        baseColor: systemPalette.base
+                        modelIdx: nodeLoader.row
+                        moneyScale: model.bigBlind
+                        currency: model.currencySymbol
+                        errorMessage: nodeLoader.errorMessage
+                        warningMessage: nodeLoader.warningMessage
+                        borderColor: nodeLoader.borderColor
+                        playerID: model.player
+                        actorExpectedValue: model.expectedValue
+                        actorEquity: model.equity
+                        actionName: nodeLoader.nodeType
+                        stackSizeAfter: model.stackSizeAfter
+                        handPath: model.handPath
+                        blindPosition: nodeLoader.blindPosition
+                        sizeBy: nodeLoader.sizeBy
+                        sizeTo: nodeLoader.sizeTo
+                    }
+                }
+                Component {
+                    id: boardWidget
+
+                    BoardCardWidget {
+                        canvas: root.canvas
+                        baseColor: systemPalette.base
+                        modelIdx: nodeLoader.row
+                        moneyScale: model.bigBlind
+                        currency: model.currencySymbol
+                        errorMessage: nodeLoader.errorMessage
+                        warningMessage: nodeLoader.warningMessage
+                        borderColor: nodeLoader.borderColor
+                        selectedBoardCards: nodeLoader.boardCardList
+                    }
+                }
+                Component {
+                    id: circleWidget
+
+                    PlainCircleWidget {
+                        canvas: root.canvas
+                        baseColor: systemPalette.base
+                        modelIdx: nodeLoader.row
+                        moneyScale: model.bigBlind
+                        currency: model.currencySymbol
+                        errorMessage: nodeLoader.errorMessage
+                        warningMessage: nodeLoader.warningMessage
+                        borderColor: nodeLoader.borderColor
+                    }
+                }
+
+                // The sizes of an action as numbers (NaN: none), the blind it posts ("SB", "BB"
+                // or empty).
+                readonly property real sizeBy: model.sizeBy
+                readonly property real sizeTo: model.sizeTo
+                readonly property string blindPosition: model.blindPosition
 
                 Connections {
                     target: nodeLoader.item
                     ignoreUnknownSignals: true
                     function onBoxHoveredChanged() {
                         if (nodeLoader.item.boxHovered)
-                            root.enterNode(nodeLoader.row);
+                            root.enterNode(nodeLoader);
                     }
                     function onBoxClicked(mouse) {
-                        if (root.nodes[nodeLoader.row].data.type === "board")
+                        if (nodeLoader.nodeType === "board")
                             root.openBoardCardPopup(nodeLoader.row);
                     }
                     function onThumbnailClicked() {
@@ -477,6 +526,34 @@ Rectangle {
                         root.openRaiseSizePopup(nodeLoader.row, scenePoint);
                     }
                 }
+
+                // In the canvas's coordinates.
+                Item {
+                    x: -nodeLoader.x
+                    y: -nodeLoader.y
+
+                    ConnectorPath {
+                        id: connector
+                        visible: fromItem !== null
+                        color: "#11aadd"
+                        fromItem: nodeLoader.parentRow >= 0
+                                  ? nodeRepeater.itemAt(nodeLoader.parentRow) : null
+                        toItem: nodeLoader
+                        visitPercentage: nodeLoader.visitPercentage
+                    }
+                }
+            }
+        }
+
+        // The connectors of the nodes below the root, in row order.
+        QtObject {
+            id: connectors
+
+            readonly property int count: Math.max(0, nodeRepeater.count - 1)
+
+            function itemAt(index) {
+                var loader = nodeRepeater.itemAt(index + 1);
+                return loader !== null ? loader.connector : null;
             }
         }
 
@@ -535,19 +612,6 @@ Rectangle {
             }
         }
 
-        Repeater {
-            id: connectorRepeater
-            model: root.connections
-
-            ConnectorPath {
-                color: "#11aadd"
-                fromItem: nodeRepeater.itemAt(modelData.fromModelIdx)
-                toItem: nodeRepeater.itemAt(modelData.toModelIdx)
-                visitPercentage: toItem !== null && toItem.item !== null
-                                 ? toItem.item.visitPercentage : undefined
-            }
-        }
-
         Rectangle {
             id: messageBox
             objectName: "messageBox"
@@ -555,22 +619,21 @@ Rectangle {
             // Whether the layout prepared a message.
             property bool contentToDisplay: false
             property alias text: messageText.text
+            // The node (its delegate) the message stands over.
+            property Item anchorNode: null
 
             function setMessage(message, borderColour, fill, loader) {
                 messageText.text = message;
                 border.color = borderColour;
                 color = fill;
                 contentToDisplay = true;
-                if (loader !== null) {
-                    x = Qt.binding(function() {
-                        return loader.x - width / 2 + loader.item.width / 2;
-                    });
-                    y = Qt.binding(function() {
-                        return loader.y + loader.item.aboveActualItemY - height - 5;
-                    });
-                }
+                anchorNode = loader;
             }
 
+            x: anchorNode !== null && anchorNode.item !== null
+               ? anchorNode.x - width / 2 + anchorNode.item.width / 2 : 0
+            y: anchorNode !== null && anchorNode.item !== null
+               ? anchorNode.y + anchorNode.item.aboveActualItemY - height - 5 : 0
             z: 3
             visible: false
             radius: 5

@@ -9,9 +9,11 @@ Rectangle {
 
     // 169 flags, row by row.
     property var handList: []
+    // The path of pathOf(handList) as the tree model gives it; undefined: drawn from handList.
+    property var handPath
     property color cellColor: "#ffc000"
     // The path of the filled cells in cell units (13 by 13).
-    readonly property string cellPath: pathOf(handList)
+    readonly property string cellPath: handPath !== undefined ? handPath : pathOf(handList)
 
     function pathOf(list) {
         var path = "";

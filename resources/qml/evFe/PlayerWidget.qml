@@ -8,6 +8,9 @@ WidgetBase {
     property real potSize: 0
     property real stackSize: 0
     property var handList: []
+    // The thumbnail's path of the range (see HandMatrixThumbnail); undefined: drawn from
+    // handList.
+    property var handPath
     property bool rangeChangeable: false
     readonly property alias thumbnail: thumbnail
 
@@ -38,6 +41,7 @@ WidgetBase {
         width: 90
         height: 90
         handList: widget.handList
+        handPath: widget.handPath
         color: thumbnailArea.containsMouse && widget.rangeChangeable ? "#11aadd" : "#eee"
 
         MouseArea {

@@ -13,11 +13,9 @@ Rectangle {
     property int modelIdx: -1
     property int playerID: 0
     property real moneyScale: 1
-    property var expectedValues
-    property var winCombinations
-    property var splitCombinations
-    property var sampleCombinations
-    property var visitPercentage
+    // The acting player's expected value and equity in percent; NaN while there is none.
+    property real actorExpectedValue: NaN
+    property real actorEquity: NaN
     property string errorMessage: ""
     property string warningMessage: ""
     property string borderColor: ""
@@ -44,21 +42,15 @@ Rectangle {
     height: 600
     color: baseColor
 
+    // The figures of the acting player (playerID); undefined for another player or while there
+    // are none.
     function getEquity(player) {
-        if (winCombinations === undefined || winCombinations === null ||
-                splitCombinations === undefined || splitCombinations === null ||
-                !sampleCombinations)
-            return undefined;
-        return 100 * (winCombinations[player] + splitCombinations[player]) / sampleCombinations;
+        return player === playerID && !isNaN(actorEquity) ? actorEquity : undefined;
     }
 
     function getExpectedValueForPlayer(player) {
-        if (expectedValues === undefined || expectedValues === null)
-            return undefined;
-        var value = expectedValues[player];
-        if (typeof value !== "number" || isNaN(value))
-            return undefined;
-        return value;
+        return player === playerID && !isNaN(actorExpectedValue) ? actorExpectedValue
+                                                                  : undefined;
     }
 
     function formatMoney(value) {
