@@ -190,6 +190,16 @@ QVariantList boardDataChoosing(const ui::EVFETreeModel& model, int row, const QS
     return entries;
 }
 
+// The item of that name among the item's visual descendants (a repeater's items have no
+// object parent); null if none.
+QQuickItem* visualChild(QQuickItem* item, const QString& name) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) return child;
+        if (QQuickItem* found = visualChild(child, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class EvFeViewControllerTest : public QObject {
@@ -746,6 +756,66 @@ private slots:
         QFETCH(QRect, expected);
         QCOMPARE(ui::evFeHover::placeHover(screen, QSize(450, 450), 50, node, cursor, scale),
                  expected);
+    }
+
+    // The application's own scene under the mouse: a node's hover stays while the mouse is on
+    // the node or its menu and closes once the mouse is on empty canvas, also after an edit made
+    // from that menu (the scene keeps watching the hover through the edit).
+    void hoverClosesWhenTheMouseLeavesAfterAnEdit() {
+        ViewFixture f(false, true);
+        f.view->resize(1200, 800);
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        settle();
+        QQuickWidget* scene = f.d().quickWidget;
+        const int row = 7;  // the big blind facing the bet: a range hover and "Add fold node"
+        QVariant position;
+        QVERIFY(QMetaObject::invokeMethod(f.root(), "getNodePosition",
+                                          Q_RETURN_ARG(QVariant, position), Q_ARG(QVariant, row)));
+        f.setCanvas(position.toPointF().x(), position.toPointF().y(), 1.0);
+        auto nodeBox = [&](int of) {
+            auto* repeater = f.root()->property("nodeRepeater").value<QQuickItem*>();
+            QQuickItem* loader = nullptr;
+            QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, loader),
+                                      Q_ARG(int, of));
+            auto* widget = loader != nullptr ? loader->property("item").value<QQuickItem*>()
+                                             : nullptr;
+            return widget != nullptr ? widget->property("rect").value<QQuickItem*>() : nullptr;
+        };
+        QQuickItem* box = nodeBox(row);
+        QVERIFY(box != nullptr);
+        QTest::mouseMove(scene, box->mapToScene(QPointF(box->width() / 2, box->height() - 5))
+                                    .toPoint());
+        QTRY_VERIFY(f.d().hoverWidget.isVisible());
+
+        QQuickItem* entry = visualChild(f.root(), QStringLiteral("add_fold"));
+        QVERIFY(entry != nullptr && entry->isVisible());
+        scene->grabFramebuffer();  // the menu laid out
+        const QPoint onEntry = entry->mapToScene(QPointF(5, 5)).toPoint();
+        QTest::mouseMove(scene, onEntry);
+        QTest::mouseClick(scene, Qt::LeftButton, Qt::NoModifier, onEntry);
+        settle();
+        QCOMPARE(f.tree().rowCount(), 12);
+        QCOMPARE(f.types().value(11), QStringLiteral("fold"));
+
+        // Empty canvas: the gap between the node's column and the next, clear of the hover.
+        box = nodeBox(row);
+        QVERIFY(box != nullptr);
+        const QRect hover = f.d().hoverWidget.geometry();
+        QPoint empty;
+        for (const double x : {box->width() + 50.0, -50.0}) {
+            for (const double y : {box->height() + 100.0, -100.0}) {
+                const QPoint candidate = box->mapToScene(QPointF(x, y)).toPoint();
+                if (scene->rect().contains(candidate) &&
+                    !hover.contains(scene->mapToGlobal(candidate))) {
+                    empty = candidate;
+                }
+            }
+        }
+        QVERIFY(!empty.isNull());
+        QTest::mouseMove(scene, empty);
+        QTRY_VERIFY(!f.d().hoverWidget.isVisible());
+        QVERIFY(!visualChild(f.root(), QStringLiteral("nodeMenu"))->isVisible());
     }
 
     // Without a scene (or canvas) the position reads (0, 0, 1) and nothing is written.

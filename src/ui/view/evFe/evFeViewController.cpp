@@ -265,8 +265,33 @@ void EVFEViewControllerPrivate::refreshQML(double x, double y, double scale) {
     QTimer::singleShot(0, this, [this, x, y, scale] { loadScene(UIMemento{x, y, scale}); });
 }
 
+bool EVFEViewControllerPrivate::sceneFollowsModel() const {
+    QQuickItem* root = quickWidget != nullptr ? quickWidget->rootObject() : nullptr;
+    return root != nullptr && root->property("followsModelRows").toBool();
+}
+
+void EVFEViewControllerPrivate::showEditedTree(const UIMemento& position) {
+    if (!sceneFollowsModel()) refreshQML(position);
+}
+
+void EVFEViewControllerPrivate::showReplacedTree(const UIMemento& position) {
+    if (!sceneFollowsModel()) {
+        refreshQML(position);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, position] {
+        if (QQuickItem* canvas = getCanvasNode()) {
+            canvas->setProperty("scale", position.scale);
+            canvas->setProperty("x", position.x);
+            canvas->setProperty("y", position.y);
+        }
+    });
+}
+
 void EVFEViewControllerPrivate::loadScene(const UIMemento& position) {
     if (quickWidget == nullptr) return;
+    // The new scene knows nothing of an open hover and would never close it.
+    closeHandMatrixHoverWidgets(IgnoreAltKey);
     quickWidget->setSource(QUrl());
     quickWidget->engine()->clearComponentCache();
     quickWidget->rootContext()->setContextProperty(QStringLiteral("myModel"), treeModel.get());
@@ -356,7 +381,7 @@ void EVFEViewControllerPrivate::onAddClicked(int modelIdx, QString actions) {
         stopEvaluation();
         const UIMemento position = readCanvas();
         treeModel->AddNode(modelIdx, actions);
-        refreshQML(position);
+        showEditedTree(position);
         QTimer::singleShot(0, this, [this, modelIdx] {
             if (const TreeNode* node = treeModel->GetTreeNodeForIndex(modelIdx)) {
                 if (!node->GetChildren().empty()) {
@@ -375,7 +400,7 @@ void EVFEViewControllerPrivate::onRemoveClicked(int modelIdx) {
         const UIMemento position = readCanvas();
         releaseNodeRanges();
         treeModel->RemoveNode(modelIdx);
-        refreshQML(position);
+        showEditedTree(position);
         storeMemento();
     });
 }
@@ -390,7 +415,7 @@ void EVFEViewControllerPrivate::onRaiseSizeChanged(int nodeIdx, double raiseSize
         const UIMemento position = readCanvas();
         raise->SetRaiseSizeTo(raiseSizeTo);
         treeModel->Update();
-        refreshQML(position);
+        showEditedTree(position);
         storeMemento();
     });
 }
@@ -424,14 +449,15 @@ void EVFEViewControllerPrivate::onBoardCardsChanged(int nodeIdx, QVariant boardC
         const UIMemento position = readCanvas();
         board.SetCards(mask, 0, numberOfBoardCards);
         treeModel->Update();
-        refreshQML(position);
+        showEditedTree(position);
         storeMemento();
     });
 }
 
 void EVFEViewControllerPrivate::onRangesChangedViaPopup() {
     if (rangesChangedViaPopup) {
-        refreshQML(readCanvas());
+        treeModel->Update();
+        showEditedTree(readCanvas());
         storeMemento();
     }
     rangesChangedViaPopup = false;
@@ -502,7 +528,10 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     window->show();
     const UIMemento position = readCanvas();
     // The scene shows the edited ranges once the window has gone.
-    connect(window, &QObject::destroyed, this, [this, position] { refreshQML(position); });
+    connect(window, &QObject::destroyed, this, [this, position] {
+        treeModel->Update();
+        showEditedTree(position);
+    });
     connect(window, &HandRangeManipulationViewController::snapshotRecommended, this,
             &EVFEViewControllerPrivate::storeMemento);
 }
@@ -631,14 +660,14 @@ void EVFEViewControllerPrivate::loadMemento(const Snapshot& snapshot) {
 void EVFEViewControllerPrivate::applySnapshot(const Snapshot& snapshot) {
     if (snapshot.evFeMemento == nullptr || isEvaluationActive()) return;
     if (!loadTree(*snapshot.evFeMemento)) {
-        refreshQML(readCanvas());
+        showReplacedTree(readCanvas());
         return;
     }
     const auto found = uiMementos.find(&snapshot);
     if (found != uiMementos.end()) {
-        refreshQML(found->second);
+        showReplacedTree(found->second);
     } else {
-        refreshQML(0.0, 0.0, 1.0);
+        showReplacedTree(UIMemento{0.0, 0.0, 1.0});
         moveToRootNodeAndStoreUIMementoUsingSingleShot(snapshot);
     }
 }

@@ -75,6 +75,16 @@ public:
     void refreshQML(const UIMemento& position) {
         refreshQML(position.x, position.y, position.scale);
     }
+    // Whether the loaded scene follows the tree model's row signals (its root's
+    // "followsModelRows"): edits reach it through the model, and it is not loaded again for
+    // them.
+    bool sceneFollowsModel() const;
+    // After an edit of the tree model: a scene that follows the model shows it already and keeps
+    // its canvas; any other is loaded again at the position.
+    void showEditedTree(const UIMemento& position);
+    // After the tree model took another tree (a snapshot): the canvas moves to the position
+    // (queued, as a load would be); a scene that does not follow the model is loaded again.
+    void showReplacedTree(const UIMemento& position);
 
     // Whether an evaluation runs or a stopped one has not yet returned from the tree.
     bool isEvaluationActive() const;
