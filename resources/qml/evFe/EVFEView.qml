@@ -56,6 +56,12 @@ Rectangle {
 
     readonly property real columnWidth: 300
     readonly property real leafHeight: 600
+    // The part of the canvas in view, in the canvas's coordinates (the canvas is scaled about its
+    // centre): only nodes and connectors within it are drawn.
+    readonly property real viewLeft: (-canvas.x - canvas.width / 2) / canvas.scale + canvas.width / 2
+    readonly property real viewRight: viewLeft + width / canvas.scale
+    readonly property real viewTop: (-canvas.y - canvas.height / 2) / canvas.scale + canvas.height / 2
+    readonly property real viewBottom: viewTop + height / canvas.scale
 
     // The canvas position that shows the node's widget in the middle of the view (for a row past
     // the last, the last node's); undefined without nodes.
@@ -423,6 +429,14 @@ Rectangle {
 
                 x: model.depth * root.columnWidth
                 y: (model.leafStart + model.leafCount / 2) * root.leafHeight
+                // Drawn while the widget or the connector into it is in view.
+                readonly property real reachTop: connector.fromItem !== null
+                                                 ? Math.min(y, connector.y) : y
+                readonly property real reachBottom:
+                    connector.fromItem !== null ? Math.max(y + height, connector.y + connector.height)
+                                                : y + height
+                visible: x + width >= root.viewLeft && x - root.columnWidth <= root.viewRight
+                         && reachBottom >= root.viewTop && reachTop <= root.viewBottom
                 sourceComponent: nodeType === "player" ? playerWidget
                                  : root.isPlayerOrAction(nodeType) ? actionWidget
                                  : nodeType === "board" ? boardWidget : circleWidget
