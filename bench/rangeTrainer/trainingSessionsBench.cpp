@@ -61,29 +61,47 @@ void BM_ReadSessionsFromSettings(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSessionsFromSettings)->Unit(benchmark::kMillisecond);
 
+// The whole write: handed over on the GUI thread and written by the settings' worker thread.
 void BM_WriteSessionsToSettings(benchmark::State& state) {
     ui::settingsHelper::memorizeTrainingSessions(QString::fromStdString(sessionsText()));
     ui::TrainingSetModel sets;
     ui::TrainingSessionModel sessions(sets);
-    for (auto _ : state) sessions.StoreToSettings();
+    for (auto _ : state) {
+        sessions.StoreToSettings();
+        sessions.WaitForStoredSessions();
+    }
 }
 BENCHMARK(BM_WriteSessionsToSettings)->Unit(benchmark::kMillisecond);
+
+// What a session result's opening blocks the GUI thread for (budget: one frame, 16 ms).
+void BM_StoreSessionsGuiBlock(benchmark::State& state) {
+    ui::settingsHelper::memorizeTrainingSessions(QString::fromStdString(sessionsText()));
+    ui::TrainingSetModel sets;
+    ui::TrainingSessionModel sessions(sets);
+    for (auto _ : state) {
+        sessions.StoreToSettings();
+        state.PauseTiming();
+        sessions.WaitForStoredSessions();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StoreSessionsGuiBlock)->Unit(benchmark::kMillisecond);
 
 void BM_ParseSessions(benchmark::State& state) {
     const std::vector<std::unique_ptr<TrainingSet>> noSets;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(backend::serialization::parseTrainingSessions(
-            backend::serialization::parseTrainerJson(sessionsText()), noSets));
+        benchmark::DoNotOptimize(backend::serialization::readTrainingSessions(sessionsText(), noSets));
     }
 }
 BENCHMARK(BM_ParseSessions)->Unit(benchmark::kMillisecond);
 
 void BM_DumpSessions(benchmark::State& state) {
-    const auto sessions = backend::serialization::parseTrainingSessions(
-        backend::serialization::parseTrainerJson(sessionsText()), {});
+    std::vector<TrainingSession> sessions;
+    for (const auto& session : backend::serialization::readTrainingSessions(sessionsText(), {})) {
+        sessions.push_back(*session);
+    }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            backend::serialization::dumpTrainerJson(backend::serialization::toJson(sessions)));
+        benchmark::DoNotOptimize(backend::serialization::writeTrainingSessions(sessions));
     }
 }
 BENCHMARK(BM_DumpSessions)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,15 @@
 #include "backend/serialization/trainerJson.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <list>
 #include <utility>
 
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
+#include "backend/serialization/importLimits.h"
 
 namespace backend::serialization {
 
@@ -94,16 +99,192 @@ bool isDealtHand(const std::string& hand) {
     return hand.compare(0, 2, hand, 2, 2) != 0;
 }
 
+// Whether the children's weights, each capped at the parent's, add up to at most the parent's
+// weight for every combination. Then the rule by which an exclusive range lowers its siblings
+// when together they would exceed their parent never changes anything while the children are
+// appended one by one.
+bool childrenFitParent(const TreeRangeNode& parent,
+                       const std::vector<std::unique_ptr<TreeRangeNode>>& children) {
+    constexpr int kClasses = backend::range::HandRange::NUMBER_OF_CLASSES;
+    const auto& parentRange = parent.GetRange();
+    std::vector<int> parentWeights(kClasses * 16, -1);
+    std::vector<int> sums(kClasses * 16, 0);
+    for (const auto& child : children) {
+        const backend::range::HandRange& range = child->GetRange();
+        for (const int weight : range.GetUsedWeights()) {
+            const auto* group = range.GetHands(weight);
+            if (group == nullptr) continue;
+            for (int index = 0; index < kClasses; ++index) {
+                for (unsigned suits = static_cast<unsigned>((*group)[index].suits.suits) & 0xFFFFu;
+                     suits != 0; suits &= suits - 1u) {
+                    const int bitIndex = __builtin_ctz(suits);
+                    const unsigned bit = 1u << bitIndex;
+                    const int position = index * 16 + bitIndex;
+                    int& cap = parentWeights[static_cast<std::size_t>(position)];
+                    if (cap < 0) {
+                        cap = parentRange.GetWeightOfCombination(index, static_cast<int>(bit));
+                    }
+                    int& sum = sums[static_cast<std::size_t>(position)];
+                    sum += std::max(std::min(weight, cap), 0);
+                    if (sum > cap) return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Appends the children in order as appending them one by one does. The sharing rule visits every
+// sibling for every combination of the appended range, so a wide tree would take time growing
+// with the square of its width; when the rule cannot change anything the children are appended
+// without it and made exclusive afterwards.
+void appendChildren(TreeRangeNode& parent, std::vector<std::unique_ptr<TreeRangeNode>> children) {
+    if (children.empty()) return;
+    if (!childrenFitParent(parent, children)) {
+        // Ranges that together exceed their parent are shared out by the rule itself, which
+        // only few siblings can afford; the application never writes such a tree.
+        if (static_cast<int>(children.size()) > kMaxOverlappingTrainerRanges) {
+            throw JSONFileContainsInvalidValues("too many overlapping ranges");
+        }
+        for (auto& child : children) parent.AddChildNode(std::move(child));
+        return;
+    }
+    for (auto& child : children) {
+        child->SetExclusive(false);
+        static_cast<TreeRangeNode*>(parent.AddChildNode(std::move(child)))->SetExclusive(true);
+    }
+}
+
 std::unique_ptr<TreeRangeNode> parseRangeAtDepth(const Json& value, int depth) {
     // Reading recurses once per level.
     if (depth > kMaxTrainerRangeDepth) throw JSONFileContainsInvalidValues("range tree too deep");
     auto node = std::make_unique<TreeRangeNode>("", true, TreeRangeNode::StandardColor);
     backend::range::HandRangeStringManipulator(node->GetRange())
         .SetRangeByUserString(stringOf(value, "range"));
+    std::vector<std::unique_ptr<TreeRangeNode>> children;
     forEachElement(member(value, "children"), [&](const Json& child) {
-        node->AddChildNode(parseRangeAtDepth(child, depth + 1));
+        children.push_back(parseRangeAtDepth(child, depth + 1));
     });
+    appendChildren(*node, std::move(children));
     return node;
+}
+
+// Builds the value of a whole text as the library's own parser would, except for the lists under
+// one key (listKey) of the objects of a top-level array: each element of such a list is handed
+// to onElement as soon as it is complete and is not kept, so that the built value stays small
+// (the list itself stays, empty). onList is called when such a list starts (a repeated key
+// starts it again, as the later value of a repeated key is the one kept).
+class StreamedLists {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    StreamedLists(Json& root, const char* listKey, std::function<void(std::size_t)> onList,
+                  std::function<void(std::size_t, Json&)> onElement)
+        : root(root),
+          listKey(listKey),
+          onList(std::move(onList)),
+          onElement(std::move(onElement)) {}
+
+    bool null() { return scalar(nullptr); }
+    bool boolean(bool value) { return scalar(value); }
+    bool number_integer(number_integer_t value) { return scalar(value); }
+    bool number_unsigned(number_unsigned_t value) { return scalar(value); }
+    bool number_float(number_float_t value, const string_t&) { return scalar(value); }
+    bool string(string_t& value) { return scalar(std::move(value)); }
+    bool binary(binary_t& value) { return scalar(std::move(value)); }
+
+    bool start_object(std::size_t) {
+        stack.push_back({add(Json::value_t::object), false});
+        return true;
+    }
+    bool key(string_t& name) {
+        // An object of the top-level array: its list starts.
+        if (stack.size() == 2 && stack.front().value->is_array() && name == listKey) {
+            streamedKey = true;
+            onList(stack.front().value->size() - 1);
+        } else {
+            streamedKey = false;
+        }
+        element = &(*stack.back().value)[name];
+        return true;
+    }
+    bool end_object() { return end(); }
+    bool start_array(std::size_t) {
+        const bool streamed = stack.size() == 2 && streamedKey && stack.back().value->is_object();
+        stack.push_back({add(Json::value_t::array), streamed});
+        return true;
+    }
+    bool end_array() { return end(); }
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        throw error;
+    }
+
+private:
+    struct Frame {
+        Json* value;
+        bool streamed;  // a list whose elements are handed over
+    };
+
+    template <typename Value>
+    Json* add(Value&& value) {
+        if (stack.empty()) {
+            root = Json(std::forward<Value>(value));
+            return &root;
+        }
+        Json& parent = *stack.back().value;
+        if (parent.is_array()) {
+            parent.get_ref<Json::array_t&>().emplace_back(std::forward<Value>(value));
+            return &parent.get_ref<Json::array_t&>().back();
+        }
+        *element = Json(std::forward<Value>(value));
+        return element;
+    }
+
+    template <typename Value>
+    bool scalar(Value&& value) {
+        add(std::forward<Value>(value));
+        handOver();
+        return true;
+    }
+
+    bool end() {
+        stack.pop_back();
+        handOver();
+        return true;
+    }
+
+    // The last element of a streamed list, when the list is the innermost open value.
+    void handOver() {
+        if (stack.empty() || !stack.back().streamed) return;
+        auto& list = stack.back().value->get_ref<Json::array_t&>();
+        onElement(stack.front().value->size() - 1, list.back());
+        list.pop_back();
+    }
+
+    Json& root;
+    std::string listKey;
+    std::function<void(std::size_t)> onList;
+    std::function<void(std::size_t, Json&)> onElement;
+    std::vector<Frame> stack;
+    Json* element = nullptr;
+    bool streamedKey = false;
+};
+
+// Parses the text (no comments) with the handler; the library's parse errors propagate.
+void parseStreamed(const std::string& text, StreamedLists& handler) {
+    Json::sax_parse(text, &handler, nlohmann::detail::input_format_t::json, true, false);
+}
+
+void checkTextSize(const std::string& text) {
+    if (static_cast<std::int64_t>(text.size()) > kMaxImportFileBytes) {
+        throw JSONFileContainsInvalidValues(kFileTooLargeMessage);
+    }
 }
 
 template <typename Sets>
@@ -227,6 +408,32 @@ TrainingSet parseTrainingSet(const Json& value) {
     return set;
 }
 
+std::vector<TrainingSet> readTrainingSets(const std::string& text) {
+    checkTextSize(text);
+    // The scenarios of each set, read while the text is parsed; the rest of the value is small.
+    std::vector<std::list<TrainingScenario>> scenarios;
+    Json value;
+    StreamedLists handler(
+        value, "trainingScenarios",
+        [&](std::size_t set) {
+            if (scenarios.size() <= set) scenarios.resize(set + 1);
+            scenarios[set].clear();
+        },
+        [&](std::size_t set, Json& element) {
+            scenarios[set].push_back(parseTrainingScenario(element));
+        });
+    parseStreamed(text, handler);
+    std::vector<TrainingSet> sets;
+    forEachElement(value, [&](const Json& element) {
+        // The list was emptied while it was read; its own type is still checked.
+        TrainingSet set = parseTrainingSet(element);
+        const std::size_t index = sets.size();
+        if (index < scenarios.size()) set.trainingScenarios = std::move(scenarios[index]);
+        sets.push_back(std::move(set));
+    });
+    return sets;
+}
+
 Json toJson(const std::vector<TrainingSet>& sets) {
     return setsToJson(sets);
 }
@@ -296,6 +503,43 @@ std::vector<std::unique_ptr<TrainingSession>> parseTrainingSessions(
             std::make_unique<TrainingSession>(parseTrainingSession(element, loadedSets)));
     });
     return sessions;
+}
+
+std::vector<std::unique_ptr<TrainingSession>> readTrainingSessions(
+    const std::string& text, const std::vector<std::unique_ptr<TrainingSet>>& loadedSets) {
+    // The items of each session, read while the text is parsed.
+    std::vector<std::vector<TrainingItem>> items;
+    Json value;
+    StreamedLists handler(
+        value, "trainingItems",
+        [&](std::size_t session) {
+            if (items.size() <= session) items.resize(session + 1);
+            items[session].clear();
+        },
+        [&](std::size_t session, Json& element) {
+            items[session].push_back(parseTrainingItem(element));
+        });
+    parseStreamed(text, handler);
+    std::vector<std::unique_ptr<TrainingSession>> sessions;
+    forEachElement(value, [&](const Json& element) {
+        auto session = std::make_unique<TrainingSession>(parseTrainingSession(element, loadedSets));
+        const std::size_t index = sessions.size();
+        if (index < items.size()) session->trainingItems = std::move(items[index]);
+        sessions.push_back(std::move(session));
+    });
+    return sessions;
+}
+
+std::string writeTrainingSessions(const std::vector<TrainingSession>& sessions) {
+    if (sessions.empty()) return "null";
+    // One session's value at a time: the text is the same as that of the whole list's value.
+    std::string text = "[";
+    for (const TrainingSession& session : sessions) {
+        if (text.size() > 1) text += ',';
+        text += dumpTrainerJson(toJson(session));
+    }
+    text += ']';
+    return text;
 }
 
 }  // namespace backend::serialization

@@ -11,7 +11,8 @@
 // Readers read a whole value or throw: JSONFileContainsInvalidValues for a value outside the
 // format ("invalid position value", "invalid action value", "invalid scenario hero position
 // value", "invalid scenario action value", "invalid dealt hand value", "range tree too deep",
-// "too many ANY seats", "missing key: <key>"); the JSON library's own exceptions (derived from
+// "too many overlapping ranges", "too many ANY seats", "missing key: <key>", and
+// kFileTooLargeMessage); the JSON library's own exceptions (derived from
 // nlohmann::json::exception) for malformed text and wrong JSON types. Nothing is kept of a value
 // that fails.
 
@@ -23,6 +24,7 @@
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/rangeTrainer/trainingScenario.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/jsonExceptions.h"
 
 namespace backend::serialization {
@@ -31,6 +33,11 @@ using Json = nlohmann::json;
 
 // Deepest range node accepted by the reader (the node written for a tree is level 1).
 inline constexpr int kMaxTrainerRangeDepth = 16;
+// Most children of one range node whose ranges together exceed the node's range ("too many
+// overlapping ranges" beyond): the tree rules share such ranges out sibling by sibling, at a cost
+// growing with the square of their number. Trees written by the application never overlap so,
+// and any number of ranges that fit their parent is read.
+inline constexpr int kMaxOverlappingTrainerRanges = 16;
 
 // Compact text, UTF-8 not escaped.
 std::string dumpTrainerJson(const Json& value);
@@ -56,6 +63,10 @@ Json toJson(const std::vector<backend::rangeTrainer::TrainingSet>& sets);
 Json toJson(const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>& sets);
 // Null gives no sets; a value that is neither an array nor null is a type error.
 std::vector<backend::rangeTrainer::TrainingSet> parseTrainingSets(const Json& value);
+// parseTrainerJson and parseTrainingSets in one, without ever holding the value of the whole
+// text: each scenario is read as soon as its text has been parsed. A text longer than
+// kMaxImportFileBytes is refused (JSONFileContainsInvalidValues, kFileTooLargeMessage).
+std::vector<backend::rangeTrainer::TrainingSet> readTrainingSets(const std::string& text);
 
 Json toJson(const backend::rangeTrainer::TrainingItem& item);
 backend::rangeTrainer::TrainingItem parseTrainingItem(const Json& value);
@@ -70,5 +81,13 @@ Json toJson(const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSes
 std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSession>> parseTrainingSessions(
     const Json& value,
     const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>& loadedSets);
+// parseTrainerJson and parseTrainingSessions in one, each item read as soon as its text has
+// been parsed. The user's own record: no size limit.
+std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSession>> readTrainingSessions(
+    const std::string& text,
+    const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>& loadedSets);
+// The text of dumpTrainerJson(toJson(sessions)), written one session at a time.
+std::string writeTrainingSessions(
+    const std::vector<backend::rangeTrainer::TrainingSession>& sessions);
 
 }  // namespace backend::serialization

@@ -1,6 +1,7 @@
 #include "ui/utility/settingsHelper.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,15 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <condition_variable>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
+#include "backend/rangeTrainer/trainingScenario.h"
+#include "backend/serialization/trainerJson.h"
 #include "globals/globals.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/view/dock/containerWidget.h"
@@ -533,14 +539,100 @@ void memorizeTrainingSets(const QString& trainingSetsJson) {
     group.setValue(QStringLiteral("trainingSets"), trainingSetsJson);
 }
 
+namespace {
+
+void storeTrainingSessionsText(const QString& trainingSessionsJson) {
+    Group group(Store::Ini, QStringLiteral("rangeTrainer"));
+    group.setValue(QStringLiteral("trainingSessions"), trainingSessionsJson);
+}
+
+// The worker thread that writes queued session lists, one at a time, the newest queued one next.
+// Started with the first list.
+class SessionWriter {
+public:
+    static SessionWriter& instance() {
+        static SessionWriter writer;
+        return writer;
+    }
+
+    void queue(std::vector<backend::rangeTrainer::TrainingSession> sessions) {
+        std::unique_lock<std::mutex> lock(mutex);
+        pending = std::move(sessions);
+        if (!thread.joinable()) {
+            thread = std::thread([this] { run(); });
+            // Whatever is queued when the application object goes is written before.
+            qAddPostRoutine([] { SessionWriter::instance().wait(); });
+        }
+        changed.notify_all();
+    }
+
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return !pending && !writing; });
+    }
+
+    ~SessionWriter() {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            stopping = true;
+            changed.notify_all();
+        }
+        if (thread.joinable()) thread.join();
+    }
+
+private:
+    SessionWriter() = default;
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return pending || stopping; });
+            if (!pending) return;
+            const std::vector<backend::rangeTrainer::TrainingSession> sessions =
+                std::move(*pending);
+            pending.reset();
+            writing = true;
+            lock.unlock();
+            try {
+                storeTrainingSessionsText(QString::fromStdString(
+                    backend::serialization::writeTrainingSessions(sessions)));
+            } catch (const std::exception& error) {
+                qWarning().noquote() << "settings: training sessions not written:" << error.what();
+            }
+            lock.lock();
+            writing = false;
+            changed.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<std::vector<backend::rangeTrainer::TrainingSession>> pending;
+    bool writing = false;
+    bool stopping = false;
+    std::thread thread;
+};
+
+}  // namespace
+
 QString rememberTrainingSessions() {
+    waitForTrainingSessionsWrite();
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));
     return readString(group, QStringLiteral("trainingSessions")).value_or(QString(""));
 }
 
 void memorizeTrainingSessions(const QString& trainingSessionsJson) {
-    Group group(Store::Ini, QStringLiteral("rangeTrainer"));
-    group.setValue(QStringLiteral("trainingSessions"), trainingSessionsJson);
+    waitForTrainingSessionsWrite();
+    storeTrainingSessionsText(trainingSessionsJson);
+}
+
+void memorizeTrainingSessionsInBackground(
+    std::vector<backend::rangeTrainer::TrainingSession> sessions) {
+    SessionWriter::instance().queue(std::move(sessions));
+}
+
+void waitForTrainingSessionsWrite() {
+    SessionWriter::instance().wait();
 }
 
 int rememberTrainingItemsForSession() {

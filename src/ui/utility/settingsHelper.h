@@ -10,9 +10,14 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QMainWindow;
 class QWidget;
+
+namespace backend::rangeTrainer {
+struct TrainingSession;
+}
 
 namespace ui::dock {
 class ContainerWidget;
@@ -93,8 +98,17 @@ QString rememberTrainingSets();
 // The built-in training sets, what rememberTrainingSets gives when nothing is stored.
 QString builtInTrainingSets();
 void memorizeTrainingSets(const QString& trainingSetsJson);
+// Both wait first for a write queued by memorizeTrainingSessionsInBackground.
 QString rememberTrainingSessions();
 void memorizeTrainingSessions(const QString& trainingSessionsJson);
+// Writes the sessions' JSON text as memorizeTrainingSessions does, on a worker thread of its own:
+// the caller only hands over the sessions. A write that has not started yet is replaced by a
+// later one (the later list is the newer one). The store itself is written atomically (a
+// temporary file renamed over the old one).
+void memorizeTrainingSessionsInBackground(
+    std::vector<backend::rangeTrainer::TrainingSession> sessions);
+// Returns once every queued write is in the store (also run when the application object goes).
+void waitForTrainingSessionsWrite();
 int rememberTrainingItemsForSession();
 void memorizeTrainingItemsForSession(int items);
 std::pair<int, Qt::SortOrder> rememberTrainingSessionTableSorting();

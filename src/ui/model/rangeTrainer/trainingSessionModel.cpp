@@ -19,14 +19,17 @@ TrainingSessionModel::TrainingSessionModel(const TrainingSetModel& sets, QObject
     LoadFromSettings(sets);
 }
 
-TrainingSessionModel::~TrainingSessionModel() = default;
+TrainingSessionModel::~TrainingSessionModel() {
+    // No session is lost when the program ends right after a result opened.
+    settingsHelper::waitForTrainingSessionsWrite();
+}
 
 void TrainingSessionModel::LoadFromSettings(const TrainingSetModel& sets) {
     const QString stored = settingsHelper::rememberTrainingSessions();
     if (stored.isEmpty()) return;
     try {
-        Sessions read = backend::serialization::parseTrainingSessions(
-            backend::serialization::parseTrainerJson(stored.toStdString()), sets.GetTrainingSets());
+        Sessions read =
+            backend::serialization::readTrainingSessions(stored.toStdString(), sets.GetTrainingSets());
         beginResetModel();
         sessions = std::move(read);
         endResetModel();
@@ -130,8 +133,15 @@ const TrainingSessionModel::Sessions& TrainingSessionModel::GetTrainingSessions(
 }
 
 void TrainingSessionModel::StoreToSettings() const {
-    settingsHelper::memorizeTrainingSessions(QString::fromStdString(
-        backend::serialization::dumpTrainerJson(backend::serialization::toJson(sessions))));
+    // Only a copy is taken here; the text is made and written on the settings' worker thread.
+    std::vector<TrainingSession> copy;
+    copy.reserve(sessions.size());
+    for (const auto& session : sessions) copy.push_back(*session);
+    settingsHelper::memorizeTrainingSessionsInBackground(std::move(copy));
+}
+
+void TrainingSessionModel::WaitForStoredSessions() const {
+    settingsHelper::waitForTrainingSessionsWrite();
 }
 
 }  // namespace ui

@@ -2,7 +2,7 @@
 
 // The training sessions trained so far as a table: start date and time, the trained set's name
 // and the success rate. Loaded from the settings at construction, written back only on request
-// (StoreToSettings). GUI thread only.
+// (StoreToSettings, written on a worker thread). GUI thread only.
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -45,7 +45,12 @@ public:
     backend::rangeTrainer::TrainingSession* GetTrainingSession(const QModelIndex& index);
     const Sessions& GetTrainingSessions() const;
 
+    // Hands a copy of the sessions to the settings' writer thread and returns; the text is
+    // written there (settingsHelper::memorizeTrainingSessionsInBackground). Every later read of
+    // the stored sessions, and the destructor, wait for the write.
     void StoreToSettings() const;
+    // Returns once the sessions handed over so far are in the settings.
+    void WaitForStoredSessions() const;
 
 private:
     bool validRow(const QModelIndex& index) const;

@@ -147,8 +147,7 @@ QString TrainingSetModel::DumpTrainingSets() const {
 
 void TrainingSetModel::SetTrainingSetsFromJson(const QString& text) {
     if (text.isEmpty()) return;
-    std::vector<TrainingSet> read = backend::serialization::parseTrainingSets(
-        backend::serialization::parseTrainerJson(text.toStdString()));
+    std::vector<TrainingSet> read = backend::serialization::readTrainingSets(text.toStdString());
     Sets newSets;
     newSets.reserve(read.size());
     for (TrainingSet& set : read) newSets.push_back(std::make_unique<TrainingSet>(std::move(set)));

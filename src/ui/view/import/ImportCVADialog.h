@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/legacy/scenarioSerializer.h"
 
 class QComboBox;
@@ -27,7 +28,7 @@ class ImportCVADialog : public QDialog {
 
 public:
     // Files larger than this are refused before they are read.
-    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+    static constexpr qint64 kMaxFileSize = backend::serialization::kMaxImportFileBytes;
 
     ImportCVADialog(MainModelController& controller, QWidget* parent = nullptr);
 

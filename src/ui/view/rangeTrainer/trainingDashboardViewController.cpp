@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "backend/rangeTrainer/trainingScenario.h"
+#include "backend/serialization/importLimits.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
@@ -279,7 +280,16 @@ void TrainingDashboardViewController::importSets() {
                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    QByteArray bytes = file.readAll();
+    // Read one byte beyond the limit, so that a device without a size is bounded as well.
+    QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
+    if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
+        QMessageBox::warning(
+            this, tr("Import error"),
+            tr("The training sets could not be imported; your current sets have been kept. The "
+               "error was: %1")
+                .arg(tr("File is too large.")));
+        return;
+    }
     const int end = bytes.indexOf('\0');
     if (end >= 0) bytes.truncate(end);
     try {

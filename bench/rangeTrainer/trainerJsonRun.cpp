@@ -1,0 +1,171 @@
+// Writes large trainer JSON files and reads them in a process of their own, so that the time and
+// the peak memory of one read can be taken with /usr/bin/time:
+//
+//   trainer_json_run reactions <count> <file> [range]  one set with one scenario of <count>
+//                                                      reaction ranges (default range "AA")
+//   trainer_json_run sets <megabytes> <file>           copies of the built-in set
+//   trainer_json_run sessions <count> <file>           sessions of 20 items each
+//   trainer_json_run import <file>                     reads training sets as "Import all" does
+//   trainer_json_run read-sessions <file>              reads sessions as the start-up does
+//
+// A read prints what it read (or the error), its wall time and the peak resident memory.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "backend/serialization/trainerJson.h"
+#include "support/isolatedFolders.h"
+#include "ui/model/rangeTrainer/trainingSessionModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/settingsHelper.h"
+
+namespace {
+
+using namespace backend::rangeTrainer;
+
+long peakResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+bool writeFile(const char* path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    return static_cast<bool>(file);
+}
+
+std::string reactionsText(int count, const std::string& range) {
+    const std::string all =
+        "22+,A2s+,K2s+,Q2s+,J2s+,T2s+,92s+,82s+,72s+,62s+,52s+,42s+,32s,A2o+,K2o+,Q2o+,J2o+,"
+        "T2o+,92o+,82o+,72o+,62o+,52o+,42o+,32o";
+    std::string children;
+    std::string actions;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            children += ',';
+            actions += ',';
+        }
+        children += R"({"children":null,"range":")" + range + R"("})";
+        actions += i % 2 == 0 ? R"("RAISE")" : R"("FOLD")";
+    }
+    return R"([{"identifier":"{s}","label":"reactions","trainingScenarios":[)"
+           R"({"actionForReactionRangeIndex":[)" +
+           actions + R"(],"identifier":"{r}","position":"BTN","previousActions":null,)"
+                     R"("rangeToTrain":{"children":null,"range":")" +
+           all + R"("},"reactionRangeTree":{"children":[)" + children + R"(],"range":")" + all +
+           R"("}}]}])";
+}
+
+std::string setsText(double megabytes) {
+    std::string set = ui::settingsHelper::builtInTrainingSets().toStdString();
+    // The built-in text is a list of one set: its element.
+    set = set.substr(1, set.size() - 2);
+    const auto bytes = static_cast<std::size_t>(megabytes * 1e6);
+    std::string text = "[";
+    while (text.size() + set.size() + 1 < bytes) {
+        if (text.size() > 1) text += ',';
+        text += set;
+    }
+    return text + "]";
+}
+
+std::string sessionsText(int count) {
+    std::mt19937 random(1);
+    static const char* const hands[] = {"AdKs", "QhQc", "7s6s", "Tc9d", "AhAs", "5d4d"};
+    std::vector<std::unique_ptr<TrainingSession>> sessions;
+    for (int s = 0; s < count; ++s) {
+        auto session = std::make_unique<TrainingSession>();
+        session->dateTime = "Sun Dec 13 10:15:30 2026";
+        session->trainingSet = "{3f6b1c2e-8a4d-4e57-9b61-2d0c7a95e418}";
+        for (int i = 0; i < 20; ++i) {
+            TrainingItem item;
+            item.dealtHand = hands[random() % 6];
+            item.trainingScenario = "{a1d27e90-5c3b-4f86-8e12-7b94c06d3a5f}";
+            item.position = static_cast<Position>(random() % 6);
+            for (int a = static_cast<int>(random() % 4); a > 0; --a) {
+                item.previousActions.push_back(
+                    {static_cast<Position>(random() % 6), RAISE, 2.5 + (random() % 20) / 2.0});
+            }
+            item.successful = random() % 2 == 0;
+            session->trainingItems.push_back(item);
+        }
+        sessions.push_back(std::move(session));
+    }
+    return backend::serialization::dumpTrainerJson(backend::serialization::toJson(sessions));
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: trainer_json_run reactions <count> <file> [range] | sets <MB> <file> | "
+                 "sessions <count> <file> | import <file> | read-sessions <file>\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testSupport::IsolatedFolders isolatedFolders;
+    QCoreApplication application(argc, argv);
+    if (argc < 3) return usage();
+    const std::string mode = argv[1];
+    if (mode == "reactions" && argc >= 4) {
+        return writeFile(argv[3], reactionsText(std::atoi(argv[2]), argc > 4 ? argv[4] : "AA"))
+                   ? 0
+                   : 1;
+    }
+    if (mode == "sets" && argc >= 4) return writeFile(argv[3], setsText(std::atof(argv[2]))) ? 0 : 1;
+    if (mode == "sessions" && argc >= 4) {
+        return writeFile(argv[3], sessionsText(std::atoi(argv[2]))) ? 0 : 1;
+    }
+    if (mode != "import" && mode != "read-sessions") return usage();
+
+    const auto start = std::chrono::steady_clock::now();
+    QString outcome;
+    if (mode == "import") {
+        ui::settingsHelper::memorizeTrainingSets(QStringLiteral("null"));
+        ui::TrainingSetModel sets;
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::ReadOnly)) return 1;
+        try {
+            sets.SetTrainingSetsFromJson(QString::fromUtf8(file.readAll()));
+            std::size_t scenarios = 0;
+            for (const auto& set : sets.GetTrainingSets()) scenarios += set->trainingScenarios.size();
+            outcome = QStringLiteral("%1 sets, %2 scenarios")
+                          .arg(sets.rowCount())
+                          .arg(scenarios);
+        } catch (const std::exception& error) {
+            outcome = QStringLiteral("refused: ") + QString::fromStdString(error.what());
+        }
+    } else {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::ReadOnly)) return 1;
+        ui::settingsHelper::memorizeTrainingSessions(QString::fromUtf8(file.readAll()));
+        ui::settingsHelper::memorizeTrainingSets(QStringLiteral("null"));
+        ui::TrainingSetModel sets;
+        const auto readStart = std::chrono::steady_clock::now();
+        ui::TrainingSessionModel sessions(sets);
+        outcome = QStringLiteral("%1 sessions (read %2 ms)")
+                      .arg(sessions.rowCount())
+                      .arg(std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - readStart)
+                               .count());
+        const QString problem = sessions.TakeLoadProblem();
+        if (!problem.isEmpty()) outcome += QStringLiteral("; ") + problem;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s\nwall %.3f s, peak resident %ld kB\n", outcome.toLocal8Bit().constData(),
+                seconds, peakResidentKilobytes());
+    return 0;
+}
