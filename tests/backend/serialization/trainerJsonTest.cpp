@@ -461,4 +461,166 @@ TEST(TrainerJson, MutatedTextsReadOrThrowTheReadersErrors) {
     EXPECT_EQ(read + thrown, 3000);
 }
 
+// ----- Wide range trees -----
+
+// The 169 hand classes as range text ("AA", "AKs", "AKo", ...).
+std::vector<std::string> handClasses() {
+    const std::string ranks = "AKQJT98765432";
+    std::vector<std::string> classes;
+    for (std::size_t high = 0; high < ranks.size(); ++high) {
+        classes.push_back(std::string(2, ranks[high]));
+        for (std::size_t low = high + 1; low < ranks.size(); ++low) {
+            classes.push_back(std::string{ranks[high], ranks[low], 's'});
+            classes.push_back(std::string{ranks[high], ranks[low], 'o'});
+        }
+    }
+    return classes;
+}
+
+std::string rangeNodeText(const std::string& range, const std::vector<std::string>& children) {
+    std::string text = R"({"children":)";
+    if (children.empty()) {
+        text += "null";
+    } else {
+        text += '[';
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (i > 0) text += ',';
+            text += R"({"children":null,"range":")" + children[i] + R"("})";
+        }
+        text += ']';
+    }
+    return text + R"(,"range":")" + range + R"("})";
+}
+
+// The reader's old way, and the one the range tree itself defines: each child read with its
+// range, then appended to its parent through the tree rules, one after the other.
+std::string appendedOneByOne(const std::string& range, const std::vector<std::string>& children) {
+    auto parent = std::make_unique<TreeRangeNode>("", true, TreeRangeNode::StandardColor);
+    setRange(parent->GetRange(), range);
+    for (const std::string& text : children) {
+        auto child = std::make_unique<TreeRangeNode>("", true, TreeRangeNode::StandardColor);
+        setRange(child->GetRange(), text);
+        parent->AddChildNode(std::move(child));
+    }
+    return dumpTrainerJson(onlyRangesToJson(*parent));
+}
+
+TEST(TrainerJson, TenThousandReactionRangesReadBackAsWritten) {
+    // Child i holds hand class i % 169 at 1.6 %: at most 60 children share a class, 96 %.
+    const std::vector<std::string> classes = handClasses();
+    std::vector<std::string> children;
+    for (int i = 0; i < 10000; ++i) {
+        children.push_back("[1.6]" + classes[static_cast<std::size_t>(i) % 169] + "[/1.6]");
+    }
+    const std::string all = userText(backend::range::HandRange::CreateRandomRange());
+    const std::string tree = rangeNodeText(all, children);
+    const std::string text = scenarioText("reactionRangeTree", tree);
+    const std::vector<TrainingSet> sets = readTrainingSets(text);
+    ASSERT_EQ(sets.size(), 1u);
+    const TrainingScenario& scenario = sets[0].trainingScenarios.front();
+    const auto* parent = backend::range::getRootsFirstChildAsRangeNode(scenario.reactionRangeTree);
+    ASSERT_EQ(parent->GetChildren().size(), 10000u);
+    for (std::size_t i : {0u, 168u, 169u, 5000u, 9999u}) {
+        EXPECT_EQ(userText(scenario.GetReactionRangeNode(i)->GetRange()), children[i]) << i;
+        EXPECT_TRUE(scenario.GetReactionRangeNode(i)->IsExclusive()) << i;
+    }
+    EXPECT_EQ(dumpTrainerJson(onlyRangesToJson(scenario.reactionRangeTree)), tree);
+    EXPECT_EQ(writeSets(sets), writeSets(readSets(text)));
+}
+
+// Children read at once give the tree that appending them one by one gives, whether or not the
+// ranges fit their parent (up to the number of overlapping ranges the reader shares out).
+TEST(TrainerJson, WideTreesReadAsAppendedOneByOne) {
+    std::mt19937 random(58);
+    const std::vector<std::string> classes = handClasses();
+    const char* const weights[] = {"100.0", "50.0", "25.0", "12.5", "1.6"};
+    for (int round = 0; round < 40; ++round) {
+        const bool overlapping = round % 2 == 1;
+        const int count = overlapping ? 1 + static_cast<int>(random() % kMaxOverlappingTrainerRanges)
+                                      : 1 + static_cast<int>(random() % 120);
+        std::vector<std::string> children;
+        for (int i = 0; i < count; ++i) {
+            std::string text;
+            for (int g = static_cast<int>(random() % 3); g >= 0; --g) {
+                const std::string w = weights[overlapping ? random() % 2 : 4];
+                std::string hands = classes[random() % 169];
+                if (random() % 3 == 0) hands += "," + classes[random() % 169];
+                text += "[" + w + "]" + hands + "[/" + w + "]";
+            }
+            children.push_back(text);
+        }
+        const std::string parent = random() % 2 == 0 ? "[50.0]22+,A2s+,K2o+[/50.0]" : "22+,A2s+,K2o+";
+        const std::string text = rangeNodeText(parent, children);
+        EXPECT_EQ(dumpTrainerJson(onlyRangesToJson(*parseRange(parseTrainerJson(text)))),
+                  appendedOneByOne(parent, children))
+            << "round " << round << ": " << text;
+    }
+}
+
+TEST(TrainerJson, TooManyOverlappingRangesAndTooLargeTextsAreRefused) {
+    const auto overlapping = [](int count) {
+        return scenarioText("reactionRangeTree",
+                            rangeNodeText("AA", std::vector<std::string>(count, "AA")));
+    };
+    EXPECT_EQ(readTrainingSets(overlapping(kMaxOverlappingTrainerRanges)).size(), 1u);
+    try {
+        readTrainingSets(overlapping(kMaxOverlappingTrainerRanges + 1));
+        ADD_FAILURE() << "read";
+    } catch (const JSONFileContainsInvalidValues& e) {
+        EXPECT_STREQ(e.what(), "too many overlapping ranges");
+    }
+    // Any number of ranges that fit their parent is read.
+    EXPECT_EQ(readTrainingSets(scenarioText(
+                                   "reactionRangeTree",
+                                   rangeNodeText("AA", std::vector<std::string>(1000, ""))))
+                  .size(),
+              1u);
+
+    // Valid sets padded to one byte over the limit.
+    std::string large = builtInSetsText();
+    large.resize(static_cast<std::size_t>(kMaxImportFileBytes) + 1, ' ');
+    try {
+        readTrainingSets(large);
+        ADD_FAILURE() << "read";
+    } catch (const JSONFileContainsInvalidValues& e) {
+        EXPECT_STREQ(e.what(), "File is too large.");
+    }
+    large.resize(static_cast<std::size_t>(kMaxImportFileBytes));
+    EXPECT_EQ(readTrainingSets(large).size(), 1u);
+}
+
+// The readers that parse text and read at once agree with those over a parsed value, also for
+// a repeated key (the later value is the one read), and report errors inside the lists.
+TEST(TrainerJson, TextReadersAgreeWithValueReaders) {
+    const std::string sets = builtInSetsText();
+    EXPECT_EQ(writeSets(readTrainingSets(sets)), sets);
+    const std::string twice = R"([{"identifier":"i","label":"l","trainingScenarios":[)" +
+                              dumpTrainerJson(toJson(TrainingScenario())) +
+                              R"(],"trainingScenarios":null}])";
+    EXPECT_EQ(writeSets(readTrainingSets(twice)), writeSets(readSets(twice)));
+    EXPECT_EQ(writeSets(readTrainingSets(twice)),
+              R"([{"identifier":"i","label":"l","trainingScenarios":null}])");
+
+    std::mt19937 random(7);
+    Sessions sessions;
+    for (int i = 0; i < 20; ++i) sessions.push_back(randomSession(random));
+    const std::string text = writeSessions(sessions);
+    std::vector<TrainingSession> copies;
+    for (const auto& session : sessions) copies.push_back(*session);
+    EXPECT_EQ(writeTrainingSessions(copies), text);
+    EXPECT_EQ(writeTrainingSessions({}), "null");
+    EXPECT_EQ(writeSessions(readTrainingSessions(text, Sets{})), text);
+    const std::string repeated =
+        R"([{"dateTime":"d","trainingItems":[{"dealtHand":"AdKs","position":"BB",)"
+        R"("previousActions":null,"successful":true}],"trainingItems":null},{"dateTime":"e",)"
+        R"("trainingItems":[{"dealtHand":"AdKs","position":"BB","previousActions":null,)"
+        R"("successful":true}]}])";
+    EXPECT_EQ(writeSessions(readTrainingSessions(repeated, Sets{})),
+              writeSessions(readSessions(repeated)));
+    EXPECT_THROW(readTrainingSessions(R"([{"dateTime":"d","trainingItems":[{}]}])", Sets{}),
+                 JSONFileContainsInvalidValues);
+    EXPECT_THROW(readTrainingSessions(R"([{"dateTime":"d","trainingItems":[1]}])", Sets{}),
+                 nlohmann::json::exception);
+}
+
 }  // namespace

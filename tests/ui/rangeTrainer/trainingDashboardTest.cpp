@@ -21,6 +21,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "backend/serialization/importLimits.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "support/fileDialogAnswers.h"
 #include "support/modalDialogs.h"
@@ -418,6 +419,7 @@ private slots:
         QTest::newRow("unreadable file") << "unreadable" << "Import error";
         QTest::newRow("not trainer JSON") << "invalid" << "Import error";
         QTest::newRow("wrong value types") << "types" << "Import error";
+        QTest::newRow("file over the import limit") << "large" << "Import error";
     }
     void exportAndImportErrors() {
         QFETCH(QString, kind);
@@ -447,6 +449,14 @@ private slots:
         } else {
             if (kind == "invalid") writeFile(path, "[{\"identifier\": ");
             if (kind == "types") writeFile(path, "[{\"identifier\":1,\"label\":2}]");
+            if (kind == "large") {
+                // Valid sets, padded with spaces to one byte over the limit.
+                QByteArray text = f.sets.DumpTrainingSets().toUtf8();
+                text.append(QByteArray(
+                    static_cast<int>(backend::serialization::kMaxImportFileBytes) + 1 - text.size(),
+                    ' '));
+                writeFile(path, text);
+            }
             if (kind == "unreadable") path = folder.filePath("no such file.json");
             dialogs.answers << path;
             boxes = answerBoxes({QMessageBox::Yes, QMessageBox::Ok});
@@ -455,7 +465,9 @@ private slots:
         const bool exporting = kind == "unwritable" || kind == "commit";
         QCOMPARE(boxes->seen.size(), exporting ? 1 : 2);
         QCOMPARE(boxes->seen.back().title, title);
-        if (kind != "invalid" && kind != "types") {
+        if (kind == "large") {
+            QVERIFY(boxes->seen.back().text.contains("File is too large."));
+        } else if (kind != "invalid" && kind != "types") {
             QVERIFY(boxes->seen.back().text.contains(QDir::toNativeSeparators(path)));
         }
         QCOMPARE(f.sets.DumpTrainingSets(), before);
