@@ -71,7 +71,7 @@ void BM_WriteSessionsToSettings(benchmark::State& state) {
         sessions.WaitForStoredSessions();
     }
 }
-BENCHMARK(BM_WriteSessionsToSettings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSessionsToSettings)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a session result's opening blocks the GUI thread for (budget: one frame, 16 ms).
 void BM_StoreSessionsGuiBlock(benchmark::State& state) {
@@ -85,7 +85,7 @@ void BM_StoreSessionsGuiBlock(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StoreSessionsGuiBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreSessionsGuiBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseSessions(benchmark::State& state) {
     const std::vector<std::unique_ptr<TrainingSet>> noSets;

@@ -26,7 +26,7 @@ using namespace backend::serialization;
 }
 
 template <typename Read>
-bool readOrRefuse(const std::string& text, Read read) {
+bool readOrRefuse(Read read) {
     try {
         read();
         return true;
@@ -51,20 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::unique_ptr<TrainingSet>> noSets;
 
     std::vector<TrainingSet> sets;
-    if (readOrRefuse(input, [&] { sets = readTrainingSets(input); })) {
+    if (readOrRefuse([&] { sets = readTrainingSets(input); })) {
         const std::string written = dumpTrainerJson(toJson(sets));
         std::vector<TrainingSet> again;
-        if (!readOrRefuse(written, [&] { again = readTrainingSets(written); })) {
+        if (!readOrRefuse([&] { again = readTrainingSets(written); })) {
             fail("written sets do not read back", written);
         }
         if (dumpTrainerJson(toJson(again)) != written) fail("sets read back differently", written);
     }
 
     std::vector<std::unique_ptr<TrainingSession>> sessions;
-    if (readOrRefuse(input, [&] { sessions = readTrainingSessions(input, noSets); })) {
+    if (readOrRefuse([&] { sessions = readTrainingSessions(input, noSets); })) {
         const std::string written = writeSessions(sessions);
         std::vector<std::unique_ptr<TrainingSession>> again;
-        if (!readOrRefuse(written, [&] { again = readTrainingSessions(written, noSets); })) {
+        if (!readOrRefuse([&] { again = readTrainingSessions(written, noSets); })) {
             fail("written sessions do not read back", written);
         }
         if (writeSessions(again) != written) fail("sessions read back differently", written);

@@ -530,13 +530,86 @@ std::vector<std::unique_ptr<TrainingSession>> readTrainingSessions(
     return sessions;
 }
 
+namespace {
+
+// The text the JSON library gives for a string: plain ASCII without quotes, backslashes or
+// control characters as it is; anything else through the library (its escapes, its UTF-8 check).
+void appendString(std::string& text, const std::string& value) {
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {
+            text += dumpTrainerJson(Json(value));
+            return;
+        }
+    }
+    text += '"';
+    text += value;
+    text += '"';
+}
+
+void appendActions(std::string& text, const std::vector<PlayerAction>& actions) {
+    if (actions.empty()) {
+        text += "null";
+        return;
+    }
+    text += '[';
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (i > 0) text += ',';
+        text += R"({"action":)";
+        appendString(text, nameOf(actions[i].action));
+        text += R"(,"position":)";
+        appendString(text, nameOf(actions[i].position));
+        text += R"(,"size":)";
+        text += dumpTrainerJson(Json(actions[i].size));
+        text += '}';
+    }
+    text += ']';
+}
+
+void appendSession(std::string& text, const TrainingSession& session) {
+    text += R"({"dateTime":)";
+    appendString(text, session.dateTime);
+    text += R"(,"trainingItems":)";
+    if (session.trainingItems.empty()) {
+        text += "null";
+    } else {
+        text += '[';
+        bool first = true;
+        for (const TrainingItem& item : session.trainingItems) {
+            if (!first) text += ',';
+            first = false;
+            text += R"({"dealtHand":)";
+            appendString(text, item.dealtHand);
+            text += R"(,"position":)";
+            appendString(text, nameOf(item.position));
+            text += R"(,"previousActions":)";
+            appendActions(text, item.previousActions);
+            text += item.successful ? R"(,"successful":true)" : R"(,"successful":false)";
+            if (!item.trainingScenario.empty()) {
+                text += R"(,"trainingScenario":)";
+                appendString(text, item.trainingScenario);
+            }
+            text += '}';
+        }
+        text += ']';
+    }
+    if (!session.trainingSet.empty()) {
+        text += R"(,"trainingSet":)";
+        appendString(text, session.trainingSet);
+    }
+    text += '}';
+}
+
+}  // namespace
+
 std::string writeTrainingSessions(const std::vector<TrainingSession>& sessions) {
     if (sessions.empty()) return "null";
-    // One session's value at a time: the text is the same as that of the whole list's value.
+    // Written straight from the records, in the keys' order; the same text as
+    // dumpTrainerJson(toJson(...)) of the list.
     std::string text = "[";
     for (const TrainingSession& session : sessions) {
         if (text.size() > 1) text += ',';
-        text += dumpTrainerJson(toJson(session));
+        appendSession(text, session);
     }
     text += ']';
     return text;
