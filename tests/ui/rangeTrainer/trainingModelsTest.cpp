@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 #include <random>
@@ -304,6 +305,34 @@ private slots:
         QCOMPARE(again.GetTrainingSessionModel()->data(again.GetTrainingSessionModel()->index(0, 2))
                      .toString(),
                  QString("50.0 %"));
+    }
+
+    // The sessions are written on a worker thread: the model's end waits for the write, so what
+    // was stored just before the program ends is in the store file; a later store replaces it.
+    void sessionsStoredLastAreInTheFileWhenTheModelGoes() {
+        settings::memorizeTrainingSets("null");
+        settings::memorizeTrainingSessions("null");
+        const auto storedCount = [] {
+            QSettings ini(QSettings::IniFormat, QSettings::UserScope, "velmora", "Corvane2");
+            return ini.value("rangeTrainer/trainingSessions").toString().count("dateTime");
+        };
+        {
+            TrainingSetModel sets;
+            TrainingSessionModel sessions(sets);
+            for (int i = 0; i < 300; ++i) {
+                sessions.Append(sessionOf("{x}", {true, false, true}, QDateTime::currentDateTime()));
+                if (i == 100) sessions.StoreToSettings();
+            }
+            sessions.StoreToSettings();
+        }
+        QCOMPARE(storedCount(), 300);
+        TrainingSetModel sets;
+        TrainingSessionModel restarted(sets);
+        QCOMPARE(restarted.rowCount(), 300);
+        QVERIFY(restarted.removeRows(0, 299));
+        restarted.StoreToSettings();
+        restarted.WaitForStoredSessions();
+        QCOMPARE(storedCount(), 1);
     }
 };
 
