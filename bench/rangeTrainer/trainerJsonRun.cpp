@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "backend/serialization/trainerJson.h"
@@ -138,7 +139,12 @@ int main(int argc, char** argv) {
         QFile file(QString::fromLocal8Bit(argv[2]));
         if (!file.open(QIODevice::ReadOnly)) return 1;
         try {
-            sets.SetTrainingSetsFromJson(QString::fromUtf8(file.readAll()));
+            // As the dashboard's import: one byte over the limit is read at most.
+            const QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
+            if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
+                throw std::runtime_error(backend::serialization::kFileTooLargeMessage);
+            }
+            sets.SetTrainingSetsFromJson(QString::fromUtf8(bytes));
             std::size_t scenarios = 0;
             for (const auto& set : sets.GetTrainingSets()) scenarios += set->trainingScenarios.size();
             outcome = QStringLiteral("%1 sets, %2 scenarios")
