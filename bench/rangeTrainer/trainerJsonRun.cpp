@@ -62,8 +62,9 @@ std::string reactionsText(int count, const std::string& range) {
     }
     return R"([{"identifier":"{s}","label":"reactions","trainingScenarios":[)"
            R"({"actionForReactionRangeIndex":[)" +
-           actions + R"(],"identifier":"{r}","position":"BTN","previousActions":null,)"
-                     R"("rangeToTrain":{"children":null,"range":")" +
+           actions +
+           R"(],"identifier":"{r}","position":"BTN","previousActions":null,)"
+           R"("rangeToTrain":{"children":null,"range":")" +
            all + R"("},"reactionRangeTree":{"children":[)" + children + R"(],"range":")" + all +
            R"("}}]}])";
 }
@@ -121,11 +122,11 @@ int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string mode = argv[1];
     if (mode == "reactions" && argc >= 4) {
-        return writeFile(argv[3], reactionsText(std::atoi(argv[2]), argc > 4 ? argv[4] : "AA"))
-                   ? 0
-                   : 1;
+        return writeFile(argv[3], reactionsText(std::atoi(argv[2]), argc > 4 ? argv[4] : "AA")) ? 0
+                                                                                                : 1;
     }
-    if (mode == "sets" && argc >= 4) return writeFile(argv[3], setsText(std::atof(argv[2]))) ? 0 : 1;
+    if (mode == "sets" && argc >= 4)
+        return writeFile(argv[3], setsText(std::atof(argv[2]))) ? 0 : 1;
     if (mode == "sessions" && argc >= 4) {
         return writeFile(argv[3], sessionsText(std::atoi(argv[2]))) ? 0 : 1;
     }
@@ -146,10 +147,9 @@ int main(int argc, char** argv) {
             }
             sets.SetTrainingSetsFromJson(QString::fromUtf8(bytes));
             std::size_t scenarios = 0;
-            for (const auto& set : sets.GetTrainingSets()) scenarios += set->trainingScenarios.size();
-            outcome = QStringLiteral("%1 sets, %2 scenarios")
-                          .arg(sets.rowCount())
-                          .arg(scenarios);
+            for (const auto& set : sets.GetTrainingSets())
+                scenarios += set->trainingScenarios.size();
+            outcome = QStringLiteral("%1 sets, %2 scenarios").arg(sets.rowCount()).arg(scenarios);
         } catch (const std::exception& error) {
             outcome = QStringLiteral("refused: ") + QString::fromStdString(error.what());
         }

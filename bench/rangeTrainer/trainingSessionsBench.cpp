@@ -90,7 +90,8 @@ BENCHMARK(BM_StoreSessionsGuiBlock)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_ParseSessions(benchmark::State& state) {
     const std::vector<std::unique_ptr<TrainingSet>> noSets;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(backend::serialization::readTrainingSessions(sessionsText(), noSets));
+        benchmark::DoNotOptimize(
+            backend::serialization::readTrainingSessions(sessionsText(), noSets));
     }
 }
 BENCHMARK(BM_ParseSessions)->Unit(benchmark::kMillisecond);

@@ -536,8 +536,9 @@ TEST(TrainerJson, WideTreesReadAsAppendedOneByOne) {
     const char* const weights[] = {"100.0", "50.0", "25.0", "12.5", "1.6"};
     for (int round = 0; round < 40; ++round) {
         const bool overlapping = round % 2 == 1;
-        const int count = overlapping ? 1 + static_cast<int>(random() % kMaxOverlappingTrainerRanges)
-                                      : 1 + static_cast<int>(random() % 120);
+        const int count = overlapping
+                              ? 1 + static_cast<int>(random() % kMaxOverlappingTrainerRanges)
+                              : 1 + static_cast<int>(random() % 120);
         std::vector<std::string> children;
         for (int i = 0; i < count; ++i) {
             std::string text;
@@ -549,7 +550,8 @@ TEST(TrainerJson, WideTreesReadAsAppendedOneByOne) {
             }
             children.push_back(text);
         }
-        const std::string parent = random() % 2 == 0 ? "[50.0]22+,A2s+,K2o+[/50.0]" : "22+,A2s+,K2o+";
+        const std::string parent =
+            random() % 2 == 0 ? "[50.0]22+,A2s+,K2o+[/50.0]" : "22+,A2s+,K2o+";
         const std::string text = rangeNodeText(parent, children);
         EXPECT_EQ(dumpTrainerJson(onlyRangesToJson(*parseRange(parseTrainerJson(text)))),
                   appendedOneByOne(parent, children))
@@ -570,11 +572,11 @@ TEST(TrainerJson, TooManyOverlappingRangesAndTooLargeTextsAreRefused) {
         EXPECT_STREQ(e.what(), "too many overlapping ranges");
     }
     // Any number of ranges that fit their parent is read.
-    EXPECT_EQ(readTrainingSets(scenarioText(
-                                   "reactionRangeTree",
-                                   rangeNodeText("AA", std::vector<std::string>(1000, ""))))
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        readTrainingSets(scenarioText("reactionRangeTree",
+                                      rangeNodeText("AA", std::vector<std::string>(1000, ""))))
+            .size(),
+        1u);
 
     // Valid sets padded to one byte over the limit.
     std::string large = builtInSetsText();

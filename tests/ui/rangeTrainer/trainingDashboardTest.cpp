@@ -21,8 +21,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "backend/serialization/importLimits.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
+#include "backend/serialization/importLimits.h"
 #include "support/fileDialogAnswers.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
@@ -419,7 +419,8 @@ private slots:
         QTest::newRow("unreadable file") << "unreadable" << "Import error";
         QTest::newRow("not trainer JSON") << "invalid" << "Import error";
         QTest::newRow("wrong value types") << "types" << "Import error";
-        QTest::newRow("file over the import limit") << "large" << "Import error";
+        QTest::newRow("file over the import limit") << "large"
+                                                    << "Import error";
     }
     void exportAndImportErrors() {
         QFETCH(QString, kind);

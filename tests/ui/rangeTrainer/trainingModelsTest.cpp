@@ -320,7 +320,8 @@ private slots:
             TrainingSetModel sets;
             TrainingSessionModel sessions(sets);
             for (int i = 0; i < 300; ++i) {
-                sessions.Append(sessionOf("{x}", {true, false, true}, QDateTime::currentDateTime()));
+                sessions.Append(
+                    sessionOf("{x}", {true, false, true}, QDateTime::currentDateTime()));
                 if (i == 100) sessions.StoreToSettings();
             }
             sessions.StoreToSettings();

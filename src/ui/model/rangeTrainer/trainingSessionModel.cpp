@@ -28,8 +28,8 @@ void TrainingSessionModel::LoadFromSettings(const TrainingSetModel& sets) {
     const QString stored = settingsHelper::rememberTrainingSessions();
     if (stored.isEmpty()) return;
     try {
-        Sessions read =
-            backend::serialization::readTrainingSessions(stored.toStdString(), sets.GetTrainingSets());
+        Sessions read = backend::serialization::readTrainingSessions(stored.toStdString(),
+                                                                     sets.GetTrainingSets());
         beginResetModel();
         sessions = std::move(read);
         endResetModel();
