@@ -36,6 +36,10 @@ Item {
     width: toItem && fromItem ? toItem.x - fromItem.x - fromItem.width : 0
     height: Math.abs(fromCentre - toCentre) + 2 * margin
 
+    SystemPalette {
+        id: palette
+    }
+
     Shape {
         objectName: "path"
         anchors.fill: parent
@@ -81,7 +85,8 @@ Item {
         y: connector.toY - 20 - baselineOffset
         font.pixelSize: 20
         font.family: "sans-serif"
-        color: "#00f"
+        // Pure blue nearly vanishes on the dark canvas: a light blue there.
+        color: palette.base.hslLightness < 0.5 ? "#6ea8ff" : "#00f"
         text: connector.percentageText
     }
 }

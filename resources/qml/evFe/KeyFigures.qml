@@ -14,6 +14,8 @@ Item {
     property string currency: "$"
     property real columnWidth: 90
     property real captionHeight: 40
+    // Horizontal room kept free between the two values.
+    readonly property real valueGap: 8
 
     readonly property bool hasExpectedValue: typeof expectedValue === "number"
                                              && !isNaN(expectedValue)
@@ -44,21 +46,27 @@ Item {
         color: "#777"
         text: qsTr("Equity")
     }
+    // Long values shrink to their column, a few pixels apart from the neighbour's.
     Text {
         objectName: "expectedValueText"
+        x: figures.valueGap / 2
         y: figures.captionHeight
-        width: figures.columnWidth
+        width: figures.columnWidth - figures.valueGap
         horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 12
         font.pixelSize: 25
         color: "#444"
         text: figures.hasExpectedValue ? figures.expectedValue.toFixed(2) + figures.currency : "-"
     }
     Text {
         objectName: "equityText"
-        x: figures.columnWidth
+        x: figures.columnWidth + figures.valueGap / 2
         y: figures.captionHeight
-        width: figures.columnWidth
+        width: figures.columnWidth - figures.valueGap
         horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 12
         font.pixelSize: 25
         color: "#444"
         text: figures.hasEquity ? figures.equity.toFixed(2) + "%" : "-"

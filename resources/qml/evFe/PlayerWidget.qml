@@ -56,10 +56,11 @@ WidgetBase {
             }
         }
     }
+    // Captions 30 high leave the key figures' captions room below the pot and stack values.
     Text {
         y: 140
         width: 100
-        height: 40
+        height: 30
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: 15
@@ -70,7 +71,7 @@ WidgetBase {
         x: 100
         y: 140
         width: 100
-        height: 40
+        height: 30
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: 15
@@ -79,26 +80,31 @@ WidgetBase {
     }
     Text {
         objectName: "potSize"
-        y: 180
-        width: 100
+        x: 4
+        y: 170
+        width: 92
         horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 12
         font.pixelSize: 25
         color: "#444"
         text: widget.formatMoney(widget.potSize)
     }
     Text {
         objectName: "stackSize"
-        x: 100
-        y: 180
-        width: 100
+        x: 104
+        y: 170
+        width: 92
         horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 12
         font.pixelSize: 25
         color: "#444"
         text: widget.formatMoney(widget.stackSize)
     }
     KeyFigures {
         objectName: "figures"
-        y: 205
+        y: 200
         columnWidth: 100
         captionHeight: 20
         moneyScale: widget.moneyScale

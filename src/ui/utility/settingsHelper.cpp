@@ -698,6 +698,13 @@ void rememberWidgetAppearance(QWidget* widget) {
     {
         Group group(Store::Native, name);
         maximized = readBoolOr(group, QStringLiteral("maximized"), false);
+        // A default rectangle without margins gives the whole available area to the client
+        // area, which pushes the frame (and the buttons at the bottom) off the screen: such a
+        // window opens maximised instead, frame included.
+        if (!maximized && found->second <= 0.0) {
+            const auto stored = readRect(group, QStringLiteral("rect"));
+            maximized = !(stored && geometryHelper::onScreen(*stored));
+        }
     }
     if (maximized) {
         widget->setWindowState(widget->windowState() | Qt::WindowMaximized);

@@ -195,9 +195,9 @@ private slots:
                                   {R::SameArea, "equityGraph", "boardHitEvaluation"},
                                   {R::SameArea, "evTrees", "boardHitEvaluation"},
                                   {R::SameArea, "rangeTrainer", "boardHitEvaluation"}}
-            // The last shown player tab added is in front.
-            << QStringList{QStringLiteral("1"), QStringLiteral("boardCards"),
-                           QStringLiteral("equities"), QStringLiteral("rangeTrainer")};
+            // Each tab group opens on its first tab: the first player and Board Hit Evaluation.
+            << QStringList{QStringLiteral("0"), QStringLiteral("boardCards"),
+                           QStringLiteral("equities"), QStringLiteral("boardHitEvaluation")};
         const QList<Expectation> twoPlayers{{R::Below, "1", "0"},
                                             {R::SameArea, "2", "1"},
                                             {R::SameArea, "9", "1"},
@@ -209,10 +209,10 @@ private slots:
                                             {R::SameArea, "equityGraph", "boardHitEvaluation"},
                                             {R::SameArea, "evTrees", "boardHitEvaluation"},
                                             {R::SameArea, "rangeTrainer", "boardHitEvaluation"}};
-        // The last feature tab added is in front.
+        // Each tab group opens on its first tab, Board Hit Evaluation, not on the last added.
         const QStringList twoPlayersInFront{QStringLiteral("0"), QStringLiteral("1"),
                                             QStringLiteral("boardCards"),
-                                            QStringLiteral("rangeTrainer")};
+                                            QStringLiteral("boardHitEvaluation")};
         // Layout 2: Equities below Board Hit Evaluation; layout 3: a tab beside it.
         QList<Expectation> withEquity = twoPlayers;
         withEquity << Expectation{R::Below, "equities", "boardHitEvaluation"}
@@ -335,6 +335,8 @@ private slots:
             QVERIFY(w.showWithContainerSize(containerSize));
             w.container()->hideSectionContent(w.section(QStringLiteral("equities")));
             w.docks()->AddNewPlayerRange(4);
+            w.docks()->RaiseEVTab();
+            QVERIFY(w.inFront(QStringLiteral("evTrees")));
             QSplitter* column = cardColumn(w);
             column->setSizes({300, 500});
             MainWindow::settle();
@@ -347,6 +349,9 @@ private slots:
         QVERIFY(!w.visible(QStringLiteral("equities")));
         QVERIFY(w.visible(QStringLiteral("4")));
         QVERIFY(w.visible(QStringLiteral("boardCards")));
+        // The stored front tabs win over the first tabs of a fresh arrangement.
+        QVERIFY(w.inFront(QStringLiteral("evTrees")));
+        QVERIFY(w.inFront(QStringLiteral("4")));
         QCOMPARE(w.docks()->GetUnusedPlayers(), (std::vector<int>{2, 3, 5, 6, 7, 8, 9}));
         QCOMPARE(cardColumn(w)->sizes(), columnSizes);
         // The menus start from the restored state.

@@ -24,6 +24,7 @@
 #include "backend/serialization/serializer.h"
 #include "globals/globals.h"
 #include "support/qtTestMain.h"
+#include "ui/utility/geometryHelper.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace settings = ui::settingsHelper;
@@ -833,6 +834,36 @@ private slots:
         QCOMPARE(window.pos(), expected.topLeft());
         if (expected.isValid()) QCOMPARE(window.size(), expected.size());
         QCOMPARE(settings::windowMarginFactors().count(name), std::size_t{1});
+        // Only a window without margins opens maximised: its client area alone fills the
+        // available area, so its frame would reach below the screen.
+        const bool wholeArea = expected == QRect(0, 0, 800, 600);
+        QCOMPARE(window.windowState().testFlag(Qt::WindowMaximized), wholeArea);
+    }
+
+    // A window without margins that has a stored rectangle on the screen opens with that
+    // rectangle, not maximised; one whose stored rectangle lies off the screen opens maximised.
+    void wholeAreaWindowsKeepAStoredRectangle() {
+        storeValue(nativeFile, "handHistoryImportWindow/rect", QRect(10, 20, 300, 200));
+        storeValue(nativeFile, "EVFEManipulationView/rect", QRect(700, 500, 300, 200));
+        QWidget stored;
+        stored.setObjectName("handHistoryImportWindow");
+        settings::rememberWidgetAppearance(&stored);
+        QCOMPARE(QRect(stored.pos(), stored.size()), QRect(10, 20, 300, 200));
+        QVERIFY(!stored.windowState().testFlag(Qt::WindowMaximized));
+        QWidget offScreen;
+        offScreen.setObjectName("EVFEManipulationView");
+        settings::rememberWidgetAppearance(&offScreen);
+        QVERIFY(offScreen.windowState().testFlag(Qt::WindowMaximized));
+        // Shown, the maximised window's frame lies within the available area.
+        offScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&offScreen));
+        const QRect available = ui::geometryHelper::screenGeometry(&offScreen);
+        QVERIFY2(available.contains(offScreen.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(offScreen.frameGeometry().x())
+                                .arg(offScreen.frameGeometry().y())
+                                .arg(offScreen.frameGeometry().width())
+                                .arg(offScreen.frameGeometry().height())));
     }
 
     void storedRectangles_data() {

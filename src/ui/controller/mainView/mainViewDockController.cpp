@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QSplitter>
+#include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/mainViewDockControllerPrivate.h"
@@ -40,6 +42,20 @@ const QString buttonStyle = QStringLiteral("border:none;background: transparent;
 const QString playerCloseStyle = QStringLiteral("border:none;background: transparent;padding:0px;");
 
 using Place = MainViewDockControllerPrivate::Place;
+
+// Every section added to a tab group comes to the front of it, so a fresh arrangement would show
+// the last one of each group: the first shown section of each group (in the order of creation)
+// is brought to the front instead. A stored arrangement restored later sets its own front tabs.
+void raiseFirstTabs(dock::ContainerWidget& container) {
+    std::vector<const dock::SectionWidget*> raised;
+    for (const auto& section : container.contents()) {
+        if (!container.isSectionContentVisible(section)) continue;
+        const dock::SectionWidget* group = section->sectionWidget();
+        if (std::find(raised.cbegin(), raised.cend(), group) != raised.cend()) continue;
+        raised.push_back(group);
+        container.raiseSectionContent(section);
+    }
+}
 
 QWidget* createCardView(MainViewDockControllerPrivate& d) {
     d.cardView = new CardWidgetViewController(*d.controller->GetCardsModel(), d.window);
@@ -331,6 +347,7 @@ void MainViewDockControllerPrivate::createDocks(LayoutSelectionLayout layout) {
         Q_UNUSED(placed)
         featureSections.push_back(section);
     }
+    raiseFirstTabs(*container);
 
     sizedLayout = layout;
     sizingTimer->start();
