@@ -72,7 +72,10 @@ TreeView {
                 visible: styleData.hasChildren
                 text: styleData.isExpanded ? "\u25BC" : "\u25B6"
                 font.pointSize: 10
-                color: !treeView.activeFocus || styleData.selected ? styleData.textColor : "#666"
+                // "#666" reads poorly on the dark style's base: a lighter grey there.
+                color: !treeView.activeFocus || styleData.selected
+                       ? styleData.textColor
+                       : palette.base.hslLightness < 0.5 ? "#a0a0a0" : "#666"
             }
         }
     }

@@ -121,7 +121,10 @@ TreeView {
                 visible: styleData.column === 0 && styleData.hasChildren
                          && boardHitEvaluation.rowIsVisible(parent.rowModel)
                 text: styleData.isExpanded ? "\u25bc" : "\u25b6"
-                color: !boardHitEvaluation.activeFocus || styleData.selected ? styleData.textColor : "#666"
+                // "#666" reads poorly on the dark style's base: a lighter grey there.
+                color: !boardHitEvaluation.activeFocus || styleData.selected
+                       ? styleData.textColor
+                       : palette.base.hslLightness < 0.5 ? "#a0a0a0" : "#666"
                 font.pointSize: 10
                 renderType: Text.NativeRendering
                 textFormat: Text.PlainText

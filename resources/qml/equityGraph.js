@@ -81,6 +81,32 @@ function tooltipLines(point, band, texts) {
     return lines;
 }
 
+// Y-axis labels every 5 %: the 21 labels of the axis need their font to fit the axis length
+// (the chart's height less the room of the title, legend and x axis), or the chart leaves out
+// every other label. Labels shrink from 12 to at least 7 pixels, one font height per step.
+var Y_TICKS = 21;
+var Y_AXIS_ROOM = 86;
+function yTickFontSize(chartHeight) {
+    var size = Math.floor((chartHeight - Y_AXIS_ROOM) / Y_TICKS);
+    return Math.max(7, Math.min(12, size));
+}
+
+// Keeps a tooltip within its chart: Chart.js places it below or above the point, which in a short
+// chart can put its lower or upper part beyond the chart's edge. Moved, the tooltip loses its
+// caret, which would point away from the box.
+function keepTooltipInside(model, chartWidth, chartHeight) {
+    if (!model || model.opacity === 0) {
+        return;
+    }
+    var y = Math.max(0, Math.min(model.y, chartHeight - model.height));
+    var x = Math.max(0, Math.min(model.x, chartWidth - model.width));
+    if (y !== model.y || x !== model.x) {
+        model.y = y;
+        model.x = x;
+        model.caretSize = 0;
+    }
+}
+
 // The options of one chart; texts come translated from the caller, bandOf(point) finds the band
 // of a point's group (or nothing).
 function createOptions(gridColor, fontColor, texts, bandOf) {
@@ -94,12 +120,18 @@ function createOptions(gridColor, fontColor, texts, bandOf) {
                      ticks: {min: 0, max: 100, fontColor: text},
                      scaleLabel: {display: true, labelString: texts.xAxis, fontColor: text}}],
             yAxes: [{id: "y-axis-1", position: "left", gridLines: {color: gridColor},
-                     ticks: {min: 0, max: 100, stepSize: 5, fontColor: text},
-                     scaleLabel: {display: true, labelString: texts.yAxis, fontColor: text}}]
+                     ticks: {min: 0, max: 100, stepSize: 5, fontColor: text, lineHeight: 1},
+                     scaleLabel: {display: true, labelString: texts.yAxis, fontColor: text},
+                     beforeUpdate: function(scale) {
+                         scale.options.ticks.fontSize = yTickFontSize(scale.chart.height);
+                     }}]
         },
         tooltips: {
             mode: "nearest",
             intersect: true,
+            custom: function(model) {
+                keepTooltipInside(model, this._chart.width, this._chart.height);
+            },
             callbacks: {
                 title: function(items, data) {
                     return items.length > 0 ? data.datasets[items[0].datasetIndex].label : "";

@@ -1,6 +1,8 @@
 // Dealing training items (fixed seeds against a formula of the candidate weights and the rates of
 // weighted hands), the hand-history text, the answer choices and the scenario titles.
 
+#include <QApplication>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
 #include <map>
@@ -8,7 +10,10 @@
 
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/utility/trainingDisplayHelpers.h"
 #include "ui/utility/trainingHandHistoryCreator.h"
 #include "ui/utility/trainingItemCreator.h"
@@ -220,6 +225,26 @@ private slots:
         setSeedSource({});
         QVERIFY(sample.contains(red("CO raises to 2.5BB") + ", " + hero("BTN")));
         QVERIFY(sample.contains(QString::fromUtf8("A<span")));
+    }
+
+    // The spade of the dealt hand reads on the window background of either style (its dark
+    // grey once almost vanished in the dark style).
+    void spadeReadsInBothStyles() {
+        const QRegularExpression colourOf(QStringLiteral("color:(#[0-9a-fA-F]{6})"));
+        for (const bool dark : {false, true}) {
+            ui::settingsHelper::memorizeDarkMode(dark);
+            ui::styleHelper::applyPalette(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+            const QColor background = QApplication::palette().color(QPalette::Window);
+            const auto match =
+                colourOf.match(ui::trainingHandHistoryCreator::suitSymbol(QLatin1Char('s')));
+            QVERIFY(match.hasMatch());
+            const double contrast =
+                testSupport::contrastRatio(QColor(match.captured(1)), background);
+            QVERIFY2(contrast >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2").arg(dark ? "dark" : "light").arg(contrast)));
+        }
+        ui::settingsHelper::memorizeDarkMode(false);
+        ui::styleHelper::applyPalette(ui::styleHelper::Light);
     }
 
     void verbs() {

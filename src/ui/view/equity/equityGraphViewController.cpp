@@ -122,9 +122,15 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     auto* top = new QHBoxLayout();
     top->addWidget(sortButton, 2);
     top->addWidget(clusterButton, 2);
+    // The row has no spacing of its own (its parent has none): the board and the groups label
+    // get some room, so that "Board:", the cards and "Use groups from:" read apart.
+    top->addSpacing(8);
     top->addWidget(boardLabel, 0);
+    top->addSpacing(4);
     top->addWidget(boardPicture, 0);
+    top->addSpacing(12);
     top->addWidget(groupsLabel, 0);
+    top->addSpacing(4);
     top->addWidget(schemaDropdown, 3);
     top->addWidget(evaluateButton, 3);
     auto* column = new QVBoxLayout();

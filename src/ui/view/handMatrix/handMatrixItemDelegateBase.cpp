@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStringList>
 #include <QTextOption>
@@ -111,17 +112,36 @@ void HandMatrixItemDelegateBase::paintDetails(QPainter& painter, const QStyleOpt
         large ? height / 2 - 1 : static_cast<int>(static_cast<double>(height) / 2.5 - 1.0);
     font.setPixelSize(std::max(1, labelPixels));
     painter.setFont(font);
-    const QRect band =
+    QRectF band =
         large ? QRect(rect.left(), rect.top() + height / 4, width, height - 2 * (height / 4))
               : QRect(rect.left(), rect.top() + height / 5, width, height - 3 * (height / 5));
-    painter.drawText(QRectF(band), label, textOption(Qt::AlignCenter));
+    const bool details =
+        policy == CombinationsAndWeightBars || policy == PercentageAndWeightBars;
+    QFont detailFont = font;
+    detailFont.setPixelSize(std::max(1, height / 3));
+    const QRect detail(rect.left(), rect.top() - height / 5 + 2 * (height / 3), width - 4,
+                       height - height / 5);
+    if (details) {
+        // In small cells the centred label reaches down into the detail text below it: the
+        // label moves up until its baseline clears the top of the detail's digits, never above
+        // the cell.
+        const QFontMetricsF labelMetrics(font);
+        const QFontMetricsF detailMetrics(detailFont);
+        const double labelBaseline = band.center().y() -
+                                     (labelMetrics.ascent() + labelMetrics.descent()) / 2.0 +
+                                     labelMetrics.ascent();
+        const double detailTop =
+            detail.top() + detailMetrics.ascent() - detailMetrics.capHeight();
+        const double overlap = labelBaseline + 1.0 - detailTop;
+        if (overlap > 0.0) {
+            band.translate(0.0, -std::min(overlap, band.top() - rect.top()));
+        }
+    }
+    painter.drawText(band, label, textOption(Qt::AlignCenter));
 
-    if (policy == CombinationsAndWeightBars || policy == PercentageAndWeightBars) {
+    if (details) {
         const double value = policy == CombinationsAndWeightBars ? combinations : fraction * 100.0;
-        font.setPixelSize(std::max(1, height / 3));
-        painter.setFont(font);
-        const QRect detail(rect.left(), rect.top() - height / 5 + 2 * (height / 3), width - 4,
-                           height - height / 5);
+        painter.setFont(detailFont);
         painter.drawText(QRectF(detail), QString::number(value, 'f', 1),
                          textOption(Qt::AlignRight | Qt::AlignTop));
     }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -12,6 +13,7 @@
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTableView>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -67,9 +69,14 @@ TrainingDashboardViewController::TrainingDashboardViewController(
     setsTable->setModel(&setModel);
     setsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     setsTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    // Measured in bold with the header's margins: the header turns bold while a row is
+    // selected, and the caption must still fit then.
+    QFont boldFont = font();
+    boldFont.setBold(true);
     setsTable->setColumnWidth(
-        1, fontMetrics().horizontalAdvance(QLatin1Char(' ') + tr("Number of scenarios") +
-                                           QLatin1Char(' ')));
+        1, QFontMetrics(boldFont).horizontalAdvance(QLatin1Char(' ') + tr("Number of scenarios") +
+                                                    QLatin1Char(' ')) +
+               2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this));
     setsTable->horizontalHeader()->setStyleSheet(headerStyle);
     setsTable->verticalHeader()->hide();
     setsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -84,7 +91,10 @@ TrainingDashboardViewController::TrainingDashboardViewController(
     trainButton = new QPushButton(tr("Train this"), this);
     trainButton->setDefault(true);
     trainButton->setAutoDefault(true);
-    trainButton->setStyleSheet(QStringLiteral("background-color: #ff9f00; color:#222;"));
+    // Orange while it can be pressed; disabled, it looks so (the orange alone hid the state).
+    trainButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #ff9f00; color:#222; }"
+        " QPushButton:disabled { background-color: #b8b8b8; color: #5a5a5a; }"));
     addButton = new QPushButton(tr("Add new"), this);
     removeButton = new QPushButton(tr("Remove"), this);
     editButton = new QPushButton(tr("Edit"), this);

@@ -1,5 +1,6 @@
 #include "ui/view/rangeTrainer/trainingScenarioViewController.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -7,9 +8,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "backend/rangeTrainer/trainingScenario.h"
@@ -225,6 +228,14 @@ TrainingScenarioViewController::TrainingScenarioViewController(
     sampleText->setObjectName(QStringLiteral("sampleText"));
     sampleText->setReadOnly(true);
     sampleText->hide();
+    // The sample ends with the action line, the spot itself: the box grows with its text so
+    // that the line shows without scrolling.
+    connect(sampleText->document()->documentLayout(),
+            &QAbstractTextDocumentLayout::documentSizeChanged, sampleText,
+            [text = sampleText](const QSizeF& size) {
+                text->setMinimumHeight(static_cast<int>(std::ceil(size.height())) +
+                                       2 * text->frameWidth());
+            });
 
     rangeToTrainArea = new QWidget(section);
     rangeToTrainArea->setObjectName(QStringLiteral("rangeToTrainArea"));
