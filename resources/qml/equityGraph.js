@@ -81,13 +81,15 @@ function tooltipLines(point, band, texts) {
     return lines;
 }
 
-// Y-axis labels every 5 %: the 21 labels of the axis need their font to fit the axis length
-// (the chart's height less the room of the title, legend and x axis), or the chart leaves out
-// every other label. Labels shrink from 12 to at least 7 pixels, one font height per step.
-var Y_TICKS = 21;
+// Y-axis labels every 5 %: the 20 steps of the axis need their labels to fit the axis length
+// (the chart's height less the room of the legend and the x axis), or the chart leaves out every
+// other label. Labels shrink from 12 to at least 7 pixels; each takes 0.8 of its font size
+// (digits are about 0.7 high, so neighbours still stand apart).
+var Y_STEPS = 20;
 var Y_AXIS_ROOM = 86;
+var Y_TICK_LINE_HEIGHT = 0.8;
 function yTickFontSize(chartHeight) {
-    var size = Math.floor((chartHeight - Y_AXIS_ROOM) / Y_TICKS);
+    var size = Math.floor((chartHeight - Y_AXIS_ROOM) / Y_STEPS / Y_TICK_LINE_HEIGHT);
     return Math.max(7, Math.min(12, size));
 }
 
@@ -120,7 +122,8 @@ function createOptions(gridColor, fontColor, texts, bandOf) {
                      ticks: {min: 0, max: 100, fontColor: text},
                      scaleLabel: {display: true, labelString: texts.xAxis, fontColor: text}}],
             yAxes: [{id: "y-axis-1", position: "left", gridLines: {color: gridColor},
-                     ticks: {min: 0, max: 100, stepSize: 5, fontColor: text, lineHeight: 1},
+                     ticks: {min: 0, max: 100, stepSize: 5, fontColor: text,
+                             lineHeight: Y_TICK_LINE_HEIGHT},
                      scaleLabel: {display: true, labelString: texts.yAxis, fontColor: text},
                      beforeUpdate: function(scale) {
                          scale.options.ticks.fontSize = yTickFontSize(scale.chart.height);

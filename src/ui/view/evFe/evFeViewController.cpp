@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <deque>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "backend/evFe/nodes.h"
@@ -53,6 +55,30 @@ backend::range::TreeRangeNode* playerRangeAt(const TreeNode& node, int player) {
     auto resolved = backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(
         *rangeNode);
     return resolved ? &resolved->get() : nullptr;
+}
+
+// The row whose message the scene's message box shows: the first node with an error in level
+// order, else the first with a warning; -1 when no node has either.
+int messageRow(const EVFETreeModel& model) {
+    const TreeNode* root = model.GetTreeNodeForIndex(0);
+    if (root == nullptr) return -1;
+    int warningRow = -1;
+    std::deque<const TreeNode*> level{root};
+    while (!level.empty()) {
+        const TreeNode* node = level.front();
+        level.pop_front();
+        const int row = model.GetIndexForTreeNode(*node);
+        if (row != -1) {
+            const QVariantMap data = model.data(model.index(row, 0)).toMap();
+            if (!data.value(QStringLiteral("errorMessage")).toString().isEmpty()) return row;
+            if (warningRow == -1 &&
+                !data.value(QStringLiteral("warningMessage")).toString().isEmpty()) {
+                warningRow = row;
+            }
+        }
+        for (const auto& child : node->GetChildren()) level.push_back(child.get());
+    }
+    return warningRow;
 }
 
 // Player 0's range at the root of the model's tree.
@@ -350,6 +376,17 @@ void EVFEViewControllerPrivate::centreOn(int row) {
     QQuickItem* root = quickWidget != nullptr ? quickWidget->rootObject() : nullptr;
     QQuickItem* canvas = getCanvasNode();
     if (root == nullptr || canvas == nullptr) return;
+    if (canvas->width() <= 0.0 || canvas->height() <= 0.0) {
+        // A view that was never shown (the dock behind another tab) has no size yet, and the
+        // centre of an empty canvas would push the tree above the view: the node is centred
+        // once the canvas has its size.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(canvas, &QQuickItem::heightChanged, this, [this, row, once] {
+            QObject::disconnect(*once);
+            centreOn(row);
+        });
+        return;
+    }
     QVariant result;
     if (!QMetaObject::invokeMethod(root, "getNodePosition", Q_RETURN_ARG(QVariant, result),
                                    Q_ARG(QVariant, QVariant(row)))) {
@@ -557,6 +594,12 @@ void EVFEViewControllerPrivate::onToggleEvaluationClicked() {
     }
     if (quickWidget != nullptr && quickWidget->rootObject() != nullptr) {
         QMetaObject::invokeMethod(quickWidget->rootObject(), "showErrorOrWarning");
+        // A tree that cannot be evaluated says why over the failing node: that node comes into
+        // view, wherever the canvas was.
+        if (root != nullptr && !backend::evFe::treeRules::isTreeValid(*root).valid) {
+            const int row = messageRow(*treeModel);
+            if (row != -1) centreOn(row);
+        }
     }
 }
 

@@ -156,6 +156,12 @@ void ImportCVADialog::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
+void ImportCVADialog::reject() {
+    // Escape closes the dialog without a close event: the geometry is stored here as well.
+    settingsHelper::memorizeWidgetAppearance(this);
+    QDialog::reject();
+}
+
 void ImportCVADialog::cancelClicked() {
     close();
 }

@@ -43,6 +43,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+public slots:
+    void reject() override;
+
 private slots:
     void importClicked();
     void cancelClicked();

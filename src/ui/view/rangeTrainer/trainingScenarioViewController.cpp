@@ -232,9 +232,12 @@ TrainingScenarioViewController::TrainingScenarioViewController(
     // that the line shows without scrolling.
     connect(sampleText->document()->documentLayout(),
             &QAbstractTextDocumentLayout::documentSizeChanged, sampleText,
-            [text = sampleText](const QSizeF& size) {
-                text->setMinimumHeight(static_cast<int>(std::ceil(size.height())) +
-                                       2 * text->frameWidth());
+            [this](const QSizeF& size) {
+                const int height =
+                    static_cast<int>(std::ceil(size.height())) + 2 * sampleText->frameWidth();
+                if (height == sampleText->minimumHeight()) return;
+                sampleText->setMinimumHeight(height);
+                section->updateHeights();
             });
 
     rangeToTrainArea = new QWidget(section);
@@ -399,6 +402,9 @@ void TrainingScenarioViewController::onAfterInputChanges() {
         section->setTitle(tr("Invalid scenario"));
     }
     updateReactionRowTexts();
+    // The rows shown or hidden above change the content's height: the section follows at once,
+    // or the boxes of a newly shown row are squeezed into the old height.
+    section->updateHeights();
 }
 
 void TrainingScenarioViewController::updateTitle() {

@@ -340,5 +340,49 @@ Item {
             findChild(chart, "chartProgressAnimation").complete();
             verify(grid.pendingCharts[0] === undefined);
         }
+
+        // Stacked charts keep a y label every 5 %, however short they are (down to the smallest
+        // label font): the labels shrink rather than every other one being left out.
+        function test_yLabelsEveryFivePercent_data() {
+            return [
+                { tag: "one chart", players: [0] },
+                { tag: "two stacked", players: [0, 1] },
+                { tag: "three stacked", players: [0, 1, 4] }
+            ];
+        }
+        function test_yLabelsEveryFivePercent(data) {
+            var grid = gridOf(data.players, true);
+            for (var k = 0; k < grid.chartCount; ++k) {
+                var chart = grid.chartAt(k);
+                var scale = chart.jsChart.scales["y-axis-1"];
+                var labels = scale._ticksToDraw.map(function(tick) { return Number(tick.value); });
+                labels.sort(function(a, b) { return a - b; });
+                var expected = [];
+                for (var value = 0; value <= 100; value += 5) {
+                    expected.push(value);
+                }
+                compare(labels, expected, "chart " + k + ", " + chart.height + " pixels high");
+            }
+        }
+
+        // A tooltip that would reach beyond its chart moves inside it and loses its caret; one
+        // that fits stays as placed.
+        function test_tooltipsStayInsideTheChart_data() {
+            return [
+                { tag: "fits", x: 10, y: 20, expectedX: 10, expectedY: 20, caret: 5 },
+                { tag: "below the bottom", x: 10, y: 150, expectedX: 10, expectedY: 60,
+                  caret: 0 },
+                { tag: "above the top", x: 10, y: -30, expectedX: 10, expectedY: 0, caret: 0 },
+                { tag: "beyond the right edge", x: 350, y: 20, expectedX: 300, expectedY: 20,
+                  caret: 0 }
+            ];
+        }
+        function test_tooltipsStayInsideTheChart(data) {
+            var model = {x: data.x, y: data.y, width: 100, height: 140, caretSize: 5, opacity: 1};
+            Graph.keepTooltipInside(model, 400, 200);
+            compare(model.x, data.expectedX);
+            compare(model.y, data.expectedY);
+            compare(model.caretSize, data.caret);
+        }
     }
 }

@@ -640,5 +640,30 @@ Item {
             compare(findChild(figures, "expectedValueTrack").width, 70);
             verify(findChild(figures, "equityTrack").clip);
         }
+
+        // Long values of both widths of columns keep a gap between them ("-15.66$22.23%" once
+        // ran together), and each stays within its own column.
+        function test_figuresReadApart_data() {
+            return [
+                { tag: "action columns", columnWidth: 90, ev: -15.66, equity: 22.23 },
+                { tag: "player columns", columnWidth: 100, ev: -1234.56, equity: 77.77 },
+                { tag: "short values", columnWidth: 90, ev: 1, equity: 5 }
+            ];
+        }
+        function test_figuresReadApart(data) {
+            var figures = createTemporaryObject(figuresComponent, window, {
+                "columnWidth": data.columnWidth,
+                "expectedValue": data.ev,
+                "equity": data.equity
+            });
+            var ev = findChild(figures, "expectedValueText");
+            var equity = findChild(figures, "equityText");
+            tryVerify(function() { return ev.contentWidth > 0 && equity.contentWidth > 0; });
+            var evRight = ev.x + (ev.width + ev.contentWidth) / 2;
+            var equityLeft = equity.x + (equity.width - equity.contentWidth) / 2;
+            verify(evRight + 4 <= equityLeft, evRight + " against " + equityLeft);
+            verify(ev.x + (ev.width - ev.contentWidth) / 2 >= 0);
+            verify(equity.x + (equity.width + equity.contentWidth) / 2 <= 2 * data.columnWidth);
+        }
     }
 }

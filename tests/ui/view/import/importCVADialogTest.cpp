@@ -450,6 +450,24 @@ private slots:
         ImportCVADialog again(main);
         QCOMPARE(again.pos(), closedAt);
     }
+
+    // Escape closes the dialog without a close event; it stores the position all the same.
+    void escapeStoresThePosition() {
+        MainModelController main;
+        QPoint closedAt;
+        {
+            ImportCVADialog dialog(main);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.move(151, 73);
+            closedAt = dialog.pos();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.result(), static_cast<int>(QDialog::Rejected));
+        }
+        ImportCVADialog again(main);
+        QCOMPARE(again.pos(), closedAt);
+    }
 };
 
 CORVANE_QTEST_MAIN(ImportCVADialogTest)
