@@ -17,6 +17,19 @@ Popup {
     // The row the pop-up was opened for.
     property int modelIdx: -1
     readonly property alias cardRepeater: cards
+    // Why the last pick was refused; empty after a pick that was taken.
+    property string refusal: ""
+    // The file names of the chosen cards (fixed above or chosen here), in list order: the slots
+    // above the grid show them, placeholders after them.
+    readonly property var chosenFiles: {
+        revision;
+        var files = [];
+        for (var k = 0; k < boardData.length; ++k) {
+            if (boardData[k].selected || boardData[k].selectedOnParentNode)
+                files.push(boardData[k].filename);
+        }
+        return files;
+    }
 
     // The number of board cards the edited list stands for: entries chosen here or fixed above.
     function boardCardCount() {
@@ -42,17 +55,25 @@ Popup {
             if (list[k].label !== label)
                 continue;
             var entry = list[k];
-            if (entry.selectedOnParentNode)
+            if (entry.selectedOnParentNode) {
+                refusal = qsTr("%1 is fixed by a board node above.").arg(label);
                 return;
+            }
             if (entry.selected) {
                 entry.selected = false;
                 --selectedCount;
-            } else if (!entry.selectedOnSiblingNode && selectedCount < maximumCount) {
+            } else if (entry.selectedOnSiblingNode) {
+                refusal = qsTr("%1 is taken by another board node of this street.").arg(label);
+                return;
+            } else if (selectedCount < maximumCount) {
                 entry.selected = true;
                 ++selectedCount;
             } else {
+                refusal = qsTr("At most %1 cards can be chosen: release one first.")
+                              .arg(maximumCount);
                 return;
             }
+            refusal = "";
             ++revision;
             return;
         }
@@ -73,6 +94,7 @@ Popup {
     }
 
     onAboutToShow: {
+        refusal = "";
         var count = 0;
         for (var k = 0; k < boardData.length; ++k) {
             if (boardData[k].selected)
@@ -91,6 +113,36 @@ Popup {
             font.pixelSize: 30
             color: systemPalette.text
             text: qsTr("Select board cards")
+        }
+        // The chosen cards in their slots, placeholders for the rest.
+        Row {
+            objectName: "chosenSlots"
+            padding: 5
+            spacing: 2
+
+            Repeater {
+                model: Math.max(popup.maximumCount, popup.chosenFiles.length)
+
+                Image {
+                    objectName: "slot_" + index
+                    height: 70
+                    width: 70 * 238 / 389
+                    sourceSize.height: 70
+                    smooth: true
+                    source: "qrc:///resources/cards/"
+                            + (index < popup.chosenFiles.length ? popup.chosenFiles[index]
+                                                                : "random") + ".svg"
+                }
+            }
+        }
+        Text {
+            objectName: "refusal"
+            height: 24
+            leftPadding: 5
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 16
+            color: systemPalette.base.hslLightness < 0.5 ? "#ff8080" : "#c00000"
+            text: popup.refusal
         }
         Grid {
             columns: 13

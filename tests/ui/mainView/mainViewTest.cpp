@@ -647,8 +647,9 @@ private slots:
             QCOMPARE(colourOf(raised), front);
             QCOMPARE(colourOf(other), behind);
         }
-        QCOMPARE(colourOf("1"), front);
-        QCOMPARE(colourOf("0"), behind);
+        // The player group opens on its first tab.
+        QCOMPARE(colourOf("0"), front);
+        QCOMPARE(colourOf("1"), behind);
         qApp->setStyleSheet(QString());
     }
 

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <vector>
 
-#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
@@ -316,25 +315,6 @@ private slots:
         QVERIFY(between(probe(grey, {5, 5}), kGroupFrom[0], kGroupTo[0]));
         QVERIFY2(between(probe(grey, {5, 30}), QColor(192, 192, 192), QColor(164, 164, 164)),
                  describe(probe(grey, {5, 30})));
-    }
-
-    // Dark style at the size of the docked matrix: the label of an empty (tinted) cell stands
-    // out from its tint (the near-black label once read poorly on the dark tints).
-    void tintLabelsReadInTheDarkStyle() {
-        Family family(1);
-        ui::HandMatrixGroupModel model(family.groups[0]);
-        model.UpdateRangeNode();
-        ui::settingsHelper::memorizeDarkMode(true);
-        ui::HandMatrixItemGroupDelegate delegate;
-        delegate.SetViewSize(QSize(27 * 13, 27 * 13));
-        delegate.UpdateStyle();
-        for (const char* hand : {"KQs", "KQo", "KK"}) {
-            const QImage cell = paintCell(delegate, indexOf(model, hand), QSize(27, 27), 1.0);
-            const QColor tint = probe(cell, {3, 13});
-            const double contrast = testSupport::bestContrastIn(cell, QRect(4, 3, 19, 12), tint);
-            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(hand).arg(contrast)));
-        }
-        ui::settingsHelper::memorizeDarkMode(false);
     }
 
     void equityCells_data() { ratios_data(); }

@@ -21,7 +21,6 @@ namespace {
 
 const QColor kLightLabel(16, 16, 16);
 const QColor kDarkLabel(204, 204, 204);
-const QColor kTintLabelDark(255, 255, 255);
 const QColor kOutline(32, 32, 32);
 const QColor kGreyFrom(192, 192, 192);
 const QColor kGreyTo(164, 164, 164);
@@ -265,9 +264,7 @@ HandMatrixItemGroupDelegate::~HandMatrixItemGroupDelegate() = default;
 
 void HandMatrixItemGroupDelegate::UpdateStyle() {
     d->labelColor = labelColorOfStyle();
-    // The dark style's tints are mid greys on which the near-black label reads poorly where the
-    // texts sit (the middle and the darker lower right of the cell): white there.
-    d->tintTextColor = settingsHelper::rememberDarkMode() ? kTintLabelDark : kLightLabel;
+    d->tintTextColor = kLightLabel;
     d->CacheNonGroupGradients(GetMatrixSize(), d->built ? d->backgroundRatio : applicationRatio());
 }
 

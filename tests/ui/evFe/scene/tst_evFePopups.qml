@@ -270,6 +270,40 @@ Item {
             compare(own[0].selected, false);
         }
 
+        // The slots above the grid show the chosen cards; a refused pick says why.
+        function test_boardCardsShowTheChoiceAndWhyAPickIsRefused() {
+            var scene = sceneOf("default");
+            var popup = openBoard(scene, 9);
+            compare(popup.refusal, "");
+            var shown = function(count) {
+                var files = [];
+                for (var k = 0; k < count; ++k) {
+                    var source = String(findChild(popup.contentItem, "slot_" + k).source);
+                    files.push(source.replace("qrc:///resources/cards/", "").replace(".svg", ""));
+                }
+                return files.sort();
+            };
+            var files = function(labels) {
+                return labels.map(function(label) { return entry(popup, label).filename; }).sort();
+            };
+            compare(shown(3), files(["Ah", "Td", "2c"]));
+            compare(shown(5).filter(function(f) { return f === "random"; }).length, 2);
+            popup.maximumCount = 4;
+            mouseClick(card(popup, "Ks"));
+            compare(popup.refusal, "");
+            tryCompare(popup.chosenFiles, "length", 4);
+            compare(shown(4), files(["Ah", "Td", "2c", "Ks"]));
+            mouseClick(card(popup, "Qs"));
+            verify(!entry(popup, "Qs").selected);
+            verify(popup.refusal.indexOf("4") >= 0, popup.refusal);
+            compare(findChild(popup.contentItem, "refusal").text, popup.refusal);
+            // A pick that is taken clears the reason.
+            mouseClick(card(popup, "Ah"));
+            compare(popup.refusal, "");
+            compare(shown(3), files(["Td", "2c", "Ks"]));
+            keyClick(Qt.Key_Escape);
+        }
+
         // Fewer than three cards (or none): nothing is sent, the node keeps its board.
         function test_boardCardsBelowAFlopAreNotSent_data() {
             return [
