@@ -1,11 +1,12 @@
 #include "ui/utility/trainingHandHistoryCreator.h"
 
+#include <QGuiApplication>
 #include <QObject>
+#include <QPalette>
 #include <deque>
 #include <optional>
 #include <set>
 
-#include "ui/utility/settingsHelper.h"
 #include "ui/utility/trainingDisplayHelpers.h"
 #include "ui/utility/trainingItemCreator.h"
 
@@ -46,9 +47,9 @@ QString suitSymbol(QChar suit) {
     switch (suit.unicode()) {
     case 'd': return QStringLiteral("<span style=\"color:#4f4fef\">\u2666</span>");
     case 'h': return QStringLiteral("<span style=\"color:#df3f3f\">\u2665</span>");
-    // The dark grey spade nearly vanishes on the dark style's background: a light grey there.
+    // The dark grey spade nearly vanishes on a dark window background: a light grey there.
     case 's':
-        return settingsHelper::rememberDarkMode()
+        return QGuiApplication::palette().color(QPalette::Window).lightness() < 128
                    ? QStringLiteral("<span style=\"color:#c8c8c8\">\u2660</span>")
                    : QStringLiteral("<span style=\"color:#4f4f4f\">\u2660</span>");
     case 'c': return QStringLiteral("<span style=\"color:#009030\">\u2663</span>");

@@ -95,6 +95,20 @@ QVariant plainVariant(const QVariant& value) {
     return value;
 }
 
+// Moves the canvas so that the node widget of the row lies in the middle of the view.
+void centreCanvasOn(QQuickItem& root, QQuickItem& canvas, int row) {
+    QVariant result;
+    if (!QMetaObject::invokeMethod(&root, "getNodePosition", Q_RETURN_ARG(QVariant, result),
+                                   Q_ARG(QVariant, QVariant(row)))) {
+        return;
+    }
+    result = plainVariant(result);
+    if (result.userType() != QMetaType::QPointF && result.userType() != QMetaType::QPoint) return;
+    const QPoint point = result.toPointF().toPoint();
+    canvas.setProperty("x", double(point.x()));
+    canvas.setProperty("y", double(point.y()));
+}
+
 int playerOf(const TreeNode& node) {
     if (node.GetNodeType() == NodeType::Player) {
         return static_cast<const backend::evFe::PlayerNode&>(node).GetPlayer();
@@ -376,27 +390,24 @@ void EVFEViewControllerPrivate::centreOn(int row) {
     QQuickItem* root = quickWidget != nullptr ? quickWidget->rootObject() : nullptr;
     QQuickItem* canvas = getCanvasNode();
     if (root == nullptr || canvas == nullptr) return;
-    if (canvas->width() <= 0.0 || canvas->height() <= 0.0) {
-        // A view that was never shown (the dock behind another tab) has no size yet, and the
-        // centre of an empty canvas would push the tree above the view: the node is centred
-        // once the canvas has its size.
+    if (!quickWidget->isVisibleTo(quickWidget->window())) {
+        // A view hidden inside its window (the dock behind another tab) does not have its size
+        // yet, and the centre of that size would push the tree above the view: the node is
+        // centred once the canvas takes its next size, the one it is shown with. The root, from
+        // which the tree grows to the right, then goes to the left tenth of the view instead of
+        // its middle, so that the first view shows as much of the tree as fits.
         auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(canvas, &QQuickItem::heightChanged, this, [this, row, once] {
+        *once = connect(canvas, &QQuickItem::heightChanged, this, [root, canvas, row, once] {
+            if (canvas->width() <= 0.0 || canvas->height() <= 0.0) return;
             QObject::disconnect(*once);
-            centreOn(row);
+            centreCanvasOn(*root, *canvas, row);
+            if (row == 0 && canvas->scale() == 1.0) {
+                canvas->setProperty("x", std::floor(canvas->width() / 10.0));
+            }
         });
         return;
     }
-    QVariant result;
-    if (!QMetaObject::invokeMethod(root, "getNodePosition", Q_RETURN_ARG(QVariant, result),
-                                   Q_ARG(QVariant, QVariant(row)))) {
-        return;
-    }
-    result = plainVariant(result);
-    if (result.userType() != QMetaType::QPointF && result.userType() != QMetaType::QPoint) return;
-    const QPoint point = result.toPointF().toPoint();
-    canvas->setProperty("x", double(point.x()));
-    canvas->setProperty("y", double(point.y()));
+    centreCanvasOn(*root, *canvas, row);
 }
 
 void EVFEViewControllerPrivate::ActivateQuickView() {

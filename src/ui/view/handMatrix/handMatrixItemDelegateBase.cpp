@@ -122,9 +122,10 @@ void HandMatrixItemDelegateBase::paintDetails(QPainter& painter, const QStyleOpt
     const QRect detail(rect.left(), rect.top() - height / 5 + 2 * (height / 3), width - 4,
                        height - height / 5);
     if (details) {
-        // In small cells the centred label reaches down into the detail text below it: the
-        // label moves up until its baseline clears the top of the detail's digits, never above
-        // the cell.
+        // In small cells the centred label reaches down to the detail text below it, and the
+        // two read as one: the label moves up until a gap of a tenth of the cell (at least two
+        // pixels) separates its baseline from the top of the detail's digits, never above the
+        // cell.
         const QFontMetricsF labelMetrics(font);
         const QFontMetricsF detailMetrics(detailFont);
         const double labelBaseline = band.center().y() -
@@ -132,7 +133,8 @@ void HandMatrixItemDelegateBase::paintDetails(QPainter& painter, const QStyleOpt
                                      labelMetrics.ascent();
         const double detailTop =
             detail.top() + detailMetrics.ascent() - detailMetrics.capHeight();
-        const double overlap = labelBaseline + 1.0 - detailTop;
+        const double gap = std::max(2.0, height / 10.0);
+        const double overlap = labelBaseline + gap - detailTop;
         if (overlap > 0.0) {
             band.translate(0.0, -std::min(overlap, band.top() - rect.top()));
         }
