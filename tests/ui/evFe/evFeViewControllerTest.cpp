@@ -699,6 +699,10 @@ private slots:
         QVERIFY(f.root() != nullptr);
         QVERIFY(f.canvas() != nullptr);
         QCOMPARE(f.root()->property("evaluationRunning").toBool(), false);
+        // Shown, the scene has its size: a view without one centres only once it is shown.
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QTRY_VERIFY(f.canvas()->height() > 0.0);
         f.send("removeClicked", 10);
         QCOMPARE(f.tree().rowCount(), 10);
         f.send("addClicked", 9, QStringLiteral("equityEvaluation"));
@@ -717,6 +721,26 @@ private slots:
         QVERIFY(f.root()->property("evaluationRunning").toBool());
         f.send("toggleEvaluationClicked");
         QTRY_VERIFY(!f.root()->property("evaluationRunning").toBool());
+    }
+
+    // A view that was never shown has no size: centring the root waits until it is shown, and
+    // then the root sits at the left tenth of the view with the tree's line across its middle
+    // (centred on the empty size, the tree lay above the view).
+    void aHiddenViewCentresOnceShown() {
+        ViewFixture f(false, true);
+        QVERIFY(f.root() != nullptr);
+        QCOMPARE(f.canvas()->height(), 0.0);
+        // A new tree centres on its root.
+        f.send("newTreeClicked", 0.5, 1.0, 2, 0.0, QVariant(QVariantList{100.0, 100.0}),
+               QStringLiteral("$"));
+        settle();
+        QVERIFY(f.canvas() != nullptr);
+        QCOMPARE(f.canvasPosition(), QVector3D(0, 0, 1));
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        const double height = 600.0;
+        QTRY_COMPARE(f.canvas()->height(), height);
+        QTRY_COMPARE(f.canvasPosition(), QVector3D(80, float(height / 2 - 600), 1));
     }
 
     // Where the hover opens: a table of screens, node tops, cursors and zooms.

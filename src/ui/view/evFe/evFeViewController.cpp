@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QMetaObject>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -390,20 +391,28 @@ void EVFEViewControllerPrivate::centreOn(int row) {
     QQuickItem* root = quickWidget != nullptr ? quickWidget->rootObject() : nullptr;
     QQuickItem* canvas = getCanvasNode();
     if (root == nullptr || canvas == nullptr) return;
-    if (!quickWidget->isVisibleTo(quickWidget->window())) {
-        // A view hidden inside its window (the dock behind another tab) does not have its size
-        // yet, and the centre of that size would push the tree above the view: the node is
-        // centred once the canvas takes its next size, the one it is shown with. The root, from
-        // which the tree grows to the right, then goes to the left tenth of the view instead of
-        // its middle, so that the first view shows as much of the tree as fits.
+    if (canvas->width() <= 0.0 || canvas->height() <= 0.0) {
+        // A view that was never shown (the dock behind another tab) has no size yet, and the
+        // centre of an empty canvas pushes the tree above the view: the node is centred once
+        // the view is shown with its size. The root, from which the tree grows to the right,
+        // then goes to the left tenth of the view instead of its middle, so that the first view
+        // shows as much of the tree as fits.
         auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(canvas, &QQuickItem::heightChanged, this, [root, canvas, row, once] {
-            if (canvas->width() <= 0.0 || canvas->height() <= 0.0) return;
-            QObject::disconnect(*once);
-            centreCanvasOn(*root, *canvas, row);
-            if (row == 0 && canvas->scale() == 1.0) {
-                canvas->setProperty("x", std::floor(canvas->width() / 10.0));
-            }
+        QPointer<QQuickItem> target(canvas);
+        QPointer<QQuickItem> scene(root);
+        *once = connect(canvas, &QQuickItem::heightChanged, this, [this, scene, target, row, once] {
+            // The size arrives just before the view turns visible: look on the next turn.
+            QTimer::singleShot(0, this, [this, scene, target, row, once] {
+                if (!scene || !target || quickWidget == nullptr || !quickWidget->isVisible() ||
+                    target->width() <= 0.0 || target->height() <= 0.0) {
+                    return;
+                }
+                QObject::disconnect(*once);
+                centreCanvasOn(*scene, *target, row);
+                if (row == 0 && target->scale() == 1.0) {
+                    target->setProperty("x", std::floor(target->width() / 10.0));
+                }
+            });
         });
         return;
     }
