@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QMainWindow>
 #include <QSettings>
 #include <QStandardPaths>
@@ -700,8 +701,12 @@ void rememberWidgetAppearance(QWidget* widget) {
         maximized = readBoolOr(group, QStringLiteral("maximized"), false);
         // A default rectangle without margins gives the whole available area to the client
         // area, which pushes the frame (and the buttons at the bottom) off the screen: such a
-        // window opens maximised instead, frame included.
-        if (!maximized && found->second <= 0.0) {
+        // window opens maximised instead, frame included. A window of fixed size keeps it.
+        const QLayout* layout = widget->layout();
+        const bool fixedSize =
+            widget->minimumSize() == widget->maximumSize() ||
+            (layout != nullptr && layout->sizeConstraint() == QLayout::SetFixedSize);
+        if (!maximized && !fixedSize && found->second <= 0.0) {
             const auto stored = readRect(group, QStringLiteral("rect"));
             maximized = !(stored && geometryHelper::onScreen(*stored));
         }

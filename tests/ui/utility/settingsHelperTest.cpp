@@ -850,6 +850,12 @@ private slots:
         settings::rememberWidgetAppearance(&stored);
         QCOMPARE(QRect(stored.pos(), stored.size()), QRect(10, 20, 300, 200));
         QVERIFY(!stored.windowState().testFlag(Qt::WindowMaximized));
+        // A fixed-size window keeps its size.
+        QWidget fixed;
+        fixed.setObjectName("fixedSizeWindow");
+        fixed.setFixedSize(200, 100);
+        settings::rememberWidgetAppearance(&fixed);
+        QVERIFY(!fixed.windowState().testFlag(Qt::WindowMaximized));
         QWidget offScreen;
         offScreen.setObjectName("EVFEManipulationView");
         settings::rememberWidgetAppearance(&offScreen);

@@ -133,8 +133,10 @@ ImportCVADialog::ImportCVADialog(MainModelController& controller, QWidget* paren
     connect(importButton, &QPushButton::clicked, this, &ImportCVADialog::importClicked);
     connect(cancelButton, &QPushButton::clicked, this, &ImportCVADialog::cancelClicked);
 
-    settingsHelper::rememberWidgetAppearance(this);
+    // Fixed size first: a fixed-size dialog keeps its size where the restore would maximise a
+    // window without a stored rectangle.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    settingsHelper::rememberWidgetAppearance(this);
 
     connect(scenarioBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ImportCVADialog::updateLines);
