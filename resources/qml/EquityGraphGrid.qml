@@ -12,7 +12,9 @@ import "equityGraph.js" as Graph
 // mode shown (the result model's resultMode: 1 clustered, 0 sorted, -1 any), and pending charts
 // take them one per event-loop turn, so the window stays responsive while ten charts follow the
 // sampling. A chart that skipped a change while it animated takes the latest points when its
-// animation ends: the charts always end on the latest result.
+// animation ends: the charts always end on the latest result. With more than animatedChartLimit
+// charts the charts draw new points at once, without animation, and the next pending chart takes
+// its points only after the one before has been drawn: every frame draws at most one chart.
 Rectangle {
     id: root
 
@@ -23,6 +25,11 @@ Rectangle {
     property int chartCount: 0
     // Indices of the charts whose points changed since they last read them.
     property var pendingCharts: ({})
+    // Charts animate towards new points while there are at most this many.
+    property int animatedChartLimit: 2
+    readonly property bool staggered: chartCount > animatedChartLimit
+    // The chart that took points and is not drawn yet (staggered charts only), or -1.
+    property int awaitedChart: -1
     // The result model of the context (its name is taken by the charts' own property).
     readonly property var pointModel: typeof resultModel !== "undefined" ? resultModel : null
 
@@ -42,6 +49,7 @@ Rectangle {
         var n = separate ? ids.length : 1;
         var shape = Graph.gridShape(n);
         pendingCharts = {};
+        awaitedChart = -1;
         chartCount = 0;
         separateGraphs = separate === true;
         columns = shape[0];
@@ -82,6 +90,10 @@ Rectangle {
     // One pending chart that is not animating takes its points; the next one waits for the next
     // turn of the event loop. Animating charts stay pending until their animation ends.
     function feedOne() {
+        if (awaitedChart >= 0 && awaitedChart < chartCount && staggered) {
+            return;
+        }
+        awaitedChart = -1;
         var fed = false;
         var waiting = false;
         for (var key in pendingCharts) {
@@ -104,9 +116,27 @@ Rectangle {
             }
             chart.takeData();
             fed = true;
+            if (staggered) {
+                awaitedChart = k;
+                drawWait.restart();
+            }
         }
-        if (waiting) {
+        if (waiting && awaitedChart < 0) {
             feeder.start();
+        }
+    }
+
+    // A staggered chart was drawn (or did not draw in time): the next pending chart may take its
+    // points.
+    function chartDrawn(k) {
+        if (k !== awaitedChart) {
+            return;
+        }
+        awaitedChart = -1;
+        drawWait.stop();
+        for (var key in pendingCharts) {
+            feeder.start();
+            return;
         }
     }
 
@@ -135,6 +165,16 @@ Rectangle {
         anchors.margins: 4
     }
 
+    // A chart that takes points while hidden or without a canvas is never drawn; the next one
+    // does not wait for it longer than this.
+    Timer {
+        id: drawWait
+
+        interval: 100
+        repeat: false
+        onTriggered: root.chartDrawn(root.awaitedChart)
+    }
+
     Grid {
         id: grid
 
@@ -156,6 +196,8 @@ Rectangle {
                 resultModel: root.pointModel
                 players: root.playersOf(index)
                 bandModel: root.bandModelOf(index)
+                animationDuration: root.staggered ? 0 : 500
+                onDrawn: root.chartDrawn(index)
                 onAnimationFinished: {
                     root.oneAnimationFinished();
                     if (root.pendingCharts[index]) {

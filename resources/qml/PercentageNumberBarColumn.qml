@@ -30,6 +30,8 @@ ItemDelegate {
     property bool stale: false
     property string staleToolTip: ""
 
+    // The cell's figures, read from the model once per change.
+    readonly property var cellValue: typeof styleData === "undefined" ? undefined : styleData.value
     property double valueBar: readValue(valueBarKey)
     property double value1: readValue(value1Key)
     property double value2: readValue(value2Key)
@@ -48,9 +50,10 @@ ItemDelegate {
     signal mouseClickedOverPercentageNumberColumn(var mouseButton, var idx, int column)
 
     function readValue(key) {
-        if (key === "" || typeof styleData === "undefined" || styleData.value === undefined || styleData.value === null)
+        var value = cellValue;
+        if (key === "" || value === undefined || value === null)
             return 0;
-        var number = styleData.value[key];
+        var number = value[key];
         if (typeof number !== "number" || isNaN(number))
             return 0;
         return number;

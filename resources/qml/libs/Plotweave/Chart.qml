@@ -26,6 +26,8 @@ Canvas {
     property bool layerCacheEnabled: renderTarget === Canvas.Image && Screen.devicePixelRatio === 1
 
     signal animationFinished()
+    // After every paint of the chart.
+    signal drawn()
 
     // The chart, or undefined when its context is gone: the chart is dropped then and built anew
     // on the canvas' next context at the next paint.
@@ -62,6 +64,7 @@ Canvas {
         if (liveChart()) {
             jsChart.draw(chartAnimationProgress);
         }
+        drawn();
     }
 
     onChartAnimationProgressChanged: requestPaint()

@@ -193,46 +193,87 @@ void headsUpPreflopPerHand(const SeatHands& a, const SeatHands& b, double scale,
     }
 }
 
+namespace {
+
+// 0 to 90: a pair's rank, or 13 + the index of a two-rank set.
+std::uint32_t rankSetIndex(CardMask hand) {
+    const unsigned ranks = rankSet(hand);
+    const unsigned low = static_cast<unsigned>(__builtin_ctz(ranks));
+    const unsigned high = 31u - static_cast<unsigned>(__builtin_clz(ranks));
+    return low == high ? low : 13 + high * (high - 1) / 2 + low;
+}
+
+// Outcome counts of two disjoint hands over the completions, from their tabulated strengths
+// (0 where a completion holds a card of the hand).
+CachedEquityResult countFromRows(const std::uint32_t* a, const std::uint32_t* b,
+                                 std::size_t completions) {
+    std::uint32_t wins = 0, ties = 0, total = 0;
+    for (std::size_t k = 0; k < completions; ++k) {
+        const std::uint32_t x = a[k], y = b[k];
+        const std::uint32_t both = (x != 0) & (y != 0);
+        wins += both & (x > y);
+        ties += both & (x == y);
+        total += both;
+    }
+    return {static_cast<double>(wins), static_cast<double>(ties), static_cast<double>(total)};
+}
+
+}  // namespace
+
 void headsUpFlopCachePerHand(const SeatHands& a, const SeatHands& b, CardMask flop, double scale,
                              const std::atomic<bool>* abort, EquityTables& tables) {
     if (a.hands.empty() || b.hands.empty()) return;
-    const BoardList list = getBoards(flop, 0, 5);
-    const std::vector<std::uint64_t> completions(list.begin(), list.end());
-    HeadsUpFlopCache cache;
-    cache.max_load_factor(1.0);
-    // One pass over all pairs fills the cache with every situation that occurs (each computed
-    // once, the reversed pair stored with it); the second files each pair by its entry.
-    std::atomic<bool> never{false};
-    getEquityTwoPlayersOnFlop(std::vector<std::vector<std::uint64_t>>{a.hands, b.hands}, {0, 1},
-                              flop, completions, cache, never);
+    // Hand pairs with the same flop cache key (both rank sets and the suit-relation class) have
+    // the same counts: each such situation is counted once, on its first pair, from the hands'
+    // strengths on every completion, and stored with the reversed pair's situation.
+    TupleCounter counter(flop, 0);
+    const std::size_t completions = counter.completions().size();
+    FlopCacheKeys keys(flop);
+    constexpr std::uint32_t kRankSets = 91, kClasses = 64, kUnknown = 0xFFFFFFFF;
+    // Per key (rank set of A, rank set of B, class + 1): situation * 2, + 1 when read reversed.
+    std::vector<std::uint32_t> situationOf(kRankSets * kRankSets * kClasses, kUnknown);
+    std::vector<CachedEquityResult> situations;
+    const auto slotOf = [&](std::uint32_t ranksA, std::uint32_t ranksB, int rule) {
+        assert(rule >= -1 && rule + 1 < static_cast<int>(kClasses));
+        return (ranksA * kRankSets + ranksB) * kClasses + static_cast<std::uint32_t>(rule + 1);
+    };
+    struct HandCode {
+        std::uint32_t ranks;
+        int suits;
+    };
+    const auto codesOf = [](const std::vector<CardMask>& hands) {
+        std::vector<HandCode> codes;
+        codes.reserve(hands.size());
+        for (const CardMask hand : hands)
+            codes.push_back({rankSetIndex(hand), FlopCacheKeys::suitCode(hand)});
+        return codes;
+    };
+    const std::vector<HandCode> codesA = codesOf(a.hands), codesB = codesOf(b.hands);
 
     EquityTable& ta = tables.tables[a.position];
     EquityTable& tb = tables.tables[b.position];
     for (std::size_t i = 0; i < a.hands.size(); ++i) {
         if (abort && abort->load(std::memory_order_relaxed)) return;
         const CardMask handA = a.hands[i];
+        const HandCode codeA = codesA[i];
         const auto ia = static_cast<std::size_t>(convertBoardTypeToBinaryHand(handA));
         for (std::size_t j = 0; j < b.hands.size(); ++j) {
             const CardMask handB = b.hands[j];
             if (handA & handB) continue;
-            const std::uint64_t key = createUniqueHand(handA, handB, flop);
-            auto found = cache.find(key);
-            if (found == cache.end()) {
-                // Not met by the first pass (cannot happen); counted here and kept.
-                CachedEquityResult counts;
-                const std::uint64_t pa = packCards(handA), pb = packCards(handB);
-                for (const std::uint64_t completion : completions) {
-                    if (completion & (handA | handB)) continue;
-                    const std::uint64_t pc = packCards(completion);
-                    const auto sa = evaluateSevenPackedCompressed(completion | handA, pc + pa);
-                    const auto sb = evaluateSevenPackedCompressed(completion | handB, pc + pb);
-                    counts.wins += sa > sb;
-                    counts.ties += sa == sb;
-                    counts.total += 1;
-                }
-                found = cache.emplace(key, counts).first;
+            const HandCode codeB = codesB[j];
+            std::uint32_t& slot = situationOf[slotOf(
+                codeA.ranks, codeB.ranks, keys.ruleIdxOfCodes(codeA.suits, codeB.suits, handA, handB))];
+            if (slot == kUnknown) {
+                slot = static_cast<std::uint32_t>(situations.size() * 2);
+                situations.push_back(
+                    countFromRows(counter.row(handA), counter.row(handB), completions));
+                std::uint32_t& reversed = situationOf[slotOf(
+                    codeB.ranks, codeA.ranks,
+                    keys.ruleIdxOfCodes(codeB.suits, codeA.suits, handB, handA))];
+                if (reversed == kUnknown) reversed = slot + 1;
             }
-            const CachedEquityResult& c = found->second;
+            CachedEquityResult c = situations[slot / 2];
+            if (slot & 1) c.wins = c.total - c.wins - c.ties;
             const auto ib = static_cast<std::size_t>(convertBoardTypeToBinaryHand(handB));
             const double w = a.weights[i] / 1000.0 * b.weights[j] / 1000.0 * scale;
             const double share = c.ties * w * 0.5;

@@ -64,6 +64,29 @@ std::uint64_t createUniqueHand(std::uint64_t hand1, std::uint64_t hand2, std::ui
            flopCacheKeyClassBits(ruleIdx);
 }
 
+FlopCacheKeys::FlopCacheKeys(std::uint64_t flop) : flop_(flop), repeatsSuit_(repeatsASuit(flop)) {
+    rules_.fill(kUnknown);
+}
+
+int FlopCacheKeys::suitCode(std::uint64_t hand) {
+    const int low = __builtin_ctzll(hand), high = 63 - __builtin_clzll(hand);
+    const int lowRank = low % 13, highRank = high % 13;
+    const int lowSuit = low / 13, highSuit = high / 13;
+    // A pair: the card of the lower bit has the lower suit.
+    if (lowRank == highRank) return lowSuit | highSuit << 2 | 16;
+    return highRank > lowRank ? highSuit | lowSuit << 2 : lowSuit | highSuit << 2;
+}
+
+int FlopCacheKeys::findRule(std::uint64_t hand1, std::uint64_t hand2) const {
+    return repeatsSuit_ ? findRuleIdxForHandsAndBoardNoRainbow(hand1, hand2, flop_)
+                        : findRuleIdxForHandsAndBoardRainbow(hand1, hand2, flop_);
+}
+
+std::uint64_t FlopCacheKeys::key(std::uint64_t hand1, std::uint64_t hand2) {
+    return std::uint64_t{rankSet(hand1)} | (std::uint64_t{rankSet(hand2)} << 13) |
+           flopCacheKeyClassBits(ruleIdx(hand1, hand2));
+}
+
 int createSuits(std::uint64_t hand1, std::uint64_t hand2, std::uint64_t flop, bool lookup) {
     const int key = suitFieldsByRank(hand1, 0, 2) | suitFieldsByRank(hand2, 2, 2) |
                     suitFieldsByRank(flop, 4, 3);

@@ -26,6 +26,40 @@ constexpr std::uint64_t flopCacheKeyClassBits(int ruleIdx) {
     return (field & (std::uint64_t{1} << 31)) ? field | 0xFFFFFFFF00000000ULL : field;
 }
 
+// The flop cache keys of hand pairs on one flop, equal to createUniqueHand's. The suit-relation
+// class reads only, for each hand, the suits of its higher and its lower card (a pair's two suits)
+// and whether it is a pair, besides the flop; so it is found once per combination of the two
+// hands' suit codes and looked up after that.
+class FlopCacheKeys {
+public:
+    explicit FlopCacheKeys(std::uint64_t flop);
+
+    // 0 to 31: the suit of the hand's higher card, of its lower card times 4 (a pair's two suits
+    // in ascending order), 16 for a pair. The hand must hold two cards.
+    static int suitCode(std::uint64_t hand);
+
+    // The suit-relation class of the two hands on the flop (findRuleIdx...).
+    int ruleIdx(std::uint64_t hand1, std::uint64_t hand2) {
+        return ruleIdxOfCodes(suitCode(hand1), suitCode(hand2), hand1, hand2);
+    }
+    // The same with the hands' suit codes given.
+    int ruleIdxOfCodes(int code1, int code2, std::uint64_t hand1, std::uint64_t hand2) {
+        std::int8_t& rule = rules_[static_cast<std::size_t>(code1 | code2 << 5)];
+        if (rule == kUnknown) rule = static_cast<std::int8_t>(findRule(hand1, hand2));
+        return rule;
+    }
+    // createUniqueHand(hand1, hand2, flop).
+    std::uint64_t key(std::uint64_t hand1, std::uint64_t hand2);
+
+private:
+    static constexpr std::int8_t kUnknown = -128;
+    int findRule(std::uint64_t hand1, std::uint64_t hand2) const;
+
+    std::uint64_t flop_;
+    bool repeatsSuit_;
+    std::array<std::int8_t, 1024> rules_;
+};
+
 // Suit-pattern key: seven 2-bit suit numbers (d 0, h 1, s 2, c 3), field i in bits 2i and 2i+1.
 // Fields 0 and 1: hand 1's higher and lower card (a pair's two suits in ascending order); fields
 // 2 and 3: hand 2 likewise; fields 4 to 6: the flop's cards by descending rank, equal ranks in

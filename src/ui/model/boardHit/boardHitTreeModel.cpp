@@ -61,6 +61,8 @@ void BoardHitTreeModel::RecreateStructure(BoardHitTreeRootPtr newRoot,
     totalSampleWeight = 0.0;
     playerTotals.fill(0.0);
     resultsPending = false;
+    changedResultRows.clear();
+    allResultRowsChanged = false;
     schemaIndex = QPersistentModelIndex(schemaRow);
     endResetModel();
     updateCustomSumData();
@@ -140,6 +142,10 @@ void BoardHitTreeModel::RemoveRow(const QModelIndex& index) {
 }
 
 void BoardHitTreeModel::UpdateResults(const Result& result) {
+    // Every row's figures are read against the totals.
+    if (totalSampleWeight != result.totalWeight || playerTotals != result.playerCombinations) {
+        allResultRowsChanged = true;
+    }
     totalSampleWeight = result.totalWeight;
     playerTotals = result.playerCombinations;
     updateSubtreeResults(*root, result);
@@ -147,14 +153,20 @@ void BoardHitTreeModel::UpdateResults(const Result& result) {
         BoardHitTreeNode* child = root->GetChild(row);
         if (child->GetNodeType() != BoardHitTreeNode::CustomSum) break;
         if (static_cast<std::size_t>(row) < result.customSums.size()) {
-            static_cast<BoardHitTreeHandStrengthCustomSumNode*>(child)->SetData(
-                result.customSums[static_cast<std::size_t>(row)]);
+            auto* group = static_cast<BoardHitTreeHandStrengthCustomSumNode*>(child);
+            const auto& figures = result.customSums[static_cast<std::size_t>(row)];
+            const auto& old = group->GetData();
+            if (old.hitWeights != figures.hitWeights || old.winShares != figures.winShares ||
+                old.tieShares != figures.tieShares) {
+                changedResultRows.insert(child);
+            }
+            group->SetData(figures);
         }
     }
     if (renderingDone != 0.0) {
         closeRenderGate();
         resultsPending = false;
-        announceWholeTree();
+        announceChangedResults();
     } else {
         resultsPending = true;
     }
@@ -164,7 +176,7 @@ void BoardHitTreeModel::AnnouncePendingResults() {
     if (!resultsPending) return;
     resultsPending = false;
     closeRenderGate();
-    announceWholeTree();
+    announceChangedResults();
 }
 
 void BoardHitTreeModel::closeRenderGate() {
@@ -186,6 +198,10 @@ void BoardHitTreeModel::updateSubtreeResults(BoardHitTreeNode& node, const Resul
         for (const auto& entry : result.evaluations) {
             if (entry.key.add != evaluation.key.add || entry.key.exclude != evaluation.key.exclude) {
                 continue;
+            }
+            if (evaluation.hitWeights != entry.hitWeights ||
+                evaluation.winShares != entry.winShares || evaluation.tieShares != entry.tieShares) {
+                changedResultRows.insert(&node);
             }
             evaluation.hitWeights = entry.hitWeights;
             evaluation.winShares = entry.winShares;
@@ -524,5 +540,41 @@ void BoardHitTreeModel::emitDataChangedForSubtree(BoardHitTreeNode& node, const 
 }
 
 void BoardHitTreeModel::announceWholeTree() { emitDataChangedForSubtree(*root, QModelIndex()); }
+
+bool BoardHitTreeModel::resultsChanged(const BoardHitTreeNode& node) const {
+    const auto type = node.GetNodeType();
+    if (type != BoardHitTreeNode::HandStrength && type != BoardHitTreeNode::CustomSum) return false;
+    return allResultRowsChanged || changedResultRows.count(&node) != 0;
+}
+
+void BoardHitTreeModel::announceChangedResults() {
+    QVector<int> roles;
+    for (int role = FirstPlayerDataRole; role <= LastPlayerDataRole; ++role) roles.append(role);
+    // Rows without hits are hidden: their visibility follows the figures.
+    if (emptyRowsHidden) roles.append(VisibleRole);
+    if (allResultRowsChanged || !changedResultRows.empty()) {
+        announceChangedResults(*root, QModelIndex(), roles);
+    }
+    changedResultRows.clear();
+    allResultRowsChanged = false;
+}
+
+void BoardHitTreeModel::announceChangedResults(BoardHitTreeNode& node, const QModelIndex& idx,
+                                               const QVector<int>& roles) {
+    const int children = node.GetChildCount();
+    int first = -1;
+    for (int row = 0; row <= children; ++row) {
+        const bool changed = row < children && resultsChanged(*node.GetChild(row));
+        if (changed && first < 0) first = row;
+        if (!changed && first >= 0) {
+            emit dataChanged(index(first, 0, idx), index(row - 1, 0, idx), roles);
+            first = -1;
+        }
+    }
+    for (int row = 0; row < children; ++row) {
+        BoardHitTreeNode* child = node.GetChild(row);
+        if (child->GetChildCount() > 0) announceChangedResults(*child, index(row, 0, idx), roles);
+    }
+}
 
 }  // namespace ui

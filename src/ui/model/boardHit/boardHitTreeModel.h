@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/model/boardHit/boardHitTreeNode.h"
@@ -139,6 +140,12 @@ private:
     // After an announcement: closed until a frame was rendered, or until the fallback ran out.
     void closeRenderGate();
     void onRenderGateFallback();
+    // Announces the figures (and the visibility) of the rows whose figures changed since the last
+    // announcement, in runs of neighbouring rows.
+    void announceChangedResults();
+    void announceChangedResults(BoardHitTreeNode& node, const QModelIndex& index,
+                                const QVector<int>& roles);
+    bool resultsChanged(const BoardHitTreeNode& node) const;
 
     BoardHitTreeRootPtr root;
     double totalSampleWeight = 0.0;
@@ -150,6 +157,10 @@ private:
     QPersistentModelIndex schemaIndex;
     bool resultsPending = false;
     QTimer renderGateFallback;
+    // Rows whose figures changed since they were last announced; every row with figures when
+    // the totals changed.
+    std::unordered_set<const BoardHitTreeNode*> changedResultRows;
+    bool allResultRowsChanged = false;
 };
 
 }  // namespace ui

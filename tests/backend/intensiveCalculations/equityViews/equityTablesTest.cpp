@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <vector>
 
 #include "backend/intensiveCalculations/equityViews/equityTables.h"
 #include "backend/intensiveCalculations/equityViews/perHandEquity.h"
@@ -310,5 +312,83 @@ TEST(EquityTables, CacheAndSweepAgreeOnEveryFlopTexture) {
         SCOPED_TRACE(board);
         EXPECT_GT(cached.total, 0.0);
         expectSameTables(cached, swept);
+    }
+}
+
+TEST(EquityTables, FlopCacheFilesEveryPairAsCountedAlone) {
+    // Each pair's counts by evaluating both hands on every completion, filed with the cache
+    // road's arithmetic. The weights (thousandths) and the scale are binary fractions, so every
+    // product and sum is exact whatever the order: the tables must come out identical.
+    const auto ranges = makeRanges(
+        {{{1000, "AA,KK,QQ,JJ,TT,99,88,77,66,55,44,33,22,AKs,AQs,AJs,ATs,A9s,A5s,A4s,A3s,A2s,KQs,"
+                 "KJs,KTs,K9s,QJs,QTs"},
+          {250, "AKo,AQo,AJo,ATo,KQo,KJo"},
+          {125, "76s,65s,T9o"}},
+         {{1000, "JJ,TT,99,88,77,66,55,44,AQs,AJs,ATs,A9s,A8s,KQo,QJs,J9s"},
+          {500, "K8s,K7s,K6s,K5s,K4s,K3s,K2s"}}});
+    const double scale = 0.75;
+    for (const std::string board : {"Kh9s4c", "Kh9h4c", "Th9h8h", "9h9d4c", "7c7d7h"}) {
+        SCOPED_TRACE(board);
+        const CardMask flop = cards(board);
+        const auto a = detail::seatHandsOf(ranges, 0, flop);
+        const auto b = detail::seatHandsOf(ranges, 1, flop);
+        EquityTables cached;
+        detail::headsUpFlopCachePerHand(a, b, flop, scale, nullptr, cached);
+
+        const BoardList completionList = getBoards(flop, 0, 5);
+        const std::vector<CardMask> completions(completionList.begin(), completionList.end());
+        // Per hand its strength on every completion, 0 where the completion holds its cards.
+        std::map<CardMask, std::vector<std::uint64_t>> strengths;
+        const auto rowOf = [&](CardMask hand) -> const std::vector<std::uint64_t>& {
+            auto& row = strengths[hand];
+            if (row.empty())
+                for (const CardMask completion : completions)
+                    row.push_back(completion & hand ? 0 : detail::evaluateSeven(completion | hand));
+            return row;
+        };
+        const auto countsOf = [&](CardMask handA, CardMask handB) {
+            const auto& rowA = rowOf(handA);
+            const auto& rowB = rowOf(handB);
+            double wins = 0, ties = 0, total = 0;
+            for (std::size_t k = 0; k < completions.size(); ++k) {
+                if (completions[k] & (handA | handB)) continue;
+                wins += rowA[k] > rowB[k];
+                ties += rowA[k] == rowB[k];
+                total += 1;
+            }
+            return std::array<double, 3>{wins, ties, total};
+        };
+        EquityTables alone;
+        EquityTable& ta = alone.tables[a.position];
+        EquityTable& tb = alone.tables[b.position];
+        for (std::size_t i = 0; i < a.hands.size(); ++i) {
+            const auto ia = static_cast<std::size_t>(convertBoardTypeToBinaryHand(a.hands[i]));
+            for (std::size_t j = 0; j < b.hands.size(); ++j) {
+                if (a.hands[i] & b.hands[j]) continue;
+                const auto [wins, ties, total] = countsOf(a.hands[i], b.hands[j]);
+                const auto ib = static_cast<std::size_t>(convertBoardTypeToBinaryHand(b.hands[j]));
+                const double w = a.weights[i] / 1000.0 * b.weights[j] / 1000.0 * scale;
+                const double share = ties * w * 0.5;
+                ta.wins[ia] += wins * w;
+                ta.ties[ia] += share;
+                ta.total[ia] += total * w;
+                tb.wins[ib] += (total - wins - ties) * w;
+                tb.ties[ib] += share;
+                tb.total[ib] += total * w;
+                alone.total += total * w;
+            }
+        }
+        EXPECT_GT(alone.total, 0.0);
+        EXPECT_EQ(cached.total, alone.total);
+        long differences = 0;
+        for (std::size_t p = 0; p < 10; ++p)
+            for (std::size_t i = 0; i < 1326; ++i) {
+                const EquityTable& x = cached.tables[p];
+                const EquityTable& y = alone.tables[p];
+                differences += x.wins[i] != y.wins[i] || x.ties[i] != y.ties[i] ||
+                               x.total[i] != y.total[i];
+
+            }
+        EXPECT_EQ(differences, 0);
     }
 }

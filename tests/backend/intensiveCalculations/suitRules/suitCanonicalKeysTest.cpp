@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/suitRules/suitCanonicalKeys.h"
@@ -132,6 +133,34 @@ TEST(FlopCacheKey, PicksTheLookupByTheFlopsSuits) {
     // The clubs example: two different classes, 55 and 57.
     EXPECT_NE(ic::createUniqueHand(cards("AcKd"), cards("QdJh"), cards("9c6c3s")),
               ic::createUniqueHand(cards("AdKh"), cards("QdJh"), cards("9c6c3s")));
+}
+
+// The table of classes by the hands' suit codes gives createUniqueHand's key for every ordered
+// pair of disjoint hands off the flop, on flops of every suit and rank texture.
+TEST(FlopCacheKey, TableOfSuitCodesGivesTheKeyOfEveryPair) {
+    std::vector<std::uint64_t> hands;
+    for (int first = 0; first < 52; ++first)
+        for (int second = first + 1; second < 52; ++second)
+            hands.push_back(std::uint64_t{1} << first | std::uint64_t{1} << second);
+    for (const char* flop : {"Kh9s4c", "Kh9h4c", "Th9h8h", "9h9d4c", "9h9s4s", "7c7d7h", "Ad5d2s"}) {
+        SCOPED_TRACE(flop);
+        const std::uint64_t board = cards(flop);
+        ic::FlopCacheKeys keys(board);
+        long differences = 0;
+        for (const std::uint64_t h1 : hands) {
+            if (h1 & board) continue;
+            for (const std::uint64_t h2 : hands) {
+                if ((h2 & board) || (h1 & h2)) continue;
+                differences += keys.key(h1, h2) != ic::createUniqueHand(h1, h2, board);
+            }
+        }
+        EXPECT_EQ(differences, 0);
+    }
+    // Suit codes: the higher card's suit, the lower card's suit times 4, 16 for a pair (its two
+    // suits in ascending order).
+    EXPECT_EQ(ic::FlopCacheKeys::suitCode(cards("AhKd")), 1 | 0 << 2);
+    EXPECT_EQ(ic::FlopCacheKeys::suitCode(cards("2cKs")), 2 | 3 << 2);
+    EXPECT_EQ(ic::FlopCacheKeys::suitCode(cards("7c7h")), 1 | 3 << 2 | 16);
 }
 
 namespace {
