@@ -84,7 +84,7 @@ Chart {
             }
             chartData.datasets[dataset].data = points;
         }
-        animateToNewData();
+        animateToNewPoints();
         return true;
     }
 

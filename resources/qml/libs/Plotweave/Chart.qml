@@ -50,6 +50,16 @@ Canvas {
         progressAnimation.restart();
     }
 
+    // The same after new points in the datasets only (same datasets, labels and options): the
+    // chart may keep its layout.
+    function animateToNewPoints() {
+        chartAnimationProgress = 0.1;
+        if (liveChart()) {
+            jsChart.updatePoints();
+        }
+        progressAnimation.restart();
+    }
+
     onPaint: {
         var context = root.available ? root.getContext("2d") : null;
         if ((context !== null && context !== memorizedContext) || chartData !== memorizedData

@@ -230,10 +230,31 @@ function build(context, config) {
         return layers.draw(easingValue);
     };
     var libraryUpdate = chart.update;
+    // The layout the last full update made, as layoutKey gives it.
+    var laidOut = null;
     chart.update = function() {
         var result = libraryUpdate.apply(chart, arguments);
+        laidOut = layoutKey(chart);
         layers.updated();
         return result;
+    };
+    // New points in the datasets and nothing else. Laying out the boxes (scales, tick labels,
+    // legend) is most of a full update; where it cannot have changed since the last full update
+    // (see layoutKey), only the datasets' elements are updated, otherwise everything is.
+    chart.updatePoints = function() {
+        var key = layoutKey(chart);
+        if (key === null || key !== laidOut) {
+            return chart.update();
+        }
+        var datasets = chart.data.datasets;
+        for (var i = 0; i < datasets.length; ++i) {
+            chart.getDatasetMeta(i).controller.buildOrUpdateElements();
+        }
+        chart.updateDatasets();
+        chart.tooltip.initialize();
+        chart.lastActive = [];
+        layers.updated();
+        return chart;
     };
     // For changes of the options that reach the drawing without an update (a title text).
     chart.forgetLayers = layers.forget;
@@ -256,6 +277,26 @@ function build(context, config) {
     Chart.animationService.cancelAnimation(chart);
     splitLabelLines(chart);
     return chart;
+}
+
+// What the layout of the boxes is made from, besides the options (a chart is built anew for new
+// options): the chart's size, and its datasets' number, labels and visibility; the layout does not
+// depend on the points only where every scale's range is fixed by its options. null where it does.
+function layoutKey(chart) {
+    var scales = chart.scales || {};
+    for (var id in scales) {
+        var ticks = scales[id].options ? scales[id].options.ticks : null;
+        if (!ticks || ticks.min === undefined || ticks.min === null || ticks.max === undefined
+                || ticks.max === null) {
+            return null;
+        }
+    }
+    var datasets = chart.data && chart.data.datasets ? chart.data.datasets : [];
+    var parts = [chart.width, chart.height, datasets.length];
+    for (var i = 0; i < datasets.length; ++i) {
+        parts.push(String(datasets[i].label), chart.isDatasetVisible(i));
+    }
+    return JSON.stringify(parts);
 }
 
 // Updating the elements asks for the sorted list of visible datasets once per element and per
