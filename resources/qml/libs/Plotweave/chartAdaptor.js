@@ -230,8 +230,9 @@ function build(context, config) {
         return layers.draw(easingValue);
     };
     var libraryUpdate = chart.update;
-    // The layout the last full update made, as layoutKey gives it.
-    var laidOut = null;
+    // The layout the last full update made (the first one when the chart was built), as
+    // layoutKey gives it.
+    var laidOut = layoutKey(chart);
     chart.update = function() {
         var result = libraryUpdate.apply(chart, arguments);
         laidOut = layoutKey(chart);
