@@ -28,6 +28,27 @@ Item {
         }
     }
 
+    Component {
+        id: scatterChart
+
+        Chart {
+            x: 40
+            y: 40
+            width: 300
+            height: 200
+            chartType: "scatter"
+            animationDuration: 0
+            chartData: ({datasets: [{label: "first", showLine: true, lineTension: 0, fill: false,
+                                     pointRadius: 0, borderColor: "#f77",
+                                     data: [{x: 10, y: 90}, {x: 50, y: 40}]}]})
+            chartOptions: ({
+                maintainAspectRatio: false,
+                responsive: true,
+                scales: {xAxes: [{ticks: {min: 0, max: 100}}], yAxes: [{ticks: {min: 0, max: 100}}]}
+            })
+        }
+    }
+
     // Every chart stands in a holder item of its own (a canvas created straight under the scene
     // keeps its image alive past its own end in Qt 5.15).
     Component {
@@ -467,6 +488,63 @@ Item {
             verify(counter.draws > 0, "forgetting draws the layers again");
             compare(differingChannels(forgotten, libraryPixelsAt(chart, 1)), 0, "forgotten");
             verify(differingChannels(forgotten, retitled) > 0, "the title changed");
+        }
+
+        // Counts the layouts of the chart's boxes from now on.
+        function countLayouts(chart) {
+            var counter = {layouts: 0};
+            var layout = chart.jsChart.updateLayout;
+            chart.jsChart.updateLayout = function() {
+                ++counter.layouts;
+                return layout.apply(this, arguments);
+            };
+            return counter;
+        }
+
+        function pointModels(chart) {
+            return chart.jsChart.getDatasetMeta(0).data.map(function(point) {
+                return [point._model.x, point._model.y];
+            });
+        }
+
+        // New points alone keep the layout where every scale's range is fixed and the datasets
+        // and the size are the same, and place and draw the points as a full update does; other
+        // changes, and scales without a fixed range, lay the chart out again.
+        function test_newPointsKeepTheLayoutOnlyWhereItCannotChange() {
+            var holder = createTemporaryObject(holderComponent, scene);
+            var chart = scatterChart.createObject(holder);
+            tryVerify(function() { return chart.jsChart !== undefined; }, 5000, "the chart is built");
+            tryVerify(function() { return !chart.animationRunning; }, 5000);
+            var counter = countLayouts(chart);
+            var points = [];
+            for (var i = 0; i < 40; ++i) {
+                points.push({x: i * 2.5, y: 95 - i * 2});
+            }
+            chart.chartData.datasets[0].data = points;
+            chart.animateToNewPoints();
+            compare(counter.layouts, 0, "new points keep the layout");
+            var placed = pointModels(chart);
+            compare(placed.length, 40);
+            var drawn = pixelsAt(chart, 1);
+            chart.jsChart.update();
+            compare(counter.layouts, 1);
+            compare(pointModels(chart), placed, "placed as by a full update");
+            compare(differingChannels(drawn, libraryPixelsAt(chart, 1)), 0, "drawn as after a full update");
+
+            chart.chartData.datasets[0].label = "renamed";
+            chart.animateToNewPoints();
+            compare(counter.layouts, 2, "a new dataset label lays the chart out");
+            chart.width = 280;
+            tryVerify(function() { return counter.layouts >= 3; }, 5000, "the resize lays it out");
+            var resized = counter.layouts;
+            chart.animateToNewPoints();
+            compare(counter.layouts, resized, "after the resize's own layout the points keep it");
+
+            var bars = settledChart();
+            var barLayouts = countLayouts(bars);
+            bars.chartData.datasets[0].data = [20, 40, 60];
+            bars.animateToNewPoints();
+            compare(barLayouts.layouts, 1, "a category axis has no fixed range: a full update");
         }
 
         // Bars of value 0 are not drawn at all; with a border they would still clip the canvas to

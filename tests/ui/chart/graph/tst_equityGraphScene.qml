@@ -322,6 +322,50 @@ Item {
             settle(separate);
         }
 
+        // With more than a few charts the charts take new points without animation, and the next
+        // chart takes its points only once the one before has drawn them: no frame draws two
+        // charts' new points. Every chart ends on the result.
+        function test_manyChartsTakeNewPointsOneDrawnChartAtATime() {
+            var players = [0, 1, 2, 3, 4];
+            var grid = gridOf(players, true);
+            graphFixture.setHeaders(names(), ticked(players));
+            verify(grid.staggered);
+            var shown = [];
+            var mostWaiting = 0;
+            function hasPoints(k) {
+                var chart = grid.chartAt(k);
+                var datasets = chart ? chart.chartData.datasets : [];
+                return datasets.length > 0 && datasets[0].data.length === 6;
+            }
+            players.forEach(function(k) {
+                var chart = grid.chartAt(k);
+                compare(chart.animationDuration, 0);
+                shown.push(false);
+                // When a chart first draws the new points, no other chart holds new points it
+                // has not drawn yet (repaints of the old points do not count).
+                chart.drawn.connect(function() {
+                    if (!hasPoints(k) || shown[k]) {
+                        return;
+                    }
+                    var waiting = 0;
+                    for (var j = 0; j < players.length; ++j) {
+                        if (j !== k && hasPoints(j) && !shown[j]) {
+                            ++waiting;
+                        }
+                    }
+                    mostWaiting = Math.max(mostWaiting, waiting);
+                    shown[k] = true;
+                });
+            });
+            for (var player = 0; player < players.length; ++player) {
+                graphFixture.setHands(player, hands(6, 0));
+            }
+            tryVerify(function() { return shown.every(function(done) { return done; }); }, 5000,
+                      "every chart draws the new points");
+            compare(mostWaiting, 0, "one chart with undrawn points at a time");
+            compare(Object.keys(grid.pendingCharts).length, 0);
+        }
+
         // A change that arrives while a chart animates is taken when the animation ends.
         function test_latestResultDrawnAfterAnAnimation() {
             var grid = gridOf([0, 1], true);
