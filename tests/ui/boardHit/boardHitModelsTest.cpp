@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 #include "support/qtTestMain.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
@@ -86,6 +89,44 @@ void storeSchemasText(const QString& value) {
 }
 
 }  // namespace
+
+// Every row of the tree with everything it shows (numbers written out, so that a NaN equals
+// itself), by its path of rows.
+using RowPath = std::vector<int>;
+QString shownValue(const QVariant& value) {
+    if (value.type() != QVariant::Map) return value.toString();
+    QStringList parts;
+    const QVariantMap map = value.toMap();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        parts << it.key() + "=" + QString::number(it.value().toDouble()) + it.value().toString();
+    }
+    return parts.join(',');
+}
+void collectRows(const BoardHitTreeModel& model, const QModelIndex& parent, RowPath path,
+                 std::map<RowPath, std::map<int, QString>>& rows) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        RowPath here = path;
+        here.push_back(row);
+        auto& shown = rows[here];
+        shown[Qt::DisplayRole] = shownValue(index.data(Qt::DisplayRole));
+        for (int role = BoardHitTreeModel::NodeTypeRole; role <= BoardHitTreeModel::IsRemainderRole;
+             ++role) {
+            shown[role] = shownValue(index.data(role));
+        }
+        collectRows(model, index, here, rows);
+    }
+}
+std::map<RowPath, std::map<int, QString>> shownRows(const BoardHitTreeModel& model) {
+    std::map<RowPath, std::map<int, QString>> rows;
+    collectRows(model, {}, {}, rows);
+    return rows;
+}
+RowPath pathOf(QModelIndex index) {
+    RowPath path;
+    for (; index.isValid(); index = index.parent()) path.insert(path.begin(), index.row());
+    return path;
+}
 
 class BoardHitModelsTest : public QObject {
     Q_OBJECT
@@ -253,6 +294,70 @@ private slots:
         model.RecreateStructure(std::move(headerFirst), {});
         QVERIFY(getCustomSumNodes(model).empty());
         QCOMPARE(model.GetNumberOfCustomSumNodes(), 0);
+    }
+
+    // A result announces exactly the rows that show something new, for the roles that changed;
+    // a result that changes nothing announces nothing.
+    void resultsAnnounceOnlyTheRowsThatChanged() {
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.RecreateStructure(createStandardTree(false), {});
+        BoardHitTreeModel::Result withSums = resultFor({{0x8, 6.0}, {0x10, 2.0}});
+        withSums.customSums = model.GetCurrentEvaluationGroups();
+        withSums.customSums[1].hitWeights[0] = 42.0;
+        BoardHitTreeModel::Result otherSum = withSums;
+        otherSum.customSums[1].hitWeights[0] = 43.0;
+        const BoardHitTreeModel::Result steps[] = {
+            resultFor({{0x8, 4.0}}),              // the first result: every row with figures
+            resultFor({{0x8, 4.0}}),              // the same again: nothing
+            resultFor({{0x8, 5.0}}),              // one key's rows
+            resultFor({{0x8, 5.0}}, 240.0),       // new totals: every row with figures
+            withSums,                             // a second key and a group
+            otherSum,                             // the group alone
+        };
+        for (const bool hidden : {true, false}) {
+            model.SetEmptyRowsHidden(hidden);
+            int step = 0;
+            for (const auto& result : steps) {
+                const std::string trace = "step " + std::to_string(step++) + (hidden ? " hidden" : "");
+                const auto before = shownRows(model);
+                QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+                model.renderingDone = 1.0;
+                model.UpdateResults(result);
+                const auto after = shownRows(model);
+                std::map<RowPath, std::set<int>> announced;
+                for (const QList<QVariant>& change : changes) {
+                    const auto first = change.at(0).value<QModelIndex>();
+                    const auto last = change.at(1).value<QModelIndex>();
+                    const auto roles = change.at(2).value<QVector<int>>();
+                    QVERIFY2(first.parent() == last.parent(), trace.c_str());
+                    for (int row = first.row(); row <= last.row(); ++row) {
+                        auto& set = announced[pathOf(first.sibling(row, 0))];
+                        set.insert(roles.begin(), roles.end());
+                        if (roles.isEmpty()) set.insert(-1);  // every role
+                    }
+                }
+                std::map<RowPath, std::set<int>> changed;
+                for (const auto& [path, shown] : after) {
+                    for (const auto& [role, value] : shown) {
+                        if (before.at(path).at(role) != value) changed[path].insert(role);
+                    }
+                }
+                // Exactly the changed rows, each with every role that changed.
+                std::set<RowPath> announcedRows, changedRows;
+                for (const auto& entry : announced) announcedRows.insert(entry.first);
+                for (const auto& entry : changed) changedRows.insert(entry.first);
+                QVERIFY2(announcedRows == changedRows, trace.c_str());
+                QVERIFY2(!changedRows.empty() || step == 2, trace.c_str());
+                for (const auto& [path, roles] : changed) {
+                    const auto& told = announced[path];
+                    for (int role : roles) {
+                        QVERIFY2(told.count(-1) || told.count(role), trace.c_str());
+                    }
+                }
+            }
+            model.RecreateStructure(createStandardTree(false), {});
+        }
     }
 
     // Results are announced once per rendered frame; one stored in between is announced later.

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QVariantMap>
+#include <algorithm>
 #include <limits>
 #include <queue>
 
@@ -63,6 +64,7 @@ void BoardHitTreeModel::RecreateStructure(BoardHitTreeRootPtr newRoot,
     resultsPending = false;
     changedResultRows.clear();
     allResultRowsChanged = false;
+    hitResultRowsChanged = false;
     schemaIndex = QPersistentModelIndex(schemaRow);
     endResetModel();
     updateCustomSumData();
@@ -142,9 +144,13 @@ void BoardHitTreeModel::RemoveRow(const QModelIndex& index) {
 }
 
 void BoardHitTreeModel::UpdateResults(const Result& result) {
-    // Every row's figures are read against the totals.
-    if (totalSampleWeight != result.totalWeight || playerTotals != result.playerCombinations) {
+    // Every row's figures are read against the totals: where they show no result on one side,
+    // every row changes; otherwise every row with a hit.
+    if ((totalSampleWeight < kNoWeight) != (result.totalWeight < kNoWeight)) {
         allResultRowsChanged = true;
+    } else if (totalSampleWeight != result.totalWeight ||
+               playerTotals != result.playerCombinations) {
+        hitResultRowsChanged = true;
     }
     totalSampleWeight = result.totalWeight;
     playerTotals = result.playerCombinations;
@@ -543,8 +549,18 @@ void BoardHitTreeModel::announceWholeTree() { emitDataChangedForSubtree(*root, Q
 
 bool BoardHitTreeModel::resultsChanged(const BoardHitTreeNode& node) const {
     const auto type = node.GetNodeType();
-    if (type != BoardHitTreeNode::HandStrength && type != BoardHitTreeNode::CustomSum) return false;
-    return allResultRowsChanged || changedResultRows.count(&node) != 0;
+    const std::array<double, NUMBER_OF_PLAYERS>* hits = nullptr;
+    if (type == BoardHitTreeNode::HandStrength) {
+        hits = &static_cast<const BoardHitTreeHandStrengthNode&>(node).evaluation.hitWeights;
+    } else if (type == BoardHitTreeNode::CustomSum) {
+        hits = &static_cast<const BoardHitTreeHandStrengthCustomSumNode&>(node).GetData().hitWeights;
+    } else {
+        return false;
+    }
+    if (allResultRowsChanged || changedResultRows.count(&node) != 0) return true;
+    // A row without hits shows the same figures whatever the totals.
+    return hitResultRowsChanged &&
+           std::any_of(hits->begin(), hits->end(), [](double hit) { return hit != 0.0; });
 }
 
 void BoardHitTreeModel::announceChangedResults() {
@@ -552,11 +568,12 @@ void BoardHitTreeModel::announceChangedResults() {
     for (int role = FirstPlayerDataRole; role <= LastPlayerDataRole; ++role) roles.append(role);
     // Rows without hits are hidden: their visibility follows the figures.
     if (emptyRowsHidden) roles.append(VisibleRole);
-    if (allResultRowsChanged || !changedResultRows.empty()) {
+    if (allResultRowsChanged || hitResultRowsChanged || !changedResultRows.empty()) {
         announceChangedResults(*root, QModelIndex(), roles);
     }
     changedResultRows.clear();
     allResultRowsChanged = false;
+    hitResultRowsChanged = false;
 }
 
 void BoardHitTreeModel::announceChangedResults(BoardHitTreeNode& node, const QModelIndex& idx,

@@ -158,9 +158,11 @@ private:
     bool resultsPending = false;
     QTimer renderGateFallback;
     // Rows whose figures changed since they were last announced; every row with figures when
-    // the totals changed.
+    // the totals changed between showing a result and showing none, every row with a hit when
+    // they changed otherwise.
     std::unordered_set<const BoardHitTreeNode*> changedResultRows;
     bool allResultRowsChanged = false;
+    bool hitResultRowsChanged = false;
 };
 
 }  // namespace ui
