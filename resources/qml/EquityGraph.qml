@@ -61,6 +61,18 @@ Chart {
     // Reads the points of every shown player with a dataset and animates to them; false (nothing
     // read) while the chart animates.
     function takeData() {
+        if (!readData()) {
+            return false;
+        }
+        if (resultModel) {
+            animateToNewPoints();
+        }
+        return true;
+    }
+
+    // The reading part of takeData: the points go into the datasets, and the chart shows them
+    // after animateToNewPoints.
+    function readData() {
         if (animationRunning) {
             return false;
         }
@@ -84,7 +96,6 @@ Chart {
             }
             chartData.datasets[dataset].data = points;
         }
-        animateToNewPoints();
         return true;
     }
 

@@ -14,7 +14,8 @@ import "equityGraph.js" as Graph
 // sampling. A chart that skipped a change while it animated takes the latest points when its
 // animation ends: the charts always end on the latest result. With more than animatedChartLimit
 // charts the charts draw new points at once, without animation, and the next pending chart takes
-// its points only after the one before has been drawn: every frame draws at most one chart.
+// its points only after the one before has been drawn: every frame draws at most one chart. Such
+// a chart reads its points in one turn of the event loop and updates its elements in the next.
 Rectangle {
     id: root
 
@@ -50,6 +51,7 @@ Rectangle {
         var shape = Graph.gridShape(n);
         pendingCharts = {};
         awaitedChart = -1;
+        shower.stop();
         chartCount = 0;
         separateGraphs = separate === true;
         columns = shape[0];
@@ -114,11 +116,12 @@ Rectangle {
             if (!resultFitsMode()) {
                 continue;
             }
-            chart.takeData();
             fed = true;
-            if (staggered) {
+            if (!staggered) {
+                chart.takeData();
+            } else if (chart.readData()) {
                 awaitedChart = k;
-                drawWait.restart();
+                shower.start();
             }
         }
         if (waiting && awaitedChart < 0) {
@@ -129,7 +132,7 @@ Rectangle {
     // A staggered chart was drawn (or did not draw in time): the next pending chart may take its
     // points.
     function chartDrawn(k) {
-        if (k !== awaitedChart) {
+        if (k !== awaitedChart || shower.running) {
             return;
         }
         awaitedChart = -1;
@@ -154,6 +157,23 @@ Rectangle {
         interval: 0
         repeat: false
         onTriggered: root.feedOne()
+    }
+
+    // The staggered chart that read its points shows them.
+    Timer {
+        id: shower
+
+        interval: 0
+        repeat: false
+        onTriggered: {
+            var chart = root.awaitedChart >= 0 ? root.chartAt(root.awaitedChart) : null;
+            if (!chart) {
+                root.chartDrawn(root.awaitedChart);
+                return;
+            }
+            chart.animateToNewPoints();
+            drawWait.restart();
+        }
     }
 
     // Points of earlier ranges, board or dead cards are dimmed under a notice until the next result.
