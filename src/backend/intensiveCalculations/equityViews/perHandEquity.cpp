@@ -261,8 +261,9 @@ void headsUpFlopCachePerHand(const SeatHands& a, const SeatHands& b, CardMask fl
             const CardMask handB = b.hands[j];
             if (handA & handB) continue;
             const HandCode codeB = codesB[j];
-            std::uint32_t& slot = situationOf[slotOf(
-                codeA.ranks, codeB.ranks, keys.ruleIdxOfCodes(codeA.suits, codeB.suits, handA, handB))];
+            std::uint32_t& slot =
+                situationOf[slotOf(codeA.ranks, codeB.ranks,
+                                   keys.ruleIdxOfCodes(codeA.suits, codeB.suits, handA, handB))];
             if (slot == kUnknown) {
                 slot = static_cast<std::uint32_t>(situations.size() * 2);
                 situations.push_back(

@@ -206,7 +206,8 @@ void BoardHitTreeModel::updateSubtreeResults(BoardHitTreeNode& node, const Resul
                 continue;
             }
             if (evaluation.hitWeights != entry.hitWeights ||
-                evaluation.winShares != entry.winShares || evaluation.tieShares != entry.tieShares) {
+                evaluation.winShares != entry.winShares ||
+                evaluation.tieShares != entry.tieShares) {
                 changedResultRows.insert(&node);
             }
             evaluation.hitWeights = entry.hitWeights;

@@ -320,8 +320,9 @@ TEST(EquityTables, FlopCacheFilesEveryPairAsCountedAlone) {
     // road's arithmetic. The weights (thousandths) and the scale are binary fractions, so every
     // product and sum is exact whatever the order: the tables must come out identical.
     const auto ranges = makeRanges(
-        {{{1000, "AA,KK,QQ,JJ,TT,99,88,77,66,55,44,33,22,AKs,AQs,AJs,ATs,A9s,A5s,A4s,A3s,A2s,KQs,"
-                 "KJs,KTs,K9s,QJs,QTs"},
+        {{{1000,
+           "AA,KK,QQ,JJ,TT,99,88,77,66,55,44,33,22,AKs,AQs,AJs,ATs,A9s,A5s,A4s,A3s,A2s,KQs,"
+           "KJs,KTs,K9s,QJs,QTs"},
           {250, "AKo,AQo,AJo,ATo,KQo,KJo"},
           {125, "76s,65s,T9o"}},
          {{1000, "JJ,TT,99,88,77,66,55,44,AQs,AJs,ATs,A9s,A8s,KQo,QJs,J9s"},
@@ -385,9 +386,8 @@ TEST(EquityTables, FlopCacheFilesEveryPairAsCountedAlone) {
             for (std::size_t i = 0; i < 1326; ++i) {
                 const EquityTable& x = cached.tables[p];
                 const EquityTable& y = alone.tables[p];
-                differences += x.wins[i] != y.wins[i] || x.ties[i] != y.ties[i] ||
-                               x.total[i] != y.total[i];
-
+                differences +=
+                    x.wins[i] != y.wins[i] || x.ties[i] != y.ties[i] || x.total[i] != y.total[i];
             }
         EXPECT_EQ(differences, 0);
     }

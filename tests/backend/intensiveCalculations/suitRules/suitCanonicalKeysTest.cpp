@@ -142,7 +142,8 @@ TEST(FlopCacheKey, TableOfSuitCodesGivesTheKeyOfEveryPair) {
     for (int first = 0; first < 52; ++first)
         for (int second = first + 1; second < 52; ++second)
             hands.push_back(std::uint64_t{1} << first | std::uint64_t{1} << second);
-    for (const char* flop : {"Kh9s4c", "Kh9h4c", "Th9h8h", "9h9d4c", "9h9s4s", "7c7d7h", "Ad5d2s"}) {
+    for (const char* flop :
+         {"Kh9s4c", "Kh9h4c", "Th9h8h", "9h9d4c", "9h9s4s", "7c7d7h", "Ad5d2s"}) {
         SCOPED_TRACE(flop);
         const std::uint64_t board = cards(flop);
         ic::FlopCacheKeys keys(board);
