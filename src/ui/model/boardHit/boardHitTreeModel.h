@@ -141,7 +141,7 @@ private:
     void closeRenderGate();
     void onRenderGateFallback();
     // Announces the figures (and the visibility) of the rows whose figures changed since the last
-    // announcement, in runs of neighbouring rows.
+    // announcement, in runs of neighbouring rows; every row with figures when none changed.
     void announceChangedResults();
     void announceChangedResults(BoardHitTreeNode& node, const QModelIndex& index,
                                 const QVector<int>& roles);
