@@ -299,7 +299,7 @@ private slots:
     }
 
     // A result announces exactly the rows that show something new, for the roles that changed;
-    // a result that changes nothing announces every row with figures, and no other.
+    // a result that changes nothing announces no row.
     void resultsAnnounceOnlyTheRowsThatChanged() {
         BoardHitTreeModel model(kTwoPlayers, nullptr);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -311,7 +311,7 @@ private slots:
         otherSum.customSums[1].hitWeights[0] = 43.0;
         const BoardHitTreeModel::Result steps[] = {
             resultFor({{0x8, 4.0}}),              // the first result: every row with figures
-            resultFor({{0x8, 4.0}}),              // the same again: the rows with figures
+            resultFor({{0x8, 4.0}}),              // the same again: no row
             resultFor({{0x8, 5.0}}),              // one key's rows
             resultFor({{0x8, 5.0}}, 240.0),       // new totals: every row with figures
             withSums,                             // a second key and a group
@@ -349,16 +349,7 @@ private slots:
                 std::set<RowPath> announcedRows, changedRows;
                 for (const auto& entry : announced) announcedRows.insert(entry.first);
                 for (const auto& entry : changed) changedRows.insert(entry.first);
-                if (changedRows.empty()) {
-                    QCOMPARE(step, 2);
-                    for (const auto& [path, shown] : after) {
-                        const int type = shown.at(-1).toInt();
-                        if (type == BoardHitTreeNode::HandStrength ||
-                            type == BoardHitTreeNode::CustomSum) {
-                            changedRows.insert(path);
-                        }
-                    }
-                }
+                if (changedRows.empty()) QCOMPARE(step, 2);
                 QVERIFY2(announcedRows == changedRows, trace.c_str());
                 for (const auto& [path, roles] : changed) {
                     const auto& told = announced[path];
@@ -424,7 +415,12 @@ private slots:
         model.UpdateResults(resultFor({{1, 12.0}}));  // announced; no frame follows
         QVERIFY(changes.count() > 0);
         QCOMPARE(model.renderingDone, 0.0);
-        for (double sample : {12.0, 24.0, 36.0}) {  // the same result again, then new ones
+        // The same result again changes no figure, so nothing is announced and no frame follows;
+        // it is taken all the same, and the new results after it are shown.
+        model.UpdateResults(resultFor({{1, 12.0}}));
+        QTRY_VERIFY(!model.HasPendingResults());
+        QCOMPARE(shown(), 12.0 * 100.0 / 120.0);
+        for (double sample : {24.0, 36.0}) {
             changes.clear();
             model.UpdateResults(resultFor({{1, sample}}));
             QTRY_VERIFY(changes.count() > 0);

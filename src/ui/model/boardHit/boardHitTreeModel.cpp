@@ -569,9 +569,6 @@ void BoardHitTreeModel::announceChangedResults() {
     for (int role = FirstPlayerDataRole; role <= LastPlayerDataRole; ++role) roles.append(role);
     // Rows without hits are hidden: their visibility follows the figures.
     if (emptyRowsHidden) roles.append(VisibleRole);
-    // A result that changes no figure is still announced, on every row with figures, so that
-    // its arrival is seen.
-    if (!hitResultRowsChanged && changedResultRows.empty()) allResultRowsChanged = true;
     announceChangedResults(*root, QModelIndex(), roles);
     changedResultRows.clear();
     allResultRowsChanged = false;
