@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
@@ -437,6 +438,44 @@ private slots:
         ui::settingsHelper::memorizeDarkMode(false);
         dark.UpdateStyle();
         QVERIFY(near(strongestInk(dark), QColor(16, 16, 16)));
+    }
+
+    // A cell of the range being edited that holds no combination shows its hand's tint (suited or
+    // pair here) under the label and the count; in both styles the brightest or darkest ink of
+    // the text stands out from both ends of the tint's gradient.
+    void tintedCellsReadInBothStyles_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void tintedCellsReadInBothStyles() {
+        QFETCH(bool, dark);
+        ui::settingsHelper::memorizeDarkMode(dark);
+        HandMatrixItemInfo empty;
+        empty.label = QStringLiteral("AKs");
+        empty.weight = 0;  // no weight bars over the tint's lower corner
+        RecordModel<HandMatrixItemInfo> model({empty, empty});
+        ui::HandMatrixItemGroupDelegate delegate;
+        delegate.SetViewSize(QSize(13 * 35, 13 * 35));
+        for (int column : {0, 1}) {  // the pair's tint, then the suited one
+            const QImage image = paintCell(delegate, model.index(0, column), 1.0);
+            const QColor from = probe(image, {3, 3});
+            const QColor to = probe(image, {30, 31});
+            QColor ink = from;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor colour = image.pixelColor(x, y);
+                    if (colour.alpha() == 255 && testSupport::contrastRatio(colour, to) >
+                                                     testSupport::contrastRatio(ink, to)) {
+                        ink = colour;
+                    }
+                }
+            }
+            const QByteArray where = describe(ink) + " on " + describe(from) + " .. " + describe(to);
+            QVERIFY2(testSupport::contrastRatio(ink, from) >= 4.5, where);
+            QVERIFY2(testSupport::contrastRatio(ink, to) >= 4.5, where);
+        }
+        ui::settingsHelper::memorizeDarkMode(false);
     }
 
     // Cached pixmaps follow the cell size and the device ratio: a used delegate paints exactly

@@ -21,6 +21,8 @@ namespace {
 
 const QColor kLightLabel(16, 16, 16);
 const QColor kDarkLabel(204, 204, 204);
+// Labels on the dark style's tinted cells.
+const QColor kTintedDarkLabel(235, 235, 235);
 const QColor kOutline(32, 32, 32);
 const QColor kGreyFrom(192, 192, 192);
 const QColor kGreyTo(164, 164, 164);
@@ -207,14 +209,17 @@ public:
         const QSize size(side, side);
         const bool dark = settingsHelper::rememberDarkMode();
         hover = diagonalPixmap(size, ratio, QColor(255, 225, 64), QColor(255, 192, 0));
+        // The dark tints keep the hues of the light ones, dark enough that the light labels on
+        // them read at every size.
         suitedTint =
-            dark ? diagonalPixmap(size, ratio, QColor(128, 128, 148), QColor(98, 98, 118))
+            dark ? diagonalPixmap(size, ratio, QColor(78, 78, 98), QColor(58, 58, 78))
                  : diagonalPixmap(size, ratio, QColor(235, 235, 255), QColor(210, 210, 245));
         offsuitTint =
-            dark ? diagonalPixmap(size, ratio, QColor(148, 148, 128), QColor(118, 118, 98))
+            dark ? diagonalPixmap(size, ratio, QColor(98, 98, 78), QColor(78, 78, 58))
                  : diagonalPixmap(size, ratio, QColor(255, 255, 235), QColor(245, 245, 210));
-        pairTint = dark ? diagonalPixmap(size, ratio, QColor(128, 148, 128), QColor(98, 118, 98))
+        pairTint = dark ? diagonalPixmap(size, ratio, QColor(78, 98, 78), QColor(58, 78, 58))
                         : diagonalPixmap(size, ratio, QColor(235, 255, 235), QColor(210, 245, 210));
+        tintTextColor = dark ? kTintedDarkLabel : kLightLabel;
         backgroundSize = size;
         backgroundRatio = ratio;
         built = true;
@@ -264,7 +269,6 @@ HandMatrixItemGroupDelegate::~HandMatrixItemGroupDelegate() = default;
 
 void HandMatrixItemGroupDelegate::UpdateStyle() {
     d->labelColor = labelColorOfStyle();
-    d->tintTextColor = kLightLabel;
     d->CacheNonGroupGradients(GetMatrixSize(), d->built ? d->backgroundRatio : applicationRatio());
 }
 
