@@ -40,41 +40,52 @@ Item {
         id: palette
     }
 
-    Shape {
-        objectName: "path"
+    // The shape exists only while the connector is drawn (its node in view): a tree's connectors
+    // out of view cost no shape items.
+    Loader {
         anchors.fill: parent
+        active: connector.visible
+        sourceComponent: pathComponent
+    }
 
-        ShapePath {
-            strokeColor: connector.color
-            strokeWidth: 4
-            fillColor: "transparent"
-            capStyle: ShapePath.FlatCap
-            startX: 0
-            startY: connector.fromY
+    Component {
+        id: pathComponent
 
-            PathLine {
-                x: connector.middle - connector.radius
-                y: connector.fromY
-            }
-            PathQuad {
-                controlX: connector.middle
-                controlY: connector.fromY
-                x: connector.middle
-                y: connector.fromY + connector.spread
-            }
-            PathLine {
-                x: connector.middle
-                y: connector.toY - connector.spread
-            }
-            PathQuad {
-                controlX: connector.middle
-                controlY: connector.toY
-                x: connector.middle + connector.radius
-                y: connector.toY
-            }
-            PathLine {
-                x: connector.width
-                y: connector.toY
+        Shape {
+            objectName: "path"
+
+            ShapePath {
+                strokeColor: connector.color
+                strokeWidth: 4
+                fillColor: "transparent"
+                capStyle: ShapePath.FlatCap
+                startX: 0
+                startY: connector.fromY
+
+                PathLine {
+                    x: connector.middle - connector.radius
+                    y: connector.fromY
+                }
+                PathQuad {
+                    controlX: connector.middle
+                    controlY: connector.fromY
+                    x: connector.middle
+                    y: connector.fromY + connector.spread
+                }
+                PathLine {
+                    x: connector.middle
+                    y: connector.toY - connector.spread
+                }
+                PathQuad {
+                    controlX: connector.middle
+                    controlY: connector.toY
+                    x: connector.middle + connector.radius
+                    y: connector.toY
+                }
+                PathLine {
+                    x: connector.width
+                    y: connector.toY
+                }
             }
         }
     }

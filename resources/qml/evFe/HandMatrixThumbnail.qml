@@ -38,21 +38,24 @@ Rectangle {
 
     color: "#eee"
 
-    Shape {
-        objectName: "cells"
-        width: 13
-        height: 13
-        transform: Scale {
-            xScale: thumbnail.width / 13
-            yScale: thumbnail.height / 13
-        }
-        visible: thumbnail.cellPath !== ""
+    // The cells' shape exists only while the thumbnail is drawn (its node in view) and has cells.
+    Loader {
+        active: thumbnail.visible && thumbnail.cellPath !== ""
+        sourceComponent: Shape {
+            objectName: "cells"
+            width: 13
+            height: 13
+            transform: Scale {
+                xScale: thumbnail.width / 13
+                yScale: thumbnail.height / 13
+            }
 
-        ShapePath {
-            strokeWidth: -1
-            fillColor: thumbnail.cellColor
-            PathSvg {
-                path: thumbnail.cellPath
+            ShapePath {
+                strokeWidth: -1
+                fillColor: thumbnail.cellColor
+                PathSvg {
+                    path: thumbnail.cellPath
+                }
             }
         }
     }

@@ -29,22 +29,28 @@ Item {
     width: 2 * columnWidth
     height: captionHeight + 30 + 16
 
-    Text {
-        y: (figures.captionHeight - height) / 2
-        width: figures.columnWidth
-        horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 15
-        color: "#777"
-        text: qsTr("EV")
-    }
-    Text {
-        x: figures.columnWidth
-        y: (figures.captionHeight - height) / 2
-        width: figures.columnWidth
-        horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 15
-        color: "#777"
-        text: qsTr("Equity")
+    // The captions are made only while the figures are drawn (their node in view).
+    Loader {
+        active: figures.visible
+        sourceComponent: Item {
+            Text {
+                y: (figures.captionHeight - height) / 2
+                width: figures.columnWidth
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 15
+                color: "#777"
+                text: qsTr("EV")
+            }
+            Text {
+                x: figures.columnWidth
+                y: (figures.captionHeight - height) / 2
+                width: figures.columnWidth
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 15
+                color: "#777"
+                text: qsTr("Equity")
+            }
+        }
     }
     // Long values shrink to their column, a few pixels apart from the neighbour's.
     Text {

@@ -57,26 +57,31 @@ WidgetBase {
         }
     }
     // Captions 30 high leave the key figures' captions room below the pot and stack values.
-    Text {
+    // They are made only while the widget is drawn (in view).
+    Loader {
         y: 140
-        width: 100
-        height: 30
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 15
-        color: "#777"
-        text: qsTr("Pot Size")
-    }
-    Text {
-        x: 100
-        y: 140
-        width: 100
-        height: 30
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 15
-        color: "#777"
-        text: qsTr("Stack Size")
+        active: widget.visible
+        sourceComponent: Item {
+            Text {
+                width: 100
+                height: 30
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.pixelSize: 15
+                color: "#777"
+                text: qsTr("Pot Size")
+            }
+            Text {
+                x: 100
+                width: 100
+                height: 30
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.pixelSize: 15
+                color: "#777"
+                text: qsTr("Stack Size")
+            }
+        }
     }
     Text {
         objectName: "potSize"

@@ -334,7 +334,8 @@ void EVFEViewControllerPrivate::loadScene(const UIMemento& position) {
     // The new scene knows nothing of an open hover and would never close it.
     closeHandMatrixHoverWidgets(IgnoreAltKey);
     quickWidget->setSource(QUrl());
-    quickWidget->engine()->clearComponentCache();
+    // The component cache stays: the scene's files come from the resources and never change,
+    // and the palette reaches the scene through SystemPalette, so the compiled scene is reused.
     quickWidget->rootContext()->setContextProperty(QStringLiteral("myModel"), treeModel.get());
     // The old scene is gone and nothing names a replaced model any more.
     retiredTreeModels.clear();
