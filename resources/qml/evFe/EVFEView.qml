@@ -54,6 +54,9 @@ Rectangle {
     signal importClicked()
     signal activationOfQuickViewRequested()
 
+    // Whether the node boxes cast shadows (see WidgetBase), asked once for all nodes.
+    readonly property bool drawsShadows: GraphicsInfo.api !== GraphicsInfo.Software
+                                         && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property real columnWidth: 300
     readonly property real leafHeight: 600
     // The part of the canvas in view, in the canvas's coordinates (the canvas is scaled about its
@@ -447,6 +450,7 @@ Rectangle {
                     PlayerWidget {
                         canvas: root.canvas
                         baseColor: systemPalette.base
+                        drawsShadow: root.drawsShadows
                         modelIdx: nodeLoader.row
                         moneyScale: model.bigBlind
                         currency: model.currencySymbol
@@ -469,6 +473,7 @@ Rectangle {
                     ActionWidget {
                         canvas: root.canvas
                         baseColor: systemPalette.base
+                        drawsShadow: root.drawsShadows
                         modelIdx: nodeLoader.row
                         moneyScale: model.bigBlind
                         currency: model.currencySymbol
@@ -492,6 +497,7 @@ Rectangle {
                     BoardCardWidget {
                         canvas: root.canvas
                         baseColor: systemPalette.base
+                        drawsShadow: root.drawsShadows
                         modelIdx: nodeLoader.row
                         moneyScale: model.bigBlind
                         currency: model.currencySymbol
@@ -507,6 +513,7 @@ Rectangle {
                     PlainCircleWidget {
                         canvas: root.canvas
                         baseColor: systemPalette.base
+                        drawsShadow: root.drawsShadows
                         modelIdx: nodeLoader.row
                         moneyScale: model.bigBlind
                         currency: model.currencySymbol

@@ -22,6 +22,11 @@ Rectangle {
     property string currency: "$"
     // The palette's base colour, handed over by the scene (one palette for all nodes).
     property color baseColor: "#ffffff"
+    // Whether the box casts a shadow. The shadow needs a graphics API with shader effects; the
+    // software renderer has none. Until the widget is in a window the API is unknown: nothing
+    // is made for it. The scene hands over its own answer (one for all nodes).
+    property bool drawsShadow: GraphicsInfo.api !== GraphicsInfo.Software
+                               && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     // The visible box.
     property real boxWidth: width
@@ -66,10 +71,7 @@ Rectangle {
         drag.threshold: 0
 
         Loader {
-            // The shadow needs a graphics API with shader effects; the software renderer has
-            // none. Until the widget is in a window the API is unknown: nothing is made for it.
-            active: GraphicsInfo.api !== GraphicsInfo.Software
-                    && GraphicsInfo.api !== GraphicsInfo.Unknown
+            active: base.drawsShadow
             x: box.x
             y: box.y
             width: box.width
