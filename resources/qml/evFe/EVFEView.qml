@@ -465,6 +465,12 @@ Rectangle {
                         stackSize: model.stackSize
                         handPath: model.handPath
                         rangeChangeable: model.rangeChangeable
+
+                        onBoxHoveredChanged: {
+                            if (boxHovered)
+                                root.enterNode(nodeLoader);
+                        }
+                        onThumbnailClicked: root.rangeButtonClicked(nodeLoader.row)
                     }
                 }
                 Component {
@@ -489,6 +495,13 @@ Rectangle {
                         blindPosition: nodeLoader.blindPosition
                         sizeBy: nodeLoader.sizeBy
                         sizeTo: nodeLoader.sizeTo
+
+                        onBoxHoveredChanged: {
+                            if (boxHovered)
+                                root.enterNode(nodeLoader);
+                        }
+                        onThumbnailClicked: root.rangeButtonClicked(nodeLoader.row)
+                        onBigNumberClicked: root.openRaiseSizePopup(nodeLoader.row, scenePoint)
                     }
                 }
                 Component {
@@ -505,6 +518,12 @@ Rectangle {
                         warningMessage: nodeLoader.warningMessage
                         borderColor: nodeLoader.borderColor
                         selectedBoardCards: nodeLoader.boardCardList
+
+                        onBoxHoveredChanged: {
+                            if (boxHovered)
+                                root.enterNode(nodeLoader);
+                        }
+                        onBoxClicked: root.openBoardCardPopup(nodeLoader.row)
                     }
                 }
                 Component {
@@ -520,6 +539,10 @@ Rectangle {
                         errorMessage: nodeLoader.errorMessage
                         warningMessage: nodeLoader.warningMessage
                         borderColor: nodeLoader.borderColor
+                        onBoxHoveredChanged: {
+                            if (boxHovered)
+                                root.enterNode(nodeLoader);
+                        }
                     }
                 }
 
@@ -528,25 +551,6 @@ Rectangle {
                 readonly property real sizeBy: model.sizeBy
                 readonly property real sizeTo: model.sizeTo
                 readonly property string blindPosition: model.blindPosition
-
-                Connections {
-                    target: nodeLoader.item
-                    ignoreUnknownSignals: true
-                    function onBoxHoveredChanged() {
-                        if (nodeLoader.item.boxHovered)
-                            root.enterNode(nodeLoader);
-                    }
-                    function onBoxClicked(mouse) {
-                        if (nodeLoader.nodeType === "board")
-                            root.openBoardCardPopup(nodeLoader.row);
-                    }
-                    function onThumbnailClicked() {
-                        root.rangeButtonClicked(nodeLoader.row);
-                    }
-                    function onBigNumberClicked(scenePoint) {
-                        root.openRaiseSizePopup(nodeLoader.row, scenePoint);
-                    }
-                }
 
                 // In the canvas's coordinates.
                 Item {
