@@ -71,12 +71,14 @@ Rectangle {
         drag.threshold: 0
 
         Loader {
+            // Placed and sized by its item: a node without a shadow evaluates nothing for it.
             active: base.drawsShadow
-            x: box.x
-            y: box.y
-            width: box.width
-            height: box.height
             sourceComponent: Item {
+                x: box.x
+                y: box.y
+                width: box.width
+                height: box.height
+
                 Rectangle {
                     id: shape
                     anchors.fill: parent
