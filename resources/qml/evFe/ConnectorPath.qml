@@ -12,6 +12,9 @@ Item {
     property Item toItem: null
     property var visitPercentage
     property color color: "#f99"
+    // The colour of the visit percentage; the scene hands over the one for its palette (one
+    // palette for all connectors).
+    property color percentageColor: "#00f"
     property real margin: 50
     property real radius: 70
 
@@ -35,10 +38,6 @@ Item {
     y: Math.min(fromCentre, toCentre) - margin
     width: toItem && fromItem ? toItem.x - fromItem.x - fromItem.width : 0
     height: Math.abs(fromCentre - toCentre) + 2 * margin
-
-    SystemPalette {
-        id: palette
-    }
 
     // The shape exists only while the connector is drawn (its node in view): a tree's connectors
     // out of view cost no shape items.
@@ -96,8 +95,7 @@ Item {
         y: connector.toY - 20 - baselineOffset
         font.pixelSize: 20
         font.family: "sans-serif"
-        // Pure blue nearly vanishes on the dark canvas: a light blue there.
-        color: palette.base.hslLightness < 0.5 ? "#6ea8ff" : "#00f"
+        color: connector.percentageColor
         text: connector.percentageText
     }
 }

@@ -57,6 +57,10 @@ Rectangle {
     // Whether the node boxes cast shadows (see WidgetBase), asked once for all nodes.
     readonly property bool drawsShadows: GraphicsInfo.api !== GraphicsInfo.Software
                                          && GraphicsInfo.api !== GraphicsInfo.Unknown
+    // The connectors' percentages: pure blue nearly vanishes on the dark canvas, a light blue
+    // there.
+    readonly property color connectorPercentageColor: systemPalette.base.hslLightness < 0.5
+                                                      ? "#6ea8ff" : "#00f"
     readonly property real columnWidth: 300
     readonly property real leafHeight: 600
     // The part of the canvas in view, in the canvas's coordinates (the canvas is scaled about its
@@ -565,6 +569,7 @@ Rectangle {
                                   ? nodeRepeater.itemAt(nodeLoader.parentRow) : null
                         toItem: nodeLoader
                         visitPercentage: nodeLoader.visitPercentage
+                        percentageColor: root.connectorPercentageColor
                     }
                 }
             }
