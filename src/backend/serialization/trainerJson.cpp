@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <unordered_map>
 #include <utility>
 
 #include "backend/range/handRangeStringAccessor.h"
@@ -155,18 +156,96 @@ void appendChildren(TreeRangeNode& parent, std::vector<std::unique_ptr<TreeRange
     }
 }
 
-std::unique_ptr<TreeRangeNode> parseRangeAtDepth(const Json& value, int depth) {
+// A new range node holding the range that the text gives a new node, without children.
+std::unique_ptr<TreeRangeNode> rangeNodeOfText(const std::string& text) {
+    auto node = std::make_unique<TreeRangeNode>("", true, TreeRangeNode::StandardColor);
+    backend::range::HandRangeStringManipulator(node->GetRange()).SetRangeByUserString(text);
+    return node;
+}
+
+// The range nodes read so far in one read, by their range text. Sets repeat the same ranges
+// over and over, and a new node reads a text always into the same range, so a text read before
+// is copied (with the very same groups, in the same order) instead of being read again.
+class RangeTexts {
+public:
+    std::unique_ptr<TreeRangeNode> NodeOf(const std::string& text) {
+        const auto found = nodes.find(text);
+        if (found != nodes.end()) return std::make_unique<TreeRangeNode>(*found->second, nullptr);
+        auto node = rangeNodeOfText(text);
+        // Bounded, so that a file of distinct ranges keeps only a few of them.
+        if (nodes.size() < kMaxKeptRanges) {
+            nodes.emplace(text, std::make_unique<TreeRangeNode>(*node, nullptr));
+        }
+        return node;
+    }
+
+private:
+    static constexpr std::size_t kMaxKeptRanges = 512;
+    std::unordered_map<std::string, std::unique_ptr<TreeRangeNode>> nodes;
+};
+
+std::unique_ptr<TreeRangeNode> parseRangeAtDepth(const Json& value, int depth, RangeTexts& texts) {
     // Reading recurses once per level.
     if (depth > kMaxTrainerRangeDepth) throw JSONFileContainsInvalidValues("range tree too deep");
-    auto node = std::make_unique<TreeRangeNode>("", true, TreeRangeNode::StandardColor);
-    backend::range::HandRangeStringManipulator(node->GetRange())
-        .SetRangeByUserString(stringOf(value, "range"));
+    const Json& range = member(value, "range");
+    auto node = range.is_string() ? texts.NodeOf(range.get_ref<const std::string&>())
+                                  : rangeNodeOfText(range.get<std::string>());
     std::vector<std::unique_ptr<TreeRangeNode>> children;
-    forEachElement(member(value, "children"), [&](const Json& child) {
-        children.push_back(parseRangeAtDepth(child, depth + 1));
+    const Json& childList = member(value, "children");
+    if (childList.is_array()) children.reserve(childList.size());
+    forEachElement(childList, [&](const Json& child) {
+        children.push_back(parseRangeAtDepth(child, depth + 1, texts));
     });
     appendChildren(*node, std::move(children));
     return node;
+}
+
+std::unique_ptr<TreeRangeNode> parseRange(const Json& value, RangeTexts& texts) {
+    return parseRangeAtDepth(value, 1, texts);
+}
+
+Tree parseOnlyRangesTree(const Json& value, RangeTexts& texts) {
+    Tree tree;
+    tree.GetRoot().AddChildNode(parseRange(value, texts));
+    return tree;
+}
+
+// A new scenario as its constructor makes it: copied from one made once, which is the same
+// (copies keep the content exactly) and spares reading its ranges again for every scenario.
+TrainingScenario newScenario() {
+    static const TrainingScenario made;
+    return made;
+}
+
+TrainingScenario parseTrainingScenario(const Json& value, RangeTexts& texts) {
+    TrainingScenario scenario = newScenario();
+    scenario.identifier = stringOf(value, "identifier");
+    scenario.position = seatOf(value, "position", "invalid scenario hero position value");
+    scenario.previousActions = parsePlayerActions(member(value, "previousActions"));
+    // Each ANY multiplies the variations by six.
+    if (scenario.AnySeatCount() > kMaxAnySeats) {
+        throw JSONFileContainsInvalidValues("too many ANY seats");
+    }
+    scenario.reactionRangeTree = parseOnlyRangesTree(member(value, "reactionRangeTree"), texts);
+    if (value.contains("rangeToTrain")) {
+        scenario.ReplaceRangeToTrain(parseRange(value.at("rangeToTrain"), texts)->GetRange());
+    }
+    scenario.actionForReactionRangeIndex.clear();
+    forEachElement(member(value, "actionForReactionRangeIndex"), [&](const Json& element) {
+        scenario.actionForReactionRangeIndex.push_back(
+            actionOf(element, "invalid scenario action value"));
+    });
+    return scenario;
+}
+
+TrainingSet parseTrainingSet(const Json& value, RangeTexts& texts) {
+    TrainingSet set;
+    set.label = stringOf(value, "label");
+    set.identifier = stringOf(value, "identifier");
+    forEachElement(member(value, "trainingScenarios"), [&](const Json& element) {
+        set.trainingScenarios.push_back(parseTrainingScenario(element, texts));
+    });
+    return set;
 }
 
 // Builds the value of a whole text as the library's own parser would, except for the lists under
@@ -347,13 +426,13 @@ Json onlyRangesToJson(const Tree& tree) {
 }
 
 std::unique_ptr<TreeRangeNode> parseRange(const Json& value) {
-    return parseRangeAtDepth(value, 1);
+    RangeTexts texts;
+    return parseRange(value, texts);
 }
 
 Tree parseOnlyRangesTree(const Json& value) {
-    Tree tree;
-    tree.GetRoot().AddChildNode(parseRange(value));
-    return tree;
+    RangeTexts texts;
+    return parseOnlyRangesTree(value, texts);
 }
 
 Json toJson(const TrainingScenario& scenario) {
@@ -369,24 +448,8 @@ Json toJson(const TrainingScenario& scenario) {
 }
 
 TrainingScenario parseTrainingScenario(const Json& value) {
-    TrainingScenario scenario;
-    scenario.identifier = stringOf(value, "identifier");
-    scenario.position = seatOf(value, "position", "invalid scenario hero position value");
-    scenario.previousActions = parsePlayerActions(member(value, "previousActions"));
-    // Each ANY multiplies the variations by six.
-    if (scenario.AnySeatCount() > kMaxAnySeats) {
-        throw JSONFileContainsInvalidValues("too many ANY seats");
-    }
-    scenario.reactionRangeTree = parseOnlyRangesTree(member(value, "reactionRangeTree"));
-    if (value.contains("rangeToTrain")) {
-        scenario.ReplaceRangeToTrain(parseRange(value.at("rangeToTrain"))->GetRange());
-    }
-    scenario.actionForReactionRangeIndex.clear();
-    forEachElement(member(value, "actionForReactionRangeIndex"), [&](const Json& element) {
-        scenario.actionForReactionRangeIndex.push_back(
-            actionOf(element, "invalid scenario action value"));
-    });
-    return scenario;
+    RangeTexts texts;
+    return parseTrainingScenario(value, texts);
 }
 
 Json toJson(const TrainingSet& set) {
@@ -399,19 +462,15 @@ Json toJson(const TrainingSet& set) {
 }
 
 TrainingSet parseTrainingSet(const Json& value) {
-    TrainingSet set;
-    set.label = stringOf(value, "label");
-    set.identifier = stringOf(value, "identifier");
-    forEachElement(member(value, "trainingScenarios"), [&](const Json& element) {
-        set.trainingScenarios.push_back(parseTrainingScenario(element));
-    });
-    return set;
+    RangeTexts texts;
+    return parseTrainingSet(value, texts);
 }
 
 std::vector<TrainingSet> readTrainingSets(const std::string& text) {
     checkTextSize(text);
     // The scenarios of each set, read while the text is parsed; the rest of the value is small.
     std::vector<std::list<TrainingScenario>> scenarios;
+    RangeTexts texts;
     Json value;
     StreamedLists handler(
         value, "trainingScenarios",
@@ -420,7 +479,7 @@ std::vector<TrainingSet> readTrainingSets(const std::string& text) {
             scenarios[set].clear();
         },
         [&](std::size_t set, Json& element) {
-            scenarios[set].push_back(parseTrainingScenario(element));
+            scenarios[set].push_back(parseTrainingScenario(element, texts));
         });
     parseStreamed(text, handler);
     std::vector<TrainingSet> sets;
@@ -444,7 +503,9 @@ Json toJson(const std::vector<std::unique_ptr<TrainingSet>>& sets) {
 
 std::vector<TrainingSet> parseTrainingSets(const Json& value) {
     std::vector<TrainingSet> sets;
-    forEachElement(value, [&](const Json& element) { sets.push_back(parseTrainingSet(element)); });
+    RangeTexts texts;
+    forEachElement(value,
+                   [&](const Json& element) { sets.push_back(parseTrainingSet(element, texts)); });
     return sets;
 }
 

@@ -197,7 +197,50 @@ void HandRangeInTree::inverseSuits(int index, int suits, int weight) {
     });
 }
 
+bool HandRangeInTree::fitsRules() const {
+    // An exclusive range under a range may lower its siblings when it is put through the rules.
+    if (owner->IsExclusive()) {
+        const TreeNode* parent = owner->GetParent();
+        if (parent != nullptr && (parent->GetNodeType() == TreeNodeType::Range ||
+                                  parent->GetNodeType() == TreeNodeType::InternalReference)) {
+            return false;
+        }
+    }
+    const HandRangeInTree* parentRange = GetParentRange();
+    for (int i = 0; i < kClasses; ++i) {
+        int seen = 0;
+        for (const auto& [weight, group] : handGroups) {
+            const int suits = group[i].suits.suits;
+            if (suits == 0) continue;
+            // A weight of 0 or less drops its combinations; a combination in two groups moves.
+            if (weight <= 0 || (seen & suits) != 0) return false;
+            seen |= suits;
+            if (parentRange == nullptr) {
+                if (weight > kFull) return false;
+                continue;
+            }
+            // The parent weight of a combination is that of the first parent group holding it.
+            int remaining = suits;
+            for (const auto& [parentWeight, parentGroup] : parentRange->handGroups) {
+                const int hit = remaining & parentGroup[i].suits.suits;
+                if (hit == 0) continue;
+                if (parentWeight < weight) return false;
+                remaining &= ~hit;
+                if (remaining == 0) break;
+            }
+            if (remaining != 0) return false;
+        }
+    }
+    return true;
+}
+
 void HandRangeInTree::revalidate() {
+    // A range that already keeps the rules comes out of them unchanged, only its count is taken
+    // again.
+    if (fitsRules()) {
+        if (!IsEmpty()) invalidateRangeNumbers();
+        return;
+    }
     // The groups as they are now; a group created below receives only combinations of the class
     // being revalidated, which are already within the rules.
     const std::vector<int> weights = GetUsedWeights();

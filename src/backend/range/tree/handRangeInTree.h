@@ -92,6 +92,9 @@ public:
     int GetParentWeight(int index, int combination) const;
 
 private:
+    // Whether revalidate would leave every group as it is: every combination within its parent
+    // weight and in one group above 0, and no siblings to lower.
+    bool fitsRules() const;
     int weightOf(int index, int combination, bool& held) const;
     // Takes the combination out of its group and puts it into the group of the weight (0
     // removes it).
