@@ -559,6 +559,46 @@ TEST(TrainerJson, WideTreesReadAsAppendedOneByOne) {
     }
 }
 
+TEST(TrainerJson, RangeTextsRepeatedAcrossScenariosReadAsEachAppendedOneByOne) {
+    // The same texts as parents and as children, capped differently under different parents,
+    // in the reaction trees and the ranges to train of many scenarios of one read.
+    const std::vector<std::string> texts = {
+        "QQ+,AKs", "[50.0]QQ+[/50.0]", "[25.0]AA,KK[/25.0][75.0]AKs[/75.0]", "", "AA", "22+"};
+    std::mt19937 random(5858);
+    std::vector<std::pair<std::string, std::vector<std::string>>> trees;
+    std::string scenarios;
+    for (int i = 0; i < 60; ++i) {
+        const std::string parent = texts[random() % texts.size()];
+        std::vector<std::string> children;
+        for (int k = static_cast<int>(random() % 4); k > 0; --k) {
+            children.push_back(texts[random() % texts.size()]);
+        }
+        trees.emplace_back(parent, children);
+        Json scenario = toJson(TrainingScenario());
+        scenario["identifier"] = std::to_string(i);
+        scenario["reactionRangeTree"] = Json::parse(rangeNodeText(parent, children));
+        scenario["rangeToTrain"] =
+            Json::parse(rangeNodeText(children.empty() ? parent : children[0], {}));
+        if (!scenarios.empty()) scenarios += ',';
+        scenarios += scenario.dump();
+    }
+    const std::vector<TrainingSet> sets = readTrainingSets(
+        R"([{"identifier":"i","label":"l","trainingScenarios":[)" + scenarios + "]}]");
+    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_EQ(sets[0].trainingScenarios.size(), trees.size());
+    std::size_t i = 0;
+    for (const TrainingScenario& scenario : sets[0].trainingScenarios) {
+        const auto& [parent, children] = trees[i];
+        EXPECT_EQ(dumpTrainerJson(onlyRangesToJson(scenario.reactionRangeTree)),
+                  appendedOneByOne(parent, children))
+            << i;
+        EXPECT_EQ(dumpTrainerJson(onlyRangesToJson(scenario.rangeToTrain)),
+                  appendedOneByOne(children.empty() ? parent : children[0], {}))
+            << i;
+        ++i;
+    }
+}
+
 TEST(TrainerJson, TooManyOverlappingRangesAndTooLargeTextsAreRefused) {
     const auto overlapping = [](int count) {
         return scenarioText("reactionRangeTree",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -300,6 +301,39 @@ TEST_F(Family, InsertedRangeIsCappedAndLowersExclusiveSiblings) {
     EXPECT_EQ(weightOf(a->GetRange(), kHand), 0);
     EXPECT_EQ(weightOf(b->GetRange(), kHand), 0);
     EXPECT_EQ(weightOf(grandchild->GetRange(), kHand), 0);
+}
+
+TEST(TreeRulesInsertion, ARangeWrittenPastTheRulesIsPutRightWhenInserted) {
+    // Its groups are open to writing: a combination at weight 0 or in two groups at once.
+    struct Case {
+        const char* name;
+        std::vector<int> weights;
+        int groupsAfter;
+    };
+    const Case cases[] = {{"weight 0", {0}, 0},
+                          {"two groups", {1000, 500}, 1},
+                          {"two groups, lower first", {500, 1000}, 1},
+                          {"one group", {700}, 1}};
+    const auto c = combination(kHand);
+    for (const Case& test : cases) {
+        Tree tree;
+        auto node = std::make_unique<TreeRangeNode>("R", true, backend::range::ColorPair{});
+        setWeight(*node, "2c2d", 1000);
+        for (const int weight : test.weights) {
+            (*node->GetRange().handGroup(weight))[c.index].suits.suits |= c.suits;
+        }
+        const auto& inserted =
+            static_cast<const TreeRangeNode&>(*tree.GetRoot().AddChildNode(std::move(node)));
+        int groups = 0;
+        for (const int weight : inserted.GetRange().GetUsedWeights()) {
+            if (((*inserted.GetRange().GetHands(weight))[c.index].suits.suits & c.suits) != 0) {
+                ++groups;
+                EXPECT_GT(weight, 0) << test.name;
+            }
+        }
+        EXPECT_EQ(groups, test.groupsAfter) << test.name;
+        EXPECT_EQ(weightOf(inserted.GetRange(), "2c2d"), 1000) << test.name;
+    }
 }
 
 TEST_F(Family, MovedRangeWithChildrenIsRescaledUnderItsNewParent) {
