@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -108,27 +109,32 @@ bool childrenFitParent(const TreeRangeNode& parent,
                        const std::vector<std::unique_ptr<TreeRangeNode>>& children) {
     constexpr int kClasses = backend::range::HandRange::NUMBER_OF_CLASSES;
     const auto& parentRange = parent.GetRange();
-    std::vector<int> parentWeights(kClasses * 16, -1);
-    std::vector<int> sums(kClasses * 16, 0);
+    // Every group of every child, so that the classes are gone through one at a time.
+    std::vector<std::pair<int, const backend::range::HandRange::HandGroup*>> groups;
+    groups.reserve(children.size());
     for (const auto& child : children) {
         const backend::range::HandRange& range = child->GetRange();
         for (const int weight : range.GetUsedWeights()) {
-            const auto* group = range.GetHands(weight);
-            if (group == nullptr) continue;
-            for (int index = 0; index < kClasses; ++index) {
-                for (unsigned suits = static_cast<unsigned>((*group)[index].suits.suits) & 0xFFFFu;
-                     suits != 0; suits &= suits - 1u) {
-                    const int bitIndex = __builtin_ctz(suits);
-                    const unsigned bit = 1u << bitIndex;
-                    const int position = index * 16 + bitIndex;
-                    int& cap = parentWeights[static_cast<std::size_t>(position)];
-                    if (cap < 0) {
-                        cap = parentRange.GetWeightOfCombination(index, static_cast<int>(bit));
-                    }
-                    int& sum = sums[static_cast<std::size_t>(position)];
-                    sum += std::max(std::min(weight, cap), 0);
-                    if (sum > cap) return false;
+            if (const auto* group = range.GetHands(weight)) groups.emplace_back(weight, group);
+        }
+    }
+    for (int index = 0; index < kClasses; ++index) {
+        // Per combination of the class: the parent's weight (-1 until needed) and the sum.
+        int caps[16];
+        std::fill(std::begin(caps), std::end(caps), -1);
+        int sums[16] = {};
+        for (const auto& [weight, group] : groups) {
+            for (unsigned suits = static_cast<unsigned>((*group)[index].suits.suits) & 0xFFFFu;
+                 suits != 0; suits &= suits - 1u) {
+                const int bitIndex = __builtin_ctz(suits);
+                int& cap = caps[bitIndex];
+                if (cap < 0) {
+                    cap =
+                        parentRange.GetWeightOfCombination(index, static_cast<int>(1u << bitIndex));
                 }
+                int& sum = sums[bitIndex];
+                sum += std::max(std::min(weight, cap), 0);
+                if (sum > cap) return false;
             }
         }
     }
