@@ -17,11 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 
 #include "backend/serialization/trainerJson.h"
+#include "storedSessions.h"
 #include "support/isolatedFolders.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
@@ -82,31 +82,6 @@ std::string setsText(double megabytes) {
     return text + "]";
 }
 
-std::string sessionsText(int count) {
-    std::mt19937 random(1);
-    static const char* const hands[] = {"AdKs", "QhQc", "7s6s", "Tc9d", "AhAs", "5d4d"};
-    std::vector<std::unique_ptr<TrainingSession>> sessions;
-    for (int s = 0; s < count; ++s) {
-        auto session = std::make_unique<TrainingSession>();
-        session->dateTime = "Sun Dec 13 10:15:30 2026";
-        session->trainingSet = "{3f6b1c2e-8a4d-4e57-9b61-2d0c7a95e418}";
-        for (int i = 0; i < 20; ++i) {
-            TrainingItem item;
-            item.dealtHand = hands[random() % 6];
-            item.trainingScenario = "{a1d27e90-5c3b-4f86-8e12-7b94c06d3a5f}";
-            item.position = static_cast<Position>(random() % 6);
-            for (int a = static_cast<int>(random() % 4); a > 0; --a) {
-                item.previousActions.push_back(
-                    {static_cast<Position>(random() % 6), RAISE, 2.5 + (random() % 20) / 2.0});
-            }
-            item.successful = random() % 2 == 0;
-            session->trainingItems.push_back(item);
-        }
-        sessions.push_back(std::move(session));
-    }
-    return backend::serialization::dumpTrainerJson(backend::serialization::toJson(sessions));
-}
-
 int usage() {
     std::fprintf(stderr,
                  "usage: trainer_json_run reactions <count> <file> [range] | sets <MB> <file> | "
@@ -128,7 +103,7 @@ int main(int argc, char** argv) {
     if (mode == "sets" && argc >= 4)
         return writeFile(argv[3], setsText(std::atof(argv[2]))) ? 0 : 1;
     if (mode == "sessions" && argc >= 4) {
-        return writeFile(argv[3], sessionsText(std::atoi(argv[2]))) ? 0 : 1;
+        return writeFile(argv[3], benchSupport::storedSessionsText(std::atoi(argv[2]))) ? 0 : 1;
     }
     if (mode != "import" && mode != "read-sessions") return usage();
 

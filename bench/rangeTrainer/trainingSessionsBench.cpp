@@ -3,11 +3,11 @@
 // sessions of 20 items each; also the JSON parse and dump alone.
 
 #include <QApplication>
-#include <random>
 #include <string>
 
 #include "backend/serialization/trainerJson.h"
 #include "qtBenchmarkMain.h"
+#include "storedSessions.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/settingsHelper.h"
@@ -17,36 +17,9 @@ namespace {
 using namespace backend::rangeTrainer;
 
 constexpr int kSessions = 2000;
-constexpr int kItems = 20;
-
-// Sessions like those of a long-time user: each item with up to three previous actions.
-std::string storedSessions() {
-    std::mt19937 random(1);
-    static const char* const hands[] = {"AdKs", "QhQc", "7s6s", "Tc9d", "AhAs", "5d4d"};
-    std::vector<std::unique_ptr<TrainingSession>> sessions;
-    for (int s = 0; s < kSessions; ++s) {
-        auto session = std::make_unique<TrainingSession>();
-        session->dateTime = "Sun Dec 13 10:15:30 2026";
-        session->trainingSet = "{3f6b1c2e-8a4d-4e57-9b61-2d0c7a95e418}";
-        for (int i = 0; i < kItems; ++i) {
-            TrainingItem item;
-            item.dealtHand = hands[random() % 6];
-            item.trainingScenario = "{a1d27e90-5c3b-4f86-8e12-7b94c06d3a5f}";
-            item.position = static_cast<Position>(random() % 6);
-            for (int a = static_cast<int>(random() % 4); a > 0; --a) {
-                item.previousActions.push_back(
-                    {static_cast<Position>(random() % 6), RAISE, 2.5 + (random() % 20) / 2.0});
-            }
-            item.successful = random() % 2 == 0;
-            session->trainingItems.push_back(item);
-        }
-        sessions.push_back(std::move(session));
-    }
-    return backend::serialization::dumpTrainerJson(backend::serialization::toJson(sessions));
-}
 
 const std::string& sessionsText() {
-    static const std::string text = storedSessions();
+    static const std::string text = benchSupport::storedSessionsText(kSessions);
     return text;
 }
 
