@@ -23,6 +23,7 @@
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/model/playerCount.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
@@ -36,8 +37,6 @@ namespace ui {
 class MainModelControllerPrivate : public QObject {
     Q_OBJECT
 public:
-    static constexpr int NUMBER_OF_PLAYERS = PlayerNameModel::NUMBER_OF_PLAYERS;
-
     explicit MainModelControllerPrivate(MainModelController& publicObject);
     ~MainModelControllerPrivate() override;
 

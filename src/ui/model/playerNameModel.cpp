@@ -12,7 +12,7 @@ PlayerNameModel::PlayerNameModel(QObject* parent)
 
 namespace {
 void checkPlayerIndex(int playerID) {
-    if (playerID < 0 || playerID >= PlayerNameModel::NUMBER_OF_PLAYERS) {
+    if (playerID < 0 || playerID >= NUMBER_OF_PLAYERS) {
         CORVANE_THROW(LogicError, "Player index outside 0 to 9: " + std::to_string(playerID));
     }
 }

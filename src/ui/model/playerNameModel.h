@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 
+#include "ui/model/playerCount.h"
+
 namespace ui {
 
 // The display names of the ten global players (indices 0 to 9). Every view that shows a player's
@@ -12,7 +14,6 @@ class PlayerNameModel : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int NUMBER_OF_PLAYERS = 10;
     using PlayerNames = std::array<QString, NUMBER_OF_PLAYERS>;
 
     // Starts with the position abbreviations "CO", "BTN", "UTG", ... ; emits nothing.

@@ -110,7 +110,7 @@ void MainViewControllerPrivate::loadRangeManipulationViewControllerUIStates(
 }
 
 void MainViewControllerPrivate::openRangeManipulationViewController(int playerID) {
-    if (playerID < 0 || playerID >= PlayerNameModel::NUMBER_OF_PLAYERS) return;
+    if (playerID < 0 || playerID >= NUMBER_OF_PLAYERS) return;
     HandRangeModelController* player =
         (controller->HandRangeModelControllerBegin() + playerID)->get();
     for (HandRangeManipulationViewController* window : rangeManipulationWindows) {

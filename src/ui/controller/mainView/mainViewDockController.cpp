@@ -34,7 +34,6 @@ namespace ui {
 
 namespace {
 
-constexpr int numberOfPlayers = PlayerNameModel::NUMBER_OF_PLAYERS;
 constexpr int sizingDelayMs = 50;
 const char* const context = "ui::MainViewDockControllerPrivate";
 const QString titleSpacing = QStringLiteral("    ");
@@ -199,16 +198,16 @@ void MainViewDockController::SetDockContentVisibilityStatus(const Visibilities& 
 }
 
 std::vector<int> MainViewDockController::GetUnusedPlayers() const {
-    std::vector<bool> used(numberOfPlayers, false);
+    std::vector<bool> used(NUMBER_OF_PLAYERS, false);
     for (const auto& section : d->container->contents()) {
         const int player = playerOf(*section);
-        if (player >= 0 && player < numberOfPlayers &&
+        if (player >= 0 && player < NUMBER_OF_PLAYERS &&
             d->container->isSectionContentVisible(section)) {
             used[player] = true;
         }
     }
     std::vector<int> unused;
-    for (int player = 0; player < numberOfPlayers; ++player) {
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
         if (!used[player]) unused.push_back(player);
     }
     return unused;
@@ -300,7 +299,7 @@ void MainViewDockControllerPrivate::createDocks(LayoutSelectionLayout layout) {
     window->setCentralWidget(container);
     featureSections.clear();
 
-    for (int player = 0; player < numberOfPlayers; ++player) createPlayerSection(player, layout);
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) createPlayerSection(player, layout);
 
     const int column = static_cast<int>(layout) - 1;
     dock::SectionWidget* anchor = nullptr;

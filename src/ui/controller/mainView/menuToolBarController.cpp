@@ -379,7 +379,7 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
         playerButton->setEnabled(true);
     }
 
-    for (int player = 0; player < PlayerNameModel::NUMBER_OF_PLAYERS; ++player) {
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
         auto* action = new QAction(shownPlayerName(player), playersMenu);
         action->setToolTip(names->GetPlayerName(player));
         action->setCheckable(true);
@@ -398,7 +398,7 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
     QAction* showAll = new QAction(tr("Show all players"), playersMenu);
     showAll->setObjectName(QStringLiteral("showAllPlayersAction"));
     connect(showAll, &QAction::triggered, q, [this] {
-        for (int player = 0; player < PlayerNameModel::NUMBER_OF_PLAYERS; ++player) {
+        for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
             emit q->addPlayerRangePressed(player);
         }
     });
@@ -406,7 +406,7 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
     QAction* hideAll = new QAction(tr("Hide all players"), playersMenu);
     hideAll->setObjectName(QStringLiteral("hideAllPlayersAction"));
     connect(hideAll, &QAction::triggered, q, [this] {
-        for (int player = 0; player < PlayerNameModel::NUMBER_OF_PLAYERS; ++player) {
+        for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
             emit q->removePlayerRangePressed(player);
         }
     });

@@ -23,6 +23,7 @@
 #include "backend/range/tree/weightGroupColorStorage.h"
 #include "ui/model/calculation/calculationJob.h"
 #include "ui/model/calculation/playerToRangeMap.h"
+#include "ui/model/playerCount.h"
 
 namespace backend::threading {
 class ThreadPool;
@@ -45,8 +46,6 @@ public:
 
     enum CalculationMode { EnumerateAll = 0, MonteCarlo = 1 };
     Q_ENUM(CalculationMode)
-
-    static constexpr int NUMBER_OF_PLAYERS = 10;
 
     // The engine a job calls: the ten player slots, board text, dead-card text, the leaf
     // definitions (zero figures), the group definitions, mode (0 enumeration, else Monte Carlo),

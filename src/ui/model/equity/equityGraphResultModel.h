@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
+#include "ui/model/playerCount.h"
 
 namespace ui {
 
@@ -41,7 +42,6 @@ class EquityGraphResultModel : public QAbstractTableModel {
     Q_PROPERTY(int resultMode READ GetResultMode NOTIFY resultModeChanged)
 
 public:
-    static constexpr int NUMBER_OF_PLAYERS = 10;
     // Header role of a player's visibility (bool).
     static constexpr int VisibilityRole = Qt::UserRole;
     enum ResultMode { AnyMode = -1, SortedMode = 0, ClusteredMode = 1 };

@@ -20,6 +20,7 @@
 #include "backend/intensiveCalculations/weightedHand.h"
 #include "backend/range/handRange.h"
 #include "ui/model/calculation/calculationJob.h"
+#include "ui/model/playerCount.h"
 
 namespace backend::threading {
 class ThreadPool;
@@ -47,8 +48,6 @@ public:
     // A fixed underlying type: any int is a valid mode value.
     enum CalculationMode : int { EnumerateAll = 0, MonteCarlo = 1 };
     Q_ENUM(CalculationMode)
-
-    static constexpr int NUMBER_OF_PLAYERS = 10;
 
     EquityTableCalculationModel(CardSelectionTableModel* cardsModel,
                                 backend::threading::ThreadPool* threadPool);

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/model/playerCount.h"
+
 namespace ui {
 
 class EnvironmentAwareness {
 public:
-    static constexpr int NUMBER_OF_PLAYERS = 10;
-
     // One other player's sure cards; the id is the player's position plus one (1 to 10).
     struct PlayerAndCards {
         std::uint64_t playerID = 0;

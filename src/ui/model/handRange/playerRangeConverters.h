@@ -6,13 +6,13 @@
 #include <map>
 #include <vector>
 
+#include "ui/model/playerCount.h"
+
 namespace backend::range {
 class HandRange;
 }
 
 namespace ui::converters {
-
-constexpr int NUMBER_OF_PLAYERS = 10;
 
 // Keys 0 to 9; a ticked player maps to the range of the node its controller currently edits,
 // every other key to null. Works with any owner that offers GetGlobalPlayerRange(int) returning

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <array>
 
+#include "ui/model/playerCount.h"
+
 class QCheckBox;
 
 namespace ui {
@@ -31,7 +33,6 @@ public:
         EVFE_BB = 128,
         ALL = 255,
     };
-    static constexpr int NUMBER_OF_PLAYERS = 10;
 
     // The name model must outlive the view.
     ColumnSelectionView(int mask, const PlayerNameModel& playerNameModel,

@@ -8,6 +8,7 @@
 
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
 #include "ui/model/equity/equityEvolutionPlayerResultModel.h"
+#include "ui/model/playerCount.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
 
 class QMovie;
@@ -23,8 +24,6 @@ class EquityEvolutionViewControllerPrivate : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int NUMBER_OF_PLAYERS = 10;
-
     EquityEvolutionViewControllerPrivate(EquityEvolutionViewController* owner,
                                          PlayerNameModel* playerNames,
                                          EquityEvolutionCalculationModel* calculationModel,

@@ -11,6 +11,7 @@
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
 #include "ui/model/equity/equityGraphGroupModel.h"
 #include "ui/model/equity/equityGraphResultModel.h"
+#include "ui/model/playerCount.h"
 #include "ui/view/equity/equityGraphViewController.h"
 
 class QLabel;
@@ -31,8 +32,6 @@ class EquityGraphViewControllerPrivate : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int NUMBER_OF_PLAYERS = 10;
-
     EquityGraphViewControllerPrivate(EquityGraphViewController* owner,
                                      PlayerNameModel* playerNames,
                                      EquityGraphCalculationModel* calculationModel,

@@ -9,6 +9,7 @@
 
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
 #include "backend/range/tree/tree.h"
+#include "ui/model/playerCount.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 
 class QCheckBox;
@@ -35,8 +36,6 @@ class EquityTableViewControllerPrivate : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int NUMBER_OF_PLAYERS = 10;
-
     EquityTableViewControllerPrivate(EquityTableViewController* owner,
                                      MainModelController& mainModelController,
                                      const PlayerNameModel& playerNames,

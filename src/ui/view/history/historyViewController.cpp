@@ -111,7 +111,7 @@ void HistoryViewControllerPrivate::connectColumnSelection() {
     connect(columnSelection, &ColumnSelectionView::evFeBBCheckStateChanged, mainProxy,
             &Proxy::SetEVFEBBVisibility);
 
-    for (int player = 0; player < ColumnSelectionView::NUMBER_OF_PLAYERS; ++player) {
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
         columnSelection->SetPlayerCheckState(player, mainProxy->GetPlayerVisibility(player));
     }
     connect(columnSelection, &ColumnSelectionView::playerCheckStateChanged, mainProxy,

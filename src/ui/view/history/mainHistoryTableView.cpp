@@ -38,7 +38,7 @@ backend::range::TreeRangeNode* shownRangeNode(const backend::range::Tree* tree) 
 }
 
 EnvironmentAwareness::PlayerToCardsMap emptyCardRemoval() {
-    EnvironmentAwareness::PlayerToCardsMap list(EnvironmentAwareness::NUMBER_OF_PLAYERS);
+    EnvironmentAwareness::PlayerToCardsMap list(NUMBER_OF_PLAYERS);
     for (std::size_t player = 0; player < list.size(); ++player) list[player].playerID = player + 1;
     return list;
 }
@@ -183,7 +183,7 @@ void MainHistoryTableView::updateHoverMatrixModel(const QModelIndex& index) {
         if (other == nullptr) continue;
         const int player =
             proxy->mapToSource(cell).column() - MainHistoryTableModel::FIRST_PLAYER_COLUMN;
-        if (player < 0 || player >= EnvironmentAwareness::NUMBER_OF_PLAYERS) continue;
+        if (player < 0 || player >= NUMBER_OF_PLAYERS) continue;
         cardRemoval[static_cast<std::size_t>(player)].cards =
             backend::range::handRangeElementConversion::exclusiveCardsByBoardAndExclusiveRange(
                 std::string(), &other->GetRange());
