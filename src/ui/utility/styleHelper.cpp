@@ -34,7 +34,8 @@ namespace {
 
 const QString commonStyleFile = QStringLiteral(":resources/style.qss");
 
-// The rules that differ between the themes, appended to the common sheet.
+// The rules that differ between the themes, appended to the common sheet; %1 in the dark block
+// stands for the accent colour.
 const QString darkThemeBlock = QStringLiteral(R"(
 /* dark theme */
 ads--CDockAreaTitleBar #dockAreaCloseButton, ads--CDockWidgetTab #tabCloseButton {
@@ -105,7 +106,7 @@ QCheckBox::indicator:checked {
 }
 QRadioButton::indicator:checked {
     background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,
-                                stop: 0 #ff9f00, stop: 0.5 #ff9f00, stop: 0.6 palette(base));
+                                stop: 0 %1, stop: 0.5 %1, stop: 0.6 palette(base));
 }
 QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
     border-color: #6a6a6a;
@@ -216,7 +217,7 @@ std::vector<PaletteEntry> darkPaletteEntries() {
         {QPalette::ButtonText, true, grey(0.122545)},
         {QPalette::BrightText, false, grey(0.215686)},
         {QPalette::Link, false, QColor::fromRgbF(0.0, 0.0, 1.0, 1.0)},
-        {QPalette::Highlight, false, QColor::fromRgbF(1.0, 0.624, 0.0, 1.0)},
+        {QPalette::Highlight, false, accentColour()},
         {QPalette::HighlightedText, false, whiteWithAlpha(0.847059)},
         {QPalette::HighlightedText, true, whiteWithAlpha(0.247059)},
     };
@@ -303,7 +304,7 @@ void applyStylesheet(Style style) {
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     QString sheet = stream.readAll();
-    sheet += style == Dark ? darkThemeBlock : lightThemeBlock;
+    sheet += style == Dark ? darkThemeBlock.arg(accentColour().name()) : lightThemeBlock;
     qApp->setStyleSheet(sheet);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // The light and dark themes: palette, application style sheet and the themed images of the
@@ -7,6 +8,12 @@
 namespace ui::styleHelper {
 
 enum Style { Dark = 0, Light = 1 };
+
+// The accent of both themes (#ff9f00): the action buttons, separators and links, the splash
+// screen's bars and the dark theme's selection. Style sheets take its name().
+inline QColor accentColour() {
+    return QColor(0xff, 0x9f, 0x00);
+}
 
 // Sub-folder beside the light images that holds their dark variants.
 extern const QString darkImageFolder;  // "dark_images"

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/utility/styleHelper.h"
+
 namespace ui {
 
 BlockedWindow::BlockedWindow(QWidget* parent) : QDialog(parent) {
@@ -55,7 +57,8 @@ BlockedWindow::BlockedWindow(QWidget* parent) : QDialog(parent) {
     separatorWidget->setObjectName(QStringLiteral("separatorWidget"));
     separatorWidget->setAttribute(Qt::WA_StyledBackground);
     separatorWidget->setFixedHeight(2);
-    separatorWidget->setStyleSheet(QStringLiteral("background-color:#ff9f00;"));
+    separatorWidget->setStyleSheet(
+        QStringLiteral("background-color:%1;").arg(styleHelper::accentColour().name()));
     layout->addWidget(separatorWidget);
 
     auto* lowerWidget = new QWidget(this);

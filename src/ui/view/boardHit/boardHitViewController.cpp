@@ -32,6 +32,7 @@
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/appendRangeNodeChild.h"
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
 #include "ui/view/boardHit/boardHitViewControllerPrivate.h"
@@ -249,7 +250,8 @@ void BoardHitViewControllerPrivate::buildRows() {
     evaluateButton = new QPushButton(tr("Evaluate"), &q);
     evaluateButton->setDefault(true);
     evaluateButton->setAutoDefault(true);
-    evaluateButton->setStyleSheet(QStringLiteral("background-color: #ff9f00; color:#222;"));
+    evaluateButton->setStyleSheet(QStringLiteral("background-color: %1; color:#222;")
+                                      .arg(styleHelper::accentColour().name()));
     auto* targetRow = new QWidget(topRow);
     auto* targetLayout = new QHBoxLayout(targetRow);
     targetLayout->setSpacing(0);

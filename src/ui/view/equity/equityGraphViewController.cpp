@@ -27,6 +27,7 @@
 #include "ui/model/handRange/playerRangeConverters.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
 #include "ui/view/cards/cardFactory.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -88,7 +89,8 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
     evaluateButton->setDefault(true);
     evaluateButton->setAutoDefault(true);
-    evaluateButton->setStyleSheet(QStringLiteral("background-color: #ff9f00; color:#222;"));
+    evaluateButton->setStyleSheet(QStringLiteral("background-color: %1; color:#222;")
+                                      .arg(styleHelper::accentColour().name()));
     loadingAnimation =
         new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), owner);
     playerList = new ColumnSelectionView(ColumnSelectionView::PLAYERS, *playerNames, owner);

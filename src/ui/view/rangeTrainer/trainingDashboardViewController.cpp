@@ -26,6 +26,7 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
 #include "ui/view/rangeTrainer/trainingReportViewController.h"
 #include "ui/view/rangeTrainer/trainingTrainingResultViewController.h"
@@ -92,9 +93,10 @@ TrainingDashboardViewController::TrainingDashboardViewController(
     trainButton->setDefault(true);
     trainButton->setAutoDefault(true);
     // Orange while it can be pressed; disabled, it looks so (the orange alone hid the state).
-    trainButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #ff9f00; color:#222; }"
-        " QPushButton:disabled { background-color: #b8b8b8; color: #5a5a5a; }"));
+    trainButton->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color:#222; }"
+                       " QPushButton:disabled { background-color: #b8b8b8; color: #5a5a5a; }")
+            .arg(styleHelper::accentColour().name()));
     addButton = new QPushButton(tr("Add new"), this);
     removeButton = new QPushButton(tr("Remove"), this);
     editButton = new QPushButton(tr("Edit"), this);

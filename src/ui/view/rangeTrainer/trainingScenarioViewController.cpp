@@ -44,7 +44,8 @@ const bool metaTypesRegistered = [] {
 }();
 
 const QString linkButtonStyle =
-    QStringLiteral("border-style:none;color:#ff9f00;background-color:transparent;");
+    QStringLiteral("border-style:none;color:%1;background-color:transparent;")
+        .arg(styleHelper::accentColour().name());
 const QString removeButtonStyle =
     QStringLiteral("border-style:none;color:#ff0000;background-color:transparent;");
 

@@ -13,6 +13,7 @@
 #include "globals/globals.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 
 namespace ui {
 
@@ -53,7 +54,8 @@ SplashScreen::SplashScreen(QWidget* parent) : QDialog(parent) {
     boxLayout->setContentsMargins(0, 0, 0, 0);
     const auto orangeBar = [box] {
         auto* bar = new QWidget(box);
-        bar->setStyleSheet(QStringLiteral("background-color:#ff9f00;"));
+        bar->setStyleSheet(
+            QStringLiteral("background-color:%1;").arg(styleHelper::accentColour().name()));
         bar->setAttribute(Qt::WA_StyledBackground);
         bar->setFixedHeight(3);
         return bar;
