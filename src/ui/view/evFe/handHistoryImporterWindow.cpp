@@ -111,10 +111,11 @@ void HandHistoryImporterWindow::onImportClicked() {
                      "prematurely."));
         return;
     } catch (const backend::handHistoryParser::EvFeConversionError& error) {
-        showError(tr(("Conversion error: " + error.message).c_str()));
+        // Only the fixed part is translated; the engine's detail is shown as it is.
+        showError(tr("Conversion error: ") + QString::fromStdString(error.message));
         return;
     } catch (const std::exception& error) {
-        showError(tr((std::string("Conversion error: ") + error.what()).c_str()));
+        showError(tr("Conversion error: ") + QString::fromUtf8(error.what()));
         return;
     } catch (...) {
         showError(tr("Conversion error: "));
