@@ -11,11 +11,12 @@
 namespace engineTest {
 
 // Per player, its weight groups as (weight in thousandths, technical hand list).
-using RangeSpec = std::vector<std::vector<std::pair<double, std::string>>>;
+using WeightedRangeTexts = std::vector<std::vector<std::pair<double, std::string>>>;
 
-inline backend::intensiveCalculations::WeightedRanges makeRanges(const RangeSpec& spec) {
+inline backend::intensiveCalculations::WeightedRanges makeRanges(
+    const WeightedRangeTexts& rangeTexts) {
     backend::intensiveCalculations::WeightedRanges ranges;
-    for (const auto& player : spec) {
+    for (const auto& player : rangeTexts) {
         std::vector<backend::intensiveCalculations::WeightedHand<double>> groups;
         for (const auto& [w, text] : player) groups.push_back({w, text});
         ranges.push_back(groups);

@@ -56,9 +56,10 @@ int main(int argc, char** argv) {
     model.SetEmptyRowsHidden(arguments.contains(QStringLiteral("--hidden")));
     model.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false), {});
 
-    engineTest::RangeSpec spec;
+    engineTest::WeightedRangeTexts rangeTexts;
     for (int player = 0; player < players; ++player) {
-        spec.push_back({{1000.0, kRanges[static_cast<std::size_t>(player) % kRanges.size()]}});
+        rangeTexts.push_back(
+            {{1000.0, kRanges[static_cast<std::size_t>(player) % kRanges.size()]}});
     }
     ic::MultiPlayerDetailHandEvaluations categories;
     categories.evaluations =
@@ -67,12 +68,12 @@ int main(int argc, char** argv) {
     ui::BoardHitTreeModel::Result result;
     if (players <= 2 && !equity) {
         result = ic::getMultiPlayerHitEvaluationViaEnumerateAll(
-            engineTest::makeRanges(spec), "Kh7d2c", "", categories,
+            engineTest::makeRanges(rangeTexts), "Kh7d2c", "", categories,
             model.GetCurrentEvaluationGroups(), false, abort);
     } else {
         // Sampled until the first interim figures.
         result = ic::getMultiPlayerHitEvaluationViaMonteCarlo(
-            engineTest::makeRanges(spec), "Kh7d2c", "", categories,
+            engineTest::makeRanges(rangeTexts), "Kh7d2c", "", categories,
             model.GetCurrentEvaluationGroups(), abort,
             [&abort](const ui::BoardHitTreeModel::Result&) { abort = true; }, 3, equity);
     }

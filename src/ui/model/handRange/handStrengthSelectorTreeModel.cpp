@@ -90,25 +90,25 @@ void withSetting(backend::selectors::Selection& s, Option option, F&& f) {
 }
 
 // One row of the fixed tree: its label, the option it adds to its ancestors' and the value.
-struct RowSpec {
+struct FixedRow {
     const char* label;
     Option option;
     int value;
-    std::vector<RowSpec> children;
+    std::vector<FixedRow> children;
 };
 
-std::vector<RowSpec> flushDrawCardRows() {
+std::vector<FixedRow> flushDrawCardRows() {
     return {{"With Two Cards", Option::FlushDrawCardNumberValue, 2, {}},
             {"With One Card", Option::FlushDrawCardNumberValue, 1, {}}};
 }
 
-std::vector<RowSpec> straightDrawCardRows() {
+std::vector<FixedRow> straightDrawCardRows() {
     return {{"With Two Cards", Option::StraightDrawCardNumberValue, 2, {}},
             {"With One Card", Option::StraightDrawCardNumberValue, 1, {}}};
 }
 
-std::vector<RowSpec> flushDrawStrengthRows() {
-    std::vector<RowSpec> rows;
+std::vector<FixedRow> flushDrawStrengthRows() {
+    std::vector<FixedRow> rows;
     const std::array<const char*, 6> labels = {"To Nuts",     "To 2nd Nuts", "To 3rd Nuts",
                                                "To 4th Nuts", "To 5th Nuts", "Weaker"};
     for (int i = 0; i < 6; ++i) {
@@ -119,7 +119,7 @@ std::vector<RowSpec> flushDrawStrengthRows() {
 }
 
 // The top-level rows below "Made Hands" and "Draws"; a null label marks a heading.
-std::vector<RowSpec> madeHandRows() {
+std::vector<FixedRow> madeHandRows() {
     return {
         {"Straight Flush", Option::HandValue, 9, {}},
         {"Four of a Kind", Option::HandValue, 8, {}},
@@ -197,7 +197,7 @@ std::vector<RowSpec> madeHandRows() {
     };
 }
 
-std::vector<RowSpec> drawRows() {
+std::vector<FixedRow> drawRows() {
     return {
         {"Flushdraw", Option::FlushDrawValue, 2, flushDrawStrengthRows()},
         {"OESD", Option::StraightDrawValue, 6, straightDrawCardRows()},
@@ -212,19 +212,19 @@ std::vector<RowSpec> drawRows() {
     };
 }
 
-void addRows(RowInformation& parent, const std::vector<RowSpec>& specs) {
-    for (const RowSpec& spec : specs) {
+void addRows(RowInformation& parent, const std::vector<FixedRow>& fixedRows) {
+    for (const FixedRow& fixed : fixedRows) {
         auto row = std::make_unique<RowInformation>();
-        row->label = QString::fromUtf8(spec.label);
+        row->label = QString::fromUtf8(fixed.label);
         row->parent = &parent;
         row->selection = parent.selection;
         row->definingOptions = parent.definingOptions;
-        withSetting(row->selection, spec.option,
-                    [&](auto& setting) { assign(setting, spec.value); });
-        row->definingOptions.push_back(spec.option);
+        withSetting(row->selection, fixed.option,
+                    [&](auto& setting) { assign(setting, fixed.value); });
+        row->definingOptions.push_back(fixed.option);
         RowInformation& added = *row;
         parent.children.push_back(std::move(row));
-        addRows(added, spec.children);
+        addRows(added, fixed.children);
     }
 }
 

@@ -10,13 +10,13 @@ HandRangeButtons::HandRangeButtons(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 8, 0);
-    struct Spec {
+    struct RangeButton {
         const char* name;
         const char* icon;
         QString toolTip;
         void (HandRangeButtons::*signal)();
     };
-    const Spec specs[] = {
+    const RangeButton rangeButtons[] = {
         {"clearButton", ":/resources/remove.svg", tr("Clear range"),
          &HandRangeButtons::clearClicked},
         {"inverseButton", ":/resources/blackwhite.svg", tr("Inverse range"),
@@ -24,12 +24,12 @@ HandRangeButtons::HandRangeButtons(QWidget* parent) : QWidget(parent) {
         {"addRemainderButton", ":/resources/plus.svg", tr("Add remainder to range"),
          &HandRangeButtons::addRemainderClicked},
     };
-    for (const Spec& spec : specs) {
-        auto* button = new StyledIconButton(QString::fromLatin1(spec.icon), QString(), this);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setToolTip(spec.toolTip);
+    for (const RangeButton& rangeButton : rangeButtons) {
+        auto* button = new StyledIconButton(QString::fromLatin1(rangeButton.icon), QString(), this);
+        button->setObjectName(QString::fromLatin1(rangeButton.name));
+        button->setToolTip(rangeButton.toolTip);
         button->setStyleSheet(QStringLiteral("padding-left:0px;padding-right:0px;"));
-        connect(button, &QAbstractButton::clicked, this, spec.signal);
+        connect(button, &QAbstractButton::clicked, this, rangeButton.signal);
         layout->addWidget(button);
     }
 }

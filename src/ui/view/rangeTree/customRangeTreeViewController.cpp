@@ -34,7 +34,7 @@ using backend::serialization::TreeHistorySnapshot;
 
 namespace {
 
-struct ButtonSpec {
+struct PanelButton {
     int row;
     int column;
     const char* key;
@@ -44,7 +44,7 @@ struct ButtonSpec {
 };
 
 // Texts are translated through the panel's context below.
-const ButtonSpec buttonSpecs[] = {
+const PanelButton panelButtons[] = {
     {0, 0, "store", ":/resources/plus.svg",
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController", "store"),
      QT_TRANSLATE_NOOP("ui::CustomRangeTreeViewController",
@@ -121,15 +121,15 @@ public:
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(0);
         grid->setVerticalSpacing(0);
-        for (const ButtonSpec& spec : buttonSpecs) {
+        for (const PanelButton& panelButton : panelButtons) {
             auto* button = new QPushButton(
-                QIcon(ui::styleHelper::getStyleFilename(QString::fromLatin1(spec.icon))),
-                trPanel(spec.text), buttonArea);
-            button->setObjectName(QString::fromLatin1(spec.key).replace(' ', '_') +
+                QIcon(ui::styleHelper::getStyleFilename(QString::fromLatin1(panelButton.icon))),
+                trPanel(panelButton.text), buttonArea);
+            button->setObjectName(QString::fromLatin1(panelButton.key).replace(' ', '_') +
                                   QStringLiteral("Button"));
-            if (spec.toolTip[0] != '\0') button->setToolTip(trPanel(spec.toolTip));
-            grid->addWidget(button, spec.row, spec.column);
-            buttons[QString::fromLatin1(spec.key)] = button;
+            if (panelButton.toolTip[0] != '\0') button->setToolTip(trPanel(panelButton.toolTip));
+            grid->addWidget(button, panelButton.row, panelButton.column);
+            buttons[QString::fromLatin1(panelButton.key)] = button;
         }
         layout->addWidget(buttonArea);
         connectSignals();

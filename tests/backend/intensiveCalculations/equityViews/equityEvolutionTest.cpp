@@ -110,7 +110,7 @@ TEST(EquityEvolution, BarsAverageBackToTheCurrentEquity) {
     // Every completion lies in the bars of the cards it adds, so the bars' sums give the equity
     // of the board itself.
     struct Case {
-        RangeSpec spec;
+        WeightedRangeTexts rangeTexts;
         std::string board, dead;
     };
     const std::vector<Case> cases = {
@@ -121,11 +121,11 @@ TEST(EquityEvolution, BarsAverageBackToTheCurrentEquity) {
         {{{{1000, "AKs,AQs"}}, {{1000, "77,88"}}, {{600, "JTs"}}}, "Ts9s2c", ""},
         {{{{1000, "AA,KK"}}, {}, {{1000, "QQ,JJ,T9s"}}}, "Ks7h2d3c", "4h"}};
     for (const auto& c : cases) {
-        const auto ranges = makeRanges(c.spec);
+        const auto ranges = makeRanges(c.rangeTexts);
         std::atomic<bool> abort{false};
         const auto equity = getEquity(ranges, c.board, c.dead, abort);
         const auto bars = enumerate(ranges, c.board, c.dead);
-        for (std::size_t p = 0; p < c.spec.size(); ++p) {
+        for (std::size_t p = 0; p < c.rangeTexts.size(); ++p) {
             double won = 0, total = 0;
             for (const auto& bar : bars[p]) {
                 won += bar.wins + bar.ties;
@@ -220,7 +220,7 @@ TEST(EquityEvolution, MonteCarloConvergesToEnumeration) {
     // one seed in forty puts some bar beyond four standard errors (over 200 seeds of the second
     // case), so the seeds are fixed: a sampler that deals in another order may need another one.
     struct Case {
-        RangeSpec spec;
+        WeightedRangeTexts rangeTexts;
         std::string board, dead;
         std::uint64_t seed;
     };
@@ -233,9 +233,9 @@ TEST(EquityEvolution, MonteCarloConvergesToEnumeration) {
     constexpr std::uint64_t kBatch = 10000, kBatches = 40;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.board << " seed " << c.seed);
-        const auto ranges = makeRanges(c.spec);
+        const auto ranges = makeRanges(c.rangeTexts);
         const auto exact = enumerate(ranges, c.board, c.dead);
-        const std::size_t players = c.spec.size();
+        const std::size_t players = c.rangeTexts.size();
         std::vector<std::array<RatioBatches, 52>> bars(players);
         std::vector<RatioBatches> overall(players);
         const auto addBatch = [&](const EquityEvolutionResult& running) {

@@ -161,7 +161,7 @@ TEST(EquityGraph, MatchesBruteForceOnEveryRoad) {
 
 TEST(EquityGraph, WeightedMeanIsTheWeightedEquity) {
     struct Case {
-        RangeSpec spec;
+        WeightedRangeTexts rangeTexts;
         std::string board, dead;
     };
     const std::vector<Case> cases = {
@@ -172,11 +172,11 @@ TEST(EquityGraph, WeightedMeanIsTheWeightedEquity) {
         {{{{1000, "AA,KK,QQ,AKs"}, {300, "87s,76s"}}, {{700, "JJ,TT,KQs"}}}, "Kh9d4c", "8s"},
         {{{{1000, "AKs,AQs"}}, {{1000, "77,88"}}, {{600, "JTs"}}}, "Ts9s2c", ""}};
     for (const auto& c : cases) {
-        const auto ranges = makeRanges(c.spec);
+        const auto ranges = makeRanges(c.rangeTexts);
         std::atomic<bool> abort{false};
         const auto equity = getEquity(ranges, c.board, c.dead, abort);
         const auto graph = enumerate(ranges, c.board, c.dead, true, madeHandSchema());
-        for (std::size_t p = 0; p < c.spec.size(); ++p) {
+        for (std::size_t p = 0; p < c.rangeTexts.size(); ++p) {
             double wins = 0, won = 0, total = 0;
             for (const auto& e : graph[p]) {
                 wins += e.wins;

@@ -95,7 +95,7 @@ TEST(EquityTables, MatchesBruteForceOnEveryRoad) {
 
 TEST(EquityTables, SumUpToTheWeightedEquity) {
     struct Case {
-        RangeSpec spec;
+        WeightedRangeTexts rangeTexts;
         std::string board, dead;
     };
     const std::vector<Case> cases = {
@@ -107,13 +107,13 @@ TEST(EquityTables, SumUpToTheWeightedEquity) {
         {{{{1000, "AA,KK,AKs"}}, {{1000, "QQ,JJ,T9s"}}}, "Kh9d4c2s", "Qs"},
         {{{{1000, "AKs,AQs"}}, {{1000, "77,88"}}, {{600, "JTs"}}}, "Ts9s2c", ""}};
     for (const auto& c : cases) {
-        const auto ranges = makeRanges(c.spec);
+        const auto ranges = makeRanges(c.rangeTexts);
         std::atomic<bool> abort{false};
         const auto equity = getEquity(ranges, c.board, c.dead, abort);
         const auto tables = enumerate(ranges, c.board, c.dead);
         const double tol = tolerance(equity.total);
         EXPECT_NEAR(tables.total, equity.total, tol) << c.board;
-        for (std::size_t p = 0; p < c.spec.size(); ++p) {
+        for (std::size_t p = 0; p < c.rangeTexts.size(); ++p) {
             const Sums s = sumsOf(tables.tables[p]);
             EXPECT_NEAR(s.wins, equity.wins[p], tol) << c.board << " player " << p;
             EXPECT_NEAR(s.ties, equity.ties[p], tol) << c.board << " player " << p;

@@ -22,8 +22,8 @@ namespace viewTest {
 
 using namespace backend::intensiveCalculations;
 
-using engineTest::RangeSpec;
 using engineTest::makeRanges;
+using engineTest::WeightedRangeTexts;
 
 inline CardMask cards(const std::string& text) {
     return getBoardFromNonSeperatedString(text);
@@ -208,7 +208,7 @@ inline RandomCase randomCase(std::mt19937& rng, int players, int boardSize, int 
     const CardMask deadMask = cards(randomCards(rng, deadCount, 0));
     c.dead = getCardString(deadMask);
     c.board = randomCards(rng, boardSize, deadMask);
-    RangeSpec spec;
+    WeightedRangeTexts rangeTexts;
     for (int p = 0; p < players; ++p) {
         std::vector<std::pair<double, std::string>> groups;
         const int groupCount = 1 + static_cast<int>(rng() % 3);
@@ -217,9 +217,9 @@ inline RandomCase randomCase(std::mt19937& rng, int players, int boardSize, int 
             for (int t = 0; t < tokens; ++t) text += (t ? "," : "") + randomToken(rng);
             groups.push_back({static_cast<double>(1 + rng() % 1000), text});
         }
-        spec.push_back(groups);
+        rangeTexts.push_back(groups);
     }
-    c.ranges = makeRanges(spec);
+    c.ranges = makeRanges(rangeTexts);
     return c;
 }
 

@@ -14,7 +14,7 @@ namespace hf = backend::intensiveCalculations::handStrengthFlags;
 namespace {
 
 using engineTest::makeRanges;
-using engineTest::RangeSpec;
+using engineTest::WeightedRangeTexts;
 
 MultiPlayerDetailHandEvaluations categoriesOf(const std::vector<HandStrengthKey>& keys) {
     MultiPlayerDetailHandEvaluations c;
@@ -52,11 +52,12 @@ const std::vector<std::vector<HandStrengthKey>> kGroups = {
 
 std::atomic<bool> noAbort{false};
 
-MultiPlayerDetailHandEvaluationsWithCustomSums enumerate(const RangeSpec& spec,
+MultiPlayerDetailHandEvaluationsWithCustomSums enumerate(const WeightedRangeTexts& rangeTexts,
                                                          const std::string& board,
                                                          const std::string& dead, bool equity) {
-    return getMultiPlayerHitEvaluationViaEnumerateAll(
-        makeRanges(spec), board, dead, categoriesOf(kCategories), sumsOf(kGroups), equity, noAbort);
+    return getMultiPlayerHitEvaluationViaEnumerateAll(makeRanges(rangeTexts), board, dead,
+                                                      categoriesOf(kCategories), sumsOf(kGroups),
+                                                      equity, noAbort);
 }
 
 // ----- An independent oracle: every group combination and hand combination, one at a time -----
@@ -72,9 +73,9 @@ struct Oracle {
     std::vector<std::vector<OracleFigures>> groups;      // [group][position]
 };
 
-Oracle oracleOf(const RangeSpec& spec, const std::string& boardText, const std::string& deadText,
-                bool equity) {
-    const WeightedRanges ranges = makeRanges(spec);
+Oracle oracleOf(const WeightedRangeTexts& rangeTexts, const std::string& boardText,
+                const std::string& deadText, bool equity) {
+    const WeightedRanges ranges = makeRanges(rangeTexts);
     const std::uint64_t board = getBoardFromNonSeperatedString(boardText);
     const std::uint64_t dead = getBoardFromNonSeperatedString(deadText);
     const unsigned boardCards = static_cast<unsigned>(boardText.size() / 2);
@@ -161,11 +162,11 @@ void expectFigures(const Evaluation& e, const std::vector<OracleFigures>& expect
     }
 }
 
-void expectMatchesOracle(const RangeSpec& spec, const std::string& board, const std::string& dead,
-                         bool equity) {
+void expectMatchesOracle(const WeightedRangeTexts& rangeTexts, const std::string& board,
+                         const std::string& dead, bool equity) {
     SCOPED_TRACE(board + " / " + dead + (equity ? " with equity" : ""));
-    const auto result = enumerate(spec, board, dead, equity);
-    const Oracle o = oracleOf(spec, board, dead, equity);
+    const auto result = enumerate(rangeTexts, board, dead, equity);
+    const Oracle o = oracleOf(rangeTexts, board, dead, equity);
     EXPECT_NEAR(result.totalWeight, o.total, 1e-9);
     for (std::size_t c = 0; c < kCategories.size(); ++c)
         expectFigures(result.evaluations[c], o.categories[c], "category " + std::to_string(c));
@@ -241,8 +242,8 @@ TEST(BoardHitEnumeration, CustomSumsAndRemainder) {
 }
 
 TEST(BoardHitEnumeration, EmptySeatsKeepTheirNumbers) {
-    RangeSpec spec = {{{1000, "AA"}}, {}, {{1000, "KK"}}};
-    const auto r = enumerate(spec, "7c5d2h", "", true);
+    WeightedRangeTexts rangeTexts = {{{1000, "AA"}}, {}, {{1000, "KK"}}};
+    const auto r = enumerate(rangeTexts, "7c5d2h", "", true);
     EXPECT_DOUBLE_EQ(r.totalWeight, 36);
     EXPECT_DOUBLE_EQ(r.playerCombinations[1], 0);
     EXPECT_DOUBLE_EQ(r.playerCombinations[2], 6);
@@ -252,7 +253,7 @@ TEST(BoardHitEnumeration, EmptySeatsKeepTheirNumbers) {
         EXPECT_TRUE(e.hands[3].empty());
     }
     // The equity of the category of all hands is the players' equity.
-    const auto ranges = makeRanges(spec);
+    const auto ranges = makeRanges(rangeTexts);
     const MultiEquityEvaluation equity = getEquity(ranges, "7c5d2h", "", noAbort);
     EXPECT_NEAR(equityInCategory(r.evaluations[0], 0),
                 (equity.wins[0] + equity.ties[0]) / equity.total, 1e-12);
@@ -293,10 +294,10 @@ TEST(BoardHitEnumeration, SecondRunDoesNotAccumulate) {
 }
 
 TEST(BoardHitEnumeration, MoreThanTenPositionsAreCut) {
-    RangeSpec spec(12);
-    spec[0] = {{1000, "AA"}};
-    spec[11] = {{1000, "KK"}};  // beyond ten positions: ignored
-    const auto r = enumerate(spec, "7c5d2h", "", false);
+    WeightedRangeTexts rangeTexts(12);
+    rangeTexts[0] = {{1000, "AA"}};
+    rangeTexts[11] = {{1000, "KK"}};  // beyond ten positions: ignored
+    const auto r = enumerate(rangeTexts, "7c5d2h", "", false);
     EXPECT_DOUBLE_EQ(r.totalWeight, 6);
     EXPECT_DOUBLE_EQ(r.playerCombinations[0], 6);
 }
@@ -318,14 +319,14 @@ TEST(BoardHitEnumeration, SingleSeatHasNoEquityAndNoNaN) {
 }
 
 TEST(BoardHitEnumeration, MatchesAnIndependentOracle) {
-    const RangeSpec twoPlayers = {{{1000, "AA,KQs,JTs,98o,76s"}, {500, "QQ,AJo,T9s"}},
-                                  {{1000, "KK,AKs,QJs,55"}, {250, "AhQh,8h7h"}}};
+    const WeightedRangeTexts twoPlayers = {{{1000, "AA,KQs,JTs,98o,76s"}, {500, "QQ,AJo,T9s"}},
+                                           {{1000, "KK,AKs,QJs,55"}, {250, "AhQh,8h7h"}}};
     expectMatchesOracle(twoPlayers, "Kh7d2c", "", false);
     expectMatchesOracle(twoPlayers, "Th9h2c", "", true);      // heads-up on a flop
     expectMatchesOracle(twoPlayers, "Th9h2c", "KdQs", true);  // ... with dead cards
     expectMatchesOracle(twoPlayers, "Th9h2c6s", "As", true);  // a turn with a dead card
     expectMatchesOracle(twoPlayers, "Th9h2c6sKd", "", true);  // a river
-    const RangeSpec threePlayers = {
+    const WeightedRangeTexts threePlayers = {
         {{1000, "AA,KQs"}, {600, "76s"}}, {}, {{1000, "KK,JTs"}}, {{1000, "QQ,A5s"}, {300, "T9o"}}};
     expectMatchesOracle(threePlayers, "Th9h2c6s", "", true);
     expectMatchesOracle(threePlayers, "Kh7d2c", "", false);
@@ -350,8 +351,8 @@ TEST(BoardHitEnumeration, GroupsWithoutPossibleHands) {
 }
 
 TEST(BoardHitEnumeration, HeadsUpPreflopEquityReadsTheTables) {
-    const RangeSpec spec = {{{1000, "AhAd,7c6c"}}, {{1000, "KsKc"}}};
-    expectMatchesOracle(spec, "", "", true);
+    const WeightedRangeTexts rangeTexts = {{{1000, "AhAd,7c6c"}}, {{1000, "KsKc"}}};
+    expectMatchesOracle(rangeTexts, "", "", true);
 }
 
 // ----- Sampling -----
@@ -359,13 +360,13 @@ TEST(BoardHitEnumeration, HeadsUpPreflopEquityReadsTheTables) {
 namespace {
 
 // Samples with a fixed seed until the given number of deals is counted.
-MultiPlayerDetailHandEvaluationsWithCustomSums sampleUntil(const RangeSpec& spec,
+MultiPlayerDetailHandEvaluationsWithCustomSums sampleUntil(const WeightedRangeTexts& rangeTexts,
                                                            const std::string& board, int target,
                                                            bool equity, std::uint64_t deals,
                                                            std::uint64_t seed) {
     std::atomic<bool> abort{false};
     return detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
-        makeRanges(spec), board, "", categoriesOf(kCategories), sumsOf(kGroups), abort,
+        makeRanges(rangeTexts), board, "", categoriesOf(kCategories), sumsOf(kGroups), abort,
         [](MultiPlayerDetailHandEvaluationsWithCustomSums) {}, target, equity,
         detail::SamplingSchedule::counted(seed, deals));
 }
@@ -373,13 +374,14 @@ MultiPlayerDetailHandEvaluationsWithCustomSums sampleUntil(const RangeSpec& spec
 }  // namespace
 
 TEST(BoardHitSampling, ConvergesToTheEnumeration) {
-    const RangeSpec spec = {{{1000, "AA,KQs,JTs,98o,76s,A5s"}, {500, "QQ,AJo,T9s,K9s"}},
-                            {{1000, "KK,AKs,QJs,55,T8s"}, {250, "AhQh,8h7h,44"}}};
+    const WeightedRangeTexts rangeTexts = {
+        {{1000, "AA,KQs,JTs,98o,76s,A5s"}, {500, "QQ,AJo,T9s,K9s"}},
+        {{1000, "KK,AKs,QJs,55,T8s"}, {250, "AhQh,8h7h,44"}}};
     const std::string board = "Th9h2c";
-    const auto exact = enumerate(spec, board, "", true);
+    const auto exact = enumerate(rangeTexts, board, "", true);
     // Every deal is drawn afresh (hands that collide are dropped, not redrawn in turn), so the
     // counted deals are independent and the binomial standard errors hold.
-    const auto sampled = sampleUntil(spec, board, 3, true, 40000, 17);
+    const auto sampled = sampleUntil(rangeTexts, board, 3, true, 40000, 17);
     SCOPED_TRACE("seed 17");
     const double n = sampled.totalWeight;
     ASSERT_EQ(n, 40000);

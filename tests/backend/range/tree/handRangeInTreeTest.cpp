@@ -38,7 +38,7 @@ struct Step {
     int weight;
 };
 
-struct ChildSpec {
+struct ExampleChild {
     std::string name;
     bool exclusive;
     std::optional<int> weight;  // initial weight of AsKs, none when not held
@@ -47,7 +47,7 @@ struct ChildSpec {
 struct WorkedExample {
     std::string name;
     std::optional<int> parentWeight;
-    std::vector<ChildSpec> children;
+    std::vector<ExampleChild> children;
     std::vector<Step> steps;
     std::vector<int> expected;  // AsKs weight of each child afterwards, 0 when not held
 };
@@ -65,9 +65,9 @@ TEST_P(WorkedExamples, GiveTheTabledWeights) {
     if (example.parentWeight) setWeight(*parent, kHand, *example.parentWeight);
     std::vector<TreeRangeNode*> children;
     // The starting weights are set before the exclusive flags, which change no weights.
-    for (const ChildSpec& spec : example.children) {
-        children.push_back(addRange(*parent, spec.name));
-        if (spec.weight) setWeight(*children.back(), kHand, *spec.weight);
+    for (const ExampleChild& child : example.children) {
+        children.push_back(addRange(*parent, child.name));
+        if (child.weight) setWeight(*children.back(), kHand, *child.weight);
     }
     for (std::size_t k = 0; k < children.size(); ++k) {
         children[k]->SetExclusive(example.children[k].exclusive);
