@@ -23,6 +23,7 @@
 #include "backend/serialization/trainerJson.h"
 #include "globals/globals.h"
 #include "ui/utility/geometryHelper.h"
+#include "ui/utility/logging.h"
 #include "ui/view/dock/containerWidget.h"
 
 namespace ui::settingsHelper {
@@ -76,12 +77,12 @@ public:
 
     // A stored value that could not be used: say which key falls back.
     void reportUnreadable(const QString& key, const QString& fallback) const {
-        qDebug().noquote() << "settings: unreadable value of" << group_ + "/" + key << "read as"
-                           << fallback;
+        qCDebug(lcSettings).noquote()
+            << "settings: unreadable value of" << group_ + "/" + key << "read as" << fallback;
     }
     void reportClamped(const QString& key, long long stored, long long read) const {
-        qDebug().noquote() << "settings: value" << stored << "of" << group_ + "/" + key
-                           << "outside its limits, read as" << read;
+        qCDebug(lcSettings).noquote() << "settings: value" << stored << "of" << group_ + "/" + key
+                                      << "outside its limits, read as" << read;
     }
 
 private:
@@ -202,7 +203,7 @@ std::optional<QByteArray> readByteArray(const Group& group, const QString& key) 
 QString resourceText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "settings: built-in default" << path << "is missing";
+        qCWarning(lcSettings).noquote() << "settings: built-in default" << path << "is missing";
         return QString();
     }
     return QString::fromUtf8(file.readAll());
@@ -393,8 +394,9 @@ QSize handMatrixSize() {
     const QSize clamped(std::clamp(stored.width(), 200, 9999),
                         std::clamp(stored.height(), 200, 9999));
     if (clamped != stored) {
-        qDebug().noquote() << "settings: value of rangeManipulationWindow/handMatrixSize outside"
-                           << "its limits, read as" << clamped;
+        qCDebug(lcSettings).noquote()
+            << "settings: value of rangeManipulationWindow/handMatrixSize outside"
+            << "its limits, read as" << clamped;
     }
     return clamped;
 }
@@ -420,7 +422,7 @@ std::optional<QString> storedBoardHitSchemas() {
 int rememberSelectedBoardHitSchema() {
     Group group(Store::Native, QStringLiteral("boardHits"));
     const int index = readInt(group, QStringLiteral("boardHitSchemaIndex"), 1);
-    qDebug().nospace() << "from settings: " << index;
+    qCDebug(lcSettings).nospace() << "from settings: " << index;
     return index;
 }
 
@@ -433,7 +435,7 @@ std::optional<int> storedSelectedBoardHitSchema() {
 }
 
 void memorizeSelectedBoardHitSchema(int index) {
-    qDebug().nospace() << "to settings: " << index;
+    qCDebug(lcSettings).nospace() << "to settings: " << index;
     Group group(Store::Native, QStringLiteral("boardHits"));
     group.setValue(QStringLiteral("boardHitSchemaIndex"), index);
 }
@@ -598,7 +600,8 @@ private:
                 storeTrainingSessionsText(QString::fromStdString(
                     backend::serialization::writeTrainingSessions(sessions)));
             } catch (const std::exception& error) {
-                qWarning().noquote() << "settings: training sessions not written:" << error.what();
+                qCWarning(lcSettings).noquote()
+                    << "settings: training sessions not written:" << error.what();
             }
             lock.lock();
             writing = false;
@@ -731,8 +734,8 @@ void rememberMainWindowAppearance(QMainWindow* window) {
     }
     if (!state) return;
     if (!window->restoreState(*state)) {
-        qDebug().noquote() << "settings: dock state of" << window->objectName()
-                           << "not accepted by the window";
+        qCDebug(lcSettings).noquote()
+            << "settings: dock state of" << window->objectName() << "not accepted by the window";
     }
 }
 
@@ -755,8 +758,8 @@ void rememberAdvancedDockAppearance(const QString& groupName, dock::ContainerWid
     if (!state) return;
     found = container.restoreState(*state);
     if (!found) {
-        qDebug().noquote() << "settings: docking arrangement of" << groupName
-                           << "not accepted by the container";
+        qCDebug(lcSettings).noquote()
+            << "settings: docking arrangement of" << groupName << "not accepted by the container";
     }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/equity/equityCalculationView.h"
@@ -294,11 +295,11 @@ void applyPalette(Style style) {
 void applyStylesheet(Style style) {
     QFile file(commonStyleFile);
     if (!file.exists()) {
-        qDebug() << "Style file does not exist.";
+        qCDebug(lcStyle) << "Style file does not exist.";
         return;
     }
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "Style file cannot be read.";
+        qCDebug(lcStyle) << "Style file cannot be read.";
         return;
     }
     QTextStream stream(&file);

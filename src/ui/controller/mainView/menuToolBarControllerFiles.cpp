@@ -24,6 +24,7 @@
 #include "ui/utility/corvane1TreeImporter.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
+#include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/styledWidgets/styledAction.h"
 #include "ui/view/update/ReleaseNotesDialog.h"
@@ -229,7 +230,7 @@ void MenuToolBarControllerPrivate::autoSave() {
         fileModel->SaveToFileSilently(AutoSaveFilePath());
         settingsHelper::memorizeAutoSaveDone();
     } catch (const std::exception& error) {
-        qDebug() << "Auto-save failed:" << error.what();
+        qCDebug(lcFiles) << "Auto-save failed:" << error.what();
     }
     startAutoSaveTimer();
 }

@@ -11,6 +11,7 @@
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui {
@@ -192,10 +193,11 @@ QString rememberBoardHitSchemas() {
         checkGroupSchemaTrees(schemas);
     } catch (const std::exception& error) {
         lastBackupPath = backUpUnreadable(*stored);
-        qDebug().noquote() << "settings: unreadable value of boardHits/boardHitSchemas ("
-                           << error.what() << ") read as the built-in schemas; kept in"
-                           << (lastBackupPath.isEmpty() ? QStringLiteral("no file (backup failed)")
-                                                        : QDir::toNativeSeparators(lastBackupPath));
+        qCDebug(lcSettings).noquote()
+            << "settings: unreadable value of boardHits/boardHitSchemas (" << error.what()
+            << ") read as the built-in schemas; kept in"
+            << (lastBackupPath.isEmpty() ? QStringLiteral("no file (backup failed)")
+                                         : QDir::toNativeSeparators(lastBackupPath));
         return QString::fromStdString(exportGroupSchemasToJson(defaults));
     }
     const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));

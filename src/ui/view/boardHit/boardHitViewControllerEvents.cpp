@@ -27,6 +27,7 @@
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitViewControllerPrivate.h"
@@ -370,7 +371,7 @@ void BoardHitViewControllerPrivate::updateMatrixHover() {
     if (!hoveredIndex.isValid() || hoveredPlayer < 0) return;
     std::vector<std::uint64_t> hands = treeModel->GetPlayerHands(hoveredIndex, hoveredPlayer);
     if (!hands.empty() && hands.front() == 0) {
-        qDebug() << "ERROR: hands[0] is 0 and size is " << hands.size();
+        qCDebug(lcBoardHit) << "ERROR: hands[0] is 0 and size is " << hands.size();
         hands.clear();
     }
     static_cast<backend::range::HandRange&>(parentRangeNode->GetRange()) =

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "ui/utility/logging.h"
 #include "ui/view/dock/containerWidget.h"
 
 namespace ui::dock {
@@ -33,7 +34,7 @@ void putTitleIntoTab(ads::CDockWidget* dock, QWidget* titleWidget) {
     ads::CDockWidgetTab* tab = dock->tabWidget();
     auto* layout = tab != nullptr ? qobject_cast<QBoxLayout*>(tab->layout()) : nullptr;
     if (layout == nullptr) {
-        qWarning() << "dock: the tab of" << dock->objectName() << "has no box layout";
+        qCWarning(lcDock) << "dock: the tab of" << dock->objectName() << "has no box layout";
         titleWidget->setParent(dock);
         titleWidget->hide();
         return;
@@ -76,11 +77,11 @@ SectionContent::RefPtr SectionContent::newSectionContent(const QString& uniqueNa
                                                          QWidget* titleWidget,
                                                          QWidget* contentWidget) {
     if (container == nullptr || contentWidget == nullptr || uniqueName.isEmpty()) {
-        qWarning() << "dock: a section needs a container, a content widget and a name";
+        qCWarning(lcDock) << "dock: a section needs a container, a content widget and a name";
         return RefPtr();
     }
     if (container->hasSection(uniqueName)) {
-        qWarning() << "dock: the container already has a section named" << uniqueName;
+        qCWarning(lcDock) << "dock: the container already has a section named" << uniqueName;
         return RefPtr();
     }
     if (ads::CDockWidget* previous = holdingDock(contentWidget)) {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
+#include "ui/utility/logging.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
 #include "ui/view/rangeTrainer/trainingStateWidgets.h"
 
@@ -33,7 +34,7 @@ void TrainingItemStateBase::handOver(const NextState& next) {
 }
 
 void TrainingItemStateBase::leaveLater(const char* reason) {
-    qDebug() << reason;
+    qCDebug(lcTrainer) << reason;
     QTimer::singleShot(0, this, [this] {
         handOver([this] {
             return new TrainingDashboardViewController(controller, setModel, sessionModel);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "globals/globals.h"
+#include "ui/utility/logging.h"
 #include "ui/utility/networkHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/updateHelper.h"
@@ -91,7 +92,7 @@ void ReleaseNotesDialog::closeEvent(QCloseEvent* event) {
 
 void ReleaseNotesDialog::verifyEncryption(QNetworkReply* reply) {
     encrypted = networkHelper::verifyEncryption(reply);
-    qDebug() << "release notes: connection encrypted" << encrypted;
+    qCDebug(lcUpdate) << "release notes: connection encrypted" << encrypted;
 }
 
 void ReleaseNotesDialog::onReleaseNotesReply(QNetworkReply* reply) {
