@@ -34,6 +34,7 @@ QString get3rdPersonVerb(Action action, int raises, bool withTo) {
     case CALL: return raises == 0 ? word("limps") : word("calls");
     case FOLD: return word("folds");
     }
+    Q_ASSERT(false && "every action is named above; actions are read by name");
     return QString();
 }
 

@@ -101,7 +101,9 @@ QString createDeterministic(const TrainingItem& item, const TrainingScenario& sc
                     text += QObject::tr("folds");
                     folded.insert(seat);
                     break;
-                default: break;
+                default:
+                    Q_ASSERT(false && "a raise is written above");
+                    break;
                 }
             }
             ++step;

@@ -239,6 +239,7 @@ QString typeName(const TreeNode& node) {
         case ActionType::Check:
             return QStringLiteral("check");
     }
+    Q_ASSERT(false && "every action type is named above");
     return QString();
 }
 

@@ -50,6 +50,7 @@ QVariant CustomRangeTreeHistoryTableModel::data(const QModelIndex& index, int ro
         case 4:
             return QString::number(snapshot->numberOfGroups);
         default:
+            Q_ASSERT(false && "an index of this model lies within its five columns");
             return {};
     }
 }

@@ -86,7 +86,9 @@ QVariant TrainingSessionModel::data(const QModelIndex& index, int role) const {
         const double rate = 100.0 * successful / static_cast<double>(session.trainingItems.size());
         return QString::number(rate, 'f', 1) + QStringLiteral(" %");
     }
-    default: return QVariant();
+    default:
+        Q_ASSERT(false && "an index of this model lies within its three columns");
+        return QVariant();
     }
 }
 

@@ -61,7 +61,9 @@ QVariant TrainingSetModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
     case 0: return QString::fromStdString(set.label);
     case 1: return QString::number(set.trainingScenarios.size());
-    default: return QVariant();
+    default:
+        Q_ASSERT(false && "an index of this model lies within its two columns");
+        return QVariant();
     }
 }
 
