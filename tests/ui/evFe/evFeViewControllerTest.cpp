@@ -31,6 +31,7 @@
 #include "ui/evFe/evFeModelTestSupport.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/view/evFe/evFeHoverPlacement.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
@@ -840,6 +841,21 @@ private slots:
         QTest::mouseMove(scene, empty);
         QTRY_VERIFY(!f.d().hoverWidget.isVisible());
         QVERIFY(!visualChild(f.root(), QStringLiteral("nodeMenu"))->isVisible());
+    }
+
+    // The application's scene and the stand-in both have what the view needs of its scene: the
+    // canvas, the root's properties and functions, and every signal of the connection table with
+    // a slot that takes it.
+    void scenesFulfilTheContract() {
+        for (const bool ownScene : {false, true}) {
+            ViewFixture f(false, ownScene);
+            QVERIFY(f.root() != nullptr);
+            const QStringList problems = ui::qmlScene::contractProblems(
+                *f.root(), Private::staticMetaObject, Private::sceneContract());
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+            QVERIFY(f.canvas() != nullptr);
+            QCOMPARE(f.canvas()->objectName(), QStringLiteral("canvas"));
+        }
     }
 
     // Without a scene (or canvas) the position reads (0, 0, 1) and nothing is written.

@@ -32,6 +32,10 @@ namespace backend::serialization {
 struct MainHistorySnapshot;
 }
 
+namespace ui::qmlScene {
+struct Contract;
+}
+
 namespace ui {
 
 class EVFECalculationModel;
@@ -57,6 +61,11 @@ public:
     static const QUrl& defaultSceneSource();
     // The scene that new views load (tests may replace it).
     static QUrl& sceneSource();
+    // What the view needs of its scene's root: the canvas item, the evaluation flag, the node
+    // position and message functions, and the signals of the user's actions, each bound to its
+    // slot here. (The root's "followsModelRows" is optional: a scene without it is loaded again
+    // for every edit.)
+    static const qmlScene::Contract& sceneContract();
 
     EVFEViewControllerPrivate(EVFEViewController& viewWidget,
                               MainModelController& mainModelController,
@@ -65,8 +74,7 @@ public:
     ~EVFEViewControllerPrivate() override;
 
     void updateStyle();
-    // The canvas item of the loaded scene; null without a scene (or one of fewer than four
-    // children).
+    // The canvas item of the loaded scene (its item named "canvas"); null without a scene.
     QQuickItem* getCanvasNode() const;
     // The canvas position, (0, 0, 1) without a canvas.
     UIMemento readCanvas() const;
