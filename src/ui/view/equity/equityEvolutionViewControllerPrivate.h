@@ -14,6 +14,10 @@ class QMovie;
 class QPushButton;
 class QQuickWidget;
 
+namespace ui::qmlScene {
+struct Contract;
+}
+
 namespace ui {
 
 class ColumnSelectionView;
@@ -24,6 +28,9 @@ class EquityEvolutionViewControllerPrivate : public QObject {
 
 public:
     static constexpr int NUMBER_OF_PLAYERS = 10;
+
+    // The functions of the scene's root that the view calls.
+    static const qmlScene::Contract& sceneContract();
 
     EquityEvolutionViewControllerPrivate(EquityEvolutionViewController* owner,
                                          PlayerNameModel* playerNames,
@@ -49,7 +56,8 @@ private slots:
 private:
     void updateResultModels(const backend::intensiveCalculations::EquityEvolutionResult& result);
     void playerCheckStateChanged(int player, bool ticked);
-    void invokeInScene(const char* function);
+    // Calls a function of the scene's root (one of the contract's); nothing without a scene.
+    void invokeInScene(const char* signature);
 
     EquityEvolutionViewController* owner;
     PlayerNameModel* playerNames;

@@ -18,6 +18,10 @@ class QMovie;
 class QPushButton;
 class QQuickWidget;
 
+namespace ui::qmlScene {
+struct Contract;
+}
+
 namespace ui {
 
 class BoardHitSchemaDropdown;
@@ -32,6 +36,9 @@ class EquityGraphViewControllerPrivate : public QObject {
 
 public:
     static constexpr int NUMBER_OF_PLAYERS = 10;
+
+    // The function of the scene's root that the view calls.
+    static const qmlScene::Contract& sceneContract();
 
     EquityGraphViewControllerPrivate(EquityGraphViewController* owner,
                                      PlayerNameModel* playerNames,
