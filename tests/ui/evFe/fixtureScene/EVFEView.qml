@@ -39,9 +39,6 @@ Rectangle {
                        currency)
     }
 
-    Item { id: topBar }
-    MouseArea { anchors.fill: parent; enabled: false }
-    Timer { interval: 100 }
     Item {
         id: canvas
         objectName: "canvas"
