@@ -36,6 +36,7 @@
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/evFe/evFeHoverPlacement.h"
+#include "ui/view/evFe/evFeSceneInterface.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
 #include "ui/view/evFe/handHistoryImporterWindow.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
@@ -96,9 +97,8 @@ QVariant plainVariant(const QVariant& value) {
 }
 
 // Moves the canvas so that the node widget of the row lies in the middle of the view.
-void centreCanvasOn(QQuickItem& root, QQuickItem& canvas, int row) {
-    const QVariant result =
-        plainVariant(qmlScene::call(&root, "getNodePosition(QVariant)", {QVariant(row)}));
+void centreCanvasOn(EVFESceneInterface& scene, QQuickItem& canvas, int row) {
+    const QVariant result = plainVariant(scene.NodePosition(row));
     if (result.userType() != QMetaType::QPointF && result.userType() != QMetaType::QPoint) return;
     const QPoint point = result.toPointF().toPoint();
     canvas.setX(point.x());
@@ -183,12 +183,12 @@ QUrl& EVFEViewControllerPrivate::sceneSource() {
 }
 
 const qmlScene::Contract& EVFEViewControllerPrivate::sceneContract() {
-    // Edits that change the tree are queued: the scene's delegate that sent the signal may go
-    // with the edit.
+    // The queued signals are handled once the scene's handler that sent them has returned: their
+    // handling may remove the delegate that sent them or load the scene again.
     static const qmlScene::Contract contract{
         {"canvas"},
         {"evaluationRunning"},
-        {"getNodePosition(QVariant)", "showErrorOrWarning()"},
+        {},
         {
             {"addClicked(int,QString)", "onAddClicked(int,QString)", Qt::QueuedConnection},
             {"removeClicked(int)", "onRemoveClicked(int)", Qt::QueuedConnection},
@@ -267,6 +267,7 @@ void EVFEViewControllerPrivate::initializeWidgets() {
     layout->setContentsMargins(0, 0, 0, 0);
     quickWidget = new QQuickWidget(&viewWidget);
     quickWidget->setObjectName(QStringLiteral("evFeScene"));
+    sceneInterface = new EVFESceneInterface(this);
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this, [this] {
         QTimer::singleShot(0, this, [this] { refreshQML(readCanvas()); });
@@ -356,13 +357,15 @@ void EVFEViewControllerPrivate::loadScene(const UIMemento& position) {
     closeHandMatrixHoverWidgets(IgnoreAltKey);
     // The component cache stays: the scene's files come from the resources and never change,
     // and the palette reaches the scene through SystemPalette, so the compiled scene is reused.
-    QQuickItem* root =
-        qmlScene::load(*quickWidget, source, {{QStringLiteral("myModel"), treeModel.get()}},
-                       qmlScene::ComponentCache::Keep);
+    QQuickItem* root = qmlScene::load(*quickWidget, source,
+                                      {{QStringLiteral("myModel"), treeModel.get()},
+                                       {EVFESceneInterface::contextName, sceneInterface}},
+                                      qmlScene::ComponentCache::Keep);
     // The old scene is gone and nothing names a replaced model any more.
     retiredTreeModels.clear();
     if (root == nullptr) return;
     qmlScene::bind(*root, *this, sceneContract());
+    sceneInterface->requireHandled();
     if (QQuickItem* canvas = getCanvasNode()) placeCanvas(*canvas, position);
     // A new scene starts idle; a run that goes on keeps canvas and buttons disabled.
     setEvaluationRunningInScene(calculationModel.IsCalculationRunning());
@@ -408,14 +411,14 @@ void EVFEViewControllerPrivate::centreOn(int row) {
                     return;
                 }
                 QObject::disconnect(*once);
-                centreCanvasOn(*scene, *target, row);
+                centreCanvasOn(*sceneInterface, *target, row);
                 if (row == 0 && target->scale() == 1.0)
                     target->setX(std::floor(target->width() / 10.0));
             });
         });
         return;
     }
-    centreCanvasOn(*root, *canvas, row);
+    centreCanvasOn(*sceneInterface, *canvas, row);
 }
 
 void EVFEViewControllerPrivate::ActivateQuickView() {
@@ -612,7 +615,7 @@ void EVFEViewControllerPrivate::onToggleEvaluationClicked() {
         });
     }
     if (quickWidget != nullptr && quickWidget->rootObject() != nullptr) {
-        qmlScene::call(quickWidget->rootObject(), "showErrorOrWarning()");
+        sceneInterface->ShowErrorOrWarning();
         // A tree that cannot be evaluated says why over the failing node: that node comes into
         // view, wherever the canvas was.
         if (root != nullptr && !backend::evFe::treeRules::isTreeValid(*root).valid) {

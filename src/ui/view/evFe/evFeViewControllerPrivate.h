@@ -39,6 +39,7 @@ struct Contract;
 namespace ui {
 
 class EVFECalculationModel;
+class EVFESceneInterface;
 class EVFEViewController;
 class HandHistoryImporterWindow;
 class MainModelController;
@@ -61,10 +62,10 @@ public:
     static const QUrl& defaultSceneSource();
     // The scene that new views load (tests may replace it).
     static QUrl& sceneSource();
-    // What the view needs of its scene's root: the canvas item, the evaluation flag, the node
-    // position and message functions, and the signals of the user's actions, each bound to its
-    // slot here. (The root's "followsModelRows" is optional: a scene without it is loaded again
-    // for every edit.)
+    // What the view needs of its scene's root: the canvas item, the evaluation flag and the
+    // signals of the user's actions, each bound to its slot here; what the view asks of the
+    // scene goes through sceneInterface. (The root's "followsModelRows" is optional: a scene
+    // without it is loaded again for every edit.)
     static const qmlScene::Contract& sceneContract();
 
     EVFEViewControllerPrivate(EVFEViewController& viewWidget,
@@ -104,6 +105,8 @@ public:
     std::unique_ptr<EVFETreeModel> treeModel;
     HandRangeModelController nodeRangeController;
     QQuickWidget* quickWidget = nullptr;
+    // The scene's context property "viewRequests" (a child of this object).
+    EVFESceneInterface* sceneInterface = nullptr;
     std::map<const Snapshot*, UIMemento> uiMementos;
     HandMatrixHoverWidget hoverWidget;
     bool rangesChangedViaPopup = false;
