@@ -4,9 +4,9 @@ import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
 
 // The board-hit panel's tree table: the category labels and, per player, one or two numbers and a
-// bar per row. Context: "myModel" (the board-hit tree model) and "controller" (the panel, which
-// receives the mouse moves, clicks and tool-tip triggers of the cells). What the numbers and the
-// bar show is set by the panel through setDisplayParameters.
+// bar per row. Context: "myModel" (the board-hit tree model), "controller" (the panel, which
+// receives the mouse moves, clicks and tool-tip triggers of the cells) and "panelRequests" (the
+// panel's requests: what the numbers and the bar show, and the row under the mouse).
 TreeView {
     id: boardHitEvaluation
     objectName: "boardHitEvaluationTree"
@@ -96,6 +96,19 @@ TreeView {
         id: animationSwitch
         interval: 100
         onTriggered: boardHitEvaluation.animationEnabled = false
+    }
+
+    // The panel's requests (absent where the scene is shown alone).
+    Connections {
+        target: typeof panelRequests !== "undefined" ? panelRequests : null
+        function onDisplayParametersChanged(value1Key, value2Key, valueBarKey, value1Percentage,
+                                            value2Percentage) {
+            boardHitEvaluation.setDisplayParameters(value1Key, value2Key, valueBarKey,
+                                                    value1Percentage, value2Percentage)
+        }
+        function onModelIndexAtRequested(globalX, globalY) {
+            panelRequests.answerModelIndex(boardHitEvaluation.getModelIndexAt(globalX, globalY))
+        }
     }
 
     Connections {

@@ -54,6 +54,18 @@ Rectangle {
     signal importClicked()
     signal activationOfQuickViewRequested()
 
+    // The view's requests (context property "viewRequests", absent where the scene is shown
+    // alone).
+    Connections {
+        target: typeof viewRequests !== "undefined" ? viewRequests : null
+        function onErrorOrWarningRequested() {
+            root.showErrorOrWarning()
+        }
+        function onNodePositionRequested(row) {
+            viewRequests.answerNodePosition(root.getNodePosition(row))
+        }
+    }
+
     // Whether the node boxes cast shadows (see WidgetBase), asked once for all nodes.
     readonly property bool drawsShadows: GraphicsInfo.api !== GraphicsInfo.Software
                                          && GraphicsInfo.api !== GraphicsInfo.Unknown

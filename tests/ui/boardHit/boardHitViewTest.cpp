@@ -41,6 +41,7 @@
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
+#include "ui/view/boardHit/boardHitSceneInterface.h"
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
 #include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/boardHit/boardHitViewControllerPrivate.h"
@@ -161,6 +162,16 @@ QStringList playerCellTexts(QQuickItem* scene) {
     QStringList texts;
     collectPlayerCellTexts(scene, texts);
     return texts;
+}
+
+// The visible row labels of the scene with a text (in scene order).
+void collectRowLabels(QQuickItem* item, QList<QQuickItem*>& labels) {
+    if (item == nullptr || !item->isVisible()) return;
+    if (item->objectName() == QStringLiteral("label") &&
+        !item->property("text").toString().isEmpty()) {
+        labels << item;
+    }
+    for (QQuickItem* child : item->childItems()) collectRowLabels(child, labels);
 }
 
 QStringList dropdownTexts(const QComboBox& box) {
@@ -1002,6 +1013,37 @@ private slots:
         QVERIFY(p.gate.GetCall(p.gate.CallCount() - 1).playerSlots[0] ==
                 handsOf(rangeOf("AA,KK,AKs")));
         p.finishAll();
+    }
+
+    // The scene handles every request of the panel, also after a reload; the row under a screen
+    // position is the row of the label shown there, and without a scene there is none.
+    void theSceneAnswersThePanelsRequests() {
+        Panel p;
+        p.host.resize(900, 700);
+        p.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.host));
+        QCOMPARE(p.d->sceneInterface->unhandledSignals(), QStringList());
+        QList<QQuickItem*> labels;
+        QTRY_VERIFY((labels.clear(), collectRowLabels(p.d->scene->rootObject(), labels),
+                     labels.size() > 3));
+        int checked = 0;
+        for (QQuickItem* label : labels) {
+            const QPointF centre = label->mapToScene(QPointF(5, label->height() / 2));
+            if (!p.d->scene->rect().contains(centre.toPoint())) continue;
+            const QPoint global = p.d->scene->mapToGlobal(centre.toPoint());
+            const QModelIndex index = p.d->sceneInterface->ModelIndexAt(global);
+            QVERIFY(index.isValid());
+            QCOMPARE(index.data(Qt::DisplayRole).toString(), label->property("text").toString());
+            ++checked;
+        }
+        QVERIFY(checked > 3);
+        p.panel->updateStyle();
+        QCOMPARE(p.d->sceneInterface->unhandledSignals(), QStringList());
+
+        p.d->scene->setSource(QUrl());
+        QTRY_COMPARE(p.d->sceneInterface->unhandledSignals().size(), 2);
+        QVERIFY(
+            !p.d->sceneInterface->ModelIndexAt(p.d->scene->mapToGlobal(QPoint(20, 40))).isValid());
     }
 };
 

@@ -19,7 +19,9 @@
 #include "ui/model/playerNameModel.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
+#include "ui/view/equity/equityEvolutionViewControllerPrivate.h"
 #include "ui/utility/labelHelper.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/utility/styleHelper.h"
 
 using evolutionTest::GatedEngine;
@@ -286,6 +288,16 @@ private slots:
         QVERIFY(shown.isNull() || fixture.scene() != shown.data());
         QVERIFY(fixture.scene() != nullptr);
         QCOMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+    }
+
+    // The scene has every function the view calls.
+    void theSceneHasTheFunctionsTheViewCalls() {
+        ViewFixture fixture;
+        QVERIFY(fixture.scene() != nullptr);
+        const QStringList problems = ui::qmlScene::contractProblems(
+            *fixture.scene(), QObject::staticMetaObject,
+            ui::EquityEvolutionViewControllerPrivate::sceneContract());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityGraphCalculationModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
 #include "ui/view/boardHit/boardHitViewController.h"
@@ -27,6 +28,7 @@
 #include "ui/model/boardHit/boardHitTreeNode.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityGraphViewController.h"
+#include "ui/view/equity/equityGraphViewControllerPrivate.h"
 
 using graphTest::GatedEngine;
 using graphTest::hand;
@@ -414,6 +416,15 @@ private slots:
         QVERIFY(shown.isNull() || fixture.scene() != shown.data());
         QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 2);
         ui::styleHelper::setStyledIcons(ui::styleHelper::Light);
+    }
+
+    // The scene has every function the view calls.
+    void theSceneHasTheFunctionsTheViewCalls() {
+        ViewFixture fixture;
+        QVERIFY(fixture.scene() != nullptr);
+        const QStringList problems = ui::qmlScene::contractProblems(
+            *fixture.scene(), QObject::staticMetaObject, ui::EquityGraphViewControllerPrivate::sceneContract());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };
 

@@ -31,7 +31,9 @@
 #include "ui/evFe/evFeModelTestSupport.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/view/evFe/evFeHoverPlacement.h"
+#include "ui/view/evFe/evFeSceneInterface.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
 #include "ui/view/evFe/handHistoryImporterWindow.h"
@@ -840,6 +842,31 @@ private slots:
         QTest::mouseMove(scene, empty);
         QTRY_VERIFY(!f.d().hoverWidget.isVisible());
         QVERIFY(!visualChild(f.root(), QStringLiteral("nodeMenu"))->isVisible());
+    }
+
+    // The application's scene and the stand-in both have what the view needs of its scene: the
+    // canvas, the root's property, every signal of the connection table with a slot that takes
+    // it, and a handler for each request of the view; a node position asked for is the scene's.
+    void scenesFulfilTheContract() {
+        for (const bool ownScene : {false, true}) {
+            ViewFixture f(false, ownScene);
+            QVERIFY(f.root() != nullptr);
+            const QStringList problems = ui::qmlScene::contractProblems(
+                *f.root(), Private::staticMetaObject, Private::sceneContract());
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+            QCOMPARE(f.d().sceneInterface->unhandledSignals(), QStringList());
+            QVERIFY(f.canvas() != nullptr);
+            QCOMPARE(f.canvas()->objectName(), QStringLiteral("canvas"));
+            for (const int row : {0, 2}) {
+                QVariant expected;
+                QVERIFY(QMetaObject::invokeMethod(f.root(), "getNodePosition",
+                                                  Q_RETURN_ARG(QVariant, expected),
+                                                  Q_ARG(QVariant, row)));
+                QVERIFY(expected.canConvert<QPointF>());
+                QCOMPARE(f.d().sceneInterface->NodePosition(row).toPointF(),
+                         expected.toPointF());
+            }
+        }
     }
 
     // Without a scene (or canvas) the position reads (0, 0, 1) and nothing is written.

@@ -26,6 +26,7 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
 #include "ui/view/rangeTrainer/trainingReportViewController.h"
@@ -457,6 +458,9 @@ private slots:
         QCOMPARE(storedSessions(), modelSessions(flow.sessions));
         auto* chart = flow.state()->findChild<QQuickWidget*>("successChart");
         QVERIFY(chart->rootObject() != nullptr);
+        QCOMPARE(ui::qmlScene::contractProblems(*chart->rootObject(), QObject::staticMetaObject,
+                                                TrainingReportViewController::sceneContract()),
+                 QStringList());
         auto* canvas = chart->rootObject()->findChild<QQuickItem*>("rangeTrainerChart");
         const QJSValue data = canvas->property("chartData").value<QJSValue>();
         const QJSValue points = data.property("datasets").property(0).property("data");

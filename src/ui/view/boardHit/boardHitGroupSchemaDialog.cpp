@@ -13,8 +13,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickWidget>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -26,6 +24,7 @@
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui {
@@ -408,12 +407,10 @@ void BoardHitGroupSchemaDialog::importSchemas() {
 }
 
 void BoardHitGroupSchemaDialog::refreshQML() {
-    treeView->setSource(QUrl());
-    treeView->engine()->clearComponentCache();
-    treeView->rootContext()->setContextProperty(QStringLiteral("myModel"), treeModel);
-    treeView->rootContext()->setContextProperty(QStringLiteral("controller"), this);
-    treeView->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    treeView->setSource(QUrl(QStringLiteral("qrc:/resources/qml/BoardHitEvaluationTreeConfigView.qml")));
+    static const QUrl source(
+        QStringLiteral("qrc:/resources/qml/BoardHitEvaluationTreeConfigView.qml"));
+    qmlScene::load(*treeView, source,
+                   {{QStringLiteral("myModel"), treeModel}, {QStringLiteral("controller"), this}});
 }
 
 void BoardHitGroupSchemaDialog::loadSettings() { settingsHelper::rememberWidgetAppearance(this); }

@@ -8,8 +8,6 @@
 #include <QMessageBox>
 #include <QMovie>
 #include <QPushButton>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -31,9 +29,11 @@
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/appendRangeNodeChild.h"
+#include "ui/view/boardHit/boardHitSceneInterface.h"
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
 #include "ui/view/boardHit/boardHitViewControllerPrivate.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -195,6 +195,7 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
 
     updateShowModeDropdown();
     scene = new QQuickWidget(&q);
+    sceneInterface = new BoardHitSceneInterface(this);
     refreshQML();
     // The scene sits in the third row, before the player check boxes.
     sceneRowLayout->insertWidget(0, scene, 1);
@@ -564,21 +565,17 @@ void BoardHitViewControllerPrivate::sendDisplayParameters() {
             break;
         }
     }
-    QMetaObject::invokeMethod(scene->rootObject(), "setDisplayParameters",
-                              Q_ARG(QVariant, keys[0]), Q_ARG(QVariant, keys[1]),
-                              Q_ARG(QVariant, keys[2]), Q_ARG(QVariant, isPercentageKey(keys[0])),
-                              Q_ARG(QVariant, isPercentageKey(keys[1])));
+    sceneInterface->SetDisplayParameters(keys[0], keys[1], keys[2], isPercentageKey(keys[0]),
+                                         isPercentageKey(keys[1]));
 }
 
 void BoardHitViewControllerPrivate::refreshQML() {
-    scene->setSource(QUrl());
-    scene->engine()->clearComponentCache();
-    QQmlContext* context = scene->rootContext();
-    context->setContextProperty(QStringLiteral("myModel"), treeModel);
-    context->setContextProperty(QStringLiteral("controller"), this);
-    context->setContextProperty(QStringLiteral("resultFreshness"), freshness);
-    scene->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    scene->setSource(kBoardHitSceneUrl);
+    qmlScene::load(*scene, kBoardHitSceneUrl,
+                   {{QStringLiteral("myModel"), treeModel},
+                    {QStringLiteral("controller"), this},
+                    {QStringLiteral("resultFreshness"), freshness},
+                    {BoardHitSceneInterface::contextName, sceneInterface}});
+    if (scene->rootObject() != nullptr) sceneInterface->requireHandled();
     QQuickWindow* window = scene->quickWindow();
     // Connected once per window (a reload keeps it).
     window->disconnect(this);

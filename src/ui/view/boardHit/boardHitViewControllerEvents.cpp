@@ -30,6 +30,7 @@
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/view/boardHit/boardHitSceneInterface.h"
 #include "ui/view/boardHit/boardHitViewControllerPrivate.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
@@ -219,11 +220,7 @@ void BoardHitViewControllerPrivate::mouseMoveEvent(QMouseEvent* event) {
 
 QModelIndex BoardHitViewControllerPrivate::sceneIndexAtCursor() const {
     if (scene == nullptr || scene->rootObject() == nullptr) return {};
-    QVariant result;
-    const QPoint cursor = QCursor::pos();
-    QMetaObject::invokeMethod(scene->rootObject(), "getModelIndexAt", Q_RETURN_ARG(QVariant, result),
-                              Q_ARG(QVariant, cursor.x()), Q_ARG(QVariant, cursor.y()));
-    return result.value<QModelIndex>();
+    return sceneInterface->ModelIndexAt(QCursor::pos());
 }
 
 int BoardHitViewControllerPrivate::hoveredNodeType() const {

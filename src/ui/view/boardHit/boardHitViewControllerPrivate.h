@@ -32,6 +32,7 @@ class QQuickWidget;
 
 namespace ui {
 
+class BoardHitSceneInterface;
 class BoardHitSchemaDropdown;
 class BoardHitTreeModel;
 class ColumnSelectionView;
@@ -175,6 +176,8 @@ public:
     QComboBox* showModeDropdown = nullptr;
     MainModelController& mainModelController;
     QQuickWidget* scene = nullptr;
+    // The scene's context property "panelRequests" (a child of this object).
+    BoardHitSceneInterface* sceneInterface = nullptr;
     QLabel* spacerLabel = nullptr;
     CardFactory cardFactory;
     std::array<QPixmap, 4> boardImages;

@@ -3,8 +3,6 @@
 #include <QIcon>
 #include <QMovie>
 #include <QPushButton>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -14,6 +12,7 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/qmlScene.h"
 
 namespace ui {
 
@@ -65,12 +64,9 @@ void EquityCalculationView::updateStyle() {
 }
 
 void EquityCalculationView::refreshQML() {
-    quickWidget->setSource(QUrl());
-    quickWidget->engine()->clearComponentCache();
-    quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    quickWidget->rootContext()->setContextProperty(QStringLiteral("equityModel"), equityTableModel);
-    quickWidget->rootContext()->setContextProperty(QStringLiteral("resultFreshness"), freshness);
-    quickWidget->setSource(QUrl(QStringLiteral("qrc:/resources/qml/EquityTableView.qml")));
+    qmlScene::load(*quickWidget, QUrl(QStringLiteral("qrc:/resources/qml/EquityTableView.qml")),
+                   {{QStringLiteral("equityModel"), equityTableModel},
+                    {QStringLiteral("resultFreshness"), freshness}});
 }
 
 void EquityCalculationView::endRunningState() {

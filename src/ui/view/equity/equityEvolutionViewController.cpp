@@ -5,7 +5,6 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -20,6 +19,7 @@
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/labelHelper.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionViewControllerPrivate.h"
 
@@ -28,8 +28,23 @@ namespace ui {
 namespace {
 
 const QUrl kEvolutionSceneUrl(QStringLiteral("qrc:/resources/qml/EquityEvolutionGraphGrid.qml"));
+// The functions of the scene's root the view calls.
+constexpr char kEvolutionForceReload[] = "forceReload()";
+constexpr char kEvolutionUpdateData[] = "updateData()";
+constexpr char kEvolutionUpdatePlayerNames[] = "updatePlayerNames()";
+constexpr char kEvolutionUpdatePlayersToEvaluate[] = "updatePlayersToEvaluate()";
 
 }  // namespace
+
+const qmlScene::Contract& EquityEvolutionViewControllerPrivate::sceneContract() {
+    static const qmlScene::Contract contract{
+        {},
+        {},
+        {kEvolutionForceReload, kEvolutionUpdateData, kEvolutionUpdatePlayerNames,
+         kEvolutionUpdatePlayersToEvaluate},
+        {}};
+    return contract;
+}
 
 EquityEvolutionViewController::EquityEvolutionViewController(
     PlayerNameModel* playerNames, EquityEvolutionCalculationModel* calculationModel,
@@ -126,8 +141,8 @@ EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
             [this] { updatePlayerNamesInQML(); });
     connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this, [this] {
         QTimer::singleShot(0, this, [this] {
-            invokeInScene("forceReload");
-            QTimer::singleShot(100, this, [this] { invokeInScene("updateData"); });
+            invokeInScene(kEvolutionForceReload);
+            QTimer::singleShot(100, this, [this] { invokeInScene(kEvolutionUpdateData); });
         });
     });
     resetButtonAppearances();
@@ -138,19 +153,16 @@ EquityEvolutionViewControllerPrivate::~EquityEvolutionViewControllerPrivate() {
 }
 
 void EquityEvolutionViewControllerPrivate::refreshQML() {
-    quickWidget->setSource(QUrl());
-    quickWidget->engine()->clearComponentCache();
     QVariantList models;
     for (auto& model : resultModels) {
         models << QVariant::fromValue(static_cast<QObject*>(&model));
     }
-    QQmlContext* context = quickWidget->rootContext();
-    context->setContextProperty(QStringLiteral("resultModels"), models);
-    context->setContextProperty(QStringLiteral("resultFreshness"), freshness);
-    // The scene's bindings read all three from the start.
-    context->setContextProperty(QStringLiteral("playerNames"), QVariantList());
-    context->setContextProperty(QStringLiteral("playersToEvaluate"), QVariantList());
-    quickWidget->setSource(kEvolutionSceneUrl);
+    // The scene's bindings read all of them from the start.
+    qmlScene::load(*quickWidget, kEvolutionSceneUrl,
+                   {{QStringLiteral("resultModels"), models},
+                    {QStringLiteral("resultFreshness"), freshness},
+                    {QStringLiteral("playerNames"), QVariantList()},
+                    {QStringLiteral("playersToEvaluate"), QVariantList()}});
     updatePlayerNamesInQML();
     updatePlayersToEvaluateInQML();
 }
@@ -197,7 +209,7 @@ void EquityEvolutionViewControllerPrivate::updatePlayerNamesInQML() {
         names << utility::labelHelper::elidedName(playerNames->GetPlayerName(player));
     }
     quickWidget->rootContext()->setContextProperty(QStringLiteral("playerNames"), names);
-    invokeInScene("updatePlayerNames");
+    invokeInScene(kEvolutionUpdatePlayerNames);
 }
 
 void EquityEvolutionViewControllerPrivate::updatePlayersToEvaluateInQML() {
@@ -207,7 +219,7 @@ void EquityEvolutionViewControllerPrivate::updatePlayersToEvaluateInQML() {
         ticked << (found != playersToEvaluate.end() && found->second);
     }
     quickWidget->rootContext()->setContextProperty(QStringLiteral("playersToEvaluate"), ticked);
-    invokeInScene("updatePlayersToEvaluate");
+    invokeInScene(kEvolutionUpdatePlayersToEvaluate);
 }
 
 void EquityEvolutionViewControllerPrivate::updateResultModels(
@@ -226,10 +238,8 @@ void EquityEvolutionViewControllerPrivate::playerCheckStateChanged(int player, b
     updatePlayersToEvaluateInQML();
 }
 
-void EquityEvolutionViewControllerPrivate::invokeInScene(const char* function) {
-    if (QQuickItem* root = quickWidget->rootObject()) {
-        QMetaObject::invokeMethod(root, function);
-    }
+void EquityEvolutionViewControllerPrivate::invokeInScene(const char* signature) {
+    qmlScene::call(quickWidget->rootObject(), signature);
 }
 
 }  // namespace ui

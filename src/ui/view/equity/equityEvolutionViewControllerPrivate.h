@@ -15,6 +15,10 @@ class QMovie;
 class QPushButton;
 class QQuickWidget;
 
+namespace ui::qmlScene {
+struct Contract;
+}
+
 namespace ui {
 
 class ColumnSelectionView;
@@ -24,6 +28,9 @@ class EquityEvolutionViewControllerPrivate : public QObject {
     Q_OBJECT
 
 public:
+    // The functions of the scene's root that the view calls.
+    static const qmlScene::Contract& sceneContract();
+
     EquityEvolutionViewControllerPrivate(EquityEvolutionViewController* owner,
                                          PlayerNameModel* playerNames,
                                          EquityEvolutionCalculationModel* calculationModel,
@@ -48,7 +55,8 @@ private slots:
 private:
     void updateResultModels(const backend::intensiveCalculations::EquityEvolutionResult& result);
     void playerCheckStateChanged(int player, bool ticked);
-    void invokeInScene(const char* function);
+    // Calls a function of the scene's root (one of the contract's); nothing without a scene.
+    void invokeInScene(const char* signature);
 
     EquityEvolutionViewController* owner;
     PlayerNameModel* playerNames;

@@ -7,7 +7,6 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -26,6 +25,7 @@
 #include "ui/model/equity/equityGraphCalculationModel.h"
 #include "ui/model/handRange/playerRangeConverters.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
@@ -38,6 +38,8 @@ namespace ui {
 namespace {
 
 const QUrl kEquityGraphSceneUrl(QStringLiteral("qrc:/resources/qml/EquityGraphGrid.qml"));
+// The function of the scene's root the view calls: whether the players' bands are shown apart.
+constexpr char kGraphUpdatePlayersToEvaluate[] = "updatePlayersToEvaluate(QVariant)";
 const QString kModeButtonStyle = QStringLiteral(
     "QPushButton:checked {background-color: palette(highlight); color: #222;} "
     "QPushButton:disabled {background-color: #999;}");
@@ -207,25 +209,26 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     updateBoardDependentViews();
 }
 
+const qmlScene::Contract& EquityGraphViewControllerPrivate::sceneContract() {
+    static const qmlScene::Contract contract{{}, {}, {kGraphUpdatePlayersToEvaluate}, {}};
+    return contract;
+}
+
 EquityGraphViewControllerPrivate::~EquityGraphViewControllerPrivate() {
     calculationModel->StopCalculation();
 }
 
 void EquityGraphViewControllerPrivate::refreshQML() {
-    quickWidget->setSource(QUrl());
-    quickWidget->engine()->clearComponentCache();
-    QQmlContext* context = quickWidget->rootContext();
-    context->setContextProperty(QStringLiteral("resultModel"), &resultModel);
-    context->setContextProperty(QStringLiteral("resultFreshness"), freshness);
-    context->setContextProperty(QStringLiteral("areaModels"), getAreaModelList());
     // The legend of the bands shown (null without bands): a reload keeps both.
     if (!legend.isValid()) {
         legend = QVariant::fromValue(nullptr);
     }
-    context->setContextProperty(QStringLiteral("areaLegendModel"), legend);
-    context->setContextProperty(QStringLiteral("playersToEvaluate"), QVariantList());
-    quickWidget->setSource(kEquityGraphSceneUrl);
-    quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    qmlScene::load(*quickWidget, kEquityGraphSceneUrl,
+                   {{QStringLiteral("resultModel"), &resultModel},
+                    {QStringLiteral("resultFreshness"), freshness},
+                    {QStringLiteral("areaModels"), getAreaModelList()},
+                    {QStringLiteral("areaLegendModel"), legend},
+                    {QStringLiteral("playersToEvaluate"), QVariantList()}});
     QQuickWindow* window = quickWidget->quickWindow();
     // At most one announced result per rendered frame; one held back meanwhile follows after the
     // frame (queued: the scene is not changed while it renders).
@@ -417,10 +420,8 @@ void EquityGraphViewControllerPrivate::updatePlayersToEvaluateInQML() {
     QQmlContext* context = quickWidget->rootContext();
     context->setContextProperty(QStringLiteral("playersToEvaluate"), ticked);
     context->setContextProperty(QStringLiteral("areaModels"), getAreaModelList());
-    if (QQuickItem* root = quickWidget->rootObject()) {
-        QMetaObject::invokeMethod(root, "updatePlayersToEvaluate",
-                                  Q_ARG(QVariant, QVariant(clusterMode())));
-    }
+    qmlScene::call(quickWidget->rootObject(), kGraphUpdatePlayersToEvaluate,
+                   {QVariant(clusterMode())});
 }
 
 }  // namespace ui

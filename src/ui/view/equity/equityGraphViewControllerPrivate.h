@@ -19,6 +19,10 @@ class QMovie;
 class QPushButton;
 class QQuickWidget;
 
+namespace ui::qmlScene {
+struct Contract;
+}
+
 namespace ui {
 
 class BoardHitSchemaDropdown;
@@ -32,6 +36,9 @@ class EquityGraphViewControllerPrivate : public QObject {
     Q_OBJECT
 
 public:
+    // The function of the scene's root that the view calls.
+    static const qmlScene::Contract& sceneContract();
+
     EquityGraphViewControllerPrivate(EquityGraphViewController* owner,
                                      PlayerNameModel* playerNames,
                                      EquityGraphCalculationModel* calculationModel,

@@ -13,8 +13,6 @@
 #include <QMessageBox>
 #include <QMovie>
 #include <QPushButton>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickWidget>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -39,6 +37,7 @@
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/appendRangeNodeChild.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -445,14 +444,10 @@ void EquityTableViewControllerPrivate::updatePlayerDropdown() {
 }
 
 void EquityTableViewControllerPrivate::refreshQML() {
-    quickWidget->setSource(QUrl());
-    quickWidget->engine()->clearComponentCache();
-    QQmlContext* context = quickWidget->rootContext();
-    context->setContextProperty(QStringLiteral("myModel"), sortModel);
-    context->setContextProperty(QStringLiteral("controller"), this);
-    context->setContextProperty(QStringLiteral("resultFreshness"), freshness);
-    quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    quickWidget->setSource(kEquityTableSceneUrl);
+    qmlScene::load(*quickWidget, kEquityTableSceneUrl,
+                   {{QStringLiteral("myModel"), sortModel},
+                    {QStringLiteral("controller"), this},
+                    {QStringLiteral("resultFreshness"), freshness}});
 }
 
 void EquityTableViewControllerPrivate::updateStyle() {

@@ -6,8 +6,6 @@
 #include <QJSValue>
 #include <QMetaObject>
 #include <QPointer>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -35,8 +33,10 @@
 #include "ui/model/handRange/statsModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/geometryHelper.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/evFe/evFeHoverPlacement.h"
+#include "ui/view/evFe/evFeSceneInterface.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
 #include "ui/view/evFe/handHistoryImporterWindow.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
@@ -97,17 +97,19 @@ QVariant plainVariant(const QVariant& value) {
 }
 
 // Moves the canvas so that the node widget of the row lies in the middle of the view.
-void centreCanvasOn(QQuickItem& root, QQuickItem& canvas, int row) {
-    QVariant result;
-    if (!QMetaObject::invokeMethod(&root, "getNodePosition", Q_RETURN_ARG(QVariant, result),
-                                   Q_ARG(QVariant, QVariant(row)))) {
-        return;
-    }
-    result = plainVariant(result);
+void centreCanvasOn(EVFESceneInterface& scene, QQuickItem& canvas, int row) {
+    const QVariant result = plainVariant(scene.NodePosition(row));
     if (result.userType() != QMetaType::QPointF && result.userType() != QMetaType::QPoint) return;
     const QPoint point = result.toPointF().toPoint();
-    canvas.setProperty("x", double(point.x()));
-    canvas.setProperty("y", double(point.y()));
+    canvas.setX(point.x());
+    canvas.setY(point.y());
+}
+
+// Places the canvas at the position with the zoom.
+void placeCanvas(QQuickItem& canvas, const EVFEViewControllerPrivate::UIMemento& position) {
+    canvas.setScale(position.scale);
+    canvas.setX(position.x);
+    canvas.setY(position.y);
 }
 
 int playerOf(const TreeNode& node) {
@@ -180,6 +182,31 @@ QUrl& EVFEViewControllerPrivate::sceneSource() {
     return url;
 }
 
+const qmlScene::Contract& EVFEViewControllerPrivate::sceneContract() {
+    // The queued signals are handled once the scene's handler that sent them has returned: their
+    // handling may remove the delegate that sent them or load the scene again.
+    static const qmlScene::Contract contract{
+        {"canvas"},
+        {"evaluationRunning"},
+        {},
+        {
+            {"addClicked(int,QString)", "onAddClicked(int,QString)", Qt::QueuedConnection},
+            {"removeClicked(int)", "onRemoveClicked(int)", Qt::QueuedConnection},
+            {"rangeButtonClicked(int)", "onRangeButtonClicked(int)", Qt::QueuedConnection},
+            {"showPopup(int,double,double)", "onShowPopup(int,double,double)"},
+            {"hidePopup()", "onHidePopup()"},
+            {"raiseSizeChanged(int,double)", "onRaiseSizeChanged(int,double)",
+             Qt::QueuedConnection},
+            {"boardCardsChanged(int,QVariant)", "onBoardCardsChanged(int,QVariant)"},
+            {"toggleEvaluationClicked()", "onToggleEvaluationClicked()"},
+            {"importClicked()", "onImportClicked()"},
+            {"newTreeClicked(double,double,int,double,QVariant,QString)",
+             "onNewTreeClicked(double,double,int,double,QVariant,QString)"},
+            {"activationOfQuickViewRequested()", "ActivateQuickView()"},
+        }};
+    return contract;
+}
+
 EVFEViewControllerPrivate::EVFEViewControllerPrivate(EVFEViewController& viewWidget,
                                                      MainModelController& mainModelController,
                                                      const PlayerNameModel& playerNameModel,
@@ -240,6 +267,7 @@ void EVFEViewControllerPrivate::initializeWidgets() {
     layout->setContentsMargins(0, 0, 0, 0);
     quickWidget = new QQuickWidget(&viewWidget);
     quickWidget->setObjectName(QStringLiteral("evFeScene"));
+    sceneInterface = new EVFESceneInterface(this);
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this, [this] {
         QTimer::singleShot(0, this, [this] { refreshQML(readCanvas()); });
@@ -287,17 +315,15 @@ void EVFEViewControllerPrivate::updateStyle() {
 
 QQuickItem* EVFEViewControllerPrivate::getCanvasNode() const {
     if (quickWidget == nullptr) return nullptr;
-    QQuickItem* root = quickWidget->rootObject();
-    if (root == nullptr || root->children().size() < 4) return nullptr;
-    return root->findChild<QQuickItem*>(QStringLiteral("canvas"));
+    return qmlScene::item(quickWidget->rootObject(), "canvas");
 }
 
 EVFEViewControllerPrivate::UIMemento EVFEViewControllerPrivate::readCanvas() const {
     UIMemento position;
     if (QQuickItem* canvas = getCanvasNode()) {
-        position.x = canvas->property("x").toDouble();
-        position.y = canvas->property("y").toDouble();
-        position.scale = canvas->property("scale").toDouble();
+        position.x = canvas->x();
+        position.y = canvas->y();
+        position.scale = canvas->scale();
     }
     return position;
 }
@@ -321,11 +347,7 @@ void EVFEViewControllerPrivate::showReplacedTree(const UIMemento& position) {
         return;
     }
     QTimer::singleShot(0, this, [this, position] {
-        if (QQuickItem* canvas = getCanvasNode()) {
-            canvas->setProperty("scale", position.scale);
-            canvas->setProperty("x", position.x);
-            canvas->setProperty("y", position.y);
-        }
+        if (QQuickItem* canvas = getCanvasNode()) placeCanvas(*canvas, position);
     });
 }
 
@@ -333,45 +355,25 @@ void EVFEViewControllerPrivate::loadScene(const UIMemento& position) {
     if (quickWidget == nullptr) return;
     // The new scene knows nothing of an open hover and would never close it.
     closeHandMatrixHoverWidgets(IgnoreAltKey);
-    quickWidget->setSource(QUrl());
     // The component cache stays: the scene's files come from the resources and never change,
     // and the palette reaches the scene through SystemPalette, so the compiled scene is reused.
-    quickWidget->rootContext()->setContextProperty(QStringLiteral("myModel"), treeModel.get());
+    QQuickItem* root = qmlScene::load(*quickWidget, source,
+                                      {{QStringLiteral("myModel"), treeModel.get()},
+                                       {EVFESceneInterface::contextName, sceneInterface}},
+                                      qmlScene::ComponentCache::Keep);
     // The old scene is gone and nothing names a replaced model any more.
     retiredTreeModels.clear();
-    quickWidget->setSource(source);
-    QQuickItem* root = quickWidget->rootObject();
     if (root == nullptr) return;
-    connect(root, SIGNAL(addClicked(int, QString)), this, SLOT(onAddClicked(int, QString)),
-            Qt::QueuedConnection);
-    connect(root, SIGNAL(removeClicked(int)), this, SLOT(onRemoveClicked(int)),
-            Qt::QueuedConnection);
-    connect(root, SIGNAL(rangeButtonClicked(int)), this, SLOT(onRangeButtonClicked(int)),
-            Qt::QueuedConnection);
-    connect(root, SIGNAL(showPopup(int, double, double)), this,
-            SLOT(onShowPopup(int, double, double)));
-    connect(root, SIGNAL(hidePopup()), this, SLOT(onHidePopup()));
-    connect(root, SIGNAL(raiseSizeChanged(int, double)), this,
-            SLOT(onRaiseSizeChanged(int, double)), Qt::QueuedConnection);
-    connect(root, SIGNAL(boardCardsChanged(int, QVariant)), this,
-            SLOT(onBoardCardsChanged(int, QVariant)));
-    connect(root, SIGNAL(toggleEvaluationClicked()), this, SLOT(onToggleEvaluationClicked()));
-    connect(root, SIGNAL(importClicked()), this, SLOT(onImportClicked()));
-    connect(root, SIGNAL(newTreeClicked(double, double, int, double, QVariant, QString)), this,
-            SLOT(onNewTreeClicked(double, double, int, double, QVariant, QString)));
-    connect(root, SIGNAL(activationOfQuickViewRequested()), this, SLOT(ActivateQuickView()));
-    if (QQuickItem* canvas = getCanvasNode()) {
-        canvas->setProperty("scale", position.scale);
-        canvas->setProperty("x", position.x);
-        canvas->setProperty("y", position.y);
-    }
+    qmlScene::bind(*root, *this, sceneContract());
+    sceneInterface->requireHandled();
+    if (QQuickItem* canvas = getCanvasNode()) placeCanvas(*canvas, position);
     // A new scene starts idle; a run that goes on keeps canvas and buttons disabled.
     setEvaluationRunningInScene(calculationModel.IsCalculationRunning());
 }
 
 void EVFEViewControllerPrivate::setEvaluationRunningInScene(bool running) {
     if (quickWidget == nullptr) return;
-    if (QQuickItem* root = quickWidget->rootObject()) root->setProperty("evaluationRunning", running);
+    qmlScene::setProperty(quickWidget->rootObject(), "evaluationRunning", running);
 }
 
 bool EVFEViewControllerPrivate::isEvaluationActive() const {
@@ -409,15 +411,14 @@ void EVFEViewControllerPrivate::centreOn(int row) {
                     return;
                 }
                 QObject::disconnect(*once);
-                centreCanvasOn(*scene, *target, row);
-                if (row == 0 && target->scale() == 1.0) {
-                    target->setProperty("x", std::floor(target->width() / 10.0));
-                }
+                centreCanvasOn(*sceneInterface, *target, row);
+                if (row == 0 && target->scale() == 1.0)
+                    target->setX(std::floor(target->width() / 10.0));
             });
         });
         return;
     }
-    centreCanvasOn(*root, *canvas, row);
+    centreCanvasOn(*sceneInterface, *canvas, row);
 }
 
 void EVFEViewControllerPrivate::ActivateQuickView() {
@@ -614,7 +615,7 @@ void EVFEViewControllerPrivate::onToggleEvaluationClicked() {
         });
     }
     if (quickWidget != nullptr && quickWidget->rootObject() != nullptr) {
-        QMetaObject::invokeMethod(quickWidget->rootObject(), "showErrorOrWarning");
+        sceneInterface->ShowErrorOrWarning();
         // A tree that cannot be evaluated says why over the failing node: that node comes into
         // view, wherever the canvas was.
         if (root != nullptr && !backend::evFe::treeRules::isTreeValid(*root).valid) {

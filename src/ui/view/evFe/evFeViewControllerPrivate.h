@@ -32,9 +32,14 @@ namespace backend::serialization {
 struct MainHistorySnapshot;
 }
 
+namespace ui::qmlScene {
+struct Contract;
+}
+
 namespace ui {
 
 class EVFECalculationModel;
+class EVFESceneInterface;
 class EVFEViewController;
 class HandHistoryImporterWindow;
 class MainModelController;
@@ -57,6 +62,11 @@ public:
     static const QUrl& defaultSceneSource();
     // The scene that new views load (tests may replace it).
     static QUrl& sceneSource();
+    // What the view needs of its scene's root: the canvas item, the evaluation flag and the
+    // signals of the user's actions, each bound to its slot here; what the view asks of the
+    // scene goes through sceneInterface. (The root's "followsModelRows" is optional: a scene
+    // without it is loaded again for every edit.)
+    static const qmlScene::Contract& sceneContract();
 
     EVFEViewControllerPrivate(EVFEViewController& viewWidget,
                               MainModelController& mainModelController,
@@ -65,8 +75,7 @@ public:
     ~EVFEViewControllerPrivate() override;
 
     void updateStyle();
-    // The canvas item of the loaded scene; null without a scene (or one of fewer than four
-    // children).
+    // The canvas item of the loaded scene (its item named "canvas"); null without a scene.
     QQuickItem* getCanvasNode() const;
     // The canvas position, (0, 0, 1) without a canvas.
     UIMemento readCanvas() const;
@@ -96,6 +105,8 @@ public:
     std::unique_ptr<EVFETreeModel> treeModel;
     HandRangeModelController nodeRangeController;
     QQuickWidget* quickWidget = nullptr;
+    // The scene's context property "viewRequests" (a child of this object).
+    EVFESceneInterface* sceneInterface = nullptr;
     std::map<const Snapshot*, UIMemento> uiMementos;
     HandMatrixHoverWidget hoverWidget;
     bool rangesChangedViaPopup = false;

@@ -3,8 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSpacerItem>
@@ -13,11 +11,24 @@
 
 #include "ui/model/rangeTrainer/trainingReportModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
+#include "ui/utility/qmlScene.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
 #include "ui/view/rangeTrainer/trainingStateWidgets.h"
 
 namespace ui {
+
+namespace {
+
+// The function of the chart scene's root that draws the points.
+constexpr char kTrainerDrawPoints[] = "onDataChanged()";
+
+}  // namespace
+
+const qmlScene::Contract& TrainingReportViewController::sceneContract() {
+    static const qmlScene::Contract contract{{}, {}, {kTrainerDrawPoints}, {}};
+    return contract;
+}
 
 TrainingReportViewController::TrainingReportViewController(
     MainModelController& mainController, TrainingSetModel& sets, TrainingSessionModel& sessions,
@@ -64,15 +75,9 @@ TrainingReportViewController::~TrainingReportViewController() {
 void TrainingReportViewController::updateStyle() {}
 
 void TrainingReportViewController::refreshQML() {
-    chart->setSource(QUrl());
-    chart->engine()->clearComponentCache();
-    chart->rootContext()->setContextProperty(QStringLiteral("resultModel"),
-                                             report->GetTrainingSuccessGraphModel());
-    chart->setSource(QUrl(QStringLiteral("qrc:/resources/qml/RangeTrainerGraph.qml")));
-    chart->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    if (QQuickItem* root = chart->rootObject()) {
-        QMetaObject::invokeMethod(root, "onDataChanged");
-    }
+    qmlScene::load(*chart, QUrl(QStringLiteral("qrc:/resources/qml/RangeTrainerGraph.qml")),
+                   {{QStringLiteral("resultModel"), report->GetTrainingSuccessGraphModel()}});
+    qmlScene::call(chart->rootObject(), kTrainerDrawPoints);
 }
 
 bool TrainingReportViewController::event(QEvent* event) {

@@ -10,6 +10,10 @@
 
 class QQuickWidget;
 
+namespace ui::qmlScene {
+struct Contract;
+}
+
 namespace backend::rangeTrainer {
 struct TrainingSession;
 }
@@ -34,6 +38,8 @@ public:
     void updateStyle() override;
     // Loads the chart scene anew over the graph model and draws the points.
     void refreshQML();
+    // The function of the chart scene's root that the view calls.
+    static const qmlScene::Contract& sceneContract();
 
 protected:
     bool event(QEvent* event) override;

@@ -24,6 +24,18 @@ Rectangle {
     signal importClicked()
     signal activationOfQuickViewRequested()
 
+    // The view's requests (context property "viewRequests", absent where the scene is shown
+    // alone).
+    Connections {
+        target: typeof viewRequests !== "undefined" ? viewRequests : null
+        function onErrorOrWarningRequested() {
+            root.showErrorOrWarning()
+        }
+        function onNodePositionRequested(row) {
+            viewRequests.answerNodePosition(root.getNodePosition(row))
+        }
+    }
+
     function getNodePosition(modelIdx) {
         return Qt.point(17 - 300 * modelIdx, 23 - 100 * modelIdx)
     }
@@ -39,9 +51,6 @@ Rectangle {
                        currency)
     }
 
-    Item { id: topBar }
-    MouseArea { anchors.fill: parent; enabled: false }
-    Timer { interval: 100 }
     Item {
         id: canvas
         objectName: "canvas"

@@ -1,0 +1,218 @@
+#include "ui/utility/qmlScene.h"
+
+#include <QMetaMethod>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QtGlobal>
+
+namespace ui::qmlScene {
+
+namespace {
+
+// A scene that does not fit the C++ side is a fault of the build: loud in every build, fatal where
+// assertions are on.
+void reportMismatch(const QString& problem) {
+    qCritical("QML scene mismatch: %s", qPrintable(problem));
+    Q_ASSERT_X(false, "ui::qmlScene", qPrintable(problem));
+}
+
+QString describe(const QObject& root) {
+    const QString name = root.objectName();
+    return name.isEmpty() ? QString::fromLatin1(root.metaObject()->className())
+                          : QStringLiteral("%1 (%2)").arg(name, root.metaObject()->className());
+}
+
+int methodIndex(const QMetaObject& meta, const char* signature) {
+    return meta.indexOfMethod(QMetaObject::normalizedSignature(signature).constData());
+}
+
+int signalIndex(const QMetaObject& meta, const char* signature) {
+    return meta.indexOfSignal(QMetaObject::normalizedSignature(signature).constData());
+}
+
+int slotIndex(const QMetaObject& meta, const char* signature) {
+    return meta.indexOfSlot(QMetaObject::normalizedSignature(signature).constData());
+}
+
+QQuickItem* findItem(const QObject& root, const char* objectName) {
+    const QString name = QString::fromLatin1(objectName);
+    if (root.objectName() == name) {
+        return qobject_cast<QQuickItem*>(const_cast<QObject*>(&root));
+    }
+    return root.findChild<QQuickItem*>(name);
+}
+
+// The problems of one connection; empty when it can be made.
+QStringList connectionProblems(const QMetaObject& sender, const QMetaObject& receiver,
+                               const Connection& connection) {
+    QStringList problems;
+    const int signal = signalIndex(sender, connection.signal);
+    const int slot = slotIndex(receiver, connection.slot);
+    if (signal == -1) {
+        problems << QStringLiteral("the scene has no signal %1")
+                        .arg(QString::fromLatin1(connection.signal));
+    }
+    if (slot == -1) {
+        problems << QStringLiteral("%1 has no slot %2")
+                        .arg(QString::fromLatin1(receiver.className()),
+                             QString::fromLatin1(connection.slot));
+    }
+    if (signal != -1 && slot != -1 &&
+        !QMetaObject::checkConnectArgs(sender.method(signal), receiver.method(slot))) {
+        problems << QStringLiteral("the scene's signal %1 does not fit the slot %2")
+                        .arg(QString::fromLatin1(connection.signal),
+                             QString::fromLatin1(connection.slot));
+    }
+    return problems;
+}
+
+}  // namespace
+
+QQuickItem* load(QQuickWidget& widget, const QUrl& source,
+                 std::initializer_list<ContextObject> context, ComponentCache cache) {
+    widget.setSource(QUrl());
+    if (cache == ComponentCache::Clear) widget.engine()->clearComponentCache();
+    QQmlContext* rootContext = widget.rootContext();
+    for (const ContextObject& object : context) {
+        rootContext->setContextProperty(object.name, object.value);
+    }
+    widget.setResizeMode(QQuickWidget::SizeRootObjectToView);
+    widget.setSource(source);
+    return widget.rootObject();
+}
+
+QStringList contractProblems(const QObject& root, const QMetaObject& receiver,
+                             const Contract& contract) {
+    QStringList problems;
+    const QMetaObject& meta = *root.metaObject();
+    for (const char* name : contract.items) {
+        if (findItem(root, name) == nullptr) {
+            problems
+                << QStringLiteral("the scene has no item named %1").arg(QString::fromLatin1(name));
+        }
+    }
+    for (const char* name : contract.properties) {
+        if (meta.indexOfProperty(name) == -1) {
+            problems << QStringLiteral("the scene's root has no property %1")
+                            .arg(QString::fromLatin1(name));
+        }
+    }
+    for (const char* signature : contract.functions) {
+        if (methodIndex(meta, signature) == -1) {
+            problems << QStringLiteral("the scene's root has no function %1")
+                            .arg(QString::fromLatin1(signature));
+        }
+    }
+    for (const Connection& connection : contract.connections) {
+        problems << connectionProblems(meta, receiver, connection);
+    }
+    return problems;
+}
+
+bool bind(QObject& root, QObject& receiver, const Contract& contract) {
+    const QStringList problems = contractProblems(root, *receiver.metaObject(), contract);
+    for (const QString& problem : problems) reportMismatch(describe(root) + ": " + problem);
+    const QMetaObject& sender = *root.metaObject();
+    const QMetaObject& target = *receiver.metaObject();
+    for (const Connection& connection : contract.connections) {
+        const int signal = signalIndex(sender, connection.signal);
+        const int slot = slotIndex(target, connection.slot);
+        if (signal == -1 || slot == -1 ||
+            !QMetaObject::checkConnectArgs(sender.method(signal), target.method(slot))) {
+            continue;
+        }
+        QObject::connect(&root, sender.method(signal), &receiver, target.method(slot),
+                         connection.type);
+    }
+    return problems.isEmpty();
+}
+
+QQuickItem* item(QObject* root, const char* objectName) {
+    if (root == nullptr) return nullptr;
+    QQuickItem* found = findItem(*root, objectName);
+    if (found == nullptr) {
+        reportMismatch(QStringLiteral("%1 has no item named %2")
+                           .arg(describe(*root), QString::fromLatin1(objectName)));
+    }
+    return found;
+}
+
+void setProperty(QObject* root, const char* name, const QVariant& value) {
+    if (root == nullptr) return;
+    if (root->metaObject()->indexOfProperty(name) == -1) {
+        reportMismatch(QStringLiteral("%1 has no property %2")
+                           .arg(describe(*root), QString::fromLatin1(name)));
+        return;
+    }
+    root->setProperty(name, value);
+}
+
+QVariant property(const QObject* root, const char* name) {
+    if (root == nullptr) return {};
+    if (root->metaObject()->indexOfProperty(name) == -1) {
+        reportMismatch(QStringLiteral("%1 has no property %2")
+                           .arg(describe(*root), QString::fromLatin1(name)));
+        return {};
+    }
+    return root->property(name);
+}
+
+QVariant call(QObject* root, const char* signature, std::initializer_list<QVariant> arguments) {
+    if (root == nullptr) return {};
+    const QMetaObject& meta = *root->metaObject();
+    const int index = methodIndex(meta, signature);
+    const QMetaMethod method = index != -1 ? meta.method(index) : QMetaMethod();
+    if (!method.isValid() || method.parameterCount() != int(arguments.size()) ||
+        arguments.size() > 10) {
+        reportMismatch(QStringLiteral("%1 has no function %2")
+                           .arg(describe(*root), QString::fromLatin1(signature)));
+        return {};
+    }
+    QGenericArgument given[10];
+    int position = 0;
+    for (const QVariant& argument : arguments) {
+        given[position++] = Q_ARG(QVariant, argument);
+    }
+    QVariant result;
+    const bool returns = method.returnType() == QMetaType::QVariant;
+    const bool called =
+        returns ? method.invoke(root, Qt::DirectConnection, Q_RETURN_ARG(QVariant, result),
+                                given[0], given[1], given[2], given[3], given[4], given[5],
+                                given[6], given[7], given[8], given[9])
+                : method.invoke(root, Qt::DirectConnection, given[0], given[1], given[2], given[3],
+                                given[4], given[5], given[6], given[7], given[8], given[9]);
+    if (!called) {
+        reportMismatch(QStringLiteral("%1 refused the call %2")
+                           .arg(describe(*root), QString::fromLatin1(signature)));
+    }
+    return result;
+}
+
+QStringList SceneInterface::unhandledSignals() const {
+    QStringList unhandled;
+    const QMetaObject& meta = *metaObject();
+    for (int index = staticMetaObject.methodCount(); index < meta.methodCount(); ++index) {
+        const QMetaMethod method = meta.method(index);
+        if (method.methodType() != QMetaMethod::Signal) continue;
+        // receivers() counts the handlers of QML scenes as they are now; isSignalConnected()
+        // would still see the handlers of a scene that is gone.
+        const QByteArray signal = QByteArray::number(QSIGNAL_CODE) + method.methodSignature();
+        if (receivers(signal.constData()) == 0) {
+            unhandled << QString::fromLatin1(method.methodSignature());
+        }
+    }
+    return unhandled;
+}
+
+bool SceneInterface::requireHandled() const {
+    const QStringList unhandled = unhandledSignals();
+    for (const QString& signal : unhandled) {
+        reportMismatch(QStringLiteral("no scene handles %1::%2")
+                           .arg(QString::fromLatin1(metaObject()->className()), signal));
+    }
+    return unhandled.isEmpty();
+}
+
+}  // namespace ui::qmlScene

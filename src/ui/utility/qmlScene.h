@@ -1,0 +1,104 @@
+#pragma once
+
+// Loading a QML scene into a QQuickWidget and binding C++ to it by checked names: the items the
+// C++ side reads are found by objectName, the root's properties, functions and signals are looked
+// up in its meta-object, and a scene that lacks one of them is a loud failure (a critical message
+// and an assertion) rather than a connection or call that silently does nothing. Each view states
+// what it needs of its scene in a Contract, which the scene tests check against the real scene.
+// GUI thread only.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <initializer_list>
+#include <vector>
+
+class QQuickItem;
+class QQuickWidget;
+
+namespace ui::qmlScene {
+
+// One context property of a scene: the name the scene reads and its value (an object, a list,
+// or null).
+struct ContextObject {
+    ContextObject(QString name, QObject* object)
+        : name(std::move(name)), value(QVariant::fromValue(object)) {}
+    ContextObject(QString name, QVariant value) : name(std::move(name)), value(std::move(value)) {}
+
+    QString name;
+    QVariant value;
+};
+
+// Whether a load compiles the scene's files anew (a changed style is read then) or reuses them.
+enum class ComponentCache { Clear, Keep };
+
+// Loads the scene anew: empties the widget, clears the engine's component cache (unless kept),
+// sets the context properties, sizes the root to the view and loads the source. Returns the root
+// item, null when the scene could not be created (Qt prints why).
+QQuickItem* load(QQuickWidget& widget, const QUrl& source,
+                 std::initializer_list<ContextObject> context,
+                 ComponentCache cache = ComponentCache::Clear);
+
+// One connection from a signal of the scene's root to a slot of a C++ receiver, both given by
+// their signatures as SIGNAL() and SLOT() would take them without the macro ("hidePopup()",
+// "boardCardsChanged(int,QVariant)"; a QML "var" is a QVariant, a "string" a QString).
+struct Connection {
+    const char* signal;
+    const char* slot;
+    Qt::ConnectionType type = Qt::AutoConnection;
+};
+
+// What a view needs of its scene's root: the items it reads (objectNames), the properties it
+// reads or sets, the functions it calls (signatures, arguments as QVariant) and the connections
+// it makes to a receiver.
+struct Contract {
+    std::vector<const char*> items;
+    std::vector<const char*> properties;
+    std::vector<const char*> functions;
+    std::vector<Connection> connections;
+};
+
+// Everything of the contract the root (and a receiver of the class) lacks, one line each; empty
+// when the scene fulfils it. Quiet: for tests and for the checks below.
+QStringList contractProblems(const QObject& root, const QMetaObject& receiver,
+                             const Contract& contract);
+
+// Makes the contract's connections from the root to the receiver. Every missing signal or slot,
+// and every other gap in the contract, is reported as a critical message and asserted; the
+// connections that can be made are made all the same. Returns whether the scene fulfils the
+// contract.
+bool bind(QObject& root, QObject& receiver, const Contract& contract);
+
+// The item below (or at) the root with the objectName; null without a root. A root without such
+// an item is reported as a critical message and asserted, and gives null.
+QQuickItem* item(QObject* root, const char* objectName);
+
+// Sets or reads a declared property of the root; a property the root does not declare is
+// reported (critical, asserted) instead of becoming a new dynamic property. Null roots are left
+// alone (an invalid variant is read).
+void setProperty(QObject* root, const char* name, const QVariant& value);
+QVariant property(const QObject* root, const char* name);
+
+// Calls a function of the root by its signature (QML functions take and give QVariant); a root
+// without the function is reported (critical, asserted). Returns what the function returned,
+// invalid without a root or function.
+QVariant call(QObject* root, const char* signature, std::initializer_list<QVariant> arguments = {});
+
+// An object the C++ side gives a scene as a context property to send it requests: its signals
+// are handled in the scene (Connections { target: ... }). Subclasses declare the signals.
+class SceneInterface : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The signals of the subclasses that nothing (no loaded scene) handles; empty when a scene
+    // handles all of them.
+    QStringList unhandledSignals() const;
+    // Reports every unhandled signal (critical, asserted); returns whether all are handled.
+    bool requireHandled() const;
+};
+
+}  // namespace ui::qmlScene
