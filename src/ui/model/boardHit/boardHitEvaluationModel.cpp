@@ -29,11 +29,6 @@ BoardHitEvaluationModel::BoardHitEvaluationModel(CardSelectionTableModel* cards,
             &BoardHitEvaluationModel::announceFailedBoardEvaluation, Qt::AutoConnection);
 }
 
-BoardHitEvaluationModel::~BoardHitEvaluationModel() {
-    liveness->End();
-    jobs.Stop();
-}
-
 BoardHitEvaluationModel::Engine BoardHitEvaluationModel::DefaultEngine() {
     return [](const EngineInput& input, std::atomic<bool>& abort, const InterimCallback& interim) {
         if (input.mode == EnumerateAll) {
@@ -104,25 +99,26 @@ void BoardHitEvaluationModel::StartEvaluation(Categories leafDefinitions, Groups
         input.dead = cardsModel->GetDeadcards().toStdString();
     }
 
-    jobs.StartAlwaysRenewing(threadPool, [&](const CalculationJobControl::Ticket& ticket) {
-        return [model = this, alive = liveness, abortFlag = ticket.abortFlag,
-                input = std::move(input), jobID = ticket.jobID, engine = engine]() {
-            const InterimCallback interim = [model, alive, jobID](Result result) {
-                alive->IfAlive([&] {
+    jobs.StartAlwaysRenewing(threadPool, [&](const CalculationJobs::Ticket& ticket) {
+        return [model = this, ticket, input = std::move(input), engine = engine]() {
+            const InterimCallback interim = [model, &ticket](Result result) {
+                ticket.IfAlive([&] {
                     emit model->interimBoardEvaluationResultYieldedInternal(std::move(result),
-                                                                            jobID);
+                                                                            ticket.jobID);
                 });
             };
             // A throwing engine (card text it cannot read) ends the job as a failure: the pool
             // drops the job's future, so the exception would otherwise go unseen and the panel
             // would wait for a result forever.
             try {
-                Result result = engine(input, *abortFlag, interim);
-                alive->IfAlive(
-                    [&] { emit model->evaluationFinishedInternal(std::move(result), jobID); });
+                Result result = engine(input, *ticket.abortFlag, interim);
+                ticket.IfAlive([&] {
+                    emit model->evaluationFinishedInternal(std::move(result), ticket.jobID);
+                });
             } catch (const std::exception& error) {
                 const QString message = QString::fromUtf8(error.what());
-                alive->IfAlive([&] { emit model->evaluationFailedInternal(message, jobID); });
+                ticket.IfAlive(
+                    [&] { emit model->evaluationFailedInternal(message, ticket.jobID); });
             }
         };
     });
@@ -146,18 +142,15 @@ BoardHitEvaluationModel::GetPlayerWeightColorsAtEvaluationStart(int player) cons
 }
 
 void BoardHitEvaluationModel::announceFinishedBoardEvaluation(Result result, int jobID) {
-    if (!jobs.Accepts(jobID)) return;
-    emit evaluationFinished(result);
+    jobs.Announce(jobID, [&] { emit evaluationFinished(result); });
 }
 
 void BoardHitEvaluationModel::announceInterimBoardEvaluationResult(Result result, int jobID) {
-    if (!jobs.Accepts(jobID)) return;
-    emit interimBoardEvaluationResultYielded(result, jobID);
+    jobs.Announce(jobID, [&] { emit interimBoardEvaluationResultYielded(result, jobID); });
 }
 
 void BoardHitEvaluationModel::announceFailedBoardEvaluation(QString message, int jobID) {
-    if (!jobs.Accepts(jobID)) return;
-    emit evaluationFailed(message);
+    jobs.Announce(jobID, [&] { emit evaluationFailed(message); });
 }
 
 }  // namespace ui

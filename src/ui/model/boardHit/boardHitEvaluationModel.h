@@ -68,7 +68,7 @@ public:
                             backend::threading::ThreadPool* threadPool,
                             QObject* parent = nullptr);
     // Cancels the current job; jobs still running afterwards emit nothing more.
-    ~BoardHitEvaluationModel() override;
+    ~BoardHitEvaluationModel() override = default;
 
     // The landed engine: enumeration for mode 0, Monte Carlo sampling otherwise.
     static Engine DefaultEngine();
@@ -137,9 +137,9 @@ private:
     std::map<int, backend::range::HandRange> rangesAtEvaluationStart;
     PlayerToColorsMap colorsAtEvaluationStart;
     bool equityCalculationEnabled = false;
-    CalculationJobControl jobs;
     Engine engine;
-    std::shared_ptr<JobLiveness> liveness = std::make_shared<JobLiveness>();
+    // Last: it goes first, ending the jobs' emits before any other member goes.
+    CalculationJobs jobs;
 };
 
 }  // namespace ui

@@ -45,8 +45,6 @@ EquityCalculationModel::EquityCalculationModel(PlayerToRangeMap ranges,
             &EquityCalculationModel::announceInterimEquityResult, Qt::AutoConnection);
 }
 
-EquityCalculationModel::~EquityCalculationModel() = default;
-
 EquityCalculationModel::Engine EquityCalculationModel::DefaultEngine() {
     return [](backend::intensiveCalculations::WeightedRanges input, const std::string& board,
               const std::string& dead, int mode, std::atomic<bool>& abort,
@@ -70,7 +68,7 @@ void EquityCalculationModel::SetVisiblePlayerRanges(PlayerToRangeMap ranges) {
 
 void EquityCalculationModel::StartEquityCalculations(EquityCalculationMode mode) {
     const bool preconditionHolds = tickedRanges.size() >= 2 && cardsModel != nullptr;
-    jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobControl::Ticket& ticket) {
+    jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobs::Ticket& ticket) {
         backend::intensiveCalculations::WeightedRanges input;
         input.reserve(tickedRanges.size());
         for (const auto& [player, ticked] : tickedRanges) {
@@ -86,14 +84,15 @@ void EquityCalculationModel::StartEquityCalculations(EquityCalculationMode mode)
         }
         std::string board = cardsModel->GetBoardCards().toStdString();
         std::string dead = cardsModel->GetDeadcards().toStdString();
-        return [model = this, abortFlag = ticket.abortFlag, input = std::move(input),
-                board = std::move(board), dead = std::move(dead), mode = static_cast<int>(mode),
-                jobID = ticket.jobID, engine = engine]() {
-            const auto interim = [model, jobID](const Result& result) {
-                emit model->interimEquityResultYieldedInternal(result, jobID);
+        return [model = this, ticket, input = std::move(input), board = std::move(board),
+                dead = std::move(dead), mode = static_cast<int>(mode), engine = engine]() {
+            const auto interim = [model, &ticket](const Result& result) {
+                ticket.IfAlive(
+                    [&] { emit model->interimEquityResultYieldedInternal(result, ticket.jobID); });
             };
-            const Result result = engine(input, board, dead, mode, *abortFlag, interim);
-            emit model->equityCalculationFinishedInternal(result, jobID);
+            const Result result = engine(input, board, dead, mode, *ticket.abortFlag, interim);
+            ticket.IfAlive(
+                [&] { emit model->equityCalculationFinishedInternal(result, ticket.jobID); });
         };
     });
 }
@@ -104,18 +103,16 @@ void EquityCalculationModel::AbortCalculation() {
 
 void EquityCalculationModel::announceFinishedEquityCalculations(
     backend::intensiveCalculations::MultiEquityEvaluation result, int jobID) {
-    if (!jobs.Accepts(jobID)) {
-        return;
-    }
-    emit equityCalculationFinished(convertEquityEvaluationToPlayerToDataMap(result));
+    jobs.Announce(jobID, [&] {
+        emit equityCalculationFinished(convertEquityEvaluationToPlayerToDataMap(result));
+    });
 }
 
 void EquityCalculationModel::announceInterimEquityResult(
     backend::intensiveCalculations::MultiEquityEvaluation result, int jobID) {
-    if (!jobs.Accepts(jobID)) {
-        return;
-    }
-    emit interimEquityResultYielded(convertEquityEvaluationToPlayerToDataMap(result));
+    jobs.Announce(jobID, [&] {
+        emit interimEquityResultYielded(convertEquityEvaluationToPlayerToDataMap(result));
+    });
 }
 
 EquityCalculationModel::PlayerToDataMap

@@ -53,7 +53,8 @@ public:
     explicit EquityCalculationModel(PlayerToRangeMap playerRanges = {},
                                     CardSelectionTableModel* cardsModel = nullptr,
                                     backend::threading::ThreadPool* threadPool = nullptr);
-    ~EquityCalculationModel() override;
+    // Stops the running job. Jobs that still run afterwards emit nothing more.
+    ~EquityCalculationModel() override = default;
 
     // Mode 1: exact enumeration (getEquity); any other mode: Monte Carlo sampling until aborted
     // (getEquityMonteCarlo), reporting through the callback.
@@ -78,7 +79,7 @@ public:
     // The number of the latest job started (0 before the first).
     int GetJobID() const { return jobs.GetJobID(); }
     // The abort flag of the latest job; empty before the first.
-    const CalculationJobControl::AbortFlag& GetAbortFlag() const { return jobs.GetAbortFlag(); }
+    const CalculationJobs::AbortFlag& GetAbortFlag() const { return jobs.GetAbortFlag(); }
 
 signals:
     void equityCalculationFinished(ui::EquityCalculationModel::PlayerToDataMap data);
@@ -104,8 +105,9 @@ private:
     std::map<int, bool> tickedRanges;
     CardSelectionTableModel* cardsModel = nullptr;
     backend::threading::ThreadPool* threadPool = nullptr;
-    CalculationJobControl jobs;
     Engine engine;
+    // Last: it goes first, ending the jobs' emits before any other member goes.
+    CalculationJobs jobs;
 };
 
 }  // namespace ui

@@ -27,11 +27,6 @@ EquityEvolutionCalculationModel::EquityEvolutionCalculationModel(
             &EquityEvolutionCalculationModel::announceInterimResult, Qt::AutoConnection);
 }
 
-EquityEvolutionCalculationModel::~EquityEvolutionCalculationModel() {
-    liveness->End();
-    jobs.Stop();
-}
-
 EquityEvolutionCalculationModel::Engine EquityEvolutionCalculationModel::DefaultEngine() {
     return [](const backend::intensiveCalculations::WeightedRanges& input, const std::string& board,
               const std::string& dead, int targetCardCount, int mode, std::atomic<bool>& abort,
@@ -52,7 +47,7 @@ void EquityEvolutionCalculationModel::SetEngine(Engine newEngine) {
 void EquityEvolutionCalculationModel::StartCalculations(const PlayerToRangeMap& playerRanges,
                                                         CalculationMode mode) {
     const bool preconditionHolds = playerRanges.size() >= 2 && cardsModel != nullptr;
-    jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobControl::Ticket& ticket) {
+    jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobs::Ticket& ticket) {
         backend::intensiveCalculations::WeightedRanges input;
         input.reserve(playerRanges.size());
         for (const auto& entry : playerRanges) {
@@ -64,15 +59,16 @@ void EquityEvolutionCalculationModel::StartCalculations(const PlayerToRangeMap& 
         }
         std::string board = cardsModel->GetBoardCards().toStdString();
         std::string dead = cardsModel->GetDeadcards().toStdString();
-        return [model = this, alive = liveness, abortFlag = ticket.abortFlag,
-                input = std::move(input), board = std::move(board), dead = std::move(dead),
-                mode = static_cast<int>(mode), jobID = ticket.jobID, engine = engine]() {
-            const auto interim = [model, alive, jobID](const Result& result) {
-                alive->IfAlive([&] { emit model->interimResultYieldedInternally(result, jobID); });
+        return [model = this, ticket, input = std::move(input), board = std::move(board),
+                dead = std::move(dead), mode = static_cast<int>(mode), engine = engine]() {
+            const auto interim = [model, &ticket](const Result& result) {
+                ticket.IfAlive(
+                    [&] { emit model->interimResultYieldedInternally(result, ticket.jobID); });
             };
             const Result result =
-                engine(input, board, dead, TARGET_CARD_COUNT, mode, *abortFlag, interim);
-            alive->IfAlive([&] { emit model->calculationFinishedInternally(result, jobID); });
+                engine(input, board, dead, TARGET_CARD_COUNT, mode, *ticket.abortFlag, interim);
+            ticket.IfAlive(
+                [&] { emit model->calculationFinishedInternally(result, ticket.jobID); });
         };
     });
 }
@@ -87,21 +83,12 @@ bool EquityEvolutionCalculationModel::IsCalculationRunning() const {
 
 void EquityEvolutionCalculationModel::announceFinishedCalculations(
     backend::intensiveCalculations::EquityEvolutionResult result, int jobID) {
-    if (!jobs.Accepts(jobID)) {
-        return;
-    }
-    // The job is over: the model reports no running calculation from here on, also to whoever
-    // reacts to the result.
-    jobs.Stop();
-    emit calculationFinished(result);
+    jobs.AnnounceFinal(jobID, [&] { emit calculationFinished(result); });
 }
 
 void EquityEvolutionCalculationModel::announceInterimResult(
     backend::intensiveCalculations::EquityEvolutionResult result, int jobID) {
-    if (!jobs.Accepts(jobID)) {
-        return;
-    }
-    emit interimResultYielded(result);
+    jobs.Announce(jobID, [&] { emit interimResultYielded(result); });
 }
 
 }  // namespace ui

@@ -52,7 +52,7 @@ public:
                                     backend::threading::ThreadPool* threadPool,
                                     QObject* parent = nullptr);
     // Stops the running job. Jobs that still run afterwards emit nothing more.
-    ~EquityEvolutionCalculationModel() override;
+    ~EquityEvolutionCalculationModel() override = default;
 
     // Mode 0: complete enumeration; any other mode: Monte Carlo sampling until stopped.
     static Engine DefaultEngine();
@@ -92,9 +92,9 @@ private slots:
 private:
     CardSelectionTableModel* cardsModel = nullptr;
     backend::threading::ThreadPool* threadPool = nullptr;
-    CalculationJobControl jobs;
     Engine engine;
-    std::shared_ptr<JobLiveness> liveness = std::make_shared<JobLiveness>();
+    // Last: it goes first, ending the jobs' emits before any other member goes.
+    CalculationJobs jobs;
 };
 
 }  // namespace ui

@@ -26,11 +26,6 @@ EquityGraphCalculationModel::EquityGraphCalculationModel(CardSelectionTableModel
             &EquityGraphCalculationModel::announceInterimResult, Qt::AutoConnection);
 }
 
-EquityGraphCalculationModel::~EquityGraphCalculationModel() {
-    liveness->End();
-    jobs.Stop();
-}
-
 EquityGraphCalculationModel::Engine EquityGraphCalculationModel::DefaultEngine() {
     return [](const EngineInput& in, std::atomic<bool>& abort, const InterimCallback& interim) {
         if (in.mode == EnumerateAll) {
@@ -53,7 +48,7 @@ void EquityGraphCalculationModel::StartCalculation(const PlayerToRangeMap& playe
                                                    HandTypeMode handTypeMode, const Groups& groups,
                                                    std::optional<int> reserved) {
     const bool preconditionHolds = playerRanges.size() >= 2 && cardsModel != nullptr;
-    jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobControl::Ticket& ticket) {
+    jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobs::Ticket& ticket) {
         EngineInput input;
         input.ranges.reserve(playerRanges.size());
         for (const auto& entry : playerRanges) {
@@ -70,13 +65,14 @@ void EquityGraphCalculationModel::StartCalculation(const PlayerToRangeMap& playe
         input.groups = groups;
         input.reserved = reserved;
         input.mode = static_cast<int>(mode);
-        return [model = this, alive = liveness, abortFlag = ticket.abortFlag,
-                input = std::move(input), jobID = ticket.jobID, engine = engine]() {
-            const auto interim = [model, alive, jobID](const Result& result) {
-                alive->IfAlive([&] { emit model->interimResultYieldedInternally(result, jobID); });
+        return [model = this, ticket, input = std::move(input), engine = engine]() {
+            const auto interim = [model, &ticket](const Result& result) {
+                ticket.IfAlive(
+                    [&] { emit model->interimResultYieldedInternally(result, ticket.jobID); });
             };
-            const Result result = engine(input, *abortFlag, interim);
-            alive->IfAlive([&] { emit model->calculationFinishedInternally(result, jobID); });
+            const Result result = engine(input, *ticket.abortFlag, interim);
+            ticket.IfAlive(
+                [&] { emit model->calculationFinishedInternally(result, ticket.jobID); });
         };
     });
 }
@@ -91,21 +87,12 @@ bool EquityGraphCalculationModel::IsCalculationRunning() const {
 
 void EquityGraphCalculationModel::announceFinishedCalculations(
     backend::intensiveCalculations::EquityGraphResult result, int jobID) {
-    if (!jobs.Accepts(jobID)) {
-        return;
-    }
-    // The job is over: the model reports no running calculation from here on, also to whoever
-    // reacts to the result.
-    jobs.Stop();
-    emit calculationFinished(result);
+    jobs.AnnounceFinal(jobID, [&] { emit calculationFinished(result); });
 }
 
 void EquityGraphCalculationModel::announceInterimResult(
     backend::intensiveCalculations::EquityGraphResult result, int jobID) {
-    if (!jobs.Accepts(jobID)) {
-        return;
-    }
-    emit interimResultYielded(result);
+    jobs.Announce(jobID, [&] { emit interimResultYielded(result); });
 }
 
 }  // namespace ui

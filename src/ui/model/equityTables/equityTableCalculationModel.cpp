@@ -27,11 +27,6 @@ EquityTableCalculationModel::EquityTableCalculationModel(CardSelectionTableModel
             &EquityTableCalculationModel::announceInterimEquityResult, Qt::AutoConnection);
 }
 
-EquityTableCalculationModel::~EquityTableCalculationModel() {
-    liveness->End();
-    jobs.Stop();
-}
-
 EquityTableCalculationModel::Engine EquityTableCalculationModel::DefaultEngine() {
     return [](const backend::intensiveCalculations::WeightedRanges& input, const std::string& board,
               const std::string& dead, int mode, std::atomic<bool>& abort,
@@ -50,7 +45,7 @@ void EquityTableCalculationModel::SetEngine(Engine newEngine) {
 }
 
 void EquityTableCalculationModel::StartEvaluation(CalculationMode mode) {
-    jobs.StartAlwaysRenewing(threadPool, [&](const CalculationJobControl::Ticket& ticket) {
+    jobs.StartAlwaysRenewing(threadPool, [&](const CalculationJobs::Ticket& ticket) {
         backend::intensiveCalculations::WeightedRanges input(NUMBER_OF_PLAYERS);
         for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
             const auto found = playersToCalculate.find(player);
@@ -66,15 +61,16 @@ void EquityTableCalculationModel::StartEvaluation(CalculationMode mode) {
             board = cardsModel->GetBoardCards().toStdString();
             dead = cardsModel->GetDeadcards().toStdString();
         }
-        return [model = this, alive = liveness, abortFlag = ticket.abortFlag,
-                input = std::move(input), board = std::move(board), dead = std::move(dead),
-                mode = static_cast<int>(mode), jobID = ticket.jobID, engine = engine]() {
-            const auto interim = [model, alive, jobID](const EquityTables& result) {
-                alive->IfAlive(
-                    [&] { emit model->interimEquityResultYieldedInternal(result, jobID); });
+        return [model = this, ticket, input = std::move(input), board = std::move(board),
+                dead = std::move(dead), mode = static_cast<int>(mode), engine = engine]() {
+            const auto interim = [model, &ticket](const EquityTables& result) {
+                ticket.IfAlive(
+                    [&] { emit model->interimEquityResultYieldedInternal(result, ticket.jobID); });
             };
-            const EquityTables result = engine(input, board, dead, mode, *abortFlag, interim);
-            alive->IfAlive([&] { emit model->equityCalculationFinishedInternal(result, jobID); });
+            const EquityTables result =
+                engine(input, board, dead, mode, *ticket.abortFlag, interim);
+            ticket.IfAlive(
+                [&] { emit model->equityCalculationFinishedInternal(result, ticket.jobID); });
         };
     });
 }
@@ -85,17 +81,11 @@ void EquityTableCalculationModel::AbortCalculation() {
 
 void EquityTableCalculationModel::announceFinishedEquityCalculations(EquityTables result,
                                                                      int jobID) {
-    if (!jobs.Accepts(jobID)) {
-        return;
-    }
-    emit equityCalculationFinished(result);
+    jobs.Announce(jobID, [&] { emit equityCalculationFinished(result); });
 }
 
 void EquityTableCalculationModel::announceInterimEquityResult(EquityTables result, int jobID) {
-    if (!jobs.Accepts(jobID)) {
-        return;
-    }
-    emit interimEquityResultYielded(result);
+    jobs.Announce(jobID, [&] { emit interimEquityResultYielded(result); });
 }
 
 }  // namespace ui

@@ -52,7 +52,7 @@ public:
     EquityTableCalculationModel(CardSelectionTableModel* cardsModel,
                                 backend::threading::ThreadPool* threadPool);
     // Stops the running job. Jobs that still run afterwards emit nothing more.
-    ~EquityTableCalculationModel() override;
+    ~EquityTableCalculationModel() override = default;
 
     // Mode 0: complete enumeration; any other mode: sampling until aborted, with interim results.
     static Engine DefaultEngine();
@@ -94,9 +94,9 @@ private:
     CardSelectionTableModel* cardsModel = nullptr;
     backend::threading::ThreadPool* threadPool = nullptr;
     PlayerToRangeMap playersToCalculate;
-    CalculationJobControl jobs;
     Engine engine;
-    std::shared_ptr<JobLiveness> liveness = std::make_shared<JobLiveness>();
+    // Last: it goes first, ending the jobs' emits before any other member goes.
+    CalculationJobs jobs;
 };
 
 }  // namespace ui

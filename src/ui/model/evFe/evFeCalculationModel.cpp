@@ -14,26 +14,22 @@ EVFECalculationModel::EVFECalculationModel(backend::threading::ThreadPool* threa
             &EVFECalculationModel::announceFinishedCalculation);
 }
 
-EVFECalculationModel::~EVFECalculationModel() {
-    liveness->End();
-}
-
 void EVFECalculationModel::StartCalculations(EVFETreeModel& treeModel, CalculationMode mode) {
-    const int id = ++jobID;
-    StopCalculation();
-    auto flag = std::make_shared<std::atomic<bool>>(false);
-    stopFlag = flag;
+    const CalculationJobs::Ticket ticket = jobs.Renew();
+    StopRunningTreeJob();
     if (threadPool == nullptr) return;
     runningTreeModel = &treeModel;
     TreeEvaluationJob& job = treeModel.GetEvaluationJob(*threadPool);
     // The model is only touched while it exists (under its liveness lock).
-    auto progress = [this, guard = liveness, id, flag](void*) {
-        guard->IfAlive([this, id, &flag] {
-            if (jobID.load() == id && !flag->load()) emit interimResultYielded();
+    auto progress = [this, ticket](void*) {
+        ticket.IfAlive([this, &ticket] {
+            if (jobs.GetJobID() == ticket.jobID && !ticket.abortFlag->load()) {
+                emit interimResultYielded();
+            }
         });
     };
-    auto finished = [this, guard = liveness, id] {
-        guard->IfAlive([this, id] { emit calculationFinishedInternal(id); });
+    auto finished = [this, ticket] {
+        ticket.IfAlive([this, &ticket] { emit calculationFinishedInternal(ticket.jobID); });
     };
     job.Start(mode == EnumerateAll ? TreeEvaluationJob::Mode::EnumerateAll
                                    : TreeEvaluationJob::Mode::MonteCarlo,
@@ -41,7 +37,11 @@ void EVFECalculationModel::StartCalculations(EVFETreeModel& treeModel, Calculati
 }
 
 void EVFECalculationModel::StopCalculation() {
-    if (stopFlag) stopFlag->exchange(true);
+    jobs.Stop();
+    StopRunningTreeJob();
+}
+
+void EVFECalculationModel::StopRunningTreeJob() {
     if (runningTreeModel) {
         if (TreeEvaluationJob* job = runningTreeModel->GetExistingEvaluationJob()) job->Stop();
     }
@@ -57,15 +57,15 @@ void EVFECalculationModel::StopAndWait() {
 }
 
 bool EVFECalculationModel::IsCalculationRunning() const {
-    return stopFlag && !stopFlag->load();
+    return jobs.IsRunning();
 }
 
 void EVFECalculationModel::announceFinishedCalculation(int id) {
-    if (id == jobID.load()) emit calculationFinished();
+    jobs.AnnounceByNumber(id, [this] { emit calculationFinished(); });
 }
 
 void EVFECalculationModel::announceInterimResult(int id) {
-    if (id == jobID.load() && stopFlag && !stopFlag->load()) emit interimResultYielded();
+    jobs.Announce(id, [this] { emit interimResultYielded(); });
 }
 
 }  // namespace ui

@@ -38,7 +38,7 @@ public:
     explicit EVFECalculationModel(backend::threading::ThreadPool* threadPool,
                                   QObject* parent = nullptr);
     // Runs that go on afterwards emit nothing more through this model.
-    ~EVFECalculationModel() override;
+    ~EVFECalculationModel() override = default;
 
     // Stops the previous run, then starts one on the tree model's tree and returns (after a
     // previous run on the same tree has ended). Without a pool only the number and flag move on.
@@ -50,7 +50,7 @@ public:
     // A run was started and not stopped (a finished enumeration still counts).
     bool IsCalculationRunning() const;
 
-    int GetJobID() const { return jobID.load(); }
+    int GetJobID() const { return jobs.GetJobID(); }
     // Options for the runs started afterwards (seed, budgets, checkpoint): for tests.
     void SetEvaluationOptions(backend::evFe::treeEvaluationFunctions::EvaluationOptions options) {
         evaluationOptions = std::move(options);
@@ -66,12 +66,14 @@ private slots:
     void announceInterimResult(int jobID);
 
 private:
+    // Stops the run of the tree model last started on, if it still exists.
+    void StopRunningTreeJob();
+
     backend::threading::ThreadPool* threadPool;
-    std::shared_ptr<std::atomic<bool>> stopFlag;
-    std::atomic<int> jobID{0};
     QPointer<EVFETreeModel> runningTreeModel;
-    std::shared_ptr<JobLiveness> liveness = std::make_shared<JobLiveness>();
     backend::evFe::treeEvaluationFunctions::EvaluationOptions evaluationOptions;
+    // Last: it goes first, ending the runs' emits before any other member goes.
+    CalculationJobs jobs;
 };
 
 }  // namespace ui
