@@ -1,5 +1,7 @@
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
 
+#include <utility>
+
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -47,6 +49,17 @@ void BoardHitSchemaDropdownModel::saveSettings() const {
 QModelIndex BoardHitSchemaDropdownModel::rowIndex(int row) const {
     if (schemaModel == nullptr) return {};
     return schemaModel->index(row, 0);
+}
+
+void BoardHitSchemaDropdownModel::FollowSelectedSchema(QObject* context, SchemaCallback show,
+                                                       SchemaCallback leave) {
+    connect(
+        this, &BoardHitSchemaDropdownModel::userChangedSelection, context,
+        [show, leave = std::move(leave)](const QModelIndex& oldIndex, const QModelIndex& newIndex) {
+            if (leave) leave(oldIndex);
+            show(newIndex);
+        });
+    connect(this, &BoardHitSchemaDropdownModel::contentChanged, context, std::move(show));
 }
 
 }  // namespace ui

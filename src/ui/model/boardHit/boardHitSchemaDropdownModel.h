@@ -6,6 +6,7 @@
 
 #include <QModelIndex>
 #include <QObject>
+#include <functional>
 
 namespace ui {
 
@@ -30,6 +31,12 @@ public:
     // exists, else 0.
     void loadSettings();
     void saveSettings() const;
+
+    using SchemaCallback = std::function<void(const QModelIndex& schemaIndex)>;
+    // For a view that shows the selected schema, while context exists: show(index) with the schema
+    // to show whenever it changes (a user's choice, or a change of the selected schema's content),
+    // and on a user's choice leave(old row's index) first, when given.
+    void FollowSelectedSchema(QObject* context, SchemaCallback show, SchemaCallback leave = {});
 
 signals:
     void userChangedSelection(QModelIndex oldIndex, QModelIndex newIndex);

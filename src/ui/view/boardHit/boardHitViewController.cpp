@@ -299,17 +299,15 @@ void BoardHitViewControllerPrivate::buildRows() {
     secondLayout->addWidget(new QLabel(tr("  "), secondRow), 0);
     secondLayout->addWidget(hideEmptyRowsCheckBox, 1);
     secondLayout->addWidget(showModeDropdown, 1);
-    connect(dropdownModel, &BoardHitSchemaDropdownModel::userChangedSelection, this,
-            [this](const QModelIndex& oldIndex, const QModelIndex& newIndex) {
-                saveTreeModelToSchema(oldIndex);
-                updateSchemaByIndex(newIndex);
-                storeSchemasToSettings();
-            });
-    connect(dropdownModel, &BoardHitSchemaDropdownModel::contentChanged, this,
+    if (dropdownModel != nullptr) {
+        dropdownModel->FollowSelectedSchema(
+            this,
             [this](const QModelIndex& index) {
                 updateSchemaByIndex(index);
                 storeSchemasToSettings();
-            });
+            },
+            [this](const QModelIndex& oldIndex) { saveTreeModelToSchema(oldIndex); });
+    }
     // Before either schema dropdown (this one or the equity graph's) opens the dialog.
     connect(dropdownModel, &BoardHitSchemaDropdownModel::aboutToShowSchemaDialog, this,
             [this] { saveTreeModelToSchema(selectedSchemaIndex()); });

@@ -163,16 +163,10 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
         });
     }
     if (dropdownModel != nullptr) {
-        connect(dropdownModel, &BoardHitSchemaDropdownModel::userChangedSelection, this,
-                [this](const QModelIndex&, const QModelIndex& newIndex) {
-                    updateSchemaByIndex(newIndex);
-                    storeSchemasToSettings();
-                });
-        connect(dropdownModel, &BoardHitSchemaDropdownModel::contentChanged, this,
-                [this](const QModelIndex& index) {
-                    updateSchemaByIndex(index);
-                    storeSchemasToSettings();
-                });
+        dropdownModel->FollowSelectedSchema(this, [this](const QModelIndex& index) {
+            updateSchemaByIndex(index);
+            storeSchemasToSettings();
+        });
     }
     connect(calculationModel, &EquityGraphCalculationModel::interimResultYielded, this,
             [this](const backend::intensiveCalculations::EquityGraphResult& result) {
