@@ -7,22 +7,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "support/isolatedFolders.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
+#include "support/viewerMain.h"
 #include "ui/view/about/AboutDialog.h"
 #include "ui/view/options/OptionsDialog.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-
-    QApplication application(argc, argv);
-    const QStringList arguments = QApplication::arguments();
+    testSupport::ViewerApplication application(argc, argv);
+    const QStringList& arguments = application.arguments();
     const QString which = arguments.value(1);
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
-
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
     std::unique_ptr<QDialog> dialog;
     if (which == QLatin1String("about")) {

@@ -13,13 +13,11 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/boardHit/boardHitViewControllerPrivate.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -49,13 +47,8 @@ QModelIndex leafWithHands(ui::BoardHitTreeModel& tree, int player, const QModelI
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane2"));
-    const QStringList arguments = QApplication::arguments();
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().ProgramDisplayName());
+    const QStringList& arguments = app.arguments();
 
     ui::MainModelController main;
     ui::BoardHitViewController panel(*main.GetBoardHitEvaluationModel(),

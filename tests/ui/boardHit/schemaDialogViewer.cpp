@@ -5,21 +5,15 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane2"));
-    const QStringList arguments = QApplication::arguments();
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().ProgramDisplayName());
+    const QStringList& arguments = app.arguments();
     ui::BoardHitGroupSchemaModel schemas;
     schemas.SetSchemas(ui::importGroupSchemasFromJson(
         ui::settingsHelper::rememberBoardHitSchemas().toStdString()));

@@ -14,12 +14,10 @@
 
 #include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
 #include "support/engineTestSupport.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/model/playerNameModel.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 
 namespace {
 
@@ -35,13 +33,8 @@ const std::vector<std::string> kRanges = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane2"));
-    const QStringList arguments = QApplication::arguments();
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().ProgramDisplayName());
+    const QStringList& arguments = app.arguments();
     int players = 2;
     const int playersAt = arguments.indexOf(QStringLiteral("--players"));
     if (playersAt >= 0 && playersAt + 1 < arguments.size()) {

@@ -16,7 +16,7 @@
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/model/equity/equityEvolutionPlayerResultModel.h"
 #include "ui/utility/styleHelper.h"
 
@@ -68,11 +68,9 @@ backend::intensiveCalculations::WeightedRanges rangesOf(const std::array<const c
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    // Qt Quick's software renderer: no OpenGL needed on a virtual display.
-    qputenv("QT_QUICK_BACKEND", "software");
-    QApplication app(argc, argv);
-    const bool dark = app.arguments().contains(QStringLiteral("--dark"));
+    testSupport::ViewerApplication app(argc, argv,
+                                       testSupport::ViewerSetup().SoftwareQuick().StyledByViewer());
+    const bool dark = app.dark();
     ui::styleHelper::applyPalette(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
     std::atomic<bool> abort{false};
@@ -114,7 +112,7 @@ int main(int argc, char** argv) {
         models[player]->Update(result[player]);
     }
     // The seven of hearts (row 13 + 5) of the first chart, once its animation has settled.
-    auto* hover = new QTimer(&app);
+    auto* hover = new QTimer(&app.qApplication());
     QObject::connect(hover, &QTimer::timeout, [root, hover, &view] {
         QVariant done;
         QMetaObject::invokeMethod(root, "hoverCard", Q_RETURN_ARG(QVariant, done),

@@ -11,9 +11,7 @@
 #include <QSplitter>
 #include <utility>
 
-#include "support/qtTestMain.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
+#include "support/viewerMain.h"
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
@@ -57,11 +55,7 @@ SectionContent::RefPtr section(ContainerWidget& container, const QString& name,
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    const bool dark = QApplication::arguments().contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(argc, argv);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Corvane2 docking"));

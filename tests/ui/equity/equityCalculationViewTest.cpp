@@ -13,16 +13,15 @@
 #include <memory>
 
 #include "equityTestSupport.h"
+#include "support/colourMode.h"
+#include "support/contrast.h"
+#include "support/isolatedFolders.h"
 #include "support/qtTestMain.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/equity/equityCalculationView.h"
-#include "support/contrast.h"
-#include "support/isolatedFolders.h"
 
 using equityTest::GatedEngine;
 using equityTest::makeResult;
@@ -317,12 +316,9 @@ private slots:
     void uncheckedBoxReachesThreeToOneAgainstTheTable() {
         QFETCH(bool, dark);
         testSupport::clearSettings();
-        ui::settingsHelper::memorizeDarkMode(dark);
-        ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
-        const std::unique_ptr<void, void (*)(void*)> lightAgain(this, [](void*) {
-            ui::settingsHelper::memorizeDarkMode(false);
-            ui::styleHelper::applyStyle(ui::styleHelper::Light);
-        });
+        testSupport::useColourMode(dark);
+        const std::unique_ptr<void, void (*)(void*)> lightAgain(
+            this, [](void*) { testSupport::useColourMode(false); });
         Fixture f(3);
         f.table()->setData(f.table()->index(2, 0), false, 256);
         QQuickItem* box = nullptr;

@@ -11,23 +11,16 @@
 
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/threading/threadPool.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/equity/equityCalculationView.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane2"));
-    const bool dark = QApplication::arguments().contains(QStringLiteral("--dark"));
+    testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().ProgramDisplayName());
     const bool boardChange = QApplication::arguments().contains(QStringLiteral("--board-change"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
     ui::PlayerNameModel names;
     ui::CardSelectionTableModel cards;

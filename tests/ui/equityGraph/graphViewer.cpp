@@ -15,7 +15,7 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityGraphCalculationModel.h"
@@ -67,12 +67,11 @@ bool hoverPoint(QQuickItem* scene, int k, int index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    qputenv("QT_QUICK_BACKEND", "software");
-    QApplication app(argc, argv);
-    const QStringList options = QApplication::arguments();
+    testSupport::ViewerApplication app(argc, argv,
+                                       testSupport::ViewerSetup().SoftwareQuick().StyledByViewer());
+    const bool dark = app.dark();
+    const QStringList& options = app.arguments();
     const bool sort = options.contains(QStringLiteral("--sort"));
-    const bool dark = options.contains(QStringLiteral("--dark"));
     // --switch: once the clustered result is drawn, switch to the sorted mode (charts empty).
     const bool switchMode = !sort && options.contains(QStringLiteral("--switch"));
     ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);

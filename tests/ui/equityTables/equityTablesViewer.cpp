@@ -9,23 +9,16 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/playerNameModel.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane2"));
-    const bool dark = QApplication::arguments().contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().ProgramDisplayName());
 
     ui::MainModelController main;
     main.GetCardsModel()->SetBoardCards(QStringLiteral("Jc8d3h"));

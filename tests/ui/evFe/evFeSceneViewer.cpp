@@ -21,7 +21,7 @@
 #include "../../../bench/support/evFeTrees.h"
 #include "backend/evFe/treeEvaluationFunctions.h"
 #include "evFeSceneTrees.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/utility/styleHelper.h"
 
 namespace {
@@ -43,10 +43,9 @@ int firstRowOfType(const ui::EVFETreeModel& model, const QString& type) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
+    testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().StyledByViewer());
+    const bool dark = app.dark();
+    const QStringList& arguments = app.arguments();
     ui::styleHelper::applyPalette(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
     const QString tree = argumentAfter(arguments, QStringLiteral("--tree"), QStringLiteral("default"));

@@ -11,22 +11,16 @@
 #include <QQuickWidget>
 #include <QTimer>
 
-#include "support/isolatedFolders.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/playerNameModel.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyPalette(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().PaletteOnly());
+    const QStringList& arguments = app.arguments();
 
     ui::MainModelController controller;
     ui::EVFEViewController view(controller, *controller.GetPlayerNameModel(),

@@ -6,16 +6,15 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "support/isolatedFolders.h"
+#include "support/viewerMain.h"
 #include "ui/view/evFe/handHistoryImporterWindow.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
+    testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().StyledByViewer());
     ui::HandHistoryImporterWindow window;
     window.setWindowTitle(QStringLiteral("Hand history import"));
     window.resize(640, 480);
-    const QStringList arguments = app.arguments();
+    const QStringList& arguments = app.arguments();
     if (arguments.size() > 1 && !arguments[1].startsWith("--")) {
         QFile file(arguments[1]);
         if (file.open(QIODevice::ReadOnly)) {

@@ -10,26 +10,21 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("corvane-player-widget-viewer"));
-    const QStringList arguments = QApplication::arguments();
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
+    testSupport::ViewerApplication app(
+        argc, argv,
+        testSupport::ViewerSetup().ApplicationName(QStringLiteral("corvane-player-widget-viewer")));
+    const QStringList& arguments = app.arguments();
     const bool group = arguments.contains(QStringLiteral("--group"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
     ui::MainModelController main;
     ui::HandRangeModelController& first = **main.HandRangeModelControllerBegin();

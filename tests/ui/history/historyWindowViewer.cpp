@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "backend/range/handRangeStringManipulator.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
@@ -24,9 +24,11 @@
 #include "ui/view/history/mainHistoryTableView.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("corvane-history-viewer"));
+    testSupport::ViewerApplication app(
+        argc, argv,
+        testSupport::ViewerSetup()
+            .ApplicationName(QStringLiteral("corvane-history-viewer"))
+            .StyledByViewer());
     ui::styleHelper::applyStylesheet(ui::styleHelper::Light);
 
     ui::MainModelController main;

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/matrixViews/matrixScene.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -47,11 +47,11 @@ protected:
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("corvane-hovers-viewer"));
+    testSupport::ViewerApplication app(argc, argv,
+                                       testSupport::ViewerSetup()
+                                           .HighDpi()
+                                           .ApplicationName(QStringLiteral("corvane-hovers-viewer"))
+                                           .StyledByViewer());
     ui::styleHelper::applyStylesheet(ui::styleHelper::Light);
     ui::settingsHelper::memorizeHandMatrixSize(QSize(320, 320));
 

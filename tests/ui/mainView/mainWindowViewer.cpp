@@ -10,25 +10,21 @@
 #include <QTimer>
 #include <QVersionNumber>
 
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/mainViewController.h"
 #include "ui/controller/mainView/mainViewDockController.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/cards/cardTextLine.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QApplication application(argc, argv);
+    testSupport::ViewerApplication application(
+        argc, argv, testSupport::ViewerSetup().HighDpi().StyledByViewer());
     const int layout = argc > 1 ? QByteArray(argv[1]).toInt() : 1;
     const bool dark = argc > 2 && QByteArray(argv[2]) == "dark";
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::useColourMode(dark);
 
     // The window itself, without the first start's layout choice and release notes.
     ui::settingsHelper::memorizeLayoutFirstShown(true);

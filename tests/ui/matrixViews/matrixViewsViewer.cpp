@@ -14,11 +14,9 @@
 #include <QWidget>
 
 #include "backend/range/element.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/matrixViews/matrixScene.h"
 #include "ui/model/handMatrix/suitTableModels.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/handMatrix/suitTableItemDelegates.h"
@@ -38,12 +36,12 @@ QWidget* titled(const QString& title, QWidget* content, QWidget* parent) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("corvane-matrix-viewer"));
-    const bool dark = app.arguments().contains(QStringLiteral("--dark"));
+    testSupport::ViewerApplication app(argc, argv,
+                                       testSupport::ViewerSetup()
+                                           .HighDpi()
+                                           .ApplicationName(QStringLiteral("corvane-matrix-viewer"))
+                                           .StyledByViewer());
+    const bool dark = app.dark();
 
     matrixScene::OpeningRange opening;
     matrixScene::EquityRange equity;
@@ -77,8 +75,7 @@ int main(int argc, char** argv) {
     layout->addWidget(titled(QStringLiteral("Suit pen after SelectHearts"), penView, &window));
 
     // The style switch as the program runs it: palette, sheet and every matrix delegate.
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::useColourMode(dark);
     window.show();
 
     // Hover AQs of the opening range and open its suit hover.

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "backend/range/tree/treeRangeNode.h"
-#include "support/isolatedFolders.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
@@ -17,17 +17,12 @@
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("corvane-range-window-viewer"));
-    const bool dark = QApplication::arguments().contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(
+        argc, argv,
+        testSupport::ViewerSetup().ApplicationName(QStringLiteral("corvane-range-window-viewer")));
 
     ui::MainModelController main;
     ui::HandRangeModelController& first = **main.HandRangeModelControllerBegin();

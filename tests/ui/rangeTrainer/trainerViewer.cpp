@@ -9,24 +9,18 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "support/isolatedFolders.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
 #include "ui/view/rangeTrainer/trainingScenarioViewController.h"
 #include "ui/view/rangeTrainer/trainingViewController.h"
 #include "ui/view/styledWidgets/section.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments();
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(argc, argv);
+    const QStringList& arguments = app.arguments();
 
     ui::MainModelController controller;
     ui::TrainingSetModel& sets = *controller.GetTrainingSetModel();

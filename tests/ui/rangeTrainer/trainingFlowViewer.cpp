@@ -13,7 +13,7 @@
 
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/rangeTrainer/trainerRandom.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
@@ -59,10 +59,9 @@ int answerFor(ui::TrainingSetModel& sets, const TrainingSession& session, bool c
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    qputenv("QT_QUICK_BACKEND", "software");
-    QApplication app(argc, argv);
-    const bool dark = app.arguments().contains(QStringLiteral("--dark"));
+    testSupport::ViewerApplication app(argc, argv,
+                                       testSupport::ViewerSetup().SoftwareQuick().StyledByViewer());
+    const bool dark = app.dark();
     ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
     QString state = QStringLiteral("item");
     int reportSessions = 8;  // --sessions=N: the report of the first N of the eight sessions

@@ -8,20 +8,14 @@
 #include <QToolTip>
 
 #include "backend/range/tree/treeNode.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
-#include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/rangeTree/customRangeTreeViewController.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    const bool dark = QApplication::arguments().contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(argc, argv);
 
     ui::CustomRangeTreeModelController controller;
     ui::HandRangeTreeModel* model = controller.GetCustomRangeTreeModel();

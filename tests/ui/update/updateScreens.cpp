@@ -14,7 +14,7 @@
 #include "globals/globals.h"
 #include "loopbackServer.h"
 #include "main/startup.h"
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/mainViewController.h"
 #include "ui/model/update/UpdateModel.h"
@@ -26,10 +26,8 @@
 using testSupport::LoopbackServer;
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QApplication application(argc, argv);
+    testSupport::ViewerApplication application(
+        argc, argv, testSupport::ViewerSetup().HighDpi().StyledByViewer());
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("startup");
     const bool dark = argc > 2 && QByteArray(argv[2]) == "dark";
     ui::settingsHelper::memorizeDarkMode(dark);

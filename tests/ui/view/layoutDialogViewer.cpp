@@ -15,9 +15,8 @@
 #include <QTreeView>
 #include <cstdio>
 
-#include "support/qtTestMain.h"
+#include "support/viewerMain.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/styleHelper.h"
 #include "ui/view/layoutSelection/layoutSelectionDialog.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
@@ -80,13 +79,8 @@ int showGallery() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    testSupport::IsolatedFolders isolatedFolders;
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane2"));
-    const QStringList arguments = QApplication::arguments();
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
-    ui::settingsHelper::memorizeDarkMode(dark);
-    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+    testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().ProgramDisplayName());
+    const QStringList& arguments = app.arguments();
     if (arguments.contains(QStringLiteral("--gallery"))) {
         return showGallery();
     }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "support/colourMode.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
@@ -261,8 +262,7 @@ private slots:
     }
 
     void cancelRestoresTheDarkThemeOfTheOpening() {
-        settingsHelper::memorizeDarkMode(true);
-        sh::applyStyle(sh::Dark);
+        testSupport::useColourMode(true);
         LayoutSelectionDialog dialog;
         QVERIFY(picturesShow(dialog, true));
         dialog.show();
