@@ -45,17 +45,21 @@ char getDescriptionFromSuit(Suit suit) {
 }
 
 void CardAttributes::determineAttributesFromDescription() {
-    // operator[] at size() yields '\0', which both conversions reject.
+    // A missing character reads as '\0', which both conversions reject. Both are read before
+    // either is stored: a description that fails changes nothing.
     const char valueLetter = description.empty() ? '\0' : description[0];
     const char suitLetter = description.size() < 2 ? '\0' : description[1];
-    value = getValueFromDescription(valueLetter);
-    suit = getSuitFromDescription(suitLetter);
+    const Value newValue = getValueFromDescription(valueLetter);
+    const Suit newSuit = getSuitFromDescription(suitLetter);
+    value = newValue;
+    suit = newSuit;
 }
 
 void CardAttributes::determineDescriptionFromAttributes() {
-    description.clear();
-    description.push_back(getDescriptionFromValue(value));
-    description.push_back(getDescriptionFromSuit(suit));
+    // Both letters are made before the description changes.
+    const char valueLetter = getDescriptionFromValue(value);
+    const char suitLetter = getDescriptionFromSuit(suit);
+    description = std::string{valueLetter, suitLetter};
 }
 
 bool operator<(const CardAttributes& a, const CardAttributes& b) {

@@ -50,9 +50,11 @@ struct CardAttributes {
     Suit suit = SuitAny;
     std::string description;
 
-    // value and suit from the first and second character of the description.
+    // value and suit from the first and second character of the description; when either fails,
+    // neither changes.
     void determineAttributesFromDescription();
-    // description from value and suit (the value is checked first).
+    // description from value and suit (the value is checked first); when either fails, the
+    // description stays.
     void determineDescriptionFromAttributes();
 };
 

@@ -228,7 +228,9 @@ TEST(LegacyCardAttributes, Descriptions) {
     for (const Bad& bad : std::vector<Bad>{{"", "Invalid value description."},
                                            {"A", "Invalid suit description."},
                                            {"ah", "Invalid value description."},
-                                           {"Ax", "Invalid suit description."}}) {
+                                           {"Ax", "Invalid suit description."},
+                                           // a readable rank is not kept when the suit fails
+                                           {"Kx", "Invalid suit description."}}) {
         legacy::CardAttributes c;
         c.description = bad.description;
         try {
@@ -249,6 +251,7 @@ TEST(LegacyCardAttributes, Descriptions) {
     badSuit.value = legacy::ValueK;
     badSuit.suit = static_cast<legacy::Suit>(7);
     EXPECT_THROW(badSuit.determineDescriptionFromAttributes(), std::runtime_error);
+    EXPECT_TRUE(badSuit.description.empty());  // a failing suit leaves the description as it was
 
     for (int i = 0; i < 200; ++i) {
         const auto random = legacy::generateRandomCardAttributes();
