@@ -254,6 +254,21 @@ void addPercentageBand(std::vector<std::string>& added, double from, double to,
     added.insert(added.end(), it->second.begin(), it->second.end());
 }
 
+// The first two characters, both ranks, in capitals; whether either was not.
+bool capitalizeRanks(std::string& token) {
+    if (isCanonicalRank(token[0]) && isCanonicalRank(token[1])) return false;
+    token[0] = toUpperAscii(token[0]);
+    token[1] = toUpperAscii(token[1]);
+    return true;
+}
+
+// The higher of the first two characters' ranks first; whether they were swapped.
+bool putHigherRankFirst(std::string& token) {
+    if (!rankHigher(token[1], token[0])) return false;
+    std::swap(token[0], token[1]);
+    return true;
+}
+
 Outcome examinePercentage(const std::string& token, std::vector<std::string>& added,
                           PercentageCache& cache) {
     std::vector<std::string> parts = splitCompressed(token, '-');
@@ -336,10 +351,7 @@ Outcome examineFourCharacterPlus(std::string& token) {
         token[2] = toLowerAscii(token[2]);
         return Outcome::Rewrite;
     }
-    if (rankHigher(token[1], token[0])) {
-        std::swap(token[0], token[1]);
-        return Outcome::Rewrite;
-    }
+    if (putHigherRankFirst(token)) return Outcome::Rewrite;
     return Outcome::Keep;
 }
 
@@ -375,15 +387,8 @@ Outcome examineExplicitHand(std::string& token) {
 Outcome examineThreeCharacterPlus(std::string& token, std::vector<std::string>& added) {
     if (token[2] != '+') return Outcome::Drop;
     if (!isAnyRank(token[0]) || !isAnyRank(token[1])) return Outcome::Drop;
-    if (!isCanonicalRank(token[0]) || !isCanonicalRank(token[1])) {
-        token[0] = toUpperAscii(token[0]);
-        token[1] = toUpperAscii(token[1]);
-        return Outcome::Rewrite;
-    }
-    if (rankHigher(token[1], token[0])) {
-        std::swap(token[0], token[1]);
-        return Outcome::Rewrite;
-    }
+    if (capitalizeRanks(token)) return Outcome::Rewrite;
+    if (putHigherRankFirst(token)) return Outcome::Rewrite;
     if (token[0] == token[1]) return Outcome::Keep;
     added.push_back(token.substr(0, 2) + "s+");
     added.push_back(token.substr(0, 2) + "o+");
@@ -394,34 +399,20 @@ Outcome examineClassToken(std::string& token) {
     if (!isAnyRank(token[0]) || !isAnyRank(token[1]) || token[0] == token[1]) {
         return Outcome::Drop;
     }
-    if (!isCanonicalRank(token[0]) || !isCanonicalRank(token[1])) {
-        token[0] = toUpperAscii(token[0]);
-        token[1] = toUpperAscii(token[1]);
-        return Outcome::Rewrite;
-    }
+    if (capitalizeRanks(token)) return Outcome::Rewrite;
     if (!isValidSuitClassCaseInsensitive(token[2])) return Outcome::Drop;
     if (!isValidSuitClassCaseSensitive(token[2])) {
         token[2] = toLowerAscii(token[2]);
         return Outcome::Rewrite;
     }
-    if (rankHigher(token[1], token[0])) {
-        std::swap(token[0], token[1]);
-        return Outcome::Rewrite;
-    }
+    if (putHigherRankFirst(token)) return Outcome::Rewrite;
     return Outcome::Keep;
 }
 
 Outcome examineTwoCharacterToken(std::string& token) {
     if (!isAnyRank(token[0]) || !isAnyRank(token[1])) return Outcome::Drop;
-    if (!isCanonicalRank(token[0]) || !isCanonicalRank(token[1])) {
-        token[0] = toUpperAscii(token[0]);
-        token[1] = toUpperAscii(token[1]);
-        return Outcome::Rewrite;
-    }
-    if (rankHigher(token[1], token[0])) {
-        std::swap(token[0], token[1]);
-        return Outcome::Rewrite;
-    }
+    if (capitalizeRanks(token)) return Outcome::Rewrite;
+    if (putHigherRankFirst(token)) return Outcome::Rewrite;
     return Outcome::Keep;
 }
 
