@@ -102,23 +102,20 @@ void BoardHitEvaluationModel::StartEvaluation(Categories leafDefinitions, Groups
     jobs.StartAlwaysRenewing(threadPool, [&](const CalculationJobs::Ticket& ticket) {
         return [model = this, ticket, input = std::move(input), engine = engine]() {
             const InterimCallback interim = [model, &ticket](Result result) {
-                ticket.IfAlive([&] {
-                    emit model->interimBoardEvaluationResultYieldedInternal(std::move(result),
-                                                                            ticket.jobID);
-                });
+                ticket.Emit(model,
+                            &BoardHitEvaluationModel::interimBoardEvaluationResultYieldedInternal,
+                            std::move(result));
             };
             // A throwing engine (card text it cannot read) ends the job as a failure: the pool
             // drops the job's future, so the exception would otherwise go unseen and the panel
             // would wait for a result forever.
             try {
                 Result result = engine(input, *ticket.abortFlag, interim);
-                ticket.IfAlive([&] {
-                    emit model->evaluationFinishedInternal(std::move(result), ticket.jobID);
-                });
+                ticket.Emit(model, &BoardHitEvaluationModel::evaluationFinishedInternal,
+                            std::move(result));
             } catch (const std::exception& error) {
                 const QString message = QString::fromUtf8(error.what());
-                ticket.IfAlive(
-                    [&] { emit model->evaluationFailedInternal(message, ticket.jobID); });
+                ticket.Emit(model, &BoardHitEvaluationModel::evaluationFailedInternal, message);
             }
         };
     });

@@ -143,6 +143,11 @@ public:
         void IfAlive(Publish&& publish) const {
             liveness->IfAlive(std::forward<Publish>(publish));
         }
+        // Emits the model's signal with the arguments and the job number, while the model exists.
+        template <class Model, class... Params, class... Args>
+        void Emit(Model* model, void (Model::*signal)(Params...), Args&&... args) const {
+            IfAlive([&] { (model->*signal)(std::forward<Args>(args)..., jobID); });
+        }
     };
 
     CalculationJobs() = default;

@@ -87,12 +87,11 @@ void EquityCalculationModel::StartEquityCalculations(EquityCalculationMode mode)
         return [model = this, ticket, input = std::move(input), board = std::move(board),
                 dead = std::move(dead), mode = static_cast<int>(mode), engine = engine]() {
             const auto interim = [model, &ticket](const Result& result) {
-                ticket.IfAlive(
-                    [&] { emit model->interimEquityResultYieldedInternal(result, ticket.jobID); });
+                ticket.Emit(model, &EquityCalculationModel::interimEquityResultYieldedInternal,
+                            result);
             };
             const Result result = engine(input, board, dead, mode, *ticket.abortFlag, interim);
-            ticket.IfAlive(
-                [&] { emit model->equityCalculationFinishedInternal(result, ticket.jobID); });
+            ticket.Emit(model, &EquityCalculationModel::equityCalculationFinishedInternal, result);
         };
     });
 }

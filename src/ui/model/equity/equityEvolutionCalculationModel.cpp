@@ -62,13 +62,13 @@ void EquityEvolutionCalculationModel::StartCalculations(const PlayerToRangeMap& 
         return [model = this, ticket, input = std::move(input), board = std::move(board),
                 dead = std::move(dead), mode = static_cast<int>(mode), engine = engine]() {
             const auto interim = [model, &ticket](const Result& result) {
-                ticket.IfAlive(
-                    [&] { emit model->interimResultYieldedInternally(result, ticket.jobID); });
+                ticket.Emit(model, &EquityEvolutionCalculationModel::interimResultYieldedInternally,
+                            result);
             };
             const Result result =
                 engine(input, board, dead, TARGET_CARD_COUNT, mode, *ticket.abortFlag, interim);
-            ticket.IfAlive(
-                [&] { emit model->calculationFinishedInternally(result, ticket.jobID); });
+            ticket.Emit(model, &EquityEvolutionCalculationModel::calculationFinishedInternally,
+                        result);
         };
     });
 }

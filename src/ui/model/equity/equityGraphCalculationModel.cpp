@@ -67,12 +67,11 @@ void EquityGraphCalculationModel::StartCalculation(const PlayerToRangeMap& playe
         input.mode = static_cast<int>(mode);
         return [model = this, ticket, input = std::move(input), engine = engine]() {
             const auto interim = [model, &ticket](const Result& result) {
-                ticket.IfAlive(
-                    [&] { emit model->interimResultYieldedInternally(result, ticket.jobID); });
+                ticket.Emit(model, &EquityGraphCalculationModel::interimResultYieldedInternally,
+                            result);
             };
             const Result result = engine(input, *ticket.abortFlag, interim);
-            ticket.IfAlive(
-                [&] { emit model->calculationFinishedInternally(result, ticket.jobID); });
+            ticket.Emit(model, &EquityGraphCalculationModel::calculationFinishedInternally, result);
         };
     });
 }

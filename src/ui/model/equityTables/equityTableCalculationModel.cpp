@@ -64,13 +64,13 @@ void EquityTableCalculationModel::StartEvaluation(CalculationMode mode) {
         return [model = this, ticket, input = std::move(input), board = std::move(board),
                 dead = std::move(dead), mode = static_cast<int>(mode), engine = engine]() {
             const auto interim = [model, &ticket](const EquityTables& result) {
-                ticket.IfAlive(
-                    [&] { emit model->interimEquityResultYieldedInternal(result, ticket.jobID); });
+                ticket.Emit(model, &EquityTableCalculationModel::interimEquityResultYieldedInternal,
+                            result);
             };
             const EquityTables result =
                 engine(input, board, dead, mode, *ticket.abortFlag, interim);
-            ticket.IfAlive(
-                [&] { emit model->equityCalculationFinishedInternal(result, ticket.jobID); });
+            ticket.Emit(model, &EquityTableCalculationModel::equityCalculationFinishedInternal,
+                        result);
         };
     });
 }

@@ -29,7 +29,7 @@ void EVFECalculationModel::StartCalculations(EVFETreeModel& treeModel, Calculati
         });
     };
     auto finished = [this, ticket] {
-        ticket.IfAlive([this, &ticket] { emit calculationFinishedInternal(ticket.jobID); });
+        ticket.Emit(this, &EVFECalculationModel::calculationFinishedInternal);
     };
     job.Start(mode == EnumerateAll ? TreeEvaluationJob::Mode::EnumerateAll
                                    : TreeEvaluationJob::Mode::MonteCarlo,
