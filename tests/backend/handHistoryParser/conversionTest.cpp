@@ -19,14 +19,10 @@ using backend::handHistoryParser::EvFeConversionError;
 using backend::handHistoryParser::ParsedHandHistory;
 using backend::handHistoryParser::ParseError;
 using backend::serialization::EvFeInternalTreeMemento;
-using handHistoryTest::canonicalCards;
+using handHistoryTest::boardLine;
 using handHistoryTest::lineOfPlay;
 using handHistoryTest::parseFixture;
 using Lines = std::vector<std::string>;
-
-std::string boardLine(const std::string& cards, int count) {
-    return "board " + canonicalCards(cards) + "/" + std::to_string(count);
-}
 
 // The Bob, Ann, Cid hand: Cid (hero, a pair of aces) raises, Bob folds, Ann calls; on the flop
 // Ann checks, Cid bets, Ann folds.

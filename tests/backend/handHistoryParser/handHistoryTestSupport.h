@@ -76,6 +76,11 @@ inline std::string canonicalCards(const std::string& text) {
     return canonicalCards(backend::intensiveCalculations::getBoardFromNonSeperatedString(text));
 }
 
+// The entry of lineOfPlay for a board card node: "board <cards>/<count>".
+inline std::string boardLine(const std::string& cards, int count) {
+    return "board " + canonicalCards(cards) + "/" + std::to_string(count);
+}
+
 // The line of play of a tree that has one path: "P<number> <name>" for player nodes, the action
 // kinds with the raise-to of raises and the number of combinations of the actor's own range
 // ("raise 3 [1326]"), "board <cards>/<count>" and "end".

@@ -25,17 +25,13 @@ using backend::handHistoryParser::ParseError;
 using backend::handHistoryParser::PlayerAction;
 using backend::handHistoryParser::TextTooLong;
 using handHistoryTest::amountText;
-using handHistoryTest::canonicalCards;
+using handHistoryTest::boardLine;
 using handHistoryTest::describe;
 using handHistoryTest::fixtureText;
 using handHistoryTest::lineOfPlay;
 using handHistoryTest::parseFixture;
 using handHistoryTest::parseText;
 using Lines = std::vector<std::string>;
-
-std::string boardLine(const std::string& cards, int count) {
-    return "board " + canonicalCards(cards) + "/" + std::to_string(count);
-}
 
 std::string ante(const std::string& name, const std::string& amount) {
     return name + " post (ante) " + amount;

@@ -4,12 +4,13 @@
 #include <stdexcept>
 
 #include "backend/intensiveCalculations/cards.h"
+#include "support/engineTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 
 namespace {
 
-CardMask cards(const std::string& text) { return getBoardFromNonSeperatedString(text); }
+using namespace engineTest;
 
 void expectInvalidCard(const std::function<void()>& call) {
     try {

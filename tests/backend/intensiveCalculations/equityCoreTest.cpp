@@ -5,12 +5,13 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/equityCore.h"
 #include "backend/intensiveCalculations/referenceEvaluator.h"
+#include "support/engineTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 
 namespace {
 
-CardMask cards(const std::string& text) { return getBoardFromNonSeperatedString(text); }
+using namespace engineTest;
 
 // Independent count: every completion of the board for one hand per player, by brute force with
 // the reference evaluator; tie shares split evenly.
@@ -67,7 +68,7 @@ MultiEquityEvaluation bruteForce(const std::vector<std::vector<CardMask>>& hands
     return r;
 }
 
-void expectSame(const MultiEquityEvaluation& a, const MultiEquityEvaluation& b) {
+void expectSameEquity(const MultiEquityEvaluation& a, const MultiEquityEvaluation& b) {
     EXPECT_NEAR(a.total, b.total, 1e-9 * (1 + b.total));
     for (int p = 0; p < 10; ++p) {
         EXPECT_NEAR(a.wins[p], b.wins[p], 1e-9 * (1 + b.total)) << p;
@@ -140,7 +141,7 @@ TEST(EquityEnumeration, AcesAgainstKingsPreflopMatchesBruteForce) {
     const std::vector<std::vector<CardMask>> hands = {{cards("AhAs")}, {cards("KdKc")}};
     const auto r = getEquity(hands, 0, 0, abort);
     EXPECT_EQ(r.total, 1712304.0);
-    expectSame(r, bruteForce(hands, 0, 0));
+    expectSameEquity(r, bruteForce(hands, 0, 0));
 }
 
 TEST(EquityEnumeration, ListsBoardsAndDeadCardsMatchBruteForce) {
@@ -161,8 +162,9 @@ TEST(EquityEnumeration, ListsBoardsAndDeadCardsMatchBruteForce) {
         const CardMask board = cards(c.board), dead = cards(c.dead);
         std::vector<std::vector<CardMask>> hands;
         for (const auto& l : c.lists) hands.push_back(getCardsInOne(l, board | dead));
-        expectSame(getEquity(hands, board, dead, abort), bruteForce(hands, board, dead));
-        expectSame(getEquity(c.lists, c.board, c.dead, abort), bruteForce(hands, board, dead));
+        expectSameEquity(getEquity(hands, board, dead, abort), bruteForce(hands, board, dead));
+        expectSameEquity(getEquity(c.lists, c.board, c.dead, abort),
+                         bruteForce(hands, board, dead));
     }
 }
 
@@ -189,7 +191,7 @@ TEST(EquityEnumeration, ThreeOrMoreCardsToComeMatchBruteForce) {
         const CardMask board = c.board.empty() ? 0 : cards(c.board), dead = cards(c.dead);
         std::vector<std::vector<CardMask>> hands;
         for (const auto& l : c.lists) hands.push_back(getCardsInOne(l, board | dead));
-        expectSame(getEquity(hands, board, dead, abort), bruteForce(hands, board, dead));
+        expectSameEquity(getEquity(hands, board, dead, abort), bruteForce(hands, board, dead));
     }
 }
 
@@ -203,13 +205,16 @@ TEST(EquityEnumeration, NoPlayersAbortAndBadHands) {
     EXPECT_EQ(stopped.wins[0], 0.0);
     abort = false;
     // An explicit hand holding a dead card is no candidate; a hand naming one card twice neither.
-    const auto withDead = getEquity({"AhKh,QdQc", "JsTs"}, "2c3d4h", "Kh", abort);
-    const auto without = getEquity({"QdQc", "JsTs"}, "2c3d4h", "Kh", abort);
-    expectSame(withDead, without);
-    const auto repeated = getEquity({"AhAh,QdQc", "JsTs"}, "2c3d4h", "", abort);
-    expectSame(repeated, getEquity({"QdQc", "JsTs"}, "2c3d4h", "", abort));
+    const auto withDead =
+        getEquity(std::vector<std::string>{"AhKh,QdQc", "JsTs"}, "2c3d4h", "Kh", abort);
+    const auto without = getEquity(std::vector<std::string>{"QdQc", "JsTs"}, "2c3d4h", "Kh", abort);
+    expectSameEquity(withDead, without);
+    const auto repeated =
+        getEquity(std::vector<std::string>{"AhAh,QdQc", "JsTs"}, "2c3d4h", "", abort);
+    expectSameEquity(repeated,
+                     getEquity(std::vector<std::string>{"QdQc", "JsTs"}, "2c3d4h", "", abort));
     // The same hand for both players shares cards: nothing is counted.
-    EXPECT_EQ(getEquity({"AdKd", "AdKd"}, "", "", abort).total, 0.0);
+    EXPECT_EQ(getEquity(std::vector<std::string>{"AdKd", "AdKd"}, "", "", abort).total, 0.0);
 }
 
 TEST(SuitOrder, SortsSuitsByCountThenMask) {

@@ -9,11 +9,12 @@
 #include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/evaluatorRules.h"
 #include "backend/intensiveCalculations/referenceEvaluator.h"
+#include "support/engineTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 
 namespace {
-CardMask cards(const std::string& text) { return getBoardFromNonSeperatedString(text); }
+using namespace engineTest;
 }  // namespace
 
 TEST(RankMaskTables, FollowTheirRules) {

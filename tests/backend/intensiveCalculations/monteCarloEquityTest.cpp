@@ -17,7 +17,7 @@ using namespace backend::intensiveCalculations;
 
 namespace {
 
-using engineTest::makeRanges;
+using namespace engineTest;
 
 // Technical text of every starting-hand class: all 1326 hands.
 std::string everyClass() {

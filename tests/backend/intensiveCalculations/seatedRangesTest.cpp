@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/seatedRanges.h"
+#include "support/engineTestSupport.h"
 
 namespace {
 
 using namespace backend::intensiveCalculations;
 
-WeightedRanges makeRanges(const std::vector<std::vector<std::pair<double, std::string>>>& spec) {
-    WeightedRanges ranges;
-    for (const auto& player : spec) {
-        ranges.emplace_back();
-        for (const auto& [weight, hands] : player) ranges.back().push_back({weight, hands});
-    }
-    return ranges;
-}
+using namespace engineTest;
 
 // The weight of all deals of pairwise disjoint hands, walking the definition: every combination
 // of one group per position with groups, weighted by the product of the group weights, and in it

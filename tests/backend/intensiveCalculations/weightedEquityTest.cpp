@@ -12,9 +12,7 @@ using namespace backend::intensiveCalculations;
 
 namespace {
 
-CardMask cards(const std::string& text) { return getBoardFromNonSeperatedString(text); }
-
-using engineTest::makeRanges;
+using namespace engineTest;
 
 // Every deal of one hand per player and every completion of the board, weighted by the product
 // of the group weights; players none of whose groups has a possible hand sit out, their weights

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/cards.h"
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringAccessor.h"
 
 namespace rangetest {
 
@@ -40,6 +42,11 @@ inline void expectRuntimeError(const std::function<void()>& call, const std::str
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(error.what(), message);
     }
+}
+
+// The range as the user reads it.
+inline std::string userText(const backend::range::HandRange& range) {
+    return backend::range::HandRangeStringAccessor(range).GetUserString();
 }
 
 }  // namespace rangetest

@@ -18,6 +18,7 @@ using backend::range::HandRangeStringAccessor;
 using backend::range::HandRangeStringManipulator;
 using rangetest::expectRuntimeError;
 using rangetest::hand;
+using rangetest::userText;
 namespace ops = backend::range::rangeStringOperations;
 
 struct TextCase {
@@ -25,9 +26,6 @@ struct TextCase {
     std::string expected;
 };
 
-std::string userText(const HandRange& range) {
-    return HandRangeStringAccessor(range).GetUserString();
-}
 std::string technicalText(const HandRange& range) {
     return HandRangeStringAccessor(range).GetTechnicalString();
 }

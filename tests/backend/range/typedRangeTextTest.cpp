@@ -17,6 +17,7 @@ namespace {
 using backend::range::HandRange;
 using backend::range::HandRangeStringAccessor;
 using backend::range::HandRangeStringManipulator;
+using rangetest::userText;
 namespace ops = backend::range::rangeStringOperations;
 
 std::string validated(std::string text) {
@@ -28,10 +29,6 @@ std::string validated(std::string text) {
 HandRange typedInto(const std::string& typed, HandRange range = HandRange()) {
     HandRangeStringManipulator(range).SetRangeByUserString(validated(typed));
     return range;
-}
-
-std::string userText(const HandRange& range) {
-    return HandRangeStringAccessor(range).GetUserString();
 }
 
 // Independent reading of the preflop order: the class tokens whose running combination count

@@ -22,7 +22,7 @@ using serializationTest::Orchestrator;
 using serializationTest::pointersTo;
 namespace evFe = backend::evFe;
 
-std::string dataFile(const std::string& name) {
+std::string mementoDataFile(const std::string& name) {
     std::ifstream file(std::string(CORVANE_TEST_DATA_DIR) + "/memento/" + name, std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -129,7 +129,7 @@ TEST(MementoTest, RootOnlyTree) {
 TEST(MementoTest, TwoPlayerLineWritesPathsAndReadsBack) {
     auto live = serializationTest::twoPlayerLine();
     const EvFeInternalTreeMemento memento = mementoOf(*live);
-    EXPECT_EQ(memento.ToText(), dataFile("valid.xml"));
+    EXPECT_EQ(memento.ToText(), mementoDataFile("valid.xml"));
     auto loaded = emptyOrchestrator();
     loaded->LoadFromMemento(memento);
     expectSameEvFeTree(*live->tree.GetRoot(), *loaded->tree.GetRoot(), "");
@@ -180,16 +180,18 @@ TEST(MementoTest, RepeatedAndEmptyPathsAsWritten) {
 TEST(MementoTest, IgnoredAttributesAndElements) {
     auto live = serializationTest::twoPlayerLine();
     auto plain = emptyOrchestrator();
-    plain->LoadFromMemento(mementoFromText(dataFile("valid.xml"), pointersTo(*live)));
+    plain->LoadFromMemento(mementoFromText(mementoDataFile("valid.xml"), pointersTo(*live)));
     auto extras = emptyOrchestrator();
-    extras->LoadFromMemento(mementoFromText(dataFile("ignoredExtras.xml"), pointersTo(*live)));
+    extras->LoadFromMemento(
+        mementoFromText(mementoDataFile("ignoredExtras.xml"), pointersTo(*live)));
     EXPECT_EQ(mementoOf(*extras).ToText(), mementoOf(*plain).ToText());
 }
 
 TEST(MementoTest, SizeToIsClampedOnReading) {
     auto live = serializationTest::twoPlayerLine();
     auto loaded = emptyOrchestrator();
-    loaded->LoadFromMemento(mementoFromText(dataFile("sizeToClamped.xml"), pointersTo(*live)));
+    loaded->LoadFromMemento(
+        mementoFromText(mementoDataFile("sizeToClamped.xml"), pointersTo(*live)));
     const evFe::TreeNode* node = loaded->tree.GetRoot();
     for (int step = 0; step < 6; ++step) node = node->GetChildren()[0].get();
     const auto& raise = dynamic_cast<const evFe::RaiseNode&>(*node);
@@ -282,11 +284,11 @@ TEST(MementoRoundTripTest, LoadedTreeCanBePrunedAndRebuilt) {
 
 // ----- Broken files: one file a case; the live orchestrator stays as it was. -----
 
-enum class Kind { Serialize, Parse, InvalidArgument, Runtime };
+enum class Thrown { Serialize, Parse, InvalidArgument, Runtime };
 
 struct BrokenMemento {
     const char* file;
-    Kind kind;
+    Thrown kind;
     const char* message;
 };
 
@@ -302,18 +304,18 @@ TEST_P(BrokenMementoFileTest, GivesItsErrorAndLeavesTheLiveTreeUnchanged) {
     const void* rootBefore = live->tree.GetRoot();
     try {
         const EvFeInternalTreeMemento memento =
-            mementoFromText(dataFile(c.file), pointersTo(*source));
+            mementoFromText(mementoDataFile(c.file), pointersTo(*source));
         live->LoadFromMemento(memento);
         ADD_FAILURE() << "no error";
     } catch (const RangeSerializeError& error) {
-        EXPECT_EQ(c.kind, Kind::Serialize) << error.what();
+        EXPECT_EQ(c.kind, Thrown::Serialize) << error.what();
         EXPECT_STREQ(error.what(), c.message);
     } catch (const rapidxml::parse_error&) {
-        EXPECT_EQ(c.kind, Kind::Parse);
+        EXPECT_EQ(c.kind, Thrown::Parse);
     } catch (const std::invalid_argument&) {
-        EXPECT_EQ(c.kind, Kind::InvalidArgument);
+        EXPECT_EQ(c.kind, Thrown::InvalidArgument);
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(c.kind, Kind::Runtime) << error.what();
+        EXPECT_EQ(c.kind, Thrown::Runtime) << error.what();
     }
     EXPECT_EQ(live->tree.GetRoot(), rootBefore);
     EXPECT_EQ(mementoOf(*live).ToText(), before);
@@ -331,55 +333,58 @@ constexpr const char* kOwnRange = "rangeIndexPath does not lead to a range of it
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenMementoFileTest,
     testing::Values(
-        BrokenMemento{"notRoot.xml", Kind::Serialize, "first node of xmlRoot is not root"},
-        BrokenMemento{"noElement.xml", Kind::Serialize, "first node of xmlRoot is not root"},
-        BrokenMemento{"noStackSizes.xml", Kind::Serialize, "first child of root not stackSizes"},
-        BrokenMemento{"stackSizesNotFirst.xml", Kind::Serialize,
+        BrokenMemento{"notRoot.xml", Thrown::Serialize, "first node of xmlRoot is not root"},
+        BrokenMemento{"noElement.xml", Thrown::Serialize, "first node of xmlRoot is not root"},
+        BrokenMemento{"noStackSizes.xml", Thrown::Serialize, "first child of root not stackSizes"},
+        BrokenMemento{"stackSizesNotFirst.xml", Thrown::Serialize,
                       "first child of root not stackSizes"},
-        BrokenMemento{"stackCount.xml", Kind::Serialize, "stack sizes now found in correct number"},
-        BrokenMemento{"rootChild.xml", Kind::Serialize, "root node has invalid child node"},
-        BrokenMemento{"forPlayerOrder.xml", Kind::Serialize,
+        BrokenMemento{"stackCount.xml", Thrown::Serialize,
+                      "stack sizes now found in correct number"},
+        BrokenMemento{"rootChild.xml", Thrown::Serialize, "root node has invalid child node"},
+        BrokenMemento{"forPlayerOrder.xml", Thrown::Serialize,
                       "order of child indices in rangeIndexPath is messed up"},
-        BrokenMemento{"pathForeignChild.xml", Kind::Serialize, "invalid child of rangeIndexPath"},
-        BrokenMemento{"pathIndexOutside.xml", Kind::Serialize,
+        BrokenMemento{"pathForeignChild.xml", Thrown::Serialize, "invalid child of rangeIndexPath"},
+        BrokenMemento{"pathIndexOutside.xml", Thrown::Serialize,
                       "resolveChildIndexPath has invalid rangeIndexPath"},
-        BrokenMemento{"pathNegative.xml", Kind::Serialize,
+        BrokenMemento{"pathNegative.xml", Thrown::Serialize,
                       "resolveChildIndexPath has invalid rangeIndexPath"},
-        BrokenMemento{"missingPath.xml", Kind::Serialize,
+        BrokenMemento{"missingPath.xml", Thrown::Serialize,
                       "number of child indices is wrong for resolveChildIndexPath node"},
-        BrokenMemento{"forPlayerTooLarge.xml", Kind::Serialize,
+        BrokenMemento{"forPlayerTooLarge.xml", Thrown::Serialize,
                       "number of child indices is wrong for resolveChildIndexPath node"},
-        BrokenMemento{"boardAttributes.xml", Kind::Serialize,
+        BrokenMemento{"boardAttributes.xml", Thrown::Serialize,
                       "boardCards node has insufficient attributes"},
-        BrokenMemento{"boardNonReference.xml", Kind::Serialize,
+        BrokenMemento{"boardNonReference.xml", Thrown::Serialize,
                       "boardCards does contain non range references"},
-        BrokenMemento{"numberOfPlayersTooMany.xml", Kind::Serialize, "numberOfPlayers invalid"},
-        BrokenMemento{"numberOfPlayersMismatch.xml", Kind::Serialize, "numberOfPlayers invalid"},
-        BrokenMemento{"numberOfPlayersOne.xml", Kind::Serialize, "numberOfPlayers invalid"},
-        BrokenMemento{"playerIdTooLarge.xml", Kind::Serialize, "player id out of range"},
-        BrokenMemento{"playerIdNegative.xml", Kind::Serialize, "player id out of range"},
-        BrokenMemento{"boardTargetTwo.xml", Kind::Serialize, "boardCard node has invalid cards"},
-        BrokenMemento{"boardTargetSix.xml", Kind::Serialize, "boardCard node has invalid cards"},
-        BrokenMemento{"boardTooManyCards.xml", Kind::Serialize, "boardCard node has invalid cards"},
-        BrokenMemento{"sizeToInfinite.xml", Kind::Serialize, "invalid amount"},
-        BrokenMemento{"stackNan.xml", Kind::Serialize, "invalid amount"},
-        BrokenMemento{"smallBlindInfinite.xml", Kind::Serialize, "invalid amount"},
-        BrokenMemento{"equityUnderPlayer.xml", Kind::Serialize,
+        BrokenMemento{"numberOfPlayersTooMany.xml", Thrown::Serialize, "numberOfPlayers invalid"},
+        BrokenMemento{"numberOfPlayersMismatch.xml", Thrown::Serialize, "numberOfPlayers invalid"},
+        BrokenMemento{"numberOfPlayersOne.xml", Thrown::Serialize, "numberOfPlayers invalid"},
+        BrokenMemento{"playerIdTooLarge.xml", Thrown::Serialize, "player id out of range"},
+        BrokenMemento{"playerIdNegative.xml", Thrown::Serialize, "player id out of range"},
+        BrokenMemento{"boardTargetTwo.xml", Thrown::Serialize, "boardCard node has invalid cards"},
+        BrokenMemento{"boardTargetSix.xml", Thrown::Serialize, "boardCard node has invalid cards"},
+        BrokenMemento{"boardTooManyCards.xml", Thrown::Serialize,
+                      "boardCard node has invalid cards"},
+        BrokenMemento{"sizeToInfinite.xml", Thrown::Serialize, "invalid amount"},
+        BrokenMemento{"stackNan.xml", Thrown::Serialize, "invalid amount"},
+        BrokenMemento{"smallBlindInfinite.xml", Thrown::Serialize, "invalid amount"},
+        BrokenMemento{"equityUnderPlayer.xml", Thrown::Serialize,
                       "node not allowed under its parent"},
-        BrokenMemento{"playerUnderPlayer.xml", Kind::Serialize,
+        BrokenMemento{"playerUnderPlayer.xml", Thrown::Serialize,
                       "node not allowed under its parent"},
-        BrokenMemento{"actionUnderBoard.xml", Kind::Serialize, "node not allowed under its parent"},
-        BrokenMemento{"equityWithChildren.xml", Kind::Serialize,
+        BrokenMemento{"actionUnderBoard.xml", Thrown::Serialize,
                       "node not allowed under its parent"},
-        BrokenMemento{"actorOnReference.xml", Kind::Serialize, kOwnRange},
-        BrokenMemento{"pathRepeated.xml", Kind::Serialize, kOwnRange},
-        BrokenMemento{"pathEmpty.xml", Kind::Serialize, kOwnRange},
-        BrokenMemento{"pathShared.xml", Kind::Serialize, kOwnRange},
-        BrokenMemento{"nestedTooDeeply.xml", Kind::Serialize, "document nested too deeply"},
-        BrokenMemento{"playerIdNotANumber.xml", Kind::InvalidArgument, ""},
-        BrokenMemento{"invalidCard.xml", Kind::Runtime, ""},
-        BrokenMemento{"truncated.xml", Kind::Parse, ""},
-        BrokenMemento{"misnestedTags.xml", Kind::Parse, ""}),
+        BrokenMemento{"equityWithChildren.xml", Thrown::Serialize,
+                      "node not allowed under its parent"},
+        BrokenMemento{"actorOnReference.xml", Thrown::Serialize, kOwnRange},
+        BrokenMemento{"pathRepeated.xml", Thrown::Serialize, kOwnRange},
+        BrokenMemento{"pathEmpty.xml", Thrown::Serialize, kOwnRange},
+        BrokenMemento{"pathShared.xml", Thrown::Serialize, kOwnRange},
+        BrokenMemento{"nestedTooDeeply.xml", Thrown::Serialize, "document nested too deeply"},
+        BrokenMemento{"playerIdNotANumber.xml", Thrown::InvalidArgument, ""},
+        BrokenMemento{"invalidCard.xml", Thrown::Runtime, ""},
+        BrokenMemento{"truncated.xml", Thrown::Parse, ""},
+        BrokenMemento{"misnestedTags.xml", Thrown::Parse, ""}),
     [](const testing::TestParamInfo<BrokenMemento>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));

@@ -150,4 +150,9 @@ private:
     std::mt19937 random;
 };
 
+// The child at that position (throws std::out_of_range past the last).
+inline const TreeNode& child(const TreeNode& node, std::size_t index) {
+    return *node.GetChildren().at(index);
+}
+
 }  // namespace serializationTest

@@ -20,6 +20,7 @@ namespace {
 using namespace backend::serialization;
 using backend::exception::RangeSerializeError;
 using backend::range::TreeNodeType;
+using serializationTest::child;
 using serializationTest::colorPair;
 using serializationTest::Tree;
 using serializationTest::TreeFolderNode;
@@ -38,10 +39,6 @@ Tree read(const std::string& text) {
     std::istringstream stream(text);
     stream >> tree;
     return tree;
-}
-
-const TreeNode& child(const TreeNode& node, std::size_t index) {
-    return *node.GetChildren().at(index);
 }
 
 const TreeRangeNode& range(const TreeNode& node) {

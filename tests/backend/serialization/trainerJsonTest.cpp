@@ -301,13 +301,13 @@ TEST(TrainerJson, WritingATreeOutsideTheRangeNodeFormThrows) {
 
 // ----- Bad input -----
 
-enum class Kind { Values, Library };
+enum class Refusal { Values, Library };
 
 struct BadCase {
     const char* name;
     bool sessions;
     std::string text;
-    Kind kind;
+    Refusal kind;
     std::string message;
 };
 
@@ -317,7 +317,7 @@ std::string scenarioText(const std::string& member, const std::string& value) {
     return R"([{"identifier":"i","label":"l","trainingScenarios":[)" + scenario.dump() + "]}]";
 }
 
-std::string nested(int levels) {
+std::string nestedRangeTree(int levels) {
     std::string text;
     for (int i = 0; i < levels; ++i) text += R"({"range":"","children":[)";
     text += R"({"range":"","children":null})";
@@ -335,64 +335,64 @@ TEST(TrainerJson, BadInputThrowsOneClearError) {
     const std::vector<BadCase> cases{
         {"seat of an action", false,
          scenarioText("previousActions", R"([{"action":"RAISE","position":"XX","size":1}])"),
-         Kind::Values, "invalid position value"},
+         Refusal::Values, "invalid position value"},
         {"action", false,
          scenarioText("previousActions", R"([{"action":"raise","position":"CO","size":1}])"),
-         Kind::Values, "invalid action value"},
-        {"hero seat any", false, scenarioText("position", R"("any")"), Kind::Values,
+         Refusal::Values, "invalid action value"},
+        {"hero seat any", false, scenarioText("position", R"("any")"), Refusal::Values,
          "invalid scenario hero position value"},
-        {"reaction action", false, scenarioText("actionForReactionRangeIndex", R"(["RAISE","BET"])"),
-         Kind::Values, "invalid scenario action value"},
+        {"reaction action", false,
+         scenarioText("actionForReactionRangeIndex", R"(["RAISE","BET"])"), Refusal::Values,
+         "invalid scenario action value"},
         {"item seat", true,
          R"([{"dateTime":"d","trainingItems":[{"dealtHand":"AdKs","position":"HJ",)"
          R"("previousActions":null,"successful":true}]}])",
-         Kind::Values, "invalid position value"},
+         Refusal::Values, "invalid position value"},
         {"size as text", false,
          scenarioText("previousActions", R"([{"action":"RAISE","position":"CO","size":"2.5"}])"),
-         Kind::Library, "[json.exception.type_error.302] type must be number, but is string"},
+         Refusal::Library, "[json.exception.type_error.302] type must be number, but is string"},
         {"size as boolean", false,
          scenarioText("previousActions", R"([{"action":"RAISE","position":"CO","size":true}])"),
-         Kind::Library, "[json.exception.type_error.302] type must be number, but is boolean"},
+         Refusal::Library, "[json.exception.type_error.302] type must be number, but is boolean"},
         {"label as number", false, R"([{"identifier":"i","label":5,"trainingScenarios":null}])",
-         Kind::Library, "[json.exception.type_error.302] type must be string, but is number"},
-        {"malformed", false, "[{", Kind::Library,
+         Refusal::Library, "[json.exception.type_error.302] type must be string, but is number"},
+        {"malformed", false, "[{", Refusal::Library,
          "[json.exception.parse_error.101] parse error at line 1, column 3: syntax error while "
          "parsing object key - unexpected end of input; expected string literal"},
-        {"comment", false, "/* sets */ null", Kind::Library,
+        {"comment", false, "/* sets */ null", Refusal::Library,
          "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while "
          "parsing value - invalid literal; last read: '/'"},
-        {"object at top level", false, R"({"identifier":"i"})", Kind::Library,
+        {"object at top level", false, R"({"identifier":"i"})", Refusal::Library,
          "[json.exception.type_error.302] type must be array, but is object"},
         {"list as object", false, R"([{"identifier":"i","label":"l","trainingScenarios":{}}])",
-         Kind::Library, "[json.exception.type_error.302] type must be array, but is object"},
-        {"set as number", false, "[5]", Kind::Library,
+         Refusal::Library, "[json.exception.type_error.302] type must be array, but is object"},
+        {"set as number", false, "[5]", Refusal::Library,
          "[json.exception.type_error.304] cannot use at() with number"},
-        {"missing label", false, R"([{"identifier":"i","trainingScenarios":null}])", Kind::Values,
-         "missing key: label"},
+        {"missing label", false, R"([{"identifier":"i","trainingScenarios":null}])",
+         Refusal::Values, "missing key: label"},
         {"missing range", false, scenarioText("reactionRangeTree", R"({"children":null})"),
-         Kind::Values, "missing key: range"},
-        {"missing items", true, R"([{"dateTime":"d","trainingSet":"s"}])", Kind::Values,
+         Refusal::Values, "missing key: range"},
+        {"missing items", true, R"([{"dateTime":"d","trainingSet":"s"}])", Refusal::Values,
          "missing key: trainingItems"},
         {"missing successful", true,
          R"([{"dateTime":"d","trainingItems":[{"dealtHand":"AdKs","position":"BB",)"
          R"("previousActions":null}]}])",
-         Kind::Values, "missing key: successful"},
-        {"dealt hand one card twice", true, itemText(R"("AdAd")"), Kind::Values,
+         Refusal::Values, "missing key: successful"},
+        {"dealt hand one card twice", true, itemText(R"("AdAd")"), Refusal::Values,
          "invalid dealt hand value"},
-        {"dealt hand empty", true, itemText(R"("")"), Kind::Values, "invalid dealt hand value"},
-        {"dealt hand bad suit", true, itemText(R"("AxKs")"), Kind::Values,
+        {"dealt hand empty", true, itemText(R"("")"), Refusal::Values, "invalid dealt hand value"},
+        {"dealt hand bad suit", true, itemText(R"("AxKs")"), Refusal::Values,
          "invalid dealt hand value"},
-        {"dealt hand lower-case rank", true, itemText(R"("adks")"), Kind::Values,
+        {"dealt hand lower-case rank", true, itemText(R"("adks")"), Refusal::Values,
          "invalid dealt hand value"},
-        {"dealt hand long", true, itemText(R"("AdKsQh")"), Kind::Values,
+        {"dealt hand long", true, itemText(R"("AdKsQh")"), Refusal::Values,
          "invalid dealt hand value"},
-        {"range 17 levels", false, scenarioText("reactionRangeTree", nested(16)), Kind::Values,
-         "range tree too deep"},
+        {"range 17 levels", false, scenarioText("reactionRangeTree", nestedRangeTree(16)),
+         Refusal::Values, "range tree too deep"},
         {"five ANY seats", false,
-         scenarioText("previousActions",
-                      "[" + anyAction + "," + anyAction + "," + anyAction + "," + anyAction + "," +
-                          anyAction + "]"),
-         Kind::Values, "too many ANY seats"},
+         scenarioText("previousActions", "[" + anyAction + "," + anyAction + "," + anyAction + "," +
+                                             anyAction + "," + anyAction + "]"),
+         Refusal::Values, "too many ANY seats"},
     };
     for (const BadCase& c : cases) {
         try {
@@ -403,15 +403,15 @@ TEST(TrainerJson, BadInputThrowsOneClearError) {
             }
             ADD_FAILURE() << c.name << ": read";
         } catch (const JSONFileContainsInvalidValues& e) {
-            EXPECT_EQ(c.kind, Kind::Values) << c.name;
+            EXPECT_EQ(c.kind, Refusal::Values) << c.name;
             EXPECT_EQ(std::string(e.what()), c.message) << c.name;
         } catch (const nlohmann::json::exception& e) {
-            EXPECT_EQ(c.kind, Kind::Library) << c.name;
+            EXPECT_EQ(c.kind, Refusal::Library) << c.name;
             EXPECT_EQ(std::string(e.what()), c.message) << c.name;
         }
     }
     // The limits themselves are accepted: 16 levels, four ANY seats.
-    EXPECT_EQ(readSets(scenarioText("reactionRangeTree", nested(15))).size(), 1u);
+    EXPECT_EQ(readSets(scenarioText("reactionRangeTree", nestedRangeTree(15))).size(), 1u);
     EXPECT_EQ(readSets(scenarioText("previousActions", "[" + anyAction + "," + anyAction + "," +
                                                            anyAction + "," + anyAction + "]"))
                   .size(),

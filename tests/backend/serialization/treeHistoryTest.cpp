@@ -16,21 +16,18 @@ using backend::range::TreeRangeExternalReferenceNode;
 using backend::serialization::TreeHistory;
 using backend::serialization::TreeHistorySnapshot;
 using serializationTest::addRange;
+using serializationTest::child;
 using serializationTest::sameTree;
 using serializationTest::Tree;
 using serializationTest::TreeFolderNode;
 using serializationTest::TreeNode;
 using serializationTest::TreeRangeNode;
 
-const TreeNode& child(const TreeNode& node, std::size_t index) {
-    return *node.GetChildren().at(index);
-}
-
 const TreeRangeNode* referenced(const TreeNode& node) {
     return dynamic_cast<const TreeRangeExternalReferenceNode&>(node).GetTarget();
 }
 
-std::vector<const TreeHistorySnapshot*> all(const TreeHistory& history) {
+std::vector<const TreeHistorySnapshot*> allSnapshots(const TreeHistory& history) {
     std::vector<const TreeHistorySnapshot*> result;
     for (const auto& snapshot : history) result.push_back(&snapshot);
     return result;
@@ -176,7 +173,7 @@ TEST(TreeHistoryTest, MovesClampAndEmptyHistoryRefuses) {
     // A push after an undo keeps everything and appends a copy of the state it was made from
     // before the new snapshot: undo returns there, not to the abandoned snapshot 2.
     const auto* s4 = history.PushTree(Tree(), "4");
-    const auto stored = all(history);
+    const auto stored = allSnapshots(history);
     ASSERT_EQ(stored.size(), 5u);
     EXPECT_EQ(std::vector<const TreeHistorySnapshot*>(stored.begin(), stored.begin() + 3),
               (std::vector<const TreeHistorySnapshot*>{s0, s1, s2}));
@@ -201,7 +198,7 @@ TEST(TreeHistoryTest, MovesClampAndEmptyHistoryRefuses) {
     // From the newest snapshot a push appends only itself.
     history.SelectSnapshot(4);
     const auto* s5 = history.PushTree(f.tree, "5");
-    EXPECT_EQ(all(history).size(), 6u);
+    EXPECT_EQ(allSnapshots(history).size(), 6u);
     EXPECT_EQ(&history.Undo(), s4);
     EXPECT_EQ(&history.Redo(), s5);
 }
@@ -226,7 +223,7 @@ TEST(TreeHistoryTest, ModelOfFullCopies) {
             const TreeHistorySnapshot* pushed =
                 history.PushTree(tree, "step " + std::to_string(step));
             if (fromOlder) {
-                const auto stored = all(history);
+                const auto stored = allSnapshots(history);
                 ASSERT_EQ(stored.size(), base + 2) << step;
                 addresses.push_back(stored[base]);
                 copies.push_back(copies[static_cast<std::size_t>(current)]);
@@ -254,7 +251,7 @@ TEST(TreeHistoryTest, ModelOfFullCopies) {
             current = std::clamp(target, 0, static_cast<int>(copies.size()) - 1);
         }
         ASSERT_EQ(history.GetCurrentSnapshotIndex(), current);
-        ASSERT_EQ(all(history), addresses);
+        ASSERT_EQ(allSnapshots(history), addresses);
         for (std::size_t i = 0; i < copies.size(); ++i) {
             ASSERT_EQ(addresses[i]->isFirst, i == 0);
             ASSERT_EQ(addresses[i]->isNewest, i + 1 == copies.size());

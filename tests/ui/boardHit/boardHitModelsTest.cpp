@@ -31,15 +31,16 @@ namespace {
 
 constexpr std::array<bool, 10> kTwoPlayers{true, true};
 
-BoardHitTreeNodePtr<BoardHitTreeHandStrengthNode> leaf(std::uint64_t add, int group) {
+BoardHitTreeNodePtr<BoardHitTreeHandStrengthNode> leafNode(std::uint64_t add, int group) {
     auto node = makeBoardHitTreeNode<BoardHitTreeHandStrengthNode>(BoardHitCategory({add, 0}),
                                                                   QString("leaf %1").arg(add));
     node->SetSelectionGroup(group);
     return node;
 }
 
-BoardHitTreeNodePtr<BoardHitTreeHandStrengthCustomSumNode> group(const QString& label, QColor color,
-                                                                 bool remainder = false) {
+BoardHitTreeNodePtr<BoardHitTreeHandStrengthCustomSumNode> groupNode(const QString& label,
+                                                                     QColor color,
+                                                                     bool remainder = false) {
     auto node = makeBoardHitTreeNode<BoardHitTreeHandStrengthCustomSumNode>(label, color,
                                                                            BoardHitCustomSum());
     node->SetIsRemainder(remainder);
@@ -49,13 +50,13 @@ BoardHitTreeNodePtr<BoardHitTreeHandStrengthCustomSumNode> group(const QString& 
 // Groups red (0), green (1), rest (2, remainder); a category with leaves 1, 2 and 4.
 BoardHitTreeRootPtr smallTree(int g1 = -1, int g2 = -1, int g4 = -1) {
     auto root = makeBoardHitTreeNode<BoardHitTreeRootNode>();
-    root->Append(group("red", Qt::red));
-    root->Append(group("green", Qt::green));
-    root->Append(group("rest", QColor(1, 2, 3, 0), true));
+    root->Append(groupNode("red", Qt::red));
+    root->Append(groupNode("green", Qt::green));
+    root->Append(groupNode("rest", QColor(1, 2, 3, 0), true));
     auto* category = root->Append(makeBoardHitTreeNode<BoardHitTreeCategoryNode>("cat"));
-    category->Append(leaf(1, g1));
-    category->Append(leaf(2, g2));
-    category->Append(leaf(4, g4));
+    category->Append(leafNode(1, g1));
+    category->Append(leafNode(2, g2));
+    category->Append(leafNode(4, g4));
     return root;
 }
 
@@ -247,7 +248,7 @@ private slots:
     void groupSelectionAndDirectAssignment() {
         BoardHitTreeModel model(kTwoPlayers, nullptr);
         auto tree = smallTree();
-        auto* nested = tree->GetChild(3)->Append(group("nested", Qt::blue));
+        auto* nested = tree->GetChild(3)->Append(groupNode("nested", Qt::blue));
         (void)nested;
         model.RecreateStructure(std::move(tree), {});
         QVERIFY(model.setData(model.index(1, 0), 0, 271));
@@ -292,7 +293,7 @@ private slots:
         QCOMPARE(getCustomSumNodes(model).size(), std::size_t{3});
         auto headerFirst = makeBoardHitTreeNode<BoardHitTreeRootNode>();
         headerFirst->Append(makeBoardHitTreeNode<BoardHitTreeCategoryNode>("c"));
-        headerFirst->Append(group("late", Qt::red));
+        headerFirst->Append(groupNode("late", Qt::red));
         model.RecreateStructure(std::move(headerFirst), {});
         QVERIFY(getCustomSumNodes(model).empty());
         QCOMPARE(model.GetNumberOfCustomSumNodes(), 0);
@@ -395,7 +396,7 @@ private slots:
         model.setData(model.index(10, 0), 0, BoardHitTreeModel::CheckedStateRole);
         model.RemoveRow(model.index(0, 0));
         QCOMPARE(model.GetNumberOfCustomSumNodes(), 5);
-        model.InsertNode(group("new", Qt::cyan), 4, {});
+        model.InsertNode(groupNode("new", Qt::cyan), 4, {});
         QCOMPARE(model.GetNumberOfCustomSumNodes(), 6);
     }
 

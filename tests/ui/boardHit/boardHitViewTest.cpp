@@ -61,7 +61,7 @@ backend::range::HandRange rangeOf(const std::string& text) {
     return range;
 }
 
-std::vector<backend::intensiveCalculations::WeightedHand<double>> handsOf(
+std::vector<backend::intensiveCalculations::WeightedHand<double>> weightedHandsOf(
     const backend::range::HandRange& range) {
     return backend::range::HandRangeWeightedStringsAccessor(range).GetWeighedHands();
 }
@@ -345,8 +345,8 @@ private slots:
         QCOMPARE(call.mode, 0);
         QCOMPARE(call.targetBoardCards, 3);
         QCOMPARE(call.board, std::string("Kh7d2c"));
-        QVERIFY(call.playerSlots[0] == handsOf(rangeOf("AA,KK,AKs")));
-        QVERIFY(call.playerSlots[1] == handsOf(rangeOf("QQ+,AQs+")));
+        QVERIFY(call.playerSlots[0] == weightedHandsOf(rangeOf("AA,KK,AKs")));
+        QVERIFY(call.playerSlots[1] == weightedHandsOf(rangeOf("QQ+,AQs+")));
         QVERIFY(call.playerSlots[2].empty());
         QCOMPARE(call.categories.evaluations.size(),
                  ui::boardHitTreeModelHelperFunctions::getDetailHandEvaluations(
@@ -462,7 +462,7 @@ private slots:
         QVERIFY(p.d->instantEvaluationActive());
         QVERIFY(p.gate.WaitForCalls(calls + 1));
         const Model::EngineInput call = p.gate.GetCall(p.gate.CallCount() - 1);
-        QVERIFY(call.playerSlots[1] == handsOf(rangeOf("TT+,AKs")));
+        QVERIFY(call.playerSlots[1] == weightedHandsOf(rangeOf("TT+,AKs")));
         QVERIFY(call.playerSlots[2].empty());
         // The store started no second evaluation for the players it only refreshed.
         QCOMPARE(p.gate.CallCount(), calls + 1);
@@ -664,7 +664,7 @@ private slots:
         p.setRange(0, "JJ");
         QVERIFY(p.gate.WaitForCalls(2));
         QVERIFY(p.d->isEvaluationRunning());
-        QVERIFY(p.gate.GetCall(1).playerSlots[0] == handsOf(rangeOf("JJ")));
+        QVERIFY(p.gate.GetCall(1).playerSlots[0] == weightedHandsOf(rangeOf("JJ")));
         p.gate.Release(0);
         p.gate.Release(1);
         QTRY_VERIFY(!p.d->isEvaluationRunning());
@@ -776,9 +776,9 @@ private slots:
             const auto* inserted = static_cast<const backend::range::TreeRangeNode*>(
                 root->GetChildren().back().get());
             QCOMPARE(QString::fromStdString(inserted->GetName()), label);
-            QVERIFY(handsOf(inserted->GetRange()) == handsOf(categoryRange));
+            QVERIFY(weightedHandsOf(inserted->GetRange()) == weightedHandsOf(categoryRange));
         } else {
-            QVERIFY(handsOf(after) == handsOf(expected));
+            QVERIFY(weightedHandsOf(after) == weightedHandsOf(expected));
         }
         QTRY_VERIFY(!p.d->isEvaluationRunning());
 
@@ -973,8 +973,9 @@ private slots:
         backend::range::HandRange expected;
         backend::range::HandRangeBinaryManipulator(expected).AddHands(
             std::vector<unsigned long long>(hands.begin(), hands.end()), 1000);
-        QVERIFY(handsOf(p.d->rangeToDisplayNode->GetRange()) == handsOf(expected));
-        QVERIFY(handsOf(p.d->parentRangeNode->GetRange()) == handsOf(rangeOf("QQ+,AQs+")));
+        QVERIFY(weightedHandsOf(p.d->rangeToDisplayNode->GetRange()) == weightedHandsOf(expected));
+        QVERIFY(weightedHandsOf(p.d->parentRangeNode->GetRange()) ==
+                weightedHandsOf(rangeOf("QQ+,AQs+")));
         const QVariantMap figures = idx.data(BoardHitTreeModel::FirstPlayerDataRole + 1).toMap();
         QCOMPARE(p.d->hoverStats->GetDiscountedCombinations(),
                  figures.value("combinations").toDouble());
@@ -984,7 +985,8 @@ private slots:
         // The neighbouring column of the same row rebuilds.
         p.d->reactToTreeViewMouseMoveEvent(idx, 1);
         QVERIFY(rebuilt.count() > afterFirst);
-        QVERIFY(handsOf(p.d->parentRangeNode->GetRange()) == handsOf(rangeOf("AA,KK,AKs")));
+        QVERIFY(weightedHandsOf(p.d->parentRangeNode->GetRange()) ==
+                weightedHandsOf(rangeOf("AA,KK,AKs")));
     }
 
     // A new tree (schema switch) leaves no hovered row pointing into the old one.
@@ -1011,7 +1013,7 @@ private slots:
         QTest::mouseClick(p.d->evaluateButton, Qt::LeftButton);
         QVERIFY(p.gate.WaitForCalls(1));
         QVERIFY(p.gate.GetCall(p.gate.CallCount() - 1).playerSlots[0] ==
-                handsOf(rangeOf("AA,KK,AKs")));
+                weightedHandsOf(rangeOf("AA,KK,AKs")));
         p.finishAll();
     }
 

@@ -65,9 +65,10 @@ void addDeadCard(ui::CardSelectionTableModel& cards, const QString& card) {
     }
 }
 
-struct Fixture {
+struct ViewFixture {
     // Players 0 .. players-1 get a range; the others an empty one.
-    explicit Fixture(int players = 2) : pool(std::make_unique<backend::threading::ThreadPool>(3)) {
+    explicit ViewFixture(int players = 2)
+        : pool(std::make_unique<backend::threading::ThreadPool>(3)) {
         const char* texts[] = {"AA,KK", "QQ+,AKs", "22+", "AKo", "T9s",
                                "88",    "77",      "66",  "55",  "44"};
         for (int player = 0; player < 10; ++player) {
@@ -85,7 +86,7 @@ struct Fixture {
         for (int player = 2; player < players; ++player)
             table()->setData(table()->index(player, 0), true, 256);
     }
-    ~Fixture() {
+    ~ViewFixture() {
         for (int call = 0; call < 16; ++call) gated.Release(call);
         view.reset();
         pool.reset();
@@ -182,7 +183,7 @@ class EquityCalculationViewTest : public QObject {
 private slots:
 
     void sceneLoadsWithTenRowsAndTheBusyIndicatorIsOurs() {
-        Fixture f;
+        ViewFixture f;
         QCOMPARE(f.view->objectName(), QStringLiteral("EquityCalculationView"));
         QCOMPARE(f.quick()->status(), QQuickWidget::Ready);
         QVERIFY(f.quick()->errors().isEmpty());
@@ -225,7 +226,7 @@ private slots:
         QFETCH(QString, dead);
         QFETCH(QString, text);
         QFETCH(int, mode);
-        Fixture f(players);
+        ViewFixture f(players);
         setBoard(f.cards, board);
         QCOMPARE(f.cards.GetBoardCards(), board);
         f.cards.SetDeadcards(dead);
@@ -244,7 +245,7 @@ private slots:
     // "Calculate Equity" before the first run, "Calculate Equities" after a run ends by its final
     // result or by a click.
     void buttonTexts() {
-        Fixture f;
+        ViewFixture f;
         QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equity"));
         f.gated.SetScript(0, {{}, {}, makeResult(100, {{60, 0}, {40, 0}})});
         f.click();
@@ -273,7 +274,7 @@ private slots:
     void stoppingByMethod() {
         QFETCH(QString, board);
         QFETCH(double, expectedAfterStop);
-        Fixture f;
+        ViewFixture f;
         setBoard(f.cards, board);
         QCOMPARE(f.cards.GetBoardCards(), board);
         const auto shown = makeResult(100, {{25, 0}, {75, 0}});
@@ -319,7 +320,7 @@ private slots:
         testSupport::useColourMode(dark);
         const std::unique_ptr<void, void (*)(void*)> lightAgain(
             this, [](void*) { testSupport::useColourMode(false); });
-        Fixture f(3);
+        ViewFixture f(3);
         f.table()->setData(f.table()->index(2, 0), false, 256);
         QQuickItem* box = nullptr;
         QTRY_VERIFY([&] {
@@ -340,7 +341,7 @@ private slots:
     }
 
     void emptiedRangeCollapsesItsRowAndIsNotTicked() {
-        Fixture f(3);
+        ViewFixture f(3);
         QTRY_COMPARE(f.rows().size(), 10);
         auto rowHeight = [&](int row) {
             for (QQuickItem* item : f.rows()) {
@@ -373,7 +374,7 @@ private slots:
 
     // The scene's check box writes the row's calculation flag back.
     void checkBoxClickUntickesThePlayer() {
-        Fixture f(3);
+        ViewFixture f(3);
         QList<QQuickItem*> boxes;
         QTRY_VERIFY((boxes = f.items("playerCheckBox")).size() >= 3);
         // The visible boxes from the top: players 0, 1 and 2.
@@ -400,7 +401,7 @@ private slots:
     }
 
     void renameShowsAtOnce() {
-        Fixture f;
+        ViewFixture f;
         QTRY_VERIFY(!f.items("playerName").isEmpty());
         f.names.SetPlayerName(1, QStringLiteral("Hero"));
         QTRY_VERIFY([&] {
@@ -421,7 +422,7 @@ private slots:
     }
 
     void destroyingTheViewStopsTheJob() {
-        Fixture f;
+        ViewFixture f;
         setBoard(f.cards, QStringLiteral("Ah"));
         f.click();
         QVERIFY(f.gated.WaitForCalls(1));
@@ -442,7 +443,7 @@ private slots:
     }
     void changedInputsMarkTheShownFiguresOutOfDate() {
         QFETCH(QString, change);
-        Fixture f;
+        ViewFixture f;
         QAbstractItemModelTester tester(f.table(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         setBoard(f.cards, QStringLiteral("AhKd7c"));
@@ -488,7 +489,7 @@ private slots:
     // A Monte Carlo job started before the change goes on computing for the old inputs: its
     // later figures stay marked; those of a job started afterwards are current.
     void figuresOfAJobStartedBeforeTheChangeStayMarked() {
-        Fixture f;
+        ViewFixture f;
         setBoard(f.cards, QStringLiteral("Ah"));
         const auto first = makeResult(100, {{25, 0}, {75, 0}});
         const auto second = makeResult(100, {{30, 0}, {70, 0}});
@@ -516,7 +517,7 @@ private slots:
     // Before anything was computed (a new window, a document just opened) the figures are blank,
     // not "0.00%" (the bars too), and nothing is marked; a change of inputs marks nothing either.
     void nothingComputedShowsBlank() {
-        Fixture f;
+        ViewFixture f;
         QTRY_COMPARE(f.shownTexts().size(), 2);
         QCOMPARE(f.shownTexts(), (QStringList{QString(), QString()}));
         QCOMPARE(f.barsShown(), 0);
@@ -535,7 +536,7 @@ private slots:
     }
 
     void updateStyleReloadsTheScene() {
-        Fixture f;
+        ViewFixture f;
         f.table()->setData(f.table()->index(0, 0), 33.0, EquityTableModel::EquityRole);
         QObject* before = f.quick()->rootObject();
         f.view->updateStyle();

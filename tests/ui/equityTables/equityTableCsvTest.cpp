@@ -23,8 +23,9 @@ const QByteArray kHeader =
     "\"hand\";\"equity\";\"win percentage\";\"split percentage\";\"loss percentage\";"
     "\"combinations\"\n";
 
-struct Models {
-    explicit Models(const backend::intensiveCalculations::EquityTable& table, bool group = true) {
+struct CsvModels {
+    explicit CsvModels(const backend::intensiveCalculations::EquityTable& table,
+                       bool group = true) {
         matrix.SetCombinations(table);
         tableModel.SetGroupHands(group);
         tableModel.SetEquityMatrixModel(matrix);
@@ -54,7 +55,7 @@ private slots:
         table.total[static_cast<std::size_t>(hand)] = 3.0;
         table.wins[static_cast<std::size_t>(hand)] = 2.0;
         table.ties[static_cast<std::size_t>(hand)] = 0.25;
-        Models models(table);
+        CsvModels models(table);
         QCOMPARE(ui::equityTableCsv::toCsv(models.sortModel),
                  kHeader + "\"AKs\";75.0000;66.6667;8.3333;25.0000;1\n");
         models.tableModel.SetGroupHands(false);
@@ -76,7 +77,7 @@ private slots:
         QFETCH(bool, group);
         QFETCH(int, column);
         QFETCH(int, order);
-        Models models(tablesTest::randomTable(12, 0.7), group);
+        CsvModels models(tablesTest::randomTable(12, 0.7), group);
         models.sortModel.sort(column, static_cast<Qt::SortOrder>(order));
         const QByteArray bytes = ui::equityTableCsv::toCsv(models.sortModel);
         QVERIFY(bytes.endsWith('\n'));
@@ -106,7 +107,7 @@ private slots:
 
     // Numbers never take the user's locale: the same bytes under German defaults.
     void germanLocaleWritesTheSameBytes() {
-        Models models(tablesTest::randomTable(21, 0.5), false);
+        CsvModels models(tablesTest::randomTable(21, 0.5), false);
         models.sortModel.sort(1, Qt::AscendingOrder);
         const QByteArray plain = ui::equityTableCsv::toCsv(models.sortModel);
         QVERIFY(plain.contains('.'));
@@ -135,7 +136,7 @@ private slots:
     void lineCounts() {
         backend::intensiveCalculations::EquityTable full;
         for (auto& sample : full.total) sample = 1.0;
-        Models models(full);
+        CsvModels models(full);
         QCOMPARE(ui::equityTableCsv::toCsv(models.sortModel).count('\n'), 170);
         EquityMatrixTableModel empty;
         ui::EquityMatrixTableSortModel emptySorted;

@@ -21,7 +21,6 @@ using ui::SuitTableItemInfo;
 
 namespace {
 
-constexpr int kHands = 1326;
 constexpr double kTolerance = 1e-9;
 
 struct Hand {

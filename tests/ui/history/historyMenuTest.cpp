@@ -32,7 +32,7 @@ std::vector<HistoryViewController*> historyWindows() {
     return windows;
 }
 
-int selectedRow(const QTableView& view) {
+int selectedMenuRow(const QTableView& view) {
     const QModelIndexList rows = view.selectionModel()->selectedRows();
     return rows.size() == 1 ? rows.front().row() : -1;
 }
@@ -128,16 +128,16 @@ private slots:
         ui::MainHistoryTableView* view = history->GetMainHistoryView();
         const int rows = view->model()->rowCount();
         QVERIFY(rows >= 4);
-        QCOMPARE(selectedRow(*view), 0);
+        QCOMPARE(selectedMenuRow(*view), 0);
 
         QAction* undo = w.action(QStringLiteral("undoAction"));
         QAction* redo = w.action(QStringLiteral("redoAction"));
         undo->trigger();
-        QCOMPARE(selectedRow(*view), 1);
+        QCOMPARE(selectedMenuRow(*view), 1);
         undo->trigger();
-        QCOMPARE(selectedRow(*view), 2);
+        QCOMPARE(selectedMenuRow(*view), 2);
         redo->trigger();
-        QCOMPARE(selectedRow(*view), 1);
+        QCOMPARE(selectedMenuRow(*view), 1);
 
         // A clicked row applies its snapshot to the players; redo is then possible from there.
         std::vector<const MainHistorySnapshot*> applied;
@@ -151,11 +151,11 @@ private slots:
             QVERIFY(applied.front()->playerTrees[player]->EqualsResolvingExternalReferences(
                 *main.GetGlobalPlayerRangeTree(player)));
         }
-        QCOMPARE(selectedRow(*view), target);
+        QCOMPARE(selectedMenuRow(*view), target);
         QVERIFY(redo->isEnabled());
         QVERIFY(!undo->isEnabled());
         redo->trigger();
-        QCOMPARE(selectedRow(*view), target - 1);
+        QCOMPARE(selectedMenuRow(*view), target - 1);
     }
 };
 

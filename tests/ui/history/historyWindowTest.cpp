@@ -96,12 +96,12 @@ int proxyColumnOf(const QSortFilterProxyModel& proxy, int sourceColumn) {
     return -1;
 }
 
-int selectedRow(const QTableView& view) {
+int selectedWindowRow(const QTableView& view) {
     const QModelIndexList rows = view.selectionModel()->selectedRows();
     return rows.size() == 1 ? rows.front().row() : -1;
 }
 
-QCheckBox* boxWithText(const ColumnSelectionView& view, const QString& text) {
+QCheckBox* historyBoxWithText(const ColumnSelectionView& view, const QString& text) {
     for (QCheckBox* box : view.findChildren<QCheckBox*>())
         if (box->text() == text) return box;
     return nullptr;
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(view->horizontalHeader()->styleSheet(), QString("color:palette(text);"));
         QCOMPARE(view->horizontalHeader()->sectionResizeMode(2), QHeaderView::Stretch);
         QCOMPARE(view->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
-        QCOMPARE(selectedRow(*view), 0);
+        QCOMPARE(selectedWindowRow(*view), 0);
         QCOMPARE(analysis.history().rowCount(), 6);
     }
 
@@ -252,18 +252,18 @@ private slots:
                 analysis.history().GetSnapshot(proxy->mapToSource(proxy->index(row, 0)));
             QCOMPARE(applied.back(), snapshot);
             QCOMPARE(differenceToSnapshot(analysis.main, *snapshot), QString());
-            QCOMPARE(selectedRow(*view), row);
+            QCOMPARE(selectedWindowRow(*view), row);
             QCOMPARE(proxy->GetCurrentIndex().row(), row);
         }
 
         // Now at row 4: undo goes down, redo up, the highlight follows each time.
         analysis.main.Undo();
-        QCOMPARE(selectedRow(*view), 5);
+        QCOMPARE(selectedWindowRow(*view), 5);
         analysis.main.Undo();  // the oldest row: nothing to undo
-        QCOMPARE(selectedRow(*view), 5);
+        QCOMPARE(selectedWindowRow(*view), 5);
         for (int row = rows - 2; row >= 0; --row) {
             analysis.main.Redo();
-            QCOMPARE(selectedRow(*view), row);
+            QCOMPARE(selectedWindowRow(*view), row);
         }
 
         // A new store adds row 0 and highlights it, also with the time column hidden. Made from
@@ -271,15 +271,15 @@ private slots:
         window->GetColumnSelectionView()->SetDateTimeCheckState(false);
         QCOMPARE(proxyColumnOf(*proxy, MainHistoryTableModel::TIME_COLUMN), -1);
         analysis.main.Undo();
-        QCOMPARE(selectedRow(*view), 1);
+        QCOMPARE(selectedWindowRow(*view), 1);
         const QString board = proxy->GetBoard(1);
         analysis.main.GetCardsModel()->SetBoardCards("AsKsQs");
         analysis.main.StoreCardsState();
         QCOMPARE(proxy->rowCount(), rows + 2);
-        QCOMPARE(selectedRow(*view), 0);
+        QCOMPARE(selectedWindowRow(*view), 0);
         QCOMPARE(proxy->GetBoard(1), board);
         analysis.main.Undo();
-        QCOMPARE(selectedRow(*view), 1);
+        QCOMPARE(selectedWindowRow(*view), 1);
         QCOMPARE(analysis.main.GetCardsModel()->GetBoardCards(), board);
     }
 
@@ -305,7 +305,7 @@ private slots:
         std::mt19937 random(24);
         for (int step = 0; step < 120; ++step) {
             const int column = int(random() % textOfColumn.size());
-            QCheckBox* box = boxWithText(*boxes, textOfColumn[column]);
+            QCheckBox* box = historyBoxWithText(*boxes, textOfColumn[column]);
             QVERIFY(box != nullptr);
             if (step % 2 == 0) {
                 box->click();
@@ -314,7 +314,7 @@ private slots:
             }
             std::vector<int> expected;
             for (int c = 0; c < int(textOfColumn.size()); ++c)
-                if (boxWithText(*boxes, textOfColumn[c])->isChecked()) expected.push_back(c);
+                if (historyBoxWithText(*boxes, textOfColumn[c])->isChecked()) expected.push_back(c);
             QCOMPARE(shownSourceColumns(*proxy), expected);
             QCOMPARE(proxy->columnCount(), int(expected.size()));
             // The highlight spans the whole current row, also over columns just brought back.
@@ -493,7 +493,7 @@ private slots:
         Analysis analysis;
         auto window = analysis.window();
         analysis.main.GetPlayerNameModel()->SetPlayerName(3, "Villain");
-        QVERIFY(boxWithText(*window->GetColumnSelectionView(), "Villain") != nullptr);
+        QVERIFY(historyBoxWithText(*window->GetColumnSelectionView(), "Villain") != nullptr);
 
         ui::CustomRangeTreeHistoryTableModel& treeHistory =
             *analysis.main.GetCustomRangeTreeModelController()->GetCustomRangeTreeHistoryModel();
@@ -501,7 +501,7 @@ private slots:
         QCOMPARE(treeProxy->sourceModel(), &treeHistory);
         QCOMPARE(treeProxy->rowCount(), treeHistory.rowCount());
         treeHistory.PushTree(treeWithRange("AA"), "second");
-        QCOMPARE(selectedRow(*window->GetCustomRangeTreeHistoryView()), 0);
+        QCOMPARE(selectedWindowRow(*window->GetCustomRangeTreeHistoryView()), 0);
         int changed = 0;
         connect(&treeHistory, &ui::CustomRangeTreeHistoryTableModel::snapshotChanged, this,
                 [&changed] { ++changed; });
@@ -510,7 +510,7 @@ private slots:
         qobject_cast<QTabWidget*>(window->centralWidget())->setCurrentIndex(1);
         clickCell(*window->GetCustomRangeTreeHistoryView(), 1, 0);
         QCOMPARE(changed, 1);
-        QCOMPARE(selectedRow(*window->GetCustomRangeTreeHistoryView()), 1);
+        QCOMPARE(selectedWindowRow(*window->GetCustomRangeTreeHistoryView()), 1);
     }
 
     // Closing saves the appearance under "historyWindow" and destroys the window; the next one

@@ -37,7 +37,7 @@ namespace {
 
 const ColorPair kColour{200, 120, 40, 150, 80, 20, true};
 
-void setRange(backend::range::HandRange& range, const std::string& text) {
+void setHoverRange(backend::range::HandRange& range, const std::string& text) {
     backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
 }
 
@@ -60,9 +60,9 @@ struct Scene {
 
     Scene(const std::string& topText, const std::string& groupText) {
         top = tree.GetRoot().AddChild<TreeRangeNode>("Opening", false, kColour);
-        setRange(top->GetRange(), topText);
+        setHoverRange(top->GetRange(), topText);
         group = top->AddChild<TreeRangeNode>("Value", false, kColour);
-        setRange(group->GetRange(), groupText);
+        setHoverRange(group->GetRange(), groupText);
         controller = std::make_unique<ui::HandRangeModelController>(*group);
     }
     ui::HandMatrixGroupModel* model() const { return controller->GetMatrixGroupModel(); }
@@ -136,7 +136,7 @@ private slots:
         QFETCH(QString, undiscountedShare);
 
         backend::range::HandRange range;
-        setRange(range, rangeText.toStdString());
+        setHoverRange(range, rangeText.toStdString());
         ui::StatsModel stats(&range);
         HandMatrixHoverFastWidget fast(nullptr, &stats, false);
         HandMatrixHoverWidget hover(nullptr, &stats, false);
@@ -162,14 +162,14 @@ private slots:
     void parentLine() {
         backend::range::Tree tree;
         auto* top = tree.GetRoot().AddChild<TreeRangeNode>("Top", false, kColour);
-        setRange(top->GetRange(), "AA,KK");
+        setHoverRange(top->GetRange(), "AA,KK");
         ui::StatsModel stats(top);
         HandMatrixHoverFastWidget fast(nullptr, &stats, false);
         HandMatrixHoverWidget hover(nullptr, &stats, false);
         QVERIFY(fast.GetParentLabel() == nullptr);
 
         auto* group = top->AddChild<TreeRangeNode>("Group", false, kColour);
-        setRange(group->GetRange(), "AA");
+        setHoverRange(group->GetRange(), "AA");
         stats.SetRangeNode(group);
         QVERIFY(fast.GetParentLabel() != nullptr);
         QVERIFY(hover.GetParentLabel() != nullptr);
@@ -223,7 +223,7 @@ private slots:
         QFETCH(std::optional<double>, equity);
         QFETCH(QString, text);
         backend::range::HandRange range;
-        setRange(range, "QQ");
+        setHoverRange(range, "QQ");
         ui::StatsModel stats(&range);
         stats.SetEquity(0.25);  // shown first, so hiding is observed
         HandMatrixHoverFastWidget fast(nullptr, &stats, false);
@@ -281,7 +281,7 @@ private slots:
         // A range under the root: no parent line between the labels.
         backend::range::Tree tree;
         auto* top = tree.GetRoot().AddChild<TreeRangeNode>("Alone", false, kColour);
-        setRange(top->GetRange(), "AA,KK");
+        setHoverRange(top->GetRange(), "AA,KK");
         ui::HandRangeModelController controller(*top);
         HandMatrixHoverWidget hover(controller.GetMatrixGroupModel(), controller.GetStatsModel(),
                                     false);

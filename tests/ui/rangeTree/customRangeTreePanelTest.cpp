@@ -32,7 +32,7 @@ using ui::HandRangeTreeModel;
 
 namespace {
 
-const char* playerXml() {
+const char* panelPlayerXml() {
     return R"(<CorvaneTree version="2.0"><range name="Player 1 opening range" text="AA,KK,QQ,AKs" usesColor="false" exclusive="false"><range name="Color group 1" text="AA" usesColor="true" colorFrom="1,2,3" colorTo="4,5,6" exclusive="true"/></range></CorvaneTree>)";
 }
 
@@ -55,7 +55,7 @@ struct FileAnswers {
 };
 
 struct Panel {
-    Panel() : player(treeFromXml(playerXml())) {
+    Panel() : player(treeFromXml(panelPlayerXml())) {
         ui::settingsHelper::memorizeCustomRangeTree(QString::fromUtf8(personalXml()));
         controller = std::make_unique<CustomRangeTreeModelController>();
         model = controller->GetCustomRangeTreeModel();
@@ -271,7 +271,7 @@ private slots:
     }
 
     void storeWithARangeNodeCopiesThatNode() {
-        Tree player = treeFromXml(playerXml());
+        Tree player = treeFromXml(panelPlayerXml());
         ui::settingsHelper::memorizeCustomRangeTree(QString::fromUtf8(personalXml()));
         CustomRangeTreeModelController controller;
         auto* group = static_cast<const backend::range::TreeRangeNode*>(
@@ -409,7 +409,7 @@ private slots:
     void unreadableStoredTreeIsToldOnce() {
         ui::settingsHelper::memorizeCustomRangeTree("not a tree");
         CustomRangeTreeModelController controller;
-        Tree player = treeFromXml(playerXml());
+        Tree player = treeFromXml(panelPlayerXml());
         // Shared with the modal handler, which may outlive this test when no box ever comes.
         auto shown = std::make_shared<QStringList>();
         auto reader = [shown](QWidget* modal) {

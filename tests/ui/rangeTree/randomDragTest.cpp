@@ -24,7 +24,7 @@ using ui::HandRangeTreeModel;
 
 namespace {
 
-const char* playerXml() {
+const char* dragPlayerXml() {
     return R"(<CorvaneTree version="2.0"><range name="Player 1 opening range" text="AA,KK,QQ,JJ,TT,AKs,AQs" usesColor="false" exclusive="false">
 <range name="Color group 1" text="AA,KK" usesColor="true" colorFrom="200,0,0" colorTo="100,0,0" exclusive="true"/>
 <range name="Color group 2" text="QQ" usesColor="true" colorFrom="0,200,0" colorTo="0,100,0" exclusive="true"/>
@@ -60,7 +60,7 @@ private slots:
         ui::settingsHelper::memorizeCustomRangeTree(QString::fromUtf8(personalXml()));
         ui::CustomRangeTreeModelController controller;
         HandRangeTreeModel& personal = *controller.GetCustomRangeTreeModel();
-        Tree playerTree = treeFromXml(playerXml());
+        Tree playerTree = treeFromXml(dragPlayerXml());
         HandRangeTreeModel player(playerTree);
         player.SetFoldersEnabled(false);
         QAbstractItemModelTester personalTester(

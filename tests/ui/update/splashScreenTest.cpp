@@ -11,16 +11,13 @@
 #include "support/qtTestMain.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/splash/SplashScreen.h"
+#include "updateTestPaths.h"
 
 using testSupport::LoopbackServer;
+using testSupport::storedInstallerFile;
+using testSupport::versionPath;
 
 namespace {
-
-const QString versionPath = QStringLiteral("/api/corvane_version");
-
-QString storedInstallerFile() {
-    return ui::settingsHelper::writablePath() + QStringLiteral("/") + globals::macInstallerFilename;
-}
 
 void storeDownloadedInstaller(const QVersionNumber& version) {
     QFile out(storedInstallerFile());

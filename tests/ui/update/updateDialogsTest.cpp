@@ -21,19 +21,17 @@
 #include "ui/utility/updateHelper.h"
 #include "ui/view/update/ReleaseNotesDialog.h"
 #include "ui/view/update/UpdateDialog.h"
+#include "updateTestPaths.h"
 
+using testSupport::installerPath;
 using testSupport::LoopbackServer;
+using testSupport::storedInstallerFile;
+using testSupport::versionPath;
 using ui::UpdateModel;
 
 namespace {
 
-const QString versionPath = QStringLiteral("/api/corvane_version");
-const QString installerPath = QStringLiteral("/download/installer");
 const QString notesPath = QStringLiteral("/download/release_notes/2.3.1");
-
-QString storedInstallerFile() {
-    return ui::settingsHelper::writablePath() + QStringLiteral("/") + globals::macInstallerFilename;
-}
 
 template <typename T>
 T* child(QWidget& parent, const char* name) {

@@ -1,7 +1,7 @@
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QRandomGenerator>
@@ -19,14 +19,16 @@
 #include "ui/model/update/UpdateModel.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/updateHelper.h"
+#include "updateTestPaths.h"
 
+using testSupport::installerPath;
 using testSupport::LoopbackServer;
+using testSupport::storedInstallerFile;
+using testSupport::versionPath;
 using ui::UpdateModel;
 
 namespace {
 
-const QString versionPath = QStringLiteral("/api/corvane_version");
-const QString installerPath = QStringLiteral("/download/installer");
 const QString hint = QStringLiteral("\nPlease check your Internet connection.");
 
 QByteArray randomBytes(int size) {
@@ -40,10 +42,6 @@ QByteArray randomBytes(int size) {
 
 QByteArray sha256(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-QString storedInstallerFile() {
-    return ui::settingsHelper::writablePath() + QStringLiteral("/") + globals::macInstallerFilename;
 }
 
 // Records what a model announces, in order: "failure" or the state's number.

@@ -43,7 +43,7 @@ QString clickEntry(ui::AboutDialog& dialog, const QString& label) {
     return dialog.findChild<QPlainTextEdit*>(QStringLiteral("licenseText"))->toPlainText();
 }
 
-QString resourceText(const QString& path) {
+QString aboutResourceText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
@@ -161,9 +161,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QString shown = clickEntry(dialog, label);
         QVERIFY(shown.contains(marker));
-        QVERIFY(shown == resourceText(resource));
+        QVERIFY(shown == aboutResourceText(resource));
         if (QFile::exists(systemFile)) {
-            const QString original = resourceText(systemFile);
+            const QString original = aboutResourceText(systemFile);
             QCOMPARE(shown.size(), original.size());
             QVERIFY(shown == original);
         }
@@ -171,9 +171,10 @@ private slots:
 
     // The moment.js licence listed is that of the version the Chart.js bundle carries.
     void momentLicenceMatchesTheBundledVersion() {
-        const QString bundle = resourceText(QStringLiteral(":/resources/qml/libs/Plotweave/Chart.js"));
+        const QString bundle =
+            aboutResourceText(QStringLiteral(":/resources/qml/libs/Plotweave/Chart.js"));
         QVERIFY(bundle.contains(QStringLiteral("hooks.version = '2.24.0';")));
-        QVERIFY(resourceText(QStringLiteral(":/resources/licenses/momentjs.txt"))
+        QVERIFY(aboutResourceText(QStringLiteral(":/resources/licenses/momentjs.txt"))
                     .contains(QStringLiteral("Permission is hereby granted, free of charge")));
     }
 

@@ -60,7 +60,7 @@ QStringList imagesOf(const QString& sheet) {
     return images;
 }
 
-QImage iconImage(const QIcon& icon) {
+QImage styleIconImage(const QIcon& icon) {
     return icon.pixmap(QSize(24, 24)).toImage();
 }
 
@@ -72,7 +72,7 @@ QImage renderSvg(QSvgRenderer& renderer) {
     return image;
 }
 
-QImage renderFile(const QString& path) {
+QImage renderStyleFile(const QString& path) {
     QSvgRenderer renderer(path);
     return renderSvg(renderer);
 }
@@ -439,14 +439,14 @@ private slots:
                 return dark ? sh::getStyleFilename(light) : light;
             };
             settingsHelper::memorizeDarkMode(dark);  // for getStyleFilename above
-            QCOMPARE(iconImage(button->icon()), iconImage(QIcon(file(buttonIcon))));
-            QCOMPARE(iconImage(action->icon()), iconImage(QIcon(file(actionIcon))));
-            QCOMPARE(renderSvg(*svg->renderer()), renderFile(file(picture)));
+            QCOMPARE(styleIconImage(button->icon()), styleIconImage(QIcon(file(buttonIcon))));
+            QCOMPARE(styleIconImage(action->icon()), styleIconImage(QIcon(file(actionIcon))));
+            QCOMPARE(renderSvg(*svg->renderer()), renderStyleFile(file(picture)));
         };
-        QVERIFY(iconImage(QIcon(buttonIcon)) !=
-                iconImage(QIcon(QStringLiteral(":/resources/dark_images/remove_dark.svg"))));
-        QVERIFY(renderFile(picture) !=
-                renderFile(QStringLiteral(
+        QVERIFY(styleIconImage(QIcon(buttonIcon)) !=
+                styleIconImage(QIcon(QStringLiteral(":/resources/dark_images/remove_dark.svg"))));
+        QVERIFY(renderStyleFile(picture) !=
+                renderStyleFile(QStringLiteral(
                     ":/resources/layouts/dark_images/2player-board-features_dark.svg")));
 
         expectShown(false);
@@ -456,8 +456,8 @@ private slots:
         QCOMPARE(QApplication::palette().color(QPalette::Highlight).rgba(), qRgb(0xff, 0x9f, 0x00));
         // Shown as they stay: the widgets keep their images until the next theme change.
         settingsHelper::memorizeDarkMode(false);
-        QCOMPARE(iconImage(button->icon()),
-                 iconImage(QIcon(QStringLiteral(":/resources/dark_images/remove_dark.svg"))));
+        QCOMPARE(styleIconImage(button->icon()),
+                 styleIconImage(QIcon(QStringLiteral(":/resources/dark_images/remove_dark.svg"))));
 
         useTheme(false, sh::Dark);  // dark palette and sheet, light images
         expectShown(false);
@@ -476,8 +476,8 @@ private slots:
         QCOMPARE(action.text(), QStringLiteral("Move"));
         action.setIconName(QStringLiteral(":/resources/down.svg"));
         QCOMPARE(action.getIconName(), QStringLiteral(":/resources/down.svg"));
-        QCOMPARE(iconImage(action.icon()),
-                 iconImage(QIcon(QStringLiteral(":/resources/dark_images/down_dark.svg"))));
+        QCOMPARE(styleIconImage(action.icon()),
+                 styleIconImage(QIcon(QStringLiteral(":/resources/dark_images/down_dark.svg"))));
     }
 
     void iconButtonShowsItsFileAndKeepsItsName() {
@@ -486,12 +486,13 @@ private slots:
                          QStringLiteral("Go"));
         QCOMPARE(plain.getIconName(), QStringLiteral("arrow"));
         QCOMPARE(plain.text(), QStringLiteral("Go"));
-        QCOMPARE(iconImage(plain.icon()), iconImage(QIcon(QStringLiteral(":/resources/up.svg"))));
+        QCOMPARE(styleIconImage(plain.icon()),
+                 styleIconImage(QIcon(QStringLiteral(":/resources/up.svg"))));
         StyledIconButton styled(QStringLiteral(":/resources/up.svg"), QStringLiteral("Up"));
         QCOMPARE(styled.text(), QStringLiteral("Up"));
         QVERIFY(styled.isFlat());
-        QCOMPARE(iconImage(styled.icon()),
-                 iconImage(QIcon(QStringLiteral(":/resources/dark_images/up_dark.svg"))));
+        QCOMPARE(styleIconImage(styled.icon()),
+                 styleIconImage(QIcon(QStringLiteral(":/resources/dark_images/up_dark.svg"))));
     }
 
     void aMissingDarkVariantGivesAnEmptyPicture() {
@@ -499,8 +500,8 @@ private slots:
         ClickableSvgWidget svg(QStringLiteral(":/resources/style.svg"));
         QVERIFY(!svg.renderer()->isValid());
         StyledIconButton button(QStringLiteral(":/resources/none.svg"), QStringLiteral("x"));
-        QVERIFY(iconImage(button.icon()).isNull() ||
-                iconImage(button.icon()).pixelColor(12, 12).alpha() == 0);
+        QVERIFY(styleIconImage(button.icon()).isNull() ||
+                styleIconImage(button.icon()).pixelColor(12, 12).alpha() == 0);
     }
 
     void everyWidgetIsPolishedAgain() {

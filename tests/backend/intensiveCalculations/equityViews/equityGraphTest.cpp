@@ -41,9 +41,9 @@ int expectedGroup(const std::vector<Group>& groups, CardMask board, CardMask han
     return std::min(last, 9);
 }
 
-EquityGraphResult enumerate(const WeightedRanges& ranges, const std::string& board,
-                            const std::string& dead = "", bool cluster = false,
-                            EvaluationGroups groups = std::nullopt) {
+EquityGraphResult enumerateGraph(const WeightedRanges& ranges, const std::string& board,
+                                 const std::string& dead = "", bool cluster = false,
+                                 EvaluationGroups groups = std::nullopt) {
     std::atomic<bool> abort{false};
     return getEquityGraphViaEnumerateAll(ranges, board, dead, static_cast<int>(board.size() / 2),
                                          cluster, groups, std::nullopt, abort);
@@ -98,7 +98,7 @@ void expectOrdered(const EquityGraphResult& graph) {
 }  // namespace
 
 TEST(EquityGraph, AcesAgainstKingsPreflop) {
-    const auto graph = enumerate(makeRanges({{{1000, "AA"}}, {{1000, "KK"}}}), "");
+    const auto graph = enumerateGraph(makeRanges({{{1000, "AA"}}, {{1000, "KK"}}}), "");
     ASSERT_EQ(graph[0].size(), 6u);
     ASSERT_EQ(graph[1].size(), 6u);
     double totalA = 0, totalB = 0, won = 0;
@@ -116,7 +116,7 @@ TEST(EquityGraph, AcesAgainstKingsPreflop) {
     EXPECT_EQ(totalA, totalB);
     EXPECT_EQ(won, totalA);
     // One pair straight from the preflop tables.
-    const auto single = enumerate(makeRanges({{{1000, "AdAh"}}, {{1000, "KdKh"}}}), "");
+    const auto single = enumerateGraph(makeRanges({{{1000, "AdAh"}}, {{1000, "KdKh"}}}), "");
     const auto r = preflopEquityTables::getWinsSplitsSample("AdAh", "KdKh");
     EXPECT_EQ(single[0][0].wins, static_cast<double>(r.wins));
     EXPECT_EQ(single[1][0].ties, r.ties / 2.0);
@@ -145,16 +145,16 @@ TEST(EquityGraph, MatchesBruteForceOnEveryRoad) {
             randomCase(rng, shape.players, shape.boardSize, shape.deadCount, shape.tokens);
         SCOPED_TRACE(testing::Message() << "board " << c.board << " dead " << c.dead);
         const auto oracle = bruteForce(c.ranges, c.board, c.dead, false).tables;
-        const auto sorted = enumerate(c.ranges, c.board, c.dead);
+        const auto sorted = enumerateGraph(c.ranges, c.board, c.dead);
         expectMatchesOracle(sorted, oracle, c.board, nullptr);
         expectOrdered(sorted);
-        const auto clustered = enumerate(c.ranges, c.board, c.dead, true, schema);
+        const auto clustered = enumerateGraph(c.ranges, c.board, c.dead, true, schema);
         expectMatchesOracle(clustered, oracle, c.board, &schema);
         expectOrdered(clustered);
     }
     // Three players before the flop are all compared with each other.
     const auto three = makeRanges({{{1000, "AhAs"}}, {{700, "KdKc"}}, {{300, "8c7c"}}});
-    const auto graph = enumerate(three, "");
+    const auto graph = enumerateGraph(three, "");
     expectMatchesOracle(graph, bruteForce(three, "", "", false).tables, "", nullptr);
     EXPECT_EQ(graph[2].size(), 1u);
 }
@@ -175,7 +175,7 @@ TEST(EquityGraph, WeightedMeanIsTheWeightedEquity) {
         const auto ranges = makeRanges(c.rangeTexts);
         std::atomic<bool> abort{false};
         const auto equity = getEquity(ranges, c.board, c.dead, abort);
-        const auto graph = enumerate(ranges, c.board, c.dead, true, madeHandSchema());
+        const auto graph = enumerateGraph(ranges, c.board, c.dead, true, madeHandSchema());
         for (std::size_t p = 0; p < c.rangeTexts.size(); ++p) {
             double wins = 0, won = 0, total = 0;
             for (const auto& e : graph[p]) {
@@ -196,7 +196,7 @@ TEST(EquityGraph, Clustering) {
     // Pairs first, everything else in the last group.
     namespace f = handStrengthFlags;
     const std::vector<Group> pairs = {groupOf({f::Pair}), groupOf({})};
-    const auto graph = enumerate(ranges, board, "", true, pairs);
+    const auto graph = enumerateGraph(ranges, board, "", true, pairs);
     bool seenRest = false;
     for (const auto& e : graph[0]) {
         const CardMask hand = convertBinaryHandToBoardType(e.handIndex);
@@ -211,7 +211,7 @@ TEST(EquityGraph, Clustering) {
     // Clustering without groups, or with an empty list: everything in group 0.
     for (const EvaluationGroups& none :
          {EvaluationGroups{}, EvaluationGroups{std::vector<Group>{}}}) {
-        const auto graphWithout = enumerate(ranges, board, "", true, none);
+        const auto graphWithout = enumerateGraph(ranges, board, "", true, none);
         for (const auto& e : graphWithout[0]) {
             EXPECT_EQ(e.group, 0);
             EXPECT_EQ(e.groupWeights[0], 0.0);
@@ -222,7 +222,7 @@ TEST(EquityGraph, Clustering) {
     twelve.push_back(groupOf({std::uint64_t{1} << 63}));
     twelve.push_back(groupOf({f::Pair}));
     twelve.push_back(groupOf({}));
-    const auto graphOfTwelve = enumerate(ranges, board, "", true, twelve);
+    const auto graphOfTwelve = enumerateGraph(ranges, board, "", true, twelve);
     for (const auto& e : graphOfTwelve[0]) {
         EXPECT_EQ(e.group, 9);
         EXPECT_EQ(e.groupWeights[9], e.total);
@@ -231,7 +231,7 @@ TEST(EquityGraph, Clustering) {
     EXPECT_EQ(getEvaluationGroup({}, cards(board), cards("KsQs"), 3), -1);
     // Preflop clustering: the pocket pairs in the pair group.
     const auto preflop =
-        enumerate(makeRanges({{{1000, "AA,AKs"}}, {{1000, "QQ"}}}), "", "", true, pairs);
+        enumerateGraph(makeRanges({{{1000, "AA,AKs"}}, {{1000, "QQ"}}}), "", "", true, pairs);
     for (const auto& e : preflop[0]) {
         const std::string text = getHandByIndex(convertBinaryHandToBoardType(e.handIndex));
         EXPECT_EQ(e.group, text[0] == text[2] ? 0 : 1) << text;
@@ -243,7 +243,7 @@ TEST(EquityGraph, LargerTargetBoards) {
     // (twice), the equities unchanged, the group weights split by what each turn makes.
     const auto ranges = makeRanges({{{1000, "AsAd,QcJc"}}, {{1000, "KdKs,8h7h"}}});
     std::atomic<bool> abort{false};
-    const auto flop = enumerate(ranges, "Kh9d4c");
+    const auto flop = enumerateGraph(ranges, "Kh9d4c");
     const auto turns = getEquityGraphViaEnumerateAll(ranges, "Kh9d4c", "", 4, true,
                                                      madeHandSchema(), std::nullopt, abort);
     for (std::size_t p = 0; p < 2; ++p) {
@@ -287,15 +287,16 @@ TEST(EquityGraph, CoreAndEdgeCases) {
                   cards("2s"), abort);
     EXPECT_DOUBLE_EQ(bucket.wins, 0.5 * eval.wins[1]);
     // Fewer than two players with hands: empty lists; abort before the call on a flop: empty.
-    EXPECT_TRUE(enumerate(makeRanges({{{1000, "AA"}}}), "Kh9d4c")[0].empty());
-    EXPECT_TRUE(enumerate(makeRanges({{{1000, "AA"}}, {{1000, "KhQh"}}}), "Kh9d4c")[0].empty());
+    EXPECT_TRUE(enumerateGraph(makeRanges({{{1000, "AA"}}}), "Kh9d4c")[0].empty());
+    EXPECT_TRUE(
+        enumerateGraph(makeRanges({{{1000, "AA"}}, {{1000, "KhQh"}}}), "Kh9d4c")[0].empty());
     abort = true;
     for (const auto& list :
          getEquityGraphViaEnumerateAll(makeRanges({{{1000, "AA"}}, {{1000, "QQ"}}}), "Kh9d4c", "",
                                        3, false, std::nullopt, std::nullopt, abort))
         EXPECT_TRUE(list.empty());
     // Dead cards: hands holding one are absent.
-    const auto dead = enumerate(makeRanges({{{1000, "AA"}}, {{1000, "QQ"}}}), "Kh9d4c", "Ac");
+    const auto dead = enumerateGraph(makeRanges({{{1000, "AA"}}, {{1000, "QQ"}}}), "Kh9d4c", "Ac");
     EXPECT_EQ(dead[0].size(), 3u);
 }
 
@@ -306,7 +307,7 @@ TEST(EquityGraph, MonteCarloConvergesToEnumeration) {
         makeRanges({{{1000, "AsAd,QcJc,9s8s"}, {500, "KsQs"}}, {{1000, "KdKc,Ah4h"}}});
     const std::string board = "Kh9d4c";
     const auto schema = madeHandSchema();
-    const auto exact = enumerate(ranges, board, "2s", true, schema);
+    const auto exact = enumerateGraph(ranges, board, "2s", true, schema);
     constexpr std::uint64_t kBatch = 1000, kBatches = 20, kSeed = 7;
     SCOPED_TRACE(testing::Message() << "seed " << kSeed);
     std::map<std::pair<std::size_t, int>, std::pair<RatioBatches, RatioBatches>> hands;

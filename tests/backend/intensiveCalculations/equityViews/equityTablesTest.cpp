@@ -16,8 +16,8 @@ using engineTest::RatioBatches;
 
 namespace {
 
-EquityTables enumerate(const WeightedRanges& ranges, const std::string& board,
-                       const std::string& dead = "") {
+EquityTables enumerateTables(const WeightedRanges& ranges, const std::string& board,
+                             const std::string& dead = "") {
     std::atomic<bool> abort{false};
     return getEquityTablesViaEnumerateAll(ranges, board, dead, abort);
 }
@@ -47,7 +47,7 @@ bool allZero(const EquityTables& tables) {
 }  // namespace
 
 TEST(EquityTables, AcesAgainstKingsPreflop) {
-    const auto tables = enumerate(makeRanges({{{1000, "AA"}}, {{1000, "KK"}}}), "");
+    const auto tables = enumerateTables(makeRanges({{{1000, "AA"}}, {{1000, "KK"}}}), "");
     EXPECT_EQ(tables.total, 61642944.0);
     for (const auto& [player, pair] : {std::pair{0, 'A'}, std::pair{1, 'K'}}) {
         int hands = 0;
@@ -66,7 +66,7 @@ TEST(EquityTables, AcesAgainstKingsPreflop) {
     EXPECT_EQ(a.wins + a.ties + b.wins + b.ties, tables.total);
     // One hand pair read straight from the preflop tables (ties counted exactly).
     const auto r = preflopEquityTables::getWinsSplitsSample("AdAh", "KdKh");
-    const auto single = enumerate(makeRanges({{{1000, "AdAh"}}, {{1000, "KdKh"}}}), "");
+    const auto single = enumerateTables(makeRanges({{{1000, "AdAh"}}, {{1000, "KdKh"}}}), "");
     EXPECT_EQ(single.tables[0].wins[handIndex("AdAh")], static_cast<double>(r.wins));
     EXPECT_EQ(single.tables[1].ties[handIndex("KdKh")], r.ties / 2.0);
 }
@@ -84,12 +84,12 @@ TEST(EquityTables, MatchesBruteForceOnEveryRoad) {
         const auto c =
             randomCase(rng, shape.players, shape.boardSize, shape.deadCount, shape.tokens);
         SCOPED_TRACE(testing::Message() << "board " << c.board << " dead " << c.dead);
-        expectSameTables(enumerate(c.ranges, c.board, c.dead),
+        expectSameTables(enumerateTables(c.ranges, c.board, c.dead),
                          bruteForce(c.ranges, c.board, c.dead, false).tables);
     }
     // Before the flop with a dead card (enumeration) and three single hands.
     const auto preflopDead = makeRanges({{{1000, "AhAs"}}, {{600, "KdKc,7c6c"}}});
-    expectSameTables(enumerate(preflopDead, "", "2c"),
+    expectSameTables(enumerateTables(preflopDead, "", "2c"),
                      bruteForce(preflopDead, "", "2c", false).tables);
 }
 
@@ -110,7 +110,7 @@ TEST(EquityTables, SumUpToTheWeightedEquity) {
         const auto ranges = makeRanges(c.rangeTexts);
         std::atomic<bool> abort{false};
         const auto equity = getEquity(ranges, c.board, c.dead, abort);
-        const auto tables = enumerate(ranges, c.board, c.dead);
+        const auto tables = enumerateTables(ranges, c.board, c.dead);
         const double tol = tolerance(equity.total);
         EXPECT_NEAR(tables.total, equity.total, tol) << c.board;
         for (std::size_t p = 0; p < c.rangeTexts.size(); ++p) {
@@ -149,22 +149,23 @@ TEST(EquityTables, HeadsUpRoadsForChosenPositions) {
 
 TEST(EquityTables, EdgeCases) {
     // One player, and a player without a single possible hand: nothing to compare.
-    EXPECT_TRUE(allZero(enumerate(makeRanges({{{1000, "AA,KK"}}}), "Kh9d4c")));
-    EXPECT_TRUE(allZero(enumerate(makeRanges({{{1000, "AA"}}, {{1000, "KhQh"}}}), "Kh9d4c")));
+    EXPECT_TRUE(allZero(enumerateTables(makeRanges({{{1000, "AA,KK"}}}), "Kh9d4c")));
+    EXPECT_TRUE(allZero(enumerateTables(makeRanges({{{1000, "AA"}}, {{1000, "KhQh"}}}), "Kh9d4c")));
     // A hand that shares a card with every hand of the opponent stays zero.
     const auto blocked =
-        enumerate(makeRanges({{{1000, "AsKs,QdQc"}}, {{1000, "AsAh,KsKh"}}}), "2c3d4h");
+        enumerateTables(makeRanges({{{1000, "AsKs,QdQc"}}, {{1000, "AsAh,KsKh"}}}), "2c3d4h");
     const int i = handIndex("AsKs");
     EXPECT_EQ(blocked.tables[0].total[i] + blocked.tables[0].wins[i] + blocked.tables[0].ties[i],
               0.0);
     EXPECT_GT(blocked.tables[0].total[handIndex("QdQc")], 0.0);
     // Each hand pair on a turn meets the 44 rivers, less the dead one.
-    const auto turn = enumerate(makeRanges({{{1000, "AsAd"}}, {{1000, "QcJc"}}}), "Kh9d4c2s", "3h");
+    const auto turn =
+        enumerateTables(makeRanges({{{1000, "AsAd"}}, {{1000, "QcJc"}}}), "Kh9d4c2s", "3h");
     EXPECT_EQ(turn.total, 43.0);
     EXPECT_EQ(turn.tables[1].total[handIndex("QcJc")], 43.0);
     // Three players: every showdown counts for every hand in it and once for the tables.
-    const auto three =
-        enumerate(makeRanges({{{1000, "AsAd"}}, {{1000, "QcJc"}}, {{500, "7h6h"}}}), "Kh9d4c2s");
+    const auto three = enumerateTables(
+        makeRanges({{{1000, "AsAd"}}, {{1000, "QcJc"}}, {{500, "7h6h"}}}), "Kh9d4c2s");
     EXPECT_DOUBLE_EQ(three.total, 42 * 0.5);
     for (const char* hand : {"AsAd", "QcJc"}) {
         const int player = hand[0] == 'A' ? 0 : 1;
@@ -208,7 +209,7 @@ TEST(EquityTables, MonteCarloConvergesToEnumeration) {
     // the sampler's consecutive deals are correlated.
     const auto ranges = makeRanges({{{1000, "AsAd,KsKd"}, {500, "QcJc"}}, {{1000, "9h9c,AhKh"}}});
     const std::string board = "Kh9d4c";
-    const auto exact = enumerate(ranges, board, "2s");
+    const auto exact = enumerateTables(ranges, board, "2s");
     constexpr std::uint64_t kBatch = 10000, kBatches = 30, kSeed = 99;
     SCOPED_TRACE(testing::Message() << "seed " << kSeed);
     std::map<std::pair<std::size_t, std::size_t>, std::pair<RatioBatches, RatioBatches>> hands;

@@ -6,15 +6,14 @@
 
 #include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/handStrength/handStrengthCategories.h"
+#include "support/engineTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 namespace hf = backend::intensiveCalculations::handStrengthFlags;
 
 namespace {
 
-std::uint64_t cards(const std::string& text) {
-    return getBoardFromNonSeperatedString(text);
-}
+using namespace engineTest;
 
 std::uint64_t flagsOf(const std::string& board, const std::string& hand) {
     return getHandStrengthFlags(cards(board), cards(hand), static_cast<unsigned>(board.size() / 2));

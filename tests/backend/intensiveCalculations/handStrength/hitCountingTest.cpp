@@ -5,16 +5,15 @@
 #include <random>
 
 #include "backend/intensiveCalculations/handStrength/hitCounting.h"
+#include "support/engineTestSupport.h"
 
 using namespace backend::intensiveCalculations;
 
 namespace {
 
-std::uint64_t cards(const std::string& text) {
-    return getBoardFromNonSeperatedString(text);
-}
+using namespace engineTest;
 
-DetailHandEvaluations categoriesOf(const std::vector<HandStrengthKey>& keys) {
+DetailHandEvaluations hitCategoriesOf(const std::vector<HandStrengthKey>& keys) {
     DetailHandEvaluations e;
     for (const auto& k : keys) e.evaluations.emplace_back(k);
     return e;
@@ -34,26 +33,26 @@ TEST(HitCounting, ThreeModesOnTopPair) {
     const std::uint64_t board = cards("Kh7d2c");
     const auto keys = std::vector<HandStrengthKey>{{0x80, 0}, {0x280, 0}};
 
-    auto normal = categoriesOf(keys);
+    auto normal = hitCategoriesOf(keys);
     getHitEvaluationForOnePlayer(hands, board, normal, 3);
     EXPECT_EQ(countsOf(normal), (std::vector<int>{1, 1}));
     EXPECT_EQ(normal.evaluations[1].hands, hands);
 
-    auto firstHit = categoriesOf(keys);
+    auto firstHit = hitCategoriesOf(keys);
     getHitEvaluationForOnePlayerUsingOr(hands, board, firstHit, 3);
     EXPECT_EQ(countsOf(firstHit), (std::vector<int>{1, 0}));
 
-    auto exact = categoriesOf(keys);
+    auto exact = hitCategoriesOf(keys);
     getHitEvaluationForOnePlayerPrivate(hands, board, exact, 3, countExactHit);
     EXPECT_EQ(countsOf(exact), (std::vector<int>{0, 0}));
     EXPECT_EQ(exact.numberOfHands, 1u);
 
     // Exact counting takes the category whose add is the whole word, and only the first.
-    auto whole = categoriesOf({{0x2800000040280, 0}, {0x2800000040280, 0}});
+    auto whole = hitCategoriesOf({{0x2800000040280, 0}, {0x2800000040280, 0}});
     getHitEvaluationForOnePlayerPrivate(hands, board, whole, 3, countExactHit);
     EXPECT_EQ(countsOf(whole), (std::vector<int>{1, 0}));
     // ... unless an excluded bit is set.
-    auto excluded = categoriesOf({{0x2800000040280, 0x200}});
+    auto excluded = hitCategoriesOf({{0x2800000040280, 0x200}});
     getHitEvaluationForOnePlayerPrivate(hands, board, excluded, 3, countExactHit);
     EXPECT_EQ(countsOf(excluded), (std::vector<int>{0}));
 }
@@ -73,19 +72,19 @@ TEST(HitCounting, CountingFunctionsReturnWhetherToGoOn) {
 TEST(HitCounting, BoardCardsAreLeftOutAndListedHandsCountTwice) {
     const std::uint64_t board = cards("Kh7d2c");
     const std::vector<std::uint64_t> hands = {cards("AsKh"), cards("AsKd"), cards("AsKd")};
-    auto e = categoriesOf({{0x80, 0}});
+    auto e = hitCategoriesOf({{0x80, 0}});
     getHitEvaluationForOnePlayer(hands, board, e, 3);
     EXPECT_EQ(e.numberOfHands, 2u);
     EXPECT_EQ(e.evaluations[0].count, 2);
 
-    auto none = categoriesOf({});
+    auto none = hitCategoriesOf({});
     getHitEvaluationForOnePlayer(hands, board, none, 3);
     EXPECT_EQ(none.numberOfHands, 2u);
 }
 
 // A second run into the same categories gives the figures of one run: counts start from 0.
 TEST(HitCounting, RunningTwiceDoesNotAccumulate) {
-    auto e = categoriesOf({{0x80, 0}, {0x40, 0}});
+    auto e = hitCategoriesOf({{0x80, 0}, {0x40, 0}});
     for (int run = 0; run < 2; ++run) {
         getHitEvaluationForOnePlayer("AKs,QQ,72o", "Kh7d2c", "", e);
         EXPECT_EQ(e.numberOfHands, 3u + 6u + 7u);  // AKs without Kh, QQ, 72o without 7d / 2c
@@ -93,7 +92,7 @@ TEST(HitCounting, RunningTwiceDoesNotAccumulate) {
         EXPECT_EQ(e.evaluations[0].hands.size(), 9u);
         EXPECT_EQ(e.evaluations[1].count, 7);  // two pair
     }
-    auto two = categoriesOf({{0x80, 0}});
+    auto two = hitCategoriesOf({{0x80, 0}});
     for (int run = 0; run < 2; ++run) {
         getHitEvaluationClassical("AA", "KK", "7c5d2h", "", 5, two);
         EXPECT_EQ(two.numberOfHands, 36u);
@@ -103,7 +102,7 @@ TEST(HitCounting, RunningTwiceDoesNotAccumulate) {
 }
 
 TEST(HitCounting, TextFormRemovesDeadClassCombinations) {
-    auto e = categoriesOf({{0, 0}});
+    auto e = hitCategoriesOf({{0, 0}});
     getHitEvaluationForOnePlayer("AA,AhKh", "Kd7d2c", "As", e);
     // AA without As: 3 combinations; the explicit hand passes even past dead cards.
     EXPECT_EQ(e.numberOfHands, 4u);
@@ -121,7 +120,7 @@ TEST(HitCounting, AgreesWithDirectClassificationOnRandomBoards) {
         std::uint64_t board = 0;
         const int boardCards = 3 + round % 3;
         while (__builtin_popcountll(board) < boardCards) board |= std::uint64_t{1} << (rng() % 52);
-        auto normal = categoriesOf(keys), first = categoriesOf(keys);
+        auto normal = hitCategoriesOf(keys), first = hitCategoriesOf(keys);
         getHitEvaluationForOnePlayer(all, board, normal, boardCards);
         getHitEvaluationForOnePlayerUsingOr(all, board, first, boardCards);
         std::vector<int> expectNormal(keys.size()), expectFirst(keys.size());
@@ -146,7 +145,7 @@ TEST(HitCounting, AgreesWithDirectClassificationOnRandomBoards) {
 
 TEST(HitCounting, TwoPlayerVariants) {
     // AKs against AA on 7c5d2h: of 24 pairs, 12 share an ace.
-    auto classical = categoriesOf({{0x100, 0}, {0x8080, 0}, {0, 0}});
+    auto classical = hitCategoriesOf({{0x100, 0}, {0x8080, 0}, {0, 0}});
     getHitEvaluationClassical("AKs", "AA", "7c5d2h", "", 5, classical);
     EXPECT_EQ(classical.numberOfHands, 12u);
     EXPECT_EQ(classical.evaluations[0].count, 12);        // AKs: high card
@@ -158,18 +157,18 @@ TEST(HitCounting, TwoPlayerVariants) {
     EXPECT_EQ(classical.evaluations[1].secondHands.size(), 6u);
     EXPECT_EQ(classical.evaluations[2].secondHands.size(), 6u);
 
-    auto firstHit = categoriesOf({{0, 0}, {0x100, 0}});
+    auto firstHit = hitCategoriesOf({{0, 0}, {0x100, 0}});
     getHitEvaluationUsingOr("AKs", "AA", "7c5d2h", "", 5, firstHit);
     EXPECT_EQ(firstHit.evaluations[0].count, 12);
     EXPECT_EQ(firstHit.evaluations[1].count, 0);
     EXPECT_EQ(firstHit.evaluations[1].hands.size(), 0u);
 
     // The developer entry leaves the categories alone.
-    const auto untouched = categoriesOf({{0, 0}});
+    const auto untouched = hitCategoriesOf({{0, 0}});
     testing::internal::CaptureStdout();
     getHitEvaluation("AKs", "AA", "7c5d2h", "", 5, untouched);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Start\nEnd\n");
-    auto nothing = categoriesOf({{0, 0}});
+    auto nothing = hitCategoriesOf({{0, 0}});
     addOnePlayerHitEvaluationsConcerningOverlaps("AA", "KK", "7c5d2h", "", nothing, {});
     EXPECT_EQ(nothing.evaluations[0].count, 0);
 }

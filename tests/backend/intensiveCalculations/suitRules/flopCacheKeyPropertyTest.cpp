@@ -18,6 +18,7 @@
 #include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/suitRules/suitCanonicalKeys.h"
 #include "backend/intensiveCalculations/suitRules/suitRelationLookups.h"
+#include "support/engineTestSupport.h"
 
 namespace ic = backend::intensiveCalculations;
 
@@ -25,9 +26,7 @@ namespace {
 
 using KeyFunction = std::uint64_t (*)(std::uint64_t, std::uint64_t, std::uint64_t);
 
-std::uint64_t cards(const std::string& text) {
-    return ic::getBoardFromNonSeperatedString(text);
-}
+using namespace engineTest;
 
 bool repeatsSuit(std::uint64_t flop) {
     for (int s = 0; s < 4; ++s)

@@ -12,6 +12,7 @@
 #include "backend/intensiveCalculations/evaluator.h"
 #include "backend/intensiveCalculations/suitRules/headsUpFlopEquity.h"
 #include "backend/intensiveCalculations/suitRules/suitCanonicalKeys.h"
+#include "support/engineTestSupport.h"
 
 namespace ic = backend::intensiveCalculations;
 using ic::MultiEquityEvaluation;
@@ -20,9 +21,7 @@ using Ranges = std::vector<std::vector<WeightedHand<double>>>;
 
 namespace {
 
-std::uint64_t cards(const std::string& text) {
-    return ic::getBoardFromNonSeperatedString(text);
-}
+using namespace engineTest;
 
 // Complete enumeration without any cache: every pair of one hand of each group that shares no
 // card, on every five-card board that holds the board and no dead card, one showdown at a time.

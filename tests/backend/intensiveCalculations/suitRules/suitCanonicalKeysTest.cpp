@@ -14,14 +14,13 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/suitRules/suitCanonicalKeys.h"
 #include "backend/intensiveCalculations/suitRules/suitRelationLookups.h"
+#include "support/engineTestSupport.h"
 
 namespace ic = backend::intensiveCalculations;
 
 namespace {
 
-std::uint64_t cards(const std::string& text) {
-    return ic::getBoardFromNonSeperatedString(text);
-}
+using namespace engineTest;
 
 // Relabelling of a suit pattern written out field by field, without the table's code.
 int relabelled(int key) {

@@ -9,14 +9,13 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/suitRules/compositeRules.h"
 #include "backend/intensiveCalculations/suitRules/suitRelationLookups.h"
+#include "support/engineTestSupport.h"
 
 namespace ic = backend::intensiveCalculations;
 
 namespace {
 
-std::uint64_t cards(const std::string& text) {
-    return ic::getBoardFromNonSeperatedString(text);
-}
+using namespace engineTest;
 
 struct Example {
     const char* hand1;

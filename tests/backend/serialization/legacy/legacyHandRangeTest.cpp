@@ -15,7 +15,7 @@ using legacy::HandRange;
 
 namespace {
 
-std::uint64_t card(const char* text) {
+std::uint64_t legacyCard(const char* text) {
     static const std::string ranks = "23456789TJQKA";
     static const std::string suits = "dhsc";
     return std::uint64_t{1} << (13 * suits.find(text[1]) + ranks.find(text[0]));
@@ -36,7 +36,7 @@ struct Spy {
     }
 };
 
-HandRange randomRange(std::mt19937& engine) {
+HandRange randomLegacyRange(std::mt19937& engine) {
     HandRange range;
     std::uniform_int_distribution<unsigned> word(0, 0xFFFF);
     std::vector<unsigned> words(169);
@@ -141,7 +141,7 @@ TEST(LegacyHandRange, InsertMergeAndFilters) {
 
 TEST(LegacyHandRange, AddingAndRemovingItself) {
     std::mt19937 engine(7);
-    HandRange range = randomRange(engine);
+    HandRange range = randomLegacyRange(engine);
     const auto words = range.CreateInternalMemento().GetHandInformation();
     range += range;
     EXPECT_EQ(range.CreateInternalMemento().GetHandInformation(), words);
@@ -174,7 +174,7 @@ TEST(LegacyHandRange, InternalMemento) {
 
     std::mt19937 engine(11);
     for (int i = 0; i < 20; ++i) {
-        const HandRange original = randomRange(engine);
+        const HandRange original = randomLegacyRange(engine);
         HandRange copy;
         copy.RestoreFromMemento(original.CreateInternalMemento());
         EXPECT_EQ(copy.CreateInternalMemento().GetHandInformation(),
@@ -195,7 +195,7 @@ TEST(LegacyHandRange, CountCacheFollowsAlterations) {
 TEST(LegacyHandRange, BinaryHandsEqualBruteForceOverAllPairs) {
     std::mt19937 engine(3);
     for (int round = 0; round < 10; ++round) {
-        const HandRange range = randomRange(engine);
+        const HandRange range = randomLegacyRange(engine);
         std::multiset<std::uint64_t> expected;
         for (int a = 0; a < 52; ++a) {
             for (int b = a + 1; b < 52; ++b) {
@@ -213,18 +213,20 @@ TEST(LegacyHandRange, BinaryHandsEqualBruteForceOverAllPairs) {
     HandRange ako;
     ako.ModifyElementSuits(Element::Values('A', 'K'), false, 0x0002);
     EXPECT_EQ(legacy::HandRangeBinaryAccessor(ako).GetHandsBinary(),
-              std::vector<std::uint64_t>{card("Ad") | card("Kh")});
+              std::vector<std::uint64_t>{legacyCard("Ad") | legacyCard("Kh")});
 }
 
 TEST(LegacyHandRange, ExclusiveCards) {
     namespace conv = legacy::HandRangeElementConversion;
     EXPECT_EQ(conv::exclusiveCardsByBoardAndExclusiveRange("AhKd", nullptr),
-              (std::vector<std::uint64_t>{card("Ah"), card("Kd")}));
+              (std::vector<std::uint64_t>{legacyCard("Ah"), legacyCard("Kd")}));
     HandRange aks;
     aks.ModifyElementSuits(Element::Values('A', 'K'), true, 0x0020);
     EXPECT_EQ(conv::exclusiveCardsByBoardAndExclusiveRange("AhKd", &aks),
-              (std::vector<std::uint64_t>{card("Ah"), card("Kd"), card("Kh"), card("Ah")}));
-    EXPECT_EQ(conv::exclusiveCardsMergedByBoardAndExclusiveRange("", &aks), card("Ah") | card("Kh"));
+              (std::vector<std::uint64_t>{legacyCard("Ah"), legacyCard("Kd"), legacyCard("Kh"),
+                                          legacyCard("Ah")}));
+    EXPECT_EQ(conv::exclusiveCardsMergedByBoardAndExclusiveRange("", &aks),
+              legacyCard("Ah") | legacyCard("Kh"));
     const HandRange empty;
     EXPECT_EQ(conv::exclusiveCardsMergedByBoardAndExclusiveRange("", &empty), 0u);
     try {

@@ -29,7 +29,7 @@ HandRange rangeOf(const std::string& technical) {
     return range;
 }
 
-HandRange randomRange(std::mt19937& engine) {
+HandRange randomTextRange(std::mt19937& engine) {
     // Mixes whole classes, partly held classes and empty ones.
     std::vector<unsigned> words(169);
     std::uniform_int_distribution<int> kind(0, 3);
@@ -185,7 +185,7 @@ TEST(LegacyRangeText, CountingAndOverlaps) {
 TEST(LegacyRangeText, RandomRangesRoundTripThroughBothForms) {
     std::mt19937 engine(20261212);
     for (int round = 0; round < 200; ++round) {
-        const HandRange range = randomRange(engine);
+        const HandRange range = randomTextRange(engine);
         const std::string tech = technical(range);
         EXPECT_EQ(words(rangeOf(tech)), words(range));
         EXPECT_EQ(Ops::calculateRangeNumbersByTechnicalTextRange(tech).first,
@@ -232,7 +232,7 @@ TEST(LegacyRangeText, ValidatedTextValidatesToItself) {
 TEST(LegacyRangeText, CurrentReaderHoldsTheSameHandsAsLegacyUserText) {
     std::mt19937 engine(99);
     for (int round = 0; round < 100; ++round) {
-        const HandRange range = randomRange(engine);
+        const HandRange range = randomTextRange(engine);
         backend::range::HandRange currentRange;
         backend::range::HandRangeStringManipulator(currentRange).SetRangeByUserString(user(range));
         const auto currentHands = backend::range::HandRangeBinaryAccessor(currentRange)
