@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
             file.close();
             ui::settingsHelper::memorizeDownloadedUpdate(path, QVersionNumber(2, 4));
         }
-        return startup::run(application);
+        return startup::run(application.qApplication());
     }
 
     startup::applyStoredStyle();
