@@ -327,10 +327,13 @@ private:
 };
 
 // Ticks of at least 100 ms on the steady clock, with the clock read every stride calls (rounded
-// up to a power of two).
+// up to a power of two). The first tick may come sooner: firstTick after construction.
 class TickClock {
 public:
-    explicit TickClock(std::uint32_t stride = 256) : last_(std::chrono::steady_clock::now()) {
+    static constexpr std::chrono::milliseconds kInterval{100};
+
+    explicit TickClock(std::uint32_t stride = 256, std::chrono::milliseconds firstTick = kInterval)
+        : last_(std::chrono::steady_clock::now()), interval_(firstTick) {
         std::uint32_t power = 1;
         while (power < stride) power <<= 1;
         mask_ = power - 1;
@@ -338,13 +341,15 @@ public:
     bool tick() {
         if (++calls_ & mask_) return false;
         const auto now = std::chrono::steady_clock::now();
-        if (now - last_ < std::chrono::milliseconds(100)) return false;
+        if (now - last_ < interval_) return false;
         last_ = now;
+        interval_ = kInterval;
         return true;
     }
 
 private:
     std::chrono::steady_clock::time_point last_;
+    std::chrono::milliseconds interval_;
     std::uint32_t mask_ = 255;
     std::uint32_t calls_ = 0;
 };

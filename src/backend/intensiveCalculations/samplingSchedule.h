@@ -38,6 +38,9 @@ struct SamplingSchedule {
     // With reportEvery 0: called once per step of the loop, true when a tick has passed. Empty:
     // ticks of at least 100 ms on the steady clock.
     std::function<bool()> clock;
+    // On the steady clock: the first tick after this long (the first interim result comes sooner
+    // than the regular ticks that follow it).
+    std::chrono::milliseconds firstTick = TickClock::kInterval;
 
     // The production schedule: fresh seed, no budget, 100 ms ticks.
     static SamplingSchedule untilAborted() { return {}; }
@@ -72,7 +75,7 @@ public:
     SamplingPacer(const SamplingSchedule& schedule, unsigned ticksPerReport,
                   std::uint32_t clockStride)
         : schedule_(schedule),
-          ticker_(clockStride),
+          ticker_(clockStride, schedule.firstTick),
           ticksPerReport_(ticksPerReport == 0 ? 1 : ticksPerReport) {}
 
     std::uint64_t seed() const { return schedule_.seed ? *schedule_.seed : seedFromDevice(); }
@@ -100,7 +103,9 @@ public:
     // report is due on the clock (sleeping between steps of the steady clock's schedule).
     template <typename Report>
     void idle(const std::atomic<bool>& abort, Report&& report) {
-        if (!schedule_.clock && schedule_.reportEvery == 0) ticker_ = TickClock(1);
+        if (!schedule_.clock && schedule_.reportEvery == 0) {
+            ticker_ = TickClock(1, schedule_.firstTick);
+        }
         while (!abort.load(std::memory_order_relaxed)) {
             if (!schedule_.clock) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (reportDue()) report();

@@ -585,9 +585,13 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMon
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     MultiPlayerDetailHandEvaluations categories, std::vector<BoardHitCustomSum> customSums,
     std::atomic<bool>& abort, BoardHitInterim interim, int targetBoardSize, bool withEquity) {
+    // The panel shows nothing until the first result: the first one comes after a short first
+    // tick, the later ones on the regular ticks.
+    detail::SamplingSchedule schedule = detail::SamplingSchedule::untilAborted();
+    schedule.firstTick = kBoardHitFirstReport;
     return detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
         ranges, board, dead, std::move(categories), std::move(customSums), abort,
-        std::move(interim), targetBoardSize, withEquity, detail::SamplingSchedule::untilAborted());
+        std::move(interim), targetBoardSize, withEquity, schedule);
 }
 
 }  // namespace backend::intensiveCalculations

@@ -8,7 +8,8 @@
 // equity share) to every category it falls into and to the custom sums. Two roads:
 // - getMultiPlayerHitEvaluationViaEnumerateAll visits every deal once on the board as given;
 // - getMultiPlayerHitEvaluationViaMonteCarlo samples deals on random completions of the board to
-//   a target size until the abort flag is set, reporting interim results every 100 ms.
+//   a target size until the abort flag is set, reporting interim results every 100 ms (the
+//   first one sooner).
 //
 // Hand lists hold every hand that fell into a category once, in ascending order (not one entry
 // per deal), so results stay bounded however long a sampling job runs.
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,10 +94,13 @@ MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaEnu
     MultiPlayerDetailHandEvaluations categories, std::vector<BoardHitCustomSum> customSums,
     bool withEquity, std::atomic<bool>& abort);
 
+// The first interim result of the sampling road comes this long after its start.
+inline constexpr std::chrono::milliseconds kBoardHitFirstReport{30};
+
 // Deals sampled on random completions of the board to targetBoardSize cards (clamped to the
 // board's own count and five), classified on the completed board, until the abort flag is set.
-// The interim callable gets a copy of the running result at every tick of at least 100 ms (an
-// empty callable throws std::bad_function_call there).
+// The interim callable gets a copy of the running result after kBoardHitFirstReport and then at
+// every tick of at least 100 ms (an empty callable throws std::bad_function_call there).
 MultiPlayerDetailHandEvaluationsWithCustomSums getMultiPlayerHitEvaluationViaMonteCarlo(
     const WeightedRanges& ranges, const std::string& board, const std::string& dead,
     MultiPlayerDetailHandEvaluations categories, std::vector<BoardHitCustomSum> customSums,

@@ -466,6 +466,51 @@ TEST(BoardHitSampling, InterimResultsStayBounded) {
     EXPECT_LE(entries.back(), (22u + 12u) * kCategories.size());
 }
 
+// The steady clock's first tick may come sooner than the regular ones (the panel shows nothing
+// until the first result). With a first tick of 0 ms the first report follows the first step of
+// the loop, before the result is final; reports only read the running figures, so the final
+// figures are those of the same seed and budget without any report.
+TEST(BoardHitSampling, AnEarlyFirstReportLeavesTheFinalFiguresAlone) {
+    static_assert(kBoardHitFirstReport < detail::TickClock::kInterval);
+    const RangeSpec spec = {{{1000, "AA,KQs,JTs,98o,76s,A5s"}, {500, "QQ,AJo,T9s,K9s"}},
+                            {{1000, "KK,AKs,QJs,55,T8s"}, {250, "AhQh,8h7h,44"}}};
+    const std::uint64_t budget = 3000;
+    for (const bool equity : {false, true}) {
+        SCOPED_TRACE(equity ? "with equity" : "without equity");
+        detail::SamplingSchedule early;
+        early.seed = 23;
+        early.sampleBudget = budget;
+        early.firstTick = std::chrono::milliseconds(0);
+        std::atomic<bool> abort{false};
+        std::vector<double> reported;
+        const auto result = detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
+            makeRanges(spec), "Th9h2c", "", categoriesOf(kCategories), sumsOf(kGroups), abort,
+            [&](MultiPlayerDetailHandEvaluationsWithCustomSums r) {
+                reported.push_back(r.totalWeight);
+            },
+            3, equity, early);
+        ASSERT_FALSE(reported.empty());
+        EXPECT_LE(reported.front(), 1.0) << "the first report follows the first deal";
+        EXPECT_LT(reported.front(), result.totalWeight);
+
+        const auto quiet = sampleUntil(spec, "Th9h2c", 3, equity, budget, 23);
+        EXPECT_EQ(result.totalWeight, quiet.totalWeight);
+        EXPECT_EQ(result.playerCombinations, quiet.playerCombinations);
+        ASSERT_EQ(result.evaluations.size(), quiet.evaluations.size());
+        for (std::size_t c = 0; c < result.evaluations.size(); ++c) {
+            EXPECT_EQ(result.evaluations[c].hitWeights, quiet.evaluations[c].hitWeights) << c;
+            EXPECT_EQ(result.evaluations[c].winShares, quiet.evaluations[c].winShares) << c;
+            EXPECT_EQ(result.evaluations[c].tieShares, quiet.evaluations[c].tieShares) << c;
+            EXPECT_EQ(result.evaluations[c].hands, quiet.evaluations[c].hands) << c;
+        }
+        ASSERT_EQ(result.customSums.size(), quiet.customSums.size());
+        for (std::size_t g = 0; g < result.customSums.size(); ++g) {
+            EXPECT_EQ(result.customSums[g].hitWeights, quiet.customSums[g].hitWeights) << g;
+            EXPECT_EQ(result.customSums[g].winShares, quiet.customSums[g].winShares) << g;
+        }
+    }
+}
+
 TEST(BoardHitSampling, EmptyRangesReturnAtOnceAndEmptyCallableThrows) {
     std::atomic<bool> abort{false};
     const auto r = getMultiPlayerHitEvaluationViaMonteCarlo(
