@@ -445,6 +445,9 @@ Rectangle {
 
                 x: model.depth * root.columnWidth
                 y: (model.leafStart + model.leafCount / 2) * root.leafHeight
+                // Every widget's band is 600 high (WidgetBase): given before the widget is made,
+                // the connector into the node and the bounds below are placed once.
+                height: 600
                 // Drawn while the widget or the connector into it is in view.
                 readonly property real reachTop: connector.fromItem !== null
                                                  ? Math.min(y, connector.y) : y
