@@ -75,7 +75,7 @@ WidgetBase {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: 30
-        text: widget.hasBigNumber ? widget.formatMoney(widget.bigNumber) : ""
+        text: widget.hasBigNumber ? widget.bigNumber.toFixed(2) + widget.currency : ""
 
         MouseArea {
             objectName: "bigNumberArea"
@@ -112,7 +112,8 @@ WidgetBase {
         captionHeight: 40
         moneyScale: widget.moneyScale
         currency: widget.currency
-        expectedValue: widget.getExpectedValueForPlayer(widget.playerID)
-        equity: widget.getEquity(widget.playerID)
+        // The acting player's figures (getExpectedValueForPlayer and getEquity of playerID).
+        expectedValue: isNaN(widget.actorExpectedValue) ? undefined : widget.actorExpectedValue
+        equity: isNaN(widget.actorEquity) ? undefined : widget.actorEquity
     }
 }

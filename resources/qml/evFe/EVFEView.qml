@@ -437,9 +437,6 @@ Rectangle {
                 readonly property string messageKind: model.messageKind
                 readonly property string errorMessage: model.errorMessage
                 readonly property string warningMessage: model.warningMessage
-                readonly property real visitPercentage: model.visitPercentage
-                readonly property string boardCards: model.boardCards
-                readonly property var boardCardList: boardCards === "" ? [] : boardCards.split(",")
                 readonly property string borderColor:
                     row === 0 && root.inviting ? "#11aadd"
                     : messageKind === "error" ? "#f00"
@@ -448,6 +445,9 @@ Rectangle {
 
                 x: model.depth * root.columnWidth
                 y: (model.leafStart + model.leafCount / 2) * root.leafHeight
+                // Every widget's band is 600 high (WidgetBase): given before the widget is made,
+                // the connector into the node and the bounds below are placed once.
+                height: 600
                 // Drawn while the widget or the connector into it is in view.
                 readonly property real reachTop: connector.fromItem !== null
                                                  ? Math.min(y, connector.y) : y
@@ -456,8 +456,10 @@ Rectangle {
                                                 : y + height
                 visible: x + width >= root.viewLeft && x - root.columnWidth <= root.viewRight
                          && reachBottom >= root.viewTop && reachTop <= root.viewBottom
+                // The kinds of isPlayerOrAction, written out (no call per row).
                 sourceComponent: nodeType === "player" ? playerWidget
-                                 : root.isPlayerOrAction(nodeType) ? actionWidget
+                                 : nodeType === "raise" || nodeType === "call"
+                                   || nodeType === "fold" || nodeType === "check" ? actionWidget
                                  : nodeType === "board" ? boardWidget : circleWidget
 
                 Component {
@@ -508,9 +510,11 @@ Rectangle {
                         actionName: nodeLoader.nodeType
                         stackSizeAfter: model.stackSizeAfter
                         handPath: model.handPath
-                        blindPosition: nodeLoader.blindPosition
-                        sizeBy: nodeLoader.sizeBy
-                        sizeTo: nodeLoader.sizeTo
+                        // The sizes as numbers (NaN: none), the blind posted ("SB", "BB" or
+                        // empty).
+                        blindPosition: model.blindPosition
+                        sizeBy: model.sizeBy
+                        sizeTo: model.sizeTo
 
                         onBoxHoveredChanged: {
                             if (boxHovered)
@@ -533,7 +537,8 @@ Rectangle {
                         errorMessage: nodeLoader.errorMessage
                         warningMessage: nodeLoader.warningMessage
                         borderColor: nodeLoader.borderColor
-                        selectedBoardCards: nodeLoader.boardCardList
+                        selectedBoardCards: model.boardCards === "" ? []
+                                                                    : model.boardCards.split(",")
 
                         onBoxHoveredChanged: {
                             if (boxHovered)
@@ -562,12 +567,6 @@ Rectangle {
                     }
                 }
 
-                // The sizes of an action as numbers (NaN: none), the blind it posts ("SB", "BB"
-                // or empty).
-                readonly property real sizeBy: model.sizeBy
-                readonly property real sizeTo: model.sizeTo
-                readonly property string blindPosition: model.blindPosition
-
                 // In the canvas's coordinates.
                 Item {
                     x: -nodeLoader.x
@@ -580,7 +579,7 @@ Rectangle {
                         fromItem: nodeLoader.parentRow >= 0
                                   ? nodeRepeater.itemAt(nodeLoader.parentRow) : null
                         toItem: nodeLoader
-                        visitPercentage: nodeLoader.visitPercentage
+                        visitPercentage: model.visitPercentage
                         percentageColor: root.connectorPercentageColor
                     }
                 }

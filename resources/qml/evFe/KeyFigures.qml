@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import "../colorGradientCreator.js" as Gradients
-import "../helperFunctions.js" as Helpers
 
 // The key figures of a player or action node: expected value and equity of the acting player,
 // each with its caption, its value and a bar.
@@ -22,7 +21,7 @@ Item {
     readonly property bool hasEquity: typeof equity === "number" && !isNaN(equity)
     // The bars' values on the gradient's scale, 0 to 100.
     readonly property real expectedValueBarValue:
-        hasExpectedValue ? Helpers.clamp(expectedValue / moneyScale + 50, 0, 100) : 0
+        hasExpectedValue ? Math.max(Math.min(expectedValue / moneyScale + 50, 100), 0) : 0
     readonly property real expectedValueBarWidth: expectedValueBarValue * 0.7
     readonly property real equityBarWidth: hasEquity ? equity / 100 * 80 : 0
 
@@ -52,60 +51,66 @@ Item {
             }
         }
     }
-    // Long values shrink to their column, a few pixels apart from the neighbour's.
-    Text {
-        objectName: "expectedValueText"
-        x: figures.valueGap / 2
+    // Values and bars below the captions (one binding places them all).
+    Item {
         y: figures.captionHeight
-        width: figures.columnWidth - figures.valueGap
-        horizontalAlignment: Text.AlignHCenter
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 12
-        font.pixelSize: 25
-        color: "#444"
-        text: figures.hasExpectedValue ? figures.expectedValue.toFixed(2) + figures.currency : "-"
-    }
-    Text {
-        objectName: "equityText"
-        x: figures.columnWidth + figures.valueGap / 2
-        y: figures.captionHeight
-        width: figures.columnWidth - figures.valueGap
-        horizontalAlignment: Text.AlignHCenter
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 12
-        font.pixelSize: 25
-        color: "#444"
-        text: figures.hasEquity ? figures.equity.toFixed(2) + "%" : "-"
-    }
-    Rectangle {
-        objectName: "expectedValueTrack"
-        x: 10 + (figures.columnWidth - 90) / 2
-        y: figures.captionHeight + 30 + 3
-        width: 70
-        height: 10
-        color: "#eee"
-        clip: true
-        Rectangle {
-            objectName: "expectedValueBar"
-            width: figures.expectedValueBarWidth
-            height: parent.height
-            gradient: Gradients.getColorGradient(figures.expectedValueBarValue)
+
+        // Long values shrink to their column, a few pixels apart from the neighbour's.
+        Text {
+            objectName: "expectedValueText"
+            x: 4  // valueGap / 2
+            width: figures.columnWidth - 8
+            horizontalAlignment: Text.AlignHCenter
+            fontSizeMode: visible ? Text.HorizontalFit : Text.FixedSize
+            minimumPixelSize: 12
+            font.pixelSize: 25
+            color: "#444"
+            text: figures.hasExpectedValue ? figures.expectedValue.toFixed(2) + figures.currency
+                                           : "-"
         }
-    }
-    Rectangle {
-        objectName: "equityTrack"
-        x: figures.columnWidth + 10 + (figures.columnWidth - 90) / 2
-        y: figures.captionHeight + 30 + 3
-        width: 70
-        height: 10
-        color: "#eee"
-        clip: true
+        Text {
+            objectName: "equityText"
+            x: figures.columnWidth + 4
+            width: figures.columnWidth - 8
+            horizontalAlignment: Text.AlignHCenter
+            fontSizeMode: visible ? Text.HorizontalFit : Text.FixedSize
+            minimumPixelSize: 12
+            font.pixelSize: 25
+            color: "#444"
+            text: figures.hasEquity ? figures.equity.toFixed(2) + "%" : "-"
+        }
+        // The bars take their gradient only while they are drawn (their node in view).
         Rectangle {
-            objectName: "equityBar"
-            visible: figures.hasEquity
-            width: figures.equityBarWidth
-            height: parent.height
-            gradient: Gradients.getColorGradient(figures.hasEquity ? figures.equity : 0)
+            objectName: "expectedValueTrack"
+            x: figures.columnWidth / 2 - 35
+            y: 33
+            width: 70
+            height: 10
+            color: "#eee"
+            clip: true
+            Rectangle {
+                objectName: "expectedValueBar"
+                width: figures.expectedValueBarWidth
+                height: 10
+                gradient: visible ? Gradients.getColorGradient(figures.expectedValueBarValue)
+                                  : null
+            }
+        }
+        Rectangle {
+            objectName: "equityTrack"
+            x: figures.columnWidth * 1.5 - 35
+            y: 33
+            width: 70
+            height: 10
+            color: "#eee"
+            clip: true
+            Rectangle {
+                objectName: "equityBar"
+                visible: figures.hasEquity
+                width: figures.equityBarWidth
+                height: 10
+                gradient: visible ? Gradients.getColorGradient(figures.equity) : null
+            }
         }
     }
 }

@@ -89,11 +89,11 @@ WidgetBase {
         y: 170
         width: 92
         horizontalAlignment: Text.AlignHCenter
-        fontSizeMode: Text.HorizontalFit
+        fontSizeMode: visible ? Text.HorizontalFit : Text.FixedSize
         minimumPixelSize: 12
         font.pixelSize: 25
         color: "#444"
-        text: widget.formatMoney(widget.potSize)
+        text: widget.potSize.toFixed(2) + widget.currency
     }
     Text {
         objectName: "stackSize"
@@ -101,11 +101,11 @@ WidgetBase {
         y: 170
         width: 92
         horizontalAlignment: Text.AlignHCenter
-        fontSizeMode: Text.HorizontalFit
+        fontSizeMode: visible ? Text.HorizontalFit : Text.FixedSize
         minimumPixelSize: 12
         font.pixelSize: 25
         color: "#444"
-        text: widget.formatMoney(widget.stackSize)
+        text: widget.stackSize.toFixed(2) + widget.currency
     }
     KeyFigures {
         objectName: "figures"
@@ -114,7 +114,8 @@ WidgetBase {
         captionHeight: 20
         moneyScale: widget.moneyScale
         currency: widget.currency
-        expectedValue: widget.getExpectedValueForPlayer(widget.playerID)
-        equity: widget.getEquity(widget.playerID)
+        // The acting player's figures (getExpectedValueForPlayer and getEquity of playerID).
+        expectedValue: isNaN(widget.actorExpectedValue) ? undefined : widget.actorExpectedValue
+        equity: isNaN(widget.actorEquity) ? undefined : widget.actorEquity
     }
 }

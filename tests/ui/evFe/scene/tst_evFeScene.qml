@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/resources/qml/evFe"
+import "qrc:/resources/qml/colorGradientCreator.js" as Gradients
 
 Item {
     id: window
@@ -612,6 +613,36 @@ Item {
                 compare(findChild(connector, "visitPercentage").text,
                         Math.min(100, child.visitPercentage).toFixed(1) + "%");
             }
+        }
+
+        // Figures of nodes out of view are kept but drawn only once their node comes into view:
+        // then the bars take their colours and the values fit their columns, as in view from the
+        // start. Back out of view, the figures stay as the model gives them.
+        function test_figuresComingIntoViewAreDrawnInFull() {
+            var scene = sceneOf("default");
+            evFeFixture.evaluate(3);
+            var row = 8;
+            var node = loader(scene, row);
+            verify(!node.visible);
+            centreOn(scene, row);
+            tryVerify(function() { return node.visible; });
+            var figures = findChild(widget(scene, row), "figures");
+            var expected = figuresOf(evFeFixture.rowData(row));
+            var inView = findChild(figures, "expectedValueText");
+            compare(inView.text, expected.ev.toFixed(2) + "$");
+            compare(inView.fontSizeMode, Text.HorizontalFit);
+            compare(findChild(figures, "equityText").fontSizeMode, Text.HorizontalFit);
+            var data = evFeFixture.rowData(row);
+            var evGradient = Gradients.getColorGradient(
+                    Math.max(0, Math.min(100, expected.ev / data.bigBlind + 50)));
+            verify(evGradient !== null);
+            verify(findChild(figures, "expectedValueBar").gradient === evGradient);
+            verify(findChild(figures, "equityBar").gradient
+                   === Gradients.getColorGradient(expected.equity));
+            centreOn(scene, 0);
+            tryVerify(function() { return !node.visible; });
+            compare(inView.text, expected.ev.toFixed(2) + "$");
+            compare(findChild(figures, "equityText").text, expected.equity.toFixed(2) + "%");
         }
 
         function test_barWidths_data() {
