@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -123,6 +124,25 @@ void collectRows(const BoardHitTreeModel& model, const QModelIndex& parent, RowP
 std::map<RowPath, std::map<int, QString>> shownRows(const BoardHitTreeModel& model) {
     std::map<RowPath, std::map<int, QString>> rows;
     collectRows(model, {}, {}, rows);
+    return rows;
+}
+// What every row shows, by its node (rows move when rows come and go above them).
+void collectRowsByNode(const BoardHitTreeModel& model, const QModelIndex& parent,
+                       std::map<const void*, std::map<int, QString>>& rows) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        auto& shown = rows[index.internalPointer()];
+        shown[Qt::DisplayRole] = shownValue(index.data(Qt::DisplayRole));
+        for (int role = BoardHitTreeModel::NodeTypeRole; role <= BoardHitTreeModel::IsRemainderRole;
+             ++role) {
+            shown[role] = shownValue(index.data(role));
+        }
+        collectRowsByNode(model, index, rows);
+    }
+}
+std::map<const void*, std::map<int, QString>> shownByNode(const BoardHitTreeModel& model) {
+    std::map<const void*, std::map<int, QString>> rows;
+    collectRowsByNode(model, {}, rows);
     return rows;
 }
 RowPath pathOf(QModelIndex index) {
@@ -259,8 +279,16 @@ private slots:
         QCOMPARE(model.index(0, 0).data(271).toInt(), -1);
         QVERIFY(!model.setData(categoryIndex(model), 0, 271));
         const QModelIndex leafIndex = model.index(2, 0, categoryIndex(model));
-        QVERIFY(!model.setData(leafIndex, 2, BoardHitTreeModel::SelectionGroupRole));
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model.setData(leafIndex, 2, BoardHitTreeModel::SelectionGroupRole));
         QCOMPARE(model.GetRootNode()->GetChild(3)->GetChild(2)->GetSelectionGroup(), 2);
+        QVERIFY(std::any_of(
+            changes.begin(), changes.end(), [&leafIndex](const QList<QVariant>& change) {
+                const auto first = change.at(0).value<QModelIndex>();
+                const auto last = change.at(1).value<QModelIndex>();
+                return first.parent() == leafIndex.parent() && first.row() <= leafIndex.row() &&
+                       leafIndex.row() <= last.row();
+            }));
         QVERIFY(!model.setData(model.index(0, 0), 1, BoardHitTreeModel::SelectionGroupRole));
         QCOMPARE(model.GetRootNode()->GetChild(0)->GetSelectionGroup(), -1);
         QVERIFY(model.setData(model.index(0, 0), QColor(Qt::yellow), BoardHitTreeModel::ColorRole));
@@ -277,6 +305,64 @@ private slots:
         QCOMPARE(model.index(0, 0).data(BoardHitTreeModel::NodeTypeRole).value<BoardHitTreeNode::NodeType>(),
                  BoardHitTreeNode::CustomSum);
         QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::DepthRole).toInt(), 1);
+    }
+
+    // Group rows come and go as row insertions and removals, not as a reset: indexes into the
+    // rest of the tree stay valid, and every row that shows something else afterwards (groups
+    // are named by row number) is announced.
+    void groupRowsComeAndGoWithoutAReset_data() {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first group goes") << false << 0;
+        QTest::newRow("second group goes") << false << 1;
+        QTest::newRow("group before the remainder") << true << 2;
+        QTest::newRow("group in front") << true << 0;
+    }
+    void groupRowsComeAndGoWithoutAReset() {
+        QFETCH(bool, insert);
+        QFETCH(int, row);
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        model.SetEmptyRowsHidden(false);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.RecreateStructure(smallTree(0, 1, 2), {});
+        const QPersistentModelIndex leaf(model.index(1, 0, categoryIndex(model)));
+        const void* leafNode = leaf.internalPointer();
+        const auto before = shownByNode(model);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        if (insert) {
+            model.InsertNode(group("new", Qt::cyan), row, {});
+        } else {
+            model.RemoveRow(model.index(row, 0));
+        }
+        QCOMPARE(resets.count(), 0);
+        QSignalSpy& rowSignal = insert ? inserted : removed;
+        QCOMPARE(rowSignal.count(), 1);
+        QCOMPARE(rowSignal[0][0].value<QModelIndex>(), QModelIndex());
+        QCOMPARE(rowSignal[0][1].toInt(), row);
+        QCOMPARE(rowSignal[0][2].toInt(), row);
+        QCOMPARE(model.GetNumberOfCustomSumNodes(), insert ? 4 : 2);
+        QVERIFY(leaf.isValid());
+        QCOMPARE(leaf.internalPointer(), leafNode);
+        std::set<const void*> announced;
+        for (const QList<QVariant>& change : changes) {
+            const auto first = change.at(0).value<QModelIndex>();
+            const auto last = change.at(1).value<QModelIndex>();
+            for (int r = first.row(); r <= last.row(); ++r) {
+                announced.insert(first.sibling(r, 0).internalPointer());
+            }
+        }
+        int changedRows = 0;
+        for (const auto& [node, shown] : shownByNode(model)) {
+            const auto old = before.find(node);
+            if (old == before.end() || old->second == shown) continue;
+            ++changedRows;
+            QVERIFY2(announced.count(node) != 0, qPrintable(shown.at(Qt::DisplayRole)));
+        }
+        QVERIFY(changedRows > 0);  // each case renumbers a group some leaf is in
     }
 
     void recreateRebuildsGroupDefinitions() {
@@ -487,16 +573,29 @@ private slots:
     // The tree goes back only into the schema row it was read from.
     void treeIsWrittenOnlyIntoItsOwnRow() {
         BoardHitGroupSchemaModel schemas;
+        QAbstractItemModelTester schemasTester(&schemas,
+                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
         schemas.SetSchemas({{"a", "{}", false}, {"b", "{}", false}});
         BoardHitTreeModel model(kTwoPlayers, nullptr);
-        QVERIFY(!model.WriteTreeToSchema(schemas.index(0)));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(!model.WriteTreeToSchema(schemas, schemas.index(0)));
         model.RecreateStructure(smallTree(), schemas.index(1));
-        QVERIFY(!model.WriteTreeToSchema(schemas.index(0)));
-        QCOMPARE(schemas.index(0).data(257).toString(), QString("{}"));
-        QVERIFY(model.WriteTreeToSchema(schemas.index(1)));
-        QCOMPARE(text(schemas.index(1).data(257).toString()), exportToJSON(*model.GetRootNode()));
+        QVERIFY(!model.WriteTreeToSchema(schemas, schemas.index(0)));
+        QCOMPARE(schemas.index(0).data(BoardHitGroupSchemaModel::SchemaRole).toString(),
+                 QString("{}"));
+        // Only through the model the row belongs to.
+        BoardHitGroupSchemaModel otherSchemas;
+        otherSchemas.SetSchemas({{"a", "{}", false}, {"b", "{}", false}});
+        QVERIFY(!model.WriteTreeToSchema(otherSchemas, schemas.index(1)));
+        QCOMPARE(otherSchemas.index(1).data(BoardHitGroupSchemaModel::SchemaRole).toString(),
+                 QString("{}"));
+        QCOMPARE(schemas.index(1).data(BoardHitGroupSchemaModel::SchemaRole).toString(),
+                 QString("{}"));
+        QVERIFY(model.WriteTreeToSchema(schemas, schemas.index(1)));
+        QCOMPARE(text(schemas.index(1).data(BoardHitGroupSchemaModel::SchemaRole).toString()),
+                 exportToJSON(*model.GetRootNode()));
         schemas.removeRows(0, 1);  // the row moves up with its tree
-        QVERIFY(model.WriteTreeToSchema(schemas.index(0)));
+        QVERIFY(model.WriteTreeToSchema(schemas, schemas.index(0)));
         schemas.removeRows(0, 1);
         QVERIFY(!model.GetSchemaIndex().isValid());
     }

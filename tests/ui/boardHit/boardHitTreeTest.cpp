@@ -3,13 +3,13 @@
 
 #include <QStandardItemModel>
 #include <QtTest>
-#include <numeric>
-
-#include "support/qtTestMain.h"
 #include <functional>
+#include <numeric>
 #include <random>
 
 #include "backend/intensiveCalculations/handStrength/handStrengthCategories.h"
+#include "support/qtTestMain.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/boardHitTreeNode.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
@@ -554,7 +554,8 @@ private slots:
         QVERIFY(root);
         QCOMPARE(root->GetChildCount(), 0);
         QStandardItemModel schemas(1, 1);
-        schemas.setData(schemas.index(0, 0), QString::fromUtf8(text), 257);
+        schemas.setData(schemas.index(0, 0), QString::fromUtf8(text),
+                        BoardHitGroupSchemaModel::SchemaRole);
         QVERIFY(!getTreeCopyFromSchemaIdx(schemas.index(0, 0)));
         QVERIFY(!getTreeCopyFromSchemaIdx(QModelIndex()));
     }
@@ -577,7 +578,9 @@ private slots:
         QCOMPARE(badColor->GetChildCount(), 1);
         QVERIFY(!static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(badColor->GetChild(0))->GetColor().isValid());
         QStandardItemModel schemas(1, 1);
-        schemas.setData(schemas.index(0, 0), QString::fromStdString(exportToJSON(*createStandardTree(false))), 257);
+        schemas.setData(schemas.index(0, 0),
+                        QString::fromStdString(exportToJSON(*createStandardTree(false))),
+                        BoardHitGroupSchemaModel::SchemaRole);
         auto copy = getTreeCopyFromSchemaIdx(schemas.index(0, 0));
         QVERIFY(copy);
         QCOMPARE(copy->GetChildCount(), 36);

@@ -632,10 +632,10 @@ private slots:
         p.finishAll();
         const std::string edited =
             ui::boardHitTreeModelHelperFunctions::exportToJSON(*p.tree()->GetRootNode());
-        QVERIFY(schemas->index(1, 0).data(257).toString().toStdString() != edited);
+        QVERIFY(schemas->index(1, 0).data(ui::BoardHitGroupSchemaModel::SchemaRole).toString().toStdString() != edited);
 
         dropdown->SetSelectedIndex(0);
-        QCOMPARE(schemas->index(1, 0).data(257).toString().toStdString(), edited);
+        QCOMPARE(schemas->index(1, 0).data(ui::BoardHitGroupSchemaModel::SchemaRole).toString().toStdString(), edited);
         QCOMPARE(p.tree()->GetSchemaIndex(), schemas->index(0, 0));
         QVERIFY(ui::boardHitTreeModelHelperFunctions::exportToJSON(*p.tree()->GetRootNode()) !=
                 edited);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "globals/globals.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 
 namespace ui::boardHitTreeModelHelperFunctions {
 
@@ -182,7 +183,8 @@ BoardHitTreeRootPtr importFromJSON(const std::string& text) {
 
 BoardHitTreeRootPtr getTreeCopyFromSchemaIdx(const QModelIndex& schemaIndex) {
     if (!schemaIndex.isValid()) return nullptr;
-    const QByteArray bytes = schemaIndex.data(257).toString().toUtf8();
+    const QByteArray bytes =
+        schemaIndex.data(BoardHitGroupSchemaModel::SchemaRole).toString().toUtf8();
     BoardHitTreeRootPtr root =
         importFromJSON(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (root->GetChildCount() == 0) return nullptr;

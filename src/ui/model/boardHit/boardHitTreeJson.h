@@ -22,8 +22,8 @@ BoardHitTreeRootPtr importFromJSON(const std::string& text);
 // Appends the children of the node's JSON value to parent (recursively). Throws on malformed
 // values (importFromJSON catches).
 void importNodeAndChildren(BoardHitTreeNode& parent, const nlohmann::json& value);
-// The tree of the schema row (role 257 of its model); null for an invalid index or a text that
-// gives no tree with children.
+// The tree of the schema row (the text in BoardHitGroupSchemaModel::SchemaRole); null for an
+// invalid index or a text that gives no tree with children.
 BoardHitTreeRootPtr getTreeCopyFromSchemaIdx(const QModelIndex& schemaIndex);
 
 }  // namespace ui::boardHitTreeModelHelperFunctions

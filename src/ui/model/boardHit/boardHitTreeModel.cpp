@@ -6,6 +6,7 @@
 #include <limits>
 #include <queue>
 
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/playerNameModel.h"
 
@@ -70,14 +71,15 @@ void BoardHitTreeModel::RecreateStructure(BoardHitTreeRootPtr newRoot,
     updateCustomSumData();
 }
 
-bool BoardHitTreeModel::WriteTreeToSchema(const QModelIndex& schemaRow) const {
-    if (!schemaRow.isValid() || !schemaIndex.isValid() || schemaRow != QModelIndex(schemaIndex) ||
-        root->GetChildCount() == 0) {
+bool BoardHitTreeModel::WriteTreeToSchema(BoardHitGroupSchemaModel& schemas,
+                                          const QModelIndex& schemaRow) const {
+    if (!schemaRow.isValid() || schemaRow.model() != &schemas || !schemaIndex.isValid() ||
+        schemaRow != QModelIndex(schemaIndex) || root->GetChildCount() == 0) {
         return false;
     }
     const std::string text = boardHitTreeModelHelperFunctions::exportToJSON(*root);
-    return const_cast<QAbstractItemModel*>(schemaRow.model())
-        ->setData(schemaRow, QString::fromStdString(text), 257);
+    return schemas.setData(schemaRow, QString::fromStdString(text),
+                           BoardHitGroupSchemaModel::SchemaRole);
 }
 
 void BoardHitTreeModel::SetPlayerColumnVisibility(int player, bool visible) {
@@ -129,18 +131,25 @@ BoardHitTreeModel::GetCurrentEvaluationGroups() const {
 }
 
 void BoardHitTreeModel::InsertNode(BoardHitTreeNode::Ptr node, int row, const QModelIndex& parent) {
-    beginResetModel();
     BoardHitTreeNode* target = parent.isValid() ? nodeOf(parent) : root.get();
+    const bool group = node->GetNodeType() == BoardHitTreeNode::CustomSum;
+    beginInsertRows(parent, row, row);
     target->Insert(std::move(node), row);
-    endResetModel();
+    endInsertRows();
+    // The groups from that row on are one row further down: rows that name them by number show
+    // another group now.
+    if (group) announceWholeTree();
 }
 
 void BoardHitTreeModel::RemoveRow(const QModelIndex& index) {
     BoardHitTreeNode* node = nodeOf(index);
     if (node == nullptr || node->GetParentNode() == nullptr) return;
-    beginResetModel();
+    const bool group = node->GetNodeType() == BoardHitTreeNode::CustomSum;
+    beginRemoveRows(index.parent(), index.row(), index.row());
     node->GetParentNode()->RemoveChildAt(index.row());
-    endResetModel();
+    endRemoveRows();
+    // Removing a group renumbers the groups after it and clears its own.
+    if (group) announceWholeTree();
 }
 
 void BoardHitTreeModel::UpdateResults(const Result& result) {
@@ -250,8 +259,6 @@ BoardHitTreeModel::WinSplitSample BoardHitTreeModel::GetWinSplitSampleCombinatio
     return {};
 }
 
-void BoardHitTreeModel::SetDisplayMode(DisplayModes) {}
-
 int BoardHitTreeModel::getRoleIDForName(const QString& role) const {
     const QByteArray name = role.toLocal8Bit();
     const QHash<int, QByteArray> roles = roleNames();
@@ -302,7 +309,9 @@ int BoardHitTreeModel::rowCount(const QModelIndex& parent) const {
     return nodeOf(parent)->GetChildCount();
 }
 
-int BoardHitTreeModel::columnCount(const QModelIndex&) const { return 10; }
+int BoardHitTreeModel::columnCount(const QModelIndex&) const {
+    return NUMBER_OF_PLAYERS;
+}
 
 QVariant BoardHitTreeModel::playerData(const BoardHitTreeNode& node, int player) const {
     double sample = 0.0;
@@ -355,14 +364,16 @@ QVariant BoardHitTreeModel::data(const QModelIndex& index, int role) const {
         case CheckedStateRole: {
             if (!isAssignable(*node)) return 0;
             const int group = node->GetSelectionGroup();
-            return group == -1 ? 0 : group == -2 ? 1 : 2;
+            return group == BoardHitTreeNode::NoGroup       ? 0
+                   : group == BoardHitTreeNode::MixedGroups ? 1
+                                                            : 2;
         }
         case ColorRole: {
             if (type == BoardHitTreeNode::CustomSum) {
                 return static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)->GetColor();
             }
             const int group = node->GetSelectionGroup();
-            if (group == -2) return QColor(192, 192, 192);
+            if (group == BoardHitTreeNode::MixedGroups) return QColor(192, 192, 192);
             if (const auto* groupNode = GetCustomSumNodeBySelectionGroup(*node)) {
                 return groupNode->GetColor();
             }
@@ -409,8 +420,9 @@ bool BoardHitTreeModel::setData(const QModelIndex& index, const QVariant& value,
             return true;
         case CheckedStateRole: {
             if (!isAssignable(*node)) return false;
-            int group = -1;
-            if (selectedCustomSumRow != -1 && node->GetSelectionGroup() != selectedCustomSumRow) {
+            int group = BoardHitTreeNode::NoGroup;
+            if (selectedCustomSumRow != BoardHitTreeNode::NoGroup &&
+                node->GetSelectionGroup() != selectedCustomSumRow) {
                 group = selectedCustomSumRow;
             }
             setNodeSelectionGroupAndNotify(*node, group);
@@ -426,7 +438,7 @@ bool BoardHitTreeModel::setData(const QModelIndex& index, const QVariant& value,
             if (type != BoardHitTreeNode::CustomSum) return false;
             const auto* group = static_cast<BoardHitTreeHandStrengthCustomSumNode*>(node);
             if (group->GetIsRemainder()) {
-                selectedCustomSumRow = -1;
+                selectedCustomSumRow = BoardHitTreeNode::NoGroup;
             } else if (node->GetParentNode() == root.get() &&
                        index.row() < GetNumberOfCustomSumNodes()) {
                 selectedCustomSumRow = index.row();
@@ -435,8 +447,9 @@ bool BoardHitTreeModel::setData(const QModelIndex& index, const QVariant& value,
             return true;
         }
         case SelectionGroupRole:
-            if (isAssignable(*node)) setNodeSelectionGroupAndNotify(*node, value.toInt());
-            return false;
+            if (!isAssignable(*node)) return false;
+            setNodeSelectionGroupAndNotify(*node, value.toInt());
+            return true;
         default:
             return false;
     }
@@ -461,7 +474,7 @@ void BoardHitTreeModel::updateSubtreeSelectionGroup(BoardHitTreeNode& node, int 
 }
 
 int BoardHitTreeModel::groupFromChildren(const BoardHitTreeNode& node) const {
-    int group = -1;
+    int group = BoardHitTreeNode::NoGroup;
     bool counted = false;
     for (int row = 0; row < node.GetChildCount(); ++row) {
         const BoardHitTreeNode* child = node.GetChild(row);
@@ -472,7 +485,9 @@ int BoardHitTreeModel::groupFromChildren(const BoardHitTreeNode& node) const {
             continue;
         }
         const int childGroup = child->GetSelectionGroup();
-        if (childGroup == -2 || (counted && childGroup != group)) return -2;
+        if (childGroup == BoardHitTreeNode::MixedGroups || (counted && childGroup != group)) {
+            return BoardHitTreeNode::MixedGroups;
+        }
         group = childGroup;
         counted = true;
     }
@@ -546,7 +561,9 @@ void BoardHitTreeModel::emitDataChangedForSubtree(BoardHitTreeNode& node, const 
     if (children > 0) emit dataChanged(index(0, 0, idx), index(children - 1, 0, idx), {});
 }
 
-void BoardHitTreeModel::announceWholeTree() { emitDataChangedForSubtree(*root, QModelIndex()); }
+void BoardHitTreeModel::announceWholeTree() {
+    emitDataChangedForSubtree(*root, QModelIndex());
+}
 
 bool BoardHitTreeModel::resultsChanged(const BoardHitTreeNode& node) const {
     const auto type = node.GetNodeType();

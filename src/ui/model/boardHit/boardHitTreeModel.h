@@ -20,6 +20,7 @@
 
 namespace ui {
 
+class BoardHitGroupSchemaModel;
 class PlayerNameModel;
 
 class BoardHitTreeModel : public QAbstractItemModel {
@@ -32,7 +33,9 @@ class BoardHitTreeModel : public QAbstractItemModel {
                    playerColumnVisibilitiesChanged)
 
 public:
-    static constexpr int NUMBER_OF_PLAYERS = 10;
+    // One column and one figures role per player the evaluation reports.
+    static constexpr int NUMBER_OF_PLAYERS =
+        static_cast<int>(backend::intensiveCalculations::kBoardHitPlayers);
 
     enum Roles {
         NodeTypeRole = 256,
@@ -46,10 +49,8 @@ public:
         SelectionGroupRole = 272,
         IsRemainderRole = 273,
     };
-    // The board-hit panel's show modes; the model does not use them.
-    enum DisplayModes { Combinations, HitFrequency, Equity, CombinationsAndHitFrequency,
-                        CombinationsAndEquity, HitFrequencyAndEquity };
-    Q_ENUM(DisplayModes)
+    static_assert(LastPlayerDataRole - FirstPlayerDataRole + 1 == NUMBER_OF_PLAYERS,
+                  "one figures role per player");
 
     struct WinSplitSample {
         double win = 0.0;
@@ -77,10 +78,10 @@ public:
     BoardHitTreeRootNode* GetRootNode() const { return root.get(); }
     // The schema row the tree was read from (invalid when none or when that row went).
     QModelIndex GetSchemaIndex() const { return schemaIndex; }
-    // Writes the tree as JSON into role 257 of the schema row, only when that is the row the
-    // tree was read from and the tree has rows (an empty tree stands for a schema whose text gave
-    // none, and never replaces that text); true when written.
-    bool WriteTreeToSchema(const QModelIndex& schemaRow) const;
+    // Writes the tree as JSON into the schema text (SchemaRole) of the row of schemas, only when
+    // that is the row the tree was read from and the tree has rows (an empty tree stands for a
+    // schema whose text gave none, and never replaces that text); true when written.
+    bool WriteTreeToSchema(BoardHitGroupSchemaModel& schemas, const QModelIndex& schemaRow) const;
 
     void SetPlayerColumnVisibility(int player, bool visible);
     int GetNumberOfVisiblePlayerColumns() const;
@@ -92,6 +93,8 @@ public:
         const BoardHitTreeNode& node) const;
     std::vector<backend::intensiveCalculations::BoardHitCustomSum> GetCurrentEvaluationGroups()
         const;
+    // Row insertion and removal; a group node that comes or goes renumbers the groups, so every
+    // row is announced as changed after it.
     void InsertNode(BoardHitTreeNode::Ptr node, int row, const QModelIndex& parent);
     void RemoveRow(const QModelIndex& index);
 
@@ -104,7 +107,6 @@ public:
 
     std::vector<std::uint64_t> GetPlayerHands(const QModelIndex& index, int player) const;
     WinSplitSample GetWinSplitSampleCombinations(const QModelIndex& index, int player) const;
-    void SetDisplayMode(DisplayModes mode);
     // The assignment sequence: the node (and its non-category subtree) takes the group, parents
     // are recomputed, the change is announced and the group definitions rebuilt.
     void setNodeSelectionGroupAndNotify(BoardHitTreeNode& node, int group);
@@ -151,7 +153,7 @@ private:
     double totalSampleWeight = 0.0;
     const PlayerNameModel* playerNames = nullptr;
     QMetaObject::Connection nameConnection;
-    int selectedCustomSumRow = -1;
+    int selectedCustomSumRow = BoardHitTreeNode::NoGroup;
     bool emptyRowsHidden = true;
     std::array<double, NUMBER_OF_PLAYERS> playerTotals{};
     QPersistentModelIndex schemaIndex;

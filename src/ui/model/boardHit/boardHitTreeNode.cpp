@@ -67,9 +67,9 @@ void BoardHitTreeNode::SetSelectionGroupRecursively(int group) {
 
 void decrementSelectionGroupsRecursively(BoardHitTreeNode& node, int removedGroup) {
     const int group = node.GetSelectionGroup();
-    if (group != -1) {
+    if (group != BoardHitTreeNode::NoGroup) {
         if (group == removedGroup) {
-            node.SetSelectionGroup(-1);
+            node.SetSelectionGroup(BoardHitTreeNode::NoGroup);
         } else if (group > removedGroup) {
             node.SetSelectionGroup(group - 1);
         }

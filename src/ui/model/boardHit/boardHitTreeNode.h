@@ -5,7 +5,7 @@
 // evaluation per category.
 //
 // The root's leading children are the group nodes; their rows are the selection group numbers
-// that hand-strength nodes carry (-1: no group). The last group is the remainder group, which
+// that hand-strength nodes carry (NoGroup: none). The last group is the remainder group, which
 // collects what no other group holds. Categories and hand-strength nodes follow the groups.
 //
 // Nodes own their children. The classes have no virtual destructor: every owning pointer uses
@@ -49,6 +49,9 @@ class BoardHitTreeNode {
 public:
     enum NodeType { Root = 10, Category = 20, HandStrength = 30, CustomSum = 35, Base = 40 };
     Q_ENUM(NodeType)
+    // Selection groups that are no group node's row: a node in no group, and a category whose
+    // counted children are not all in one group.
+    enum SelectionGroupMarker { NoGroup = -1, MixedGroups = -2 };
 
     using Ptr = BoardHitTreeNodePtr<BoardHitTreeNode>;
 
@@ -93,7 +96,7 @@ private:
 
     std::vector<Ptr> children_;
     BoardHitTreeNode* parent_ = nullptr;
-    int selectionGroup_ = -1;
+    int selectionGroup_ = NoGroup;
 };
 
 class BoardHitTreeRootNode final : public BoardHitTreeNode {
@@ -168,7 +171,8 @@ private:
 using BoardHitTreeRootPtr = BoardHitTreeNodePtr<BoardHitTreeRootNode>;
 
 // After the group node of row removedGroup went: on the node and every descendant (pre-order)
-// that group becomes -1 and higher groups move down by one; lower values and -2 stay.
+// that group becomes NoGroup and higher groups move down by one; lower values and MixedGroups
+// stay.
 void decrementSelectionGroupsRecursively(BoardHitTreeNode& node, int removedGroup);
 
 // The text of a node of any kind that has one (category, hand strength, group); empty otherwise.

@@ -110,14 +110,14 @@ BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws) {
     add(*flush, QObject::tr("Other"), f::Flush,
         f::Rank1 | f::Rank2 | f::Rank3 | f::Rank4 | f::Rank5 | f::OnBoard);
     flush->SetSelectionGroupRecursively(0);
-    boardFlush->SetSelectionGroup(-1);
+    boardFlush->SetSelectionGroup(BoardHitTreeNode::NoGroup);
 
     auto* straight = add(*root, QObject::tr("Straight"), f::Straight);
     add(*straight, QObject::tr("With two holecards"), f::Straight | f::TwoHoleCards);
     add(*straight, QObject::tr("With one holecard"), f::Straight | f::OneHoleCard);
     auto* boardStraight = add(*straight, QObject::tr("Board straight"), f::Straight | f::OnBoard);
     straight->SetSelectionGroupRecursively(0);
-    boardStraight->SetSelectionGroup(-1);
+    boardStraight->SetSelectionGroup(BoardHitTreeNode::NoGroup);
 
     auto* three = add(*root, QObject::tr("Three of a kind"), f::ThreeOfAKind);
     add(*three, QObject::tr("Set"), f::ThreeOfAKind | f::TwoHoleCards);
@@ -151,7 +151,7 @@ BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws) {
     twoPair->SetSelectionGroupRecursively(1);
     middle->SetSelectionGroup(2);
     under->SetSelectionGroup(2);
-    boardTwoPair->SetSelectionGroup(-1);
+    boardTwoPair->SetSelectionGroup(BoardHitTreeNode::NoGroup);
 
     auto* pair = add(*root, QObject::tr("Pair"), f::Pair);
     auto* overpair = add(*pair, QObject::tr("Overpair"), f::Pair | f::Overpair);
@@ -255,7 +255,7 @@ BoardHitTreeRootPtr createStandardTreeWithoutGroups(bool excludeMadeHandDetailsF
     while (!queue.empty()) {
         BoardHitTreeNode* node = queue.front();
         queue.pop();
-        node->SetSelectionGroup(-1);
+        node->SetSelectionGroup(BoardHitTreeNode::NoGroup);
         for (int row = 0; row < node->GetChildCount(); ++row) queue.push(node->GetChild(row));
     }
     return root;

@@ -208,7 +208,7 @@ void BoardHitGroupSchemaDialog::onCurrentSchemaChanged(QModelIndex current, QMod
 }
 
 void BoardHitGroupSchemaDialog::saveTreeModelToSchema(const QModelIndex& index) {
-    if (index.isValid()) treeModel->WriteTreeToSchema(index);
+    if (index.isValid()) treeModel->WriteTreeToSchema(schemas, index);
 }
 
 void BoardHitGroupSchemaDialog::reactToTreeViewMouseClickEvent(int button, QModelIndex idx, int) {
@@ -267,9 +267,10 @@ void BoardHitGroupSchemaDialog::updateDetailView(const QModelIndex& index) {
     } else if (type == BoardHitTreeNode::HandStrength) {
         headerLabel->setText(tr("Hand type"));
         showLabelEditor();
-        const int group = treeModel->GetRootNode() != nullptr
-                              ? static_cast<BoardHitTreeNode*>(index.internalPointer())->GetSelectionGroup()
-                              : -1;
+        const int group =
+            treeModel->GetRootNode() != nullptr
+                ? static_cast<BoardHitTreeNode*>(index.internalPointer())->GetSelectionGroup()
+                : BoardHitTreeNode::NoGroup;
         groupSelector->blockSignals(true);
         groupSelector->setCurrentIndex(group < 0 || group >= groupSelector->count()
                                            ? groupSelector->count() - 1
@@ -324,7 +325,7 @@ void BoardHitGroupSchemaDialog::connectDetailSignals() {
     });
     connect(groupSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int entry) {
         if (!detailIndex.isValid()) return;
-        const int group = entry + 1 == groupSelector->count() ? -1 : entry;
+        const int group = entry + 1 == groupSelector->count() ? BoardHitTreeNode::NoGroup : entry;
         treeModel->setData(detailIndex, group, BoardHitTreeModel::SelectionGroupRole);
     });
 }

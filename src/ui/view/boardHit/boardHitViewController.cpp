@@ -539,15 +539,7 @@ void BoardHitViewControllerPrivate::updateShowModeDropdown() {
     if (showModeDropdown->currentText() != current) applyShowMode(showModeDropdown->currentText());
 }
 
-void BoardHitViewControllerPrivate::applyShowMode(const QString& text) {
-    int displayMode = 0;
-    for (const ShowMode& mode : showModes()) {
-        if (text == QCoreApplication::translate(kContext, mode.option)) {
-            displayMode = mode.displayMode;
-            break;
-        }
-    }
-    treeModel->SetDisplayMode(static_cast<BoardHitTreeModel::DisplayModes>(displayMode));
+void BoardHitViewControllerPrivate::applyShowMode(const QString&) {
     sendDisplayParameters();
 }
 
@@ -670,7 +662,9 @@ void BoardHitViewControllerPrivate::updateSchemaByIndex(const QModelIndex& index
 
 void BoardHitViewControllerPrivate::saveTreeModelToSchema(const QModelIndex& index) {
     // Only into the row the tree was read from: another row's tree is never overwritten.
-    treeModel->WriteTreeToSchema(index);
+    if (BoardHitGroupSchemaModel* schemas = mainModelController.GetBoardHitGroupSchemaModel()) {
+        treeModel->WriteTreeToSchema(*schemas, index);
+    }
 }
 
 void BoardHitViewControllerPrivate::saveTreeModelToCurrentSchema() {

@@ -335,7 +335,7 @@ QString BoardHitViewControllerPrivate::getSelectionGroupToolTipLabel() const {
                                                 : QString();
     if (type == BoardHitTreeNode::HandStrength) {
         const int selected = hoveredIndex.data(BoardHitTreeModel::SelectedCustomSumRowRole).toInt();
-        if (selected == -1) {
+        if (selected == BoardHitTreeNode::NoGroup) {
             return header + tr("Click on \"%1\" to remove it from all selection groups.<br/>To "
                                "add it to one group, click on a group above like<br/> \"Strong "
                                "hands\" first.")
