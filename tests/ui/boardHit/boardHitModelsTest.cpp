@@ -298,9 +298,9 @@ private slots:
         QVERIFY(!categoryIndex(model).sibling(3, 1).data().isValid());
         QCOMPARE(model.rowCount(model.index(3, 3)), 0);
         QCOMPARE(model.columnCount(categoryIndex(model)), 10);
-        QCOMPARE(model.getRoleIDForName("visible"), 270);
-        QCOMPARE(model.getRoleIDForName("player10_data"), 266);
-        QCOMPARE(model.getRoleIDForName("no such role"), 0);
+        QCOMPARE(model.GetRoleIDForName("visible"), 270);
+        QCOMPARE(model.GetRoleIDForName("player10_data"), 266);
+        QCOMPARE(model.GetRoleIDForName("no such role"), 0);
         QCOMPARE(model.index(2, 0).data(BoardHitTreeModel::IsRemainderRole).toBool(), true);
         QCOMPARE(model.index(0, 0).data(BoardHitTreeModel::NodeTypeRole).value<BoardHitTreeNode::NodeType>(),
                  BoardHitTreeNode::CustomSum);

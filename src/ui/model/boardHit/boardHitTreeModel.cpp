@@ -34,7 +34,7 @@ BoardHitTreeModel::BoardHitTreeModel(
     for (bool visible : visiblePlayerColumns) playerColumnVisibilities.append(visible);
     renderGateFallback.setSingleShot(true);
     renderGateFallback.setInterval(kRenderGateFallbackMs);
-    connect(&renderGateFallback, &QTimer::timeout, this, &BoardHitTreeModel::onRenderGateFallback);
+    connect(&renderGateFallback, &QTimer::timeout, this, &BoardHitTreeModel::OnRenderGateFallback);
 }
 
 BoardHitTreeModel::~BoardHitTreeModel() = default;
@@ -68,7 +68,7 @@ void BoardHitTreeModel::RecreateStructure(BoardHitTreeRootPtr newRoot,
     hitResultRowsChanged = false;
     schemaIndex = QPersistentModelIndex(schemaRow);
     endResetModel();
-    updateCustomSumData();
+    UpdateCustomSumData();
 }
 
 bool BoardHitTreeModel::WriteTreeToSchema(BoardHitGroupSchemaModel& schemas,
@@ -95,8 +95,8 @@ int BoardHitTreeModel::GetNumberOfVisiblePlayerColumns() const {
 void BoardHitTreeModel::SetEmptyRowsHidden(bool hidden) {
     emptyRowsHidden = hidden;
     // Only what is shown: categories are stored without a group and define no group.
-    updateAllParentsSelectionGroups();
-    announceWholeTree();
+    UpdateAllParentsSelectionGroups();
+    AnnounceWholeTree();
 }
 
 int BoardHitTreeModel::GetNumberOfCustomSumNodes() const {
@@ -131,25 +131,25 @@ BoardHitTreeModel::GetCurrentEvaluationGroups() const {
 }
 
 void BoardHitTreeModel::InsertNode(BoardHitTreeNode::Ptr node, int row, const QModelIndex& parent) {
-    BoardHitTreeNode* target = parent.isValid() ? nodeOf(parent) : root.get();
+    BoardHitTreeNode* target = parent.isValid() ? NodeOf(parent) : root.get();
     const bool group = node->GetNodeType() == BoardHitTreeNode::CustomSum;
     beginInsertRows(parent, row, row);
     target->Insert(std::move(node), row);
     endInsertRows();
     // The groups from that row on are one row further down: rows that name them by number show
     // another group now.
-    if (group) announceWholeTree();
+    if (group) AnnounceWholeTree();
 }
 
 void BoardHitTreeModel::RemoveRow(const QModelIndex& index) {
-    BoardHitTreeNode* node = nodeOf(index);
+    BoardHitTreeNode* node = NodeOf(index);
     if (node == nullptr || node->GetParentNode() == nullptr) return;
     const bool group = node->GetNodeType() == BoardHitTreeNode::CustomSum;
     beginRemoveRows(index.parent(), index.row(), index.row());
     node->GetParentNode()->RemoveChildAt(index.row());
     endRemoveRows();
     // Removing a group renumbers the groups after it and clears its own.
-    if (group) announceWholeTree();
+    if (group) AnnounceWholeTree();
 }
 
 void BoardHitTreeModel::UpdateResults(const Result& result) {
@@ -163,7 +163,7 @@ void BoardHitTreeModel::UpdateResults(const Result& result) {
     }
     totalSampleWeight = result.totalWeight;
     playerTotals = result.playerCombinations;
-    updateSubtreeResults(*root, result);
+    UpdateSubtreeResults(*root, result);
     for (int row = 0; row < root->GetChildCount(); ++row) {
         BoardHitTreeNode* child = root->GetChild(row);
         if (child->GetNodeType() != BoardHitTreeNode::CustomSum) break;
@@ -179,9 +179,9 @@ void BoardHitTreeModel::UpdateResults(const Result& result) {
         }
     }
     if (renderingDone != 0.0) {
-        closeRenderGate();
+        CloseRenderGate();
         resultsPending = false;
-        announceChangedResults();
+        AnnounceChangedResults();
     } else {
         resultsPending = true;
     }
@@ -190,16 +190,16 @@ void BoardHitTreeModel::UpdateResults(const Result& result) {
 void BoardHitTreeModel::AnnouncePendingResults() {
     if (!resultsPending) return;
     resultsPending = false;
-    closeRenderGate();
-    announceChangedResults();
+    CloseRenderGate();
+    AnnounceChangedResults();
 }
 
-void BoardHitTreeModel::closeRenderGate() {
+void BoardHitTreeModel::CloseRenderGate() {
     renderingDone = 0.0;
     renderGateFallback.start();
 }
 
-void BoardHitTreeModel::onRenderGateFallback() {
+void BoardHitTreeModel::OnRenderGateFallback() {
     // A frame reopens the gate; an announcement that changed nothing on screen (or a scene that
     // is not shown) renders none, and the gate opens without it.
     if (renderingDone != 0.0) return;
@@ -207,7 +207,7 @@ void BoardHitTreeModel::onRenderGateFallback() {
     AnnouncePendingResults();
 }
 
-void BoardHitTreeModel::updateSubtreeResults(BoardHitTreeNode& node, const Result& result) {
+void BoardHitTreeModel::UpdateSubtreeResults(BoardHitTreeNode& node, const Result& result) {
     if (node.GetNodeType() == BoardHitTreeNode::HandStrength) {
         auto& evaluation = static_cast<BoardHitTreeHandStrengthNode&>(node).evaluation;
         for (const auto& entry : result.evaluations) {
@@ -227,13 +227,13 @@ void BoardHitTreeModel::updateSubtreeResults(BoardHitTreeNode& node, const Resul
         }
     }
     for (int row = 0; row < node.GetChildCount(); ++row) {
-        updateSubtreeResults(*node.GetChild(row), result);
+        UpdateSubtreeResults(*node.GetChild(row), result);
     }
 }
 
 std::vector<std::uint64_t> BoardHitTreeModel::GetPlayerHands(const QModelIndex& index,
                                                              int player) const {
-    const BoardHitTreeNode* node = nodeOf(index);
+    const BoardHitTreeNode* node = NodeOf(index);
     if (node == nullptr || player < 0 || player >= NUMBER_OF_PLAYERS) return {};
     if (node->GetNodeType() == BoardHitTreeNode::HandStrength) {
         return static_cast<const BoardHitTreeHandStrengthNode*>(node)->evaluation.hands[player];
@@ -246,7 +246,7 @@ std::vector<std::uint64_t> BoardHitTreeModel::GetPlayerHands(const QModelIndex& 
 
 BoardHitTreeModel::WinSplitSample BoardHitTreeModel::GetWinSplitSampleCombinations(
     const QModelIndex& index, int player) const {
-    const BoardHitTreeNode* node = nodeOf(index);
+    const BoardHitTreeNode* node = NodeOf(index);
     if (node == nullptr || player < 0 || player >= NUMBER_OF_PLAYERS) return {};
     if (node->GetNodeType() == BoardHitTreeNode::HandStrength) {
         const auto& e = static_cast<const BoardHitTreeHandStrengthNode*>(node)->evaluation;
@@ -259,7 +259,7 @@ BoardHitTreeModel::WinSplitSample BoardHitTreeModel::GetWinSplitSampleCombinatio
     return {};
 }
 
-int BoardHitTreeModel::getRoleIDForName(const QString& role) const {
+int BoardHitTreeModel::GetRoleIDForName(const QString& role) const {
     const QByteArray name = role.toLocal8Bit();
     const QHash<int, QByteArray> roles = roleNames();
     for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
@@ -284,19 +284,19 @@ QHash<int, QByteArray> BoardHitTreeModel::roleNames() const {
     return roles;
 }
 
-BoardHitTreeNode* BoardHitTreeModel::nodeOf(const QModelIndex& index) const {
+BoardHitTreeNode* BoardHitTreeModel::NodeOf(const QModelIndex& index) const {
     if (!index.isValid()) return nullptr;
     return static_cast<BoardHitTreeNode*>(index.internalPointer());
 }
 
 QModelIndex BoardHitTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (!hasIndex(row, column, parent)) return {};
-    const BoardHitTreeNode* parentNode = parent.isValid() ? nodeOf(parent) : root.get();
+    const BoardHitTreeNode* parentNode = parent.isValid() ? NodeOf(parent) : root.get();
     return createIndex(row, column, parentNode->GetChild(row));
 }
 
 QModelIndex BoardHitTreeModel::parent(const QModelIndex& child) const {
-    const BoardHitTreeNode* node = nodeOf(child);
+    const BoardHitTreeNode* node = NodeOf(child);
     if (node == nullptr) return {};
     BoardHitTreeNode* parentNode = node->GetParentNode();
     if (parentNode == nullptr || parentNode == root.get()) return {};
@@ -306,14 +306,14 @@ QModelIndex BoardHitTreeModel::parent(const QModelIndex& child) const {
 int BoardHitTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0) return 0;
     if (!parent.isValid()) return root->GetChildCount();
-    return nodeOf(parent)->GetChildCount();
+    return NodeOf(parent)->GetChildCount();
 }
 
 int BoardHitTreeModel::columnCount(const QModelIndex&) const {
     return NUMBER_OF_PLAYERS;
 }
 
-QVariant BoardHitTreeModel::playerData(const BoardHitTreeNode& node, int player) const {
+QVariant BoardHitTreeModel::PlayerData(const BoardHitTreeNode& node, int player) const {
     double sample = 0.0;
     double win = 0.0;
     double split = 0.0;
@@ -346,7 +346,7 @@ QVariant BoardHitTreeModel::playerData(const BoardHitTreeNode& node, int player)
 }
 
 QVariant BoardHitTreeModel::data(const QModelIndex& index, int role) const {
-    const BoardHitTreeNode* node = nodeOf(index);
+    const BoardHitTreeNode* node = NodeOf(index);
     if (node == nullptr) return {};
     const auto type = node->GetNodeType();
     switch (role) {
@@ -394,14 +394,14 @@ QVariant BoardHitTreeModel::data(const QModelIndex& index, int role) const {
                    static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)->GetIsRemainder();
         default:
             if (role >= FirstPlayerDataRole && role <= LastPlayerDataRole) {
-                return playerData(*node, role - FirstPlayerDataRole);
+                return PlayerData(*node, role - FirstPlayerDataRole);
             }
             return {};
     }
 }
 
 bool BoardHitTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    BoardHitTreeNode* node = nodeOf(index);
+    BoardHitTreeNode* node = NodeOf(index);
     if (node == nullptr) return false;
     const auto type = node->GetNodeType();
     switch (role) {
@@ -425,14 +425,14 @@ bool BoardHitTreeModel::setData(const QModelIndex& index, const QVariant& value,
                 node->GetSelectionGroup() != selectedCustomSumRow) {
                 group = selectedCustomSumRow;
             }
-            setNodeSelectionGroupAndNotify(*node, group);
+            SetNodeSelectionGroupAndNotify(*node, group);
             return true;
         }
         case ColorRole:
             if (type != BoardHitTreeNode::CustomSum) return false;
             static_cast<BoardHitTreeHandStrengthCustomSumNode*>(node)->SetColor(
                 value.value<QColor>());
-            announceWholeTree();
+            AnnounceWholeTree();
             return true;
         case SelectedCustomSumRowRole: {
             if (type != BoardHitTreeNode::CustomSum) return false;
@@ -443,37 +443,37 @@ bool BoardHitTreeModel::setData(const QModelIndex& index, const QVariant& value,
                        index.row() < GetNumberOfCustomSumNodes()) {
                 selectedCustomSumRow = index.row();
             }
-            announceWholeTree();
+            AnnounceWholeTree();
             return true;
         }
         case SelectionGroupRole:
             if (!isAssignable(*node)) return false;
-            setNodeSelectionGroupAndNotify(*node, value.toInt());
+            SetNodeSelectionGroupAndNotify(*node, value.toInt());
             return true;
         default:
             return false;
     }
 }
 
-void BoardHitTreeModel::setNodeSelectionGroupAndNotify(BoardHitTreeNode& node, int group) {
+void BoardHitTreeModel::SetNodeSelectionGroupAndNotify(BoardHitTreeNode& node, int group) {
     node.SetSelectionGroup(group);
-    updateSubtreeSelectionGroup(node, group);
-    updateParentsSelectionGroup(node.GetParentNode());
-    announceWholeTree();
-    updateCustomSumData();
+    UpdateSubtreeSelectionGroup(node, group);
+    UpdateParentsSelectionGroup(node.GetParentNode());
+    AnnounceWholeTree();
+    UpdateCustomSumData();
 }
 
-void BoardHitTreeModel::updateSubtreeSelectionGroup(BoardHitTreeNode& node, int group) {
+void BoardHitTreeModel::UpdateSubtreeSelectionGroup(BoardHitTreeNode& node, int group) {
     const auto type = node.GetNodeType();
     if (type != BoardHitTreeNode::Category && type != BoardHitTreeNode::CustomSum) {
         node.SetSelectionGroup(group);
     }
     for (int row = 0; row < node.GetChildCount(); ++row) {
-        updateSubtreeSelectionGroup(*node.GetChild(row), group);
+        UpdateSubtreeSelectionGroup(*node.GetChild(row), group);
     }
 }
 
-int BoardHitTreeModel::groupFromChildren(const BoardHitTreeNode& node) const {
+int BoardHitTreeModel::GroupFromChildren(const BoardHitTreeNode& node) const {
     int group = BoardHitTreeNode::NoGroup;
     bool counted = false;
     for (int row = 0; row < node.GetChildCount(); ++row) {
@@ -494,15 +494,15 @@ int BoardHitTreeModel::groupFromChildren(const BoardHitTreeNode& node) const {
     return group;
 }
 
-void BoardHitTreeModel::updateParentsSelectionGroup(BoardHitTreeNode* node) {
+void BoardHitTreeModel::UpdateParentsSelectionGroup(BoardHitTreeNode* node) {
     for (; node != nullptr && node != root.get() &&
            node->GetNodeType() != BoardHitTreeNode::CustomSum;
          node = node->GetParentNode()) {
-        node->SetSelectionGroup(groupFromChildren(*node));
+        node->SetSelectionGroup(GroupFromChildren(*node));
     }
 }
 
-void BoardHitTreeModel::updateAllParentsSelectionGroups() {
+void BoardHitTreeModel::UpdateAllParentsSelectionGroups() {
     // Categories with children, level by level from the root; recomputed from the deepest level
     // up, so every category sees its children's final groups.
     std::vector<std::vector<BoardHitTreeNode*>> levels;
@@ -523,12 +523,12 @@ void BoardHitTreeModel::updateAllParentsSelectionGroups() {
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
         for (BoardHitTreeNode* node : *it) {
             if (node->GetNodeType() != BoardHitTreeNode::Category) continue;
-            node->SetSelectionGroup(groupFromChildren(*node));
+            node->SetSelectionGroup(GroupFromChildren(*node));
         }
     }
 }
 
-void BoardHitTreeModel::updateCustomSumData() {
+void BoardHitTreeModel::UpdateCustomSumData() {
     const int groups = GetNumberOfCustomSumNodes();
     std::vector<std::vector<backend::intensiveCalculations::HandStrengthKey>> lists(
         static_cast<std::size_t>(groups));
@@ -553,19 +553,19 @@ void BoardHitTreeModel::updateCustomSumData() {
     }
 }
 
-void BoardHitTreeModel::emitDataChangedForSubtree(BoardHitTreeNode& node, const QModelIndex& idx) {
+void BoardHitTreeModel::EmitDataChangedForSubtree(BoardHitTreeNode& node, const QModelIndex& idx) {
     const int children = node.GetChildCount();
     for (int row = 0; row < children; ++row) {
-        emitDataChangedForSubtree(*node.GetChild(row), index(row, 0, idx));
+        EmitDataChangedForSubtree(*node.GetChild(row), index(row, 0, idx));
     }
     if (children > 0) emit dataChanged(index(0, 0, idx), index(children - 1, 0, idx), {});
 }
 
-void BoardHitTreeModel::announceWholeTree() {
-    emitDataChangedForSubtree(*root, QModelIndex());
+void BoardHitTreeModel::AnnounceWholeTree() {
+    EmitDataChangedForSubtree(*root, QModelIndex());
 }
 
-bool BoardHitTreeModel::resultsChanged(const BoardHitTreeNode& node) const {
+bool BoardHitTreeModel::ResultsChanged(const BoardHitTreeNode& node) const {
     const auto type = node.GetNodeType();
     const std::array<double, NUMBER_OF_PLAYERS>* hits = nullptr;
     if (type == BoardHitTreeNode::HandStrength) {
@@ -581,23 +581,23 @@ bool BoardHitTreeModel::resultsChanged(const BoardHitTreeNode& node) const {
            std::any_of(hits->begin(), hits->end(), [](double hit) { return hit != 0.0; });
 }
 
-void BoardHitTreeModel::announceChangedResults() {
+void BoardHitTreeModel::AnnounceChangedResults() {
     QVector<int> roles;
     for (int role = FirstPlayerDataRole; role <= LastPlayerDataRole; ++role) roles.append(role);
     // Rows without hits are hidden: their visibility follows the figures.
     if (emptyRowsHidden) roles.append(VisibleRole);
-    announceChangedResults(*root, QModelIndex(), roles);
+    AnnounceChangedResults(*root, QModelIndex(), roles);
     changedResultRows.clear();
     allResultRowsChanged = false;
     hitResultRowsChanged = false;
 }
 
-void BoardHitTreeModel::announceChangedResults(BoardHitTreeNode& node, const QModelIndex& idx,
+void BoardHitTreeModel::AnnounceChangedResults(BoardHitTreeNode& node, const QModelIndex& idx,
                                                const QVector<int>& roles) {
     const int children = node.GetChildCount();
     int first = -1;
     for (int row = 0; row <= children; ++row) {
-        const bool changed = row < children && resultsChanged(*node.GetChild(row));
+        const bool changed = row < children && ResultsChanged(*node.GetChild(row));
         if (changed && first < 0) first = row;
         if (!changed && first >= 0) {
             emit dataChanged(index(first, 0, idx), index(row - 1, 0, idx), roles);
@@ -606,7 +606,7 @@ void BoardHitTreeModel::announceChangedResults(BoardHitTreeNode& node, const QMo
     }
     for (int row = 0; row < children; ++row) {
         BoardHitTreeNode* child = node.GetChild(row);
-        if (child->GetChildCount() > 0) announceChangedResults(*child, index(row, 0, idx), roles);
+        if (child->GetChildCount() > 0) AnnounceChangedResults(*child, index(row, 0, idx), roles);
     }
 }
 

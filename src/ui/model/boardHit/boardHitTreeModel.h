@@ -109,9 +109,9 @@ public:
     WinSplitSample GetWinSplitSampleCombinations(const QModelIndex& index, int player) const;
     // The assignment sequence: the node (and its non-category subtree) takes the group, parents
     // are recomputed, the change is announced and the group definitions rebuilt.
-    void setNodeSelectionGroupAndNotify(BoardHitTreeNode& node, int group);
+    void SetNodeSelectionGroupAndNotify(BoardHitTreeNode& node, int group);
 
-    Q_INVOKABLE int getRoleIDForName(const QString& role) const;
+    Q_INVOKABLE int GetRoleIDForName(const QString& role) const;
 
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -129,25 +129,25 @@ signals:
     void playerColumnTitlesChanged(QList<QString> playerColumnTitles);
 
 private:
-    BoardHitTreeNode* nodeOf(const QModelIndex& index) const;
-    QVariant playerData(const BoardHitTreeNode& node, int player) const;
-    void updateSubtreeSelectionGroup(BoardHitTreeNode& node, int group);
-    int groupFromChildren(const BoardHitTreeNode& node) const;
-    void updateParentsSelectionGroup(BoardHitTreeNode* node);
-    void updateAllParentsSelectionGroups();
-    void updateCustomSumData();
-    void updateSubtreeResults(BoardHitTreeNode& node, const Result& result);
-    void emitDataChangedForSubtree(BoardHitTreeNode& node, const QModelIndex& index);
-    void announceWholeTree();
+    BoardHitTreeNode* NodeOf(const QModelIndex& index) const;
+    QVariant PlayerData(const BoardHitTreeNode& node, int player) const;
+    void UpdateSubtreeSelectionGroup(BoardHitTreeNode& node, int group);
+    int GroupFromChildren(const BoardHitTreeNode& node) const;
+    void UpdateParentsSelectionGroup(BoardHitTreeNode* node);
+    void UpdateAllParentsSelectionGroups();
+    void UpdateCustomSumData();
+    void UpdateSubtreeResults(BoardHitTreeNode& node, const Result& result);
+    void EmitDataChangedForSubtree(BoardHitTreeNode& node, const QModelIndex& index);
+    void AnnounceWholeTree();
     // After an announcement: closed until a frame was rendered, or until the fallback ran out.
-    void closeRenderGate();
-    void onRenderGateFallback();
+    void CloseRenderGate();
+    void OnRenderGateFallback();
     // Announces the figures (and the visibility) of the rows whose figures changed since the last
     // announcement, in runs of neighbouring rows; every row with figures when none changed.
-    void announceChangedResults();
-    void announceChangedResults(BoardHitTreeNode& node, const QModelIndex& index,
+    void AnnounceChangedResults();
+    void AnnounceChangedResults(BoardHitTreeNode& node, const QModelIndex& index,
                                 const QVector<int>& roles);
-    bool resultsChanged(const BoardHitTreeNode& node) const;
+    bool ResultsChanged(const BoardHitTreeNode& node) const;
 
     BoardHitTreeRootPtr root;
     double totalSampleWeight = 0.0;
