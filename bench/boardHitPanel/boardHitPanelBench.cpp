@@ -59,7 +59,7 @@ struct PanelOnFlop {
             *main.GetCardsModel(), main, nullptr);
         panel->resize(900, 700);
         panel->show();
-        d = panel->GetPrivate();
+        d = &ui::BoardHitViewControllerPrivate::From(*panel);
     }
     ~PanelOnFlop() {
         main.GetBoardHitEvaluationModel()->CancelEvaluation();
@@ -69,6 +69,16 @@ struct PanelOnFlop {
         return **(main.HandRangeModelControllerBegin() + player);
     }
     Model& model() { return *main.GetBoardHitEvaluationModel(); }
+    // The panel's widgets, by their object names.
+    QPushButton* evaluateButton() const {
+        return panel->findChild<QPushButton*>(QStringLiteral("evaluateButton"));
+    }
+    ui::ColumnSelectionView* playerCheckBoxes() const {
+        return panel->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
+    }
+    QQuickWidget* scene() const {
+        return panel->findChild<QQuickWidget*>(QStringLiteral("boardHitScene"));
+    }
     void waitIdle() {
         while (d->isEvaluationRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -113,7 +123,7 @@ void tenPlayers(PanelOnFlop& p) {
                            "22+,A2s+,K2s+,Q4s+,J6s+,T6s+,96s+,85s+,75s+,64s+,A2o+,K7o+,Q8o+"};
     for (int player = 0; player < 10; ++player) {
         p.controller(player).ReplaceHands(rangeOf(texts[player % 3]));
-        p.d->playerCheckBoxes->SetPlayerCheckState(player, true);
+        p.playerCheckBoxes()->SetPlayerCheckState(player, true);
     }
     p.main.GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
     p.waitIdle();
@@ -129,12 +139,12 @@ void BM_MonteCarloFirstInterim(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        p.d->evaluateButton->click();
+        p.evaluateButton()->click();
         loop.exec();
         const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
         state.SetIterationTime(seconds);
         worstMs = std::max(worstMs, seconds * 1e3);
-        p.d->evaluateButton->click();  // finish
+        p.evaluateButton()->click();  // finish
     }
     state.counters["worst_ms"] = worstMs;
 }
@@ -150,10 +160,10 @@ struct RunningTenPlayerJob {
                              result = interim;
                              loop.quit();
                          });
-        p.d->evaluateButton->click();
+        p.evaluateButton()->click();
         loop.exec();
     }
-    ~RunningTenPlayerJob() { p.d->evaluateButton->click(); }
+    ~RunningTenPlayerJob() { p.evaluateButton()->click(); }
     PanelOnFlop p;
     Model::Result result;
 };
@@ -174,7 +184,7 @@ void BM_SceneFrameTenColumns(benchmark::State& state) {
     RunningTenPlayerJob job;
     job.p.model().CancelEvaluation();
     ui::BoardHitTreeModel* tree = job.p.main.GetBoardHitTreeModel();
-    QQuickWidget* scene = job.p.d->scene;
+    QQuickWidget* scene = job.p.scene();
     for (auto _ : state) {
         tree->renderingDone = 1.0;
         tree->UpdateResults(job.result);

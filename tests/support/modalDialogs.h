@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -54,6 +55,16 @@ inline void whenModalAppears(std::function<void(QWidget*)> handle, QWidget* exce
     wait->excludeOther = except != nullptr;
     wait->turnsLeft = 100000;
     QTimer::singleShot(0, [wait] { detail::pollForModal(wait); });
+}
+
+// Accepts the next message box and writes its text into shown (which must outlive the box).
+inline void acceptNextMessageBox(QString& shown) {
+    whenModalAppears([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
 }
 
 }  // namespace testSupport

@@ -56,28 +56,33 @@ int main(int argc, char** argv) {
     panel.setWindowTitle(QStringLiteral("Board Hit Evaluation"));
     panel.resize(1100, 760);
     panel.show();
-    ui::BoardHitViewControllerPrivate* d = panel.GetPrivate();
+    ui::BoardHitViewControllerPrivate* d = &ui::BoardHitViewControllerPrivate::From(panel);
+    auto* playerList = panel.findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
+    auto* equityCheckBox = panel.findChild<QCheckBox*>(QStringLiteral("equityCheckBox"));
+    auto* evaluateButton = panel.findChild<QPushButton*>(QStringLiteral("evaluateButton"));
+    auto* showModeDropdown = panel.findChild<QComboBox*>(QStringLiteral("showModeDropdown"));
+    auto* scene = panel.findChild<QQuickWidget*>(QStringLiteral("boardHitScene"));
     setRange(main, 0, "AA,KK,QQ,JJ,AKs,AQs,KQs,JTs,T9s,98s,AKo,AQo");
     setRange(main, 1, "22+,A2s+,K9s+,QTs+,JTs,T9s,ATo+,KJo+");
     main.GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
 
     if (arguments.contains(QStringLiteral("--three"))) {
         setRange(main, 2, "TT-66,A5s-A2s,KTs,QJs,87s,76s,65s");
-        d->playerCheckBoxes->SetPlayerCheckState(2, true);
-        QTimer::singleShot(300, &panel, [d] {
-            d->equityCheckBox->click();
-            d->evaluateButton->click();
-            d->showModeDropdown->setCurrentText(QStringLiteral("Hit frequencies and equities"));
+        playerList->SetPlayerCheckState(2, true);
+        QTimer::singleShot(300, &panel, [=] {
+            equityCheckBox->click();
+            evaluateButton->click();
+            showModeDropdown->setCurrentText(QStringLiteral("Hit frequencies and equities"));
         });
-        QTimer::singleShot(2500, &panel, [d] { d->evaluateButton->click(); });
+        QTimer::singleShot(2500, &panel, [=] { evaluateButton->click(); });
     }
     if (arguments.contains(QStringLiteral("--hover"))) {
         // Like a resting mouse: the pointer is placed over the scene and the moves repeat.
         auto* moves = new QTimer(&panel);
-        QObject::connect(moves, &QTimer::timeout, &panel, [d, &main] {
+        QObject::connect(moves, &QTimer::timeout, &panel, [d, scene, &main] {
             ui::BoardHitTreeModel& tree = *main.GetBoardHitTreeModel();
             const QModelIndex leaf = leafWithHands(tree, 1);
-            const QPoint inside = d->scene->mapToGlobal(QPoint(d->scene->width() / 2, 120));
+            const QPoint inside = scene->mapToGlobal(QPoint(scene->width() / 2, 120));
             if (QCursor::pos() != inside) QCursor::setPos(inside);
             d->reactToTreeViewMouseMoveEvent(leaf, 2);
             d->reactToTreeViewToolTipEvent(leaf, 2);

@@ -90,7 +90,7 @@ struct Panel {
         panel = new ui::BoardHitViewController(*evaluation(), *main.GetPlayerNameModel(),
                                                *main.GetCardsModel(), main, &host);
         layout->addWidget(panel);
-        d = panel->GetPrivate();
+        d = &BoardHitViewControllerPrivate::From(*panel);
         setRange(0, "AA,KK,AKs");
         setRange(1, "QQ+,AQs+");
     }
@@ -107,7 +107,29 @@ struct Panel {
     }
     void setBoard(const QString& board) { main.GetCardsModel()->SetBoardCards(board); }
     BoardHitTreeModel* tree() { return main.GetBoardHitTreeModel(); }
-    QString buttonText() const { return d->evaluateButton->text(); }
+    // The panel's widgets, by their object names.
+    template <class Widget>
+    Widget* child(const char* name) const {
+        auto* widget = panel->findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr) qFatal("the panel has no widget \"%s\"", name);
+        return widget;
+    }
+    QPushButton* evaluateButton() const { return child<QPushButton>("evaluateButton"); }
+    QCheckBox* equityCheckBox() const { return child<QCheckBox>("equityCheckBox"); }
+    QPushButton* currentBoardButton() const { return child<QPushButton>("currentBoardButton"); }
+    QPushButton* flopButton() const { return child<QPushButton>("flopButton"); }
+    QPushButton* turnButton() const { return child<QPushButton>("turnButton"); }
+    QPushButton* riverButton() const { return child<QPushButton>("riverButton"); }
+    QComboBox* showModeDropdown() const { return child<QComboBox>("showModeDropdown"); }
+    ui::BoardHitSchemaDropdown* schemaDropdown() const {
+        return child<ui::BoardHitSchemaDropdown>("schemaDropdown");
+    }
+    QCheckBox* hideEmptyRowsCheckBox() const { return child<QCheckBox>("hideEmptyRowsCheckBox"); }
+    ui::ColumnSelectionView* playerCheckBoxes() const {
+        return child<ui::ColumnSelectionView>("playerList");
+    }
+    QQuickWidget* scene() const { return child<QQuickWidget>("boardHitScene"); }
+    QString buttonText() const { return evaluateButton()->text(); }
     // Releases the call of every job started so far and delivers the results.
     void finishAll() {
         const int jobs = evaluation()->GetJobID();
@@ -211,31 +233,31 @@ private slots:
         p.setBoard(QStringLiteral("Kh7d2c"));
         p.finishAll();
         if (!instant) {
-            p.d->equityCheckBox->click();
+            p.equityCheckBox()->click();
             QVERIFY(!p.d->instantEvaluationActive());
-            if (!p.d->isEvaluationRunning()) p.d->evaluateButton->click();
+            if (!p.d->isEvaluationRunning()) p.evaluateButton()->click();
             p.finishAll();
         }
         QCOMPARE(p.d->instantEvaluationActive(), instant);
         QVERIFY(freshness->HasResult());
         QVERIFY(!freshness->IsStale());
         QSignalSpy staleSpy(freshness, &ui::ResultFreshness::staleChanged);
-        QTRY_VERIFY(playerCellsShownStale(p.d->scene->rootObject(), false));
-        QVERIFY(!testSupport::staleNoticeShown(p.d->scene->rootObject()));
+        QTRY_VERIFY(playerCellsShownStale(p.scene()->rootObject(), false));
+        QVERIFY(!testSupport::staleNoticeShown(p.scene()->rootObject()));
 
         testSupport::changeInput(change, p.main);
         QVERIFY(freshness->IsStale());
         QCOMPARE(staleSpy.count(), 1);
-        QTRY_VERIFY(testSupport::staleNoticeShown(p.d->scene->rootObject()));
-        QTRY_VERIFY(playerCellsShownStale(p.d->scene->rootObject(), true));
+        QTRY_VERIFY(testSupport::staleNoticeShown(p.scene()->rootObject()));
+        QTRY_VERIFY(playerCellsShownStale(p.scene()->rootObject(), true));
 
         QCOMPARE(p.d->isEvaluationRunning(), instant);
-        if (!instant) p.d->evaluateButton->click();
+        if (!instant) p.evaluateButton()->click();
         p.finishAll();
         QVERIFY(!freshness->IsStale());
         QCOMPARE(staleSpy.count(), 2);
-        QTRY_VERIFY(!testSupport::staleNoticeShown(p.d->scene->rootObject()));
-        QTRY_VERIFY(playerCellsShownStale(p.d->scene->rootObject(), false));
+        QTRY_VERIFY(!testSupport::staleNoticeShown(p.scene()->rootObject()));
+        QTRY_VERIFY(playerCellsShownStale(p.scene()->rootObject(), false));
     }
 
     // Before the first result (a new panel, a document just opened) the cells are blank, not
@@ -246,14 +268,14 @@ private slots:
         p.host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.host));
         QCOMPARE(p.gate.CallCount(), 0);
-        QTRY_VERIFY(!playerCellTexts(p.d->scene->rootObject()).isEmpty());
-        for (const QString& text : playerCellTexts(p.d->scene->rootObject())) {
+        QTRY_VERIFY(!playerCellTexts(p.scene()->rootObject()).isEmpty());
+        for (const QString& text : playerCellTexts(p.scene()->rootObject())) {
             QCOMPARE(text, QString());
         }
         p.setBoard(QStringLiteral("Kh7d2c"));
         p.finishAll();
         QTRY_VERIFY([&] {
-            const QStringList texts = playerCellTexts(p.d->scene->rootObject());
+            const QStringList texts = playerCellTexts(p.scene()->rootObject());
             return !texts.isEmpty() && !texts.contains(QString());
         }());
     }
@@ -270,22 +292,22 @@ private slots:
     // At start: players 0 and 1 checked, the 3-card target, no instant evaluation.
     void startState() {
         Panel p;
-        QVERIFY(p.d->flopButton->isChecked());
+        QVERIFY(p.flopButton()->isChecked());
         QCOMPARE(p.d->targetNumberOfBoardCards, 3);
         QVERIFY(!p.d->instantEvaluationActive());
         QCOMPARE(p.buttonText(), QStringLiteral("Evaluate"));
-        QVERIFY(p.d->evaluateButton->isEnabled());
+        QVERIFY(p.evaluateButton()->isEnabled());
         QCOMPARE(p.d->playersToEvaluate, (std::map<int, bool>{{0, true}, {1, true}}));
-        QCOMPARE(p.d->playerCheckBoxes->GetNumberOfCheckedPlayers(), 2);
+        QCOMPARE(p.playerCheckBoxes()->GetNumberOfCheckedPlayers(), 2);
         QVERIFY(!p.d->isEvaluationRunning());
         QCOMPARE(p.gate.CallCount(), 0);
-        QCOMPARE(dropdownTexts(*p.d->showModeDropdown),
+        QCOMPARE(dropdownTexts(*p.showModeDropdown()),
                  (QStringList{"Only hit combinations", "Only hit frequencies",
                               "Combinations and hit frequencies"}));
-        QCOMPARE(p.d->equityCheckBox->text(), QStringLiteral("with equity (non-instant)"));
-        QVERIFY(p.d->scene->rootObject() != nullptr);
+        QCOMPARE(p.equityCheckBox()->text(), QStringLiteral("with equity (non-instant)"));
+        QVERIFY(p.scene()->rootObject() != nullptr);
         QVERIFY(p.panel->testAttribute(Qt::WA_MouseTracking));
-        QVERIFY(p.d->evaluateButton->testAttribute(Qt::WA_MouseTracking));
+        QVERIFY(p.evaluateButton()->testAttribute(Qt::WA_MouseTracking));
     }
 
     // Which target buttons a board leaves, which is checked, and the images: the board completed
@@ -316,8 +338,8 @@ private slots:
         QFETCH(QStringList, images);
         Panel p;
         p.setBoard(board);
-        const std::array<QPushButton*, 4> buttons = {p.d->currentBoardButton, p.d->flopButton,
-                                                     p.d->turnButton, p.d->riverButton};
+        const std::array<QPushButton*, 4> buttons = {p.currentBoardButton(), p.flopButton(),
+                                                     p.turnButton(), p.riverButton()};
         ui::CardFactory factory;
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(!buttons[i]->isHidden(), visible[i] == '1');
@@ -340,7 +362,7 @@ private slots:
         QVERIFY(p.d->isEvaluationRunning());
         QCOMPARE(running.count(), 1);
         QCOMPARE(p.buttonText(), QStringLiteral("Abort Evaluation"));
-        QVERIFY(!p.d->equityCheckBox->isEnabled());
+        QVERIFY(!p.equityCheckBox()->isEnabled());
         const Model::EngineInput call = p.gate.GetCall(0);
         QCOMPARE(call.mode, 0);
         QCOMPARE(call.targetBoardCards, 3);
@@ -356,7 +378,7 @@ private slots:
         p.finishAll();
         QCOMPARE(running.count(), 2);
         QCOMPARE(p.buttonText(), QStringLiteral("Instant evaluation active"));
-        QVERIFY(p.d->equityCheckBox->isEnabled());
+        QVERIFY(p.equityCheckBox()->isEnabled());
     }
 
     // Three players, or a target above the board's cards: Monte Carlo, "Finish Evaluation", the
@@ -385,25 +407,25 @@ private slots:
         Panel p;
         if (thirdPlayer) {
             p.setRange(2, "JJ");
-            p.d->playerCheckBoxes->SetPlayerCheckState(2, true);
+            p.playerCheckBoxes()->SetPlayerCheckState(2, true);
         }
         p.setBoard(board);
         p.finishAll();  // an instant evaluation of the board, if any
         const int before = p.gate.CallCount();
-        QPushButton* button = targetButton == 0   ? p.d->currentBoardButton
-                              : targetButton == 3 ? p.d->flopButton
-                              : targetButton == 4 ? p.d->turnButton
-                                                  : p.d->riverButton;
+        QPushButton* button = targetButton == 0   ? p.currentBoardButton()
+                              : targetButton == 3 ? p.flopButton()
+                              : targetButton == 4 ? p.turnButton()
+                                                  : p.riverButton();
         if (!button->isChecked()) QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!p.d->instantEvaluationActive());
         QCOMPARE(p.buttonText(), QStringLiteral("Evaluate"));
-        QTest::mouseClick(p.d->evaluateButton, Qt::LeftButton);
+        QTest::mouseClick(p.evaluateButton(), Qt::LeftButton);
         QVERIFY(p.gate.WaitForCalls(before + 1));
         QCOMPARE(p.buttonText(), text);
         QCOMPARE(p.gate.GetCall(before).mode, mode);
         QCOMPARE(p.gate.GetCall(before).targetBoardCards, target);
         QCOMPARE(p.gate.GetCall(before).playerSlots[2].empty(), !thirdPlayer);
-        QTest::mouseClick(p.d->evaluateButton, Qt::LeftButton);
+        QTest::mouseClick(p.evaluateButton(), Qt::LeftButton);
         QVERIFY(!p.d->isEvaluationRunning());
         QCOMPARE(p.buttonText(), QStringLiteral("Evaluate"));
         p.gate.Release(before);
@@ -412,18 +434,18 @@ private slots:
 
     void withoutCheckedPlayersTheButtonAsksForHands() {
         Panel p;
-        p.d->playerCheckBoxes->SetPlayerCheckState(0, false);
-        p.d->playerCheckBoxes->SetPlayerCheckState(1, false);
+        p.playerCheckBoxes()->SetPlayerCheckState(0, false);
+        p.playerCheckBoxes()->SetPlayerCheckState(1, false);
         QCOMPARE(p.buttonText(), QStringLiteral("Please select any hands"));
-        QVERIFY(!p.d->evaluateButton->isEnabled());
-        QVERIFY(!p.d->equityCheckBox->isEnabled());
+        QVERIFY(!p.evaluateButton()->isEnabled());
+        QVERIFY(!p.equityCheckBox()->isEnabled());
         // Instant conditions: the button stays enabled, also without players.
         // Instant conditions also start an evaluation without players (ten empty slots).
         p.setBoard(QStringLiteral("Kh7d2c"));
         QVERIFY(p.gate.WaitForCalls(1));
         p.finishAll();
         QCOMPARE(p.buttonText(), QStringLiteral("Instant evaluation active"));
-        QVERIFY(p.d->evaluateButton->isEnabled());
+        QVERIFY(p.evaluateButton()->isEnabled());
         QCOMPARE(p.d->playersToEvaluate, (std::map<int, bool>{{0, false}, {1, false}}));
         QCOMPARE(p.tree()->GetNumberOfVisiblePlayerColumns(), 0);
     }
@@ -432,7 +454,7 @@ private slots:
     void rangeEditsFollowPlayerBoxes() {
         Panel p;
         p.setRange(1, "");
-        QCOMPARE(p.d->playerCheckBoxes->GetNumberOfCheckedPlayers(), 1);
+        QCOMPARE(p.playerCheckBoxes()->GetNumberOfCheckedPlayers(), 1);
         QCOMPARE(p.d->playersToEvaluate.at(1), false);
         p.setRange(1, "22");
         QCOMPARE(p.d->playersToEvaluate.at(1), true);
@@ -450,7 +472,7 @@ private slots:
         };
         p.setRange(2, "JJ");
         QVERIFY(ticked(2));
-        p.d->playerCheckBoxes->SetPlayerCheckState(2, false);
+        p.playerCheckBoxes()->SetPlayerCheckState(2, false);
         p.setBoard(QStringLiteral("Kh7d2c"));
         QVERIFY(p.gate.WaitForCalls(1));
         p.finishAll();
@@ -479,13 +501,13 @@ private slots:
         p.setBoard(QStringLiteral("Kh7d2c"));
         QVERIFY(p.gate.WaitForCalls(1));
         p.finishAll();
-        QTest::mouseClick(p.d->equityCheckBox, Qt::LeftButton);
-        QVERIFY(p.d->equityCheckBox->isChecked());
+        QTest::mouseClick(p.equityCheckBox(), Qt::LeftButton);
+        QVERIFY(p.equityCheckBox()->isChecked());
         p.setBoard(QStringLiteral("Kh7d2c5s"));
         QCOMPARE(p.gate.CallCount(), 1);
         QVERIFY(!p.d->isEvaluationRunning());
-        QTest::mouseClick(p.d->equityCheckBox, Qt::LeftButton);
-        QVERIFY(!p.d->equityCheckBox->isChecked());
+        QTest::mouseClick(p.equityCheckBox(), Qt::LeftButton);
+        QVERIFY(!p.equityCheckBox()->isChecked());
         QVERIFY(p.gate.WaitForCalls(2));
         QCOMPARE(p.gate.GetCall(1).board, std::string("Kh7d2c5s"));
         QVERIFY(!p.gate.GetCall(1).withEquity);
@@ -510,9 +532,9 @@ private slots:
             ui::boardHitTreeModelHelperFunctions::exportToJSON(*p.tree()->GetRootNode());
         const auto groups = p.tree()->GetCurrentEvaluationGroups();
         for (int click = 0; click < 3; ++click) {
-            QTest::mouseClick(p.d->hideEmptyRowsCheckBox, Qt::LeftButton);
+            QTest::mouseClick(p.hideEmptyRowsCheckBox(), Qt::LeftButton);
         }
-        QVERIFY(!p.d->hideEmptyRowsCheckBox->isChecked());
+        QVERIFY(!p.hideEmptyRowsCheckBox()->isChecked());
         dropdown->SetSelectedIndex(0);
         QTRY_VERIFY(!p.d->isEvaluationRunning());
         dropdown->SetSelectedIndex(1);
@@ -536,9 +558,9 @@ private slots:
             dialog->findChild<QListView*>()->setCurrentIndex(schemas->index(2, 0));
             dialog->close();
         });
-        p.d->schemaDropdown->setCurrentIndex(p.d->schemaDropdown->count() - 1);
+        p.schemaDropdown()->setCurrentIndex(p.schemaDropdown()->count() - 1);
         QCOMPARE(dropdown->GetSelectedIndex(), 2);
-        QCOMPARE(p.d->schemaDropdown->currentText(), QStringLiteral("Empty"));
+        QCOMPARE(p.schemaDropdown()->currentText(), QStringLiteral("Empty"));
         QCOMPARE(p.tree()->GetSchemaIndex(), schemas->index(2, 0));
         QCOMPARE(p.tree()->rowCount(), 0);
         dropdown->SetSelectedIndex(1);
@@ -551,30 +573,30 @@ private slots:
     // Equity options appear only with the next start, and go again with the one after.
     void equityOptionsFollowTheStarts() {
         Panel p;
-        QTest::mouseClick(p.d->equityCheckBox, Qt::LeftButton);
-        QVERIFY(p.d->equityCheckBox->isChecked());
-        QCOMPARE(p.d->showModeDropdown->count(), 3);
-        QTest::mouseClick(p.d->evaluateButton, Qt::LeftButton);
+        QTest::mouseClick(p.equityCheckBox(), Qt::LeftButton);
+        QVERIFY(p.equityCheckBox()->isChecked());
+        QCOMPARE(p.showModeDropdown()->count(), 3);
+        QTest::mouseClick(p.evaluateButton(), Qt::LeftButton);
         QVERIFY(p.gate.WaitForCalls(1));
         QVERIFY(p.gate.GetCall(0).withEquity);
-        QCOMPARE(dropdownTexts(*p.d->showModeDropdown),
+        QCOMPARE(dropdownTexts(*p.showModeDropdown()),
                  (QStringList{"Only hit combinations", "Only hit frequencies",
                               "Combinations and hit frequencies", "Only equities",
                               "Combinations and equities", "Hit frequencies and equities"}));
-        p.d->showModeDropdown->setCurrentText(QStringLiteral("Combinations and equities"));
-        QCOMPARE(p.d->scene->rootObject()->property("value2Key").toString(),
+        p.showModeDropdown()->setCurrentText(QStringLiteral("Combinations and equities"));
+        QCOMPARE(p.scene()->rootObject()->property("value2Key").toString(),
                  QStringLiteral("equity"));
-        QTest::mouseClick(p.d->evaluateButton, Qt::LeftButton);  // stop
-        QVERIFY(p.d->equityCheckBox->isEnabled());
-        QTest::mouseClick(p.d->equityCheckBox, Qt::LeftButton);
-        QTest::mouseClick(p.d->evaluateButton, Qt::LeftButton);
+        QTest::mouseClick(p.evaluateButton(), Qt::LeftButton);  // stop
+        QVERIFY(p.equityCheckBox()->isEnabled());
+        QTest::mouseClick(p.equityCheckBox(), Qt::LeftButton);
+        QTest::mouseClick(p.evaluateButton(), Qt::LeftButton);
         QVERIFY(p.gate.WaitForCalls(2));
         QVERIFY(!p.gate.GetCall(1).withEquity);
-        QCOMPARE(p.d->showModeDropdown->count(), 3);
-        QCOMPARE(p.d->showModeDropdown->currentText(), QStringLiteral("Only hit combinations"));
-        QCOMPARE(p.d->scene->rootObject()->property("value1Key").toString(),
+        QCOMPARE(p.showModeDropdown()->count(), 3);
+        QCOMPARE(p.showModeDropdown()->currentText(), QStringLiteral("Only hit combinations"));
+        QCOMPARE(p.scene()->rootObject()->property("value1Key").toString(),
                  QStringLiteral("combinations"));
-        QCOMPARE(p.d->scene->rootObject()->property("value2Key").toString(), QString());
+        QCOMPARE(p.scene()->rootObject()->property("value2Key").toString(), QString());
     }
 
     // The show modes' display parameters, also after a style change reloaded the scene.
@@ -599,9 +621,9 @@ private slots:
         QFETCH(bool, percent1);
         QFETCH(bool, percent2);
         Panel p;
-        p.d->showModeDropdown->setCurrentText(option);
+        p.showModeDropdown()->setCurrentText(option);
         for (int reload = 0; reload < 2; ++reload) {
-            QObject* root = p.d->scene->rootObject();
+            QObject* root = p.scene()->rootObject();
             QVERIFY(root != nullptr);
             QCOMPARE(root->property("value1Key").toString(), keys[0]);
             QCOMPARE(root->property("value2Key").toString(), keys[1]);
@@ -610,6 +632,19 @@ private slots:
             QCOMPARE(root->property("value2Percentage").toBool(), percent2);
             p.panel->updateStyle();
         }
+        // The keys follow the entry, not its text (which is translated): entries renamed and
+        // chosen again show the same.
+        QComboBox* dropdown = p.showModeDropdown();
+        const int row = dropdown->currentIndex();
+        for (int entry = 0; entry < dropdown->count(); ++entry) {
+            dropdown->setItemText(entry, QStringLiteral("entry %1").arg(entry));
+        }
+        dropdown->setCurrentIndex(row == 0 ? 1 : 0);
+        dropdown->setCurrentIndex(row);
+        QObject* root = p.scene()->rootObject();
+        QCOMPARE(root->property("value1Key").toString(), keys[0]);
+        QCOMPARE(root->property("value2Key").toString(), keys[1]);
+        QCOMPARE(root->property("valueBarKey").toString(), keys[2]);
     }
 
     // Another schema: the live tree goes into the schema it came from first, then the new tree
@@ -632,10 +667,17 @@ private slots:
         p.finishAll();
         const std::string edited =
             ui::boardHitTreeModelHelperFunctions::exportToJSON(*p.tree()->GetRootNode());
-        QVERIFY(schemas->index(1, 0).data(ui::BoardHitGroupSchemaModel::SchemaRole).toString().toStdString() != edited);
+        QVERIFY(schemas->index(1, 0)
+                    .data(ui::BoardHitGroupSchemaModel::SchemaRole)
+                    .toString()
+                    .toStdString() != edited);
 
         dropdown->SetSelectedIndex(0);
-        QCOMPARE(schemas->index(1, 0).data(ui::BoardHitGroupSchemaModel::SchemaRole).toString().toStdString(), edited);
+        QCOMPARE(schemas->index(1, 0)
+                     .data(ui::BoardHitGroupSchemaModel::SchemaRole)
+                     .toString()
+                     .toStdString(),
+                 edited);
         QCOMPARE(p.tree()->GetSchemaIndex(), schemas->index(0, 0));
         QVERIFY(ui::boardHitTreeModelHelperFunctions::exportToJSON(*p.tree()->GetRootNode()) !=
                 edited);
@@ -683,17 +725,28 @@ private slots:
             throw std::runtime_error("Invalid card.");
         });
         QString shown;
-        testSupport::whenModalAppears([&](QWidget* modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                shown = box->text();
-                box->accept();
-            }
-        });
-        QTest::mouseClick(p.d->evaluateButton, Qt::LeftButton);
+        testSupport::acceptNextMessageBox(shown);
+        QTest::mouseClick(p.evaluateButton(), Qt::LeftButton);
         QTRY_COMPARE(shown, QStringLiteral("Invalid card."));
         QTRY_VERIFY(!p.d->isEvaluationRunning());
         QCOMPARE(p.buttonText(), QStringLiteral("Evaluate"));
-        QVERIFY(p.d->equityCheckBox->isEnabled());
+        QVERIFY(p.equityCheckBox()->isEnabled());
+    }
+
+    // An error inside a slot (here a target button the panel does not have) is shown in the
+    // panel's warning box and goes no further: the target stays and nothing starts.
+    void anErrorInASlotIsShownAndGoesNoFurther() {
+        Panel p;
+        QString shown;
+        testSupport::acceptNextMessageBox(shown);
+        QPushButton stranger;
+        QVERIFY(QMetaObject::invokeMethod(p.d, "setTargetNumberOfBoardCardsByButton",
+                                          Q_ARG(QPushButton*, &stranger)));
+        QCOMPARE(shown, QStringLiteral("The board-hit panel has no such target button."));
+        QCOMPARE(p.d->targetNumberOfBoardCards, 3);
+        QVERIFY(p.flopButton()->isChecked());
+        QVERIFY(!p.d->isEvaluationRunning());
+        QCOMPARE(p.gate.CallCount(), 0);
     }
 
     // A result stored while no frame is rendered (hidden dock tab) is announced once the panel
@@ -887,9 +940,9 @@ private slots:
         p.setBoard(board);
         p.finishAll();
         if (noPlayers) {
-            p.d->playerCheckBoxes->SetPlayerCheckState(0, false);
-            p.d->playerCheckBoxes->SetPlayerCheckState(1, false);
-            QTest::mouseClick(p.d->flopButton->isHidden() ? p.d->turnButton : p.d->flopButton,
+            p.playerCheckBoxes()->SetPlayerCheckState(0, false);
+            p.playerCheckBoxes()->SetPlayerCheckState(1, false);
+            QTest::mouseClick(p.flopButton()->isHidden() ? p.turnButton() : p.flopButton(),
                               Qt::LeftButton);
         }
         p.d->toolTipSubject = subject;
@@ -1010,7 +1063,7 @@ private slots:
         p.setRange(0, "22");
         p.main.StoreHandRangeState(p.controller(0));
         p.main.Undo();
-        QTest::mouseClick(p.d->evaluateButton, Qt::LeftButton);
+        QTest::mouseClick(p.evaluateButton(), Qt::LeftButton);
         QVERIFY(p.gate.WaitForCalls(1));
         QVERIFY(p.gate.GetCall(p.gate.CallCount() - 1).playerSlots[0] ==
                 weightedHandsOf(rangeOf("AA,KK,AKs")));

@@ -48,57 +48,47 @@ namespace {
 const QUrl kBoardHitSceneUrl(QStringLiteral("qrc:/resources/qml/BoardHitEvaluationTreeView.qml"));
 constexpr char kContext[] = "ui::BoardHitViewControllerPrivate";
 
-// What the cells show for one show-mode option (the scene's setDisplayParameters).
-struct ShowMode {
+using ShowMode = BoardHitViewControllerPrivate::ShowMode;
+
+// One show mode: its dropdown text and what the cells show (the scene's setDisplayParameters).
+struct ShowModeEntry {
+    ShowMode mode;
     const char* option;
-    int displayMode;
+    bool withEquities;
     const char* value1Key;
     const char* value2Key;
     const char* valueBarKey;
 };
 
+// In the dropdown's order.
+const std::array<ShowModeEntry, 6> kShowModes = {{
+    {ShowMode::Combinations,
+     QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Only hit combinations"), false,
+     "combinations", "", "hit_frequency"},
+    {ShowMode::HitFrequencies,
+     QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Only hit frequencies"), false,
+     "hit_frequency", "", "hit_frequency"},
+    {ShowMode::CombinationsAndHitFrequencies,
+     QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Combinations and hit frequencies"),
+     false, "combinations", "hit_frequency", "hit_frequency"},
+    {ShowMode::Equities, QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Only equities"),
+     true, "equity", "", "equity"},
+    {ShowMode::CombinationsAndEquities,
+     QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Combinations and equities"), true,
+     "combinations", "equity", "equity"},
+    {ShowMode::HitFrequenciesAndEquities,
+     QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Hit frequencies and equities"), true,
+     "hit_frequency", "equity", "equity"},
+}};
+
+const ShowModeEntry& showModeEntry(ShowMode mode) {
+    return *std::find_if(kShowModes.begin(), kShowModes.end(),
+                         [mode](const ShowModeEntry& entry) { return entry.mode == mode; });
+}
+
 void setMouseTrackingRecursively(QWidget& widget) {
     widget.setAttribute(Qt::WA_MouseTracking);
     for (QWidget* child : widget.findChildren<QWidget*>()) child->setAttribute(Qt::WA_MouseTracking);
-}
-
-}  // namespace
-
-const char* const BoardHitViewControllerPrivate::ONLY_COMBINATIONS_OPTION =
-    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Only hit combinations");
-const char* const BoardHitViewControllerPrivate::ONLY_FREQUENCIES_OPTION =
-    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Only hit frequencies");
-const char* const BoardHitViewControllerPrivate::ONLY_EQUITIES_OPTION =
-    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Only equities");
-const char* const BoardHitViewControllerPrivate::COMBINATIONS_AND_FREQUENCIES_OPTION =
-    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Combinations and hit frequencies");
-const char* const BoardHitViewControllerPrivate::FREQUENCIES_AND_EQUITIES_OPTION =
-    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Hit frequencies and equities");
-const char* const BoardHitViewControllerPrivate::COMBINATIONS_AND_EQUITIES_OPTION =
-    QT_TRANSLATE_NOOP("ui::BoardHitViewControllerPrivate", "Combinations and equities");
-const std::array<const char*, 3> BoardHitViewControllerPrivate::WITHOUT_EQUITIES_OPTIONS = {
-    ONLY_COMBINATIONS_OPTION, ONLY_FREQUENCIES_OPTION, COMBINATIONS_AND_FREQUENCIES_OPTION};
-const std::array<const char*, 3> BoardHitViewControllerPrivate::WITH_EQUITIES_OPTIONS = {
-    ONLY_EQUITIES_OPTION, COMBINATIONS_AND_EQUITIES_OPTION, FREQUENCIES_AND_EQUITIES_OPTION};
-
-namespace {
-
-// In the order the show-mode handler compares them.
-const std::array<ShowMode, 6>& showModes() {
-    static const std::array<ShowMode, 6> modes = {{
-        {BoardHitViewControllerPrivate::ONLY_COMBINATIONS_OPTION, 0, "combinations", "",
-         "hit_frequency"},
-        {BoardHitViewControllerPrivate::ONLY_FREQUENCIES_OPTION, 1, "hit_frequency", "",
-         "hit_frequency"},
-        {BoardHitViewControllerPrivate::COMBINATIONS_AND_FREQUENCIES_OPTION, 3, "combinations",
-         "hit_frequency", "hit_frequency"},
-        {BoardHitViewControllerPrivate::ONLY_EQUITIES_OPTION, 2, "equity", "", "equity"},
-        {BoardHitViewControllerPrivate::COMBINATIONS_AND_EQUITIES_OPTION, 5, "combinations",
-         "equity", "equity"},
-        {BoardHitViewControllerPrivate::FREQUENCIES_AND_EQUITIES_OPTION, 4, "hit_frequency",
-         "equity", "equity"},
-    }};
-    return modes;
 }
 
 bool isPercentageKey(const QString& key) {
@@ -120,9 +110,11 @@ BoardHitViewController::BoardHitViewController(BoardHitEvaluationModel& model,
     setMouseTrackingRecursively(*this);
 }
 
-BoardHitViewController::~BoardHitViewController() {
-    d.reset();
-}
+// Teardown: d, the last member, goes first (members are destroyed in reverse order of
+// declaration, before the base class): the private part writes the tree back, cancels the
+// evaluation and deletes the scene and pop-ups that call into it; then ~QWidget deletes the
+// child widgets.
+BoardHitViewController::~BoardHitViewController() = default;
 
 void BoardHitViewController::updateStyle() {
     d->updateStyle();
@@ -134,7 +126,7 @@ void BoardHitViewController::mouseMoveEvent(QMouseEvent* event) {
 
 void BoardHitViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (d && d->treeModel != nullptr) d->treeModel->AnnouncePendingResults();
+    if (d) d->treeModel.AnnouncePendingResults();
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -148,14 +140,16 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
     : QObject(nullptr),
       q(publicPanel),
       playerNames(names),
+      treeModel(*controller.GetBoardHitTreeModel()),
       evaluationModel(model),
-      cardsModel(&cards),
+      cardsModel(cards),
       mainModelController(controller) {
     // Before anything else follows the inputs: an evaluation they start counts as current.
     freshness = new ResultFreshness(&q);
-    freshness->Follow(cardsModel, &CardSelectionTableModel::cardsChanged);
+    freshness->Follow(&cardsModel, &CardSelectionTableModel::cardsChanged);
     freshness->Follow(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated);
     playerCheckBoxes = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &q);
+    playerCheckBoxes->setObjectName(QStringLiteral("playerList"));
     loadingAnimation = new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), &q);
     hoverGroupModel = std::make_unique<HandMatrixGroupModel>(nullptr);
     hoverWeightGroupModel =
@@ -163,14 +157,15 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
     hoverStats = std::make_unique<StatsModel>(static_cast<const backend::range::TreeRangeNode*>(nullptr));
 
     equityCheckBox = new QCheckBox(tr("with equity (non-instant)"), &q);
+    equityCheckBox->setObjectName(QStringLiteral("equityCheckBox"));
     showModeDropdown = new QComboBox(&q);
+    showModeDropdown->setObjectName(QStringLiteral("showModeDropdown"));
 
     matrixHoverManager = new InstantOpenWidgetToolTipManager(
         [this]() -> InstantOpenWidgetToolTipContentBase* { return createToolTipContent(); },
         [this] { return shouldMatrixHoverBeOpen(); },
         q.parentWidget() != nullptr ? *q.parentWidget() : static_cast<QWidget&>(q), &q);
     toolTipSubject = TreeSubject;
-    treeModel = mainModelController.GetBoardHitTreeModel();
     tutorialManager = new InstantOpenWidgetToolTipManager(
         [this]() -> InstantOpenWidgetToolTipContentBase* {
             return createTutorialSelectionToolTip();
@@ -196,6 +191,7 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
     updateShowModeDropdown();
     scene = new QQuickWidget(&q);
     sceneInterface = new BoardHitSceneInterface(this);
+    scene->setObjectName(QStringLiteral("boardHitScene"));
     refreshQML();
     // The scene sits in the third row, before the player check boxes.
     sceneRowLayout->insertWidget(0, scene, 1);
@@ -211,7 +207,7 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
     hoverWeightGroupModel->SetRangeNode(rangeToDisplayNode);
 
     // First the images (which may move the target), then the board-change handler.
-    connect(cardsModel, &CardSelectionTableModel::cardsChanged, this, [this] {
+    connect(&cardsModel, &CardSelectionTableModel::cardsChanged, this, [this] {
         const int jobBefore = evaluationModel.GetJobID();
         updateBoardImages();
         instantStepUnlessStartedSince(jobBefore);
@@ -249,6 +245,7 @@ void BoardHitViewControllerPrivate::buildRows() {
     margins.setBottom(0);
     topLayout->setContentsMargins(margins);
     evaluateButton = new QPushButton(tr("Evaluate"), &q);
+    evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
     evaluateButton->setDefault(true);
     evaluateButton->setAutoDefault(true);
     evaluateButton->setStyleSheet(QStringLiteral("background-color: %1; color:#222;")
@@ -258,8 +255,15 @@ void BoardHitViewControllerPrivate::buildRows() {
     targetLayout->setSpacing(0);
     spacerLabel = new QLabel(targetRow);
     targetLayout->addWidget(spacerLabel);
-    for (QPushButton** button : {&currentBoardButton, &flopButton, &turnButton, &riverButton}) {
+    const std::array<std::pair<QPushButton**, const char*>, 4> targetButtons = {{
+        {&currentBoardButton, "currentBoardButton"},
+        {&flopButton, "flopButton"},
+        {&turnButton, "turnButton"},
+        {&riverButton, "riverButton"},
+    }};
+    for (const auto& [button, name] : targetButtons) {
         *button = new QPushButton(QString(), targetRow);
+        (*button)->setObjectName(QString::fromLatin1(name));
         (*button)->setStyleSheet(
             QStringLiteral("QPushButton:checked {   background-color: palette(highlight); }"));
         (*button)->setCheckable(true);
@@ -292,7 +296,9 @@ void BoardHitViewControllerPrivate::buildRows() {
     secondLayout->setContentsMargins(margins);
     BoardHitSchemaDropdownModel* dropdownModel = mainModelController.GetBoardHitSchemaDropdownModel();
     schemaDropdown = new BoardHitSchemaDropdown(dropdownModel, &q);
+    schemaDropdown->setObjectName(QStringLiteral("schemaDropdown"));
     hideEmptyRowsCheckBox = new QCheckBox(tr("Hide empty rows"), secondRow);
+    hideEmptyRowsCheckBox->setObjectName(QStringLiteral("hideEmptyRowsCheckBox"));
     hideEmptyRowsCheckBox->setChecked(true);
     secondLayout->addWidget(new QLabel(tr("Group schema: "), secondRow), 0);
     secondLayout->addWidget(schemaDropdown, 1);
@@ -303,16 +309,20 @@ void BoardHitViewControllerPrivate::buildRows() {
         dropdownModel->FollowSelectedSchema(
             this,
             [this](const QModelIndex& index) {
-                updateSchemaByIndex(index);
-                storeSchemasToSettings();
+                guarded([&] {
+                    updateSchemaByIndex(index);
+                    storeSchemasToSettings();
+                });
             },
-            [this](const QModelIndex& oldIndex) { saveTreeModelToSchema(oldIndex); });
+            [this](const QModelIndex& oldIndex) {
+                guarded([&] { saveTreeModelToSchema(oldIndex); });
+            });
     }
     // Before either schema dropdown (this one or the equity graph's) opens the dialog.
     connect(dropdownModel, &BoardHitSchemaDropdownModel::aboutToShowSchemaDialog, this,
             [this] { saveTreeModelToSchema(selectedSchemaIndex()); });
     connect(hideEmptyRowsCheckBox, &QCheckBox::toggled, this,
-            [this](bool checked) { treeModel->SetEmptyRowsHidden(checked); });
+            [this](bool checked) { treeModel.SetEmptyRowsHidden(checked); });
 
     // Third row: the scene (inserted once it exists) and the player check boxes.
     auto* thirdRow = new QWidget(&q);
@@ -328,20 +338,20 @@ void BoardHitViewControllerPrivate::buildRows() {
 }
 
 void BoardHitViewControllerPrivate::connectSignals() {
-    connect(showModeDropdown, &QComboBox::currentTextChanged, this,
-            &BoardHitViewControllerPrivate::applyShowMode);
+    connect(showModeDropdown, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this] { sendDisplayParameters(); });
     connect(&evaluationModel, &BoardHitEvaluationModel::evaluationFinished, this,
             &BoardHitViewControllerPrivate::reactOnFinishedEvaluation);
     connect(&evaluationModel, &BoardHitEvaluationModel::evaluationFailed, this,
             &BoardHitViewControllerPrivate::reactOnFailedEvaluation);
     connect(&evaluationModel, &BoardHitEvaluationModel::interimBoardEvaluationResultYielded,
-            treeModel, &BoardHitTreeModel::UpdateResults);
+            &treeModel, &BoardHitTreeModel::UpdateResults);
     connect(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated, this,
             &BoardHitViewControllerPrivate::onPlayerRangesUpdated);
     // Every result the tree takes belongs to the inputs its evaluation was started for.
-    connect(&evaluationModel, &BoardHitEvaluationModel::interimBoardEvaluationResultYielded,
-            freshness, [this] { freshness->ResultShown(startedRevision); });
-    connect(&evaluationModel, &BoardHitEvaluationModel::evaluationFinished, freshness,
+    connect(&evaluationModel, &BoardHitEvaluationModel::interimBoardEvaluationResultYielded, this,
+            [this] { freshness->ResultShown(startedRevision); });
+    connect(&evaluationModel, &BoardHitEvaluationModel::evaluationFinished, this,
             [this] { freshness->ResultShown(startedRevision); });
     int player = 0;
     for (auto it = mainModelController.HandRangeModelControllerBegin();
@@ -383,12 +393,14 @@ void BoardHitViewControllerPrivate::instantStepUnlessStartedSince(int jobBefore)
 }
 
 void BoardHitViewControllerPrivate::toggleEvaluation() {
-    if (evaluationRunning) {
-        evaluationModel.CancelEvaluation();
-        endRunning();
-        return;
-    }
-    startEvaluation();
+    guarded([this] {
+        if (evaluationRunning) {
+            evaluationModel.CancelEvaluation();
+            endRunning();
+            return;
+        }
+        startEvaluation();
+    });
 }
 
 void BoardHitViewControllerPrivate::endRunning() {
@@ -407,8 +419,8 @@ void BoardHitViewControllerPrivate::startEvaluation() {
     loadingAnimation->start();
     startedRevision = freshness->InputRevision();
 
-    const int columns = treeModel->GetNumberOfVisiblePlayerColumns();
-    const int boardCards = cardsModel->GetBoardCards().size() / 2;
+    const int columns = treeModel.GetNumberOfVisiblePlayerColumns();
+    const int boardCards = cardsModel.GetBoardCards().size() / 2;
     BoardHitEvaluationModel::CalculationMode mode = BoardHitEvaluationModel::EnumerateAll;
     if (columns > 2 || targetNumberOfBoardCards > boardCards) {
         evaluateButton->setText(tr("Finish Evaluation"));
@@ -417,8 +429,8 @@ void BoardHitViewControllerPrivate::startEvaluation() {
         evaluateButton->setText(tr("Abort Evaluation"));
     }
     evaluationModel.StartEvaluation(
-        boardHitTreeModelHelperFunctions::getDetailHandEvaluations(*treeModel->GetRootNode()),
-        treeModel->GetCurrentEvaluationGroups(), mode,
+        boardHitTreeModelHelperFunctions::getDetailHandEvaluations(*treeModel.GetRootNode()),
+        treeModel.GetCurrentEvaluationGroups(), mode,
         std::max(targetNumberOfBoardCards, boardCards));
 }
 
@@ -427,13 +439,17 @@ void BoardHitViewControllerPrivate::reactOnFinishedEvaluation(
     evaluationRunning = false;
     equityCheckBox->setEnabled(checkedPlayerCount() > 1);
     emit evaluationRunningChanged();
-    treeModel->UpdateResults(results);
+    treeModel.UpdateResults(results);
     updateEvaluationButtonAppearanceWhileIdle();
 }
 
 void BoardHitViewControllerPrivate::reactOnFailedEvaluation(const QString& message) {
     // The figures shown stay; the panel is idle again.
     endRunning();
+    reportError(message);
+}
+
+void BoardHitViewControllerPrivate::reportError(const QString& message) {
     QMessageBox box(QMessageBox::Warning, tr("Board Hit Evaluation"), message, QMessageBox::Ok,
                     &q);
     box.setTextFormat(Qt::PlainText);
@@ -459,20 +475,22 @@ void BoardHitViewControllerPrivate::updateEvaluationButtonAppearanceWhileIdle() 
 }
 
 void BoardHitViewControllerPrivate::setTargetNumberOfBoardCardsByButton(QPushButton* clickedButton) {
-    if (clickedButton == currentBoardButton) {
-        targetNumberOfBoardCards = 0;
-    } else if (clickedButton == flopButton) {
-        targetNumberOfBoardCards = 3;
-    } else if (clickedButton == turnButton) {
-        targetNumberOfBoardCards = 4;
-    } else if (clickedButton == riverButton) {
-        targetNumberOfBoardCards = 5;
-    } else {
-        throw std::runtime_error("error, invalid button");
-    }
-    updateBoardImages();
-    updateEvaluationButtonAppearanceWhileIdle();
-    instantStep();
+    guarded([this, clickedButton] {
+        if (clickedButton == currentBoardButton) {
+            targetNumberOfBoardCards = 0;
+        } else if (clickedButton == flopButton) {
+            targetNumberOfBoardCards = 3;
+        } else if (clickedButton == turnButton) {
+            targetNumberOfBoardCards = 4;
+        } else if (clickedButton == riverButton) {
+            targetNumberOfBoardCards = 5;
+        } else {
+            throw std::invalid_argument("The board-hit panel has no such target button.");
+        }
+        updateBoardImages();
+        updateEvaluationButtonAppearanceWhileIdle();
+        instantStep();
+    });
 }
 
 void BoardHitViewControllerPrivate::setCheckedBoardButton(QPushButton* buttonToClick) {
@@ -483,7 +501,7 @@ void BoardHitViewControllerPrivate::setCheckedBoardButton(QPushButton* buttonToC
 }
 
 void BoardHitViewControllerPrivate::updateBoardImages() {
-    const QString board = cardsModel->GetBoardCards();
+    const QString board = cardsModel.GetBoardCards();
     QString flop = board;
     QString turn = board;
     QString river = board;
@@ -525,35 +543,35 @@ void BoardHitViewControllerPrivate::updateBoardImages() {
 // Show modes and the scene
 
 void BoardHitViewControllerPrivate::updateShowModeDropdown() {
-    const QString current = showModeDropdown->currentText();
+    const QVariant current = showModeDropdown->currentData();
     const QSignalBlocker blocker(showModeDropdown);
     showModeDropdown->clear();
-    for (const char* option : WITHOUT_EQUITIES_OPTIONS)
-        showModeDropdown->addItem(QCoreApplication::translate(kContext, option));
-    if (equityCheckBox->isChecked()) {
-        for (const char* option : WITH_EQUITIES_OPTIONS)
-            showModeDropdown->addItem(QCoreApplication::translate(kContext, option));
+    for (const ShowModeEntry& entry : kShowModes) {
+        if (entry.withEquities && !equityCheckBox->isChecked()) continue;
+        showModeDropdown->addItem(QCoreApplication::translate(kContext, entry.option),
+                                  static_cast<int>(entry.mode));
     }
-    const int row = showModeDropdown->findText(current);
+    const int row = showModeDropdown->findData(current);
     showModeDropdown->setCurrentIndex(row >= 0 ? row : 0);
-    if (showModeDropdown->currentText() != current) applyShowMode(showModeDropdown->currentText());
+    if (showModeDropdown->currentData() != current) sendDisplayParameters();
 }
 
-void BoardHitViewControllerPrivate::applyShowMode(const QString&) {
-    sendDisplayParameters();
+BoardHitViewControllerPrivate::ShowMode BoardHitViewControllerPrivate::currentShowMode() const {
+    return static_cast<ShowMode>(showModeDropdown->currentData().toInt());
+}
+
+bool BoardHitViewControllerPrivate::currentShowModeHasEquities() const {
+    return showModeDropdown->currentIndex() >= 0 && showModeEntry(currentShowMode()).withEquities;
 }
 
 void BoardHitViewControllerPrivate::sendDisplayParameters() {
     if (scene == nullptr || scene->rootObject() == nullptr) return;
-    const QString text = showModeDropdown->currentText();
     QString keys[3];
-    for (const ShowMode& mode : showModes()) {
-        if (text == QCoreApplication::translate(kContext, mode.option)) {
-            keys[0] = QString::fromLatin1(mode.value1Key);
-            keys[1] = QString::fromLatin1(mode.value2Key);
-            keys[2] = QString::fromLatin1(mode.valueBarKey);
-            break;
-        }
+    if (showModeDropdown->currentIndex() >= 0) {
+        const ShowModeEntry& mode = showModeEntry(currentShowMode());
+        keys[0] = QString::fromLatin1(mode.value1Key);
+        keys[1] = QString::fromLatin1(mode.value2Key);
+        keys[2] = QString::fromLatin1(mode.valueBarKey);
     }
     sceneInterface->SetDisplayParameters(keys[0], keys[1], keys[2], isPercentageKey(keys[0]),
                                          isPercentageKey(keys[1]));
@@ -561,7 +579,7 @@ void BoardHitViewControllerPrivate::sendDisplayParameters() {
 
 void BoardHitViewControllerPrivate::refreshQML() {
     qmlScene::load(*scene, kBoardHitSceneUrl,
-                   {{QStringLiteral("myModel"), treeModel},
+                   {{QStringLiteral("myModel"), &treeModel},
                     {QStringLiteral("controller"), this},
                     {QStringLiteral("resultFreshness"), freshness},
                     {BoardHitSceneInterface::contextName, sceneInterface}});
@@ -569,7 +587,7 @@ void BoardHitViewControllerPrivate::refreshQML() {
     QQuickWindow* window = scene->quickWindow();
     // Connected once per window (a reload keeps it).
     window->disconnect(this);
-    BoardHitTreeModel* model = treeModel;
+    BoardHitTreeModel* model = &treeModel;
     connect(
         window, &QQuickWindow::beforeRendering, this, [model] { model->renderingDone = 0.0; },
         Qt::DirectConnection);
@@ -595,7 +613,7 @@ void BoardHitViewControllerPrivate::updateStyle() {
 void BoardHitViewControllerPrivate::onPlayerCheckStateChanged(int player, bool checked) {
     playersToEvaluate[player] = checked;
     evaluationModel.SetPlayersToEvaluate(playersToEvaluate);
-    treeModel->SetPlayerColumnVisibility(player, checked);
+    treeModel.SetPlayerColumnVisibility(player, checked);
     updateEvaluationButtonAppearanceWhileIdle();
     instantStep();
     equityCheckBox->setEnabled(checkedPlayerCount() > 1);
@@ -650,20 +668,20 @@ QModelIndex BoardHitViewControllerPrivate::selectedSchemaIndex() const {
 
 void BoardHitViewControllerPrivate::updateSchemaByIndex(const QModelIndex& index) {
     if (auto root = boardHitTreeModelHelperFunctions::getTreeCopyFromSchemaIdx(index)) {
-        treeModel->RecreateStructure(std::move(root), index);
+        treeModel.RecreateStructure(std::move(root), index);
         // The figures shown belong to the new tree: an instant evaluation starts (again).
         instantStep();
     } else if (index.isValid()) {
         // A schema whose text gives no tree: the panel names it, so it shows no tree rather than
         // another schema's (an empty tree is never written back into the schema).
-        treeModel->RecreateStructure(makeBoardHitTreeNode<BoardHitTreeRootNode>(), index);
+        treeModel.RecreateStructure(makeBoardHitTreeNode<BoardHitTreeRootNode>(), index);
     }
 }
 
 void BoardHitViewControllerPrivate::saveTreeModelToSchema(const QModelIndex& index) {
     // Only into the row the tree was read from: another row's tree is never overwritten.
     if (BoardHitGroupSchemaModel* schemas = mainModelController.GetBoardHitGroupSchemaModel()) {
-        treeModel->WriteTreeToSchema(*schemas, index);
+        treeModel.WriteTreeToSchema(*schemas, index);
     }
 }
 

@@ -32,14 +32,13 @@ public:
     // Redraws the board images and reloads the scene (theme switch).
     void updateStyle();
 
-    BoardHitViewControllerPrivate* GetPrivate() const { return d.get(); }
-
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     // A result that arrived while the panel was hidden (another dock tab) is announced now.
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class BoardHitViewControllerPrivate;
     std::unique_ptr<BoardHitViewControllerPrivate> d;
 };
 

@@ -76,7 +76,7 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
     }
     const QString name = playerNames.GetPlayerName(player);
     const QString label =
-        treeModel->data(treeModel->index(idx.row(), 0, idx.parent()), Qt::DisplayRole).toString();
+        treeModel.data(treeModel.index(idx.row(), 0, idx.parent()), Qt::DisplayRole).toString();
     HandRangeModelController* controller = (controllers + player)->get();
     QString target = tr("range");
     const backend::range::TreeRangeNode* node = controller->GetRangeNode();
@@ -84,7 +84,7 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
         node->GetParent()->GetNodeType() == backend::range::TreeNodeType::Range) {
         target = tr("group \"%1\"").arg(QString::fromStdString(node->GetName()));
     }
-    const backend::range::HandRange range = rangeOfHands(treeModel->GetPlayerHands(idx, player));
+    const backend::range::HandRange range = rangeOfHands(treeModel.GetPlayerHands(idx, player));
 
     auto make = [&](const char* icon, const QString& text) {
         auto action = std::make_unique<QAction>(
@@ -93,27 +93,35 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
     };
     MainModelController* main = &mainModelController;
     auto add = make(":/resources/plus.svg", tr("Add \"%1\" hands to %2 %3").arg(label, name, target));
-    connect(add.get(), &QAction::triggered, this, [main, controller, range] {
-        controller->AddHands(range);
-        main->StoreHandRangeState(*controller);
+    connect(add.get(), &QAction::triggered, this, [this, main, controller, range] {
+        guarded([&] {
+            controller->AddHands(range);
+            main->StoreHandRangeState(*controller);
+        });
     });
     auto remove = make(":/resources/remove.svg",
                        tr("Remove \"%1\" hands from %2 %3").arg(label, name, target));
-    connect(remove.get(), &QAction::triggered, this, [main, controller, range] {
-        controller->RemoveHands(range);
-        main->StoreHandRangeState(*controller);
+    connect(remove.get(), &QAction::triggered, this, [this, main, controller, range] {
+        guarded([&] {
+            controller->RemoveHands(range);
+            main->StoreHandRangeState(*controller);
+        });
     });
     auto replace = make(":/resources/check.svg",
                         tr("Replace %2 %3 with \"%1\" hands").arg(label, name, target));
-    connect(replace.get(), &QAction::triggered, this, [main, controller, range] {
-        controller->ReplaceHands(range);
-        main->StoreHandRangeState(*controller);
+    connect(replace.get(), &QAction::triggered, this, [this, main, controller, range] {
+        guarded([&] {
+            controller->ReplaceHands(range);
+            main->StoreHandRangeState(*controller);
+        });
     });
     auto insert = make(":/resources/curvedDownArrow.svg",
                        tr("Insert \"%1\" hands as new group under %2 %3").arg(label, name, target));
-    connect(insert.get(), &QAction::triggered, this, [main, controller, range, label] {
-        main->InsertHandRange(main->GetGlobalPlayerIndex(*controller), label, range);
-        main->StoreHandRangeState(*controller);
+    connect(insert.get(), &QAction::triggered, this, [this, main, controller, range, label] {
+        guarded([&] {
+            main->InsertHandRange(main->GetGlobalPlayerIndex(*controller), label, range);
+            main->StoreHandRangeState(*controller);
+        });
     });
     actions.push_back(std::move(add));
     actions.push_back(std::move(remove));
@@ -150,50 +158,56 @@ void BoardHitViewControllerPrivate::showGeneralContextMenu(QModelIndex idx) {
 
 void BoardHitViewControllerPrivate::reactToTreeViewMouseClickEvent(int button, QModelIndex idx,
                                                                    int playerID) {
-    if (button == Qt::RightButton) {
-        if (playerID != 0) {
-            showPlayerContextMenu(idx, playerID);
-        } else {
-            showGeneralContextMenu(idx);
+    guarded([&] {
+        if (button == Qt::RightButton) {
+            if (playerID != 0) {
+                showPlayerContextMenu(idx, playerID);
+            } else {
+                showGeneralContextMenu(idx);
+            }
+            return;
         }
-        return;
-    }
-    if (button != Qt::LeftButton || !idx.isValid() || isCurrentSchemaModelReadonly()) return;
-    if (idx.parent().isValid()) {
-        treeModel->setData(idx, QVariant(0), BoardHitTreeModel::CheckedStateRole);
-        instantStep();
-    } else if (idx.row() < treeModel->GetNumberOfCustomSumNodes()) {
-        treeModel->setData(idx, QVariant(0), BoardHitTreeModel::SelectedCustomSumRowRole);
-    } else {
-        treeModel->setData(idx, QVariant(0), BoardHitTreeModel::CheckedStateRole);
-        instantStep();
-    }
+        if (button != Qt::LeftButton || !idx.isValid() || isCurrentSchemaModelReadonly()) return;
+        if (idx.parent().isValid()) {
+            treeModel.setData(idx, QVariant(0), BoardHitTreeModel::CheckedStateRole);
+            instantStep();
+        } else if (idx.row() < treeModel.GetNumberOfCustomSumNodes()) {
+            treeModel.setData(idx, QVariant(0), BoardHitTreeModel::SelectedCustomSumRowRole);
+        } else {
+            treeModel.setData(idx, QVariant(0), BoardHitTreeModel::CheckedStateRole);
+            instantStep();
+        }
+    });
 }
 
 void BoardHitViewControllerPrivate::reactToTreeViewMouseMoveEvent(QModelIndex idx, int playerID) {
-    toolTipSubject = TreeSubject;
-    if (QPersistentModelIndex(idx) != hoveredIndex || playerID - 1 != hoveredPlayer) {
-        hoveredIndex = idx;
-        hoveredPlayer = playerID - 1;
-        if (playerID < 1) {
-            updateSelectTooltip();
-        } else {
-            updateMatrixHover();
+    guarded([&] {
+        toolTipSubject = TreeSubject;
+        if (QPersistentModelIndex(idx) != hoveredIndex || playerID - 1 != hoveredPlayer) {
+            hoveredIndex = idx;
+            hoveredPlayer = playerID - 1;
+            if (playerID < 1) {
+                updateSelectTooltip();
+            } else {
+                updateMatrixHover();
+            }
         }
-    }
-    if (shouldTutorialSelectionToolTipBeOpen()) {
-        int height = 100;
-        if (InstantOpenWidgetToolTipContentBase* content = tutorialManager->GetCurrentContent())
-            height = content->height();
-        tutorialManager->ShowOrMove(QCursor::pos() - QPoint(0, height));
-    }
-    if (shouldMatrixHoverBeOpen()) matrixHoverManager->ShowOrMove(QCursor::pos());
+        if (shouldTutorialSelectionToolTipBeOpen()) {
+            int height = 100;
+            if (InstantOpenWidgetToolTipContentBase* content = tutorialManager->GetCurrentContent())
+                height = content->height();
+            tutorialManager->ShowOrMove(QCursor::pos() - QPoint(0, height));
+        }
+        if (shouldMatrixHoverBeOpen()) matrixHoverManager->ShowOrMove(QCursor::pos());
+    });
 }
 
 void BoardHitViewControllerPrivate::reactToTreeViewToolTipEvent(QModelIndex idx, int playerID) {
-    hoveredIndex = idx;
-    hoveredPlayer = playerID - 1;
-    updateMatrixHover();
+    guarded([&] {
+        hoveredIndex = idx;
+        hoveredPlayer = playerID - 1;
+        updateMatrixHover();
+    });
 }
 
 void BoardHitViewControllerPrivate::mouseMoveEvent(QMouseEvent* event) {
@@ -269,7 +283,7 @@ void BoardHitViewControllerPrivate::updateSelectTooltip() {
 
 QString BoardHitViewControllerPrivate::getSelectionGroupToolTipLabel() const {
     const QString header = QStringLiteral("<b>") + tr("Tutorial") + QStringLiteral("</b><br/>");
-    const QString board = cardsModel->GetBoardCards();
+    const QString board = cardsModel.GetBoardCards();
     const bool instant = instantEvaluationActive();
     switch (toolTipSubject) {
         case EvaluateButtonSubject:
@@ -342,7 +356,7 @@ QString BoardHitViewControllerPrivate::getSelectionGroupToolTipLabel() const {
                                 .arg(name);
         }
         const QString group =
-            treeModel->data(treeModel->index(selected, 0), Qt::DisplayRole).toString();
+            treeModel.data(treeModel.index(selected, 0), Qt::DisplayRole).toString();
         if (selected == nodeAt(hoveredIndex)->GetSelectionGroup()) {
             return header + tr("Click on \"%1\" to remove it from the group<br/>\"%2\". Change "
                                "the selection group by clicking<br/>on another one above.")
@@ -366,7 +380,7 @@ QString BoardHitViewControllerPrivate::getSelectionGroupToolTipLabel() const {
 
 void BoardHitViewControllerPrivate::updateMatrixHover() {
     if (!hoveredIndex.isValid() || hoveredPlayer < 0) return;
-    std::vector<std::uint64_t> hands = treeModel->GetPlayerHands(hoveredIndex, hoveredPlayer);
+    std::vector<std::uint64_t> hands = treeModel.GetPlayerHands(hoveredIndex, hoveredPlayer);
     if (!hands.empty() && hands.front() == 0) {
         qCDebug(lcBoardHit) << "ERROR: hands[0] is 0 and size is " << hands.size();
         hands.clear();
@@ -377,21 +391,17 @@ void BoardHitViewControllerPrivate::updateMatrixHover() {
     parentRangeNode->GetWeightGroupColors() =
         evaluationModel.GetPlayerWeightColorsAtEvaluationStart(hoveredPlayer);
 
-    hoverStats->SetBoard(cardsModel->GetBoardCards().toStdString());
-    hoverStats->SetDeadcards(cardsModel->GetDeadcards().toStdString());
+    hoverStats->SetBoard(cardsModel.GetBoardCards().toStdString());
+    hoverStats->SetDeadcards(cardsModel.GetDeadcards().toStdString());
     const QVariantMap figures =
         hoveredIndex.data(BoardHitTreeModel::FirstPlayerDataRole + hoveredPlayer).toMap();
     hoverStats->SetOverridingDiscountedCombinations(figures.value(QStringLiteral("combinations")).toDouble());
     hoverStats->SetOverridingParentPercentageLabel(tr("Hit frequency"));
     hoverStats->SetOverridingParentPercentage(
         figures.value(QStringLiteral("hit_frequency")).toDouble() / 100.0);
-    const QString mode = showModeDropdown->currentText();
-    bool withEquity = false;
-    for (const char* option : WITH_EQUITIES_OPTIONS)
-        withEquity = withEquity || mode == tr(option);
-    if (withEquity) {
+    if (currentShowModeHasEquities()) {
         const BoardHitTreeModel::WinSplitSample figuresOfHands =
-            treeModel->GetWinSplitSampleCombinations(hoveredIndex, hoveredPlayer);
+            treeModel.GetWinSplitSampleCombinations(hoveredIndex, hoveredPlayer);
         hoverStats->SetEquity(figuresOfHands.sample > 0
                                   ? (figuresOfHands.win + figuresOfHands.split) / figuresOfHands.sample
                                   : 0.0);

@@ -2,7 +2,11 @@
 
 // The logic of ui::BoardHitViewController: widgets, evaluation control, players and columns,
 // schemas, board images (boardHitViewController.cpp), and the mouse, context menus, tutorial
-// tool tip and matrix hover (boardHitViewControllerEvents.cpp).
+// tool tip and matrix hover (boardHitViewControllerEvents.cpp). Included by those two files and
+// the panel's tests only.
+//
+// The panel owns this object (not as a QObject child) and destroys it before its child widgets;
+// the child widgets carry object names, by which tests find them.
 
 #include <QModelIndex>
 #include <QObject>
@@ -10,6 +14,7 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -49,16 +54,16 @@ class BoardHitViewControllerPrivate : public QObject {
     Q_PROPERTY(bool evaluationRunning READ isEvaluationRunning NOTIFY evaluationRunningChanged)
 
 public:
-    // The show-mode options (translation context ui::BoardHitViewControllerPrivate) with the
-    // display mode each passes to the tree model.
-    static const char* const ONLY_COMBINATIONS_OPTION;
-    static const char* const ONLY_FREQUENCIES_OPTION;
-    static const char* const ONLY_EQUITIES_OPTION;
-    static const char* const COMBINATIONS_AND_FREQUENCIES_OPTION;
-    static const char* const FREQUENCIES_AND_EQUITIES_OPTION;
-    static const char* const COMBINATIONS_AND_EQUITIES_OPTION;
-    static const std::array<const char*, 3> WITHOUT_EQUITIES_OPTIONS;
-    static const std::array<const char*, 3> WITH_EQUITIES_OPTIONS;
+    // What the cells show; the show-mode dropdown's entries carry it as item data, the ones with
+    // equities only while "with equity" is checked.
+    enum class ShowMode {
+        Combinations,
+        HitFrequencies,
+        CombinationsAndHitFrequencies,
+        Equities,
+        CombinationsAndEquities,
+        HitFrequenciesAndEquities,
+    };
 
     // Tool-tip subjects: the widget the tutorial tool tip explains.
     enum ToolTipSubject {
@@ -74,8 +79,12 @@ public:
     BoardHitViewControllerPrivate(BoardHitEvaluationModel& model, const PlayerNameModel& names,
                                   const CardSelectionTableModel& cards,
                                   MainModelController& controller, BoardHitViewController& q);
-    // Writes the tree into its own schema row, stores the schemas, cancels the evaluation.
+    // Writes the tree into its own schema row, stores the schemas, cancels the evaluation and
+    // deletes the scene and the pop-ups, which call back into this object.
     ~BoardHitViewControllerPrivate() override;
+
+    // The private part of a panel (for the panel's own tests).
+    static BoardHitViewControllerPrivate& From(BoardHitViewController& panel) { return *panel.d; }
 
     bool isEvaluationRunning() const { return evaluationRunning; }
     // At most two players checked, the current board as target and no equities.
@@ -89,6 +98,9 @@ public:
     void storeSchemasToSettings();
     bool isCurrentSchemaModelReadonly() const;
     void updateStyle();
+    // The mode of the dropdown's current entry, and whether it shows equities.
+    ShowMode currentShowMode() const;
+    bool currentShowModeHasEquities() const;
 
     // Mouse, tool tips and hover.
     void mouseMoveEvent(QMouseEvent* event);
@@ -120,9 +132,17 @@ private slots:
     void reactOnFailedEvaluation(const QString& message);
     void updateBoardImages();
     void setCheckedBoardButton(QPushButton* buttonToClick);
+    // One of the four target buttons; any other widget is reported as an error and changes
+    // nothing.
     void setTargetNumberOfBoardCardsByButton(QPushButton* clickedButton);
 
 private:
+    // Runs the work of a slot (or of a call from the scene): what it throws is reported like a
+    // failed evaluation and goes no further, since Qt's event loop cannot carry exceptions.
+    template <class Work>
+    void guarded(Work&& work);
+    // The warning box of the panel (a failed evaluation, an error in a slot).
+    void reportError(const QString& message);
     void buildRows();
     void connectSignals();
     // The panel's own re-evaluation after a change (see instantEvaluationActive): starts one
@@ -133,7 +153,6 @@ private:
     void instantStepUnlessStartedSince(int jobBefore);
     void startEvaluation();
     void endRunning();
-    void applyShowMode(const QString& text);
     void sendDisplayParameters();
     void onPlayerCheckStateChanged(int player, bool checked);
     void onPlayerRangesUpdated(const std::map<int, const backend::range::HandRange*>& ranges);
@@ -149,10 +168,10 @@ public:
     BoardHitViewController& q;
     const PlayerNameModel& playerNames;
     std::map<int, bool> playersToEvaluate;
-    BoardHitTreeModel* treeModel = nullptr;
+    BoardHitTreeModel& treeModel;
     BoardHitEvaluationModel& evaluationModel;
     ColumnSelectionView* playerCheckBoxes = nullptr;
-    const CardSelectionTableModel* cardsModel = nullptr;
+    const CardSelectionTableModel& cardsModel;
     bool evaluationRunning = false;
     // Whether the figures belong to the current ranges, board and dead cards (a child of the
     // panel); the input revision the running (or last) evaluation was started for.
@@ -192,5 +211,14 @@ public:
     // Each player's range as the range-change handler saw it last (empty without a node).
     std::array<backend::range::HandRange, 10> seenRanges;
 };
+
+template <class Work>
+void BoardHitViewControllerPrivate::guarded(Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        reportError(QString::fromUtf8(error.what()));
+    }
+}
 
 }  // namespace ui
