@@ -41,7 +41,8 @@ struct View {
         view.show();
         settle();
     }
-    ui::EVFEViewControllerPrivate& d() { return *view.findChild<ui::EVFEViewControllerPrivate*>(); }
+    ui::EVFEViewControllerPrivate& d() { return ui::EVFEViewControllerPrivate::From(view); }
+    QQuickWidget* scene() { return view.findChild<QQuickWidget*>(QStringLiteral("evFeScene")); }
     // The seeded tree with evaluated figures in place of the default tree.
     void loadEvaluatedTree() {
         ui::EVFETreeModel source(0.5, 1.0, 3, 0.0, std::vector<double>{}, "$");
@@ -67,7 +68,7 @@ struct View {
     void loadToFirstFrame() {
         d().refreshQML(0.0, 0.0, 0.3);
         settle();
-        benchmark::DoNotOptimize(d().quickWidget->grabFramebuffer());
+        benchmark::DoNotOptimize(scene()->grabFramebuffer());
     }
 
     ui::MainModelController controller;
@@ -97,7 +98,7 @@ void BM_KeyFigureRefresh200Nodes(benchmark::State& state) {
     for (auto _ : state) {
         view.d().treeModel->Update();
         settle();
-        benchmark::DoNotOptimize(view.d().quickWidget->grabFramebuffer());
+        benchmark::DoNotOptimize(view.scene()->grabFramebuffer());
     }
     state.counters["rows"] = view.d().treeModel->rowCount();
 }

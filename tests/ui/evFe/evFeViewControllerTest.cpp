@@ -108,9 +108,12 @@ struct ViewFixture {
         ui::EVFEViewController::SetSceneSourceForTests(QUrl());
     }
 
-    Private& d() const { return *view->findChild<Private*>(); }
+    Private& d() const { return Private::From(*view); }
+    QQuickWidget* scene() const {
+        return view->findChild<QQuickWidget*>(QStringLiteral("evFeScene"));
+    }
     ui::EVFETreeModel& tree() const { return *d().treeModel; }
-    QQuickItem* root() const { return d().quickWidget->rootObject(); }
+    QQuickItem* root() const { return scene()->rootObject(); }
     QQuickItem* canvas() const { return d().getCanvasNode(); }
     ui::MainHistoryTableModel* history() { return controller.GetMainHistoryTableModel(); }
     ui::EVFECalculationModel& calculation() { return *controller.GetEVFECalculationModel(); }
@@ -793,7 +796,7 @@ private slots:
         f.view->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
         settle();
-        QQuickWidget* scene = f.d().quickWidget;
+        QQuickWidget* scene = f.scene();
         const int row = 7;  // the big blind facing the bet: a range hover and "Add fold node"
         QVariant position;
         QVERIFY(QMetaObject::invokeMethod(f.root(), "getNodePosition",
@@ -872,7 +875,7 @@ private slots:
     // Without a scene (or canvas) the position reads (0, 0, 1) and nothing is written.
     void noCanvas() {
         ViewFixture f;
-        f.d().quickWidget->setSource(QUrl());
+        f.scene()->setSource(QUrl());
         QVERIFY(f.d().getCanvasNode() == nullptr);
         const Private::UIMemento position = f.d().readCanvas();
         QCOMPARE(position.x, 0.0);

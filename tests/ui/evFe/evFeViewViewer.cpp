@@ -16,7 +16,6 @@
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/view/evFe/evFeViewController.h"
-#include "ui/view/evFe/evFeViewControllerPrivate.h"
 
 int main(int argc, char** argv) {
     testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().PaletteOnly());
@@ -28,9 +27,9 @@ int main(int argc, char** argv) {
     view.setWindowTitle(QStringLiteral("EV Trees"));
     view.resize(1500, 950);
     view.show();
-    auto* d = view.findChild<ui::EVFEViewControllerPrivate*>();
-    auto send = [d](const char* signal) {
-        QMetaObject::invokeMethod(d->quickWidget->rootObject(), signal);
+    auto* scene = view.findChild<QQuickWidget*>(QStringLiteral("evFeScene"));
+    auto send = [scene](const char* signal) {
+        QMetaObject::invokeMethod(scene->rootObject(), signal);
     };
     ui::EVFECalculationModel& calculation = *controller.GetEVFECalculationModel();
     if (arguments.contains(QStringLiteral("--stopped"))) {
@@ -43,9 +42,8 @@ int main(int argc, char** argv) {
         QTimer::singleShot(200, &view, [send] { send("toggleEvaluationClicked"); });
     }
     if (arguments.contains(QStringLiteral("--error"))) {
-        QTimer::singleShot(200, &view, [d] {
-            QMetaObject::invokeMethod(d->quickWidget->rootObject(), "removeClicked",
-                                      Q_ARG(int, 10));
+        QTimer::singleShot(200, &view, [scene] {
+            QMetaObject::invokeMethod(scene->rootObject(), "removeClicked", Q_ARG(int, 10));
         });
         QTimer::singleShot(600, &view, [send] { send("toggleEvaluationClicked"); });
     }

@@ -526,8 +526,9 @@ private slots:
     void evFeTreeFollowsDocuments() {
         MainWindow w;
         auto* view = w.section(QStringLiteral("evTrees"))->contentWidget();
-        QVERIFY(qobject_cast<ui::EVFEViewController*>(view) != nullptr);
-        auto* d = view->findChild<ui::EVFEViewControllerPrivate*>();
+        auto* evFeView = qobject_cast<ui::EVFEViewController*>(view);
+        QVERIFY(evFeView != nullptr);
+        auto* d = &ui::EVFEViewControllerPrivate::From(*evFeView);
         auto rows = [d] { return d->treeModel->rowCount(); };
         QCOMPARE(rows(), 11);
         QCOMPARE(w.history()->rowCount(), 1);

@@ -143,6 +143,10 @@ EVFEViewController::EVFEViewController(MainModelController& mainModelController,
                                                     calculationModel);
 }
 
+// Teardown: d, the last member, goes first (members are destroyed in reverse order of
+// declaration, before the base class): the private part deletes the range windows and the scene
+// that call into it, and its tree model stops and waits for an evaluation of the tree; then
+// ~QWidget deletes the remaining child widgets.
 EVFEViewController::~EVFEViewController() = default;
 
 void EVFEViewController::updateStyle() {
@@ -211,7 +215,7 @@ EVFEViewControllerPrivate::EVFEViewControllerPrivate(EVFEViewController& viewWid
                                                      MainModelController& mainModelController,
                                                      const PlayerNameModel& playerNameModel,
                                                      EVFECalculationModel& calculationModel)
-    : QObject(&viewWidget),
+    : QObject(nullptr),
       viewWidget(viewWidget),
       mainModelController(mainModelController),
       playerNameModel(playerNameModel),

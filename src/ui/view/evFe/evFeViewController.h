@@ -41,6 +41,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    friend class EVFEViewControllerPrivate;
     std::unique_ptr<EVFEViewControllerPrivate> d;
 };
 

@@ -9,6 +9,10 @@
 // while it runs. Before a node is removed or the tree is replaced, hovers and range windows close
 // and the node range controller moves to player 0's root range, so that nothing shows a range
 // that goes.
+//
+// Included by evFeViewController.cpp and the view's tests only. The view owns this object (not as
+// a QObject child) and destroys it before its child widgets; the scene widget carries the object
+// name "evFeScene", by which tests find it.
 
 #include <QObject>
 #include <QPointF>
@@ -23,6 +27,7 @@
 
 #include "ui/model/evFe/evFeTreeModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
+#include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
 
 class QQuickItem;
@@ -73,6 +78,9 @@ public:
                               const PlayerNameModel& playerNameModel,
                               EVFECalculationModel& calculationModel);
     ~EVFEViewControllerPrivate() override;
+
+    // The private part of a view (for the view's own tests and benchmarks).
+    static EVFEViewControllerPrivate& From(EVFEViewController& view) { return *view.d; }
 
     void updateStyle();
     // The canvas item of the loaded scene (its item named "canvas"); null without a scene.
