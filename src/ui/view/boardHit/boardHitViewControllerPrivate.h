@@ -3,7 +3,7 @@
 // The logic of ui::BoardHitViewController: widgets, evaluation control, players and columns,
 // schemas, board images (boardHitViewController.cpp), and the mouse, context menus, tutorial
 // tool tip and matrix hover (boardHitViewControllerEvents.cpp). Included by those two files and
-// the panel's tests only.
+// by the panel's tests, viewer and benchmark only.
 //
 // The panel owns this object (not as a QObject child) and destroys it before its child widgets;
 // the child widgets carry object names, by which tests find them.
@@ -83,7 +83,7 @@ public:
     // deletes the scene and the pop-ups, which call back into this object.
     ~BoardHitViewControllerPrivate() override;
 
-    // The private part of a panel (for the panel's own tests).
+    // The private part of a panel (for the panel's own tests, viewer and benchmark).
     static BoardHitViewControllerPrivate& From(BoardHitViewController& panel) { return *panel.d; }
 
     bool isEvaluationRunning() const { return evaluationRunning; }
