@@ -186,7 +186,7 @@ void BM_EngineAloneHeadsUpFlopClustered(benchmark::State& state) {
     backend::range::HandRangeStringManipulator(full).SetRangeByUserString("22+,A2+,K2+,Q2+,J2+,"
                                                                           "T2+,92+,82+,72+,62+,"
                                                                           "52+,42+,32");
-    std::array<bool, ui::BoardHitTreeModel::NUMBER_OF_PLAYERS> visible{};
+    std::array<bool, ui::NUMBER_OF_PLAYERS> visible{};
     ui::BoardHitTreeModel tree(visible, nullptr);
     tree.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
                            QModelIndex());
@@ -208,7 +208,7 @@ BENCHMARK(BM_EngineAloneHeadsUpFlopClustered)->Unit(benchmark::kMillisecond)->It
 void BM_TenPlayerResultOnTheGuiThread(benchmark::State& state) {
     std::mt19937 random(5);
     const EquityGraphResult result = tenPlayerResult(1326, random);
-    std::array<bool, ui::BoardHitTreeModel::NUMBER_OF_PLAYERS> visible{};
+    std::array<bool, ui::NUMBER_OF_PLAYERS> visible{};
     ui::BoardHitTreeModel tree(visible, nullptr);
     tree.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
                            QModelIndex());

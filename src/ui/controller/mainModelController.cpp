@@ -77,7 +77,7 @@ void MainModelControllerPrivate::buildBoardHitSchemaModels() {
         importGroupSchemasFromJson(settingsHelper::rememberBoardHitSchemas().toStdString()));
     boardHitSchemaDropdownModel =
         std::make_unique<BoardHitSchemaDropdownModel>(boardHitGroupSchemaModel.get());
-    std::array<bool, BoardHitTreeModel::NUMBER_OF_PLAYERS> visible{};
+    std::array<bool, NUMBER_OF_PLAYERS> visible{};
     visible[0] = visible[1] = true;
     boardHitTreeModel = std::make_unique<BoardHitTreeModel>(visible, playerNames.get(), this);
     const QModelIndex selected =

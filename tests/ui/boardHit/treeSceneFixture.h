@@ -38,7 +38,7 @@ public:
 
     // The first count players' columns are shown, the others hidden.
     Q_INVOKABLE void showPlayers(int count) {
-        for (int player = 0; player < ui::BoardHitTreeModel::NUMBER_OF_PLAYERS; ++player) {
+        for (int player = 0; player < ui::NUMBER_OF_PLAYERS; ++player) {
             model.SetPlayerColumnVisibility(player, player < count);
         }
     }

@@ -47,7 +47,7 @@ struct Fixture : equityTest::GatedModelFixture<Model, GatedEngine> {
 };
 
 Model::Groups standardGroups() {
-    std::array<bool, ui::BoardHitTreeModel::NUMBER_OF_PLAYERS> visible{};
+    std::array<bool, ui::NUMBER_OF_PLAYERS> visible{};
     ui::BoardHitTreeModel tree(visible, nullptr);
     tree.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
                            QModelIndex());
@@ -165,7 +165,7 @@ private slots:
         auto hero = equityTest::makeRange("QQ+,AK,KQs,T9s,87s,A5s,JTo");
         auto villain = equityTest::makeRange("99+,AT+,KT+,QJs");
         const Model::PlayerToRangeMap ranges{{0, hero.get()}, {1, villain.get()}};
-        std::array<bool, ui::BoardHitTreeModel::NUMBER_OF_PLAYERS> visible{};
+        std::array<bool, ui::NUMBER_OF_PLAYERS> visible{};
         ui::BoardHitTreeModel tree(visible, nullptr);
         tree.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
                                QModelIndex());

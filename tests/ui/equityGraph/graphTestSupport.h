@@ -74,7 +74,7 @@ inline ui::BoardHitTreeRootPtr groupTree(int groups) {
 }
 
 inline std::unique_ptr<ui::BoardHitTreeModel> treeModelWithGroups(int groups) {
-    std::array<bool, ui::BoardHitTreeModel::NUMBER_OF_PLAYERS> visible{};
+    std::array<bool, ui::NUMBER_OF_PLAYERS> visible{};
     auto model = std::make_unique<ui::BoardHitTreeModel>(visible, nullptr);
     model->RecreateStructure(groupTree(groups), QModelIndex());
     return model;

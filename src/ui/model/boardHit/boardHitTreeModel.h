@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ui/model/boardHit/boardHitTreeNode.h"
+#include "ui/model/playerCount.h"
 
 namespace ui {
 
@@ -33,9 +34,11 @@ class BoardHitTreeModel : public QAbstractItemModel {
                    playerColumnVisibilitiesChanged)
 
 public:
-    // One column and one figures role per player the evaluation reports.
-    static constexpr int NUMBER_OF_PLAYERS =
-        static_cast<int>(backend::intensiveCalculations::kBoardHitPlayers);
+    // One column and one figures role per player (ui::NUMBER_OF_PLAYERS), each the index into
+    // the evaluation's per-player figures.
+    static_assert(NUMBER_OF_PLAYERS ==
+                      static_cast<int>(backend::intensiveCalculations::kBoardHitPlayers),
+                  "one column per player the evaluation reports");
 
     enum Roles {
         NodeTypeRole = 256,

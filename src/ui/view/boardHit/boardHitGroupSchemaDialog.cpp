@@ -54,7 +54,7 @@ BoardHitGroupSchemaDialog::BoardHitGroupSchemaDialog(BoardHitGroupSchemaModel& s
     setObjectName(QStringLiteral("boardHitGroupSchemaDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Board hit group schemas"));
-    std::array<bool, BoardHitTreeModel::NUMBER_OF_PLAYERS> hidden{};
+    std::array<bool, NUMBER_OF_PLAYERS> hidden{};
     treeModel = new BoardHitTreeModel(hidden, nullptr, this);
     treeModel->SetEmptyRowsHidden(false);
     buildLayout();

@@ -355,7 +355,8 @@ void BoardHitViewControllerPrivate::connectSignals() {
             [this] { freshness->ResultShown(startedRevision); });
     int player = 0;
     for (auto it = mainModelController.HandRangeModelControllerBegin();
-         it != mainModelController.HandRangeModelControllerEnd() && player < 10; ++it, ++player) {
+         it != mainModelController.HandRangeModelControllerEnd() && player < NUMBER_OF_PLAYERS;
+         ++it, ++player) {
         takeRangeEdit(player);  // the range as it is now: the next change is an edit
         connect(it->get(), &HandRangeModelController::rangeChanged, this,
                 [this, player] { onRangeChanged(player); });

@@ -22,6 +22,7 @@
 #include "backend/intensiveCalculations/handStrength/boardHitEvaluation.h"
 #include "backend/range/handRange.h"
 #include "backend/range/tree/tree.h"
+#include "ui/model/playerCount.h"
 #include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/cards/cardFactory.h"
 
@@ -209,7 +210,7 @@ public:
     backend::range::TreeRangeNode* parentRangeNode = nullptr;
     backend::range::TreeRangeNode* rangeToDisplayNode = nullptr;
     // Each player's range as the range-change handler saw it last (empty without a node).
-    std::array<backend::range::HandRange, 10> seenRanges;
+    std::array<backend::range::HandRange, NUMBER_OF_PLAYERS> seenRanges;
 };
 
 template <class Work>
