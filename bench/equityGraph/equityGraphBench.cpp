@@ -126,8 +126,8 @@ void BM_EvaluateToFinalResultDrawn(benchmark::State& state) {
         (*(main.HandRangeModelControllerBegin() + player))->ReplaceHands(full);
     }
     main.GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
-    ui::EquityGraphViewController view(main.GetPlayerNameModel(),
-                                       main.GetEquityGraphCalculationModel(), main);
+    ui::EquityGraphViewController view(main, *main.GetPlayerNameModel(),
+                                       *main.GetEquityGraphCalculationModel());
     view.resize(1200, 800);
     view.show();
     auto* button = view.findChild<QAbstractButton*>(QStringLiteral("evaluateButton"));

@@ -1,6 +1,7 @@
-// Reading all stored training sessions from the settings (as the session model does at start-up)
-// and writing them back (as it does when a session's result or the report opens), with 2,000
-// sessions of 20 items each; also the JSON parse and dump alone.
+// Reading all stored training sessions from the settings, that is their file beside the settings
+// stores (as the session model does at start-up), and writing them back (as it does when a
+// session's result or the report opens), with 2,000 sessions of 20 items each; also the JSON
+// parse and dump alone.
 
 #include <QApplication>
 #include <string>

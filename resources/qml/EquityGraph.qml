@@ -84,17 +84,7 @@ Chart {
             if (dataset === undefined || dataset < 0) {
                 continue;
             }
-            var points = [];
-            var count = resultModel.pointCount(player);
-            for (var row = 0; row < count; ++row) {
-                var value = resultModel.data(resultModel.index(row, player));
-                if (!value || !isFinite(value.y)) {
-                    continue;
-                }
-                points.push({x: value.x * 100, y: value.y * 100, card: value.card,
-                             selectionGroup: value.selectionGroup});
-            }
-            chartData.datasets[dataset].data = points;
+            chartData.datasets[dataset].data = Graph.chartPoints(resultModel, player);
         }
         return true;
     }

@@ -55,6 +55,53 @@ function textColor(baseRed) {
     return Evolution.textColor(baseRed);
 }
 
+// The two cards of every hand index, read once from a result model (handCards).
+var handCardTexts = null;
+
+// One point of a player's line: x and y in per cent, the hand's index and its hand-type group.
+// The hand's cards ("card") and the group as text ("selectionGroup") are made when asked for (a
+// tooltip): a point holds no texts of its own, which keeps the points of ten charts light for
+// the script engine's garbage collector.
+function ChartPoint(x, y, hand, group) {
+    this.x = x;
+    this.y = y;
+    this.hand = hand;
+    this.group = group;
+}
+Object.defineProperty(ChartPoint.prototype, "card", {
+    get: function() {
+        return handCardTexts !== null && this.hand >= 0 && this.hand < handCardTexts.length
+                ? handCardTexts[this.hand] : "";
+    }
+});
+Object.defineProperty(ChartPoint.prototype, "selectionGroup", {
+    get: function() {
+        return String(this.group);
+    }
+});
+
+// The points of one player column of the result model (see chartColumn), hands without an
+// equity left out.
+function chartPoints(model, column) {
+    if (handCardTexts === null) {
+        handCardTexts = model.handCards();
+    }
+    var lists = model.chartColumn(column);
+    var xs = lists[0];
+    var ys = lists[1];
+    var hands = lists[2];
+    var groups = lists[3];
+    var points = [];
+    for (var row = 0; row < xs.length; ++row) {
+        var y = ys[row];
+        if (!isFinite(y)) {
+            continue;
+        }
+        points.push(new ChartPoint(xs[row] * 100, y * 100, hands[row], groups[row]));
+    }
+    return points;
+}
+
 // One player's line, without points.
 function createDataset(name, player) {
     return {label: name, showLine: true, lineTension: 0, borderWidth: 2, fill: false, data: [],

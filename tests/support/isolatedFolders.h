@@ -8,11 +8,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 
 namespace testSupport {
@@ -56,7 +56,8 @@ inline QString isolatedFolder() {
     return IsolatedFolders::instance() != nullptr ? IsolatedFolders::instance()->path() : QString();
 }
 
-// Empties both settings stores of the application, so the next read sees a first start.
+// Empties both settings stores of the application and removes the training sessions' file
+// beside them, so the next read sees a first start.
 inline void clearSettings() {
     QSettings native(QStringLiteral("velmora"), QStringLiteral("Corvane2"));
     native.clear();
@@ -65,6 +66,9 @@ inline void clearSettings() {
                   QStringLiteral("Corvane2"));
     ini.clear();
     ini.sync();
+    const QFileInfo iniFile(ini.fileName());
+    QFile::remove(iniFile.absolutePath() + QStringLiteral("/") + iniFile.completeBaseName() +
+                  QStringLiteral(".trainingSessions.json"));
 }
 
 }  // namespace testSupport

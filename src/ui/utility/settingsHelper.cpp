@@ -5,8 +5,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMainWindow>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -72,6 +74,10 @@ public:
     QVariant value(const QString& key) const { return settings_->value(readKey(key)); }
     void setValue(const QString& key, const QVariant& value) {
         settings_->setValue(prefix_ + key, value);
+        if (!alternativePrefix_.isEmpty()) settings_->remove(alternativePrefix_ + key);
+    }
+    void remove(const QString& key) {
+        settings_->remove(prefix_ + key);
         if (!alternativePrefix_.isEmpty()) settings_->remove(alternativePrefix_ + key);
     }
 
@@ -544,9 +550,24 @@ void memorizeTrainingSets(const QString& trainingSetsJson) {
 
 namespace {
 
-void storeTrainingSessionsText(const QString& trainingSessionsJson) {
+const QString trainingSessionsKey = QStringLiteral("trainingSessions");
+
+// Writes the sessions' text to their file: a temporary file beside it takes the text and replaces
+// the old file only once all of it is written, so a failed write leaves the old file as it was.
+// Once the file holds the sessions, the list an older version kept in the INI store (read until
+// then, see rememberTrainingSessions) is dropped from there.
+void storeTrainingSessionsText(const QByteArray& trainingSessionsJson) {
+    const QString path = trainingSessionsFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(trainingSessionsJson) != trainingSessionsJson.size() || !file.commit()) {
+        qWarning().noquote() << "settings: training sessions not written to" << path << "-"
+                             << file.errorString();
+        return;
+    }
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));
-    group.setValue(QStringLiteral("trainingSessions"), trainingSessionsJson);
+    if (group.contains(trainingSessionsKey)) group.remove(trainingSessionsKey);
 }
 
 // The worker thread that writes queued session lists, one at a time, the newest queued one next.
@@ -597,7 +618,7 @@ private:
             writing = true;
             lock.unlock();
             try {
-                storeTrainingSessionsText(QString::fromStdString(
+                storeTrainingSessionsText(QByteArray::fromStdString(
                     backend::serialization::writeTrainingSessions(sessions)));
             } catch (const std::exception& error) {
                 qCWarning(lcSettings).noquote()
@@ -619,15 +640,31 @@ private:
 
 }  // namespace
 
+QString trainingSessionsFile() {
+    const QFileInfo ini(
+        QSettings(QSettings::IniFormat, QSettings::UserScope, organization, application)
+            .fileName());
+    return ini.absolutePath() + QLatin1Char('/') + ini.completeBaseName() +
+           QStringLiteral(".trainingSessions.json");
+}
+
 QString rememberTrainingSessions() {
     waitForTrainingSessionsWrite();
+    QFile file(trainingSessionsFile());
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly)) return QString::fromUtf8(file.readAll());
+        qWarning().noquote() << "settings: training sessions not read from" << file.fileName()
+                             << "-" << file.errorString();
+        return QString("");
+    }
+    // Sessions stored by an older version, until the first write puts them into the file.
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));
-    return readString(group, QStringLiteral("trainingSessions")).value_or(QString(""));
+    return readString(group, trainingSessionsKey).value_or(QString(""));
 }
 
 void memorizeTrainingSessions(const QString& trainingSessionsJson) {
     waitForTrainingSessionsWrite();
-    storeTrainingSessionsText(trainingSessionsJson);
+    storeTrainingSessionsText(trainingSessionsJson.toUtf8());
 }
 
 void memorizeTrainingSessionsInBackground(

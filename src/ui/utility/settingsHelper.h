@@ -24,9 +24,9 @@ class ContainerWidget;
 }
 
 // Every persistent user setting. Two per-user stores: the native one and an INI file beside it for
-// the bulky texts (the personal range tree, board-hit schemas, training sets and sessions, and the
-// training item count). Each accessor opens its own store object; nothing is cached, so a changed
-// value is seen at the next read. GUI thread only.
+// the bulky texts (the personal range tree, board-hit schemas, training sets and the training item
+// count); the training sessions have a file of their own beside them. Each accessor opens its own
+// store object; nothing is cached, so a changed value is seen at the next read. GUI thread only.
 namespace ui::settingsHelper {
 
 extern const QString organization;  // "velmora"
@@ -98,17 +98,22 @@ QString rememberTrainingSets();
 // The built-in training sets, what rememberTrainingSets gives when nothing is stored.
 QString builtInTrainingSets();
 void memorizeTrainingSets(const QString& trainingSetsJson);
-// Both wait first for a write queued by memorizeTrainingSessionsInBackground.
+// The training sessions are kept in a file of their own beside the INI store (see
+// trainingSessionsFile), written whole or not at all: a failed write leaves the old file as it
+// was. Sessions an older version kept in the INI store are read while there is no such file; the
+// first write moves them into it. Both wait first for a write queued by
+// memorizeTrainingSessionsInBackground.
 QString rememberTrainingSessions();
 void memorizeTrainingSessions(const QString& trainingSessionsJson);
 // Writes the sessions' JSON text as memorizeTrainingSessions does, on a worker thread of its own:
 // the caller only hands over the sessions. A write that has not started yet is replaced by a
-// later one (the later list is the newer one). The store itself is written atomically (a
-// temporary file renamed over the old one).
+// later one (the later list is the newer one).
 void memorizeTrainingSessionsInBackground(
     std::vector<backend::rangeTrainer::TrainingSession> sessions);
 // Returns once every queued write is in the store (also run when the application object goes).
 void waitForTrainingSessionsWrite();
+// The file of the stored sessions: "<INI store's name>.trainingSessions.json" in its folder.
+QString trainingSessionsFile();
 int rememberTrainingItemsForSession();
 void memorizeTrainingItemsForSession(int items);
 std::pair<int, Qt::SortOrder> rememberTrainingSessionTableSorting();

@@ -264,6 +264,27 @@ private slots:
         QCOMPARE(point(39, 3).x, 1.0);
         QVERIFY(!model.data(model.index(0, 0), Qt::UserRole).isValid());
 
+        // The charts' one-call read of a column gives what the display role gives, hand by hand:
+        // the cards through the table of all hands' cards, the group as a number.
+        const QStringList cards = model.handCards();
+        QCOMPARE(cards.size(), 1326);
+        for (int column : {0, 3, 1}) {
+            const QVariantList lists = model.chartColumn(column);
+            QCOMPARE(lists.size(), 4);
+            const QVariantList xs = lists[0].toList();
+            QCOMPARE(xs.size(), model.pointCount(column));
+            for (int row = 0; row < xs.size(); ++row) {
+                const ui::EquityGraphPointData expected = point(row, column);
+                QCOMPARE(xs[row].toDouble(), expected.x);
+                const double y = lists[1].toList()[row].toDouble();
+                QVERIFY(std::isnan(expected.y) ? std::isnan(y) : y == expected.y);
+                QCOMPARE(cards[lists[2].toList()[row].toInt()], expected.card);
+                QCOMPARE(QString::number(lists[3].toList()[row].toInt()), expected.selectionGroup);
+            }
+        }
+        QCOMPARE(model.chartColumn(10)[0].toList().size(), 0);
+        QCOMPARE(model.chartColumn(-1)[0].toList().size(), 0);
+
         // Headers: names and visibilities, shorter lists give nothing / false.
         qRegisterMetaType<Qt::Orientation>();
         QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);

@@ -101,8 +101,8 @@ struct ViewFixture {
 
     ui::MainModelController main;
     GatedEngine gate;
-    ui::EquityGraphViewController view{main.GetPlayerNameModel(),
-                                       main.GetEquityGraphCalculationModel(), main};
+    ui::EquityGraphViewController view{main, *main.GetPlayerNameModel(),
+                                       *main.GetEquityGraphCalculationModel()};
 };
 
 }  // namespace
@@ -335,8 +335,8 @@ private slots:
         ui::BoardHitViewController boardHitPanel(*main.GetBoardHitEvaluationModel(),
                                                  *main.GetPlayerNameModel(), *main.GetCardsModel(),
                                                  main, nullptr);
-        ui::EquityGraphViewController graphPanel(main.GetPlayerNameModel(),
-                                                 main.GetEquityGraphCalculationModel(), main);
+        ui::EquityGraphViewController graphPanel(main, *main.GetPlayerNameModel(),
+                                                 *main.GetEquityGraphCalculationModel());
         ui::BoardHitTreeModel* tree = main.GetBoardHitTreeModel();
         ui::BoardHitGroupSchemaModel* schemas = main.GetBoardHitGroupSchemaModel();
         ui::BoardHitSchemaDropdownModel* choice = main.GetBoardHitSchemaDropdownModel();

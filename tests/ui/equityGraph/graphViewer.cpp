@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
     setRange(main, 1, "55+,A8s+,KTs+,QJs,T9s,98s,AJo+,KQo");
     setRange(main, 4, "TT+,AQs+,AKo");
     main.GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
-    ui::EquityGraphViewController view(main.GetPlayerNameModel(),
-                                       main.GetEquityGraphCalculationModel(), main);
+    ui::EquityGraphViewController view(main, *main.GetPlayerNameModel(),
+                                       *main.GetEquityGraphCalculationModel());
     // The title tells a screenshot tool when the tooltip is open.
     view.setWindowTitle(QStringLiteral("Equity Graph (computing)"));
     view.resize(1100, 760);

@@ -49,12 +49,8 @@ namespace settings = ui::settingsHelper;
 
 namespace {
 
-// A state that counts the theme switches it was told of.
-class ProbeState : public TrainingViewControllerStateBase {
-public:
-    void updateStyle() override { ++styleUpdates; }
-    int styleUpdates = 0;
-};
+// A state that does nothing but hand over.
+class ProbeState : public TrainingViewControllerStateBase {};
 
 // The boxes that appear one after the other, answered in order; what each showed.
 struct Box {
@@ -179,7 +175,7 @@ private slots:
 
     // The host starts with a dashboard; a hand-over puts the new state in its place at once and
     // deletes the old one at the next turn of the event loop; the new state can hand over in
-    // turn, and a theme switch reaches the state shown.
+    // turn.
     void hostSwapsStates() {
         Fixture f(*controller);
         TrainingViewController host(*controller, f.sets, f.sessions);
@@ -199,15 +195,10 @@ private slots:
         QVERIFY(dashboard->isHidden());
         QTRY_VERIFY(dashboard.isNull());
 
-        host.updateStyle();
-        QCOMPARE(probe->styleUpdates, 1);
-
         auto* second = new ProbeState;
         emit probe->requestStateChange(second);
         QCOMPARE(currentState(host), second);
         QTRY_VERIFY(first.isNull());
-        host.updateStyle();
-        QCOMPARE(second->styleUpdates, 1);
     }
 
     // Stored sets that cannot be read: the message comes first, the dashboard once it is closed.

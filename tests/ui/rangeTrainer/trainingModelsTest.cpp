@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 #include <random>
@@ -313,8 +312,8 @@ private slots:
         settings::memorizeTrainingSets("null");
         settings::memorizeTrainingSessions("null");
         const auto storedCount = [] {
-            QSettings ini(QSettings::IniFormat, QSettings::UserScope, "velmora", "Corvane2");
-            return ini.value("rangeTrainer/trainingSessions").toString().count("dateTime");
+            QFile file(settings::trainingSessionsFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll().count("dateTime") : -1;
         };
         {
             TrainingSetModel sets;

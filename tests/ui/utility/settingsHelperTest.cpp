@@ -1,5 +1,7 @@
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +9,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <QWidget>
+#include <csignal>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -21,11 +24,16 @@
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/rangeTrainer/trainingScenario.h"
 #include "backend/serialization/serializer.h"
 #include "globals/globals.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/utility/settingsHelper.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace settings = ui::settingsHelper;
 
@@ -81,6 +89,36 @@ void writeRaw(const QString& suffix, const QByteArray& text) {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
 }
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+#ifdef Q_OS_UNIX
+// Files of this process cannot grow beyond the given size while it lives (writes past it fail
+// instead of raising the signal that would end the process).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+#endif
 
 QString resourceText(const QString& path) {
     QFile file(path);
@@ -166,7 +204,6 @@ private slots:
         };
         const QString tree = QStringLiteral(
             "<CorvaneTree version=\"2.3.1\">\n\t<folder name=\"a, b; c=d\"/>\n</CorvaneTree>\n");
-        const QString sessions = QStringLiteral("[{\"dateTime\":\"2026-01-02 10:11:12\"}]");
 
         QTest::newRow("general/lastFolder")
             << nativeFile << QStringList{"general/lastFolder"}
@@ -342,11 +379,6 @@ private slots:
             << Reader([] { return QVariant(settings::rememberTrainingSets()); })
             << QVariant(resourceText(":/resources/defaults/trainingSets.json"))
             << QVariant(QStringLiteral("null")) << QVariantList{QStringLiteral("null")};
-        QTest::newRow("rangeTrainer/trainingSessions")
-            << iniFile << QStringList{"rangeTrainer/trainingSessions"}
-            << Action([sessions] { settings::memorizeTrainingSessions(sessions); })
-            << Reader([] { return QVariant(settings::rememberTrainingSessions()); })
-            << QVariant(QStringLiteral("")) << QVariant(sessions) << QVariantList{sessions};
         QTest::newRow("rangeTrainer/numberOfTrainingItems")
             << iniFile << QStringList{"rangeTrainer/numberOfTrainingItems"}
             << Action([] { settings::memorizeTrainingItemsForSession(30); })
@@ -491,6 +523,59 @@ private slots:
         QVERIFY(!settings::rememberDarkMode());
         QCOMPARE(storedValue(nativeFile, "general/darkMode").toString(), QStringLiteral("false"));
     }
+
+    // The sessions live in a file of their own, beside the stores and in neither of them: the
+    // text read is the text written, with every character the INI form would escape.
+    void trainingSessionsRoundTripThroughTheirOwnFile() {
+        const QString sessions =
+            QStringLiteral("[{\"dateTime\":\"2026-01-02 10:11:12\",\"note\":\"a; b=c \\\\ ü\"}]");
+        QCOMPARE(settings::rememberTrainingSessions(), QStringLiteral(""));
+        QVERIFY(!QFile::exists(settings::trainingSessionsFile()));
+        settings::memorizeTrainingSessions(sessions);
+        QCOMPARE(settings::rememberTrainingSessions(), sessions);
+        QCOMPARE(settings::trainingSessionsFile(), storePath("trainingSessions.json"));
+        QCOMPARE(fileBytes(settings::trainingSessionsFile()), sessions.toUtf8());
+        QVERIFY(!stored(iniFile, "rangeTrainer/trainingSessions"));
+        QVERIFY(!stored(nativeFile, "rangeTrainer/trainingSessions"));
+    }
+
+    // Sessions an older version kept in the INI store are read until the first write, which
+    // moves the new list into the file and drops the old key; nothing is lost on the way.
+    void trainingSessionsOfTheIniStoreMoveIntoTheFile() {
+        const QString old =
+            QStringLiteral("[{\"dateTime\":\"Sun Dec 13 10:15:30 2026\",\"x\":\"q\\\"; =\"}]");
+        storeValue(iniFile, "rangeTrainer/trainingSessions", old);
+        QCOMPARE(settings::rememberTrainingSessions(), old);
+        QCOMPARE(settings::rememberTrainingSessions(), old);  // a read moves nothing
+        QVERIFY(stored(iniFile, "rangeTrainer/trainingSessions"));
+
+        settings::memorizeTrainingSessionsInBackground({});
+        settings::waitForTrainingSessionsWrite();
+        QCOMPARE(settings::rememberTrainingSessions(), QStringLiteral("null"));
+        QVERIFY(!stored(iniFile, "rangeTrainer/trainingSessions"));
+        // The file wins over a key written by an older version after the move.
+        storeValue(iniFile, "rangeTrainer/trainingSessions", old);
+        QCOMPARE(settings::rememberTrainingSessions(), QStringLiteral("null"));
+    }
+
+#ifdef Q_OS_UNIX
+    // A write that fails half-way (the file size limit of the process, which holds for every
+    // user) leaves the sessions stored before as they were, and no temporary file behind.
+    void failedTrainingSessionsWriteKeepsTheOldFile() {
+        const QString before = QStringLiteral("[{\"dateTime\":\"kept\"}]");
+        settings::memorizeTrainingSessions(before);
+        const QStringList filesBefore = QDir(QFileInfo(storePath(iniFile)).absolutePath())
+                                            .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        {
+            FileSizeLimit limit(4096);
+            settings::memorizeTrainingSessions(QString(100000, QLatin1Char(' ')) + before);
+        }
+        QCOMPARE(settings::rememberTrainingSessions(), before);
+        QCOMPARE(QDir(QFileInfo(storePath(iniFile)).absolutePath())
+                     .entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 filesBefore);
+    }
+#endif
 
     void lastFolderByPath_data() {
         QTest::addColumn<QString>("path");

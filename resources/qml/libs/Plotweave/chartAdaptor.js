@@ -208,6 +208,28 @@ Chart.animationService.requestAnimationFrame = function() {};
     rectangle.prototype.transition.$libraryTransition = libraryTransition;
 })();
 
+// A point that has reached its model shows the model itself: the library copies the model into a
+// view object at every settled draw, which for thousands of points is much garbage and, kept, as
+// many objects again for the script engine's collector to mark. The library replaces a point's
+// model by a new object at every update (and hover styles change the model, which shows at once
+// when settled either way), so a next animation still starts from the view shown.
+(function() {
+    var point = Chart.elements && Chart.elements.Point;
+    if (!point || typeof point.prototype.transition !== "function") {
+        return;
+    }
+    var libraryTransition = point.prototype.transition;
+    point.prototype.transition = function(ease) {
+        if (this._model && ease === 1) {
+            this._view = this._model;
+            this._start = null;
+            return this;
+        }
+        return libraryTransition.apply(this, arguments);
+    };
+    point.prototype.transition.$libraryTransition = libraryTransition;
+})();
+
 // A new, independent chart on the given context (the Canvas' 2D context) for the configuration
 // {type, data, options}; null when no context can be acquired.
 function build(context, config) {

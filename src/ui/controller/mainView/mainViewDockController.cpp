@@ -89,9 +89,8 @@ QWidget* createEquityEvolutionView(MainViewDockControllerPrivate& d) {
 }
 
 QWidget* createEquityGraphView(MainViewDockControllerPrivate& d) {
-    return new EquityGraphViewController(d.controller->GetPlayerNameModel(),
-                                         d.controller->GetEquityGraphCalculationModel(),
-                                         *d.controller, d.window);
+    return new EquityGraphViewController(*d.controller, *d.controller->GetPlayerNameModel(),
+                                         *d.controller->GetEquityGraphCalculationModel(), d.window);
 }
 
 QWidget* createEvFeView(MainViewDockControllerPrivate& d) {

@@ -20,6 +20,17 @@ QString cardsOf(int handIndex) {
         backend::intensiveCalculations::convertBinaryHandToBoardType(handIndex)));
 }
 
+// A hand's equity as a fraction; not a number for a total of 0.
+double equityOf(const backend::intensiveCalculations::BucketResultWithHand& hand) {
+    return hand.total != 0.0 ? (hand.wins + hand.ties) / hand.total
+                             : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The horizontal position of a player's hand in that row: (row + 1) / hands.
+double positionOf(int row, std::size_t hands) {
+    return static_cast<double>(row + 1) / static_cast<double>(hands);
+}
+
 }  // namespace
 
 QString EquityGraphPointData::toText() const {
@@ -65,14 +76,44 @@ QVariant EquityGraphResultModel::data(const QModelIndex& index, int role) const 
         return {};
     }
     const auto& hand = player[static_cast<std::size_t>(index.row())];
-    const double equity = hand.total != 0.0 ? (hand.wins + hand.ties) / hand.total
-                                            : std::numeric_limits<double>::quiet_NaN();
     EquityGraphPointData point;
-    point.x = static_cast<double>(index.row() + 1) / static_cast<double>(player.size());
-    point.y = equity;
+    point.x = positionOf(index.row(), player.size());
+    point.y = equityOf(hand);
     point.card = cardsOf(hand.handIndex);
     point.selectionGroup = QString::number(hand.group);
     return QVariant::fromValue(point);
+}
+
+QVariantList EquityGraphResultModel::chartColumn(int column) const {
+    QVariantList xs;
+    QVariantList ys;
+    QVariantList handIndices;
+    QVariantList groups;
+    if (column >= 0 && column < NUMBER_OF_PLAYERS) {
+        const auto& player = hands[static_cast<std::size_t>(column)];
+        const int count = static_cast<int>(player.size());
+        for (QVariantList* list : {&xs, &ys, &handIndices, &groups}) list->reserve(count);
+        for (int row = 0; row < count; ++row) {
+            const auto& hand = player[static_cast<std::size_t>(row)];
+            xs.append(positionOf(row, player.size()));
+            ys.append(equityOf(hand));
+            handIndices.append(hand.handIndex);
+            groups.append(hand.group);
+        }
+    }
+    return {xs, ys, handIndices, groups};
+}
+
+QStringList EquityGraphResultModel::handCards() const {
+    static const QStringList cards = [] {
+        QStringList all;
+        all.reserve(backend::intensiveCalculations::kNumberOfHands);
+        for (int hand = 0; hand < backend::intensiveCalculations::kNumberOfHands; ++hand) {
+            all.append(cardsOf(hand));
+        }
+        return all;
+    }();
+    return cards;
 }
 
 QVariant EquityGraphResultModel::headerData(int section, Qt::Orientation orientation,

@@ -9,6 +9,8 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 #include "backend/intensiveCalculations/equityViews/equityViewTypes.h"
@@ -60,6 +62,12 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     // Display role of a hand: its EquityGraphPointData. Anything else: invalid.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The points of the player in that column at once, as the charts read them: four lists of one
+    // entry per hand in row order, the x and y of the display role and the hand's index and
+    // group as numbers (empty lists outside 0 to 9). One call in place of a data call per hand.
+    Q_INVOKABLE QVariantList chartColumn(int column) const;
+    // The two cards of every hand index (0 to 1,325) as the display role gives them.
+    Q_INVOKABLE QStringList handCards() const;
     // Horizontal: the player's name (display role) and visibility (VisibilityRole).
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;

@@ -1,12 +1,11 @@
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 
 #include <QDateTime>
-#include <QDir>
 
 #include "backend/serialization/trainerJson.h"
+#include "ui/model/rangeTrainer/trainerModelSupport.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
 
@@ -27,24 +26,18 @@ TrainingSessionModel::~TrainingSessionModel() {
 void TrainingSessionModel::LoadFromSettings(const TrainingSetModel& sets) {
     const QString stored = settingsHelper::rememberTrainingSessions();
     if (stored.isEmpty()) return;
-    try {
-        Sessions read = backend::serialization::readTrainingSessions(stored.toStdString(),
-                                                                     sets.GetTrainingSets());
-        beginResetModel();
-        sessions = std::move(read);
-        endResetModel();
-        return;
-    } catch (const std::exception&) {
-    }
-    const QString backup = unreadableTextBackup::keep(QStringLiteral("trainingSessions"),
-                                                      QStringLiteral("json"), stored);
-    loadProblem = backup.isEmpty()
-                      ? tr("Your stored training sessions could not be read; the list of "
-                           "sessions starts empty.")
-                      : tr("Your stored training sessions could not be read; the list of "
-                           "sessions starts empty. The unreadable sessions were kept in the "
-                           "file %1.")
-                            .arg(QDir::toNativeSeparators(backup));
+    loadProblem = trainerModelSupport::readOrKeepBackup(
+        stored, QStringLiteral("trainingSessions"),
+        [this, &sets](const QString& text) {
+            Sessions read = backend::serialization::readTrainingSessions(text.toStdString(),
+                                                                         sets.GetTrainingSets());
+            beginResetModel();
+            sessions = std::move(read);
+            endResetModel();
+        },
+        tr("Your stored training sessions could not be read; the list of sessions starts empty."),
+        tr("Your stored training sessions could not be read; the list of sessions starts empty. "
+           "The unreadable sessions were kept in the file %1."));
 }
 
 QString TrainingSessionModel::TakeLoadProblem() {
@@ -54,8 +47,7 @@ QString TrainingSessionModel::TakeLoadProblem() {
 }
 
 bool TrainingSessionModel::validRow(const QModelIndex& index) const {
-    return index.isValid() && index.model() == this && index.row() >= 0 &&
-           index.row() < static_cast<int>(sessions.size());
+    return trainerModelSupport::validRow(*this, index, sessions.size());
 }
 
 int TrainingSessionModel::rowCount(const QModelIndex& parent) const {

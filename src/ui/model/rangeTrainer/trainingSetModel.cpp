@@ -1,11 +1,10 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 
-#include <QDir>
 #include <stdexcept>
 
 #include "backend/serialization/trainerJson.h"
+#include "ui/model/rangeTrainer/trainerModelSupport.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
 
@@ -19,21 +18,13 @@ TrainingSetModel::TrainingSetModel(QObject* parent) : QAbstractTableModel(parent
 TrainingSetModel::~TrainingSetModel() = default;
 
 void TrainingSetModel::LoadFromSettings() {
-    const QString stored = settingsHelper::rememberTrainingSets();
-    try {
-        SetTrainingSetsFromJson(stored);
-        return;
-    } catch (const std::exception&) {
-    }
-    const QString backup =
-        unreadableTextBackup::keep(QStringLiteral("trainingSets"), QStringLiteral("json"), stored);
-    SetTrainingSetsFromJson(settingsHelper::builtInTrainingSets());
-    loadProblem = backup.isEmpty()
-                      ? tr("Your stored training sets could not be read; the predefined sets are "
-                           "used instead.")
-                      : tr("Your stored training sets could not be read; the predefined sets are "
-                           "used instead. The unreadable sets were kept in the file %1.")
-                            .arg(QDir::toNativeSeparators(backup));
+    loadProblem = trainerModelSupport::readOrKeepBackup(
+        settingsHelper::rememberTrainingSets(), QStringLiteral("trainingSets"),
+        [this](const QString& stored) { SetTrainingSetsFromJson(stored); },
+        tr("Your stored training sets could not be read; the predefined sets are used instead."),
+        tr("Your stored training sets could not be read; the predefined sets are used instead. "
+           "The unreadable sets were kept in the file %1."));
+    if (!loadProblem.isEmpty()) SetTrainingSetsFromJson(settingsHelper::builtInTrainingSets());
 }
 
 QString TrainingSetModel::TakeLoadProblem() {
@@ -43,8 +34,7 @@ QString TrainingSetModel::TakeLoadProblem() {
 }
 
 bool TrainingSetModel::validRow(const QModelIndex& index) const {
-    return index.isValid() && index.model() == this && index.row() >= 0 &&
-           index.row() < static_cast<int>(sets.size());
+    return trainerModelSupport::validRow(*this, index, sets.size());
 }
 
 int TrainingSetModel::rowCount(const QModelIndex& parent) const {

@@ -52,57 +52,57 @@ CardFactory& boardCardFactory() {
 
 }  // namespace
 
-EquityGraphViewController::EquityGraphViewController(PlayerNameModel* playerNames,
-                                                     EquityGraphCalculationModel* calculationModel,
-                                                     MainModelController& mainModelController,
+EquityGraphViewController::EquityGraphViewController(MainModelController& mainModelController,
+                                                     PlayerNameModel& playerNames,
+                                                     EquityGraphCalculationModel& calculationModel,
                                                      QWidget* parent)
     : QWidget(parent),
-      d(new EquityGraphViewControllerPrivate(this, playerNames, calculationModel,
-                                             mainModelController)) {}
+      d(std::make_unique<EquityGraphViewControllerPrivate>(*this, mainModelController, playerNames,
+                                                           calculationModel)) {}
 
-EquityGraphViewController::~EquityGraphViewController() {
-    delete d;
-}
+// The private part goes first (it stops the calculation and deletes the scene, which reads its
+// models), then Qt deletes the widget's child widgets.
+EquityGraphViewController::~EquityGraphViewController() = default;
 
 void EquityGraphViewController::updateStyle() {
     d->updateStyle();
 }
 
 ResultFreshness* EquityGraphViewController::GetResultFreshness() const {
-    return d->freshness;
+    return d->resultFreshness();
 }
 
 EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
-    EquityGraphViewController* shell, PlayerNameModel* names,
-    EquityGraphCalculationModel* calculation, MainModelController& controller)
+    EquityGraphViewController& shell, MainModelController& controller, PlayerNameModel& names,
+    EquityGraphCalculationModel& calculation)
     : owner(shell),
+      mainModelController(controller),
       playerNames(names),
       calculationModel(calculation),
-      mainModelController(controller),
       categoryTreeModel(controller.GetBoardHitTreeModel()) {
     qRegisterMetaType<EquityGraphGroupModel*>("ui::EquityGraphGroupModel*");
-    freshness = new ResultFreshness(owner);
+    freshness = new ResultFreshness(&owner);
     freshness->Follow(controller.GetCardsModel(), &CardSelectionTableModel::cardsChanged);
     // The controller hands every change of the players' ranges to the equity model.
     freshness->Follow(controller.GetEquityCalculationModel(),
                       &EquityCalculationModel::playerRangesUpdated);
 
-    evaluateButton = new QPushButton(tr("Evaluate"), owner);
+    evaluateButton = new QPushButton(tr("Evaluate"), &owner);
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
     evaluateButton->setDefault(true);
     evaluateButton->setAutoDefault(true);
     evaluateButton->setStyleSheet(QStringLiteral("background-color: %1; color:#222;")
                                       .arg(styleHelper::accentColour().name()));
     loadingAnimation =
-        new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), owner);
-    playerList = new ColumnSelectionView(ColumnSelectionView::PLAYERS, *playerNames, owner);
+        new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), &owner);
+    playerList = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &owner);
     playerList->setObjectName(QStringLiteral("playerList"));
     for (const auto& [player, ticked] : playersToEvaluate) {
         playerList->SetPlayerCheckState(player, ticked);
     }
-    sortButton = new QPushButton(tr("Sort by equity"), owner);
+    sortButton = new QPushButton(tr("Sort by equity"), &owner);
     sortButton->setObjectName(QStringLiteral("sortButton"));
-    clusterButton = new QPushButton(tr("Cluster by hand types"), owner);
+    clusterButton = new QPushButton(tr("Cluster by hand types"), &owner);
     clusterButton->setObjectName(QStringLiteral("clusterButton"));
     for (QPushButton* button : {sortButton, clusterButton}) {
         button->setCheckable(true);
@@ -110,16 +110,16 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
         button->setStyleSheet(kModeButtonStyle);
     }
     clusterButton->setChecked(true);
-    groupsLabel = new QLabel(tr("Use groups from:"), owner);
+    groupsLabel = new QLabel(tr("Use groups from:"), &owner);
     groupsLabel->setObjectName(QStringLiteral("groupsLabel"));
     BoardHitSchemaDropdownModel* dropdownModel = controller.GetBoardHitSchemaDropdownModel();
-    schemaDropdown = new BoardHitSchemaDropdown(dropdownModel, owner);
+    schemaDropdown = new BoardHitSchemaDropdown(dropdownModel, &owner);
     schemaDropdown->setObjectName(QStringLiteral("schemaDropdown"));
-    boardLabel = new QLabel(tr("Board:"), owner);
-    boardPicture = new QLabel(owner);
+    boardLabel = new QLabel(tr("Board:"), &owner);
+    boardPicture = new QLabel(&owner);
     boardPicture->setObjectName(QStringLiteral("boardPicture"));
 
-    quickWidget = new QQuickWidget(owner);
+    quickWidget = new QQuickWidget(&owner);
     quickWidget->setObjectName(QStringLiteral("graphScene"));
     refreshQML();
 
@@ -138,13 +138,13 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     top->addWidget(schemaDropdown, 3);
     top->addWidget(evaluateButton, 3);
     auto* column = new QVBoxLayout();
-    column->addWidget(new QLabel(tr("Players"), owner), 0);
+    column->addWidget(new QLabel(tr("Players"), &owner), 0);
     column->addWidget(playerList, 0);
     column->addStretch(1);
     auto* bottom = new QHBoxLayout();
     bottom->addLayout(column, 0);
     bottom->addWidget(quickWidget, 1);
-    auto* layout = new QVBoxLayout(owner);
+    auto* layout = new QVBoxLayout(&owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(top, 0);
@@ -165,14 +165,14 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     if (dropdownModel != nullptr) {
         dropdownModel->FollowSelectedSchema(this, [this](const QModelIndex& index) {
             updateSchemaByIndex(index);
-            storeSchemasToSettings();
+            storeSelectedSchemaRow();
         });
     }
-    connect(calculationModel, &EquityGraphCalculationModel::interimResultYielded, this,
+    connect(&calculationModel, &EquityGraphCalculationModel::interimResultYielded, this,
             [this](const backend::intensiveCalculations::EquityGraphResult& result) {
                 takeResult(result);
             });
-    connect(calculationModel, &EquityGraphCalculationModel::calculationFinished, this,
+    connect(&calculationModel, &EquityGraphCalculationModel::calculationFinished, this,
             [this](const backend::intensiveCalculations::EquityGraphResult& result) {
                 resetButtonAppearances();
                 takeResult(result);
@@ -189,13 +189,13 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
             });
     connect(loadingAnimation, &QMovie::frameChanged, this,
             [this] { evaluateButton->setIcon(QIcon(loadingAnimation->currentPixmap())); });
-    connect(playerNames, &PlayerNameModel::playerNameChanged, this, [this] {
-        const auto& names = playerNames->GetPlayerNames();
+    connect(&playerNames, &PlayerNameModel::playerNameChanged, this, [this] {
+        const auto& names = playerNames.GetPlayerNames();
         resultModel.SetPlayerNames(std::vector<QString>(names.begin(), names.end()));
     });
     connect(controller.GetCardsModel(), &CardSelectionTableModel::cardsChanged, this,
             &EquityGraphViewControllerPrivate::updateBoardDependentViews);
-    owner->installEventFilter(this);
+    owner.installEventFilter(this);
 
     resetButtonAppearances();
     updateClusterNonClusterVisibilities();
@@ -209,7 +209,8 @@ const qmlScene::Contract& EquityGraphViewControllerPrivate::sceneContract() {
 }
 
 EquityGraphViewControllerPrivate::~EquityGraphViewControllerPrivate() {
-    calculationModel->StopCalculation();
+    calculationModel.StopCalculation();
+    delete quickWidget;
 }
 
 void EquityGraphViewControllerPrivate::refreshQML() {
@@ -250,7 +251,7 @@ void EquityGraphViewControllerPrivate::announceHeldBackResult() {
 }
 
 bool EquityGraphViewControllerPrivate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == owner && event->type() == QEvent::Show && resultModel.HasPendingUpdate()) {
+    if (watched == &owner && event->type() == QEvent::Show && resultModel.HasPendingUpdate()) {
         // Nothing rendered while hidden: the scene takes the held-back result now.
         resultModel.readyForUpdate = true;
         QTimer::singleShot(0, this, [this] { announceHeldBackResult(); });
@@ -285,12 +286,12 @@ void EquityGraphViewControllerPrivate::clearGraphGroups() {
         model.SetAreas({});
     }
     setLegend(QVariant::fromValue(nullptr));
-    calculationModel->StopCalculation();
+    calculationModel.StopCalculation();
 }
 
 void EquityGraphViewControllerPrivate::toggleEvaluation() {
-    if (calculationModel->IsCalculationRunning()) {
-        calculationModel->StopCalculation();
+    if (calculationModel.IsCalculationRunning()) {
+        calculationModel.StopCalculation();
         resetButtonAppearances();
         return;
     }
@@ -299,7 +300,7 @@ void EquityGraphViewControllerPrivate::toggleEvaluation() {
     const auto ranges =
         converters::createPlayerToRangeMapFromGlobalRanges(playersToEvaluate, mainModelController);
     const std::vector<bool> visibilities = converters::getVisibilitiesFromPlayerToRangeMap(ranges);
-    const auto& names = playerNames->GetPlayerNames();
+    const auto& names = playerNames.GetPlayerNames();
     resultModel.SetPlayerNamesAndVisibilities(std::vector<QString>(names.begin(), names.end()),
                                               visibilities);
     const auto players = std::count(visibilities.begin(), visibilities.end(), true);
@@ -318,11 +319,10 @@ void EquityGraphViewControllerPrivate::toggleEvaluation() {
     }
     calculationMode =
         cluster ? EquityGraphResultModel::ClusteredMode : EquityGraphResultModel::SortedMode;
-    calculationModel->StartCalculation(
-        ranges, mode,
-        cluster ? EquityGraphCalculationModel::ClusterByHandTypes
-                : EquityGraphCalculationModel::SortByEquity,
-        groups, 0);
+    calculationModel.StartCalculation(ranges, mode,
+                                      cluster ? EquityGraphCalculationModel::ClusterByHandTypes
+                                              : EquityGraphCalculationModel::SortByEquity,
+                                      groups, 0);
 }
 
 void EquityGraphViewControllerPrivate::updateBoardDependentViews() {
@@ -335,7 +335,7 @@ void EquityGraphViewControllerPrivate::updateBoardDependentViews() {
         boardPicture->setPixmap(
             boardCardFactory().CreateCardsPixmap(board, kBoardCardWidth, true, -1, -1));
     }
-    if (!calculationModel->IsCalculationRunning()) {
+    if (!calculationModel.IsCalculationRunning()) {
         resetButtonAppearances();
     }
 }
@@ -344,7 +344,7 @@ void EquityGraphViewControllerPrivate::updateSchemaByIndex(const QModelIndex& in
     if (clusterMode()) {
         // Results and bands of the old groups would be read with the new groups' labels.
         clearGraphGroups();
-        if (!calculationModel->IsCalculationRunning()) {
+        if (!calculationModel.IsCalculationRunning()) {
             resetButtonAppearances();
         }
     }
@@ -356,7 +356,7 @@ void EquityGraphViewControllerPrivate::updateSchemaByIndex(const QModelIndex& in
     }
 }
 
-void EquityGraphViewControllerPrivate::storeSchemasToSettings() {
+void EquityGraphViewControllerPrivate::storeSelectedSchemaRow() {
     if (BoardHitSchemaDropdownModel* model = mainModelController.GetBoardHitSchemaDropdownModel()) {
         settingsHelper::memorizeSelectedBoardHitSchema(model->GetSelectedIndex());
     }

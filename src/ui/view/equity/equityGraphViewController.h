@@ -8,6 +8,7 @@
 // Points of earlier ranges, board or dead cards are dimmed as out of date until the next result.
 
 #include <QWidget>
+#include <memory>
 
 namespace ui {
 
@@ -22,10 +23,11 @@ class EquityGraphViewController : public QWidget {
 
 public:
     // The players' ranges, the cards, the board-hit category tree and the schema choice come
-    // from the main model controller.
-    EquityGraphViewController(PlayerNameModel* playerNames,
-                              EquityGraphCalculationModel* calculationModel,
-                              MainModelController& mainModelController, QWidget* parent = nullptr);
+    // from the main model controller. The models must outlive the view.
+    EquityGraphViewController(MainModelController& mainModelController,
+                              PlayerNameModel& playerNames,
+                              EquityGraphCalculationModel& calculationModel,
+                              QWidget* parent = nullptr);
     // Stops the calculation.
     ~EquityGraphViewController() override;
 
@@ -37,7 +39,7 @@ public:
     ResultFreshness* GetResultFreshness() const;
 
 private:
-    EquityGraphViewControllerPrivate* d;
+    std::unique_ptr<EquityGraphViewControllerPrivate> d;
 };
 
 }  // namespace ui

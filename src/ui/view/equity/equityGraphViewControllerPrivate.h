@@ -39,19 +39,17 @@ public:
     // The function of the scene's root that the view calls.
     static const qmlScene::Contract& sceneContract();
 
-    EquityGraphViewControllerPrivate(EquityGraphViewController* owner,
-                                     PlayerNameModel* playerNames,
-                                     EquityGraphCalculationModel* calculationModel,
-                                     MainModelController& mainModelController);
-    // Stops the calculation.
+    // Builds the owner's child widgets and layout.
+    EquityGraphViewControllerPrivate(EquityGraphViewController& owner,
+                                     MainModelController& mainModelController,
+                                     PlayerNameModel& playerNames,
+                                     EquityGraphCalculationModel& calculationModel);
+    // Stops the calculation and deletes the scene, which reads the models of this part.
     ~EquityGraphViewControllerPrivate() override;
 
     void refreshQML();
     void updateStyle() { refreshQML(); }
-
-    // Whether the points belong to the current inputs; the input revision the last start was for.
-    ResultFreshness* freshness = nullptr;
-    int startedRevision = 0;
+    ResultFreshness* resultFreshness() const { return freshness; }
 
 protected:
     // The shell shown again (its dock tab chosen): a result held back while it was hidden is
@@ -69,7 +67,7 @@ private:
     // longer belongs to the mode or the groups chosen.
     void clearGraphGroups();
     void updateSchemaByIndex(const QModelIndex& index);
-    void storeSchemasToSettings();
+    void storeSelectedSchemaRow();
     void updateAreaModels(const backend::intensiveCalculations::EquityGraphResult& result);
     void takeResult(const backend::intensiveCalculations::EquityGraphResult& result);
     QVariantList getAreaModelList();
@@ -78,10 +76,13 @@ private:
     bool clusterMode() const;
     void announceHeldBackResult();
 
-    EquityGraphViewController* owner;
-    PlayerNameModel* playerNames;
-    EquityGraphCalculationModel* calculationModel;
+    EquityGraphViewController& owner;
     MainModelController& mainModelController;
+    PlayerNameModel& playerNames;
+    EquityGraphCalculationModel& calculationModel;
+    // Whether the points belong to the current inputs; the input revision the last start was for.
+    ResultFreshness* freshness = nullptr;
+    int startedRevision = 0;
     QPushButton* evaluateButton = nullptr;
     EquityGraphResultModel resultModel;
     QQuickWidget* quickWidget = nullptr;

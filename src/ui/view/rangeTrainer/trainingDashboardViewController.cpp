@@ -161,8 +161,6 @@ TrainingDashboardViewController::~TrainingDashboardViewController() {
     saveSettings();
 }
 
-void TrainingDashboardViewController::updateStyle() {}
-
 void TrainingDashboardViewController::updateButtonEnables() {
     const bool setSelected = setsTable->selectionModel()->hasSelection();
     removeButton->setEnabled(setSelected);

@@ -75,8 +75,6 @@ TrainingDefinitionViewController::TrainingDefinitionViewController(
     }
 }
 
-void TrainingDefinitionViewController::updateStyle() {}
-
 void TrainingDefinitionViewController::addScenario(
     backend::rangeTrainer::TrainingScenario& scenario) {
     auto* editor = new TrainingScenarioViewController(controller, scenario, this);

@@ -72,8 +72,6 @@ TrainingReportViewController::~TrainingReportViewController() {
     chart->setSource(QUrl());
 }
 
-void TrainingReportViewController::updateStyle() {}
-
 void TrainingReportViewController::refreshQML() {
     qmlScene::load(*chart, QUrl(QStringLiteral("qrc:/resources/qml/RangeTrainerGraph.qml")),
                    {{QStringLiteral("resultModel"), report->GetTrainingSuccessGraphModel()}});

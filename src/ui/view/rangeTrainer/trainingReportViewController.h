@@ -35,7 +35,6 @@ public:
                                  QWidget* parent = nullptr);
     ~TrainingReportViewController() override;
 
-    void updateStyle() override;
     // Loads the chart scene anew over the graph model and draws the points.
     void refreshQML();
     // The function of the chart scene's root that the view calls.

@@ -17,10 +17,10 @@ namespace ui {
 
 TrainingViewController::TrainingViewController(MainModelController& controller,
                                                TrainingSetModel& setModel,
-                                               TrainingSessionModel& sessionModel,
-                                               QWidget* parent)
-    : QWidget(parent) {
-    d = new TrainingViewControllerPrivate(*this, controller, setModel, sessionModel);
+                                               TrainingSessionModel& sessionModel, QWidget* parent)
+    : QWidget(parent),
+      d(std::make_unique<TrainingViewControllerPrivate>(*this, controller, setModel,
+                                                        sessionModel)) {
     new QVBoxLayout(this);
     // A click anywhere on the trainer (a label, empty space) takes the keyboard focus from a text
     // input elsewhere, so that the answer and continue keys, which give way to typing, work.
@@ -42,17 +42,9 @@ TrainingViewController::TrainingViewController(MainModelController& controller,
     });
 }
 
-TrainingViewController::~TrainingViewController() {
-    delete d;
-}
-
-void TrainingViewController::updateStyle() {
-    QLayoutItem* item = layout()->itemAt(0);
-    if (item == nullptr) return;
-    if (auto* state = qobject_cast<TrainingViewControllerStateBase*>(item->widget())) {
-        state->updateStyle();
-    }
-}
+// The private part goes first (it disconnects from the states it showed), then Qt deletes the
+// widget's child widgets, the current state among them.
+TrainingViewController::~TrainingViewController() = default;
 
 TrainingViewControllerPrivate::TrainingViewControllerPrivate(TrainingViewController& host,
                                                              MainModelController& controller,

@@ -4,6 +4,7 @@
 // dashboard first. The current state is always item 0 of the host's layout. GUI thread only.
 
 #include <QWidget>
+#include <memory>
 
 namespace ui {
 
@@ -21,11 +22,8 @@ public:
                            TrainingSessionModel& sessionModel, QWidget* parent = nullptr);
     ~TrainingViewController() override;
 
-    // Passes a theme switch on to the current state.
-    void updateStyle();
-
 private:
-    TrainingViewControllerPrivate* d;
+    std::unique_ptr<TrainingViewControllerPrivate> d;
 };
 
 }  // namespace ui

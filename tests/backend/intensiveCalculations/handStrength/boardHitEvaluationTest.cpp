@@ -472,7 +472,7 @@ TEST(BoardHitSampling, InterimResultsStayBounded) {
 // figures are those of the same seed and budget without any report.
 TEST(BoardHitSampling, AnEarlyFirstReportLeavesTheFinalFiguresAlone) {
     static_assert(kBoardHitFirstReport < detail::TickClock::kInterval);
-    const RangeSpec spec = {{{1000, "AA,KQs,JTs,98o,76s,A5s"}, {500, "QQ,AJo,T9s,K9s"}},
+    const WeightedRangeTexts rangeTexts = {{{1000, "AA,KQs,JTs,98o,76s,A5s"}, {500, "QQ,AJo,T9s,K9s"}},
                             {{1000, "KK,AKs,QJs,55,T8s"}, {250, "AhQh,8h7h,44"}}};
     const std::uint64_t budget = 3000;
     for (const bool equity : {false, true}) {
@@ -484,7 +484,7 @@ TEST(BoardHitSampling, AnEarlyFirstReportLeavesTheFinalFiguresAlone) {
         std::atomic<bool> abort{false};
         std::vector<double> reported;
         const auto result = detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
-            makeRanges(spec), "Th9h2c", "", categoriesOf(kCategories), sumsOf(kGroups), abort,
+            makeRanges(rangeTexts), "Th9h2c", "", categoriesOf(kCategories), sumsOf(kGroups), abort,
             [&](MultiPlayerDetailHandEvaluationsWithCustomSums r) {
                 reported.push_back(r.totalWeight);
             },
@@ -493,7 +493,7 @@ TEST(BoardHitSampling, AnEarlyFirstReportLeavesTheFinalFiguresAlone) {
         EXPECT_LE(reported.front(), 1.0) << "the first report follows the first deal";
         EXPECT_LT(reported.front(), result.totalWeight);
 
-        const auto quiet = sampleUntil(spec, "Th9h2c", 3, equity, budget, 23);
+        const auto quiet = sampleUntil(rangeTexts, "Th9h2c", 3, equity, budget, 23);
         EXPECT_EQ(result.totalWeight, quiet.totalWeight);
         EXPECT_EQ(result.playerCombinations, quiet.playerCombinations);
         ASSERT_EQ(result.evaluations.size(), quiet.evaluations.size());

@@ -507,6 +507,40 @@ Item {
             });
         }
 
+        // A settled point shows its model itself, not a copy; new points still animate from
+        // where the point was drawn, step by step as the library's own transition does, and
+        // settle on the new model.
+        function test_settledPointsShowTheirModel() {
+            var holder = createTemporaryObject(holderComponent, scene);
+            var chart = scatterChart.createObject(holder);
+            tryVerify(function() { return chart.jsChart !== undefined; }, 5000, "the chart is built");
+            tryVerify(function() { return !chart.animationRunning; }, 5000);
+            chart.jsChart.draw(1);
+            var point = chart.jsChart.getDatasetMeta(0).data[1];
+            verify(point._view === point._model);
+            var start = point._view.y;
+
+            chart.chartData.datasets[0].data = [{x: 10, y: 90}, {x: 50, y: 80}];
+            chart.jsChart.updatePoints();
+            var target = point._model.y;
+            verify(target < start - 50, "the point rises");
+            compare(point._view.y, start, "update alone draws nothing");
+            // The library's transition on a copy of the same element is the oracle.
+            var libraryTransition =
+                ChartLibrary.Chart.elements.Point.prototype.transition.$libraryTransition;
+            var copy = {_model: point._model, _view: {x: point._view.x, y: point._view.y},
+                        _start: null};
+            chart.jsChart.draw(0.4);
+            libraryTransition.call(copy, 0.4);
+            verify(point._view !== point._model);
+            fuzzyCompare(point._view.y, start + (target - start) * 0.4, 1e-9);
+            fuzzyCompare(point._view.y, copy._view.y, 1e-9);
+            chart.jsChart.draw(1);
+            verify(point._view === point._model);
+            compare(point._view.y, target);
+            compare(point._start, null);
+        }
+
         // New points alone keep the layout where every scale's range is fixed and the datasets
         // and the size are the same, and place and draw the points as a full update does; other
         // changes, and scales without a fixed range, lay the chart out again.

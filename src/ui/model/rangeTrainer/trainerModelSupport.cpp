@@ -1,0 +1,28 @@
+#include "ui/model/rangeTrainer/trainerModelSupport.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <exception>
+
+#include "ui/utility/unreadableTextBackup.h"
+
+namespace ui::trainerModelSupport {
+
+bool validRow(const QAbstractItemModel& model, const QModelIndex& index, std::size_t rows) {
+    return index.isValid() && index.model() == &model && index.row() >= 0 &&
+           static_cast<std::size_t>(index.row()) < rows;
+}
+
+QString readOrKeepBackup(const QString& stored, const QString& stem,
+                         const std::function<void(const QString&)>& read, const QString& problem,
+                         const QString& problemWithBackup) {
+    try {
+        read(stored);
+        return QString();
+    } catch (const std::exception&) {
+    }
+    const QString backup = unreadableTextBackup::keep(stem, QStringLiteral("json"), stored);
+    return backup.isEmpty() ? problem : problemWithBackup.arg(QDir::toNativeSeparators(backup));
+}
+
+}  // namespace ui::trainerModelSupport

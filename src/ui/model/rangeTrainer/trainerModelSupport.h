@@ -1,0 +1,26 @@
+#pragma once
+
+// What the trainer's list models share: the check of a row index, and the read of a stored text
+// that keeps an unreadable text in a backup file for the user.
+
+#include <QModelIndex>
+#include <QString>
+#include <cstddef>
+#include <functional>
+
+class QAbstractItemModel;
+
+namespace ui::trainerModelSupport {
+
+// Whether index is a valid index of model naming one of its rows rows.
+bool validRow(const QAbstractItemModel& model, const QModelIndex& index, std::size_t rows);
+
+// Hands the stored text to read. When read throws, the text is kept in a backup file
+// "<stem>-unreadable-<date and time>.json" of the application's data folder and the message for
+// the user is returned: problemWithBackup with the file's place for %1, or problem when no backup
+// could be written. The empty text when read took the stored text.
+QString readOrKeepBackup(const QString& stored, const QString& stem,
+                         const std::function<void(const QString&)>& read, const QString& problem,
+                         const QString& problemWithBackup);
+
+}  // namespace ui::trainerModelSupport
