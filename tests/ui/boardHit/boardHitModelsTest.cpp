@@ -334,7 +334,7 @@ private slots:
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         if (insert) {
-            model.InsertNode(group("new", Qt::cyan), row, {});
+            model.InsertNode(groupNode("new", Qt::cyan), row, {});
         } else {
             model.RemoveRow(model.index(row, 0));
         }
