@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -562,8 +563,8 @@ void storeTrainingSessionsText(const QByteArray& trainingSessionsJson) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(trainingSessionsJson) != trainingSessionsJson.size() || !file.commit()) {
-        qWarning().noquote() << "settings: training sessions not written to" << path << "-"
-                             << file.errorString();
+        qCWarning(lcSettings).noquote()
+            << "settings: training sessions not written to" << path << "-" << file.errorString();
         return;
     }
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));
@@ -653,8 +654,14 @@ QString rememberTrainingSessions() {
     QFile file(trainingSessionsFile());
     if (file.exists()) {
         if (file.open(QIODevice::ReadOnly)) return QString::fromUtf8(file.readAll());
-        qWarning().noquote() << "settings: training sessions not read from" << file.fileName()
-                             << "-" << file.errorString();
+        // The next write would replace what could not be read: it is moved aside first (a rename
+        // needs no read permission), and the list starts empty.
+        const QString aside = file.fileName() + QStringLiteral(".unreadable-") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        const bool kept = QFile::rename(file.fileName(), aside);
+        qCWarning(lcSettings).noquote()
+            << "settings: training sessions not read from" << file.fileName() << "-"
+            << file.errorString() << (kept ? "- kept as " + aside : QStringLiteral("- not moved"));
         return QString("");
     }
     // Sessions stored by an older version, until the first write puts them into the file.

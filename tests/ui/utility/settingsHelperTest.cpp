@@ -558,6 +558,31 @@ private slots:
         QCOMPARE(settings::rememberTrainingSessions(), QStringLiteral("null"));
     }
 
+    // A sessions file that cannot be opened (here a folder in its place) is moved aside before
+    // anything can write over it: the list starts empty, the next write succeeds, and what was
+    // there is still there under the new name.
+    void unopenableTrainingSessionsFileIsMovedAsideNotOverwritten() {
+        const QString path = settings::trainingSessionsFile();
+        QVERIFY(QDir().mkpath(path));
+        QFile inside(path + QStringLiteral("/sessions"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.write("earlier");
+        inside.close();
+
+        QCOMPARE(settings::rememberTrainingSessions(), QStringLiteral(""));
+        const QFileInfo place(path);
+        const QStringList aside = place.dir().entryList(
+            {place.fileName() + QStringLiteral(".unreadable-*")}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(place.dir().filePath(aside.front()) + QStringLiteral("/sessions")),
+                 QByteArray("earlier"));
+
+        const QString sessions = QStringLiteral("[{\"dateTime\":\"new\"}]");
+        settings::memorizeTrainingSessions(sessions);
+        QCOMPARE(settings::rememberTrainingSessions(), sessions);
+        QVERIFY(QDir(place.dir().filePath(aside.front())).removeRecursively());
+    }
+
 #ifdef Q_OS_UNIX
     // A write that fails half-way (the file size limit of the process, which holds for every
     // user) leaves the sessions stored before as they were, and no temporary file behind.
