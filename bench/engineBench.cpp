@@ -70,7 +70,9 @@ void runMonteCarlo(benchmark::State& state, std::size_t players) {
     const std::vector<std::string> wide = {
         allClasses(), "22,33,44,55,66,77,88,99,TT,JJ,QQ,KK,AA,AKs,AKo,AQs,AQo,AJs,KQs,KQo",
         allClasses(), "AA,KK,QQ,JJ,TT,99,AKs,AKo,AQs,AJs,KQs,QJs,JTs,T9s,98s,87s",
-        allClasses(), allClasses(), allClasses(), allClasses(), allClasses(), allClasses()};
+        allClasses(), allClasses(),
+        allClasses(), allClasses(),
+        allClasses(), allClasses()};
     const WeightedRanges input =
         ranges(std::vector<std::string>(wide.begin(), wide.begin() + players));
     double samples = 0, seconds = 0;
@@ -86,10 +88,18 @@ void runMonteCarlo(benchmark::State& state, std::size_t players) {
     }
     state.counters["samples_per_second"] = samples / seconds;
 }
-void BM_MonteCarloHeadsUp(benchmark::State& state) { runMonteCarlo(state, 2); }
-void BM_MonteCarloThreePlayers(benchmark::State& state) { runMonteCarlo(state, 3); }
-void BM_MonteCarloSixPlayers(benchmark::State& state) { runMonteCarlo(state, 6); }
-void BM_MonteCarloTenPlayers(benchmark::State& state) { runMonteCarlo(state, 10); }
+void BM_MonteCarloHeadsUp(benchmark::State& state) {
+    runMonteCarlo(state, 2);
+}
+void BM_MonteCarloThreePlayers(benchmark::State& state) {
+    runMonteCarlo(state, 3);
+}
+void BM_MonteCarloSixPlayers(benchmark::State& state) {
+    runMonteCarlo(state, 6);
+}
+void BM_MonteCarloTenPlayers(benchmark::State& state) {
+    runMonteCarlo(state, 10);
+}
 BENCHMARK(BM_MonteCarloHeadsUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonteCarloThreePlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonteCarloSixPlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -118,19 +128,32 @@ void runMonteCarloLatency(benchmark::State& state, std::size_t players, bool fir
         const auto set = std::chrono::steady_clock::now();
         abort = true;
         worker.join();
-        const double seconds = firstReport
-                                   ? (hasReport ? std::chrono::duration<double>(reported - start).count() : 0.0)
-                                   : std::chrono::duration<double>(returned - set).count();
+        const double seconds =
+            firstReport
+                ? (hasReport ? std::chrono::duration<double>(reported - start).count() : 0.0)
+                : std::chrono::duration<double>(returned - set).count();
         worst = std::max(worst, seconds);
         state.SetIterationTime(seconds);
     }
     state.counters["worst_ms"] = worst * 1e3;
 }
-void BM_MonteCarloStopLatencyHeadsUp(benchmark::State& state) { runMonteCarloLatency(state, 2, false); }
-void BM_MonteCarloStopLatencyTenPlayers(benchmark::State& state) { runMonteCarloLatency(state, 10, false); }
-void BM_MonteCarloFirstReport(benchmark::State& state) { runMonteCarloLatency(state, 3, true); }
-BENCHMARK(BM_MonteCarloStopLatencyHeadsUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MonteCarloStopLatencyTenPlayers)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
+void BM_MonteCarloStopLatencyHeadsUp(benchmark::State& state) {
+    runMonteCarloLatency(state, 2, false);
+}
+void BM_MonteCarloStopLatencyTenPlayers(benchmark::State& state) {
+    runMonteCarloLatency(state, 10, false);
+}
+void BM_MonteCarloFirstReport(benchmark::State& state) {
+    runMonteCarloLatency(state, 3, true);
+}
+BENCHMARK(BM_MonteCarloStopLatencyHeadsUp)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonteCarloStopLatencyTenPlayers)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonteCarloFirstReport)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

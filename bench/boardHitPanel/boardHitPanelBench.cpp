@@ -54,9 +54,9 @@ backend::range::HandRange rangeOf(const char* text) {
 
 struct PanelOnFlop {
     PanelOnFlop() {
-        panel = std::make_unique<ui::BoardHitViewController>(
-            *main.GetBoardHitEvaluationModel(), *main.GetPlayerNameModel(),
-            *main.GetCardsModel(), main, nullptr);
+        panel = std::make_unique<ui::BoardHitViewController>(*main.GetBoardHitEvaluationModel(),
+                                                             *main.GetPlayerNameModel(),
+                                                             *main.GetCardsModel(), main, nullptr);
         panel->resize(900, 700);
         panel->show();
         d = &ui::BoardHitViewControllerPrivate::From(*panel);
@@ -80,7 +80,8 @@ struct PanelOnFlop {
         return panel->findChild<QQuickWidget*>(QStringLiteral("boardHitScene"));
     }
     void waitIdle() {
-        while (d->isEvaluationRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (d->isEvaluationRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     ui::MainModelController main;
@@ -148,7 +149,10 @@ void BM_MonteCarloFirstInterim(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worstMs;
 }
-BENCHMARK(BM_MonteCarloFirstInterim)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonteCarloFirstInterim)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // A real ten-player interim result, and a running job whose number lets it pass.
 struct RunningTenPlayerJob {

@@ -48,8 +48,9 @@ struct TenColumnScene {
                                   Q_ARG(QVariant, QStringLiteral("hit_frequency")),
                                   Q_ARG(QVariant, QStringLiteral("hit_frequency")),
                                   Q_ARG(QVariant, false), Q_ARG(QVariant, true));
-        QObject::connect(&view, &QQuickWindow::afterRendering, &view,
-                         [this] { model.renderingDone = 1.0; }, Qt::DirectConnection);
+        QObject::connect(
+            &view, &QQuickWindow::afterRendering, &view, [this] { model.renderingDone = 1.0; },
+            Qt::DirectConnection);
         // The frame proper: from the animation step before polish and sync to the swapped frame.
         QObject::connect(&view, &QQuickWindow::afterAnimating, &view,
                          [this] { frameStartCpu = threadCpuSeconds(); });
@@ -77,7 +78,8 @@ struct TenColumnScene {
         auto fill = [&](auto& evaluation) {
             ++entry;
             for (std::size_t player = 0; player < 10; ++player) {
-                const double hit = 20.0 + ((entry * 37 + static_cast<int>(player) * 11 + step * 53) % 700);
+                const double hit =
+                    20.0 + ((entry * 37 + static_cast<int>(player) * 11 + step * 53) % 700);
                 evaluation.hitWeights[player] = hit;
                 evaluation.winShares[player] = hit / 3.0;
             }
@@ -156,13 +158,18 @@ void timeFrames(benchmark::State& state, TenColumnScene& scene, Untimed untimed,
 void BM_TenColumnFrameWithNewResult(benchmark::State& state) {
     TenColumnScene scene;
     int step = 0;
-    timeFrames(state, scene, [] {}, [&] {
-        scene.model.renderingDone = 1.0;
-        scene.publish(++step);
-        scene.waitForFrames(1);
-    });
+    timeFrames(
+        state, scene, [] {},
+        [&] {
+            scene.model.renderingDone = 1.0;
+            scene.publish(++step);
+            scene.waitForFrames(1);
+        });
 }
-BENCHMARK(BM_TenColumnFrameWithNewResult)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_TenColumnFrameWithNewResult)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 
 void BM_TenColumnAnimationFrame(benchmark::State& state) {
     TenColumnScene scene;
@@ -176,7 +183,10 @@ void BM_TenColumnAnimationFrame(benchmark::State& state) {
         },
         [&] { scene.waitForFrames(1); });
 }
-BENCHMARK(BM_TenColumnAnimationFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_TenColumnAnimationFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // GUI-thread cost of the board-hit tree model: installing a schema's tree from its JSON text
 // (parse, build, model reset, group lists) and storing and announcing one ten-player result.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include "qtBenchmarkMain.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"

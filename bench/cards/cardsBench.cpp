@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include "qtBenchmarkMain.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/view/cards/cardFactory.h"
 #include "ui/view/cards/cardSelectionTableView.h"
 #include "ui/view/cards/cardTableItemDelegate.h"
-#include "qtBenchmarkMain.h"
 
 namespace {
 

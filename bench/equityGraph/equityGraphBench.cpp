@@ -103,10 +103,9 @@ int pointsOf(QObject* chart) {
     const QJSValue datasets =
         chart->property("chartData").value<QJSValue>().property(QStringLiteral("datasets"));
     const QJSValue first = datasets.property(0);
-    return first.isObject() ? first.property(QStringLiteral("data"))
-                                  .property(QStringLiteral("length"))
-                                  .toInt()
-                            : -1;
+    return first.isObject()
+               ? first.property(QStringLiteral("data")).property(QStringLiteral("length")).toInt()
+               : -1;
 }
 
 QObject* chartOf(QQuickItem* grid, int k) {
@@ -119,9 +118,10 @@ QObject* chartOf(QQuickItem* grid, int k) {
 void BM_EvaluateToFinalResultDrawn(benchmark::State& state) {
     ui::MainModelController main;
     backend::range::HandRange full;
-    backend::range::HandRangeStringManipulator(full).SetRangeByUserString("22+,A2+,K2+,Q2+,J2+,"
-                                                                          "T2+,92+,82+,72+,62+,"
-                                                                          "52+,42+,32");
+    backend::range::HandRangeStringManipulator(full).SetRangeByUserString(
+        "22+,A2+,K2+,Q2+,J2+,"
+        "T2+,92+,82+,72+,62+,"
+        "52+,42+,32");
     for (int player = 0; player < 2; ++player) {
         (*(main.HandRangeModelControllerBegin() + player))->ReplaceHands(full);
     }
@@ -165,8 +165,10 @@ void BM_EvaluateToFinalResultDrawn(benchmark::State& state) {
         const int framesBefore = frames;
         waitUntil([&] { return frames > framesBefore; });
         state.PauseTiming();
-        runUntil([&] { return chartSettled(chartOf(sceneWidget->rootObject(), 1)) &&
-                              chartSettled(chartOf(sceneWidget->rootObject(), 0)); });
+        runUntil([&] {
+            return chartSettled(chartOf(sceneWidget->rootObject(), 1)) &&
+                   chartSettled(chartOf(sceneWidget->rootObject(), 0));
+        });
         state.ResumeTiming();
         // The next run starts from empty charts again.
         state.PauseTiming();
@@ -183,9 +185,10 @@ BENCHMARK(BM_EvaluateToFinalResultDrawn)->Unit(benchmark::kMillisecond)->Iterati
 // The engine alone on the same input.
 void BM_EngineAloneHeadsUpFlopClustered(benchmark::State& state) {
     backend::range::HandRange full;
-    backend::range::HandRangeStringManipulator(full).SetRangeByUserString("22+,A2+,K2+,Q2+,J2+,"
-                                                                          "T2+,92+,82+,72+,62+,"
-                                                                          "52+,42+,32");
+    backend::range::HandRangeStringManipulator(full).SetRangeByUserString(
+        "22+,A2+,K2+,Q2+,J2+,"
+        "T2+,92+,82+,72+,62+,"
+        "52+,42+,32");
     std::array<bool, ui::NUMBER_OF_PLAYERS> visible{};
     ui::BoardHitTreeModel tree(visible, nullptr);
     tree.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
@@ -248,8 +251,9 @@ struct GraphScene {
         for (int player = 0; player < 10; ++player) {
             bandList << QVariant::fromValue(&bandModels[static_cast<std::size_t>(player)]);
             ticked << (player < players);
-            legend << QVariantMap{{QStringLiteral("color"), QStringLiteral("#ff0000")},
-                                  {QStringLiteral("label"), QStringLiteral("Group %1").arg(player)}};
+            legend << QVariantMap{
+                {QStringLiteral("color"), QStringLiteral("#ff0000")},
+                {QStringLiteral("label"), QStringLiteral("Group %1").arg(player)}};
         }
         QQmlContext* context = view.rootContext();
         context->setContextProperty(QStringLiteral("resultModel"), &resultModel);
@@ -336,11 +340,10 @@ void BM_TenChartsTakeOneResult(benchmark::State& state) {
         const EquityGraphResult result = tenPlayerResult(1326, random);
         scene.resultModel.readyForUpdate = true;
         scene.resultModel.Update(result);
-        longest = std::max(longest, runUntil([&] {
-                               return !scene.resultModel.HasPendingUpdate() &&
-                                      scene.allSettled(10);
-                           },
-                                             &longestCpu));
+        longest = std::max(
+            longest,
+            runUntil([&] { return !scene.resultModel.HasPendingUpdate() && scene.allSettled(10); },
+                     &longestCpu));
     }
     state.counters["longest_block_ms"] = longest;
     state.counters["longest_block_cpu_ms"] = longestCpu;

@@ -22,12 +22,12 @@
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/threading/threadPool.h"
+#include "qtBenchmarkMain.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/view/equity/equityCalculationView.h"
-#include "qtBenchmarkMain.h"
 
 namespace {
 

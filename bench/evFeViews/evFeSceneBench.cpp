@@ -1,5 +1,6 @@
 // Speed of the EV/FE scene (offscreen, Qt Quick's software renderer), loaded as the view loads it:
-// empty source, "myModel", the scene (the engine keeps its compiled components, as the view's does).
+// empty source, "myModel", the scene (the engine keeps its compiled components, as the view's
+// does).
 //
 // Targets: load to the first frame at most 300 ms for a seeded three-player tree of about 200
 // nodes (50 ms for the start tree); a key-figure refresh (the model's Update, its dataChanged,

@@ -1,6 +1,6 @@
-// Speed of the EV/FE tree view through its controller (offscreen, software renderer), on the default
-// tree and on a seeded three-player tree of about 200 nodes with evaluated figures, shown at
-// scale 0.3.
+// Speed of the EV/FE tree view through its controller (offscreen, software renderer), on the
+// default tree and on a seeded three-player tree of about 200 nodes with evaluated figures, shown
+// at scale 0.3.
 //
 // Targets: a load of the scene up to its first frame at most 300 ms for 200 nodes (50 ms for the
 // default tree); a key-figure refresh (Update, dataChanged, every node re-read, connectors
@@ -53,8 +53,8 @@ struct View {
         }
         benchSupport::evFe::postsToRiver(source.GetOrchestrator(), 20);
         source.Update();
-        const backend::serialization::EvFeInternalTreeMemento memento(
-            source.GetOrchestrator().tree, source.GetRangeTrees());
+        const backend::serialization::EvFeInternalTreeMemento memento(source.GetOrchestrator().tree,
+                                                                      source.GetRangeTrees());
         d().treeModel->LoadFromMemento(memento);
         std::atomic<bool> stop{false};
         backend::evFe::treeEvaluationFunctions::EvaluationOptions options;

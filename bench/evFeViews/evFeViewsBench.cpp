@@ -19,8 +19,7 @@
 namespace {
 
 std::unique_ptr<ui::EVFETreeModel> makeEvaluatedTree() {
-    auto model = std::make_unique<ui::EVFETreeModel>(0.5, 1.0, 3, 0.0, std::vector<double>{},
-                                                     "$");
+    auto model = std::make_unique<ui::EVFETreeModel>(0.5, 1.0, 3, 0.0, std::vector<double>{}, "$");
     for (auto& tree : model->GetOrchestrator().rangeTrees) {
         backend::range::HandRangeStringManipulator(
             backend::range::getRootsFirstChildAsRangeNode(tree)->GetRange())

@@ -75,8 +75,7 @@ void parse(benchmark::State& state) {
 
 // 1 KB to the 1 MB limit.
 void sizes(benchmark::internal::Benchmark* bench) {
-    for (std::int64_t size = 1 << 10; size <= static_cast<std::int64_t>(kMaxTextLength);
-         size *= 4)
+    for (std::int64_t size = 1 << 10; size <= static_cast<std::int64_t>(kMaxTextLength); size *= 4)
         bench->Arg(size);
 }
 

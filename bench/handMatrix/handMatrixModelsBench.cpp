@@ -13,11 +13,11 @@
 #include "backend/range/handRange.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "qtBenchmarkMain.h"
 #include "ui/model/equity/equityMatrixModel.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handMatrix/handMatrixSimpleModel.h"
 #include "ui/model/handMatrix/suitTableModels.h"
-#include "qtBenchmarkMain.h"
 
 namespace {
 

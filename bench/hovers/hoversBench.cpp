@@ -10,11 +10,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "qtBenchmarkMain.h"
 #include "ui/matrixViews/matrixScene.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
-#include "qtBenchmarkMain.h"
 
 namespace {
 

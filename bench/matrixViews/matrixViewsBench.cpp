@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QStyleOptionViewItem>
 
+#include "qtBenchmarkMain.h"
 #include "ui/matrixViews/matrixScene.h"
 #include "ui/model/handMatrix/suitTableModels.h"
 #include "ui/utility/styleHelper.h"
@@ -20,7 +21,6 @@
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/handMatrix/suitHoverWidget.h"
 #include "ui/view/handMatrix/suitTableItemDelegates.h"
-#include "qtBenchmarkMain.h"
 
 namespace {
 

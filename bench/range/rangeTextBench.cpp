@@ -9,8 +9,8 @@
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
-#include "backend/range/rangeStringOperations.h"
 #include "backend/range/preflopOrder.h"
+#include "backend/range/rangeStringOperations.h"
 
 namespace {
 

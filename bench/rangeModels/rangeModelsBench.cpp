@@ -19,13 +19,13 @@
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "qtBenchmarkMain.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handRange/discountingCardsHelper.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handStrengthSelectorTreeModel.h"
 #include "ui/model/handRange/statsModel.h"
-#include "qtBenchmarkMain.h"
 
 namespace {
 

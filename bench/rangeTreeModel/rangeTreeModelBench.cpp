@@ -18,11 +18,11 @@
 #include "backend/range/tree/tree.h"
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/treeHistory.h"
+#include "qtBenchmarkMain.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
 #include "ui/utility/settingsHelper.h"
-#include "qtBenchmarkMain.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "backend/intensiveCalculations/suitRules/headsUpFlopEquity.h"
-#include "backend/range/rangeStringOperations.h"
 #include "backend/range/preflopOrder.h"
+#include "backend/range/rangeStringOperations.h"
 #include "support/benchSupport.h"
 
 namespace ic = backend::intensiveCalculations;
@@ -20,7 +20,9 @@ using Ranges = std::vector<std::vector<ic::WeightedHand<double>>>;
 namespace {
 
 // All 169 classes: every one of the 1326 hands.
-std::string fullRange() { return benchSupport::allClasses(); }
+std::string fullRange() {
+    return benchSupport::allClasses();
+}
 
 // The strongest classes of the standard preflop order up to the given share of all hands.
 std::string topRange(double share) {

@@ -14,11 +14,20 @@ inline std::string escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -44,7 +53,8 @@ struct Xml {
     }
     std::string str() const {
         std::string out = "<" + name;
-        for (const auto& [key, value] : attributes) out += " " + key + "=\"" + escaped(value) + "\"";
+        for (const auto& [key, value] : attributes)
+            out += " " + key + "=\"" + escaped(value) + "\"";
         if (text.empty() && children.empty()) return out + "/>";
         out += ">" + escaped(text);
         for (const Xml& element : children) out += element.str();
@@ -66,7 +76,8 @@ inline Xml rangeTree(const std::string& tag, const std::string& name, const std:
 
 // An action with its code, range, size and both players' stacks before it.
 inline Xml action(const std::string& code, const std::string& range, const std::string& size = "0",
-                  const std::string& player1Stack = "100", const std::string& player2Stack = "100") {
+                  const std::string& player1Stack = "100",
+                  const std::string& player2Stack = "100") {
     Xml element{"LineAction", {{"action", code}}, "", {}};
     element.field("range", range)
         .field("size", size)

@@ -49,8 +49,14 @@ void allHandsTokens(benchmark::State& state) {
     readUserText(state, "XxXx,");
 }
 
-BENCHMARK(droppedTokens)->RangeMultiplier(4)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(allHandsTokens)->RangeMultiplier(4)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(droppedTokens)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(allHandsTokens)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

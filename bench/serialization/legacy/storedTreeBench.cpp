@@ -19,7 +19,7 @@ namespace {
 using namespace storedTreeTest;
 
 std::string largeBlob() {
-    const std::vector<std::string> childTexts = {"22-44", "55-77", "88-TT",   "JJ-KK", "AA",
+    const std::vector<std::string> childTexts = {"22-44",   "55-77",   "88-TT",   "JJ-KK", "AA",
                                                  "A2s-A5s", "A6s-A9s", "ATs-AKs", "ATo+"};
     const auto parentWords = wordsOf("22+,A2s+,ATo+");
     std::vector<std::vector<unsigned>> childWords;

@@ -48,7 +48,8 @@ void checkMementoReadsBack(const backend::evFe::Orchestrator& orchestrator) {
 
 void convert(const LineVariant& variant, const std::string& board) {
     try {
-        const auto orchestrator = ui::legacyCVAToEVMementoConverter::createOrchestrator(variant, board);
+        const auto orchestrator =
+            ui::legacyCVAToEVMementoConverter::createOrchestrator(variant, board);
         if (orchestrator == nullptr) fail("no orchestrator and no error", board);
         checkMementoReadsBack(*orchestrator);
     } catch (const ui::LegacyCVAImportError&) {

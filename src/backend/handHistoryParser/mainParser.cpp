@@ -449,8 +449,7 @@ private:
     void skipTableEvents();
     void moveToAmount();
     std::optional<PlayerSeatPosition> getCurrentActor(
-        const std::vector<PlayerAction>& actions,
-        const std::vector<PlayerSeatPosition>* players);
+        const std::vector<PlayerAction>& actions, const std::vector<PlayerSeatPosition>* players);
 
     ParsedHandHistory& record;
     const std::string& text;
@@ -500,8 +499,8 @@ void MainProcessor::extractPostings() {
             skipRestOfLine(stream);
             continue;
         }
-        const bool bothBlinds =
-            stringInLine(stream, "small & big blind") || stringInLine(stream, "small and big blind");
+        const bool bothBlinds = stringInLine(stream, "small & big blind") ||
+                                stringInLine(stream, "small and big blind");
         const std::istream::pos_type before = stream.tellg();
         PlayerAction posting = parseActionLine(nullptr, nullptr);
         if (posting.actionName != "post") {
@@ -834,8 +833,8 @@ void MainProcessor::extractActions() {
                     r.stacksAfterRiver = r.stacksAfterTurn;
                     r.potAfterRiver = r.potAfterTurn;
                     riverRead = true;
-                    r.potAfterRiver +=
-                        parseStreet(&r.stacksAfterRiver, r.riverActions, r.playersAfterTurn, nullptr);
+                    r.potAfterRiver += parseStreet(&r.stacksAfterRiver, r.riverActions,
+                                                   r.playersAfterTurn, nullptr);
                 }
             }
         }

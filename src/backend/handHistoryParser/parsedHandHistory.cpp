@@ -104,9 +104,10 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
     // The tree's money of an action is found by walking back over the street's raises, so the
     // building time grows steeply with their number; no real hand comes near the bound.
     for (const auto* street : {&preflopActions, &flopActions, &turnActions, &riverActions}) {
-        const auto raises = std::count_if(street->begin(), street->end(), [](const PlayerAction& a) {
-            return a.actionName == "raise" || a.actionName == "bet" || a.actionName == "post";
-        });
+        const auto raises =
+            std::count_if(street->begin(), street->end(), [](const PlayerAction& a) {
+                return a.actionName == "raise" || a.actionName == "bet" || a.actionName == "post";
+            });
         if (raises > kMaxRaisesPerStreet) fail("more than 30 bets and raises in one street");
     }
 
@@ -130,7 +131,8 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
     for (const PlayerAction& posting : extraPostings)
         if (posting.detail != "ante") liveBlinds.insert(posting.playerName);
     for (std::size_t i = 2; i < preflopActions.size(); ++i)
-        if (preflopActions[i].actionName != "fold" && liveBlinds.count(preflopActions[i].playerName))
+        if (preflopActions[i].actionName != "fold" &&
+            liveBlinds.count(preflopActions[i].playerName))
             fail("a blind posted on joining the table is live, which a tree cannot show");
 
     // Cards are checked here so that nothing below meets a card it cannot read.

@@ -113,8 +113,7 @@ private:
     // tree (from the stacks treeBefore to the handle's) than in the hand (before to after).
     void checkStreetMoney(const std::vector<double>& treeBefore,
                           const backend::evFe::OrchestratorNode& handle,
-                          const PlayerNumbers& numbers,
-                          const std::map<std::string, float>& before,
+                          const PlayerNumbers& numbers, const std::map<std::string, float>& before,
                           const std::map<std::string, float>& after, const char* street) const;
     // "random" for everybody but the hero, whose two cards are his range.
     std::string rangeTextOf(const std::string& playerName) const;

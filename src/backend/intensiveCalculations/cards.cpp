@@ -1,7 +1,7 @@
 #include "backend/intensiveCalculations/cards.h"
 
-#include <cassert>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -16,7 +16,9 @@ namespace backend::intensiveCalculations {
 
 namespace {
 
-[[noreturn]] void throwInvalidCard() { throw std::runtime_error("Invalid card."); }
+[[noreturn]] void throwInvalidCard() {
+    throw std::runtime_error("Invalid card.");
+}
 
 CardMask cardOf(char rank, char suit) {
     const int r = rankOfLetter(rank);
@@ -157,13 +159,21 @@ TableCards readTableCards(const std::string& board, const std::string& dead) {
     return {getBoardFromNonSeperatedString(board), getBoardFromNonSeperatedString(dead)};
 }
 
-bool containsBoard(CardMask a, CardMask b) { return b != 0 && (a & b) == b; }
+bool containsBoard(CardMask a, CardMask b) {
+    return b != 0 && (a & b) == b;
+}
 
-bool containsNoCard(CardMask a, CardMask b) { return (a & b) == 0; }
+bool containsNoCard(CardMask a, CardMask b) {
+    return (a & b) == 0;
+}
 
-int getNumberOfSetBits(CardMask mask) { return __builtin_popcountll(mask); }
+int getNumberOfSetBits(CardMask mask) {
+    return __builtin_popcountll(mask);
+}
 
-int getValueNumber(char rank) { return highFirstRankOfLetter(rank); }
+int getValueNumber(char rank) {
+    return highFirstRankOfLetter(rank);
+}
 
 int getHandNumber(const std::string& classText) {
     if (classText.size() < 2) return -1;
@@ -182,9 +192,7 @@ std::pair<bool, int> getPrecalcWinIndex(const std::string& first, const std::str
 }
 
 std::string getSuitNumber(int c0, int c1, int c2, int c3) {
-    const auto suitOf = [](int bit) {
-        return getCardByIndex(CardMask{1} << bit)[1];
-    };
+    const auto suitOf = [](int bit) { return getCardByIndex(CardMask{1} << bit)[1]; };
     const char s0 = suitOf(c0), s1 = suitOf(c1), s2 = suitOf(c2), s3 = suitOf(c3);
     std::string text = "1";
     text += s1 == s0 ? '1' : '2';
@@ -193,7 +201,9 @@ std::string getSuitNumber(int c0, int c1, int c2, int c3) {
     return text;
 }
 
-std::string getCardString(CardMask cards) { return cardsInOrder(cards, kCardOrders.ascending); }
+std::string getCardString(CardMask cards) {
+    return cardsInOrder(cards, kCardOrders.ascending);
+}
 
 std::string getCardStringAceClubFirst(CardMask cards) {
     return cardsInOrder(cards, kCardOrders.descending);
@@ -211,8 +221,8 @@ std::vector<CardMask> getCardsInOne(const std::string& handList, CardMask dead) 
     return hands;
 }
 
-void getCardsFromSingleHand(const std::string& token, std::vector<std::pair<CardMask, CardMask>>& out,
-                            CardMask dead) {
+void getCardsFromSingleHand(const std::string& token,
+                            std::vector<std::pair<CardMask, CardMask>>& out, CardMask dead) {
     expandToken(token, dead, [&](CardMask a, CardMask b) { out.emplace_back(a, b); });
 }
 
@@ -243,8 +253,9 @@ int getCombinations(const std::string& first, const std::string& second) {
     if (pair1 && pair2) return 6;
     if (pair1) return 3 * c2;
     if (pair2) return 3 * c1;
-    const bool sameRanks = r1.size() == 2 && r2.size() == 2 &&
-                           ((r1[0] == r2[0] && r1[1] == r2[1]) || (r1[0] == r2[1] && r1[1] == r2[0]));
+    const bool sameRanks =
+        r1.size() == 2 && r2.size() == 2 &&
+        ((r1[0] == r2[0] && r1[1] == r2[1]) || (r1[0] == r2[1] && r1[1] == r2[0]));
     if (sameRanks) {
         const bool suited1 = c1 == 4, suited2 = c2 == 4;
         if (suited1 && suited2) return 12;
@@ -356,20 +367,39 @@ const std::vector<CardMask>& getAllPossibleBoards() {
     return allPossibleBoards();
 }
 
-bool allPossibleBoardsInitialized() { return allPossibleBoardsReady().load(std::memory_order_acquire); }
+bool allPossibleBoardsInitialized() {
+    return allPossibleBoardsReady().load(std::memory_order_acquire);
+}
 
 void outputHandStrength(std::uint64_t strength) {
     const char* name = "Highcards";
     switch (strength) {
-        case 0x4000000: name = "Pair"; break;
-        case 0x8000000: name = "Twopair"; break;
-        case 0x10000000: name = "Trips"; break;
-        case 0x20000000: name = "Straight"; break;
-        case 0x40000000: name = "Flush"; break;
-        case 0x80000000: name = "Fullhouse"; break;
-        case 0x100000000: name = "Quads"; break;
-        case 0x200000000: name = "Straightflush"; break;
-        default: break;
+        case 0x4000000:
+            name = "Pair";
+            break;
+        case 0x8000000:
+            name = "Twopair";
+            break;
+        case 0x10000000:
+            name = "Trips";
+            break;
+        case 0x20000000:
+            name = "Straight";
+            break;
+        case 0x40000000:
+            name = "Flush";
+            break;
+        case 0x80000000:
+            name = "Fullhouse";
+            break;
+        case 0x100000000:
+            name = "Quads";
+            break;
+        case 0x200000000:
+            name = "Straightflush";
+            break;
+        default:
+            break;
     }
     std::cout << name;
 }
@@ -383,7 +413,8 @@ std::string bin(CardMask mask) {
 
 void outputBoard(CardMask mask) {
     for (int bit = 0; bit < kNumberOfCards; ++bit)
-        if (mask & (CardMask{1} << bit)) std::cout << std::string(kAllCardTexts + 2 * bit, 2) << ' ';
+        if (mask & (CardMask{1} << bit))
+            std::cout << std::string(kAllCardTexts + 2 * bit, 2) << ' ';
 }
 
 CardMask getBoardByBinary(const std::string& text) {

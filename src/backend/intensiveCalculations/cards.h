@@ -92,8 +92,8 @@ std::string getCardStringValuesFirstClubFirst(CardMask cards);
 // Hand lists.
 std::vector<CardMask> getCardsInOne(const std::string& handList, CardMask dead);
 std::vector<std::pair<CardMask, CardMask>> getCards(const std::string& handList, CardMask dead);
-void getCardsFromSingleHand(const std::string& token, std::vector<std::pair<CardMask, CardMask>>& out,
-                            CardMask dead);
+void getCardsFromSingleHand(const std::string& token,
+                            std::vector<std::pair<CardMask, CardMask>>& out, CardMask dead);
 int getCombinations(const std::string& classText);
 int getCombinations(const std::string& first, const std::string& second);
 int getCombinationsPerRange(const std::string& handList);

@@ -42,8 +42,8 @@ void getBestHandStrength(const std::vector<std::uint64_t>& strengths, std::uint6
     }
 }
 
-void getEquityCore(const std::vector<CardMask>& hands, CardMask board, CardMask dead,
-                   double weight, MultiEquityEvaluation& result) {
+void getEquityCore(const std::vector<CardMask>& hands, CardMask board, CardMask dead, double weight,
+                   MultiEquityEvaluation& result) {
     std::size_t present = 0;
     std::size_t first = 0;
     std::size_t last = 0;
@@ -91,8 +91,8 @@ void getEquityCore(const std::vector<CardMask>& hands, CardMask board, CardMask 
     result.total += weight;
 }
 
-void getRanksCore(const std::vector<CardMask>& hands, CardMask board, CardMask dead,
-                  double weight, MultiRankEvaluation& result) {
+void getRanksCore(const std::vector<CardMask>& hands, CardMask board, CardMask dead, double weight,
+                  MultiRankEvaluation& result) {
     int present = 0;
     std::size_t only = 0;
     for (std::size_t i = 0; i < hands.size(); ++i) {

@@ -22,12 +22,12 @@ void getBestHandStrength(const std::vector<std::uint64_t>& strengths, std::uint6
                          std::uint64_t& tie, int& index);
 
 // Adds one showdown of the given hands on a complete board with the given weight.
-void getEquityCore(const std::vector<CardMask>& hands, CardMask board, CardMask dead,
-                   double weight, MultiEquityEvaluation& result);
+void getEquityCore(const std::vector<CardMask>& hands, CardMask board, CardMask dead, double weight,
+                   MultiEquityEvaluation& result);
 
 // Adds one showdown's finishing ranks; hands has exactly ten entries (0 for empty seats).
-void getRanksCore(const std::vector<CardMask>& hands, CardMask board, CardMask dead,
-                  double weight, MultiRankEvaluation& result);
+void getRanksCore(const std::vector<CardMask>& hands, CardMask board, CardMask dead, double weight,
+                  MultiRankEvaluation& result);
 
 // Complete enumeration over every combination of one hand per player and every completion of
 // the board, each showdown with weight 1.

@@ -22,7 +22,8 @@ inline std::uint64_t evaluateBoardByRules(CardMask cards, unsigned numberOfCards
         for (const std::uint32_t suit : {d, h, s, c}) {
             if (rankCountByMask[suit] >= 5) {
                 if (straightHighByMask[suit] != 0) {
-                    return static_cast<std::uint64_t>(straightHighByMask[suit]) | kStraightFlushFlag;
+                    return static_cast<std::uint64_t>(straightHighByMask[suit]) |
+                           kStraightFlushFlag;
                 }
                 return static_cast<std::uint64_t>(topFiveRanksByMask[suit]) | kFlushFlag;
             }
@@ -69,8 +70,9 @@ inline std::uint64_t evaluateBoardByRules(CardMask cards, unsigned numberOfCards
                 const std::uint32_t pairs = d ^ h ^ s ^ c ^ all;
                 const bool twoTrips = top != low;
                 const std::uint32_t pairPart =
-                    (twoTrips && low > pairs) ? low
-                                              : static_cast<std::uint32_t>(highestRankByMask[pairs]);
+                    (twoTrips && low > pairs)
+                        ? low
+                        : static_cast<std::uint32_t>(highestRankByMask[pairs]);
                 return kFullHouseFlag | static_cast<std::uint64_t>(top) << 13 | pairPart;
             }
             const std::uint32_t pairs = all ^ odd;

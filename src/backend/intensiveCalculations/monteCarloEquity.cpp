@@ -42,12 +42,13 @@ std::uint64_t sampleDeals(DealSampler& sampler, std::uint64_t* outcomes, std::ui
         std::uint32_t strengths[N];
         std::uint32_t best = 0;
         for (std::size_t s = 0; s < N; ++s) {
-            strengths[s] =
-                evaluateSevenPackedCompressed(board | sampler.hand(s), packed + sampler.handPacked(s));
+            strengths[s] = evaluateSevenPackedCompressed(board | sampler.hand(s),
+                                                         packed + sampler.handPacked(s));
             best = std::max(best, strengths[s]);
         }
         std::size_t set = 0;
-        for (std::size_t s = 0; s < N; ++s) set |= static_cast<std::size_t>(strengths[s] == best) << s;
+        for (std::size_t s = 0; s < N; ++s)
+            set |= static_cast<std::size_t>(strengths[s] == best) << s;
         ++outcomes[set];
         if (++counted == limit) break;
     }
@@ -57,10 +58,10 @@ std::uint64_t sampleDeals(DealSampler& sampler, std::uint64_t* outcomes, std::ui
 using SampleDeals = std::uint64_t (*)(DealSampler&, std::uint64_t*, std::uint64_t, std::uint64_t);
 
 SampleDeals sampleDealsFor(std::size_t seats) {
-    static constexpr SampleDeals kBySeats[] = {
-        nullptr,         nullptr,         &sampleDeals<2>, &sampleDeals<3>, &sampleDeals<4>,
-        &sampleDeals<5>, &sampleDeals<6>, &sampleDeals<7>, &sampleDeals<8>, &sampleDeals<9>,
-        &sampleDeals<10>};
+    static constexpr SampleDeals kBySeats[] = {nullptr,         nullptr,         &sampleDeals<2>,
+                                               &sampleDeals<3>, &sampleDeals<4>, &sampleDeals<5>,
+                                               &sampleDeals<6>, &sampleDeals<7>, &sampleDeals<8>,
+                                               &sampleDeals<9>, &sampleDeals<10>};
     return seats < std::size(kBySeats) ? kBySeats[seats] : nullptr;
 }
 

@@ -38,7 +38,8 @@ void createMonteCarloStructures(std::vector<std::vector<int>>& weights,
 }
 
 CardMask getRandomHand(const std::vector<std::uint64_t>& cumulative,
-                       const std::vector<std::vector<CardMask>>& groupHands, std::mt19937& generator,
+                       const std::vector<std::vector<CardMask>>& groupHands,
+                       std::mt19937& generator,
                        std::uniform_int_distribution<std::uint64_t>& distribution,
                        unsigned long& group) {
     const std::uint64_t x = distribution(generator);

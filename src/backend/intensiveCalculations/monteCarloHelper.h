@@ -28,7 +28,8 @@ void createMonteCarloStructures(std::vector<std::vector<int>>& weights,
 
 // One hand drawn with its group's weight; writes the group's index.
 CardMask getRandomHand(const std::vector<std::uint64_t>& cumulative,
-                       const std::vector<std::vector<CardMask>>& groupHands, std::mt19937& generator,
+                       const std::vector<std::vector<CardMask>>& groupHands,
+                       std::mt19937& generator,
                        std::uniform_int_distribution<std::uint64_t>& distribution,
                        unsigned long& group);
 

@@ -94,14 +94,19 @@ DealSampler::DealSampler(const std::vector<std::vector<WeightedHand<double>>>& r
                 seen[index] = true;
             }
         }
-        if (full) dealt_[dealtCount_++] = static_cast<std::uint32_t>(seat);
-        else drawnSeats_.push_back(seat);
+        if (full)
+            dealt_[dealtCount_++] = static_cast<std::uint32_t>(seat);
+        else
+            drawnSeats_.push_back(seat);
     }
     for (const std::size_t s : drawnSeats_) {
         const HandTable& table = seats_[s];
-        drawn_[drawnCount_++] = {&table, table.hands(), table.packedHands(),
+        drawn_[drawnCount_++] = {&table,
+                                 table.hands(),
+                                 table.packedHands(),
                                  static_cast<std::uint32_t>(table.size()),
-                                 static_cast<std::uint32_t>(s), table.mixed()};
+                                 static_cast<std::uint32_t>(s),
+                                 table.mixed()};
     }
     deckSize_ = static_cast<std::uint32_t>(__builtin_popcountll(kAllCardsMask & ~excluded_));
     // Too few cards for every seat and the board: no deal is possible.
@@ -110,8 +115,10 @@ DealSampler::DealSampler(const std::vector<std::vector<WeightedHand<double>>>& r
     boardPairs_ = std::max(cardsToAdd_, 0) / 2;
     boardSingle_ = std::max(cardsToAdd_, 0) % 2 != 0;
     sweepUsed_ = excluded_;
-    if (mode != Mode::automatic) independent_ = mode == Mode::independent;
-    else if (valid_) independent_ = fittingShare(seed ^ 0x5DEECE66Dull) >= 0.25;
+    if (mode != Mode::automatic)
+        independent_ = mode == Mode::independent;
+    else if (valid_)
+        independent_ = fittingShare(seed ^ 0x5DEECE66Dull) >= 0.25;
 }
 
 double DealSampler::fittingShare(std::uint64_t seed) const {

@@ -95,7 +95,8 @@ inline constexpr std::array<std::uint32_t, 8192> rankKeyByMask = makeRankKeyTabl
 // 1 pair ... 8 straight flush) in bits 26 to 29.
 constexpr std::uint32_t compressStrength(std::uint64_t strength) {
     const std::uint64_t flag = strength & kCategoryMask;
-    const std::uint32_t category = flag == 0 ? 0 : static_cast<std::uint32_t>(__builtin_ctzll(flag) - 25);
+    const std::uint32_t category =
+        flag == 0 ? 0 : static_cast<std::uint32_t>(__builtin_ctzll(flag) - 25);
     return static_cast<std::uint32_t>(strength & 0x3FFFFFF) | category << 26;
 }
 constexpr std::uint64_t expandStrength(std::uint32_t compressed) {

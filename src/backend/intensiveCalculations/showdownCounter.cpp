@@ -1,6 +1,5 @@
 #include "backend/intensiveCalculations/showdownCounter.h"
 
-#include <cassert>
 #include <algorithm>
 #include <cassert>
 
@@ -26,7 +25,8 @@ void ShowdownCounts::writeTo(MultiEquityEvaluation& result, const std::size_t* p
     result.total = static_cast<double>(total);
     for (std::size_t s = 0; s < n; ++s) {
         result.wins[positions[s]] = static_cast<double>(wins[s]);
-        result.ties[positions[s]] = static_cast<double>(tieUnits[s]) / static_cast<double>(kShareUnit);
+        result.ties[positions[s]] =
+            static_cast<double>(tieUnits[s]) / static_cast<double>(kShareUnit);
     }
 }
 
@@ -59,8 +59,10 @@ ShowdownCounter::TupleKey ShowdownCounter::keyOf(const CardMask* hands, std::siz
     TupleKey key;
     for (std::size_t i = 0; i < n; ++i) {
         const auto index = static_cast<std::uint64_t>(convertBoardTypeToBinaryHand(hands[i]));
-        if (i < 5) key.low |= index << (11 * i);
-        else key.high |= index << (11 * (i - 5));
+        if (i < 5)
+            key.low |= index << (11 * i);
+        else
+            key.high |= index << (11 * (i - 5));
     }
     return key;
 }
@@ -156,13 +158,14 @@ namespace {
 constexpr std::uint64_t choose(int n, int k) {
     if (k < 0 || k > n) return 0;
     std::uint64_t r = 1;
-    for (int i = 1; i <= k; ++i) r = r * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
+    for (int i = 1; i <= k; ++i)
+        r = r * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
     return r;
 }
 
-constexpr std::uint32_t kRankKeys[13] = {rankKey(0), rankKey(1),  rankKey(2),  rankKey(3), rankKey(4),
-                                         rankKey(5), rankKey(6),  rankKey(7),  rankKey(8), rankKey(9),
-                                         rankKey(10), rankKey(11), rankKey(12)};
+constexpr std::uint32_t kRankKeys[13] = {
+    rankKey(0), rankKey(1), rankKey(2), rankKey(3),  rankKey(4),  rankKey(5), rankKey(6),
+    rankKey(7), rankKey(8), rankKey(9), rankKey(10), rankKey(11), rankKey(12)};
 
 // Calls visit(key, ways) for every multiset of `left` ranks from `rank` on that the free cards
 // can supply: key the sum of their rank keys added to `key`, ways the number of card sets with
@@ -201,7 +204,8 @@ bool ShowdownCounter::countByRanks(const CardMask* hands, std::size_t n, CardMas
     const int freeTotal = __builtin_popcountll(freeCards);
     for (int s = 0; s < 4; ++s) {
         int most = 0;
-        for (std::size_t p = 0; p < n; ++p) most = std::max(most, __builtin_popcount(suitField(hands[p], s)));
+        for (std::size_t p = 0; p < n; ++p)
+            most = std::max(most, __builtin_popcount(suitField(hands[p], s)));
         need[s] = 5 - __builtin_popcount(suitField(board_, s)) - most;
         freeInSuit[s] = __builtin_popcount(suitField(freeCards, s));
         for (int j = std::max(need[s], 0); j <= k; ++j)
@@ -219,7 +223,8 @@ bool ShowdownCounter::countByRanks(const CardMask* hands, std::size_t n, CardMas
     int available[13];
     for (int r = 0; r < 13; ++r) {
         available[r] = 0;
-        for (int s = 0; s < 4; ++s) available[r] += static_cast<int>((freeCards >> (13 * s + r)) & 1);
+        for (int s = 0; s < 4; ++s)
+            available[r] += static_cast<int>((freeCards >> (13 * s + r)) & 1);
     }
     // Counts by the set of hands holding the best strength (bit p for hand p), modulo 2^64.
     std::vector<std::uint64_t> outcomes(std::size_t{1} << n, 0);
@@ -227,13 +232,15 @@ bool ShowdownCounter::countByRanks(const CardMask* hands, std::size_t n, CardMas
         std::uint32_t best = 0;
         for (std::size_t p = 0; p < n; ++p) best = std::max(best, strengths[p]);
         std::size_t set = 0;
-        for (std::size_t p = 0; p < n; ++p) set |= static_cast<std::size_t>(strengths[p] == best) << p;
+        for (std::size_t p = 0; p < n; ++p)
+            set |= static_cast<std::size_t>(strengths[p] == best) << p;
         return set;
     };
     const std::uint32_t boardKey = static_cast<std::uint32_t>(packCards(board_));
     std::uint32_t strengths[kMaxSeats];
     auto byRanks = [&](std::uint32_t key, std::uint64_t ways) {
-        for (std::size_t p = 0; p < n; ++p) strengths[p] = evaluateRanksCompressed(key + handKeys[p]);
+        for (std::size_t p = 0; p < n; ++p)
+            strengths[p] = evaluateRanksCompressed(key + handKeys[p]);
         outcomes[bestSet(strengths)] += ways;
     };
     forEachRankMultiset(available, 0, k, boardKey, 1, byRanks);
@@ -246,7 +253,8 @@ bool ShowdownCounter::countByRanks(const CardMask* hands, std::size_t n, CardMas
             const std::uint32_t ranks = evaluateRanksCompressed(static_cast<std::uint32_t>(cards));
             const std::uint64_t biased = cards + kSuitCounterBias;
             rankOnly[p] = ranks;
-            strengths[p] = (biased & kFlushTest) ? flushStrengthCompressed(full | hands[p], biased) : ranks;
+            strengths[p] =
+                (biased & kFlushTest) ? flushStrengthCompressed(full | hands[p], biased) : ranks;
             differs = differs || strengths[p] != ranks;
         }
         if (!differs) return;

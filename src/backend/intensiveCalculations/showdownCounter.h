@@ -5,8 +5,8 @@
 // Counts are integers: wins per seat, and tie shares in units of 1/2520 (the least common
 // multiple of 2 to 10), so a hand combination's counts are exact whatever the number of players.
 
-#include <cassert>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -82,8 +82,10 @@ struct ShowdownCounts {
             const auto holders = static_cast<std::uint64_t>(__builtin_popcountll(set));
             for (std::size_t s = 0; s < n; ++s) {
                 if (!(set >> s & 1)) continue;
-                if (holders == 1) wins[s] += count;
-                else tieUnits[s] += count * (kShareUnit / holders);
+                if (holders == 1)
+                    wins[s] += count;
+                else
+                    tieUnits[s] += count * (kShareUnit / holders);
             }
         }
     }
@@ -100,7 +102,8 @@ std::vector<std::array<int, 4>> suitStabilizer(CardMask board, CardMask dead);
 
 constexpr CardMask permuteSuits(CardMask cards, const std::array<int, 4>& to) {
     CardMask result = 0;
-    for (int s = 0; s < 4; ++s) result |= static_cast<CardMask>(suitField(cards, s)) << (13 * to[s]);
+    for (int s = 0; s < 4; ++s)
+        result |= static_cast<CardMask>(suitField(cards, s)) << (13 * to[s]);
     return result;
 }
 
@@ -133,7 +136,8 @@ private:
     };
     struct TupleKeyHash {
         std::size_t operator()(const TupleKey& k) const noexcept {
-            return static_cast<std::size_t>((k.low * 0x9E3779B97F4A7C15ull) ^ (k.high + (k.low >> 29)));
+            return static_cast<std::size_t>((k.low * 0x9E3779B97F4A7C15ull) ^
+                                            (k.high + (k.low >> 29)));
         }
     };
 

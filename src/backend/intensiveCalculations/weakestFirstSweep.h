@@ -57,7 +57,9 @@ public:
     }
     // The ranked slots of the last rank(): strength << kSlotBits | slot, weakest first.
     const std::vector<std::uint64_t>& order() const { return order_; }
-    static std::size_t slotOf(std::uint64_t entry) { return static_cast<std::size_t>(entry & kSlotMask); }
+    static std::size_t slotOf(std::uint64_t entry) {
+        return static_cast<std::size_t>(entry & kSlotMask);
+    }
 
     // Walks the ranked slots level by level with `columns` weights per slot, weightOf(slot,
     // column). For every slot with wanted(slot), once its level has joined the sums, calls

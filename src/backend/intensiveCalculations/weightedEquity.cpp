@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
 #include "backend/intensiveCalculations/seatedRanges.h"
 #include "backend/intensiveCalculations/showdownCounter.h"
-#include "backend/intensiveCalculations/preflop/preflopEquityTables.h"
 #include "backend/intensiveCalculations/suitRules/headsUpFlopEquity.h"
 
 namespace backend::intensiveCalculations {
@@ -67,7 +67,9 @@ int highcardHeight(unsigned rank) {
     return k <= 12 ? 13 - k : 0;
 }
 
-int integerLog2(std::uint64_t value) { return value == 0 ? -1 : 63 - __builtin_clzll(value); }
+int integerLog2(std::uint64_t value) {
+    return value == 0 ? -1 : 63 - __builtin_clzll(value);
+}
 
 std::uint64_t getBoardMinusSpecificBit(std::uint64_t board, int n) {
     if (n < 1) n = 1;

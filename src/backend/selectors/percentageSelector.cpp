@@ -9,7 +9,9 @@ using backend::range::HandRange;
 
 PercentageSelector::PercentageSelector(RangeOrder rangeOrder) : rangeOrder(rangeOrder) {}
 
-void PercentageSelector::SetRangeOrder(RangeOrder order) { rangeOrder = order; }
+void PercentageSelector::SetRangeOrder(RangeOrder order) {
+    rangeOrder = order;
+}
 
 void PercentageSelector::Select(double from, double to, HandRange& range, int weight) {
     HandRange scratch;

@@ -81,7 +81,8 @@ Action actionOf(const Json& value, const char* error) {
 
 std::vector<PlayerAction> parsePlayerActions(const Json& list) {
     std::vector<PlayerAction> actions;
-    forEachElement(list, [&](const Json& element) { actions.push_back(parsePlayerAction(element)); });
+    forEachElement(list,
+                   [&](const Json& element) { actions.push_back(parsePlayerAction(element)); });
     return actions;
 }
 
@@ -417,8 +418,8 @@ Json onlyRangesToJson(const TreeNode& node) {
     value["range"] =
         backend::range::HandRangeStringAccessor(static_cast<const TreeRangeNode&>(node).GetRange())
             .GetUserString();
-    value["children"] = listOf(node.GetChildren(),
-                               [](const auto& child) { return onlyRangesToJson(*child); });
+    value["children"] =
+        listOf(node.GetChildren(), [](const auto& child) { return onlyRangesToJson(*child); });
     return value;
 }
 
@@ -529,11 +530,13 @@ TrainingItem parseTrainingItem(const Json& value) {
     TrainingItem item;
     item.dealtHand = stringOf(value, "dealtHand");
     // The reports index the 1326 hands by it.
-    if (!isDealtHand(item.dealtHand)) throw JSONFileContainsInvalidValues("invalid dealt hand value");
+    if (!isDealtHand(item.dealtHand))
+        throw JSONFileContainsInvalidValues("invalid dealt hand value");
     item.position = seatOf(value, "position", "invalid position value");
     item.previousActions = parsePlayerActions(member(value, "previousActions"));
     // Written without the key when the identifier is empty.
-    if (value.contains("trainingScenario")) item.trainingScenario = stringOf(value, "trainingScenario");
+    if (value.contains("trainingScenario"))
+        item.trainingScenario = stringOf(value, "trainingScenario");
     item.successful = member(value, "successful").get<bool>();
     return item;
 }

@@ -128,7 +128,9 @@ void MainModelControllerPrivate::buildPlayers() {
         HandRangeModelController* controller = playerControllers[player].get();
         rangeTreeEditGuard::install(
             *playerTreeModels[player],
-            [controller]() -> const backend::range::TreeNode* { return controller->GetRangeNode(); },
+            [controller]() -> const backend::range::TreeNode* {
+                return controller->GetRangeNode();
+            },
             [controller](TreeRangeNode* node) { controller->SetRangeNode(node); });
     }
 }

@@ -147,8 +147,8 @@ std::unique_ptr<Orchestrator> createOrchestrator(const LineVariant& variant,
         board, std::string(), static_cast<int>(board.size() / 2));
     expectAdded(boardNode, "board must hold three to five different cards");
 
-    OrchestratorNode own = OrchestratorNode(boardNode).AddPlayerNode(kVariantPlayer, first.range,
-                                                                      ownStack);
+    OrchestratorNode own =
+        OrchestratorNode(boardNode).AddPlayerNode(kVariantPlayer, first.range, ownStack);
     const std::string firstFailure = "first action cannot be added to the tree";
     expectAdded(own, firstFailure);
     OrchestratorNode firstAction;

@@ -656,8 +656,9 @@ QString rememberTrainingSessions() {
         if (file.open(QIODevice::ReadOnly)) return QString::fromUtf8(file.readAll());
         // The next write would replace what could not be read: it is moved aside first (a rename
         // needs no read permission), and the list starts empty.
-        const QString aside = file.fileName() + QStringLiteral(".unreadable-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        const QString aside =
+            file.fileName() + QStringLiteral(".unreadable-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
         const bool kept = QFile::rename(file.fileName(), aside);
         qCWarning(lcSettings).noquote()
             << "settings: training sessions not read from" << file.fileName() << "-"

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVersionNumber>
 #include <Qt>
-
 #include <map>
 #include <optional>
 #include <utility>

@@ -24,15 +24,20 @@ QString sizeText(double size) {
 
 QString get3rdPersonVerb(Action action, int raises, bool withTo) {
     switch (action) {
-    case BLIND: return word("sets blind");
-    case CHECK: return word("checks");
-    case RAISE: {
-        const QString verb =
-            raises == 1 ? word("3-bets") : raises == 2 ? word("4-bets") : word("raises");
-        return withTo ? verb + QLatin1Char(' ') + word("to") : verb;
-    }
-    case CALL: return raises == 0 ? word("limps") : word("calls");
-    case FOLD: return word("folds");
+        case BLIND:
+            return word("sets blind");
+        case CHECK:
+            return word("checks");
+        case RAISE: {
+            const QString verb = raises == 1   ? word("3-bets")
+                                 : raises == 2 ? word("4-bets")
+                                               : word("raises");
+            return withTo ? verb + QLatin1Char(' ') + word("to") : verb;
+        }
+        case CALL:
+            return raises == 0 ? word("limps") : word("calls");
+        case FOLD:
+            return word("folds");
     }
     Q_ASSERT(false && "every action is named above; actions are read by name");
     return QString();
@@ -44,7 +49,8 @@ std::vector<std::pair<Action, QString>> getActionsAnd3rdPersonVerbs(
     // Facing raises and calls: each verb as the action would be named after those raises.
     auto choices = [](int raises, std::vector<Action> order) {
         std::vector<std::pair<Action, QString>> result;
-        for (Action action : order) result.emplace_back(action, get3rdPersonVerb(action, raises, false));
+        for (Action action : order)
+            result.emplace_back(action, get3rdPersonVerb(action, raises, false));
         return result;
     };
     const std::vector<Action> open{RAISE, FOLD, CALL};

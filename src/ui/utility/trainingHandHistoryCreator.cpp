@@ -20,19 +20,25 @@ namespace {
 
 QString raiseText(int raisesBefore) {
     switch (raisesBefore) {
-    case 0: return QObject::tr("raises to %1BB");
-    case 1: return QObject::tr("3-bets to %1BB");
-    case 2: return QObject::tr("4-bets to %1BB");
-    case 3: return QObject::tr("5-bets to %1BB");
-    case 4: return QObject::tr("6-bets to %1BB");
-    default: return QObject::tr("raises again to %1BB");
+        case 0:
+            return QObject::tr("raises to %1BB");
+        case 1:
+            return QObject::tr("3-bets to %1BB");
+        case 2:
+            return QObject::tr("4-bets to %1BB");
+        case 3:
+            return QObject::tr("5-bets to %1BB");
+        case 4:
+            return QObject::tr("6-bets to %1BB");
+        default:
+            return QObject::tr("raises again to %1BB");
     }
 }
 
 QString handText(const std::string& hand) {
     if (hand.size() < 4) return QString();
-    return QString(QLatin1Char(hand[0])) + suitSymbol(QLatin1Char(hand[1])) +
-           QLatin1Char(hand[2]) + suitSymbol(QLatin1Char(hand[3]));
+    return QString(QLatin1Char(hand[0])) + suitSymbol(QLatin1Char(hand[1])) + QLatin1Char(hand[2]) +
+           suitSymbol(QLatin1Char(hand[3]));
 }
 
 struct Step {
@@ -45,23 +51,28 @@ struct Step {
 
 QString suitSymbol(QChar suit) {
     switch (suit.unicode()) {
-    case 'd': return QStringLiteral("<span style=\"color:#4f4fef\">\u2666</span>");
-    case 'h': return QStringLiteral("<span style=\"color:#df3f3f\">\u2665</span>");
-    // The dark grey spade nearly vanishes on a dark window background: a light grey there.
-    case 's':
-        return QGuiApplication::palette().color(QPalette::Window).lightness() < 128
-                   ? QStringLiteral("<span style=\"color:#c8c8c8\">\u2660</span>")
-                   : QStringLiteral("<span style=\"color:#4f4f4f\">\u2660</span>");
-    case 'c': return QStringLiteral("<span style=\"color:#009030\">\u2663</span>");
-    default: return QString();
+        case 'd':
+            return QStringLiteral("<span style=\"color:#4f4fef\">\u2666</span>");
+        case 'h':
+            return QStringLiteral("<span style=\"color:#df3f3f\">\u2665</span>");
+        // The dark grey spade nearly vanishes on a dark window background: a light grey there.
+        case 's':
+            return QGuiApplication::palette().color(QPalette::Window).lightness() < 128
+                       ? QStringLiteral("<span style=\"color:#c8c8c8\">\u2660</span>")
+                       : QStringLiteral("<span style=\"color:#4f4f4f\">\u2660</span>");
+        case 'c':
+            return QStringLiteral("<span style=\"color:#009030\">\u2663</span>");
+        default:
+            return QString();
     }
 }
 
 QString createDeterministic(const TrainingItem& item, const TrainingScenario& scenario) {
     QString text =
-        QObject::tr("SB: 100 BB<br/>BB: 100 BB<br/>UTG: 100 BB<br/>MP: 100 BB<br/>CO: 100 BB<br/>"
-                    "BTN: 100 BB<br/><br/>SB posts small blind 0.5BB.<br/>BB posts big blind "
-                    "1BB.<br/><br/><b>Dealt to hero:</b><br/>%1<br/>")
+        QObject::tr(
+            "SB: 100 BB<br/>BB: 100 BB<br/>UTG: 100 BB<br/>MP: 100 BB<br/>CO: 100 BB<br/>"
+            "BTN: 100 BB<br/><br/>SB posts small blind 0.5BB.<br/>BB posts big blind "
+            "1BB.<br/><br/><b>Dealt to hero:</b><br/>%1<br/>")
             .arg(handText(item.dealtHand));
     std::vector<Step> steps;
     for (const PlayerAction& action : scenario.previousActions) {
@@ -94,16 +105,22 @@ QString createDeterministic(const TrainingItem& item, const TrainingScenario& sc
             } else {
                 text += seatName(seat) + QLatin1Char(' ');
                 switch (*current.action) {
-                case BLIND: text += QObject::tr("posts a blind"); break;
-                case CHECK: text += QObject::tr("checks"); break;
-                case CALL: text += raises != 0 ? QObject::tr("calls") : QObject::tr("limps"); break;
-                case FOLD:
-                    text += QObject::tr("folds");
-                    folded.insert(seat);
-                    break;
-                default:
-                    Q_ASSERT(false && "a raise is written above");
-                    break;
+                    case BLIND:
+                        text += QObject::tr("posts a blind");
+                        break;
+                    case CHECK:
+                        text += QObject::tr("checks");
+                        break;
+                    case CALL:
+                        text += raises != 0 ? QObject::tr("calls") : QObject::tr("limps");
+                        break;
+                    case FOLD:
+                        text += QObject::tr("folds");
+                        folded.insert(seat);
+                        break;
+                    default:
+                        Q_ASSERT(false && "a raise is written above");
+                        break;
                 }
             }
             ++step;

@@ -20,8 +20,7 @@ std::optional<backend::rangeTrainer::TrainingItem> diceTrainingItem(
 // The weighted hands an item of the scenario (or its variation) is dealt from: the union of all
 // reaction ranges (a later range's weight replacing an earlier one's), less the complement of the
 // range to train.
-backend::range::HandRange candidateHands(
-    const backend::rangeTrainer::TrainingScenario& scenario,
-    const backend::rangeTrainer::TrainingScenario& variation);
+backend::range::HandRange candidateHands(const backend::rangeTrainer::TrainingScenario& scenario,
+                                         const backend::rangeTrainer::TrainingScenario& variation);
 
 }  // namespace ui::trainingItemCreator

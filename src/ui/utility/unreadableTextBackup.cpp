@@ -12,9 +12,10 @@ namespace ui::unreadableTextBackup {
 
 QString keep(const QString& stem, const QString& suffix, const QString& text) {
     const QDir folder(ui::settingsHelper::writablePath());
-    const QString base = QStringLiteral("%1-unreadable-%2")
-                             .arg(stem, QDateTime::currentDateTimeUtc().toString(
-                                            QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    const QString base =
+        QStringLiteral("%1-unreadable-%2")
+            .arg(stem,
+                 QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
     QString path = folder.filePath(base + QLatin1Char('.') + suffix);
     for (int n = 2; QFileInfo::exists(path); ++n) {
         path = folder.filePath(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(suffix));

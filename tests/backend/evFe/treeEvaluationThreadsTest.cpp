@@ -133,8 +133,8 @@ TEST(TreeEvaluationThreads, OrchestratorChangesWaitForTheAttachedEvaluation) {
     std::atomic<bool> reported{false};
     tef::EvaluationOptions options;
     options.reportInterval = std::chrono::nanoseconds(0);
-    auto run = job.Start(TreeEvaluationJob::Mode::MonteCarlo,
-                         [&reported](void*) { reported = true; }, options);
+    auto run = job.Start(
+        TreeEvaluationJob::Mode::MonteCarlo, [&reported](void*) { reported = true; }, options);
     while (!reported) std::this_thread::yield();
     ASSERT_TRUE(job.IsRunning());
     OrchestratorNode(table->GetRootNode()).RemoveNode();  // stops, waits, then removes
@@ -147,8 +147,8 @@ TEST(TreeEvaluationThreads, OrchestratorChangesWaitForTheAttachedEvaluation) {
     auto rebuilt = flopTree();
     TreeEvaluationJob second(pool, *rebuilt);
     reported = false;
-    second.Start(TreeEvaluationJob::Mode::MonteCarlo, [&reported](void*) { reported = true; },
-                 options);
+    second.Start(
+        TreeEvaluationJob::Mode::MonteCarlo, [&reported](void*) { reported = true; }, options);
     while (!reported) std::this_thread::yield();
     rebuilt.reset();
     EXPECT_FALSE(second.IsRunning());

@@ -58,11 +58,30 @@ TEST(SiteHands, RecordAndTreeOfEachFixture) {
           ante("Dee", "10.000000")},
          190,
          690,
-         {"P0 Cid", "raise 50 [1326]", "P1 Dee", "raise 100 [1326]", "P2 Ann", "raise 300 [1]",
-          "P3 Bob", "fold [1326]", "P0 Cid", "fold [1326]", "P1 Dee", "call [1326]",
-          boardLine("7c4d2s", 3), "P1 Dee", "check [1326]", "P2 Ann", "raise 450 [1]", "P1 Dee",
-          "raise 1505 [1326]", "P2 Ann", "call [1]", boardLine("7c4d2sKh", 4),
-          boardLine("7c4d2sKh9c", 5), "end"}},
+         {"P0 Cid",
+          "raise 50 [1326]",
+          "P1 Dee",
+          "raise 100 [1326]",
+          "P2 Ann",
+          "raise 300 [1]",
+          "P3 Bob",
+          "fold [1326]",
+          "P0 Cid",
+          "fold [1326]",
+          "P1 Dee",
+          "call [1326]",
+          boardLine("7c4d2s", 3),
+          "P1 Dee",
+          "check [1326]",
+          "P2 Ann",
+          "raise 450 [1]",
+          "P1 Dee",
+          "raise 1505 [1326]",
+          "P2 Ann",
+          "call [1]",
+          boardLine("7c4d2sKh", 4),
+          boardLine("7c4d2sKh9c", 5),
+          "end"}},
         // Cash table: the antes after the blinds, none of them an action.
         {"cashAntesAfterBlinds.txt",
          "$",
@@ -72,10 +91,30 @@ TEST(SiteHands, RecordAndTreeOfEachFixture) {
           ante("Hal", "0.020000"), ante("Ivy", "0.020000")},
          0.25f,
          1.05f,
-         {"P0 Gus", "raise 0.05 [1326]", "P1 Hal", "raise 0.1 [1326]", "P2 Ivy", "raise 0.3 [1]",
-          "P3 Eli", "fold [1326]", "P4 Fay", "call [1326]", "P0 Gus", "fold [1326]", "P1 Hal",
-          "call [1326]", boardLine("Jd8s3h", 3), "P1 Hal", "check [1326]", "P2 Ivy",
-          "raise 0.55 [1]", "P4 Fay", "fold [1326]", "P1 Hal", "fold [1326]", "end"}},
+         {"P0 Gus",
+          "raise 0.05 [1326]",
+          "P1 Hal",
+          "raise 0.1 [1326]",
+          "P2 Ivy",
+          "raise 0.3 [1]",
+          "P3 Eli",
+          "fold [1326]",
+          "P4 Fay",
+          "call [1326]",
+          "P0 Gus",
+          "fold [1326]",
+          "P1 Hal",
+          "call [1326]",
+          boardLine("Jd8s3h", 3),
+          "P1 Hal",
+          "check [1326]",
+          "P2 Ivy",
+          "raise 0.55 [1]",
+          "P4 Fay",
+          "fold [1326]",
+          "P1 Hal",
+          "fold [1326]",
+          "end"}},
         // Heads-up: the big blind posts blind and ante and stays one player.
         {"headsUpAntes.txt",
          "",
@@ -96,10 +135,28 @@ TEST(SiteHands, RecordAndTreeOfEachFixture) {
          {},
          0.75f,
          9.75f,
-         {"P0 Pia", "raise 0.25 [1326]", "P1 Lea", "raise 0.5 [1326]", "P2 Max",
-          "raise 1.5 [1326]", "P3 Ola", "raise 4.5 [1]", "P0 Pia", "fold [1326]", "P1 Lea",
-          "fold [1326]", "P2 Max", "call [1326]", boardLine("Kd9h4c", 3), "P2 Max",
-          "check [1326]", "P3 Ola", "raise 6 [1]", "P2 Max", "fold [1326]", "end"}},
+         {"P0 Pia",
+          "raise 0.25 [1326]",
+          "P1 Lea",
+          "raise 0.5 [1326]",
+          "P2 Max",
+          "raise 1.5 [1326]",
+          "P3 Ola",
+          "raise 4.5 [1]",
+          "P0 Pia",
+          "fold [1326]",
+          "P1 Lea",
+          "fold [1326]",
+          "P2 Max",
+          "call [1326]",
+          boardLine("Kd9h4c", 3),
+          "P2 Max",
+          "check [1326]",
+          "P3 Ola",
+          "raise 6 [1]",
+          "P2 Max",
+          "fold [1326]",
+          "end"}},
         // A big blind and a small-and-big-blind post of joining players: dead money.
         {"joiningPlayerPosts.txt",
          "\xE2\x82\xAC",
@@ -108,10 +165,28 @@ TEST(SiteHands, RecordAndTreeOfEachFixture) {
          {"Vic post (big blind) 0.200000", "Wes post (big blind) 0.300000"},
          0.8f,
          1.8f,
-         {"P0 Tia", "raise 0.1 [1326]", "P1 Uma", "raise 0.2 [1326]", "P2 Vic", "fold [1326]",
-          "P3 Wes", "fold [1326]", "P4 Sam", "raise 0.6 [1]", "P0 Tia", "fold [1326]", "P1 Uma",
-          "call [1326]", boardLine("Qc8h5s", 3), "P1 Uma", "check [1326]", "P4 Sam",
-          "raise 0.9 [1]", "P1 Uma", "fold [1326]", "end"}},
+         {"P0 Tia",
+          "raise 0.1 [1326]",
+          "P1 Uma",
+          "raise 0.2 [1326]",
+          "P2 Vic",
+          "fold [1326]",
+          "P3 Wes",
+          "fold [1326]",
+          "P4 Sam",
+          "raise 0.6 [1]",
+          "P0 Tia",
+          "fold [1326]",
+          "P1 Uma",
+          "call [1326]",
+          boardLine("Qc8h5s", 3),
+          "P1 Uma",
+          "check [1326]",
+          "P4 Sam",
+          "raise 0.9 [1]",
+          "P1 Uma",
+          "fold [1326]",
+          "end"}},
         // "Mo :)" holds a colon and begins with "Mo"; brackets, a "$" and a non-ASCII letter.
         {"namesWithColons.txt",
          "\xC2\xA3",
@@ -120,12 +195,38 @@ TEST(SiteHands, RecordAndTreeOfEachFixture) {
          {},
          1.5f,
          6.5f,
-         {"P0 Zo\xC3\xAB $", "raise 0.5 [1326]", "P1 Mo :)", "raise 1 [1326]", "P2 Mo",
-          "raise 3 [1]", "P3 [Lu] Ray", "fold [1326]", "P0 Zo\xC3\xAB $", "fold [1326]",
-          "P1 Mo :)", "call [1326]", boardLine("QdTc3s", 3), "P1 Mo :)", "check [1326]", "P2 Mo",
-          "raise 4.5 [1]", "P1 Mo :)", "raise 13.5 [1326]", "P2 Mo", "call [1]",
-          boardLine("QdTc3s2c", 4), "P1 Mo :)", "check [1326]", "P2 Mo", "check [1]",
-          boardLine("QdTc3s2c7h", 5), "P1 Mo :)", "raise 20 [1326]", "P2 Mo", "fold [1]", "end"}},
+         {"P0 Zo\xC3\xAB $",
+          "raise 0.5 [1326]",
+          "P1 Mo :)",
+          "raise 1 [1326]",
+          "P2 Mo",
+          "raise 3 [1]",
+          "P3 [Lu] Ray",
+          "fold [1326]",
+          "P0 Zo\xC3\xAB $",
+          "fold [1326]",
+          "P1 Mo :)",
+          "call [1326]",
+          boardLine("QdTc3s", 3),
+          "P1 Mo :)",
+          "check [1326]",
+          "P2 Mo",
+          "raise 4.5 [1]",
+          "P1 Mo :)",
+          "raise 13.5 [1326]",
+          "P2 Mo",
+          "call [1]",
+          boardLine("QdTc3s2c", 4),
+          "P1 Mo :)",
+          "check [1326]",
+          "P2 Mo",
+          "check [1]",
+          boardLine("QdTc3s2c7h", 5),
+          "P1 Mo :)",
+          "raise 20 [1326]",
+          "P2 Mo",
+          "fold [1]",
+          "end"}},
         // Every line break doubled, with carriage returns.
         {"doubledLineBreaks.txt",
          "$",
@@ -134,11 +235,34 @@ TEST(SiteHands, RecordAndTreeOfEachFixture) {
          {},
          1.5f,
          7,
-         {"P0 Cyd", "raise 0.5 [1326]", "P1 Ada", "raise 1 [1326]", "P2 Ben", "raise 3 [1]",
-          "P0 Cyd", "call [1326]", "P1 Ada", "fold [1326]", boardLine("9c6h2s", 3), "P0 Cyd",
-          "check [1326]", "P2 Ben", "raise 4 [1]", "P0 Cyd", "call [1326]",
-          boardLine("9c6h2sJd", 4), "P0 Cyd", "check [1326]", "P2 Ben", "check [1]",
-          boardLine("9c6h2sJd3c", 5), "P0 Cyd", "raise 10 [1326]", "P2 Ben", "fold [1]", "end"}},
+         {"P0 Cyd",
+          "raise 0.5 [1326]",
+          "P1 Ada",
+          "raise 1 [1326]",
+          "P2 Ben",
+          "raise 3 [1]",
+          "P0 Cyd",
+          "call [1326]",
+          "P1 Ada",
+          "fold [1326]",
+          boardLine("9c6h2s", 3),
+          "P0 Cyd",
+          "check [1326]",
+          "P2 Ben",
+          "raise 4 [1]",
+          "P0 Cyd",
+          "call [1326]",
+          boardLine("9c6h2sJd", 4),
+          "P0 Cyd",
+          "check [1326]",
+          "P2 Ben",
+          "check [1]",
+          boardLine("9c6h2sJd3c", 5),
+          "P0 Cyd",
+          "raise 10 [1326]",
+          "P2 Ben",
+          "fold [1]",
+          "end"}},
         // Stacks and amounts above 1,000 with thousands separators.
         {"bigStacks.txt",
          "$",
@@ -147,11 +271,30 @@ TEST(SiteHands, RecordAndTreeOfEachFixture) {
          {},
          30,
          4820,
-         {"P0 Bea", "raise 10 [1326]", "P1 Cal", "raise 20 [1326]", "P2 Abe", "raise 60 [1]",
-          "P0 Bea", "raise 200 [1326]", "P1 Cal", "fold [1326]", "P2 Abe", "raise 1200 [1]",
-          "P0 Bea", "raise 2400 [1326]", "P2 Abe", "call [1]", boardLine("Jh7d2c", 3), "P0 Bea",
-          "raise 20 [1326]", "P2 Abe", "call [1]", boardLine("Jh7d2c5s", 4),
-          boardLine("Jh7d2c5sQh", 5), "end"}},
+         {"P0 Bea",
+          "raise 10 [1326]",
+          "P1 Cal",
+          "raise 20 [1326]",
+          "P2 Abe",
+          "raise 60 [1]",
+          "P0 Bea",
+          "raise 200 [1326]",
+          "P1 Cal",
+          "fold [1326]",
+          "P2 Abe",
+          "raise 1200 [1]",
+          "P0 Bea",
+          "raise 2400 [1326]",
+          "P2 Abe",
+          "call [1]",
+          boardLine("Jh7d2c", 3),
+          "P0 Bea",
+          "raise 20 [1326]",
+          "P2 Abe",
+          "call [1]",
+          boardLine("Jh7d2c5s", 4),
+          boardLine("Jh7d2c5sQh", 5),
+          "end"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -178,10 +321,10 @@ TEST(SiteHands, SeatLinesWithSeparatorsAndNames) {
     const ParsedHandHistory names = parseFixture("namesWithColons.txt");
     EXPECT_EQ(names.hero, "Mo");
     EXPECT_EQ(names.heroCards, "AhQh");
-    EXPECT_EQ(describe(names.preflopActions),
-              (Lines{"Zo\xC3\xAB $ post (small blind) 0.500000", "Mo :) post (big blind) 1.000000",
-                     "Mo raise 3.000000", "[Lu] Ray fold", "Zo\xC3\xAB $ fold",
-                     "Mo :) call 2.000000"}));
+    EXPECT_EQ(
+        describe(names.preflopActions),
+        (Lines{"Zo\xC3\xAB $ post (small blind) 0.500000", "Mo :) post (big blind) 1.000000",
+               "Mo raise 3.000000", "[Lu] Ray fold", "Zo\xC3\xAB $ fold", "Mo :) call 2.000000"}));
     // Antes come off the stacks before the first action.
     const ParsedHandHistory antes = parseFixture("cashAntesAfterBlinds.txt");
     EXPECT_NEAR(antes.stacksAfterPostings.at("Eli"), 10.35, 1e-5);
@@ -228,8 +371,8 @@ std::string recordText(const ParsedHandHistory& r) {
         out += "\n";
         for (const std::string& line : describe(*list)) out += line + ";";
     }
-    for (const float pot : {r.potAfterPostings, r.potAfterPreflop, r.potAfterFlop, r.potAfterTurn,
-                            r.potAfterRiver})
+    for (const float pot :
+         {r.potAfterPostings, r.potAfterPreflop, r.potAfterFlop, r.potAfterTurn, r.potAfterRiver})
         out += " " + amountText(pot);
     for (const auto* stacks : {&r.initialStacks, &r.stacksAfterPostings, &r.stacksAfterPreflop,
                                &r.stacksAfterFlop, &r.stacksAfterTurn, &r.stacksAfterRiver})
@@ -269,8 +412,7 @@ TEST(SiteHands, DoubledLineBreaksAndCarriageReturnsChangeNothing) {
         const std::string expected = recordText(parseText(text));
         EXPECT_EQ(recordText(parseText(replaceAll(text, "\n", "\n\n"))), expected);
         EXPECT_EQ(recordText(parseText(replaceAll(text, "\n", "\r\n"))), expected);
-        EXPECT_EQ(recordText(parseText("\n \n" + replaceAll(text, "\n", "\r\n \t\n\n"))),
-                  expected);
+        EXPECT_EQ(recordText(parseText("\n \n" + replaceAll(text, "\n", "\r\n \t\n\n"))), expected);
     }
 }
 
@@ -393,9 +535,9 @@ Replayed replay(const backend::evFe::Orchestrator& orchestrator) {
                         break;
                     }
                     case ActionType::Call:
-                        pay = std::min(*std::max_element(invested.begin(), invested.end()) -
-                                           invested[p],
-                                       stacks[p]);
+                        pay = std::min(
+                            *std::max_element(invested.begin(), invested.end()) - invested[p],
+                            stacks[p]);
                         text += "call";
                         break;
                     case ActionType::Check:
@@ -427,7 +569,7 @@ Lines handActions(const ParsedHandHistory& record) {
     Lines out;
     const std::vector<PlayerAction>* streets[] = {&record.preflopActions, &record.flopActions,
                                                   &record.turnActions, &record.riverActions};
-    const std::size_t used = record.board.size() >= 10 ? 4
+    const std::size_t used = record.board.size() >= 10  ? 4
                              : record.board.size() >= 8 ? 3
                              : record.board.size() >= 6 ? 2
                                                         : 1;

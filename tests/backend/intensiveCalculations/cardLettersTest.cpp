@@ -17,7 +17,8 @@ TEST(CardLetters, EveryCharacterDecodesByTheEncoding) {
         const char c = static_cast<char>(i);
         const char* rank = c != '\0' ? std::strchr("23456789TJQKA", c) : nullptr;
         const char* suit = c != '\0' ? std::strchr("dhsc", c) : nullptr;
-        EXPECT_EQ(rankOfLetter(c), rank ? static_cast<int>(rank - "23456789TJQKA") : kNoLetter) << i;
+        EXPECT_EQ(rankOfLetter(c), rank ? static_cast<int>(rank - "23456789TJQKA") : kNoLetter)
+            << i;
         EXPECT_EQ(suitOfLetter(c), suit ? static_cast<int>(suit - "dhsc") : kNoLetter) << i;
         EXPECT_EQ(highFirstRankOfLetter(c), rank ? 12 - rankOfLetter(c) : kNoLetter) << i;
     }

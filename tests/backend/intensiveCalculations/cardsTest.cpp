@@ -89,9 +89,9 @@ TEST(CardText, BinaryTextRoundTrip) {
 }
 
 TEST(ClassNumbers, NumbersAndPairIndices) {
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"AA", 0}, {"AKs", 1}, {"AK", 1}, {"AKo", 13}, {"AKO", 13}, {"KK", 14}, {"32o", 167},
-        {"22", 168}};
+    const std::vector<std::pair<std::string, int>> cases = {{"AA", 0},    {"AKs", 1},  {"AK", 1},
+                                                            {"AKo", 13},  {"AKO", 13}, {"KK", 14},
+                                                            {"32o", 167}, {"22", 168}};
     for (const auto& [text, number] : cases) EXPECT_EQ(getHandNumber(text), number) << text;
     EXPECT_EQ(getValueNumber('A'), 0);
     EXPECT_EQ(getValueNumber('9'), 5);
@@ -107,9 +107,12 @@ TEST(ClassNumbers, NumbersAndPairIndices) {
     std::vector<std::string> classes;
     for (char x : ranks)
         for (char y : ranks) {
-            if (x == y) classes.push_back(std::string{x, y});
-            else if (ranks.find(x) < ranks.find(y)) classes.push_back(std::string{x, y, 's'});
-            else classes.push_back(std::string{y, x, 'o'});
+            if (x == y)
+                classes.push_back(std::string{x, y});
+            else if (ranks.find(x) < ranks.find(y))
+                classes.push_back(std::string{x, y, 's'});
+            else
+                classes.push_back(std::string{y, x, 'o'});
         }
     for (std::size_t i = 0; i < classes.size(); ++i)
         for (std::size_t j = i; j < classes.size(); ++j)
@@ -146,8 +149,10 @@ TEST(HandLists, ExpansionKeepsOrderAndDeadCardRule) {
         {"AhKh", "Ah", {"AhKh"}},
         {"QQ", "", {"QdQh", "QdQs", "QdQc", "QhQs", "QhQc", "QsQc"}},
         {"QQx", "Qd", {"QhQs", "QhQc", "QsQc"}},
-        {"AKo", "", {"AdKh", "AdKs", "AdKc", "AhKd", "AhKs", "AhKc", "AsKd", "AsKh", "AsKc",
-                     "AcKd", "AcKh", "AcKs"}},
+        {"AKo",
+         "",
+         {"AdKh", "AdKs", "AdKc", "AhKd", "AhKs", "AhKc", "AsKd", "AsKh", "AsKc", "AcKd", "AcKh",
+          "AcKs"}},
         {"A", "", {}},
         {"", "", {}},
         {",,,", "", {}},

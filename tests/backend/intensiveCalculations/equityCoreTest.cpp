@@ -48,7 +48,10 @@ MultiEquityEvaluation bruteForce(const std::vector<std::vector<CardMask>>& hands
                 for (auto x : v) k += x == best;
                 for (std::size_t p = 0; p < players; ++p) {
                     if (v[p] != best) continue;
-                    if (k == 1) r.wins[p] += 1; else r.ties[p] += 1.0 / k;
+                    if (k == 1)
+                        r.wins[p] += 1;
+                    else
+                        r.ties[p] += 1.0 / k;
                 }
                 r.total += 1;
                 int i = need - 1;

@@ -48,18 +48,15 @@ struct StrengthCase {
 
 TEST(Evaluator, DocumentedStrengths) {
     const StrengthCase cases[] = {
-        {"Ah2h3h4h5h9dJc", 0x200000008},   // steel wheel
-        {"AsKsQsJsTs9s8s", 0x200001000},   // royal flush above the nine-high straight flush
-        {"Ah2d3s4c5h9dJc", 0x20000008},    // wheel
-        {"2h3d4s5c6h9dJc", 0x20000010},    // six-high straight
-        {"AhAd2c5s9hJdKc", 0x6000A80},     // aces, kickers K J 9
-        {"AhAdAcKhKd2c3s", 0x82000800},
-        {"AhAdAcKhKdKc3s", 0x82000800},
-        {"AhAdKcKhQdQc3s", 0xB000400},     // three pairs
-        {"AhAdKcKh2d2cQs", 0xB000400},
-        {"7h7d7s7c2d2h3s", 0x100040002},
-        {"7h7d7s7c2d2hAs", 0x100041000},
-        {"2h3h4h8h9hTdJc", 0x40000000 | 0xC7},   // nine-high flush
+        {"Ah2h3h4h5h9dJc", 0x200000008},  // steel wheel
+        {"AsKsQsJsTs9s8s", 0x200001000},  // royal flush above the nine-high straight flush
+        {"Ah2d3s4c5h9dJc", 0x20000008},   // wheel
+        {"2h3d4s5c6h9dJc", 0x20000010},   // six-high straight
+        {"AhAd2c5s9hJdKc", 0x6000A80},    // aces, kickers K J 9
+        {"AhAdAcKhKd2c3s", 0x82000800},  {"AhAdAcKhKdKc3s", 0x82000800},
+        {"AhAdKcKhQdQc3s", 0xB000400},  // three pairs
+        {"AhAdKcKh2d2cQs", 0xB000400},   {"7h7d7s7c2d2h3s", 0x100040002},
+        {"7h7d7s7c2d2hAs", 0x100041000}, {"2h3h4h8h9hTdJc", 0x40000000 | 0xC7},  // nine-high flush
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cards);
@@ -172,7 +169,8 @@ TEST(Evaluator, PackedFormMatchesDirectEvaluation) {
 
 TEST(Evaluator, OtherCardCountsFollowTheRules) {
     // Not used by the engine, but never reads outside the tables.
-    EXPECT_EQ(evaluateBoard(cards("AhAdKcKs2d"), 5), detail::evaluateBoardByRules(cards("AhAdKcKs2d"), 5));
+    EXPECT_EQ(evaluateBoard(cards("AhAdKcKs2d"), 5),
+              detail::evaluateBoardByRules(cards("AhAdKcKs2d"), 5));
     EXPECT_EQ(evaluateBoard(cards("AhAdKcKs2d3d4d5d"), 7),
               detail::evaluateBoardByRules(cards("AhAdKcKs2d3d4d5d"), 7));
 }

@@ -26,8 +26,11 @@ std::string everyClass() {
     for (std::size_t i = 0; i < ranks.size(); ++i) {
         for (std::size_t j = i; j < ranks.size(); ++j) {
             if (!text.empty()) text += ',';
-            if (i == j) text += std::string{ranks[i], ranks[i]};
-            else text += std::string{ranks[i], ranks[j], 's'} + ',' + std::string{ranks[i], ranks[j], 'o'};
+            if (i == j)
+                text += std::string{ranks[i], ranks[i]};
+            else
+                text += std::string{ranks[i], ranks[j], 's'} + ',' +
+                        std::string{ranks[i], ranks[j], 'o'};
         }
     }
     return text;
@@ -76,8 +79,8 @@ TEST(MonteCarloHelper, StructuresAndWeightedDraws) {
     int aces = 0, kings = 0;
     for (int i = 0; i < 30000; ++i) {
         unsigned long group = 99;
-        const CardMask hand = monteCarloHelper::details::getRandomHand(cumulative[0], hands[0],
-                                                                       generator, distribution, group);
+        const CardMask hand = monteCarloHelper::details::getRandomHand(
+            cumulative[0], hands[0], generator, distribution, group);
         ASSERT_LT(group, 2u);  // the group without hands never comes up
         (group == 0 ? aces : kings)++;
         EXPECT_EQ(__builtin_popcountll(hand), 2);
@@ -91,7 +94,8 @@ TEST(MonteCarloHelper, StructuresAndWeightedDraws) {
 // cards, a complete board holding the given one, and the joint law of the hands proportional to
 // the product of their weights over disjoint hands. The fixture keeps the deck small (many dead
 // cards) so that the exact law can be listed, and mixes a dealt full range with weighted seats.
-class DealSamplerLaw : public ::testing::TestWithParam<std::tuple<detail::DealSampler::Mode, bool>> {
+class DealSamplerLaw
+    : public ::testing::TestWithParam<std::tuple<detail::DealSampler::Mode, bool>> {
 protected:
     const CardMask board = getBoardFromNonSeperatedString("Kh9d4c");
     // Leaves 2-6 and A of hearts and spades and the queens, jacks and tens of diamonds and clubs.
@@ -152,7 +156,8 @@ TEST_P(DealSamplerLaw, DealsFollowTheWeightedRangesOnDisjointHands) {
             ASSERT_EQ(__builtin_popcountll(h), 2);
             ASSERT_EQ(h & used, 0u);
             ASSERT_EQ(sampler.handPacked(s), detail::packCards(h));
-            ASSERT_EQ(sampler.handIndex(s), static_cast<std::size_t>(convertBoardTypeToBinaryHand(h)));
+            ASSERT_EQ(sampler.handIndex(s),
+                      static_cast<std::size_t>(convertBoardTypeToBinaryHand(h)));
             used |= h;
             tuple.push_back(h);
         }
@@ -178,7 +183,8 @@ TEST_P(DealSamplerLaw, DealsFollowTheWeightedRangesOnDisjointHands) {
         fullSeen[tuple[1]] += seen[tuple] / counted;
     }
     double weightedDistance = 0, fullDistance = 0;
-    for (const auto& [tuple, p] : weightedLaw) weightedDistance += std::abs(weightedSeen[tuple] - p) / 2;
+    for (const auto& [tuple, p] : weightedLaw)
+        weightedDistance += std::abs(weightedSeen[tuple] - p) / 2;
     for (const auto& [hand, p] : fullLaw) fullDistance += std::abs(fullSeen[hand] - p) / 2;
     EXPECT_EQ(weightedLaw.size(), 25u);
     EXPECT_EQ(fullLaw.size(), 153u);
@@ -203,10 +209,10 @@ TEST(DealSampler, ImpossibleTablesAreNotValid) {
         return createBoard(getCardVectorFromNonSeperatedString(text));
     };
     const std::vector<std::tuple<std::string, std::string, WeightedRanges>> cases = {
-        {"AhKd7c", "Kd", makeRanges({{{1000, "AA"}}, {{1000, "QQ"}}})},        // board meets dead
-        {"AhKd7c2s3s4s", "", makeRanges({{{1000, "QQ"}}, {{1000, "JJ"}}})},    // six board cards
-        {"", "", makeRanges({{{0.0001, "AA"}}, {{1000, "KK"}}})},               // no weight
-        {"AhAd", "As", makeRanges({{{1000, "AA"}}, {{1000, "KK"}}})},           // no hand left
+        {"AhKd7c", "Kd", makeRanges({{{1000, "AA"}}, {{1000, "QQ"}}})},      // board meets dead
+        {"AhKd7c2s3s4s", "", makeRanges({{{1000, "QQ"}}, {{1000, "JJ"}}})},  // six board cards
+        {"", "", makeRanges({{{0.0001, "AA"}}, {{1000, "KK"}}})},            // no weight
+        {"AhAd", "As", makeRanges({{{1000, "AA"}}, {{1000, "KK"}}})},        // no hand left
     };
     for (const auto& [board, dead, ranges] : cases) {
         SCOPED_TRACE(board + " / " + dead);
@@ -273,7 +279,8 @@ TEST(DealSampler, DealsBoardsAndFullRangesUniformly) {
         for (int i = 0; i < k; ++i) c = c * (n - i) / (i + 1);
         return c;
     };
-    const WeightedRanges ranges = makeRanges({{{1000, "AsAd"}}, {{1000, everyClass()}}, {{1000, "KsKd"}}});
+    const WeightedRanges ranges =
+        makeRanges({{{1000, "AsAd"}}, {{1000, everyClass()}}, {{1000, "KsKd"}}});
     for (const Case c : {Case{"Kh9d4c7s", 100000}, Case{"Kh9d4c", 400000}, Case{"Kh9d", 1500000}}) {
         SCOPED_TRACE(c.board);
         const CardMask board = getBoardFromNonSeperatedString(c.board);
@@ -312,7 +319,11 @@ TEST(MonteCarloEquity, ConvergesToExactEquity) {
          "Kh9d4c",
          ""},
         {{{{1000, "AhKh"}}, {{1000, "QQ"}, {300, "JTs"}}, {{1000, "76s,98s"}}}, "2c7d9h", "As"},
-        {{{{1000, "AA"}}, {{1000, "KK"}}, {{1000, "QQ"}}, {{1000, "JJ"}}, {{700, "TT,99"}},
+        {{{{1000, "AA"}},
+          {{1000, "KK"}},
+          {{1000, "QQ"}},
+          {{1000, "JJ"}},
+          {{700, "TT,99"}},
           {{1000, "AKs"}}},
          "2c3d4h5s",
          ""},
@@ -343,8 +354,8 @@ TEST(MonteCarloEquity, ConvergesToExactEquity) {
             for (const auto& r : reports) batches.addCumulative(r.wins[p] + r.ties[p], r.total);
             EXPECT_NEAR(batches.estimate(), equityOf(sampled, p), 1e-12);
             EXPECT_TRUE(batches.within(equityOf(exact, p), 4))
-                << "player " << p << ": " << batches.estimate() << " against "
-                << equityOf(exact, p) << ", standard error " << batches.standardError();
+                << "player " << p << ": " << batches.estimate() << " against " << equityOf(exact, p)
+                << ", standard error " << batches.standardError();
         }
         EXPECT_NEAR(shares, sampled.total, 1e-6 * sampled.total);
     }
@@ -368,9 +379,13 @@ TEST(MonteCarloEquity, ReportsEveryGivenNumberOfSamplesAndEndsAtTheBudget) {
 
 TEST(MonteCarloEquity, ReadsTheAbortFlagWithinTheCheckStride) {
     // The flag is set inside the third report; the run counts at most one stride more.
-    for (const auto& ranges : {makeRanges({{{1000, "AA,KK"}}, {{1000, "22+"}}}),
-                               makeRanges({{{1000, "AA"}}, {{1000, "KK"}}, {{1000, "QQ"}},
-                                           {{1000, "AKs"}}, {{1000, "JJ"}}, {{1000, "AQs"}}})}) {
+    for (const auto& ranges :
+         {makeRanges({{{1000, "AA,KK"}}, {{1000, "22+"}}}), makeRanges({{{1000, "AA"}},
+                                                                        {{1000, "KK"}},
+                                                                        {{1000, "QQ"}},
+                                                                        {{1000, "AKs"}},
+                                                                        {{1000, "JJ"}},
+                                                                        {{1000, "AQs"}}})}) {
         std::atomic<bool> abort{false};
         int reports = 0;
         const auto result = detail::getEquityMonteCarloSeeded(

@@ -11,7 +11,9 @@
 
 namespace testing_reference {
 
-inline std::uint64_t rankBit(int rank) { return std::uint64_t{1} << rank; }
+inline std::uint64_t rankBit(int rank) {
+    return std::uint64_t{1} << rank;
+}
 
 // Highest card of the highest five-rank run in the given rank presence (ace plays low too).
 inline int straightHigh(const std::array<bool, 13>& present) {
@@ -76,7 +78,8 @@ inline std::uint64_t evaluate(std::uint64_t cards) {
         }
         return mask;
     };
-    if (!quads.empty()) return 0x100000000ull | rankBit(quads[0]) << 13 | highestOther({quads[0]}, 1);
+    if (!quads.empty())
+        return 0x100000000ull | rankBit(quads[0]) << 13 | highestOther({quads[0]}, 1);
     if (!trips.empty() && (trips.size() > 1 || !pairs.empty())) {
         int pairRank = -1;
         if (trips.size() > 1) pairRank = trips[1];
@@ -85,12 +88,14 @@ inline std::uint64_t evaluate(std::uint64_t cards) {
     }
     const int high = straightHigh(present);
     if (high >= 0) return 0x20000000ull | rankBit(high);
-    if (!trips.empty()) return 0x10000000ull | rankBit(trips[0]) << 13 | highestOther({trips[0]}, 2);
+    if (!trips.empty())
+        return 0x10000000ull | rankBit(trips[0]) << 13 | highestOther({trips[0]}, 2);
     if (pairs.size() >= 2) {
         return 0x8000000ull | (rankBit(pairs[0]) | rankBit(pairs[1])) << 13 |
                highestOther({pairs[0], pairs[1]}, 1);
     }
-    if (pairs.size() == 1) return 0x4000000ull | rankBit(pairs[0]) << 13 | highestOther({pairs[0]}, 3);
+    if (pairs.size() == 1)
+        return 0x4000000ull | rankBit(pairs[0]) << 13 | highestOther({pairs[0]}, 3);
     return highestOther({}, 5);
 }
 

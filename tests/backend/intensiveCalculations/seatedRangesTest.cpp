@@ -79,8 +79,8 @@ double dealWeightBySeats(const SeatedRanges& seated) {
 // Random ranges of two to four positions from tokens that overlap, repeat across groups, name
 // one card twice, or touch the board: the seating weighs every deal as the group walk does.
 TEST(SeatedRanges, WeighDealsAsTheWalkOverGroups) {
-    const std::vector<std::string> tokens = {"AA", "KK", "AKs", "AhKh", "AdAd", "QcJc", "72o",
-                                             "Ah7c", "T9s", "2d2h", "JJ", "KQo"};
+    const std::vector<std::string> tokens = {"AA",  "KK",   "AKs", "AhKh", "AdAd", "QcJc",
+                                             "72o", "Ah7c", "T9s", "2d2h", "JJ",   "KQo"};
     const std::vector<std::string> boards = {"", "Ah7c2d", "KdQc"};
     std::mt19937 generator(20261212);
     for (int round = 0; round < 60; ++round) {
@@ -113,10 +113,8 @@ TEST(SeatedRanges, WeighDealsAsTheWalkOverGroups) {
 TEST(SeatedRanges, SitOutEmptySeatsAndPositionsBeyondTheMaximum) {
     // Position 1 holds only a hand on the board: it sits out and scales by its summed weights;
     // position 2 is empty; a hand of weight 0 is kept until dropped.
-    WeightedRanges ranges = makeRanges({{{1000, "AA"}, {0, "KK"}},
-                                        {{500, "AhKd"}, {250, "Ah7c"}},
-                                        {},
-                                        {{1000, "QQ"}}});
+    WeightedRanges ranges =
+        makeRanges({{{1000, "AA"}, {0, "KK"}}, {{500, "AhKd"}, {250, "Ah7c"}}, {}, {{1000, "QQ"}}});
     ranges.resize(kMaxPlayers + 3, ranges[3]);
     SeatedRanges seated = seatRanges(ranges, getBoardFromNonSeperatedString("Ah7c2d"));
     EXPECT_DOUBLE_EQ(seated.scale, 0.75);

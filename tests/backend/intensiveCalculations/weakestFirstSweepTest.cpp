@@ -25,7 +25,8 @@ TEST(WeakestFirstSweep, MatchesPairwiseSums) {
         CardMask seen[kNumberOfHands] = {};
         const int wantedHands = 20 + static_cast<int>(generator() % 150);
         while (static_cast<int>(hands.size()) < wantedHands) {
-            const int a = static_cast<int>(generator() % 52), b = static_cast<int>(generator() % 52);
+            const int a = static_cast<int>(generator() % 52),
+                      b = static_cast<int>(generator() % 52);
             if (a == b) continue;
             const CardMask hand = (CardMask{1} << a) | (CardMask{1} << b);
             const int index = convertBoardTypeToBinaryHand(hand);
@@ -34,16 +35,20 @@ TEST(WeakestFirstSweep, MatchesPairwiseSums) {
             hands.push_back(hand);
         }
         CardMask completion = 0;
-        while (__builtin_popcountll(completion) < 5) completion |= CardMask{1} << (generator() % 52);
+        while (__builtin_popcountll(completion) < 5)
+            completion |= CardMask{1} << (generator() % 52);
         std::vector<std::int64_t> weights(hands.size() * kColumns);
         for (auto& w : weights) w = static_cast<std::int64_t>(generator() % 4);
-        const auto weightOf = [&](std::size_t s, std::size_t c) { return weights[s * kColumns + c]; };
+        const auto weightOf = [&](std::size_t s, std::size_t c) {
+            return weights[s * kColumns + c];
+        };
         const auto wanted = [](std::size_t s) { return s % 3 != 1; };
 
         detail::WeakestFirstSweep<std::int64_t> sweep;
         for (const CardMask hand : hands) sweep.addSlot(hand);
         sweep.rank(completion, detail::packCards(completion));
-        std::vector<std::int64_t> below(hands.size() * kColumns, -1), upTo(hands.size() * kColumns, -1);
+        std::vector<std::int64_t> below(hands.size() * kColumns, -1),
+            upTo(hands.size() * kColumns, -1);
         sweep.sweep(kColumns, weightOf, wanted, [&](std::size_t s, const auto& b, const auto& u) {
             for (std::size_t c = 0; c < kColumns; ++c) {
                 below[s * kColumns + c] = b(c);

@@ -76,8 +76,10 @@ MultiEquityEvaluation oracle(const WeightedRanges& ranges, const std::string& bo
                 for (auto x : v) k += x == best;
                 for (std::size_t s = 0; s < seats.size(); ++s) {
                     if (v[s] != best) continue;
-                    if (k == 1) r.wins[seats[s]] += w;
-                    else r.ties[seats[s]] += w / k;
+                    if (k == 1)
+                        r.wins[seats[s]] += w;
+                    else
+                        r.ties[seats[s]] += w / k;
                 }
                 r.total += w;
                 int i = need - 1;
@@ -162,10 +164,10 @@ TEST(WeightedEquity, MatchesOracleOnRandomRanges) {
     struct Shape {
         int players, boardSize, deadCount, tokens;
     };
-    const std::vector<Shape> shapes = {
-        {2, 0, 0, 1}, {2, 3, 0, 3}, {2, 3, 2, 3}, {2, 4, 1, 4}, {2, 5, 0, 5}, {3, 3, 0, 2},
-        {3, 4, 2, 2}, {3, 5, 1, 3}, {4, 4, 0, 2}, {4, 5, 3, 2}, {5, 5, 0, 2}, {6, 5, 2, 1},
-        {3, 0, 0, 1}, {2, 4, 0, 3}};
+    const std::vector<Shape> shapes = {{2, 0, 0, 1}, {2, 3, 0, 3}, {2, 3, 2, 3}, {2, 4, 1, 4},
+                                       {2, 5, 0, 5}, {3, 3, 0, 2}, {3, 4, 2, 2}, {3, 5, 1, 3},
+                                       {4, 4, 0, 2}, {4, 5, 3, 2}, {5, 5, 0, 2}, {6, 5, 2, 1},
+                                       {3, 0, 0, 1}, {2, 4, 0, 3}};
     for (const auto& shape : shapes) {
         for (int round = 0; round < 2; ++round) {
             const CardMask deadMask = cards(randomBoard(rng, shape.deadCount, 0));
@@ -198,22 +200,23 @@ TEST(WeightedEquity, MatchesOracleOnRandomRanges) {
 TEST(WeightedEquity, EmptySeatsBlockedGroupsAndDeadCards) {
     std::atomic<bool> abort{false};
     // An empty seat keeps its number and stays zero.
-    const auto seated = getEquity(makeRanges({{{1000, "AhKh"}}, {}, {{1000, "QdQs"}}}), "2c3d4h",
-                                  "", abort);
+    const auto seated =
+        getEquity(makeRanges({{{1000, "AhKh"}}, {}, {{1000, "QdQs"}}}), "2c3d4h", "", abort);
     EXPECT_EQ(seated.wins[1], 0.0);
     EXPECT_EQ(seated.ties[1], 0.0);
     EXPECT_GT(seated.wins[2], 0.0);
     expectSame(seated, oracle(makeRanges({{{1000, "AhKh"}}, {}, {{1000, "QdQs"}}}), "2c3d4h", ""));
     // A group whose hands are all blocked by the board counts nothing; the other group counts
     // as if it were alone.
-    const auto blocked = getEquity(
-        makeRanges({{{1000, "AhKh"}, {500, "22"}}, {{1000, "QdQs"}}, {{1000, "JcTc"}}}),
-        "2c2d2h", "", abort);
-    expectSame(blocked, getEquity(makeRanges({{{1000, "AhKh"}}, {{1000, "QdQs"}}, {{1000, "JcTc"}}}),
-                                  "2c2d2h", "", abort));
+    const auto blocked =
+        getEquity(makeRanges({{{1000, "AhKh"}, {500, "22"}}, {{1000, "QdQs"}}, {{1000, "JcTc"}}}),
+                  "2c2d2h", "", abort);
+    expectSame(blocked,
+               getEquity(makeRanges({{{1000, "AhKh"}}, {{1000, "QdQs"}}, {{1000, "JcTc"}}}),
+                         "2c2d2h", "", abort));
     // Explicit hands holding a dead card are left out; the dead card never comes.
-    const auto dead = getEquity(makeRanges({{{1000, "AhKh,AsKs"}}, {{1000, "QdQs"}}}), "2c3d4h",
-                                "Kh", abort);
+    const auto dead =
+        getEquity(makeRanges({{{1000, "AhKh,AsKs"}}, {{1000, "QdQs"}}}), "2c3d4h", "Kh", abort);
     expectSame(dead, oracle(makeRanges({{{1000, "AsKs"}}, {{1000, "QdQs"}}}), "2c3d4h", "Kh"));
     // Preflop with a dead card takes the enumeration road and removes the card.
     const auto preflopDead =
@@ -229,10 +232,10 @@ TEST(WeightedEquity, AbortAndRoadsThatDoNotReadIt) {
     EXPECT_GT(getEquity(makeRanges({{{1000, "AA"}}, {{1000, "KK"}}}), "2c3d4h", "", abort).total,
               0.0);
     // The enumeration road stops at once.
-    EXPECT_EQ(getEquity(makeRanges({{{1000, "AA"}}, {{1000, "KK"}}, {{1000, "QQ"}}}), "2c3d4h", "",
-                        abort)
-                  .total,
-              0.0);
+    EXPECT_EQ(
+        getEquity(makeRanges({{{1000, "AA"}}, {{1000, "KK"}}, {{1000, "QQ"}}}), "2c3d4h", "", abort)
+            .total,
+        0.0);
 }
 
 TEST(EnginePreparation, HelpersFollowTheirRules) {

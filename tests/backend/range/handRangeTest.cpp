@@ -10,11 +10,11 @@
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/range/handRangeElementConversion.h"
+#include "backend/range/handRangeStream.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
-#include "backend/range/rangeTestHelpers.h"
-#include "backend/range/handRangeStream.h"
 #include "backend/range/handRangeXMLMemento.h"
+#include "backend/range/rangeTestHelpers.h"
 
 namespace {
 

@@ -12,7 +12,8 @@ namespace {
 HandRange rangeOf(const std::vector<std::pair<std::string, int>>& groups) {
     HandRange range;
     HandRangeStringManipulator manipulator(range);
-    for (const auto& [text, weight] : groups) manipulator.SetRangeByUserStringForWeight(text, weight);
+    for (const auto& [text, weight] : groups)
+        manipulator.SetRangeByUserStringForWeight(text, weight);
     return range;
 }
 }  // namespace

@@ -8,9 +8,9 @@
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/preflopOrder.h"
 #include "backend/range/rangeStringOperations.h"
 #include "backend/range/rangeTestHelpers.h"
-#include "backend/range/preflopOrder.h"
 
 namespace {
 

@@ -17,13 +17,8 @@ using backend::range::Tree;
 using backend::range::TreeRangeNode;
 
 TEST(TrainerNames, EveryValueRoundTripsAndOnlyExactNamesRead) {
-    const std::array<std::pair<Position, const char*>, 7> seats{{{UTG, "UTG"},
-                                                                  {MP, "MP"},
-                                                                  {CO, "CO"},
-                                                                  {BTN, "BTN"},
-                                                                  {SB, "SB"},
-                                                                  {BB, "BB"},
-                                                                  {ANY, "ANY"}}};
+    const std::array<std::pair<Position, const char*>, 7> seats{
+        {{UTG, "UTG"}, {MP, "MP"}, {CO, "CO"}, {BTN, "BTN"}, {SB, "SB"}, {BB, "BB"}, {ANY, "ANY"}}};
     for (const auto& [seat, name] : seats) {
         EXPECT_EQ(nameOf(seat), name);
         EXPECT_EQ(positionFromName(name), seat);
@@ -101,7 +96,9 @@ TEST(TrainingScenario, IsPossibleTellingCases) {
         {"hero ANY", {act(CO, RAISE, 2)}, ANY, false},
         {"first actor ANY", {act(ANY, RAISE, 2)}, BTN, false},
         {"second actor ANY", {act(UTG, RAISE, 2), act(ANY, CALL)}, BB, false},
-        {"third actor ANY never met", {act(UTG, RAISE, 2), act(MP, CALL), act(ANY, CALL)}, BB,
+        {"third actor ANY never met",
+         {act(UTG, RAISE, 2), act(MP, CALL), act(ANY, CALL)},
+         BB,
          false},
     };
     for (const PossibleCase& c : cases) {
@@ -223,9 +220,9 @@ TEST(TrainingScenario, VariationsEnumerateEveryAssignmentOnce) {
     EXPECT_EQ(concrete.CreateVariation(5).position, BTN);
     EXPECT_EQ(concrete.CreateVariation(5).previousActions[0].position, CO);
     // Every previous action counts, also beyond the second.
-    EXPECT_EQ(scenarioWith(ANY, {act(ANY, RAISE), act(ANY, CALL), act(ANY, CALL)})
-                  .GetVariationCount(),
-              1296);
+    EXPECT_EQ(
+        scenarioWith(ANY, {act(ANY, RAISE), act(ANY, CALL), act(ANY, CALL)}).GetVariationCount(),
+        1296);
 }
 
 TEST(TrainingScenario, RandomVariationIsPossibleOrNothingAfterExactlyOneHundredDraws) {

@@ -47,8 +47,8 @@ Sessions readSessions(const std::string& text) {
 
 // ----- Random content -----
 
-const char* const kRangeTexts[] = {"",    "AA",          "22+",          "AKs,AQs,KQo",
-                                   "T9s", "22+,A2s+",    "random",       "QQ+,AKs",
+const char* const kRangeTexts[] = {"",     "AA",          "22+",          "AKs,AQs,KQo",
+                                   "T9s",  "22+,A2s+",    "random",       "QQ+,AKs",
                                    "K2o+", "54s,65s,76s", "A2s-A5s,KTo+", "JJ-99"};
 const char* const kWeights[] = {"100.0", "75.0", "50.0", "33.3", "12.5"};
 
@@ -83,7 +83,8 @@ TrainingScenario randomScenario(std::mt19937& random) {
     TrainingScenario scenario(randomActions(random, true));
     scenario.identifier = "{scenario-" + std::to_string(random() % 1000) + "}";
     scenario.position = randomSeat(random, scenario.AnySeatCount() < kMaxAnySeats);
-    TreeRangeNode* parent = backend::range::getRootsFirstChildAsRangeNode(scenario.reactionRangeTree);
+    TreeRangeNode* parent =
+        backend::range::getRootsFirstChildAsRangeNode(scenario.reactionRangeTree);
     setRange(parent->GetRange(), randomRangeText(random));
     // Built through the tree, so the ranges keep its rules.
     const int reactions = std::uniform_int_distribution<int>(0, 4)(random);
@@ -102,8 +103,8 @@ TrainingScenario randomScenario(std::mt19937& random) {
     return scenario;
 }
 
-const char* const kLabels[] = {"", "Opening", "Ränge für Späße", "日本語のセット", "\"quoted\" \\ ♠♥",
-                               "tab\tand\nnewline"};
+const char* const kLabels[] = {
+    "", "Opening", "Ränge für Späße", "日本語のセット", "\"quoted\" \\ ♠♥", "tab\tand\nnewline"};
 
 TrainingSet randomSet(std::mt19937& random) {
     TrainingSet set;
@@ -221,9 +222,12 @@ TEST(TrainerJson, FormCases) {
     EXPECT_EQ(written,
               R"({"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"",)"
               R"("position":"SB","previousActions":null,"rangeToTrain":{"children":null,)"
-              R"("range":")" + all + R"("},"reactionRangeTree":{"children":[{"children":null,)"
-              R"("range":"[100.0]AA[/100.0][50.0]KK[/50.0]"},{"children":null,"range":""},)"
-              R"({"children":null,"range":""}],"range":")" + all + R"("}})");
+              R"("range":")" +
+                  all +
+                  R"("},"reactionRangeTree":{"children":[{"children":null,)"
+                  R"("range":"[100.0]AA[/100.0][50.0]KK[/50.0]"},{"children":null,"range":""},)"
+                  R"({"children":null,"range":""}],"range":")" +
+                  all + R"("}})");
     const TrainingScenario read = parseTrainingScenario(parseTrainerJson(written));
     EXPECT_EQ(read.GetReactionRangeNode(0)->GetName(), "");
     EXPECT_EQ(userText(read.GetReactionRangeNode(0)->GetRange()),
@@ -233,16 +237,19 @@ TEST(TrainerJson, FormCases) {
     // Without "rangeToTrain" the range to train is all hands.
     Json withoutRange = parseTrainerJson(written);
     withoutRange["rangeToTrain"]["range"] = "AA";
-    EXPECT_DOUBLE_EQ(parseTrainingScenario(withoutRange).GetRangeNodeToTrain()->GetRange()
-                         .GetCombinations(), 6.0);
+    EXPECT_DOUBLE_EQ(
+        parseTrainingScenario(withoutRange).GetRangeNodeToTrain()->GetRange().GetCombinations(),
+        6.0);
     withoutRange.erase("rangeToTrain");
-    EXPECT_DOUBLE_EQ(parseTrainingScenario(withoutRange).GetRangeNodeToTrain()->GetRange()
-                         .GetCombinations(), 1326.0);
+    EXPECT_DOUBLE_EQ(
+        parseTrainingScenario(withoutRange).GetRangeNodeToTrain()->GetRange().GetCombinations(),
+        1326.0);
 
     // ANY is a seat for the hero and a previous action.
     Json anySeats = parseTrainerJson(written);
     anySeats["position"] = "ANY";
-    anySeats["previousActions"] = Json::parse(R"([{"action":"RAISE","position":"ANY","size":2.5}])");
+    anySeats["previousActions"] =
+        Json::parse(R"([{"action":"RAISE","position":"ANY","size":2.5}])");
     const TrainingScenario wildcard = parseTrainingScenario(anySeats);
     EXPECT_EQ(wildcard.position, ANY);
     EXPECT_EQ(wildcard.previousActions[0].position, ANY);
@@ -434,13 +441,19 @@ TEST(TrainerJson, MutatedTextsReadOrThrowTheReadersErrors) {
         for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
             const std::size_t at = random() % text.size();
             switch (random() % 4) {
-            case 0: text[at] = alphabet[random() % alphabet.size()]; break;
-            case 1: text.erase(at, 1 + random() % 8); break;
-            case 2: text.insert(at, 1, alphabet[random() % alphabet.size()]); break;
-            default: {
-                const std::size_t from = random() % text.size();
-                text.insert(at, text.substr(from, 1 + random() % 40));
-            }
+                case 0:
+                    text[at] = alphabet[random() % alphabet.size()];
+                    break;
+                case 1:
+                    text.erase(at, 1 + random() % 8);
+                    break;
+                case 2:
+                    text.insert(at, 1, alphabet[random() % alphabet.size()]);
+                    break;
+                default: {
+                    const std::size_t from = random() % text.size();
+                    text.insert(at, text.substr(from, 1 + random() % 40));
+                }
             }
             if (text.empty()) text = "[";
         }

@@ -10,7 +10,6 @@
 #include <QtGui>
 #include <QtTest>
 #include <QtWidgets>
-
 #include <algorithm>
 #include <functional>
 #include <memory>

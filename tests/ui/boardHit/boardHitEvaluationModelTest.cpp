@@ -121,10 +121,14 @@ private slots:
     void aStartHandsItsInputsToTheEngine_data() {
         QTest::addColumn<QString>("marked");
         QTest::addColumn<QString>("filledSlots");
-        QTest::newRow("players 0 and 1") << "0 1" << "0 1";
-        QTest::newRow("every player false") << "" << "";
-        QTest::newRow("marked without range") << "0 5" << "0";
-        QTest::newRow("marked player 2 only") << "2" << "2";
+        QTest::newRow("players 0 and 1") << "0 1"
+                                         << "0 1";
+        QTest::newRow("every player false") << ""
+                                            << "";
+        QTest::newRow("marked without range") << "0 5"
+                                              << "0";
+        QTest::newRow("marked player 2 only") << "2"
+                                              << "2";
     }
     void aStartHandsItsInputsToTheEngine() {
         QFETCH(QString, marked);
@@ -189,21 +193,37 @@ private slots:
     }
 
     // The protocol as sequences: S start, C cancel, Rn release call n (once every started call
-    // is released, the pool is drained and the queued results delivered). Call n reports interim 100(n+1)+1 before its gate,
-    // 100(n+1)+2 after it, and ends with 100(n+1)+3.
+    // is released, the pool is drained and the queued results delivered). Call n reports interim
+    // 100(n+1)+1 before its gate, 100(n+1)+2 after it, and ends with 100(n+1)+3.
     void onlyResultsOfTheCurrentUncancelledJobPass_data() {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("interims");
         QTest::addColumn<QString>("interimJobs");
         QTest::addColumn<QString>("finals");
-        QTest::newRow("one job") << "S R0" << "101 102" << "1 1" << "103";
-        QTest::newRow("two starts in quick succession") << "S S R0 R1" << "201 202" << "2 2"
+        QTest::newRow("one job") << "S R0"
+                                 << "101 102"
+                                 << "1 1"
+                                 << "103";
+        QTest::newRow("two starts in quick succession") << "S S R0 R1"
+                                                        << "201 202"
+                                                        << "2 2"
                                                         << "203";
-        QTest::newRow("start, cancel, start") << "S C S R0 R1" << "201 202" << "2 2" << "203";
-        QTest::newRow("cancelled enumeration") << "S C R0" << "" << "" << "";
-        QTest::newRow("cancels before any start") << "C C S R0" << "101 102" << "1 1" << "103";
-        QTest::newRow("interims keep their job's number")
-            << "S R0 S R1" << "101 102 201 202" << "1 1 2 2" << "103 203";
+        QTest::newRow("start, cancel, start") << "S C S R0 R1"
+                                              << "201 202"
+                                              << "2 2"
+                                              << "203";
+        QTest::newRow("cancelled enumeration") << "S C R0"
+                                               << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("cancels before any start") << "C C S R0"
+                                                  << "101 102"
+                                                  << "1 1"
+                                                  << "103";
+        QTest::newRow("interims keep their job's number") << "S R0 S R1"
+                                                          << "101 102 201 202"
+                                                          << "1 1 2 2"
+                                                          << "103 203";
     }
     void onlyResultsOfTheCurrentUncancelledJobPass() {
         QFETCH(QString, steps);
@@ -278,8 +298,10 @@ private slots:
         std::array<bool, 10> visible{};
         visible[0] = visible[1] = true;
         ui::BoardHitTreeModel tree(visible, &names);
-        tree.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false), QModelIndex());
-        const auto leaves = ui::boardHitTreeModelHelperFunctions::getDetailHandEvaluations(*tree.GetRootNode());
+        tree.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
+                               QModelIndex());
+        const auto leaves =
+            ui::boardHitTreeModelHelperFunctions::getDetailHandEvaluations(*tree.GetRootNode());
         const auto groups = tree.GetCurrentEvaluationGroups();
 
         ui::CardSelectionTableModel cards;
@@ -296,8 +318,8 @@ private slots:
             model.SetEngine([seeded](const Model::EngineInput& input, std::atomic<bool>& abort,
                                      const Model::InterimCallback& interim) {
                 return ic::detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
-                    input.playerSlots, input.board, input.dead, input.categories, input.groups, abort,
-                    interim, input.targetBoardCards, input.withEquity, seeded);
+                    input.playerSlots, input.board, input.dead, input.categories, input.groups,
+                    abort, interim, input.targetBoardCards, input.withEquity, seeded);
             });
         }
         QSignalSpy finished(&model, &Model::evaluationFinished);
@@ -312,12 +334,12 @@ private slots:
         ic::MultiPlayerDetailHandEvaluations categories;
         categories.evaluations = leaves;
         std::atomic<bool> abort{false};
-        const Result direct =
-            monteCarlo ? ic::detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
-                             seats, "Kh7d2c", "", categories, groups, abort, [](Result) {}, 4,
-                             withEquity, seeded)
-                       : ic::getMultiPlayerHitEvaluationViaEnumerateAll(
-                             seats, "Kh7d2c", "", categories, groups, withEquity, abort);
+        const Result direct = monteCarlo
+                                  ? ic::detail::getMultiPlayerHitEvaluationViaMonteCarloSeeded(
+                                        seats, "Kh7d2c", "", categories, groups, abort,
+                                        [](Result) {}, 4, withEquity, seeded)
+                                  : ic::getMultiPlayerHitEvaluationViaEnumerateAll(
+                                        seats, "Kh7d2c", "", categories, groups, withEquity, abort);
         QVERIFY(direct.totalWeight > 0);
         QCOMPARE(published.totalWeight, direct.totalWeight);
         QVERIFY(published.playerCombinations == direct.playerCombinations);
@@ -408,8 +430,7 @@ private slots:
                     expected.push_back(hand);
             }
             std::sort(expected.begin(), expected.end());
-            QVERIFY2(tree.GetPlayerHands(leaf, 0) == expected,
-                     qPrintable(leaf.data().toString()));
+            QVERIFY2(tree.GetPlayerHands(leaf, 0) == expected, qPrintable(leaf.data().toString()));
             if (!expected.empty()) ++withHands;
         }
         QVERIFY(withHands > 3);

@@ -34,7 +34,7 @@ constexpr std::array<bool, 10> kTwoPlayers{true, true};
 
 BoardHitTreeNodePtr<BoardHitTreeHandStrengthNode> leafNode(std::uint64_t add, int group) {
     auto node = makeBoardHitTreeNode<BoardHitTreeHandStrengthNode>(BoardHitCategory({add, 0}),
-                                                                  QString("leaf %1").arg(add));
+                                                                   QString("leaf %1").arg(add));
     node->SetSelectionGroup(group);
     return node;
 }
@@ -43,7 +43,7 @@ BoardHitTreeNodePtr<BoardHitTreeHandStrengthCustomSumNode> groupNode(const QStri
                                                                      QColor color,
                                                                      bool remainder = false) {
     auto node = makeBoardHitTreeNode<BoardHitTreeHandStrengthCustomSumNode>(label, color,
-                                                                           BoardHitCustomSum());
+                                                                            BoardHitCustomSum());
     node->SetIsRemainder(remainder);
     return node;
 }
@@ -79,9 +79,13 @@ BoardHitTreeModel::Result resultFor(const std::vector<std::pair<std::uint64_t, d
     return result;
 }
 
-QModelIndex categoryIndex(const BoardHitTreeModel& model) { return model.index(3, 0); }
+QModelIndex categoryIndex(const BoardHitTreeModel& model) {
+    return model.index(3, 0);
+}
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s) {
+    return s.toStdString();
+}
 
 void storeSchemasText(const QString& value) {
     QSettings ini(QSettings::IniFormat, QSettings::UserScope, settingsHelper::organization,
@@ -160,7 +164,8 @@ private slots:
     void figuresBeforeAndAfterAResult() {
         PlayerNameModel names;
         BoardHitTreeModel model(kTwoPlayers, &names);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.RecreateStructure(smallTree(), {});
         const QModelIndex leafIndex = model.index(0, 0, categoryIndex(model));
         const QModelIndex groupIndex = model.index(0, 0);
@@ -181,13 +186,19 @@ private slots:
         // A new tree shows no figures until its own result arrives.
         model.RecreateStructure(smallTree(), {});
         QCOMPARE(model.index(0, 0, categoryIndex(model))
-                     .data(BoardHitTreeModel::FirstPlayerDataRole + 1).toMap().value("equity").toString(),
+                     .data(BoardHitTreeModel::FirstPlayerDataRole + 1)
+                     .toMap()
+                     .value("equity")
+                     .toString(),
                  QString("-"));
         // A tiny total counts as no result.
         model.renderingDone = 1.0;
         model.UpdateResults(resultFor({{1, 10.0}}, 1e-7));
         QCOMPARE(model.index(0, 0, categoryIndex(model))
-                     .data(BoardHitTreeModel::FirstPlayerDataRole).toMap().value("combinations").toString(),
+                     .data(BoardHitTreeModel::FirstPlayerDataRole)
+                     .toMap()
+                     .value("combinations")
+                     .toString(),
                  QString("-"));
     }
 
@@ -241,7 +252,8 @@ private slots:
         model.SetEmptyRowsHidden(false);
         model.RecreateStructure(smallTree(g1, g2, g2), {});
         // Assigning the second leaf its own group again recomputes the parents.
-        model.setData(model.index(1, 0, categoryIndex(model)), g2, BoardHitTreeModel::SelectionGroupRole);
+        model.setData(model.index(1, 0, categoryIndex(model)), g2,
+                      BoardHitTreeModel::SelectionGroupRole);
         QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::CheckedStateRole).toInt(), state);
         QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::ColorRole).value<QColor>(), color);
     }
@@ -254,7 +266,9 @@ private slots:
         model.UpdateResults(resultFor({{1, 5.0}, {2, 0.0}, {4, 5.0}}));
         model.SetEmptyRowsHidden(true);
         QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::CheckedStateRole).toInt(), 2);
-        QCOMPARE(model.index(1, 0, categoryIndex(model)).data(BoardHitTreeModel::VisibleRole).toBool(), true);
+        QCOMPARE(
+            model.index(1, 0, categoryIndex(model)).data(BoardHitTreeModel::VisibleRole).toBool(),
+            true);
         model.SetEmptyRowsHidden(false);
         QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::CheckedStateRole).toInt(), 1);
         model.SetEmptyRowsHidden(true);
@@ -262,7 +276,9 @@ private slots:
         BoardHitTreeModel::Result none = resultFor({{1, 5.0}, {2, 0.0}});
         none.evaluations[1].hitWeights[1] = 0.0;
         model.UpdateResults(none);
-        QCOMPARE(model.index(1, 0, categoryIndex(model)).data(BoardHitTreeModel::VisibleRole).toBool(), false);
+        QCOMPARE(
+            model.index(1, 0, categoryIndex(model)).data(BoardHitTreeModel::VisibleRole).toBool(),
+            false);
     }
 
     void groupSelectionAndDirectAssignment() {
@@ -273,7 +289,8 @@ private slots:
         model.RecreateStructure(std::move(tree), {});
         QVERIFY(model.setData(model.index(1, 0), 0, 271));
         QCOMPARE(model.index(2, 0).data(271).toInt(), 1);
-        QVERIFY(model.setData(model.index(3, 0, categoryIndex(model)), 0, 271));  // not a root child
+        QVERIFY(
+            model.setData(model.index(3, 0, categoryIndex(model)), 0, 271));  // not a root child
         QCOMPARE(model.index(0, 0).data(271).toInt(), 1);
         QVERIFY(model.setData(model.index(2, 0), 0, 271));  // the remainder clears
         QCOMPARE(model.index(0, 0).data(271).toInt(), -1);
@@ -292,7 +309,8 @@ private slots:
         QVERIFY(!model.setData(model.index(0, 0), 1, BoardHitTreeModel::SelectionGroupRole));
         QCOMPARE(model.GetRootNode()->GetChild(0)->GetSelectionGroup(), -1);
         QVERIFY(model.setData(model.index(0, 0), QColor(Qt::yellow), BoardHitTreeModel::ColorRole));
-        QCOMPARE(model.index(0, 0).data(BoardHitTreeModel::ColorRole).value<QColor>(), QColor(Qt::yellow));
+        QCOMPARE(model.index(0, 0).data(BoardHitTreeModel::ColorRole).value<QColor>(),
+                 QColor(Qt::yellow));
         QVERIFY(model.setData(categoryIndex(model), "renamed", Qt::DisplayRole));
         QCOMPARE(categoryIndex(model).data().toString(), QString("renamed"));
         QVERIFY(!categoryIndex(model).sibling(3, 1).data().isValid());
@@ -302,7 +320,9 @@ private slots:
         QCOMPARE(model.GetRoleIDForName("player10_data"), 266);
         QCOMPARE(model.GetRoleIDForName("no such role"), 0);
         QCOMPARE(model.index(2, 0).data(BoardHitTreeModel::IsRemainderRole).toBool(), true);
-        QCOMPARE(model.index(0, 0).data(BoardHitTreeModel::NodeTypeRole).value<BoardHitTreeNode::NodeType>(),
+        QCOMPARE(model.index(0, 0)
+                     .data(BoardHitTreeModel::NodeTypeRole)
+                     .value<BoardHitTreeNode::NodeType>(),
                  BoardHitTreeNode::CustomSum);
         QCOMPARE(categoryIndex(model).data(BoardHitTreeModel::DepthRole).toInt(), 1);
     }
@@ -373,7 +393,8 @@ private slots:
         model.RecreateStructure(std::move(tree), {});
         const auto groups = model.GetCurrentEvaluationGroups();
         QCOMPARE(groups.size(), std::size_t{3});
-        QCOMPARE(groups[0].keys, (std::vector<HandStrengthKey>{HandStrengthKey(1, 0), HandStrengthKey(4, 0)}));
+        QCOMPARE(groups[0].keys,
+                 (std::vector<HandStrengthKey>{HandStrengthKey(1, 0), HandStrengthKey(4, 0)}));
         QCOMPARE(groups[1].keys, (std::vector<HandStrengthKey>{HandStrengthKey(2, 0)}));
         QVERIFY(groups[2].keys.empty());
         QCOMPARE(getCustomSumNodes(model).size(), std::size_t{3});
@@ -389,7 +410,8 @@ private slots:
     // a result that changes nothing announces no row.
     void resultsAnnounceOnlyTheRowsThatChanged() {
         BoardHitTreeModel model(kTwoPlayers, nullptr);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.RecreateStructure(createStandardTree(false), {});
         BoardHitTreeModel::Result withSums = resultFor({{0x8, 6.0}, {0x10, 2.0}});
         withSums.customSums = model.GetCurrentEvaluationGroups();
@@ -397,18 +419,19 @@ private slots:
         BoardHitTreeModel::Result otherSum = withSums;
         otherSum.customSums[1].hitWeights[0] = 43.0;
         const BoardHitTreeModel::Result steps[] = {
-            resultFor({{0x8, 4.0}}),              // the first result: every row with figures
-            resultFor({{0x8, 4.0}}),              // the same again: no row
-            resultFor({{0x8, 5.0}}),              // one key's rows
-            resultFor({{0x8, 5.0}}, 240.0),       // new totals: every row with figures
-            withSums,                             // a second key and a group
-            otherSum,                             // the group alone
+            resultFor({{0x8, 4.0}}),         // the first result: every row with figures
+            resultFor({{0x8, 4.0}}),         // the same again: no row
+            resultFor({{0x8, 5.0}}),         // one key's rows
+            resultFor({{0x8, 5.0}}, 240.0),  // new totals: every row with figures
+            withSums,                        // a second key and a group
+            otherSum,                        // the group alone
         };
         for (const bool hidden : {true, false}) {
             model.SetEmptyRowsHidden(hidden);
             int step = 0;
             for (const auto& result : steps) {
-                const std::string trace = "step " + std::to_string(step++) + (hidden ? " hidden" : "");
+                const std::string trace =
+                    "step " + std::to_string(step++) + (hidden ? " hidden" : "");
                 const auto before = shownRows(model);
                 QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
                 model.renderingDone = 1.0;
@@ -452,7 +475,8 @@ private slots:
     // Results are announced once per rendered frame; one stored in between is announced later.
     void resultsWaitForARenderedFrame() {
         BoardHitTreeModel model(kTwoPlayers, nullptr);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.RecreateStructure(createStandardTree(false), {});
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         model.UpdateResults(resultFor({{0x8, 4.0}}));
@@ -490,12 +514,15 @@ private slots:
     // a later result is announced and shown without one.
     void theGateOpensWithoutAFrame() {
         BoardHitTreeModel model(kTwoPlayers, nullptr);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.RecreateStructure(smallTree(), {});
         const QModelIndex leafIndex = model.index(0, 0, categoryIndex(model));
         auto shown = [&leafIndex] {
-            return leafIndex.data(BoardHitTreeModel::FirstPlayerDataRole).toMap()
-                .value("hit_frequency").toDouble();
+            return leafIndex.data(BoardHitTreeModel::FirstPlayerDataRole)
+                .toMap()
+                .value("hit_frequency")
+                .toDouble();
         };
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         model.renderingDone = 1.0;
@@ -531,14 +558,15 @@ private slots:
     void hidingEmptyRowsKeepsTheStoredTree() {
         QFETCH(bool, withResult);
         BoardHitTreeModel model(kTwoPlayers, nullptr);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.RecreateStructure(createStandardTree(false), {});
         if (withResult) {
             namespace f = backend::intensiveCalculations::handStrengthFlags;
             // Hits of player 1 on the flush row itself and on one of its children only.
             model.renderingDone = 1.0;
-            model.UpdateResults(resultFor({{f::Flush, 8.0}, {f::Flush | f::Rank1, 8.0},
-                                           {f::TwoPair, 4.0}}));
+            model.UpdateResults(
+                resultFor({{f::Flush, 8.0}, {f::Flush | f::Rank1, 8.0}, {f::TwoPair, 4.0}}));
         }
         const std::string stored = exportToJSON(*model.GetRootNode());
         const auto groups = model.GetCurrentEvaluationGroups();
@@ -573,11 +601,12 @@ private slots:
     // The tree goes back only into the schema row it was read from.
     void treeIsWrittenOnlyIntoItsOwnRow() {
         BoardHitGroupSchemaModel schemas;
-        QAbstractItemModelTester schemasTester(&schemas,
-                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester schemasTester(
+            &schemas, QAbstractItemModelTester::FailureReportingMode::QtTest);
         schemas.SetSchemas({{"a", "{}", false}, {"b", "{}", false}});
         BoardHitTreeModel model(kTwoPlayers, nullptr);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(!model.WriteTreeToSchema(schemas, schemas.index(0)));
         model.RecreateStructure(smallTree(), schemas.index(1));
         QVERIFY(!model.WriteTreeToSchema(schemas, schemas.index(0)));
@@ -610,13 +639,17 @@ private slots:
             << QByteArray(R"x([{"label":"x","read_only":false,"schema":"{}","more":1}])x")
             << QStringList{"x"} << false;
         QTest::newRow("object in key order")
-            << QByteArray(R"x({"b":{"label":"B","read_only":false,"schema":""},"a":{"label":"A","read_only":true,"schema":""}})x")
+            << QByteArray(
+                   R"x({"b":{"label":"B","read_only":false,"schema":""},"a":{"label":"A","read_only":true,"schema":""}})x")
             << QStringList{"A", "B"} << false;
-        QTest::newRow("no read_only") << QByteArray(R"x([{"label":"x","schema":"{}"}])x") << QStringList{} << true;
+        QTest::newRow("no read_only")
+            << QByteArray(R"x([{"label":"x","schema":"{}"}])x") << QStringList{} << true;
         QTest::newRow("read_only 1")
-            << QByteArray(R"x([{"label":"x","read_only":1,"schema":"{}"}])x") << QStringList{} << true;
+            << QByteArray(R"x([{"label":"x","read_only":1,"schema":"{}"}])x") << QStringList{}
+            << true;
         QTest::newRow("null label")
-            << QByteArray(R"x([{"label":null,"read_only":true,"schema":"{}"}])x") << QStringList{} << true;
+            << QByteArray(R"x([{"label":null,"read_only":true,"schema":"{}"}])x") << QStringList{}
+            << true;
         QTest::newRow("lone number") << QByteArray("5") << QStringList{} << true;
         QTest::newRow("lone string") << QByteArray("\"x\"") << QStringList{} << true;
         QTest::newRow("not JSON") << QByteArray("[{") << QStringList{} << true;
@@ -644,8 +677,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong type") << QByteArray(R"x([{"label":"x","read_only":1,"schema":""}])x")
                                     << "type must be boolean, but is number";
-        QTest::newRow("missing key") << QByteArray(R"x([{"label":"x","schema":""}])x")
-                                     << "key 'read_only' not found";
+        QTest::newRow("missing key")
+            << QByteArray(R"x([{"label":"x","schema":""}])x") << "key 'read_only' not found";
         QTest::newRow("broken") << QByteArray("[{") << "syntax error while parsing object key";
     }
     void schemaListLibraryMessages() {
@@ -669,7 +702,8 @@ private slots:
         QCOMPARE(importGroupSchemasFromJson(written), list);
 
         BoardHitGroupSchemaModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.SetSchemas({standardGroupSchema()});
         QCOMPARE(model.index(0).data(Qt::DisplayRole).toString(), QString("Default (read-only)"));
         QCOMPARE(model.index(0).data(Qt::EditRole).toString(), QString("Default"));
@@ -699,11 +733,14 @@ private slots:
         const Schema custom{"Mine", other, false};
         QTest::newRow("absent") << QVariant() << QStringList{"Default", "Custom"} << false;
         QTest::newRow("row 0 changed")
-            << QVariant(QString::fromStdString(exportGroupSchemasToJson({{"Old", other, true}, custom})))
+            << QVariant(
+                   QString::fromStdString(exportGroupSchemasToJson({{"Old", other, true}, custom})))
             << QStringList{"Default", "Mine"} << false;
         QTest::newRow("empty list") << QVariant(QString("[]")) << QStringList{"Default"} << false;
-        QTest::newRow("garbage") << QVariant(QString("{{ not json")) << QStringList{"Default", "Custom"} << true;
-        QTest::newRow("mistyped") << QVariant(QString(R"x([{"label":3}])x")) << QStringList{"Default", "Custom"} << true;
+        QTest::newRow("garbage") << QVariant(QString("{{ not json"))
+                                 << QStringList{"Default", "Custom"} << true;
+        QTest::newRow("mistyped") << QVariant(QString(R"x([{"label":3}])x"))
+                                  << QStringList{"Default", "Custom"} << true;
         QTest::newRow("editable first row")
             << QVariant(QString::fromStdString(exportGroupSchemasToJson({custom})))
             << QStringList{"Default", "Mine"} << false;
@@ -713,12 +750,13 @@ private slots:
         QVERIFY(at != std::string::npos);
         hugeFlag.insert(at + 6, "1000000000000000000000000000000");  // the old digits follow
         for (const auto& [name, tree] :
-             std::vector<std::pair<const char*, std::string>>{
-                 {"tree []", "[]"}, {"tree {}", "{}"}, {"tree 1e999", "1e999"},
-                 {"flag word of 10^30", hugeFlag}, {"tree not JSON", "{{"}}) {
-            QTest::newRow(name) << QVariant(QString::fromStdString(
-                                       exportGroupSchemasToJson({{"Old", other, true}, custom,
-                                                                 {"Broken", tree, false}})))
+             std::vector<std::pair<const char*, std::string>>{{"tree []", "[]"},
+                                                              {"tree {}", "{}"},
+                                                              {"tree 1e999", "1e999"},
+                                                              {"flag word of 10^30", hugeFlag},
+                                                              {"tree not JSON", "{{"}}) {
+            QTest::newRow(name) << QVariant(QString::fromStdString(exportGroupSchemasToJson(
+                                       {{"Old", other, true}, custom, {"Broken", tree, false}})))
                                 << QStringList{"Default", "Custom"} << true;
         }
     }
@@ -727,7 +765,8 @@ private slots:
         QFETCH(QStringList, labels);
         QFETCH(bool, backedUp);
         if (stored.isValid()) storeSchemasText(stored.toString());
-        const auto schemas = importGroupSchemasFromJson(text(settingsHelper::rememberBoardHitSchemas()));
+        const auto schemas =
+            importGroupSchemasFromJson(text(settingsHelper::rememberBoardHitSchemas()));
         QStringList read;
         for (const Schema& s : schemas) read << s.label;
         QCOMPARE(read, labels);
@@ -793,7 +832,8 @@ private slots:
         QFETCH(int, selected);
         if (stored.isValid()) settingsHelper::memorizeSelectedBoardHitSchema(stored.toInt());
         BoardHitGroupSchemaModel schemas;
-        schemas.SetSchemas(std::vector<Schema>(static_cast<std::size_t>(schemaCount), Schema{"s", "{}", false}));
+        schemas.SetSchemas(
+            std::vector<Schema>(static_cast<std::size_t>(schemaCount), Schema{"s", "{}", false}));
         {
             BoardHitSchemaDropdownModel dropdown(&schemas);
             QCOMPARE(dropdown.GetSelectedIndex(), selected);

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     const QStringList& arguments = app.arguments();
 
     ui::MainModelController main;
-    ui::BoardHitViewController panel(*main.GetBoardHitEvaluationModel(),
-                                     *main.GetPlayerNameModel(), *main.GetCardsModel(), main);
+    ui::BoardHitViewController panel(*main.GetBoardHitEvaluationModel(), *main.GetPlayerNameModel(),
+                                     *main.GetCardsModel(), main);
     panel.setWindowTitle(QStringLiteral("Board Hit Evaluation"));
     panel.resize(1100, 760);
     panel.show();

@@ -95,7 +95,8 @@ private slots:
         BoardHitSchemaDropdownModel choice(&schemas);
         BoardHitSchemaDropdown first(&choice);
         BoardHitSchemaDropdown second(&choice);
-        QCOMPARE(entries(first), (QStringList{"Default (read-only)", "Custom", "", "Edit schemas..."}));
+        QCOMPARE(entries(first),
+                 (QStringList{"Default (read-only)", "Custom", "", "Edit schemas..."}));
         QCOMPARE(first.currentIndex(), 1);
         QSignalSpy user(&choice, &BoardHitSchemaDropdownModel::userChangedSelection);
         QSignalSpy content(&choice, &BoardHitSchemaDropdownModel::contentChanged);
@@ -132,7 +133,8 @@ private slots:
         }
         // The dialog stored the list on closing.
         QCOMPARE(importGroupSchemasFromJson(
-                     settingsHelper::storedBoardHitSchemas().value_or(QString()).toStdString()).size(),
+                     settingsHelper::storedBoardHitSchemas().value_or(QString()).toStdString())
+                     .size(),
                  std::size_t{3});
     }
 
@@ -184,10 +186,14 @@ private slots:
 
         button(dialog, "Add selection group")->click();
         QCOMPARE(tree.GetNumberOfCustomSumNodes(), 7);
-        const auto* added = static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(tree.GetRootNode()->GetChild(5));
+        const auto* added = static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(
+            tree.GetRootNode()->GetChild(5));
         QCOMPARE(added->GetLabel(), QString("Custom group"));
-        QVERIFY(added->GetColor().red() >= 92 && added->GetColor().green() >= 92 && added->GetColor().blue() >= 92);
-        QVERIFY(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(tree.GetRootNode()->GetChild(6))->GetIsRemainder());
+        QVERIFY(added->GetColor().red() >= 92 && added->GetColor().green() >= 92 &&
+                added->GetColor().blue() >= 92);
+        QVERIFY(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(
+                    tree.GetRootNode()->GetChild(6))
+                    ->GetIsRemainder());
         // Removing a group through the details pane renumbers the leaves.
         dialog.reactToTreeViewMouseClickEvent(Qt::LeftButton, tree.index(0, 0), 0);
         button(dialog, "Remove custom group")->click();
@@ -197,7 +203,8 @@ private slots:
         dialog.findChild<QListView*>()->setCurrentIndex(schemas.index(0));
         const auto stored = importFromJSON(schemas.GetSchemas()[1].schema);
         QCOMPARE(stored->GetChildCount(), 36);
-        QCOMPARE(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(stored->GetChild(4))->GetLabel(),
+        QCOMPARE(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(stored->GetChild(4))
+                     ->GetLabel(),
                  QString("Custom group"));
 
         // A schema without a leading group gets no new group.
@@ -213,7 +220,8 @@ private slots:
     // A row whose text gives no tree shows the previous tree, which never goes into that row.
     void brokenSchemaTextIsNotOverwritten() {
         BoardHitGroupSchemaModel schemas;
-        schemas.SetSchemas({standardGroupSchema(), {"broken", "not json", false}, {"empty", "{}", false}});
+        schemas.SetSchemas(
+            {standardGroupSchema(), {"broken", "not json", false}, {"empty", "{}", false}});
         BoardHitGroupSchemaDialog dialog(schemas, 0);
         auto* list = dialog.findChild<QListView*>();
         list->setCurrentIndex(schemas.index(1));
@@ -230,7 +238,8 @@ private slots:
         schemas.SetSchemas(defaultSchemas());
         BoardHitGroupSchemaDialog dialog(schemas, 1);
         dialog.show();
-        dialog.GetTreeModel()->setData(dialog.GetTreeModel()->index(0, 0), "Renamed", Qt::DisplayRole);
+        dialog.GetTreeModel()->setData(dialog.GetTreeModel()->index(0, 0), "Renamed",
+                                       Qt::DisplayRole);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QVERIFY(schemas.GetSchemas()[1].schema.find("Renamed") != std::string::npos);
@@ -243,7 +252,8 @@ private slots:
         QTest::newRow("no file") << QByteArray();
         QTest::newRow("first tree not JSON")
             << QByteArray(R"x([{"label":"x","read_only":false,"schema":"oops"}])x");
-        QTest::newRow("mistyped") << QByteArray(R"x([{"label":"x","read_only":"no","schema":"{}"}])x");
+        QTest::newRow("mistyped") << QByteArray(
+            R"x([{"label":"x","read_only":"no","schema":"{}"}])x");
         QTest::newRow("too large") << QByteArray("huge");
         // Every schema's tree is read: one the tree reader cannot read refuses the whole file.
         const std::string good = exportToJSON(*createStandardTreeWithoutGroups(false));
@@ -252,7 +262,8 @@ private slots:
         std::string groupOutOfRange = good;
         const std::size_t group = groupOutOfRange.find("\"selection_group\":-1");
         groupOutOfRange.replace(group, 20, "\"selection_group\":4294967296");
-        for (const auto& [name, first, later] : std::vector<std::tuple<const char*, std::string, std::string>>{
+        for (const auto& [name, first, later] :
+             std::vector<std::tuple<const char*, std::string, std::string>>{
                  {"first tree []", "[]", good},
                  {"first tree 1e999", "1e999", good},
                  {"first tree with a flag word of 10^30", hugeFlag, good},
@@ -261,8 +272,8 @@ private slots:
                  {"later tree not JSON", good, "oops"},
                  {"later tree with a group out of range", good, groupOutOfRange},
              }) {
-            QTest::newRow(name) << QByteArray::fromStdString(exportGroupSchemasToJson(
-                                       {{"first", first, false}, {"later", later, false}}));
+            QTest::newRow(name) << QByteArray::fromStdString(
+                exportGroupSchemasToJson({{"first", first, false}, {"later", later, false}}));
         }
     }
     void importKeepsTheListOnAnyFailure() {
@@ -319,7 +330,8 @@ private slots:
         const std::string tree = exportToJSON(*createStandardTreeWithoutGroups(false));
         writeFile(path, QByteArray::fromStdString(exportGroupSchemasToJson(
                             {{"Mine", tree, false}, {"Other", tree, false}})));
-        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest&) { return path; });
+        dialogHelper::setFileDialogAnswer(
+            [&](const dialogHelper::FileDialogRequest&) { return path; });
         {
             BoardHitGroupSchemaModel schemas;
             schemas.SetSchemas(defaultSchemas());
@@ -345,7 +357,8 @@ private slots:
     // Export writes what the dialog shows: a group just added is in the file.
     void exportHoldsTheShownTree() {
         const QString path = testSupport::isolatedFolder() + "/shown.json";
-        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest&) { return path; });
+        dialogHelper::setFileDialogAnswer(
+            [&](const dialogHelper::FileDialogRequest&) { return path; });
         BoardHitGroupSchemaModel schemas;
         schemas.SetSchemas(defaultSchemas());
         BoardHitGroupSchemaDialog dialog(schemas, 1);
@@ -363,8 +376,9 @@ private slots:
 
     void importMakesTheFirstSchemaCurrent() {
         const QString path = testSupport::isolatedFolder() + "/good.json";
-        const std::vector<Schema> list{{"A", exportToJSON(*createStandardTreeWithoutGroups(false)), false},
-                                       {"B", exportToJSON(*createStandardTree(false)), false}};
+        const std::vector<Schema> list{
+            {"A", exportToJSON(*createStandardTreeWithoutGroups(false)), false},
+            {"B", exportToJSON(*createStandardTree(false)), false}};
         writeFile(path, QByteArray::fromStdString(exportGroupSchemasToJson(list)));
         dialogHelper::FileDialogRequest asked;
         dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {
@@ -392,15 +406,20 @@ private slots:
     }
     void exportWritesOrWarns() {
         QFETCH(int, failure);
-        const QString path = failure == 1 ? testSupport::isolatedFolder() + "/missing/folder/out.json"
-                                          : testSupport::isolatedFolder() + "/out.json";
+        const QString path = failure == 1
+                                 ? testSupport::isolatedFolder() + "/missing/folder/out.json"
+                                 : testSupport::isolatedFolder() + "/out.json";
         if (failure != 1) writeFile(path, "old");
         dialogHelper::FileDialogRequest asked;
         dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {
             asked = request;
             return path;
         });
-        if (failure == 2) dialogHelper::setCommitAnswer([](QSaveFile& file) { file.cancelWriting(); return false; });
+        if (failure == 2)
+            dialogHelper::setCommitAnswer([](QSaveFile& file) {
+                file.cancelWriting();
+                return false;
+            });
         BoardHitGroupSchemaModel schemas;
         schemas.SetSchemas(defaultSchemas());
         BoardHitGroupSchemaDialog dialog(schemas, 1);

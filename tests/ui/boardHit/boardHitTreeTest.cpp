@@ -50,7 +50,8 @@ const Row kStandardRows[] = {
     {"11.4", "4th nutflush", F::Flush | F::Rank4, 0, 0},
     {"11.5", "5th nutflush", F::Flush | F::Rank5, 0, 0},
     {"11.6", "Board flush", F::Flush | F::OnBoard, 0, -1},
-    {"11.7", "Other", F::Flush, F::Rank1 | F::Rank2 | F::Rank3 | F::Rank4 | F::Rank5 | F::OnBoard, 0},
+    {"11.7", "Other", F::Flush, F::Rank1 | F::Rank2 | F::Rank3 | F::Rank4 | F::Rank5 | F::OnBoard,
+     0},
     {"12", "Straight", F::Straight, 0, 0},
     {"12.1", "With two holecards", F::Straight | F::TwoHoleCards, 0, 0},
     {"12.2", "With one holecard", F::Straight | F::OneHoleCard, 0, 0},
@@ -61,10 +62,12 @@ const Row kStandardRows[] = {
     {"13.2.1", "With top kicker", F::ThreeOfAKind | F::OneHoleCard | F::TopKicker, 0, 0},
     {"13.2.2", "With 2nd kicker", F::ThreeOfAKind | F::OneHoleCard | F::SecondKicker, 0, 0},
     {"13.2.3", "With 3rd kicker", F::ThreeOfAKind | F::OneHoleCard | F::ThirdKicker, 0, 0},
-    {"13.2.4", "With other kicker", F::ThreeOfAKind | F::OneHoleCard, F::TopKicker | F::SecondKicker | F::ThirdKicker, 0},
+    {"13.2.4", "With other kicker", F::ThreeOfAKind | F::OneHoleCard,
+     F::TopKicker | F::SecondKicker | F::ThirdKicker, 0},
     {"14", "Two pair", F::TwoPair, 0, 1},
     {"14.1", "With pocket pair", F::TwoPair | F::PocketPairTwoPair, 0, 1},
-    {"14.1.1", "With overpair to board pair", F::TwoPair | F::Overpair | F::PocketPairTwoPair, 0, 1},
+    {"14.1.1", "With overpair to board pair", F::TwoPair | F::Overpair | F::PocketPairTwoPair, 0,
+     1},
     {"14.1.2", "With middle pair", F::TwoPair | F::PocketPairTwoPair | F::PocketPairMiddle, 0, 2},
     {"14.1.3", "With underpair", F::TwoPair | F::PocketPairTwoPair | F::PocketPairUnder, 0, 2},
     {"14.2", "Without pocket pair, using two holecards", F::TwoPair | F::TwoHoleCards, 0, 1},
@@ -83,21 +86,27 @@ const Row kStandardRows[] = {
     {"15.2.1", "With top kicker", F::Pair | F::Rank1 | F::TopKicker, 0, 1},
     {"15.2.2", "With 2nd kicker", F::Pair | F::Rank1 | F::SecondKicker, 0, 1},
     {"15.2.3", "With 3rd kicker", F::Pair | F::Rank1 | F::ThirdKicker, 0, 1},
-    {"15.2.4", "With other kicker", F::Pair | F::Rank1, F::TopKicker | F::SecondKicker | F::ThirdKicker, 1},
+    {"15.2.4", "With other kicker", F::Pair | F::Rank1,
+     F::TopKicker | F::SecondKicker | F::ThirdKicker, 1},
     {"15.3", "PP between top/2nd pair", F::Pair | F::PocketPairBetween1stAnd2nd, 0, 2},
     {"15.4", "2nd pair", F::Pair | F::Rank2, 0, 2},
     {"15.4.1", "With top kicker", F::Pair | F::Rank2 | F::TopKicker, 0, 2},
     {"15.4.2", "With 2nd kicker", F::Pair | F::Rank2 | F::SecondKicker, 0, 2},
     {"15.4.3", "With 3rd kicker", F::Pair | F::Rank2 | F::ThirdKicker, 0, 2},
-    {"15.4.4", "With other kicker", F::Pair | F::Rank2, F::TopKicker | F::SecondKicker | F::ThirdKicker, 2},
+    {"15.4.4", "With other kicker", F::Pair | F::Rank2,
+     F::TopKicker | F::SecondKicker | F::ThirdKicker, 2},
     {"15.5", "PP between 2nd/3rd pair", F::Pair | F::PocketPairBetween2ndAnd3rd, 0, 2},
     {"15.6", "3rd one", F::Pair | F::Rank3, 0, 2},
     {"15.6.1", "With top kicker", F::Pair | F::Rank3 | F::TopKicker, 0, 2},
     {"15.6.2", "With 2nd kicker", F::Pair | F::Rank3 | F::SecondKicker, 0, 2},
     {"15.6.3", "With 3rd kicker", F::Pair | F::Rank3 | F::ThirdKicker, 0, 2},
-    {"15.6.4", "With other kicker", F::Pair | F::Rank3, F::TopKicker | F::SecondKicker | F::ThirdKicker, 2},
+    {"15.6.4", "With other kicker", F::Pair | F::Rank3,
+     F::TopKicker | F::SecondKicker | F::ThirdKicker, 2},
     {"15.7", "PP below 3rd pair", F::Pair | F::PocketPairBelow3rd, 0, 2},
-    {"15.8", "Other non-pocket pair", F::Pair, F::Rank1 | F::Rank2 | F::Rank3 | F::OnBoard | F::Overpair | F::PocketPairBetween1stAnd2nd | F::PocketPairBetween2ndAnd3rd | F::PocketPairBelow3rd, 2},
+    {"15.8", "Other non-pocket pair", F::Pair,
+     F::Rank1 | F::Rank2 | F::Rank3 | F::OnBoard | F::Overpair | F::PocketPairBetween1stAnd2nd |
+         F::PocketPairBetween2ndAnd3rd | F::PocketPairBelow3rd,
+     2},
     {"15.9", "Board pair only", F::Pair | F::OnBoard, 0, 2},
     {"16", "Highcard", F::Highcard, 0, -1},
     {"17", "Draws", 0, 0, -1},
@@ -106,18 +115,32 @@ const Row kStandardRows[] = {
     {"20", "Flush draw", F::FlushDraw, 0, 3},
     {"20.1", "Using two holecards", F::FlushDraw | F::FlushDrawTwoHoleCards, 0, 3},
     {"20.1.1", "To nutflush", F::FlushDraw | F::DrawToNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"20.1.2", "To 2nd nutflush", F::FlushDraw | F::DrawTo2ndNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"20.1.3", "To 3rd nutflush", F::FlushDraw | F::DrawTo3rdNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"20.1.4", "To 4th nutflush", F::FlushDraw | F::DrawTo4thNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"20.1.5", "To 5th nutflush", F::FlushDraw | F::DrawTo5thNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"20.1.6", "To other flush", F::FlushDraw | F::FlushDrawTwoHoleCards, F::DrawToNutFlush | F::DrawTo2ndNutFlush | F::DrawTo3rdNutFlush | F::DrawTo4thNutFlush | F::DrawTo5thNutFlush, 3},
+    {"20.1.2", "To 2nd nutflush", F::FlushDraw | F::DrawTo2ndNutFlush | F::FlushDrawTwoHoleCards, 0,
+     3},
+    {"20.1.3", "To 3rd nutflush", F::FlushDraw | F::DrawTo3rdNutFlush | F::FlushDrawTwoHoleCards, 0,
+     3},
+    {"20.1.4", "To 4th nutflush", F::FlushDraw | F::DrawTo4thNutFlush | F::FlushDrawTwoHoleCards, 0,
+     3},
+    {"20.1.5", "To 5th nutflush", F::FlushDraw | F::DrawTo5thNutFlush | F::FlushDrawTwoHoleCards, 0,
+     3},
+    {"20.1.6", "To other flush", F::FlushDraw | F::FlushDrawTwoHoleCards,
+     F::DrawToNutFlush | F::DrawTo2ndNutFlush | F::DrawTo3rdNutFlush | F::DrawTo4thNutFlush |
+         F::DrawTo5thNutFlush,
+     3},
     {"20.2", "Using one holecard", F::FlushDrawOneHoleCard | F::FlushDraw, 0, 3},
     {"20.2.1", "To nutflush", F::FlushDrawOneHoleCard | F::FlushDraw | F::DrawToNutFlush, 0, 3},
-    {"20.2.2", "To 2nd nutflush", F::FlushDrawOneHoleCard | F::FlushDraw | F::DrawTo2ndNutFlush, 0, 3},
-    {"20.2.3", "To 3rd nutflush", F::FlushDrawOneHoleCard | F::FlushDraw | F::DrawTo3rdNutFlush, 0, 3},
-    {"20.2.4", "To 4th nutflush", F::FlushDrawOneHoleCard | F::FlushDraw | F::DrawTo4thNutFlush, 0, 3},
-    {"20.2.5", "To 5th nutflush", F::FlushDrawOneHoleCard | F::FlushDraw | F::DrawTo5thNutFlush, 0, 3},
-    {"20.2.6", "To other flush", F::FlushDrawOneHoleCard | F::FlushDraw, F::DrawToNutFlush | F::DrawTo2ndNutFlush | F::DrawTo3rdNutFlush | F::DrawTo4thNutFlush | F::DrawTo5thNutFlush, 3},
+    {"20.2.2", "To 2nd nutflush", F::FlushDrawOneHoleCard | F::FlushDraw | F::DrawTo2ndNutFlush, 0,
+     3},
+    {"20.2.3", "To 3rd nutflush", F::FlushDrawOneHoleCard | F::FlushDraw | F::DrawTo3rdNutFlush, 0,
+     3},
+    {"20.2.4", "To 4th nutflush", F::FlushDrawOneHoleCard | F::FlushDraw | F::DrawTo4thNutFlush, 0,
+     3},
+    {"20.2.5", "To 5th nutflush", F::FlushDrawOneHoleCard | F::FlushDraw | F::DrawTo5thNutFlush, 0,
+     3},
+    {"20.2.6", "To other flush", F::FlushDrawOneHoleCard | F::FlushDraw,
+     F::DrawToNutFlush | F::DrawTo2ndNutFlush | F::DrawTo3rdNutFlush | F::DrawTo4thNutFlush |
+         F::DrawTo5thNutFlush,
+     3},
     {"21", "OESD", F::OESD, 0, 3},
     {"21.1", "Using two holecards", F::OESD | F::StraightDrawTwoHoleCards, 0, 3},
     {"21.2", "Using one holecard", F::OESD | F::StraightDrawOneHoleCard, 0, 3},
@@ -129,30 +152,54 @@ const Row kStandardRows[] = {
     {"23.2", "Without ace overcard", F::TwoOvercards, F::AceOvercard, 3},
     {"24", "Backdoor flush draw", F::BackdoorFlushDraw, 0, 3},
     {"24.1", "Using two holecards", F::BackdoorFlushDraw | F::FlushDrawTwoHoleCards, 0, 3},
-    {"24.1.1", "To nutflush", F::BackdoorFlushDraw | F::DrawToNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"24.1.2", "To 2nd nutflush", F::BackdoorFlushDraw | F::DrawTo2ndNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"24.1.3", "To 3rd nutflush", F::BackdoorFlushDraw | F::DrawTo3rdNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"24.1.4", "To 4th nutflush", F::BackdoorFlushDraw | F::DrawTo4thNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"24.1.5", "To 5th nutflush", F::BackdoorFlushDraw | F::DrawTo5thNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
-    {"24.1.6", "To other flush", F::BackdoorFlushDraw | F::FlushDrawTwoHoleCards, F::DrawToNutFlush | F::DrawTo2ndNutFlush | F::DrawTo3rdNutFlush | F::DrawTo4thNutFlush | F::DrawTo5thNutFlush, 3},
+    {"24.1.1", "To nutflush", F::BackdoorFlushDraw | F::DrawToNutFlush | F::FlushDrawTwoHoleCards,
+     0, 3},
+    {"24.1.2", "To 2nd nutflush",
+     F::BackdoorFlushDraw | F::DrawTo2ndNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
+    {"24.1.3", "To 3rd nutflush",
+     F::BackdoorFlushDraw | F::DrawTo3rdNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
+    {"24.1.4", "To 4th nutflush",
+     F::BackdoorFlushDraw | F::DrawTo4thNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
+    {"24.1.5", "To 5th nutflush",
+     F::BackdoorFlushDraw | F::DrawTo5thNutFlush | F::FlushDrawTwoHoleCards, 0, 3},
+    {"24.1.6", "To other flush", F::BackdoorFlushDraw | F::FlushDrawTwoHoleCards,
+     F::DrawToNutFlush | F::DrawTo2ndNutFlush | F::DrawTo3rdNutFlush | F::DrawTo4thNutFlush |
+         F::DrawTo5thNutFlush,
+     3},
     {"24.2", "Using one holecard", F::FlushDrawOneHoleCard | F::BackdoorFlushDraw, 0, 3},
-    {"24.2.1", "To nutflush", F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawToNutFlush, 0, 3},
-    {"24.2.2", "To 2nd nutflush", F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawTo2ndNutFlush, 0, 3},
-    {"24.2.3", "To 3rd nutflush", F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawTo3rdNutFlush, 0, 3},
-    {"24.2.4", "To 4th nutflush", F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawTo4thNutFlush, 0, 3},
-    {"24.2.5", "To 5th nutflush", F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawTo5thNutFlush, 0, 3},
-    {"24.2.6", "To other flush", F::FlushDrawOneHoleCard | F::BackdoorFlushDraw, F::DrawToNutFlush | F::DrawTo2ndNutFlush | F::DrawTo3rdNutFlush | F::DrawTo4thNutFlush | F::DrawTo5thNutFlush, 3},
+    {"24.2.1", "To nutflush", F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawToNutFlush, 0,
+     3},
+    {"24.2.2", "To 2nd nutflush",
+     F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawTo2ndNutFlush, 0, 3},
+    {"24.2.3", "To 3rd nutflush",
+     F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawTo3rdNutFlush, 0, 3},
+    {"24.2.4", "To 4th nutflush",
+     F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawTo4thNutFlush, 0, 3},
+    {"24.2.5", "To 5th nutflush",
+     F::FlushDrawOneHoleCard | F::BackdoorFlushDraw | F::DrawTo5thNutFlush, 0, 3},
+    {"24.2.6", "To other flush", F::FlushDrawOneHoleCard | F::BackdoorFlushDraw,
+     F::DrawToNutFlush | F::DrawTo2ndNutFlush | F::DrawTo3rdNutFlush | F::DrawTo4thNutFlush |
+         F::DrawTo5thNutFlush,
+     3},
     {"25", "Backdoor straight draw", F::BackdoorStraightDraw, 0, 3},
     {"25.1", "Using two holecards", F::BackdoorStraightDraw | F::StraightDrawTwoHoleCards, 0, 3},
-    {"25.1.1", "2 OESD, 2 gutshot draw", F::BackdoorStraightDraw | F::Backdoor2Oesd2Gutshot | F::StraightDrawTwoHoleCards, 0, 3},
-    {"25.1.2", "1 OESD, 2 gutshot draw", F::BackdoorStraightDraw | F::Backdoor1Oesd2Gutshot | F::StraightDrawTwoHoleCards, 0, 3},
-    {"25.1.3", "4 gutshot draws", F::BackdoorStraightDraw | F::Backdoor4Gutshot | F::StraightDrawTwoHoleCards, 0, 3},
-    {"25.1.4", "2 gutshot draws", F::BackdoorStraightDraw | F::Backdoor2Gutshot | F::StraightDrawTwoHoleCards, 0, 3},
+    {"25.1.1", "2 OESD, 2 gutshot draw",
+     F::BackdoorStraightDraw | F::Backdoor2Oesd2Gutshot | F::StraightDrawTwoHoleCards, 0, 3},
+    {"25.1.2", "1 OESD, 2 gutshot draw",
+     F::BackdoorStraightDraw | F::Backdoor1Oesd2Gutshot | F::StraightDrawTwoHoleCards, 0, 3},
+    {"25.1.3", "4 gutshot draws",
+     F::BackdoorStraightDraw | F::Backdoor4Gutshot | F::StraightDrawTwoHoleCards, 0, 3},
+    {"25.1.4", "2 gutshot draws",
+     F::BackdoorStraightDraw | F::Backdoor2Gutshot | F::StraightDrawTwoHoleCards, 0, 3},
     {"25.2", "Using one holecard", F::BackdoorStraightDraw | F::StraightDrawOneHoleCard, 0, 3},
-    {"25.2.1", "2 OESD, 2 gutshot draw", F::BackdoorStraightDraw | F::Backdoor2Oesd2Gutshot | F::StraightDrawOneHoleCard, 0, 3},
-    {"25.2.2", "1 OESD, 2 gutshot draw", F::BackdoorStraightDraw | F::Backdoor1Oesd2Gutshot | F::StraightDrawOneHoleCard, 0, 3},
-    {"25.2.3", "4 gutshot draws", F::BackdoorStraightDraw | F::Backdoor4Gutshot | F::StraightDrawOneHoleCard, 0, 3},
-    {"25.2.4", "2 gutshot draws", F::BackdoorStraightDraw | F::Backdoor2Gutshot | F::StraightDrawOneHoleCard, 0, 3},
+    {"25.2.1", "2 OESD, 2 gutshot draw",
+     F::BackdoorStraightDraw | F::Backdoor2Oesd2Gutshot | F::StraightDrawOneHoleCard, 0, 3},
+    {"25.2.2", "1 OESD, 2 gutshot draw",
+     F::BackdoorStraightDraw | F::Backdoor1Oesd2Gutshot | F::StraightDrawOneHoleCard, 0, 3},
+    {"25.2.3", "4 gutshot draws",
+     F::BackdoorStraightDraw | F::Backdoor4Gutshot | F::StraightDrawOneHoleCard, 0, 3},
+    {"25.2.4", "2 gutshot draws",
+     F::BackdoorStraightDraw | F::Backdoor2Gutshot | F::StraightDrawOneHoleCard, 0, 3},
     {"26", "Combo draws", 0, 0, -1},
     {"27", "Pair + flush draw", F::Pair | F::FlushDraw, 0, 4},
     {"27.1", "Pair + flush draw to the nuts", F::Pair | F::FlushDraw | F::DrawToNutFlush, 0, 4},
@@ -160,18 +207,24 @@ const Row kStandardRows[] = {
     {"28", "Pair + OESD", F::Pair | F::OESD, 0, 4},
     {"29", "Pair + gutshot draw", F::Pair | F::GutshotDraw, 0, 4},
     {"30", "Twopair + flush draw", F::TwoPair | F::FlushDraw, 0, 4},
-    {"30.1", "Twopair + flush draw to the nuts", F::TwoPair | F::FlushDraw | F::DrawToNutFlush, 0, 4},
+    {"30.1", "Twopair + flush draw to the nuts", F::TwoPair | F::FlushDraw | F::DrawToNutFlush, 0,
+     4},
     {"30.2", "Twopair + draw to other flush", F::TwoPair | F::FlushDraw, F::DrawToNutFlush, 4},
     {"31", "Two pair + OESD", F::TwoPair | F::OESD, 0, 4},
     {"32", "Two pair + gutshot draw", F::TwoPair | F::GutshotDraw, 0, 4},
     {"33", "Overcards + flush draw", F::FlushDraw | F::TwoOvercards, 0, 4},
-    {"33.1", "Overcards + flush draw to the nuts", F::FlushDraw | F::DrawToNutFlush | F::TwoOvercards, 0, 4},
-    {"33.2", "Overcards + draw to other flush", F::FlushDraw | F::TwoOvercards, F::DrawToNutFlush, 4},
+    {"33.1", "Overcards + flush draw to the nuts",
+     F::FlushDraw | F::DrawToNutFlush | F::TwoOvercards, 0, 4},
+    {"33.2", "Overcards + draw to other flush", F::FlushDraw | F::TwoOvercards, F::DrawToNutFlush,
+     4},
     {"34", "Overcards + OESD", F::OESD | F::TwoOvercards, 0, 4},
     {"35", "Overcards + gutshot draw", F::GutshotDraw | F::TwoOvercards, 0, 4},
-    {"36", "Backdoor flushdraw + backdoor straight draw + overcards", F::BackdoorFlushDraw | F::BackdoorStraightDraw | F::TwoOvercards, 0, 4},
-    {"36.1", "With flush draw to the nuts", F::BackdoorFlushDraw | F::BackdoorStraightDraw | F::DrawToNutFlush | F::TwoOvercards, 0, 4},
-    {"36.2", "With other flush draw", F::BackdoorFlushDraw | F::BackdoorStraightDraw | F::TwoOvercards, F::DrawToNutFlush, 4},
+    {"36", "Backdoor flushdraw + backdoor straight draw + overcards",
+     F::BackdoorFlushDraw | F::BackdoorStraightDraw | F::TwoOvercards, 0, 4},
+    {"36.1", "With flush draw to the nuts",
+     F::BackdoorFlushDraw | F::BackdoorStraightDraw | F::DrawToNutFlush | F::TwoOvercards, 0, 4},
+    {"36.2", "With other flush draw",
+     F::BackdoorFlushDraw | F::BackdoorStraightDraw | F::TwoOvercards, F::DrawToNutFlush, 4},
 };
 
 constexpr std::uint64_t kDrawMask = F::Rank1 | F::Rank2 | F::Rank3 | F::Rank4 | F::Rank5 |
@@ -184,8 +237,9 @@ struct Visited {
 
 void preOrder(const BoardHitTreeNode& node, const QString& position, std::vector<Visited>& out) {
     for (int row = 0; row < node.GetChildCount(); ++row) {
-        const QString childPosition =
-            position.isEmpty() ? QString::number(row + 1) : position + "." + QString::number(row + 1);
+        const QString childPosition = position.isEmpty()
+                                          ? QString::number(row + 1)
+                                          : position + "." + QString::number(row + 1);
         out.push_back({childPosition, node.GetChild(row)});
         preOrder(*node.GetChild(row), childPosition, out);
     }
@@ -203,14 +257,15 @@ HandStrengthKey keyOf(const BoardHitTreeNode& node) {
 
 BoardHitTreeNodePtr<BoardHitTreeHandStrengthNode> leaf(std::uint64_t add, int group = -1,
                                                        const QString& label = "leaf") {
-    auto node = makeBoardHitTreeNode<BoardHitTreeHandStrengthNode>(BoardHitCategory({add, 0}), label);
+    auto node =
+        makeBoardHitTreeNode<BoardHitTreeHandStrengthNode>(BoardHitCategory({add, 0}), label);
     node->SetSelectionGroup(group);
     return node;
 }
 
 BoardHitTreeNodePtr<BoardHitTreeHandStrengthCustomSumNode> group(const QString& label) {
     return makeBoardHitTreeNode<BoardHitTreeHandStrengthCustomSumNode>(label, QColor(Qt::red),
-                                                                      BoardHitCustomSum());
+                                                                       BoardHitCustomSum());
 }
 
 // Three groups, then a category holding leaves of groups 0, 1, 2 and none.
@@ -223,14 +278,17 @@ BoardHitTreeRootPtr threeGroupTree() {
 }
 
 // JSON written with single quotes for readability.
-QByteArray q(const char* text) { return QByteArray(text).replace('\'', '"'); }
+QByteArray q(const char* text) {
+    return QByteArray(text).replace('\'', '"');
+}
 
 // A tree with a bit of everything the file form carries.
 BoardHitTreeRootPtr fixtureTree() {
     auto root = makeBoardHitTreeNode<BoardHitTreeRootNode>();
     auto* first = root->Append(group(QString::fromUtf8("Grüne ✓")));
     first->SetColor(QColor(10, 20, 30, 128));
-    first->SetData(BoardHitCustomSum({HandStrengthKey(0x8000000000000001ull, 0xffffffffffffffffull)}));
+    first->SetData(
+        BoardHitCustomSum({HandStrengthKey(0x8000000000000001ull, 0xffffffffffffffffull)}));
     auto* rest = root->Append(group("Rest"));
     rest->SetIsRemainder(true);
     rest->SetColor(QColor(128, 128, 128, 0));
@@ -350,11 +408,14 @@ private slots:
     // Under the address sanitizer a leak or a wrong-size delete of the derived data shows here.
     void deletingThroughABasePointerFreesDerivedData() {
         BoardHitTreeNode::Ptr strength(leaf(1).release());
-        static_cast<BoardHitTreeHandStrengthNode*>(strength.get())->evaluation.hands[3].assign(500, 7);
+        static_cast<BoardHitTreeHandStrengthNode*>(strength.get())
+            ->evaluation.hands[3]
+            .assign(500, 7);
         BoardHitTreeNode::Ptr sum(group(QString(1000, 'x')).release());
-        static_cast<BoardHitTreeHandStrengthCustomSumNode*>(sum.get())
-            ->GetData().keys.assign(100, HandStrengthKey(1, 2, std::string(100, 'k')));
-        BoardHitTreeNode::Ptr category(makeBoardHitTreeNode<BoardHitTreeCategoryNode>(QString(500, 'c')).release());
+        static_cast<BoardHitTreeHandStrengthCustomSumNode*>(sum.get())->GetData().keys.assign(
+            100, HandStrengthKey(1, 2, std::string(100, 'k')));
+        BoardHitTreeNode::Ptr category(
+            makeBoardHitTreeNode<BoardHitTreeCategoryNode>(QString(500, 'c')).release());
         category->Append(std::move(strength));
         category->Append(std::move(sum));
         BoardHitTreeNode::Ptr plain(makeBoardHitTreeNode<BoardHitTreeNode>().release());
@@ -391,18 +452,22 @@ private slots:
                 }
             } else {
                 QVERIFY(node.GetNodeType() == BoardHitTreeNode::CustomSum ||
-                        (node.GetNodeType() == BoardHitTreeNode::Category && node.GetChildCount() == 0));
+                        (node.GetNodeType() == BoardHitTreeNode::Category &&
+                         node.GetChildCount() == 0));
             }
         }
         QCOMPARE(strengths, 130);
-        QCOMPARE(groupCounts, (std::map<int, int>{{-1, 4}, {0, 20}, {1, 18}, {2, 18}, {3, 52}, {4, 18}}));
+        QCOMPARE(groupCounts,
+                 (std::map<int, int>{{-1, 4}, {0, 20}, {1, 18}, {2, 18}, {3, 52}, {4, 18}}));
         for (int row = 0; row < 6; ++row) {
-            const auto* g = static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(root->GetChild(row));
+            const auto* g =
+                static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(root->GetChild(row));
             QCOMPARE(g->GetNodeType(), BoardHitTreeNode::CustomSum);
             QCOMPARE(g->GetIsRemainder(), row == 5);
             QCOMPARE(g->GetColor().alpha(), row == 5 ? 0 : 255);
         }
-        QCOMPARE(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(root->GetChild(5))->GetColor(),
+        QCOMPARE(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(root->GetChild(5))
+                     ->GetColor(),
                  QColor(128, 128, 128, 0));
         QCOMPARE(keyOf(*root->GetChild(10)->GetChild(0)).add, 520ull);  // Nutflush
         QCOMPARE(keyOf(*root->GetChild(14)->GetChild(7)).exclude, 0x3800000000ce00ull);
@@ -435,7 +500,8 @@ private slots:
     void treeWithoutGroups() {
         auto root = createStandardTreeWithoutGroups(false);
         QCOMPARE(root->GetChildCount(), 31);
-        const auto* other = static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(root->GetChild(0));
+        const auto* other =
+            static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(root->GetChild(0));
         QCOMPARE(other->GetNodeType(), BoardHitTreeNode::CustomSum);
         QVERIFY(other->GetIsRemainder());
         QCOMPARE(root->GetSelectionGroup(), -1);
@@ -486,12 +552,14 @@ private slots:
         }
         QVERIFY(first.find("Grüne ✓") != std::string::npos);  // UTF-8, not escaped
         QVERIFY(first.find("\"color\":\"#800a141e\"") != std::string::npos);
-        const auto* g = static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(read->GetChild(0));
+        const auto* g =
+            static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(read->GetChild(0));
         QCOMPARE(g->GetColor(), QColor(10, 20, 30, 128));
         QCOMPARE(g->GetData().keys.size(), std::size_t{1});
         QCOMPARE(g->GetData().keys[0].add, 0x8000000000000001ull);
         QCOMPARE(g->GetData().keys[0].exclude, 0xffffffffffffffffull);
-        QVERIFY(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(read->GetChild(1))->GetIsRemainder());
+        QVERIFY(static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(read->GetChild(1))
+                    ->GetIsRemainder());
         const BoardHitTreeNode* top = read->GetChild(2)->GetChild(0);
         QCOMPARE(keyOf(*top).add, 0xfedcba9876543210ull);
         QCOMPARE(keyOf(*top).customLabel, std::string("custom ☂"));
@@ -503,7 +571,8 @@ private slots:
     void badInputGivesAnEmptyTree_data() {
         QTest::addColumn<QByteArray>("text");
         const QByteArray strength =
-            q("{'type':'strength','label':'s','custom_label':'','add':%ADD,'exclude':0,'selection_group':%SG,'children':[]}");
+            q("{'type':'strength','label':'s','custom_label':'','add':%ADD,'exclude':0,'selection_"
+              "group':%SG,'children':[]}");
         auto tree = [](const QByteArray& child) {
             return QByteArray(q("{'type':'root','children':[")) + child + "]}";
         };
@@ -514,8 +583,8 @@ private slots:
         QTest::newRow("truncated") << QByteArray(q("{'children':[{'type':'cat"));
         QTest::newRow("empty object") << QByteArray("{}");
         QTest::newRow("empty array") << QByteArray("[]");
-        QTest::newRow("a root child")
-            << tree(q("{'type':'root','children':[]},{'type':'category','label':'ok','children':[]}"));
+        QTest::newRow("a root child") << tree(
+            q("{'type':'root','children':[]},{'type':'category','label':'ok','children':[]}"));
         QTest::newRow("unknown type") << tree(q("{'type':'folder','children':[]}"));
         QTest::newRow("type not a string") << tree(q("{'type':3,'children':[]}"));
         QTest::newRow("add as text") << withAdd("\"7\"");
@@ -529,17 +598,21 @@ private slots:
             << tree(QByteArray(strength).replace("%ADD", "1").replace("%SG", "0.5"));
         QTest::newRow("no label") << tree(q("{'type':'category','children':[]}"));
         QTest::newRow("no type") << tree(q("{'label':'x','children':[]}"));
-        QTest::newRow("group without remainder")
-            << tree(q("{'type':'group','label':'g','color':'#ff000000','hand_strengths':[],'children':[]}"));
+        QTest::newRow("group without remainder") << tree(q(
+            "{'type':'group','label':'g','color':'#ff000000','hand_strengths':[],'children':[]}"));
         QTest::newRow("group part without exclude")
-            << tree(q("{'type':'group','label':'g','color':'#ff000000','remainder':false,'hand_strengths':[{'add':1}],'children':[]}"));
-        QTest::newRow("children not an array") << tree(q("{'type':'category','label':'x','children':5}"));
+            << tree(q("{'type':'group','label':'g','color':'#ff000000','remainder':false,'hand_"
+                      "strengths':[{'add':1}],'children':[]}"));
+        QTest::newRow("children not an array")
+            << tree(q("{'type':'category','label':'x','children':5}"));
         QByteArray deep;
-        for (int level = 0; level < 100000; ++level) deep += q("{'type':'category','label':'x','children':[");
+        for (int level = 0; level < 100000; ++level)
+            deep += q("{'type':'category','label':'x','children':[");
         for (int level = 0; level < 100000; ++level) deep += "]}";
         QTest::newRow("100,000 levels") << tree(deep);
         QByteArray levels65;
-        for (int level = 0; level < 65; ++level) levels65 += q("{'type':'category','label':'x','children':[");
+        for (int level = 0; level < 65; ++level)
+            levels65 += q("{'type':'category','label':'x','children':[");
         for (int level = 0; level < 65; ++level) levels65 += "]}";
         QTest::newRow("65 levels") << QByteArray(q("{'children':[")) + levels65 + "]}";
     }
@@ -562,7 +635,8 @@ private slots:
 
     void sixtyFourLevelsAreRead() {
         QByteArray text = q("{'children':[");
-        for (int level = 0; level < 64; ++level) text += q("{'type':'category','label':'x','children':[");
+        for (int level = 0; level < 64; ++level)
+            text += q("{'type':'category','label':'x','children':[");
         for (int level = 0; level < 64; ++level) text += "]}";
         text += "]}";
         auto root = importFromJSON(text.toStdString());
@@ -571,12 +645,17 @@ private slots:
     }
 
     void nodesOfAnyTopLevelObjectAreRead() {
-        auto root = importFromJSON(q("{'type':'category','children':[{'type':'category','label':'c'}]}").toStdString());
+        auto root = importFromJSON(
+            q("{'type':'category','children':[{'type':'category','label':'c'}]}").toStdString());
         QCOMPARE(root->GetChildCount(), 1);
         QCOMPARE(root->GetChild(0)->GetChildCount(), 0);
-        auto badColor = importFromJSON(q("{'children':[{'type':'group','label':'g','color':'no colour','remainder':true,'hand_strengths':[]}]}").toStdString());
+        auto badColor = importFromJSON(q("{'children':[{'type':'group','label':'g','color':'no "
+                                         "colour','remainder':true,'hand_strengths':[]}]}")
+                                           .toStdString());
         QCOMPARE(badColor->GetChildCount(), 1);
-        QVERIFY(!static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(badColor->GetChild(0))->GetColor().isValid());
+        QVERIFY(!static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(badColor->GetChild(0))
+                     ->GetColor()
+                     .isValid());
         QStandardItemModel schemas(1, 1);
         schemas.setData(schemas.index(0, 0),
                         QString::fromStdString(exportToJSON(*createStandardTree(false))),
@@ -600,9 +679,15 @@ private slots:
                 const std::size_t at = random() % text.size();
                 const char c = alphabet[random() % (sizeof(alphabet) - 1)];
                 switch (random() % 3) {
-                    case 0: text[at] = c; break;
-                    case 1: text.insert(text.begin() + static_cast<long>(at), c); break;
-                    default: text.erase(at, 1); break;
+                    case 0:
+                        text[at] = c;
+                        break;
+                    case 1:
+                        text.insert(text.begin() + static_cast<long>(at), c);
+                        break;
+                    default:
+                        text.erase(at, 1);
+                        break;
                 }
             }
             auto root = importFromJSON(text);

@@ -20,8 +20,8 @@
 #include <stdexcept>
 
 #include "backend/range/handRangeBinaryAccessor.h"
-#include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "boardHitEvaluationTestSupport.h"
@@ -318,16 +318,17 @@ private slots:
         QTest::addColumn<int>("checked");
         QTest::addColumn<QStringList>("images");
         const QString r = ui::CardFactory::RANDOM_CARD;
-        QTest::newRow("empty board") << QString() << "0111" << 1
-                                     << QStringList{"", r + r + r, r + r + r + r,
-                                                    r + r + r + r + r};
-        QTest::newRow("flop") << "Kh7d2c" << "1011" << 0
-                              << QStringList{"Kh7d2c", "Kh7d2c", "Kh7d2c" + r,
-                                             "Kh7d2c" + r + r};
-        QTest::newRow("turn") << "Kh7d2c5s" << "1001" << 0
-                              << QStringList{"Kh7d2c5s", "Kh7d2c5s", "Kh7d2c5s",
-                                             "Kh7d2c5s" + r};
-        QTest::newRow("river") << "Kh7d2c5sAs" << "1000" << 0
+        QTest::newRow("empty board")
+            << QString() << "0111" << 1
+            << QStringList{"", r + r + r, r + r + r + r, r + r + r + r + r};
+        QTest::newRow("flop") << "Kh7d2c"
+                              << "1011" << 0
+                              << QStringList{"Kh7d2c", "Kh7d2c", "Kh7d2c" + r, "Kh7d2c" + r + r};
+        QTest::newRow("turn") << "Kh7d2c5s"
+                              << "1001" << 0
+                              << QStringList{"Kh7d2c5s", "Kh7d2c5s", "Kh7d2c5s", "Kh7d2c5s" + r};
+        QTest::newRow("river") << "Kh7d2c5sAs"
+                               << "1000" << 0
                                << QStringList{"Kh7d2c5sAs", "Kh7d2c5sAs", "Kh7d2c5sAs",
                                               "Kh7d2c5sAs"};
     }
@@ -370,10 +371,10 @@ private slots:
         QVERIFY(call.playerSlots[0] == weightedHandsOf(rangeOf("AA,KK,AKs")));
         QVERIFY(call.playerSlots[1] == weightedHandsOf(rangeOf("QQ+,AQs+")));
         QVERIFY(call.playerSlots[2].empty());
-        QCOMPARE(call.categories.evaluations.size(),
-                 ui::boardHitTreeModelHelperFunctions::getDetailHandEvaluations(
-                     *p.tree()->GetRootNode())
-                     .size());
+        QCOMPARE(
+            call.categories.evaluations.size(),
+            ui::boardHitTreeModelHelperFunctions::getDetailHandEvaluations(*p.tree()->GetRootNode())
+                .size());
         QCOMPARE(call.groups.size(), p.tree()->GetCurrentEvaluationGroups().size());
         p.finishAll();
         QCOMPARE(running.count(), 2);
@@ -392,10 +393,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("empty board, flops") << "" << false << 3 << 1 << 3 << "Finish Evaluation";
         QTest::newRow("flop, rivers") << "Kh7d2c" << false << 5 << 1 << 5 << "Finish Evaluation";
-        QTest::newRow("flop, three players") << "Kh7d2c" << true << 0 << 1 << 3
-                                             << "Finish Evaluation";
-        QTest::newRow("turn, three players, turns") << "Kh7d2c5s" << true << 0 << 1 << 4
-                                                    << "Finish Evaluation";
+        QTest::newRow("flop, three players")
+            << "Kh7d2c" << true << 0 << 1 << 3 << "Finish Evaluation";
+        QTest::newRow("turn, three players, turns")
+            << "Kh7d2c5s" << true << 0 << 1 << 4 << "Finish Evaluation";
     }
     void userStartedEvaluationsRunMonteCarlo() {
         QFETCH(QString, board);
@@ -605,12 +606,12 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<bool>("percent1");
         QTest::addColumn<bool>("percent2");
-        QTest::newRow("combinations") << "Only hit combinations"
-                                      << QStringList{"combinations", "", "hit_frequency"} << false
-                                      << false;
-        QTest::newRow("frequencies") << "Only hit frequencies"
-                                     << QStringList{"hit_frequency", "", "hit_frequency"} << true
-                                     << false;
+        QTest::newRow("combinations")
+            << "Only hit combinations" << QStringList{"combinations", "", "hit_frequency"} << false
+            << false;
+        QTest::newRow("frequencies")
+            << "Only hit frequencies" << QStringList{"hit_frequency", "", "hit_frequency"} << true
+            << false;
         QTest::newRow("both") << "Combinations and hit frequencies"
                               << QStringList{"combinations", "hit_frequency", "hit_frequency"}
                               << false << true;
@@ -806,7 +807,8 @@ private slots:
         const QString name = p.main.GetPlayerNameModel()->GetPlayerName(0);
         QCOMPARE(actions[0]->text(), QString("Add \"%1\" hands to %2 range").arg(label, name));
         QCOMPARE(actions[1]->text(), QString("Remove \"%1\" hands from %2 range").arg(label, name));
-        QCOMPARE(actions[2]->text(), QString("Replace %2 range with \"%1\" hands").arg(label, name));
+        QCOMPARE(actions[2]->text(),
+                 QString("Replace %2 range with \"%1\" hands").arg(label, name));
         QCOMPARE(actions[3]->text(),
                  QString("Insert \"%1\" hands as new group under %2 range").arg(label, name));
         const QStringList icons{":/resources/plus.svg", ":/resources/remove.svg",
@@ -826,8 +828,8 @@ private slots:
         if (expectedRange == "H") expected = categoryRange;
         if (expectedRange == "new child H") {
             const auto* root = p.main.GetGlobalPlayerRangeTree(0)->GetRoot().GetChildren()[0].get();
-            const auto* inserted = static_cast<const backend::range::TreeRangeNode*>(
-                root->GetChildren().back().get());
+            const auto* inserted =
+                static_cast<const backend::range::TreeRangeNode*>(root->GetChildren().back().get());
             QCOMPARE(QString::fromStdString(inserted->GetName()), label);
             QVERIFY(weightedHandsOf(inserted->GetRange()) == weightedHandsOf(categoryRange));
         } else {
@@ -873,7 +875,8 @@ private slots:
         const int calls = p.gate.CallCount();
         // Category and leaf clicks assign to the second group; the group row click selects it.
         if (rowKind != 35)
-            p.tree()->setData(p.tree()->index(1, 0), 0, BoardHitTreeModel::SelectedCustomSumRowRole);
+            p.tree()->setData(p.tree()->index(1, 0), 0,
+                              BoardHitTreeModel::SelectedCustomSumRowRole);
         QModelIndex idx = rowKind == 35 ? p.tree()->index(1, 0) : firstOfType(*p.tree(), rowKind);
         QVERIFY(idx.isValid());
         QCOMPARE(idx.data(BoardHitTreeModel::NodeTypeRole).toInt(), rowKind);
@@ -916,16 +919,19 @@ private slots:
             << 1 << "" << true
             << h + "Please select at least two player ranges for this function<br/>";
         QTest::newRow("current board") << 2 << "Kh7d2c" << false
-                                       << h + "Evaluate this specific board without<br/>random "
-                                              "boards." + hint;
+                                       << h +
+                                              "Evaluate this specific board without<br/>random "
+                                              "boards." +
+                                              hint;
         QTest::newRow("flops, empty board")
             << 3 << "" << false
-            << h + "Evaluate random flops and show<br/>average results over all flops.<br/>" +
-                   hint;
+            << h + "Evaluate random flops and show<br/>average results over all flops.<br/>" + hint;
         QTest::newRow("turns, flop")
             << 4 << "Kh7d2c" << false
-            << h + "Evaluate random turns with card(s) Kh7d2c fixed<br/>and show average "
-                   "results over all turns." + hint;
+            << h +
+                   "Evaluate random turns with card(s) Kh7d2c fixed<br/>and show average "
+                   "results over all turns." +
+                   hint;
         QTest::newRow("rivers, empty board")
             << 5 << "" << false
             << h + "Evaluate random rivers and show<br/>average results over all rivers." + hint;
@@ -963,8 +969,7 @@ private slots:
                 h + QString("Click on \"%1\" to remove it from all selection groups.").arg(name)));
         } else {
             const QString group = p.tree()->index(selected, 0).data().toString();
-            const bool member =
-                groupOf(leaf) == selected;
+            const bool member = groupOf(leaf) == selected;
             QCOMPARE(p.d->getSelectionGroupToolTipLabel(),
                      h + QString(member ? "Click on \"%1\" to remove it from the group<br/>\"%2\". "
                                           "Change the selection group by clicking<br/>on another "

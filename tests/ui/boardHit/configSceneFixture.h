@@ -19,7 +19,8 @@ class ConfigSceneFixture : public QObject {
 public:
     ConfigSceneFixture() : model(std::array<bool, 10>{}, nullptr) {
         model.SetEmptyRowsHidden(false);
-        model.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false), {});
+        model.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
+                                {});
     }
 
     Q_INVOKABLE void reactToTreeViewMouseClickEvent(int, QModelIndex idx, int) {

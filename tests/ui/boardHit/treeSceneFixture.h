@@ -21,7 +21,8 @@ class TreeSceneFixture : public QObject {
 public:
     TreeSceneFixture() : model(std::array<bool, 10>{true, true}, nullptr) {
         model.SetEmptyRowsHidden(false);
-        model.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false), {});
+        model.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
+                                {});
     }
 
     // The panel's side: what the scene called last.
@@ -78,7 +79,8 @@ public:
         showPlayers(2);
         setColumnTitles({});
         model.SetEmptyRowsHidden(false);
-        model.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false), {});
+        model.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false),
+                                {});
     }
 
 signals:

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
 
     ui::PlayerNameModel names;
     std::array<bool, 10> visible{};
-    for (int player = 0; player < players; ++player) visible[static_cast<std::size_t>(player)] = true;
+    for (int player = 0; player < players; ++player)
+        visible[static_cast<std::size_t>(player)] = true;
     ui::BoardHitTreeModel model(visible, &names);
     model.SetEmptyRowsHidden(arguments.contains(QStringLiteral("--hidden")));
     model.RecreateStructure(ui::boardHitTreeModelHelperFunctions::createStandardTree(false), {});
@@ -81,8 +82,9 @@ int main(int argc, char** argv) {
     view.rootContext()->setContextProperty(QStringLiteral("myModel"), &model);
     view.setResizeMode(QQuickWidget::SizeRootObjectToView);
     view.setSource(QUrl(QStringLiteral("qrc:/resources/qml/BoardHitEvaluationTreeView.qml")));
-    QObject::connect(view.quickWindow(), &QQuickWindow::afterRendering, &view,
-                     [&model] { model.renderingDone = 1.0; }, Qt::DirectConnection);
+    QObject::connect(
+        view.quickWindow(), &QQuickWindow::afterRendering, &view,
+        [&model] { model.renderingDone = 1.0; }, Qt::DirectConnection);
     view.resize(300 + 170 * players, 820);
     if (equity) {
         QMetaObject::invokeMethod(view.rootObject(), "setDisplayParameters",

@@ -11,18 +11,18 @@
 #include "evolutionTestSupport.h"
 #include "support/inputChanges.h"
 #include "support/qtTestMain.h"
-#include "ui/equity/equityTestSupport.h"
 #include "ui/controller/mainModelController.h"
+#include "ui/equity/equityTestSupport.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/playerNameModel.h"
-#include "ui/view/columnSelection/columnSelectionView.h"
-#include "ui/view/equity/equityEvolutionViewController.h"
-#include "ui/view/equity/equityEvolutionViewControllerPrivate.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityEvolutionViewController.h"
+#include "ui/view/equity/equityEvolutionViewControllerPrivate.h"
 
 using evolutionTest::GatedEngine;
 using evolutionTest::markedResult;

@@ -117,7 +117,7 @@ private slots:
             backend::range::HandRangeWeightedStringsAccessor(*fixture.kings).GetWeighedHands();
         QCOMPARE(call.ranges[0].size(), kings.size());  // player 3
         QCOMPARE(call.ranges[0].front().hands, kings.front().hands);
-        QVERIFY(call.ranges[1].empty());  // player 5, no range
+        QVERIFY(call.ranges[1].empty());   // player 5, no range
         QVERIFY(!call.ranges[2].empty());  // player 7
         QCOMPARE(fixture.model.GetJobID(), 1);
         QVERIFY(fixture.model.IsCalculationRunning());
@@ -190,8 +190,8 @@ private slots:
             for (const CardMask hand : getCardsInOne(weighted.hands, boardMask)) {
                 const int group = getEvaluationGroup(groups, boardMask, hand, 3);
                 std::atomic<bool> abort{false};
-                const auto single = getEquity({{{weighted.weight, getCardString(hand)}}, villainHands},
-                                              board, "", abort);
+                const auto single = getEquity(
+                    {{{weighted.weight, getCardString(hand)}}, villainHands}, board, "", abort);
                 const double equity = (single.wins[0] + single.ties[0]) / single.total;
                 Figures& figures = expected[group];
                 ++figures.count;
@@ -224,9 +224,10 @@ private slots:
         }
         QCOMPARE(static_cast<int>(result[0].size()), counted);
         std::atomic<bool> abort{false};
-        const auto whole = getEquity(
-            {backend::range::HandRangeWeightedStringsAccessor(*hero).GetWeighedHands(), villainHands},
-            board, "", abort);
+        const auto whole =
+            getEquity({backend::range::HandRangeWeightedStringsAccessor(*hero).GetWeighedHands(),
+                       villainHands},
+                      board, "", abort);
         const double rangeEquity = (whole.wins[0] + whole.ties[0]) / whole.total;
         QVERIFY2(std::abs(equitySum / totalSum - rangeEquity) < 1e-9,
                  qPrintable(QStringLiteral("%1 vs %2").arg(equitySum / totalSum).arg(rangeEquity)));

@@ -76,20 +76,22 @@ private slots:
         empty.wins = 0;
         QTest::newRow("empty first group, hands of total 0")
             << join(join({empty}, hands(2, 1)), join(hands(2, 2), {[] {
-                        Hand h = hand(0.5, 2);
-                        h.total = 0;
-                        h.wins = 0;
-                        return h;
-                    }()}))
+                                                         Hand h = hand(0.5, 2);
+                                                         h.total = 0;
+                                                         h.wins = 0;
+                                                         return h;
+                                                     }()}))
             << std::vector<ExpectedBand>{{0, 0, 0.0, 0.5 / 4},
                                          {2, 1, 0.0, 2.5 / 4, 0.8, 0.85, 0.9},
                                          {2, 2, 2.5 / 4, 1.0, 0.8, 0.85, 0.9}};
         // Without counted hands every band spans the whole axis.
-        QTest::newRow("n = 0") << std::vector<Hand>{empty, [&] {
-            Hand other = empty;
-            other.group = 1;
-            return other;
-        }()} << std::vector<ExpectedBand>{{0, 0, 0.0, 1.0}, {0, 1, 0.0, 1.0}};
+        QTest::newRow("n = 0") << std::vector<Hand>{empty,
+                                                    [&] {
+                                                        Hand other = empty;
+                                                        other.group = 1;
+                                                        return other;
+                                                    }()}
+                               << std::vector<ExpectedBand>{{0, 0, 0.0, 1.0}, {0, 1, 0.0, 1.0}};
         QTest::newRow("no hands") << std::vector<Hand>{} << std::vector<ExpectedBand>{};
         // Hands of group -1 join the band the next grouped hand closes; trailing ones no band.
         QTest::newRow("ungrouped hands")

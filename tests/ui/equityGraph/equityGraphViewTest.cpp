@@ -13,9 +13,11 @@
 #include "support/qtTestMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/equity/equityTestSupport.h"
+#include "ui/model/boardHit/boardHitEvaluationModel.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/boardHit/boardHitTreeNode.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityGraphCalculationModel.h"
@@ -24,8 +26,6 @@
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
 #include "ui/view/boardHit/boardHitViewController.h"
-#include "ui/model/boardHit/boardHitEvaluationModel.h"
-#include "ui/model/boardHit/boardHitTreeNode.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityGraphViewController.h"
 #include "ui/view/equity/equityGraphViewControllerPrivate.h"
@@ -86,8 +86,10 @@ struct ViewFixture {
         const QJSValue datasets =
             graph->property("chartData").value<QJSValue>().property(QStringLiteral("datasets"));
         if (!datasets.property(0).isObject()) return -1;
-        return datasets.property(0).property(QStringLiteral("data")).property(
-                                     QStringLiteral("length")).toInt();
+        return datasets.property(0)
+            .property(QStringLiteral("data"))
+            .property(QStringLiteral("length"))
+            .toInt();
     }
     int bandsShown(int k) {
         QQuickItem* graph = chart(k);
@@ -125,8 +127,8 @@ private slots:
         QTest::newRow("three players, flop, sort")
             << 3 << "Ah7c2d" << true << "Finish Evaluation" << 1;
         QTest::newRow("sort, empty board") << 2 << "" << true << "Abort Evaluation" << 0;
-        QTest::newRow("cluster, empty board") << 2 << "" << false << "Please select board cards"
-                                              << -1;
+        QTest::newRow("cluster, empty board")
+            << 2 << "" << false << "Please select board cards" << -1;
     }
     void theModeFollowsPlayersBoardAndDisplayMode() {
         QFETCH(int, players);
@@ -194,8 +196,10 @@ private slots:
         QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
         QVERIFY(fixture.gate.WaitForCalls(1));
         QTRY_COMPARE(fixture.bandsShown(0), 2);
-        QTRY_COMPARE(fixture.scene()->findChild<QQuickItem*>(QStringLiteral("legend"))
-                         ->childItems().size() > 1, true);
+        QTRY_COMPARE(
+            fixture.scene()->findChild<QQuickItem*>(QStringLiteral("legend"))->childItems().size() >
+                1,
+            true);
         QVERIFY(fixture.model()->IsCalculationRunning());
 
         ui::BoardHitSchemaDropdownModel* schemas = fixture.main.GetBoardHitSchemaDropdownModel();
@@ -219,14 +223,15 @@ private slots:
         if (sorted) {
             // One chart of both players, no bands, no legend.
             QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 1);
-            QVERIFY(!fixture.scene()->findChild<QQuickItem*>(QStringLiteral("legend"))
-                         ->isVisible());
+            QVERIFY(
+                !fixture.scene()->findChild<QQuickItem*>(QStringLiteral("legend"))->isVisible());
         } else {
             QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 2);
         }
         QTRY_COMPARE(fixture.bandsShown(0), 0);
-        QCOMPARE(fixture.scene()->findChild<QQuickItem*>(QStringLiteral("legend"))
-                     ->childItems().size(), 1);  // the repeater alone
+        QCOMPARE(
+            fixture.scene()->findChild<QQuickItem*>(QStringLiteral("legend"))->childItems().size(),
+            1);  // the repeater alone
     }
 
     // A switch of the display mode empties the charts: the sorted chart does not draw the
@@ -422,8 +427,9 @@ private slots:
     void theSceneHasTheFunctionsTheViewCalls() {
         ViewFixture fixture;
         QVERIFY(fixture.scene() != nullptr);
-        const QStringList problems = ui::qmlScene::contractProblems(
-            *fixture.scene(), QObject::staticMetaObject, ui::EquityGraphViewControllerPrivate::sceneContract());
+        const QStringList problems =
+            ui::qmlScene::contractProblems(*fixture.scene(), QObject::staticMetaObject,
+                                           ui::EquityGraphViewControllerPrivate::sceneContract());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };

@@ -44,8 +44,8 @@ bool hoverPoint(QQuickItem* scene, int k, int index) {
     if (chart == nullptr || chart->property("animationRunning").toBool()) return false;
     const QJSValue jsChart = chart->property("jsChart").value<QJSValue>();
     if (!jsChart.isObject()) return false;
-    QJSValue meta = jsChart.property(QStringLiteral("getDatasetMeta"))
-                        .callWithInstance(jsChart, {QJSValue(0)});
+    QJSValue meta =
+        jsChart.property(QStringLiteral("getDatasetMeta")).callWithInstance(jsChart, {QJSValue(0)});
     const QJSValue element = meta.property(QStringLiteral("data")).property(index);
     if (!element.isObject()) return false;
     const QJSValue model = element.property(QStringLiteral("_model"));

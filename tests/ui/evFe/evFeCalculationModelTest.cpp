@@ -72,7 +72,8 @@ private:
         mostInside = std::max(mostInside, inside);
         changed.notify_all();
         changed.wait(lock, [&] {
-            return static_cast<std::size_t>(run) < open.size() && open[static_cast<std::size_t>(run)];
+            return static_cast<std::size_t>(run) < open.size() &&
+                   open[static_cast<std::size_t>(run)];
         });
         --inside;
     }
@@ -85,11 +86,10 @@ private:
     int mostInside = 0;
 };
 
-// Heads-up with the river dealt in full after the action: blinds, the small blind calls or folds, the big blind
-// checks, showdown; small ranges so that an enumeration is quick.
+// Heads-up with the river dealt in full after the action: blinds, the small blind calls or folds,
+// the big blind checks, showdown; small ranges so that an enumeration is quick.
 std::unique_ptr<ui::EVFETreeModel> makeRiverTree() {
-    auto model = std::make_unique<ui::EVFETreeModel>(0.5, 1.0, 2, 0.0, std::vector<double>{},
-                                                     "$");
+    auto model = std::make_unique<ui::EVFETreeModel>(0.5, 1.0, 2, 0.0, std::vector<double>{}, "$");
     setBaseRange(*model, 0, "AA,KK,AKs");
     setBaseRange(*model, 1, "QQ,JJ,AQs");
     OrchestratorNode decision = model->GetOrchestratorRootNode()
@@ -115,8 +115,7 @@ std::unique_ptr<ui::EVFETreeModel> makeRiverTree() {
 
 // A three-handed tree with flop, turn and river to come, for Monte Carlo.
 std::unique_ptr<ui::EVFETreeModel> makeOpenBoardTree() {
-    auto model = std::make_unique<ui::EVFETreeModel>(0.5, 1.0, 3, 0.0, std::vector<double>{},
-                                                     "$");
+    auto model = std::make_unique<ui::EVFETreeModel>(0.5, 1.0, 3, 0.0, std::vector<double>{}, "$");
     for (int player = 0; player < 3; ++player) setBaseRange(*model, player, "random");
     OrchestratorNode button = model->GetOrchestratorRootNode()
                                   .AddPlayerNode(0)
@@ -124,10 +123,20 @@ std::unique_ptr<ui::EVFETreeModel> makeOpenBoardTree() {
                                   .AddPlayerNode(1)
                                   .AddRaiseNode("random", 1.0)
                                   .AddPlayerNode(2);
-    OrchestratorNode(button).AddFoldNode("72o").AddPlayerNode(0).AddCallNode("random")
-        .AddPlayerNode(1).AddCheckNode("random").AddEquityEvaluationNode();
-    OrchestratorNode(button).AddCallNode("random").AddPlayerNode(0).AddFoldNode("random")
-        .AddPlayerNode(1).AddCheckNode("random").AddEquityEvaluationNode();
+    OrchestratorNode(button)
+        .AddFoldNode("72o")
+        .AddPlayerNode(0)
+        .AddCallNode("random")
+        .AddPlayerNode(1)
+        .AddCheckNode("random")
+        .AddEquityEvaluationNode();
+    OrchestratorNode(button)
+        .AddCallNode("random")
+        .AddPlayerNode(0)
+        .AddFoldNode("random")
+        .AddPlayerNode(1)
+        .AddCheckNode("random")
+        .AddEquityEvaluationNode();
     model->Update();
     return model;
 }
@@ -155,8 +164,9 @@ private slots:
         auto tree = makeOpenBoardTree();
         EVFECalculationModel model(&pool);
         RunGate gate;
-        connect(&model, &EVFECalculationModel::calculationFinishedInternal, this,
-                [&gate](int id) { gate.Note("end " + std::to_string(id)); }, Qt::DirectConnection);
+        connect(
+            &model, &EVFECalculationModel::calculationFinishedInternal, this,
+            [&gate](int id) { gate.Note("end " + std::to_string(id)); }, Qt::DirectConnection);
         QSignalSpy finished(&model, &EVFECalculationModel::calculationFinished);
         model.SetEvaluationOptions(gate.OptionsFor(0));
         model.StartCalculations(*tree, EVFECalculationModel::MonteCarlo);
@@ -244,8 +254,9 @@ private slots:
         EVFECalculationModel model(&pool);
         RunGate gate;
         std::atomic<bool> ended{false};
-        connect(&model, &EVFECalculationModel::calculationFinishedInternal, this,
-                [&ended](int) { ended = true; }, Qt::DirectConnection);
+        connect(
+            &model, &EVFECalculationModel::calculationFinishedInternal, this,
+            [&ended](int) { ended = true; }, Qt::DirectConnection);
         model.SetEvaluationOptions(gate.OptionsFor(0));
         model.StartCalculations(*tree, EVFECalculationModel::MonteCarlo);
         QVERIFY(gate.WaitForArrival(0));

@@ -23,7 +23,9 @@ std::uint64_t cards(const char* text) {
     return backend::intensiveCalculations::getBoardFromNonSeperatedString(text);
 }
 
-QStringList keysOf(const QVariantMap& map) { return map.keys(); }
+QStringList keysOf(const QVariantMap& map) {
+    return map.keys();
+}
 
 // Blinds posted with the players' whole ranges; returns the handle on the big-blind post.
 OrchestratorNode postBlinds(ui::EVFETreeModel& model) {
@@ -151,7 +153,8 @@ private slots:
         QCOMPARE(fold.value("warningMessage").toString(),
                  QString("range is empty, node will not be called"));
         for (int row = 0; row < model.rowCount(); ++row) {
-            if (row != findRow(model, "fold")) QVERIFY(!rowMap(model, row).contains("warningMessage"));
+            if (row != findRow(model, "fold"))
+                QVERIFY(!rowMap(model, row).contains("warningMessage"));
         }
     }
 
@@ -315,11 +318,11 @@ private slots:
         QTest::addColumn<bool>("isError");
         using namespace backend::evFe::treeRules;
         QTest::newRow("open path") << 0 << QString(kNoEndNodeError) << true;
-        QTest::newRow("sibling of a board is no board") << 1 << QString(kSiblingNotBoardCardError)
-                                                        << true;
+        QTest::newRow("sibling of a board is no board")
+            << 1 << QString(kSiblingNotBoardCardError) << true;
         QTest::newRow("overlapping boards") << 2 << QString(kOverlappingBoardsError) << true;
-        QTest::newRow("board against its parent") << 3 << QString(kInvalidBoardGivenParentError)
-                                                  << true;
+        QTest::newRow("board against its parent")
+            << 3 << QString(kInvalidBoardGivenParentError) << true;
         QTest::newRow("unequal board counts") << 4 << QString(kUnequalBoardCountsWarning) << false;
     }
 
@@ -344,9 +347,9 @@ private slots:
                 OrchestratorNode(root).AddBoardCardNode("AhTd2c", "", 3).AddEquityEvaluationNode();
                 break;
             case 3: {
-                OrchestratorNode turn =
-                    OrchestratorNode(root).AddBoardCardNode("AhTd2c", "", 3).AddBoardCardNode(
-                        "AhTd2cKs", "", 4);
+                OrchestratorNode turn = OrchestratorNode(root)
+                                            .AddBoardCardNode("AhTd2c", "", 3)
+                                            .AddBoardCardNode("AhTd2cKs", "", 4);
                 OrchestratorNode(turn).AddEquityEvaluationNode();
                 static_cast<BoardCardNode*>(turn.node)->SetCards(cards("QsJs9s8h"), 0, 4);
                 break;

@@ -6,9 +6,9 @@
 
 #include <QMetaMethod>
 #include <QObject>
-#include <QStringList>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 
@@ -26,8 +26,7 @@ public:
         auto next = evFeSceneTrees::makeModel();
         if (name == QLatin1String("default")) evFeSceneTrees::buildDefaultTree(*next);
         if (name == QLatin1String("twoLeaves")) evFeSceneTrees::buildTwoLeaves(*next);
-        if (name == QLatin1String("warningThenError"))
-            evFeSceneTrees::buildWarningThenError(*next);
+        if (name == QLatin1String("warningThenError")) evFeSceneTrees::buildWarningThenError(*next);
         if (name == QLatin1String("siblingTurns")) evFeSceneTrees::buildSiblingTurns(*next);
         engine->rootContext()->setContextProperty(QStringLiteral("myModel"), next.get());
         // The previous model goes after the scenes that read it.

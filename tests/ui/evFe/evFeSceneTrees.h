@@ -43,7 +43,8 @@ inline void buildDefaultTree(ui::EVFETreeModel& model) {
 inline OrchestratorNode act(OrchestratorNode at, ActionType type, const std::string& range,
                             double sizeTo = 0.0) {
     const int player = backend::evFe::treeRules::getPlayerToActAndAllowedActions(*at.node).first;
-    if (player < 0) return OrchestratorNode(nullptr, at.orchestrator, OrchestratorNode::PlayerRefused);
+    if (player < 0)
+        return OrchestratorNode(nullptr, at.orchestrator, OrchestratorNode::PlayerRefused);
     OrchestratorNode decision = at.AddPlayerNode(player);
     switch (type) {
         case ActionType::Raise:

@@ -26,7 +26,8 @@
 
 namespace {
 
-QString argumentAfter(const QStringList& arguments, const QString& option, const QString& fallback) {
+QString argumentAfter(const QStringList& arguments, const QString& option,
+                      const QString& fallback) {
     const int at = arguments.indexOf(option);
     return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
 }
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     const QStringList& arguments = app.arguments();
     ui::styleHelper::applyPalette(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
 
-    const QString tree = argumentAfter(arguments, QStringLiteral("--tree"), QStringLiteral("default"));
+    const QString tree =
+        argumentAfter(arguments, QStringLiteral("--tree"), QStringLiteral("default"));
     std::unique_ptr<ui::EVFETreeModel> model;
     if (tree == QLatin1String("big")) {
         model = evFeSceneTrees::makeModel(3);
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
         model = evFeSceneTrees::makeModel();
         if (tree == QLatin1String("default")) evFeSceneTrees::buildDefaultTree(*model);
         if (tree == QLatin1String("twoLeaves")) evFeSceneTrees::buildTwoLeaves(*model);
-        if (tree == QLatin1String("warningThenError")) evFeSceneTrees::buildWarningThenError(*model);
+        if (tree == QLatin1String("warningThenError"))
+            evFeSceneTrees::buildWarningThenError(*model);
         if (tree == QLatin1String("siblingTurns")) evFeSceneTrees::buildSiblingTurns(*model);
     }
     if (arguments.contains(QStringLiteral("--evaluated"))) {
@@ -91,7 +94,8 @@ int main(int argc, char** argv) {
     QQuickItem* root = quickWidget->rootObject();
     if (root == nullptr) return 1;
     auto* canvas = root->findChild<QQuickItem*>(QStringLiteral("canvas"));
-    const double scale = argumentAfter(arguments, QStringLiteral("--scale"), QStringLiteral("1")).toDouble();
+    const double scale =
+        argumentAfter(arguments, QStringLiteral("--scale"), QStringLiteral("1")).toDouble();
     const QString popup = argumentAfter(arguments, QStringLiteral("--popup"), QString());
     const bool running = arguments.contains(QStringLiteral("--running"));
     const bool error = arguments.contains(QStringLiteral("--error"));
@@ -114,8 +118,9 @@ int main(int argc, char** argv) {
         if (popup == QLatin1String("new")) {
             QMetaObject::invokeMethod(root, "openNewTreePopup");
         } else if (popup == QLatin1String("board")) {
-            QMetaObject::invokeMethod(root, "openBoardCardPopup",
-                                      Q_ARG(QVariant, firstRowOfType(*model, QStringLiteral("board"))));
+            QMetaObject::invokeMethod(
+                root, "openBoardCardPopup",
+                Q_ARG(QVariant, firstRowOfType(*model, QStringLiteral("board"))));
         } else if (popup == QLatin1String("raise")) {
             QMetaObject::invokeMethod(
                 root, "openRaiseSizePopup",

@@ -107,8 +107,8 @@ private slots:
         QCOMPARE(rowTypes(model), QStringList{"root"});
         const auto* root = model.GetOrchestrator().tree.GetRoot();
         QCOMPARE(root->GetStackSizes(), (std::vector<double>{100.0, 100.0}));
-        QCOMPARE(model.GetOrchestratorRootNode().node, static_cast<TreeNode*>(
-                                                           model.GetOrchestrator().tree.GetRoot()));
+        QCOMPARE(model.GetOrchestratorRootNode().node,
+                 static_cast<TreeNode*>(model.GetOrchestrator().tree.GetRoot()));
         QCOMPARE(model.GetRangeTrees().size(), std::size_t{2});
         QCOMPARE(model.GetRangeTrees()[1], &model.GetOrchestrator().rangeTrees[1]);
         QCOMPARE(model.GetTreeNodeForIndex(1), nullptr);
@@ -126,9 +126,9 @@ private slots:
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QStringList>("types");
         QTest::addColumn<QList<int>>("parents");
-        QTest::newRow("blind chain") << kBlinds
-                                     << QStringList{"root", "player", "raise", "player", "raise"}
-                                     << QList<int>{-1, 0, 1, 2, 3};
+        QTest::newRow("blind chain")
+            << kBlinds << QStringList{"root", "player", "raise", "player", "raise"}
+            << QList<int>{-1, 0, 1, 2, 3};
         QTest::newRow("later sibling goes after the first child's subtree")
             << (kBlinds + QStringList{"add 4 player", "add 5 call", "add 6 player", "add 5 fold"})
             << QStringList{"root",   "player", "raise",  "player", "raise",
@@ -137,15 +137,15 @@ private slots:
         QTest::newRow("a node added inside moves the later rows down")
             << (kBlinds + QStringList{"add 4 player", "add 5 call", "add 6 player", "add 5 fold",
                                       "add 7 check"})
-            << QStringList{"root", "player", "raise", "player", "raise",
-                           "player", "call", "player", "check", "fold"}
+            << QStringList{"root",   "player", "raise",  "player", "raise",
+                           "player", "call",   "player", "check",  "fold"}
             << QList<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 5};
         QTest::newRow("unknown kinds add nothing")
             << QStringList{"add 0 Player", "add 0", "add 0 flop", "add 0 RAISE"}
             << QStringList{"root"} << QList<int>{-1};
         QTest::newRow("refused additions add nothing")
-            << QStringList{"add 0 check", "add 0 sb", "add 0 equityEvaluation", "add 0 player",
-                           "add 1 board", "add 7 player"}
+            << QStringList{"add 0 check",  "add 0 sb",    "add 0 equityEvaluation",
+                           "add 0 player", "add 1 board", "add 7 player"}
             << QStringList{"root", "equityEvaluation"} << QList<int>{-1, 0};
         QTest::newRow("removal takes the subtree and renumbers")
             << (kBlinds + QStringList{"add 4 player", "add 5 call", "add 5 fold", "rm 6"})
@@ -161,8 +161,7 @@ private slots:
             << QList<int>{-1, 0};
         QTest::newRow("boards below the root and below a board")
             << QStringList{"add 0 board", "add 1 board", "add 2 equityEvaluation"}
-            << QStringList{"root", "board", "board", "equityEvaluation"}
-            << QList<int>{-1, 0, 1, 2};
+            << QStringList{"root", "board", "board", "equityEvaluation"} << QList<int>{-1, 0, 1, 2};
     }
 
     void edits() {
@@ -206,7 +205,8 @@ private slots:
         QCOMPARE(bet.value("rangeSizeCombinations").toDouble(), 1326.0);
         QVERIFY(!bet.contains("blindPosition"));
 
-        auto* betNode = static_cast<backend::evFe::ActionNode*>(model.GetTreeNodeForIndex(decision + 1));
+        auto* betNode =
+            static_cast<backend::evFe::ActionNode*>(model.GetTreeNodeForIndex(decision + 1));
         auto* betRange = const_cast<backend::range::TreeRangeNode*>(
             resolve(betNode->GetRangeNode(betNode->GetPlayer())));
         backend::range::HandRangeStringManipulator(betRange->GetRange())
@@ -223,10 +223,12 @@ private slots:
         auto* flop = static_cast<backend::evFe::BoardCardNode*>(model.GetTreeNodeForIndex(1));
         QCOMPARE(flop->GetCards(), std::uint64_t{0});
         QCOMPARE(flop->GetNumberOfBoardCards(), 3);
-        flop->SetCards(backend::intensiveCalculations::getBoardFromNonSeperatedString("AhTd2c"), 0, 3);
+        flop->SetCards(backend::intensiveCalculations::getBoardFromNonSeperatedString("AhTd2c"), 0,
+                       3);
         model.Update();
         model.AddNode(1, "board");
-        const auto* copy = static_cast<const backend::evFe::BoardCardNode*>(model.GetTreeNodeForIndex(2));
+        const auto* copy =
+            static_cast<const backend::evFe::BoardCardNode*>(model.GetTreeNodeForIndex(2));
         QCOMPARE(copy->GetCards(), flop->GetCards());
         QCOMPARE(copy->GetNumberOfBoardCards(), 3);
     }
@@ -264,8 +266,8 @@ private slots:
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         bool thrown = false;
         try {
-            model.LoadFromMemento(backend::serialization::mementoFromText(
-                "<notRoot/>", model.GetRangeTrees()));
+            model.LoadFromMemento(
+                backend::serialization::mementoFromText("<notRoot/>", model.GetRangeTrees()));
         } catch (const std::exception&) {
             thrown = true;
         }
@@ -294,7 +296,8 @@ private slots:
             for (int step = 0; step < 60; ++step) {
                 const int rows = model.rowCount();
                 if (rows > 1 && random() % 5 == 0) {
-                    const int row = 1 + static_cast<int>(random() % static_cast<unsigned>(rows - 1));
+                    const int row =
+                        1 + static_cast<int>(random() % static_cast<unsigned>(rows - 1));
                     const int removed = countNodes(*model.GetTreeNodeForIndex(row));
                     model.RemoveNode(row);
                     QCOMPARE(model.rowCount(), rows - removed);
@@ -304,10 +307,11 @@ private slots:
                 const int row = static_cast<int>(random() % static_cast<unsigned>(rows));
                 const QStringList keys = rowMap(model, row).value("followUpNodes").toMap().keys();
                 if (keys.isEmpty()) continue;
-                const QString key = keys[static_cast<int>(random() % static_cast<unsigned>(keys.size()))];
+                const QString key =
+                    keys[static_cast<int>(random() % static_cast<unsigned>(keys.size()))];
                 TreeNode* node = model.GetTreeNodeForIndex(row);
-                const bool isAction = typeOfKey(key) != key || key == "call" || key == "fold" ||
-                                      key == "check";
+                const bool isAction =
+                    typeOfKey(key) != key || key == "call" || key == "fold" || key == "check";
                 std::set<unsigned long long> expected;
                 if (isAction) {
                     const auto& decision = static_cast<const backend::evFe::PlayerNode&>(*node);
@@ -327,14 +331,15 @@ private slots:
                         if (there->GetRange().GetWeightOfHand(hand) != 1000) continue;
                         bool taken = false;
                         for (const auto& sibling : node->GetChildren()) {
-                            taken = taken ||
-                                    resolve(sibling->GetRangeNode(actor))->GetRange().ContainsHand(hand);
+                            taken = taken || resolve(sibling->GetRangeNode(actor))
+                                                 ->GetRange()
+                                                 .ContainsHand(hand);
                         }
                         if (!taken) expected.insert(hand);
                     }
                 }
-                const int before = countKind(*model.GetOrchestrator().tree.GetRoot(),
-                                             typeOfKey(key), model);
+                const int before =
+                    countKind(*model.GetOrchestrator().tree.GetRoot(), typeOfKey(key), model);
                 const std::size_t children = node->GetChildren().size();
                 model.AddNode(row, key);
                 QCOMPARE(countKind(*model.GetOrchestrator().tree.GetRoot(), typeOfKey(key), model),
@@ -346,7 +351,8 @@ private slots:
                          typeOfKey(key));
                 if (isAction) {
                     const auto& action = static_cast<const backend::evFe::ActionNode&>(added);
-                    const auto& range = resolve(action.GetRangeNode(action.GetPlayer()))->GetRange();
+                    const auto& range =
+                        resolve(action.GetRangeNode(action.GetPlayer()))->GetRange();
                     for (auto hand : hands) {
                         QCOMPARE(range.GetWeightOfHand(hand), expected.count(hand) ? 1000 : 0);
                     }

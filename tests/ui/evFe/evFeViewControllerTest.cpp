@@ -241,8 +241,8 @@ private slots:
         f.send("addClicked", 8, QStringLiteral("board"));
         QCOMPARE(f.tree().rowCount(), 12);
         QCOMPARE(f.root()->property("rowsAtLoad").toInt(), 12);
-        const int added = f.tree().GetIndexForTreeNode(
-            *f.tree().GetTreeNodeForIndex(8)->GetChildren().back());
+        const int added =
+            f.tree().GetIndexForTreeNode(*f.tree().GetTreeNodeForIndex(8)->GetChildren().back());
         const QPointF centred(17 - 300 * added, 23 - 100 * added);
         QCOMPARE(f.canvasPosition(), QVector3D(centred.x(), centred.y(), 1));
         QCOMPARE(f.history()->rowCount(), f.rowsBefore + 2);
@@ -267,7 +267,8 @@ private slots:
             f.root(), "sendBoardCards", Q_ARG(QVariant, 9),
             Q_ARG(QVariant, boardDataChoosing(f.tree(), 9, {"Ks", "7h", "random1"}))));
         settle();
-        auto* board = static_cast<const backend::evFe::BoardCardNode*>(f.tree().GetTreeNodeForIndex(9));
+        auto* board =
+            static_cast<const backend::evFe::BoardCardNode*>(f.tree().GetTreeNodeForIndex(9));
         QCOMPARE(board->GetNumberOfBoardCards(), 3);
         QCOMPARE(board->GetCards(), backend::intensiveCalculations::createBoard({"Ks", "7h"}));
         const int rows = f.history()->rowCount();
@@ -339,9 +340,8 @@ private slots:
         ViewFixture f;
         QPointer<ui::EVFETreeModel> old = &f.tree();
         QVERIFY(QMetaObject::invokeMethod(
-            f.root(), "sendNewTree", Q_ARG(QVariant, 1.0), Q_ARG(QVariant, 2.0),
-            Q_ARG(QVariant, 3), Q_ARG(QVariant, 1.5),
-            Q_ARG(QVariant, QVariantList({70.0, 80.0, 90.0, 100.0, 100.0})),
+            f.root(), "sendNewTree", Q_ARG(QVariant, 1.0), Q_ARG(QVariant, 2.0), Q_ARG(QVariant, 3),
+            Q_ARG(QVariant, 1.5), Q_ARG(QVariant, QVariantList({70.0, 80.0, 90.0, 100.0, 100.0})),
             Q_ARG(QVariant, QStringLiteral("€"))));
         settle();
         QVERIFY(old.isNull());
@@ -350,8 +350,7 @@ private slots:
         QCOMPARE(f.tree().GetOrchestrator().tableProperties.currencySymbol, std::string("€"));
         QCOMPARE(f.canvasPosition(), QVector3D(17, 23, 1));
         QCOMPARE(f.uiMementoOf(f.latest())->x, 17.0);
-        QCOMPARE(f.d().nodeRangeController.GetRangeNode(),
-                 &evFeUiTest::baseRange(f.tree(), 0));
+        QCOMPARE(f.d().nodeRangeController.GetRangeNode(), &evFeUiTest::baseRange(f.tree(), 0));
         // The new model is what the scene reads.
         QCOMPARE(f.root()->property("rowsAtLoad").toInt(), 1);
         f.send("addClicked", 0, QStringLiteral("player"));
@@ -417,7 +416,8 @@ private slots:
         // Rows before the view hold no EV/FE tree; such a snapshot changes nothing.
         f.history()->SelectSnapshot(f.history()->index(f.history()->rowCount() - 1, 0));
         settle();
-        if (f.history()->GetSnapshot(f.history()->index(f.history()->rowCount() - 1, 0))
+        if (f.history()
+                ->GetSnapshot(f.history()->index(f.history()->rowCount() - 1, 0))
                 ->evFeMemento == nullptr) {
             QCOMPARE(f.types(), defaultTypes);
         }
@@ -604,15 +604,16 @@ private slots:
             testSupport::whenModalAppears([&source, broken](QWidget* modal) {
                 auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
                 QVERIFY(window != nullptr);
-                if (broken) window->SetImporter([&source](std::string&, auto& memento, auto& trees) {
-                    for (const auto* tree : source.GetRangeTrees()) trees.push_back(*tree);
-                    std::vector<const backend::range::Tree*> pointers;
-                    for (const auto& tree : trees) pointers.push_back(&tree);
-                    memento = std::make_unique<ui::HandHistoryImporterWindow::Memento>(
-                        source.GetOrchestrator().tree, pointers);
-                    // Without its range trees the memento cannot be read.
-                    memento->SetRangeTrees({});
-                });
+                if (broken)
+                    window->SetImporter([&source](std::string&, auto& memento, auto& trees) {
+                        for (const auto* tree : source.GetRangeTrees()) trees.push_back(*tree);
+                        std::vector<const backend::range::Tree*> pointers;
+                        for (const auto& tree : trees) pointers.push_back(&tree);
+                        memento = std::make_unique<ui::HandHistoryImporterWindow::Memento>(
+                            source.GetOrchestrator().tree, pointers);
+                        // Without its range trees the memento cannot be read.
+                        memento->SetRangeTrees({});
+                    });
                 QFile hand(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt"));
                 QVERIFY(hand.open(QIODevice::ReadOnly));
                 window->findChild<QTextEdit*>()->setPlainText(QString::fromUtf8(hand.readAll()));
@@ -663,7 +664,8 @@ private slots:
             switch (random() % 4) {
                 case 0:
                     if (followUps.isEmpty()) continue;
-                    f.send("addClicked", row, followUps.keys().at(int(random() % followUps.size())));
+                    f.send("addClicked", row,
+                           followUps.keys().at(int(random() % followUps.size())));
                     break;
                 case 1:
                     if (row == 0) continue;
@@ -757,25 +759,24 @@ private slots:
         QTest::addColumn<QRect>("expected");
         const QRect screen(0, 0, 1920, 1080);
         // Matrix 450 x 450, labels 50: a 400 x 450 hover.
-        QTest::newRow("above the node") << screen << QPointF(800.4, 700.9) << QPoint(0, 0) << 1.0
-                                        << QRect(600, 230, 400, 450);
+        QTest::newRow("above the node")
+            << screen << QPointF(800.4, 700.9) << QPoint(0, 0) << 1.0 << QRect(600, 230, 400, 450);
         QTest::newRow("above, shrunk to the screen's top")
             << screen << QPointF(800, 400) << QPoint(0, 0) << 1.0 << QRect(635, 0, 330, 380);
-        QTest::newRow("left of the cursor") << screen << QPointF(900, 100) << QPoint(950, 400)
-                                            << 1.0 << QRect(510, 175, 400, 450);
+        QTest::newRow("left of the cursor")
+            << screen << QPointF(900, 100) << QPoint(950, 400) << 1.0 << QRect(510, 175, 400, 450);
         QTest::newRow("left of the cursor, shrunk to the screen's left")
             << screen << QPointF(320, 100) << QPoint(330, 100) << 1.0 << QRect(0, 0, 280, 330);
         QTest::newRow("left, shrunk and kept above the bottom")
             << QRect(0, 0, 1920, 400) << QPointF(320, 100) << QPoint(330, 390) << 1.0
             << QRect(0, 70, 280, 330);
-        QTest::newRow("below the node") << screen << QPointF(200, 100) << QPoint(0, 0) << 0.5
-                                        << QRect(0, 270, 400, 450);
+        QTest::newRow("below the node")
+            << screen << QPointF(200, 100) << QPoint(0, 0) << 0.5 << QRect(0, 270, 400, 450);
         QTest::newRow("below, shrunk to the screen's bottom")
             << QRect(0, 0, 1920, 700) << QPointF(200, 100) << QPoint(0, 0) << 1.0
             << QRect(0, 420, 230, 280);
-        QTest::newRow("second screen, above") << QRect(1920, 100, 1280, 1024)
-                                              << QPointF(2500, 900) << QPoint(0, 0) << 1.0
-                                              << QRect(2300, 430, 400, 450);
+        QTest::newRow("second screen, above") << QRect(1920, 100, 1280, 1024) << QPointF(2500, 900)
+                                              << QPoint(0, 0) << 1.0 << QRect(2300, 430, 400, 450);
     }
     void hoverPlacement() {
         QFETCH(QRect, screen);
@@ -807,14 +808,14 @@ private slots:
             QQuickItem* loader = nullptr;
             QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, loader),
                                       Q_ARG(int, of));
-            auto* widget = loader != nullptr ? loader->property("item").value<QQuickItem*>()
-                                             : nullptr;
+            auto* widget =
+                loader != nullptr ? loader->property("item").value<QQuickItem*>() : nullptr;
             return widget != nullptr ? widget->property("rect").value<QQuickItem*>() : nullptr;
         };
         QQuickItem* box = nodeBox(row);
         QVERIFY(box != nullptr);
-        QTest::mouseMove(scene, box->mapToScene(QPointF(box->width() / 2, box->height() - 5))
-                                    .toPoint());
+        QTest::mouseMove(scene,
+                         box->mapToScene(QPointF(box->width() / 2, box->height() - 5)).toPoint());
         QTRY_VERIFY(f.d().hoverWidget.isVisible());
 
         QQuickItem* entry = visualChild(f.root(), QStringLiteral("add_fold"));
@@ -866,8 +867,7 @@ private slots:
                                                   Q_RETURN_ARG(QVariant, expected),
                                                   Q_ARG(QVariant, row)));
                 QVERIFY(expected.canConvert<QPointF>());
-                QCOMPARE(f.d().sceneInterface->NodePosition(row).toPointF(),
-                         expected.toPointF());
+                QCOMPARE(f.d().sceneInterface->NodePosition(row).toPointF(), expected.toPointF());
             }
         }
     }

@@ -135,13 +135,15 @@ private slots:
         QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("message");
-        QTest::newRow("parse error with address") << 0 << "help@example.org"
-                                                  << kParseErrorWithAddress;
+        QTest::newRow("parse error with address")
+            << 0 << "help@example.org" << kParseErrorWithAddress;
         QTest::newRow("parse error without address") << 0 << "" << kParseErrorWithoutAddress;
         QTest::newRow("premature end") << 1 << "help@example.org" << kPrematureEnd;
         QTest::newRow("conversion error")
-            << 2 << "" << "Conversion error: number of found players less than 2";
-        QTest::newRow("other exception") << 3 << "" << "Conversion error: disk on fire";
+            << 2 << ""
+            << "Conversion error: number of found players less than 2";
+        QTest::newRow("other exception") << 3 << ""
+                                         << "Conversion error: disk on fire";
     }
 
     void messages() {

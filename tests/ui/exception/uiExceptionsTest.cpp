@@ -9,9 +9,9 @@ namespace {
 template <class T>
 class UiExceptions : public ::testing::Test {};
 
-using UiExceptionTypes = ::testing::Types<ui::LogicError, ui::LegacyCVAImportError,
-                                          ui::exception::FileReadError,
-                                          ui::exception::FileWriteError>;
+using UiExceptionTypes =
+    ::testing::Types<ui::LogicError, ui::LegacyCVAImportError, ui::exception::FileReadError,
+                     ui::exception::FileWriteError>;
 TYPED_TEST_SUITE(UiExceptions, UiExceptionTypes);
 
 // Each type is caught as itself, as the family and as std::exception, with the message from

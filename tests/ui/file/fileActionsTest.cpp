@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "support/fileDialogAnswers.h"
 #include "support/hiddenNesting.h"
 #include "support/modalDialogs.h"
-#include "ui/update/loopbackServer.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/file/documentTestSupport.h"
@@ -24,7 +24,7 @@
 #include "ui/mainView/mainViewTestSupport.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/file/corvaneFileModel.h"
-#include "support/fileDialogAnswers.h"
+#include "ui/update/loopbackServer.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
@@ -542,8 +542,8 @@ private slots:
         testSupport::LoopbackServer server;
         server.setRoute(QStringLiteral("/download/release_notes/2.3.1"), notesStatus,
                         "<p>notes</p>");
-        testSupport::setServiceSettings(notesStatus == 0 ? QString() : server.baseUrl(),
-                                        QString(), QString());
+        testSupport::setServiceSettings(notesStatus == 0 ? QString() : server.baseUrl(), QString(),
+                                        QString());
         ui::settingsHelper::memorizeAutoSaveSeconds(86400);
         if (layoutShown) ui::settingsHelper::memorizeLayoutFirstShown(true);
         if (!notesShown.isEmpty())

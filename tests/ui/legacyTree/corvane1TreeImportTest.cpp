@@ -23,8 +23,8 @@
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/legacy/handRange.h"
-#include "backend/serialization/serializer.h"
 #include "backend/serialization/legacy/storedTreeWriter.h"
+#include "backend/serialization/serializer.h"
 #include "globals/buildInfo.h"
 #include "support/qtTestMain.h"
 #include "ui/mainView/mainViewTestSupport.h"
@@ -99,8 +99,8 @@ public:
             if (box == nullptr || !box->isVisible() || box == last) return;
             last = box;
             seen.push_back({box->windowTitle(), box->text()});
-            const QString answer = this->answers.isEmpty() ? QStringLiteral("OK")
-                                                           : this->answers.takeFirst();
+            const QString answer =
+                this->answers.isEmpty() ? QStringLiteral("OK") : this->answers.takeFirst();
             for (QAbstractButton* button : box->buttons()) {
                 if (button->text().remove(QLatin1Char('&')) == answer) {
                     button->click();
@@ -173,11 +173,13 @@ void expectSameTree(const legacy::Tree& old, unsigned index, const backend::rang
                      (std::vector<int>{e.fromRed, e.fromGreen, e.fromBlue, e.toRed, e.toGreen,
                                        e.toBlue}));
             std::vector<std::uint64_t> hands;
-            for (auto hand : backend::range::HandRangeBinaryAccessor(r.GetRange()).GetHandsBinary(1000))
+            for (auto hand :
+                 backend::range::HandRangeBinaryAccessor(r.GetRange()).GetHandsBinary(1000))
                 hands.push_back(hand);
             QCOMPARE(sorted(hands),
                      sorted(legacy::HandRangeBinaryAccessor(l.GetRange()).GetHandsBinary()));
-            for (int weight : r.GetRange().GetUsedWeights()) QVERIFY(weight == 1000 || hands.empty());
+            for (int weight : r.GetRange().GetUsedWeights())
+                QVERIFY(weight == 1000 || hands.empty());
         }
         expectSameTree(old, children[k], now, where);
     }
@@ -186,8 +188,8 @@ void expectSameTree(const legacy::Tree& old, unsigned index, const backend::rang
 // A random legacy tree: folders (beside ranges, never inside one), nested ranges of every kind,
 // XML special and non-ASCII characters in the names.
 void randomTree(std::mt19937& engine, legacy::Tree& tree) {
-    const std::vector<std::string> texts = {"QQ+",  "AKs,AdKh", "22-55", "ATs+,KQo", "72o",
-                                            "",     "A2s+",     "KK-AA,AKo", "JhTh,9c8c"};
+    const std::vector<std::string> texts = {"QQ+", "AKs,AdKh", "22-55",     "ATs+,KQo", "72o",
+                                            "",    "A2s+",     "KK-AA,AKo", "JhTh,9c8c"};
     const int steps = std::uniform_int_distribution<int>(1, 30)(engine);
     for (int step = 0; step < steps; ++step) {
         const unsigned n = tree.GetNumberOfNodes();
@@ -201,13 +203,14 @@ void randomTree(std::mt19937& engine, legacy::Tree& tree) {
             continue;
         }
         const auto color = colors(step, 255 - step, 7, 100 + step, 0, 255);
-        auto& node = kind == 1 ? tree.InsertNewEmptyNonExclusiveRange(
-                                     parent, "\xE2\x99\xA0 r" + suffix, false, color, legacy::kNoNode)
-                               : tree.InsertNewEmptyExclusiveRange(
-                                     parent, "x '" + suffix,
-                                     kind == 2 ? legacy::TreeInsertMode::Block
-                                               : legacy::TreeInsertMode::Overwrite,
-                                     false, color, legacy::kNoNode);
+        auto& node =
+            kind == 1
+                ? tree.InsertNewEmptyNonExclusiveRange(parent, "\xE2\x99\xA0 r" + suffix, false,
+                                                       color, legacy::kNoNode)
+                : tree.InsertNewEmptyExclusiveRange(
+                      parent, "x '" + suffix,
+                      kind == 2 ? legacy::TreeInsertMode::Block : legacy::TreeInsertMode::Overwrite,
+                      false, color, legacy::kNoNode);
         const auto& text =
             texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(engine)];
         legacy::HandRangeStringManipulator(node.GetRange()).SetRangeByUserString(text);
@@ -254,12 +257,15 @@ private slots:
         QDir().mkpath(QFileInfo(corvane1File()).path());
         QFile file(corvane1File());
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[HandSelection]\n"
-                   "HandSelectionTreeNew=\"@ByteArray(\\0\\0\\0\\x1\\0\\0\\0\\0\\x2\\0\\x41"
-                   "\\xff\\xff\\xff\\xff\\0\\0\\0\\0)\"\n");
+        file.write(
+            "[HandSelection]\n"
+            "HandSelectionTreeNew=\"@ByteArray(\\0\\0\\0\\x1\\0\\0\\0\\0\\x2\\0\\x41"
+            "\\xff\\xff\\xff\\xff\\0\\0\\0\\0)\"\n");
         file.close();
         const QByteArray bytes("\0\0\0\x01\0\0\0\0\x02\0\x41\xff\xff\xff\xff\0\0\0\0", 19);
-        QCOMPARE(corvane1Store().value(QStringLiteral("HandSelection/HandSelectionTreeNew")).toByteArray(),
+        QCOMPARE(corvane1Store()
+                     .value(QStringLiteral("HandSelection/HandSelectionTreeNew"))
+                     .toByteArray(),
                  bytes);
         QCOMPARE(ui::corvane1TreeImporter::import(),
                  std::string("<CorvaneTree version=\"1.99.0\">\n\t<folder name=\"A\"/>\n"
@@ -306,10 +312,10 @@ private slots:
         // Cut inside the node count; inside the first name (its byte count exceeds what is left);
         // too short for three node entries; inside the second parent index; inside the last
         // colour number.
-        for (std::size_t cut : {std::size_t(2), std::size_t(9), std::size_t(40), std::size_t(62),
-                                whole.size() - 1}) {
-            rows.push_back({"cut", whole.substr(0, cut),
-                            cut == 9 || cut == 40 ? kCountTooLarge : kEndsEarly});
+        for (std::size_t cut :
+             {std::size_t(2), std::size_t(9), std::size_t(40), std::size_t(62), whole.size() - 1}) {
+            rows.push_back(
+                {"cut", whole.substr(0, cut), cut == 9 || cut == 40 ? kCountTooLarge : kEndsEarly});
         }
         MainWindow w;
         MainWindow::settle();

@@ -36,13 +36,13 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/equity/equityTestSupport.h"
 #include "ui/equityEvolution/evolutionTestSupport.h"
+#include "ui/evFe/evFeModelTestSupport.h"
 #include "ui/model/boardHit/boardHitEvaluationModel.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
-#include "ui/evFe/evFeModelTestSupport.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
@@ -185,8 +185,9 @@ private slots:
         using namespace ui::boardHitTreeModelHelperFunctions;
         const std::string withoutGroups = exportToJSON(*createStandardTreeWithoutGroups(false));
         const std::string standard = ui::standardGroupSchema().schema;
-        ui::settingsHelper::memorizeBoardHitSchemas(QString::fromStdString(ui::exportGroupSchemasToJson(
-            {ui::standardGroupSchema(), {"A", standard, false}, {"B", withoutGroups, false}})));
+        ui::settingsHelper::memorizeBoardHitSchemas(
+            QString::fromStdString(ui::exportGroupSchemasToJson(
+                {ui::standardGroupSchema(), {"A", standard, false}, {"B", withoutGroups, false}})));
         ui::settingsHelper::memorizeSelectedBoardHitSchema(2);
         {
             MainModelController main;
@@ -198,8 +199,9 @@ private slots:
         }
         // A stored row whose text gives no tree: the stored list is kept in a backup, and the
         // start uses the built-in schemas; nothing throws.
-        ui::settingsHelper::memorizeBoardHitSchemas(QString::fromStdString(ui::exportGroupSchemasToJson(
-            {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
+        ui::settingsHelper::memorizeBoardHitSchemas(
+            QString::fromStdString(ui::exportGroupSchemasToJson(
+                {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
         ui::settingsHelper::memorizeSelectedBoardHitSchema(1);
         {
             MainModelController main;
@@ -269,8 +271,8 @@ private slots:
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         ui::HandRangeModelController& controller = controllerOf(main, 4);
-        auto* opening = backend::range::getRootsFirstChildAsRangeNode(
-            *main.GetGlobalPlayerRangeTree(4));
+        auto* opening =
+            backend::range::getRootsFirstChildAsRangeNode(*main.GetGlobalPlayerRangeTree(4));
         // The opening range (its groups only hold hands of it).
         TreeRangeNode* group = opening;
         controller.SetRangeNode(group);
@@ -657,7 +659,8 @@ private slots:
             QMetaObject::invokeMethod(scene(), "chartAt", Q_RETURN_ARG(QVariant, item),
                                       Q_ARG(QVariant, 1));
             auto* graph = item.value<QQuickItem*>();
-            const QJSValue chart = graph ? graph->property("jsChart").value<QJSValue>() : QJSValue();
+            const QJSValue chart =
+                graph ? graph->property("jsChart").value<QJSValue>() : QJSValue();
             return chart.isObject() ? chart.property(QStringLiteral("titleBlock"))
                                           .property(QStringLiteral("options"))
                                           .property(QStringLiteral("text"))
@@ -844,8 +847,8 @@ private slots:
     // waited for when the controller goes.
     void destroyingDuringAnEvFeRunReturns() {
         auto main = std::make_unique<MainModelController>();
-        auto tree = std::make_unique<ui::EVFETreeModel>(0.5, 1.0, 2, 0.0, std::vector<double>{},
-                                                        "$");
+        auto tree =
+            std::make_unique<ui::EVFETreeModel>(0.5, 1.0, 2, 0.0, std::vector<double>{}, "$");
         evFeUiTest::setBaseRange(*tree, 0, "random");
         evFeUiTest::setBaseRange(*tree, 1, "random");
         tree->GetOrchestratorRootNode()

@@ -14,15 +14,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "backend/serialization/mainHistory.h"
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
-#include "backend/serialization/mainHistory.h"
+#include "ui/model/evFe/evFeTreeModel.h"
+#include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
-#include "ui/model/evFe/evFeTreeModel.h"
-#include "ui/model/file/corvaneFileModel.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
@@ -145,10 +145,11 @@ private slots:
     void layoutChangesKeepTheViews() {
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
-        const QStringList names{QStringLiteral("boardCards"), QStringLiteral("boardHitEvaluation"),
-                                QStringLiteral("equities"), QStringLiteral("equityTables"),
-                                QStringLiteral("equityEvolution"), QStringLiteral("equityGraph"),
-                                QStringLiteral("evTrees"), QStringLiteral("rangeTrainer")};
+        const QStringList names{
+            QStringLiteral("boardCards"),      QStringLiteral("boardHitEvaluation"),
+            QStringLiteral("equities"),        QStringLiteral("equityTables"),
+            QStringLiteral("equityEvolution"), QStringLiteral("equityGraph"),
+            QStringLiteral("evTrees"),         QStringLiteral("rangeTrainer")};
         QList<QPointer<QWidget>> views;
         for (const QString& name : names) views << w.section(name)->contentWidget();
         auto oldSection = w.section(QStringLiteral("equities"));
@@ -274,9 +275,8 @@ private slots:
         QCOMPARE(features,
                  (QStringList{QStringLiteral("boardCards"), QStringLiteral("boardHitEvaluation"),
                               QStringLiteral("equities"), QStringLiteral("equityEvolution"),
-                              QStringLiteral("equityGraph"),
-                              QStringLiteral("equityTables"), QStringLiteral("evTrees"),
-                              QStringLiteral("rangeTrainer")}));
+                              QStringLiteral("equityGraph"), QStringLiteral("equityTables"),
+                              QStringLiteral("evTrees"), QStringLiteral("rangeTrainer")}));
         // The menus know the new container's sections.
         QMenu* view = w.menu(QStringLiteral("viewMenu"));
         QVERIFY(MainWindow::entry(view, QStringLiteral("Equities    ")) != nullptr);
@@ -442,8 +442,8 @@ private slots:
         QTest::newRow("accepted white space") << true << " \t  "
                                               << "CO";
         // Stored whole, shown shortened (with the whole name as tooltip).
-        QTest::newRow("accepted 300 characters") << true << QString(300, QLatin1Char('N'))
-                                                 << QString(300, QLatin1Char('N'));
+        QTest::newRow("accepted 300 characters")
+            << true << QString(300, QLatin1Char('N')) << QString(300, QLatin1Char('N'));
         QTest::newRow("cancelled") << false << "Hero"
                                    << "CO";
     }

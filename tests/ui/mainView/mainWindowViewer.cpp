@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     const QStringList options = QApplication::arguments();
     if (options.contains(QStringLiteral("longname"))) {
         controller->GetPlayerNameModel()->SetPlayerName(
-            0, QStringLiteral("Longname") + QString(284, QLatin1Char('x')) +
-                   QStringLiteral("TheEnd"));
+            0,
+            QStringLiteral("Longname") + QString(284, QLatin1Char('x')) + QStringLiteral("TheEnd"));
     }
     if (options.contains(QStringLiteral("badinput"))) {
         QTimer::singleShot(300, window.get(), [&window] {

@@ -471,7 +471,8 @@ private slots:
                     }
                 }
             }
-            const QByteArray where = describe(ink) + " on " + describe(from) + " .. " + describe(to);
+            const QByteArray where =
+                describe(ink) + " on " + describe(from) + " .. " + describe(to);
             QVERIFY2(testSupport::contrastRatio(ink, from) >= 4.5, where);
             QVERIFY2(testSupport::contrastRatio(ink, to) >= 4.5, where);
         }

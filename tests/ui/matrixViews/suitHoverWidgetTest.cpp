@@ -147,8 +147,9 @@ private slots:
         // A group name is text, never markup.
         family.groups[0]->ChangeName("<i>A&B</i>");
         hover.UpdateView(QRect());
-        QCOMPARE(hover.GetTitleText(),
-                 QStringLiteral("<b>&lt;i&gt;A&amp;B&lt;/i&gt;: weighted/discounted combinations</b>"));
+        QCOMPARE(
+            hover.GetTitleText(),
+            QStringLiteral("<b>&lt;i&gt;A&amp;B&lt;/i&gt;: weighted/discounted combinations</b>"));
         const QStringList texts = hover.GetCombinationTexts();
         QCOMPARE(texts.size(), 2);
         for (const QString& text : texts) {

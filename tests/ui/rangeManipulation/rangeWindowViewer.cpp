@@ -2,7 +2,8 @@
 // "[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+" with two colour groups (AKs,AQs and KK), player 2 AsKs,
 // the board is AhKd7c; the first colour group is selected and the selectors dock is in front.
 // Options: --dark for the dark theme; --span moves the span slider's upper end to 25 % once the
-// window shows (the tree's row follows). Settings and data go to a temporary folder, as in the tests.
+// window shows (the tree's row follows). Settings and data go to a temporary folder, as in the
+// tests.
 
 #include <QApplication>
 #include <QDockWidget>
@@ -62,9 +63,8 @@ int main(int argc, char** argv) {
     window->findChild<QDockWidget*>(QStringLiteral("manipulation view dock 3"))->raise();
     window->show();
     if (QApplication::arguments().contains(QStringLiteral("--span"))) {
-        QTimer::singleShot(300, window, [&first] {
-            first.GetNumberInputModel()->SetUpperPercentage(25.0);
-        });
+        QTimer::singleShot(300, window,
+                           [&first] { first.GetNumberInputModel()->SetUpperPercentage(25.0); });
     }
     return app.exec();
 }

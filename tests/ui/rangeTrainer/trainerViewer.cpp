@@ -1,7 +1,7 @@
 // Shows the range trainer for a look at it (screenshots): "dashboard" (the built-in set and a
 // few sessions) or "editor" (the built-in set in the set editor, its first scenario open and a
-// new, invalid scenario open below it, both with their sample shown); --dark for the dark theme. Settings and data go to a
-// temporary folder, as in the tests.
+// new, invalid scenario open below it, both with their sample shown); --dark for the dark theme.
+// Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
 #include <QPushButton>

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QUuid>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 #include <memory>
 
@@ -258,9 +258,10 @@ private slots:
     // Without what they need the buttons hand over to nothing and change nothing.
     void buttonsWithoutTheirInputsDoNothing() {
         Fixture f(*controller);
-        QSignalSpy handOvers(f.dashboard.get(), &TrainingViewControllerStateBase::requestStateChange);
+        QSignalSpy handOvers(f.dashboard.get(),
+                             &TrainingViewControllerStateBase::requestStateChange);
         f.dashboard->startTrainingSession();  // no selection
-        f.selectSet(1);                        // a set without scenarios
+        f.selectSet(1);                       // a set without scenarios
         f.button("Train this")->click();
         QCOMPARE(f.sessions.rowCount(), 3);
         f.button("View report")->click();  // a set without sessions
@@ -274,7 +275,8 @@ private slots:
     // "Add new" appends a new set at once and opens its editor; "Edit" opens the selected set's.
     void addAndEditOpenTheSetEditor() {
         Fixture f(*controller);
-        QSignalSpy handOvers(f.dashboard.get(), &TrainingViewControllerStateBase::requestStateChange);
+        QSignalSpy handOvers(f.dashboard.get(),
+                             &TrainingViewControllerStateBase::requestStateChange);
         auto editorName = [&handOvers](int i) {
             auto* state = handOvers.at(i).at(0).value<TrainingViewControllerStateBase*>();
             std::unique_ptr<QWidget> owned(state);
@@ -306,7 +308,8 @@ private slots:
     // the sorted table.
     void trainReportAndSessionHandOver() {
         Fixture f(*controller);
-        QSignalSpy handOvers(f.dashboard.get(), &TrainingViewControllerStateBase::requestStateChange);
+        QSignalSpy handOvers(f.dashboard.get(),
+                             &TrainingViewControllerStateBase::requestStateChange);
         auto next = [&handOvers]() {
             return std::unique_ptr<TrainingViewControllerStateBase>(
                 handOvers.takeFirst().at(0).value<TrainingViewControllerStateBase*>());
@@ -405,11 +408,16 @@ private slots:
     void exportAndImportErrors_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
-        QTest::newRow("unwritable target") << "unwritable" << "Export error";
-        QTest::newRow("failed commit") << "commit" << "Export error";
-        QTest::newRow("unreadable file") << "unreadable" << "Import error";
-        QTest::newRow("not trainer JSON") << "invalid" << "Import error";
-        QTest::newRow("wrong value types") << "types" << "Import error";
+        QTest::newRow("unwritable target") << "unwritable"
+                                           << "Export error";
+        QTest::newRow("failed commit") << "commit"
+                                       << "Export error";
+        QTest::newRow("unreadable file") << "unreadable"
+                                         << "Import error";
+        QTest::newRow("not trainer JSON") << "invalid"
+                                          << "Import error";
+        QTest::newRow("wrong value types") << "types"
+                                           << "Import error";
         QTest::newRow("file over the import limit") << "large"
                                                     << "Import error";
     }

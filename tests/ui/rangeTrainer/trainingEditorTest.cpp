@@ -141,8 +141,8 @@ void apply(QWidget* scenarioEditor, const QString& operation) {
     }
 }
 
-const QStringList previousActionParts = {"firstSeatBox",  "firstActionBox", "firstSizeBox",
-                                         "secondRow",     "secondSeatBox",  "secondActionBox",
+const QStringList previousActionParts = {"firstSeatBox", "firstActionBox", "firstSizeBox",
+                                         "secondRow",    "secondSeatBox",  "secondActionBox",
                                          "secondSizeBox"};
 
 }  // namespace
@@ -329,12 +329,14 @@ private slots:
         QCOMPARE(name->text(), QString("Spots"));
         name->setText(QString::fromUtf8("Spots ♦"));
         emit name->editingFinished();
-        QSignalSpy handOver(e.editor.get(), &ui::TrainingViewControllerStateBase::requestStateChange);
+        QSignalSpy handOver(e.editor.get(),
+                            &ui::TrainingViewControllerStateBase::requestStateChange);
         e.button("Save and back")->click();
         QCOMPARE(ui::settingsHelper::rememberTrainingSets(), e.sets.DumpTrainingSets());
         QVERIFY(e.sets.DumpTrainingSets().contains(QString::fromUtf8("Spots ♦")));
         QCOMPARE(handOver.count(), 1);
-        std::unique_ptr<QObject> next(handOver.at(0).at(0).value<ui::TrainingViewControllerStateBase*>());
+        std::unique_ptr<QObject> next(
+            handOver.at(0).at(0).value<ui::TrainingViewControllerStateBase*>());
         QVERIFY(qobject_cast<ui::TrainingDashboardViewController*>(next.get()) != nullptr);
     }
 
@@ -348,8 +350,8 @@ private slots:
         Editor e(start);
         auto editors = e.scenarioEditors();
         for (QWidget* s : editors) part<QPushButton>(s, "rangeToTrainToggle")->click();
-        const QStringList texts{"AA", "KK+", "AKs,AQs", "22+", "T9s+", "[50.0]AA,KK[/50.0]",
-                                "", "random", "A2s+,KTo+"};
+        const QStringList texts{"AA", "KK+",    "AKs,AQs",  "22+", "T9s+", "[50.0]AA,KK[/50.0]",
+                                "",   "random", "A2s+,KTo+"};
         struct State {
             std::string identifier;
             std::array<std::string, 4> ranges;
@@ -376,9 +378,7 @@ private slots:
             QCOMPARE(e.controller.GetLatestSnapshot()->trainingScenarioIdentifier,
                      recorded.back().identifier);
         }
-        auto editorIndex = [](const std::string& identifier) {
-            return identifier[2] - '0';
-        };
+        auto editorIndex = [](const std::string& identifier) { return identifier[2] - '0'; };
         int position = stores;
         for (int step = 0; step < 60; ++step) {
             std::array<State, 3> before{stateOf(0), stateOf(1), stateOf(2)};

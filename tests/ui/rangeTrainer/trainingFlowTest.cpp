@@ -143,14 +143,18 @@ private slots:
         QTest::addColumn<QString>("fold");
         QTest::addColumn<int>("chosen");
         QTest::addColumn<bool>("correct");
-        QTest::newRow("only in RAISE, raised") << "AhAs" << "" << int(RAISE) << true;
-        QTest::newRow("only in RAISE, folded") << "AhAs" << "" << int(FOLD) << false;
-        QTest::newRow("only in RAISE, called") << "AhAs" << "" << int(CALL) << false;
-        QTest::newRow("50 % in both, raised") << "[50]AhAs[/50]" << "[50]AhAs[/50]" << int(RAISE)
-                                              << true;
-        QTest::newRow("50 % in both, folded") << "[50]AhAs[/50]" << "[50]AhAs[/50]" << int(FOLD)
-                                              << true;
-        QTest::newRow("in neither") << "KK" << "QQ" << int(RAISE) << false;
+        QTest::newRow("only in RAISE, raised") << "AhAs"
+                                               << "" << int(RAISE) << true;
+        QTest::newRow("only in RAISE, folded") << "AhAs"
+                                               << "" << int(FOLD) << false;
+        QTest::newRow("only in RAISE, called") << "AhAs"
+                                               << "" << int(CALL) << false;
+        QTest::newRow("50 % in both, raised") << "[50]AhAs[/50]"
+                                              << "[50]AhAs[/50]" << int(RAISE) << true;
+        QTest::newRow("50 % in both, folded") << "[50]AhAs[/50]"
+                                              << "[50]AhAs[/50]" << int(FOLD) << true;
+        QTest::newRow("in neither") << "KK"
+                                    << "QQ" << int(RAISE) << false;
     }
     // Judged through the verdict state on the session's last item (AhAs).
     void verdictTable() {
@@ -175,7 +179,8 @@ private slots:
         QCOMPARE(flow.session().trainingItems.back().successful, correct);
         auto* label = verdict.findChild<QLabel*>("verdict");
         QCOMPARE(label->text(), correct ? QString("Correct answer.") : QString("Wrong answer."));
-        QCOMPARE(label->styleSheet(), correct ? QString("color:#00aa00;") : QString("color:#ff0000;"));
+        QCOMPARE(label->styleSheet(),
+                 correct ? QString("color:#00aa00;") : QString("color:#ff0000;"));
         QCOMPARE(label->font().pixelSize(), 30);
         QCOMPARE(verdict.findChild<QLabel*>("title")->text(), QString("Training item 3/20"));
         // An action list longer than the reaction ranges reads the missing range as empty.
@@ -217,8 +222,9 @@ private slots:
         QVERIFY(storedSessions().isEmpty());  // not written before the result
         flow.button("continueButton")->click();
         QVERIFY(flow.stateAs<TrainingTrainingResultViewController>() != nullptr);
-        QCOMPARE(flow.label("summary"),
-                 QString("You got <b>1</b> out of <b>2</b> items correct: <b>50.0 %</b> precision."));
+        QCOMPARE(
+            flow.label("summary"),
+            QString("You got <b>1</b> out of <b>2</b> items correct: <b>50.0 %</b> precision."));
         QCOMPARE(storedSessions(), modelSessions(flow.sessions));
         auto* table = flow.state()->findChild<QTableView*>("scenarioTable");
         QCOMPARE(table->model()->rowCount(), 1);
@@ -242,12 +248,13 @@ private slots:
         QTest::addColumn<int>("correct");
         QTest::addColumn<int>("total");
         QTest::addColumn<QString>("text");
-        QTest::newRow("15 of 20") << 15 << 20
+        QTest::newRow("15 of 20")
+            << 15 << 20
             << "You got <b>15</b> out of <b>20</b> items correct: <b>75.0 %</b> precision.";
-        QTest::newRow("2 of 3") << 2 << 3
-            << "You got <b>2</b> out of <b>3</b> items correct: <b>66.7 %</b> precision.";
-        QTest::newRow("no items") << 0 << 0
-            << "You got <b>0</b> out of <b>0</b> items correct: <b>- %</b> precision.";
+        QTest::newRow("2 of 3")
+            << 2 << 3 << "You got <b>2</b> out of <b>3</b> items correct: <b>66.7 %</b> precision.";
+        QTest::newRow("no items")
+            << 0 << 0 << "You got <b>0</b> out of <b>0</b> items correct: <b>- %</b> precision.";
     }
     // Through the result state of an older session ("View session"), which writes the sessions
     // again.

@@ -43,12 +43,13 @@ int answerFor(ui::TrainingSetModel& sets, const TrainingSession& session, bool c
         TrainingScenario dealt = scenario;
         dealt.position = item.position;
         dealt.previousActions = item.previousActions;
-        const auto hand = backend::intensiveCalculations::getBoardFromNonSeperatedString(item.dealtHand);
+        const auto hand =
+            backend::intensiveCalculations::getBoardFromNonSeperatedString(item.dealtHand);
         int number = 0;
         for (const auto& choice : ui::trainingDisplayHelpers::getActionsAnd3rdPersonVerbs(dealt)) {
             ++number;
-            if (ui::TrainingTrainingInterimResultViewController::isCorrect(dealt, hand,
-                                                                          choice.first) == correct) {
+            if (ui::TrainingTrainingInterimResultViewController::isCorrect(
+                    dealt, hand, choice.first) == correct) {
                 return number;
             }
         }

@@ -301,7 +301,8 @@ private slots:
         }
         ui::MainModelController again;
         QCOMPARE(again.GetTrainingSessionModel()->rowCount(), 1);
-        QCOMPARE(again.GetTrainingSessionModel()->data(again.GetTrainingSessionModel()->index(0, 2))
+        QCOMPARE(again.GetTrainingSessionModel()
+                     ->data(again.GetTrainingSessionModel()->index(0, 2))
                      .toString(),
                  QString("50.0 %"));
     }

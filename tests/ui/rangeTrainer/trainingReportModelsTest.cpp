@@ -218,9 +218,9 @@ private slots:
         for (double value : table.total) total += value;
         QCOMPARE(total, 200.0);
         QCOMPARE(*std::max_element(table.total.begin(), table.total.end()),
-                 double(std::max_element(perHand.begin(), perHand.end(),
-                                         [](auto& a, auto& b) { return a.second < b.second; })
-                            ->second));
+                 double(std::max_element(perHand.begin(), perHand.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->second));
     }
 
     void scenarioRowsMergeByTitleAndSortByRate() {

@@ -71,7 +71,8 @@ class TrainingTextsTest : public QObject {
 
 private slots:
     void candidateWeightsFollowTheFormula() {
-        TrainingScenario scenario = scenarioWith(UTG, {}, "[100.0]AA,KK,AKs[/100.0][40.0]QQ[/40.0]");
+        TrainingScenario scenario =
+            scenarioWith(UTG, {}, "[100.0]AA,KK,AKs[/100.0][40.0]QQ[/40.0]");
         setRange(scenario.GetReactionRangeNode(1)->GetRange(), "[60.0]QQ,JJ[/60.0]TT");
         setRange(scenario.GetReactionRangeNode(2)->GetRange(), "[30.0]AKo,AKs[/30.0]");
         setRange(scenario.GetRangeNodeToTrain()->GetRange(),
@@ -164,32 +165,35 @@ private slots:
                    ", ");
         QTest::newRow("first in on SB")
             << int(SB) << list({})
-            << QStringList{grey("UTG"), grey("MP"), grey("CO"), grey("BTN"), hero("SB")}.join(
-                   ", ");
+            << QStringList{grey("UTG"), grey("MP"), grey("CO"), grey("BTN"), hero("SB")}.join(", ");
         QTest::newRow("UTG raise, CO 3-bet, back to UTG")
             << int(UTG) << list({act(UTG, RAISE, 2), act(CO, RAISE, 7)})
-            << QStringList{red("UTG raises to 2.0BB"), grey("MP"), red("CO 3-bets to 7.0BB"),
-                           grey("BTN"), grey("SB"), grey("BB"), hero("UTG")}
+            << QStringList{red("UTG raises to 2.0BB"),
+                           grey("MP"),
+                           red("CO 3-bets to 7.0BB"),
+                           grey("BTN"),
+                           grey("SB"),
+                           grey("BB"),
+                           hero("UTG")}
                    .join(", ");
         QTest::newRow("limp and call")
             << int(BB) << list({act(UTG, CALL), act(CO, RAISE, 3), act(BTN, CALL)})
-            << QStringList{"UTG limps", grey("MP"), red("CO raises to 3.0BB"), "BTN calls",
-                           grey("SB"), hero("BB")}
+            << QStringList{"UTG limps", grey("MP"), red("CO raises to 3.0BB"),
+                           "BTN calls", grey("SB"), hero("BB")}
                    .join(", ");
         QTest::newRow("folded seats are not written again")
             << int(BTN) << list({act(UTG, RAISE, 2), act(BTN, RAISE, 6), act(UTG, RAISE, 22)})
-            << QStringList{red("UTG raises to 2.0BB"), grey("MP"), grey("CO"),
-                           red("BTN 3-bets to 6.0BB"), grey("SB"), grey("BB"),
+            << QStringList{red("UTG raises to 2.0BB"),  grey("MP"), grey("CO"),
+                           red("BTN 3-bets to 6.0BB"),  grey("SB"), grey("BB"),
                            red("UTG 4-bets to 22.0BB"), hero("BTN")}
                    .join(", ");
         QTest::newRow("blind, check, fold")
             << int(BB) << list({act(UTG, BLIND), act(MP, CHECK), act(CO, FOLD)})
-            << QStringList{"UTG posts a blind", "MP checks", "CO folds", grey("BTN"), grey("SB"),
-                           hero("BB")}
+            << QStringList{"UTG posts a blind", "MP checks", "CO folds",
+                           grey("BTN"),         grey("SB"),  hero("BB")}
                    .join(", ");
         QTest::newRow("a seat the table never meets ends the line")
-            << int(BB) << list({act(UTG, RAISE, 2), act(ANY, CALL)})
-            << red("UTG raises to 2.0BB");
+            << int(BB) << list({act(UTG, RAISE, 2), act(ANY, CALL)}) << red("UTG raises to 2.0BB");
     }
 
     void handHistories() {
@@ -213,9 +217,9 @@ private slots:
         TrainingItem item;
         item.dealtHand = "ThTc";
         const QString text = createDeterministic(item, scenario);
-        QVERIFY(text.contains(QString::fromUtf8(
-            "T<span style=\"color:#df3f3f\">\u2665</span>T<span "
-            "style=\"color:#009030\">\u2663</span><br/>")));
+        QVERIFY(
+            text.contains(QString::fromUtf8("T<span style=\"color:#df3f3f\">\u2665</span>T<span "
+                                            "style=\"color:#009030\">\u2663</span><br/>")));
         item.dealtHand = "AdK";
         QVERIFY(createDeterministic(item, scenario).startsWith(kHeader.arg(QString())));
         QCOMPARE(ui::trainingHandHistoryCreator::suitSymbol('x'), QString());
@@ -240,8 +244,9 @@ private slots:
             QVERIFY(match.hasMatch());
             const double contrast =
                 testSupport::contrastRatio(QColor(match.captured(1)), background);
-            QVERIFY2(contrast >= 4.5,
-                     qPrintable(QStringLiteral("%1: %2").arg(dark ? "dark" : "light").arg(contrast)));
+            QVERIFY2(
+                contrast >= 4.5,
+                qPrintable(QStringLiteral("%1: %2").arg(dark ? "dark" : "light").arg(contrast)));
         }
         ui::settingsHelper::memorizeDarkMode(false);
         ui::styleHelper::applyPalette(ui::styleHelper::Light);
@@ -269,18 +274,18 @@ private slots:
                                   << "RAISE raises|FOLD folds|CALL limps";
         QTest::newRow("one call") << int(BB) << QList<int>{CALL}
                                   << "RAISE raises|FOLD folds|CALL limps";
-        QTest::newRow("one raise") << int(BB) << QList<int>{RAISE}
-                                   << "RAISE 3-bets|CALL calls|FOLD folds";
+        QTest::newRow("one raise")
+            << int(BB) << QList<int>{RAISE} << "RAISE 3-bets|CALL calls|FOLD folds";
         QTest::newRow("one fold") << int(BB) << QList<int>{FOLD}
                                   << "RAISE 3-bets|CALL calls|FOLD folds";
-        QTest::newRow("raise, raise") << int(BB) << QList<int>{RAISE, RAISE}
-                                      << "RAISE 4-bets|CALL calls|FOLD folds";
-        QTest::newRow("raise, call") << int(BB) << QList<int>{RAISE, CALL}
-                                     << "RAISE 3-bets|CALL calls|FOLD folds";
-        QTest::newRow("call, raise") << int(BB) << QList<int>{CALL, RAISE}
-                                     << "RAISE 3-bets|CALL calls|FOLD folds";
-        QTest::newRow("call, call") << int(BB) << QList<int>{CALL, CALL}
-                                    << "RAISE raises|FOLD folds|CALL limps";
+        QTest::newRow("raise, raise")
+            << int(BB) << QList<int>{RAISE, RAISE} << "RAISE 4-bets|CALL calls|FOLD folds";
+        QTest::newRow("raise, call")
+            << int(BB) << QList<int>{RAISE, CALL} << "RAISE 3-bets|CALL calls|FOLD folds";
+        QTest::newRow("call, raise")
+            << int(BB) << QList<int>{CALL, RAISE} << "RAISE 3-bets|CALL calls|FOLD folds";
+        QTest::newRow("call, call")
+            << int(BB) << QList<int>{CALL, CALL} << "RAISE raises|FOLD folds|CALL limps";
         QTest::newRow("call, fold") << int(BB) << QList<int>{CALL, FOLD} << "";
         QTest::newRow("check, raise") << int(BB) << QList<int>{CHECK, RAISE} << "";
         QTest::newRow("three") << int(BB) << QList<int>{RAISE, CALL, CALL} << "";
@@ -294,8 +299,8 @@ private slots:
         int seat = UTG;
         for (int a : actions) previous.push_back(act(static_cast<Position>(seat++), Action(a), 2));
         QStringList shown;
-        for (const auto& [action, verb] : getActionsAnd3rdPersonVerbs(
-                 scenarioWith(static_cast<Position>(hero), previous))) {
+        for (const auto& [action, verb] :
+             getActionsAnd3rdPersonVerbs(scenarioWith(static_cast<Position>(hero), previous))) {
             shown << QString::fromStdString(nameOf(action)) + " " + verb;
         }
         QCOMPARE(shown.join("|"), expected);
@@ -313,14 +318,13 @@ private slots:
         QTest::newRow("raise, 3-bet, size 3")
             << int(UTG) << QVariantList{a(UTG, RAISE, 3), a(CO, RAISE, 9)}
             << "Train UTG after UTG raises to 3.0 and CO 3-bets to 9.0";
-        QTest::newRow("limp, raise")
-            << int(BB) << QVariantList{a(UTG, CALL, 0), a(CO, RAISE, 4)}
-            << "Train BB after UTG limps and CO raises to 4.0";
+        QTest::newRow("limp, raise") << int(BB) << QVariantList{a(UTG, CALL, 0), a(CO, RAISE, 4)}
+                                     << "Train BB after UTG limps and CO raises to 4.0";
         QTest::newRow("three actions name two")
             << int(BB) << QVariantList{a(UTG, RAISE, 2), a(MP, CALL, 0), a(CO, CALL, 0)}
             << "Train BB after UTG raises to 2.0 and MP calls";
-        QTest::newRow("ANY seats") << int(ANY) << QVariantList{a(ANY, RAISE, 2.5)}
-                                   << "Train ANY after ANY raises to 2.5";
+        QTest::newRow("ANY seats")
+            << int(ANY) << QVariantList{a(ANY, RAISE, 2.5)} << "Train ANY after ANY raises to 2.5";
     }
 
     void titles() {

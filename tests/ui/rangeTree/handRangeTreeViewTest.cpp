@@ -250,8 +250,8 @@ private slots:
         QVERIFY(delegate != nullptr);
         QStyleOptionViewItem option;
         option.decorationSize = QSize(16, 16);
-        QVERIFY(delegate->rowText(option, t.at({1, 2}))
-                    .contains("<span style=\"color:#666;\"> - "));
+        QVERIFY(
+            delegate->rowText(option, t.at({1, 2})).contains("<span style=\"color:#666;\"> - "));
         QCOMPARE(picked.count(), 0);
         view->selectionModel()->select(t.at({1, 4}), QItemSelectionModel::ClearAndSelect);
         QCOMPARE(picked.count(), 1);

@@ -1,9 +1,9 @@
-#include "support/qtTestMain.h"
-#include "ui/utility/geometryHelper.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include "support/qtTestMain.h"
+#include "ui/utility/geometryHelper.h"
 
 using namespace ui::geometryHelper;
 

@@ -137,7 +137,8 @@ private slots:
         const QChar dots(0x2026);
         const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // two UTF-16 units
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("short") << "Hero" << "Hero";
+        QTest::newRow("short") << "Hero"
+                               << "Hero";
         QTest::newRow("at the limit") << QString(24, 'x') << QString(24, 'x');
         QTest::newRow("one over") << QString("abcdefghijklmnopqrstuvwxy")
                                   << QString("abcdefghijk") + dots + "nopqrstuvwxy";
@@ -145,9 +146,8 @@ private slots:
                              << QString(11, 'a') + dots + QString(12, 'z');
         QTest::newRow("surrogate at the cut") << QString(10, 'a') + clef + QString(40, 'b')
                                               << QString(10, 'a') + dots + QString(12, 'b');
-        QTest::newRow("surrogate at the tail")
-            << QString(40, 'a') + clef + QString(11, 'b')
-            << QString(11, 'a') + dots + QString(11, 'b');
+        QTest::newRow("surrogate at the tail") << QString(40, 'a') + clef + QString(11, 'b')
+                                               << QString(11, 'a') + dots + QString(11, 'b');
     }
     void elidedNamesKeepBothEnds() {
         QFETCH(QString, name);

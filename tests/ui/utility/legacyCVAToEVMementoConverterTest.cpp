@@ -56,7 +56,8 @@ std::string normalised(const std::string& text) {
 }
 
 std::string rangeAt(const TreeNode& node, int player) {
-    const auto* range = dynamic_cast<const backend::range::TreeRangeNode*>(node.GetRangeNode(player));
+    const auto* range =
+        dynamic_cast<const backend::range::TreeRangeNode*>(node.GetRangeNode(player));
     if (range == nullptr) return "?";
     return backend::range::HandRangeStringAccessor(range->GetRange()).GetUserString();
 }
@@ -134,9 +135,8 @@ std::string failureOf(const std::function<void()>& call) {
 }
 
 TEST(LegacyCvaConversion, TheBetWithFoldAndRaiseExampleNodeByNode) {
-    const LineVariant example =
-        variant({action(Action::b, "AA,KK", 3.0f), action(Action::f, "72o"),
-                 action(Action::rc, "QQ", 9.0f)});
+    const LineVariant example = variant({action(Action::b, "AA,KK", 3.0f), action(Action::f, "72o"),
+                                         action(Action::rc, "QQ", 9.0f)});
     const auto orchestrator = createOrchestrator(example, "AhKd7c");
     ASSERT_NE(orchestrator, nullptr);
     const std::string first = "{" + normalised("AA,KK") + "}";
@@ -183,11 +183,11 @@ TEST(LegacyCvaConversion, EveryReactionCodeBuildsItsBranch) {
     for (const Row& row : rows) {
         const LineVariant made = variant({action(row.first, "AA", 2.0f, 50.0f, 50.0f),
                                           action(row.reaction, "KK", 6.0f, 50.0f, 50.0f)});
-        SCOPED_TRACE(GetActionStringFromEnum(row.first) + " " + GetActionStringFromEnum(row.reaction));
+        SCOPED_TRACE(GetActionStringFromEnum(row.first) + " " +
+                     GetActionStringFromEnum(row.reaction));
         const auto orchestrator = createOrchestrator(made, "AhKd7c");
         ASSERT_NE(orchestrator, nullptr);
-        const std::string firstAction =
-            row.first == Action::x ? "check " + F : "raise 2 " + F;
+        const std::string firstAction = row.first == Action::x ? "check " + F : "raise 2 " + F;
         EXPECT_EQ(describe(*orchestrator->tree.GetRoot()),
                   "root 6 [board 3 [P1 [" + firstAction + " [P0 [" + row.branch + "]]]]]");
         expectMementoReadsBack(*orchestrator);
@@ -200,8 +200,9 @@ TEST(LegacyCvaConversion, BoardLengthGivesTheStreetAndStacksFollowTheVariantsPla
         const auto orchestrator =
             createOrchestrator(variant({action(Action::x, "AA"), action(Action::x, "KK")}), board);
         const TreeNode& boardNode = *orchestrator->tree.GetRoot()->GetChildren().at(0);
-        EXPECT_EQ(static_cast<const backend::evFe::BoardCardNode&>(boardNode).GetNumberOfBoardCards(),
-                  cards);
+        EXPECT_EQ(
+            static_cast<const backend::evFe::BoardCardNode&>(boardNode).GetNumberOfBoardCards(),
+            cards);
         expectMementoReadsBack(*orchestrator);
     }
 

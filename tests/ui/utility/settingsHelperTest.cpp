@@ -571,8 +571,8 @@ private slots:
 
         QCOMPARE(settings::rememberTrainingSessions(), QStringLiteral(""));
         const QFileInfo place(path);
-        const QStringList aside = place.dir().entryList(
-            {place.fileName() + QStringLiteral(".unreadable-*")}, QDir::Dirs);
+        const QStringList aside =
+            place.dir().entryList({place.fileName() + QStringLiteral(".unreadable-*")}, QDir::Dirs);
         QCOMPARE(aside.size(), 1);
         QCOMPARE(fileBytes(place.dir().filePath(aside.front()) + QStringLiteral("/sessions")),
                  QByteArray("earlier"));

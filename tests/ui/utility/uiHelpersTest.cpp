@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <memory>
 

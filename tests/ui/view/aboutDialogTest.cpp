@@ -96,10 +96,9 @@ private slots:
 
     void listsTheLibrariesOfThisBuildInOrder() {
         ui::AboutDialog dialog;
-        QCOMPARE(entryLabels(dialog),
-                 (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
-                              "Qt Advanced Docking System", "Chart.js", "moment.js",
-                              "Roboto (Apache-2.0)"}));
+        QCOMPARE(entryLabels(dialog), (QStringList{"Qt", "RapidXML", "Boost", "nlohmann JSON",
+                                                   "Qt Advanced Docking System", "Chart.js",
+                                                   "moment.js", "Roboto (Apache-2.0)"}));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("licenseList"));

@@ -4,6 +4,7 @@
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/FloatingDockContainer.h>
 
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -12,20 +13,19 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QToolBar>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
 
-#include "support/qtTestMain.h"
 #include "support/contrast.h"
+#include "support/qtTestMain.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/dock/containerWidget.h"
@@ -134,8 +134,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage shot = control->grab().toImage();
-        const double best = testSupport::bestContrastIn(
-            shot, shot.rect(), window.palette().color(QPalette::Window));
+        const double best = testSupport::bestContrastIn(shot, shot.rect(),
+                                                        window.palette().color(QPalette::Window));
         QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
         sh::applyStyle(sh::Light);
     }

@@ -45,7 +45,8 @@ inline constexpr std::uint64_t kTieUnit = kShareUnit;
 // preflop tables.
 class TupleCounter {
 public:
-    TupleCounter(CardMask board, CardMask dead) : board_(board), dead_(dead), counter_(board, dead) {}
+    TupleCounter(CardMask board, CardMask dead)
+        : board_(board), dead_(dead), counter_(board, dead) {}
 
     bool possible() const { return counter_.possible(); }
     bool tabulated() const { return counter_.tabulated(); }

@@ -138,7 +138,8 @@ public:
         if (n < 2 || !counter_.possible()) return tableCounts_;
         if (n == 2 && preflop_) {
             const auto r = preflopEquityTables::getWinsSplitsSample(hands[0], hands[1]);
-            tableCounts_ = detail::ShowdownCounts::headsUp(r.wins, r.samples - r.wins - r.ties, r.ties);
+            tableCounts_ =
+                detail::ShowdownCounts::headsUp(r.wins, r.samples - r.wins - r.ties, r.ties);
             return tableCounts_;
         }
         return counter_.count(hands, n);
@@ -256,7 +257,6 @@ void foldHandSums(Result& result, const CategoryMatcher& matcher, CardMask board
             [&](std::size_t g) { record(result.customSums[g]); });
     }
 }
-
 
 }  // namespace
 

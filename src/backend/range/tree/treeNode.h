@@ -100,9 +100,10 @@ public:
     }
     // Appends or inserts an existing node (a released node, a clone): sets its parent, inserts
     // it and calls its afterInsertAction; the ranges below internal references in it whose
-    // target lies above the new place are put through the tree rules as well. Throws std::logic_error for a null node, for a node
-    // whose subtree holds this node, or when an internal reference in the node's subtree would
-    // have no range node as its target here; the node is left with the caller then.
+    // target lies above the new place are put through the tree rules as well. Throws
+    // std::logic_error for a null node, for a node whose subtree holds this node, or when an
+    // internal reference in the node's subtree would have no range node as its target here; the
+    // node is left with the caller then.
     TreeNode* AddChildNode(std::unique_ptr<TreeNode>&& node);
     TreeNode* InsertChildNode(int position, std::unique_ptr<TreeNode>&& node);
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<const char*, 4> kStreetTexts{"Preflop", "Flop", "Turn", "River"};
 constexpr std::array<const char*, 6> kSequenceTexts{"xf", "xc", "xr", "bf", "bc", "bs"};
-constexpr std::array<const char*, 13> kActionTexts{"x",    "b",  "c",  "f",  "xx",  "xbf", "xbc",
+constexpr std::array<const char*, 13> kActionTexts{"x",    "b",    "c",  "f",  "xx",  "xbf", "xbc",
                                                    "xbrf", "xbrc", "rf", "rc", "rsf", "rsc"};
 
 constexpr int kReactions = 4;
@@ -175,9 +175,9 @@ void LineVariant::Calculate(const std::string&) {
     evStructure = text.str();
 }
 
-void LineVariant::writeEV_Structure(std::stringstream& stream, float total, float share1,
-                                    float ev1, float share2, float ev2, float share3, float ev3,
-                                    float share4, float ev4) {
+void LineVariant::writeEV_Structure(std::stringstream& stream, float total, float share1, float ev1,
+                                    float share2, float ev2, float share3, float ev3, float share4,
+                                    float ev4) {
     const std::array<std::pair<float, float>, kReactions> terms{
         {{share1, ev1}, {share2, ev2}, {share3, ev3}, {share4, ev4}}};
     bool written = false;

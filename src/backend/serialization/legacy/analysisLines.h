@@ -132,8 +132,8 @@ public:
 };
 
 // The texts of the tables above. Each failure is std::runtime_error: "Unknown Street: " and the
-// text, "Unknown Street " and the value, "Unknown Action " and the text, "Unknown Action w/number: "
-// and the value.
+// text, "Unknown Street " and the value, "Unknown Action " and the text, "Unknown Action w/number:
+// " and the value.
 Line::Street getStreetByString(const std::string& text);
 std::string getStreetStringByEnum(Line::Street street);
 // Only the first two characters count; anything unknown (or shorter) is xf.

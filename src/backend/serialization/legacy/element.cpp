@@ -66,7 +66,8 @@ Element::Element(char first, char second, const std::string& suitText)
 }
 
 Element::Element(std::uint64_t hand)
-    : values(conv::boardTypeToValues(hand)), suits(conv::boardTypeToSuits(hand), classOfHand(hand)) {
+    : values(conv::boardTypeToValues(hand)),
+      suits(conv::boardTypeToSuits(hand), classOfHand(hand)) {
     suited = suits.suitClass == Suits::suited;
 }
 

@@ -3,22 +3,21 @@
 // holding the combinations of its class that are in the range. Every alteration passes the
 // candidate through an element filter before it is stored and calls a post-alteration notifier
 // afterwards; the legacy range tree installs both through HandRange::TreeAttorney.
+#include <boost/multi_index/identity.hpp>
+#include <boost/multi_index/ordered_index.hpp>
+#include <boost/multi_index_container.hpp>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <boost/multi_index/identity.hpp>
-#include <boost/multi_index/ordered_index.hpp>
-#include <boost/multi_index_container.hpp>
 
 #include "backend/serialization/legacy/element.h"
 
 namespace backend::serialization::legacy {
 
 using HandSet = boost::multi_index_container<
-    Element,
-    boost::multi_index::indexed_by<boost::multi_index::ordered_unique<boost::multi_index::identity<Element>>>>;
+    Element, boost::multi_index::indexed_by<
+                 boost::multi_index::ordered_unique<boost::multi_index::identity<Element>>>>;
 
 using ElementFilter = std::function<unsigned(const Element&)>;
 using PostAlterationNotifier = std::function<void()>;

@@ -7,14 +7,14 @@
 namespace backend::serialization::legacy {
 
 bool RangeColor::operator==(const RangeColor& other) const {
-    return fromRed == other.fromRed && fromGreen == other.fromGreen &&
-           fromBlue == other.fromBlue && toRed == other.toRed && toGreen == other.toGreen &&
-           toBlue == other.toBlue && flag == other.flag;
+    return fromRed == other.fromRed && fromGreen == other.fromGreen && fromBlue == other.fromBlue &&
+           toRed == other.toRed && toGreen == other.toGreen && toBlue == other.toBlue &&
+           flag == other.flag;
 }
 
 StandardRangeColors::StandardRangeColors() {
     const int table[16][6] = {
-        {252, 112, 91, 232, 112, 101}, {111, 232, 122, 91, 202, 101},
+        {252, 112, 91, 232, 112, 101},  {111, 232, 122, 91, 202, 101},
         {151, 162, 242, 111, 122, 222}, {242, 242, 111, 202, 202, 91},
         {242, 192, 62, 212, 162, 42},   {242, 91, 242, 222, 91, 221},
         {111, 242, 242, 101, 222, 222}, {192, 62, 41, 172, 42, 31},

@@ -219,8 +219,7 @@ std::string RangeStringOperations::getUserStringFromTechnicalString(
             }
             continues = current->size() == end->size() && end->size() <= 3 &&
                         (end->size() == 2 || (*current)[2] == (*end)[2]) &&
-                        (*current)[0] == (*end)[0] &&
-                        (*current)[1] == getPreviousValue((*end)[1]);
+                        (*current)[0] == (*end)[0] && (*current)[1] == getPreviousValue((*end)[1]);
         }
         if (continues) {
             end = current;

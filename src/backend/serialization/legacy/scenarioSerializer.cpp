@@ -196,7 +196,8 @@ std::istream& operator>>(std::istream& stream, Scenario& scenario) {
 void readNode(const Document& document, Scenario& scenario) {
     const Node* element = firstElement(document);
     if (element == nullptr) return;
-    forEachAttribute(*element, "name", [&](std::string value) { scenario.name = std::move(value); });
+    forEachAttribute(*element, "name",
+                     [&](std::string value) { scenario.name = std::move(value); });
     if (nameOf(*element) != "Scenario") return;
     forEachElement(*element, [&](const Node& child) {
         const std::string_view name = nameOf(child);

@@ -97,8 +97,12 @@ void appendUtf8(std::string& out, std::uint32_t code) {
     }
 }
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -109,9 +113,9 @@ std::string utf8FromUtf16(const std::vector<char16_t>& units) {
         const char16_t unit = units[i];
         if (unit == 0) continue;
         if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
-            const std::uint32_t code =
-                0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
-                (static_cast<std::uint32_t>(units[i + 1]) - 0xDC00);
+            const std::uint32_t code = 0x10000 +
+                                       ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
+                                       (static_cast<std::uint32_t>(units[i + 1]) - 0xDC00);
             appendUtf8(out, code);
             ++i;
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {

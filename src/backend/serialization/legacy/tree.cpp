@@ -96,10 +96,12 @@ TreeInternalMemento::NodeInformation::NodeInformation(unsigned parentIndex,
       childIndices(std::move(childIndices)),
       name(std::move(name)) {}
 
-TreeInternalMemento::NodeInformation::NodeInformation(
-    unsigned parentIndex, std::vector<unsigned> childIndices, std::string name,
-    std::vector<unsigned> elementSuits, const backend::range::ColorPair& color, bool exclusive,
-    TreeInsertMode insertMode)
+TreeInternalMemento::NodeInformation::NodeInformation(unsigned parentIndex,
+                                                      std::vector<unsigned> childIndices,
+                                                      std::string name,
+                                                      std::vector<unsigned> elementSuits,
+                                                      const backend::range::ColorPair& color,
+                                                      bool exclusive, TreeInsertMode insertMode)
     : isRange(true),
       parentIndex(parentIndex),
       childIndices(std::move(childIndices)),
@@ -164,7 +166,8 @@ void Tree::installRules(TreeRangeNode& node) {
         }
         attorney.SetPostAlterationNotifier([bound] { revalidateChildRanges(*bound); });
     } else {
-        attorney.SetElementFilter([bound](const Element& c) { return filterByParentRange(*bound, c); });
+        attorney.SetElementFilter(
+            [bound](const Element& c) { return filterByParentRange(*bound, c); });
         attorney.SetPostAlterationNotifier(
             [bound] { revalidateSiblingRangesAndChildRanges(*bound); });
     }
@@ -392,8 +395,7 @@ unsigned Tree::filterBySiblingRanges(const TreeRangeNode& node, const Element& c
     return result;
 }
 
-unsigned Tree::filterByParentAndSiblingRanges(const TreeRangeNode& node,
-                                              const Element& candidate) {
+unsigned Tree::filterByParentAndSiblingRanges(const TreeRangeNode& node, const Element& candidate) {
     unsigned result = filterBySiblingRanges(node, candidate);
     const TreeNode* parent = node.GetParentNode();
     if (parent != nullptr && parent->IsRange()) {
@@ -548,13 +550,14 @@ void Tree::RestoreFromMemento(const TreeInternalMemento& memento, unsigned index
             for (auto it = range.GetHands().begin(); it != range.GetHands().end(); ++it, ++k) {
                 range.ModifyElementSuits(it, entry.elementSuits[k]);
             }
-            auto node = std::make_unique<TreeRangeNode>(*this, i, entry.parentIndex, entry.name,
-                                                        range, entry.color, entry.exclusive,
-                                                        entry.insertMode);
+            auto node =
+                std::make_unique<TreeRangeNode>(*this, i, entry.parentIndex, entry.name, range,
+                                                entry.color, entry.exclusive, entry.insertMode);
             installRules(*node);
             nodes.push_back(std::move(node));
         } else {
-            nodes.push_back(std::make_unique<TreeFolderNode>(*this, i, entry.parentIndex, entry.name));
+            nodes.push_back(
+                std::make_unique<TreeFolderNode>(*this, i, entry.parentIndex, entry.name));
         }
         for (unsigned child : entry.childIndices) nodes.back()->AddChildIndex(child, kNoNode);
     }
@@ -583,9 +586,8 @@ void Tree::copyFrom(const Tree& other) {
                 kept->SetColor(r.GetColor());
             } else {
                 auto node = std::make_unique<TreeRangeNode>(*this, index, r.GetParentIndex(),
-                                                            r.GetName(), r.GetRange(),
-                                                            r.GetColor(), r.IsExclusive(),
-                                                            r.GetInsertMode());
+                                                            r.GetName(), r.GetRange(), r.GetColor(),
+                                                            r.IsExclusive(), r.GetInsertMode());
                 installRules(*node);
                 replacement = std::move(node);
             }
@@ -595,8 +597,8 @@ void Tree::copyFrom(const Tree& other) {
             if (kept != nullptr) {
                 kept->SetName(f.GetName());
             } else {
-                replacement = std::make_unique<TreeFolderNode>(*this, index, f.GetParentIndex(),
-                                                               f.GetName());
+                replacement =
+                    std::make_unique<TreeFolderNode>(*this, index, f.GetParentIndex(), f.GetName());
             }
         }
         if (replacement) {

@@ -9,12 +9,11 @@
 // std::out_of_range "node index out of range", a node of the wrong kind std::logic_error "node is
 // not a range" or "node is not a folder". kNoNode is the parent of a top-level node and means
 // the whole tree where an operation takes a node index. A removal renumbers every later node.
+#include <boost/signals2/signal.hpp>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <boost/signals2/signal.hpp>
 
 #include "backend/range/tree/colorPair.h"
 #include "backend/serialization/legacy/handRange.h"
@@ -213,8 +212,9 @@ public:
 private:
     friend class TreeNode;
 
-    void appendRangeNode(unsigned parent, const std::string& name, const backend::range::ColorPair& color,
-                         bool exclusive, TreeInsertMode mode, HandRange range);
+    void appendRangeNode(unsigned parent, const std::string& name,
+                         const backend::range::ColorPair& color, bool exclusive,
+                         TreeInsertMode mode, HandRange range);
     void deleteNodesWithoutUnlinking(std::vector<unsigned> work);
     void installRules(TreeRangeNode& node);
     bool isBelow(unsigned node, unsigned ancestor) const;

@@ -43,23 +43,25 @@ void addAttribute(XmlDocument& document, XmlElement& element, const char* name,
 XmlElement* elementOf(XmlDocument& document, const TreeNode& node) {
     if (node.IsFolder()) {
         XmlElement* element = document.allocate_node(rapidxml::node_element, "folder");
-        addAttribute(document, *element, "name", static_cast<const TreeFolderNode&>(node).GetName());
+        addAttribute(document, *element, "name",
+                     static_cast<const TreeFolderNode&>(node).GetName());
         return element;
     }
     const auto& range = static_cast<const TreeRangeNode&>(node);
     const ColorPair& color = range.GetColor();
     XmlElement* element = document.allocate_node(rapidxml::node_element, "range");
     addAttribute(document, *element, "name", range.GetName());
-    addAttribute(document, *element, "text", HandRangeStringAccessor(range.GetRange()).GetUserString());
+    addAttribute(document, *element, "text",
+                 HandRangeStringAccessor(range.GetRange()).GetUserString());
     addAttribute(document, *element, "usesColor", "true");
     addAttribute(document, *element, "colorFrom",
                  createColorString(static_cast<unsigned>(color.fromRed),
                                    static_cast<unsigned>(color.fromGreen),
                                    static_cast<unsigned>(color.fromBlue)));
-    addAttribute(document, *element, "colorTo",
-                 createColorString(static_cast<unsigned>(color.toRed),
-                                   static_cast<unsigned>(color.toGreen),
-                                   static_cast<unsigned>(color.toBlue)));
+    addAttribute(
+        document, *element, "colorTo",
+        createColorString(static_cast<unsigned>(color.toRed), static_cast<unsigned>(color.toGreen),
+                          static_cast<unsigned>(color.toBlue)));
     addAttribute(document, *element, "exclusive", range.IsExclusive() ? "true" : "false");
     if (range.IsExclusive()) {
         addAttribute(document, *element, "insertMode",
@@ -88,8 +90,7 @@ void importNodeAtDepth(const XmlElement& element, unsigned parentIndex, Tree& tr
         tree.AddFolder(parentIndex, description.folderName, position);
     } else {
         const ColorPair pair = colorPairOf(description, false);
-        const bool exclusive =
-            description.exclusiveGiven ? description.exclusive : !parentIsFolder;
+        const bool exclusive = description.exclusiveGiven ? description.exclusive : !parentIsFolder;
         const TreeInsertMode mode =
             description.exclusiveGiven ? description.insertMode : TreeInsertMode::Overwrite;
         TreeRangeNode& node =
@@ -285,7 +286,8 @@ void importAndOverwrite(std::istream& stream, TreeNode& node) {
             auto& range = static_cast<TreeRangeNode&>(node);
             range.SetColor(colorPairOf(description, true));
             range.ChangeName(description.rangeName);
-            HandRangeStringManipulator(range.GetRange()).SetRangeByUserString(description.rangeText);
+            HandRangeStringManipulator(range.GetRange())
+                .SetRangeByUserString(description.rangeText);
         }
         for (const XmlElement* child = read->first_node(); child; child = child->next_sibling()) {
             if (child->type() != rapidxml::node_element) continue;
@@ -309,8 +311,8 @@ void readOldBinaryRange(std::istream& stream, Tree& tree) {
         if (!(stream >> count)) damaged();
         if (stream.get() == std::char_traits<char>::eof()) damaged();
 
-        auto& full = tree.InsertNewEmptyNonExclusiveRange(kNoNode, "Full Range", false,
-                                                          ColorPair(), kNoNode);
+        auto& full = tree.InsertNewEmptyNonExclusiveRange(kNoNode, "Full Range", false, ColorPair(),
+                                                          kNoNode);
         HandRangeStringManipulator(full.GetRange()).SetRangeByTechnicalString(whole);
         for (unsigned long long i = 0; i < count; ++i) {
             std::string name;

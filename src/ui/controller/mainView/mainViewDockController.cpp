@@ -359,7 +359,8 @@ void MainViewDockControllerPrivate::createPlayerSection(int playerID,
     QWidget* content = createPlayerWidget(playerID);
     const QString name = controller->GetPlayerNameModel()->GetPlayerName(playerID);
     const QString uniqueName = QString::number(playerID);
-    QWidget* title = createTitleWidget(utility::labelHelper::elidedName(name), uniqueName, true, true);
+    QWidget* title =
+        createTitleWidget(utility::labelHelper::elidedName(name), uniqueName, true, true);
     if (auto* label = title->findChild<QLabel*>(QStringLiteral("titleLabel"))) {
         label->setToolTip(name);
     }

@@ -301,8 +301,9 @@ void MenuToolBarControllerPrivate::offerCorvane1Tree(bool onRequest) {
             }
             return;
         }
-        QString question = tr("We have found a Corvane1 tree. Would you like to import it into "
-                              "Corvane2? It will still be available in Corvane1.");
+        QString question =
+            tr("We have found a Corvane1 tree. Would you like to import it into "
+               "Corvane2? It will still be available in Corvane1.");
         if (onRequest) question += tr(" But it will OVERWRITE your current tree in Corvane2.");
         if (dialogHelper::question(nullptr, tr("Corvane1 Tree found"), question, QMessageBox::Yes,
                                    tr("Yes"), QMessageBox::No, tr("No")) != QMessageBox::Yes) {
@@ -324,9 +325,8 @@ void MenuToolBarControllerPrivate::offerCorvane1Tree(bool onRequest) {
     }
     if (error.isEmpty()) return;
     dialogHelper::raisedWarning(
-        tr("Import error"),
-        corvane1TreeImporter::importErrorText(
-            error, QString::fromUtf8(globals::buildInfo::supportEmailText)));
+        tr("Import error"), corvane1TreeImporter::importErrorText(
+                                error, QString::fromUtf8(globals::buildInfo::supportEmailText)));
 }
 
 void MenuToolBarControllerPrivate::saveSettings() {

@@ -37,8 +37,8 @@ BoardHitEvaluationModel::Engine BoardHitEvaluationModel::DefaultEngine() {
                 input.withEquity, abort);
         }
         return ic::getMultiPlayerHitEvaluationViaMonteCarlo(
-            input.playerSlots, input.board, input.dead, input.categories, input.groups, abort, interim,
-            input.targetBoardCards, input.withEquity);
+            input.playerSlots, input.board, input.dead, input.categories, input.groups, abort,
+            interim, input.targetBoardCards, input.withEquity);
     };
 }
 

@@ -65,8 +65,7 @@ public:
                                         const InterimCallback& interim)>;
 
     BoardHitEvaluationModel(CardSelectionTableModel* cardsModel,
-                            backend::threading::ThreadPool* threadPool,
-                            QObject* parent = nullptr);
+                            backend::threading::ThreadPool* threadPool, QObject* parent = nullptr);
     // Cancels the current job; jobs still running afterwards emit nothing more.
     ~BoardHitEvaluationModel() override = default;
 
@@ -82,8 +81,8 @@ public:
     void SetCardSelectionTableModel(CardSelectionTableModel& cards);
 
     // Cancels the previous job and posts a new one over the marked players.
-    void StartEvaluation(Categories leafDefinitions, Groups groupDefinitions,
-                         CalculationMode mode, int targetNumberOfBoardCards);
+    void StartEvaluation(Categories leafDefinitions, Groups groupDefinitions, CalculationMode mode,
+                         int targetNumberOfBoardCards);
     // Sets the current job's cancel flag; nothing of that job is published afterwards.
     void CancelEvaluation();
 

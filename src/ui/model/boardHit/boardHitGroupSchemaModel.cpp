@@ -79,15 +79,16 @@ bool BoardHitGroupSchemaModel::removeRows(int row, int count, const QModelIndex&
 
 Qt::ItemFlags BoardHitGroupSchemaModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags result = QAbstractListModel::flags(index);
-    if (validRow(index, schemas.size()) && !schemas[static_cast<std::size_t>(index.row())].readOnly) {
+    if (validRow(index, schemas.size()) &&
+        !schemas[static_cast<std::size_t>(index.row())].readOnly) {
         result |= Qt::ItemIsEditable;
     }
     return result;
 }
 
 void BoardHitGroupSchemaModel::CopyAndAppend(const QModelIndex& index) {
-    Append({index.data(LabelRole).toString() + tr(" copy"),
-            utf8(index.data(SchemaRole).toString()), false});
+    Append({index.data(LabelRole).toString() + tr(" copy"), utf8(index.data(SchemaRole).toString()),
+            false});
 }
 
 void BoardHitGroupSchemaModel::Append(GroupSchema schema) {
@@ -135,8 +136,8 @@ std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
 
 void checkGroupSchemaTrees(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas) {
     for (std::size_t row = 0; row < schemas.size(); ++row) {
-        if (boardHitTreeModelHelperFunctions::importFromJSON(schemas[row].schema)->GetChildCount() ==
-            0) {
+        if (boardHitTreeModelHelperFunctions::importFromJSON(schemas[row].schema)
+                ->GetChildCount() == 0) {
             throw std::runtime_error("the tree of schema " + std::to_string(row + 1) + " (\"" +
                                      utf8(schemas[row].label) + "\") cannot be read");
         }
@@ -158,9 +159,9 @@ QString lastBackupPath;
 // Keeps an unreadable stored list in the application-data folder; the path, empty on failure.
 QString backUpUnreadable(const QString& stored) {
     QDir folder(writablePath());
-    const QString name = QStringLiteral("boardHitSchemas-unreadable-%1.json")
-                             .arg(QDateTime::currentDateTimeUtc().toString(
-                                 QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    const QString name =
+        QStringLiteral("boardHitSchemas-unreadable-%1.json")
+            .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
     QSaveFile backup(folder.filePath(name));
     const QByteArray bytes = stored.toUtf8();
     if (backup.open(QIODevice::WriteOnly) && backup.write(bytes) == bytes.size() &&
@@ -212,7 +213,9 @@ QString rememberBoardHitSchemas() {
     return text;
 }
 
-QString rememberBoardHitSchemasBackupPath() { return lastBackupPath; }
+QString rememberBoardHitSchemasBackupPath() {
+    return lastBackupPath;
+}
 
 }  // namespace settingsHelper
 

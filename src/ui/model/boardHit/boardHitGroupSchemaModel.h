@@ -47,7 +47,8 @@ private:
 };
 
 // The list as compact JSON ("null" for an empty list).
-std::string exportGroupSchemasToJson(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas);
+std::string exportGroupSchemasToJson(
+    const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas);
 // The list read from JSON text; throws the JSON library's exception on any fault and never
 // returns part of a list.
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(

@@ -14,7 +14,9 @@ BoardHitSchemaDropdownModel::BoardHitSchemaDropdownModel(BoardHitGroupSchemaMode
     loadSettings();
 }
 
-BoardHitSchemaDropdownModel::~BoardHitSchemaDropdownModel() { saveSettings(); }
+BoardHitSchemaDropdownModel::~BoardHitSchemaDropdownModel() {
+    saveSettings();
+}
 
 void BoardHitSchemaDropdownModel::SetModel(BoardHitGroupSchemaModel& schemas) {
     if (schemaModel != nullptr) disconnect(schemaModel, nullptr, this, nullptr);
@@ -36,8 +38,7 @@ void BoardHitSchemaDropdownModel::UpdateCurrentIndexAndAnnounceChangedContent(in
 
 void BoardHitSchemaDropdownModel::loadSettings() {
     selectedRow = settingsHelper::rememberSelectedBoardHitSchema();
-    if (schemaModel != nullptr &&
-        (selectedRow < 0 || selectedRow >= schemaModel->rowCount())) {
+    if (schemaModel != nullptr && (selectedRow < 0 || selectedRow >= schemaModel->rowCount())) {
         selectedRow = schemaModel->rowCount() > 1 ? 1 : 0;
     }
 }

@@ -80,7 +80,9 @@ json nodeToJson(const BoardHitTreeNode& node) {
     return object;
 }
 
-[[noreturn]] void malformed(const char* what) { throw std::runtime_error(what); }
+[[noreturn]] void malformed(const char* what) {
+    throw std::runtime_error(what);
+}
 
 // A flag word: an integer from 0 to 2^64 - 1 (no sign, no fraction, no exponent overflow).
 std::uint64_t flagWord(const json& object, const std::string& key) {
@@ -121,8 +123,8 @@ void importChildren(BoardHitTreeNode& parent, const json& value, int depth) {
         const auto& kind = type.get_ref<const std::string&>();
         BoardHitTreeNode* node = nullptr;
         if (kind == kCategory) {
-            node = parent.Append(makeBoardHitTreeNode<BoardHitTreeCategoryNode>(
-                text(element, kLabel)));
+            node = parent.Append(
+                makeBoardHitTreeNode<BoardHitTreeCategoryNode>(text(element, kLabel)));
         } else if (kind == kStrength) {
             backend::intensiveCalculations::BoardHitCategory evaluation(
                 {flagWord(element, kAdd), flagWord(element, kExclude),
@@ -158,7 +160,9 @@ void importChildren(BoardHitTreeNode& parent, const json& value, int depth) {
 
 }  // namespace
 
-std::string exportToJSON(const BoardHitTreeRootNode& root) { return nodeToJson(root).dump(); }
+std::string exportToJSON(const BoardHitTreeRootNode& root) {
+    return nodeToJson(root).dump();
+}
 
 void importNodeAndChildren(BoardHitTreeNode& parent, const nlohmann::json& value) {
     int depth = 0;

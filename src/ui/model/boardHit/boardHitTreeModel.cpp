@@ -21,7 +21,9 @@ bool isAssignable(const BoardHitTreeNode& node) {
            node.GetNodeType() == BoardHitTreeNode::Category;
 }
 
-QString nodeLabel(const BoardHitTreeNode& node) { return boardHitTreeNodeLabel(node); }
+QString nodeLabel(const BoardHitTreeNode& node) {
+    return boardHitTreeNodeLabel(node);
+}
 
 }  // namespace
 
@@ -211,7 +213,8 @@ void BoardHitTreeModel::UpdateSubtreeResults(BoardHitTreeNode& node, const Resul
     if (node.GetNodeType() == BoardHitTreeNode::HandStrength) {
         auto& evaluation = static_cast<BoardHitTreeHandStrengthNode&>(node).evaluation;
         for (const auto& entry : result.evaluations) {
-            if (entry.key.add != evaluation.key.add || entry.key.exclude != evaluation.key.exclude) {
+            if (entry.key.add != evaluation.key.add ||
+                entry.key.exclude != evaluation.key.exclude) {
                 continue;
             }
             if (evaluation.hitWeights != entry.hitWeights ||
@@ -239,7 +242,9 @@ std::vector<std::uint64_t> BoardHitTreeModel::GetPlayerHands(const QModelIndex& 
         return static_cast<const BoardHitTreeHandStrengthNode*>(node)->evaluation.hands[player];
     }
     if (node->GetNodeType() == BoardHitTreeNode::CustomSum) {
-        return static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)->GetData().hands[player];
+        return static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)
+            ->GetData()
+            .hands[player];
     }
     return {};
 }
@@ -272,8 +277,8 @@ QHash<int, QByteArray> BoardHitTreeModel::roleNames() const {
     QHash<int, QByteArray> roles = QAbstractItemModel::roleNames();
     roles[NodeTypeRole] = "node_type";
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
-        roles[FirstPlayerDataRole + player] = QByteArray("player") +
-                                              QByteArray::number(player + 1) + "_data";
+        roles[FirstPlayerDataRole + player] =
+            QByteArray("player") + QByteArray::number(player + 1) + "_data";
     }
     roles[DepthRole] = "depth";
     roles[CheckedStateRole] = "checkedState";
@@ -340,8 +345,8 @@ QVariant BoardHitTreeModel::PlayerData(const BoardHitTreeNode& node, int player)
     }
     map[QStringLiteral("combinations")] = sample / totalSampleWeight * playerTotals[player];
     map[QStringLiteral("hit_frequency")] = sample * 100.0 / totalSampleWeight;
-    map[QStringLiteral("equity")] = sample != 0.0 ? (win + split) * 100.0 / sample
-                                                  : std::numeric_limits<double>::quiet_NaN();
+    map[QStringLiteral("equity")] =
+        sample != 0.0 ? (win + split) * 100.0 / sample : std::numeric_limits<double>::quiet_NaN();
     return map;
 }
 
@@ -391,7 +396,8 @@ QVariant BoardHitTreeModel::data(const QModelIndex& index, int role) const {
             return selectedCustomSumRow;
         case IsRemainderRole:
             return type == BoardHitTreeNode::CustomSum &&
-                   static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)->GetIsRemainder();
+                   static_cast<const BoardHitTreeHandStrengthCustomSumNode*>(node)
+                       ->GetIsRemainder();
         default:
             if (role >= FirstPlayerDataRole && role <= LastPlayerDataRole) {
                 return PlayerData(*node, role - FirstPlayerDataRole);
@@ -513,7 +519,8 @@ void BoardHitTreeModel::UpdateAllParentsSelectionGroups() {
         for (BoardHitTreeNode* node : level) {
             if (node->GetChildCount() == 0) continue;
             withChildren.push_back(node);
-            for (int row = 0; row < node->GetChildCount(); ++row) next.push_back(node->GetChild(row));
+            for (int row = 0; row < node->GetChildCount(); ++row)
+                next.push_back(node->GetChild(row));
         }
         if (!withChildren.empty()) levels.push_back(std::move(withChildren));
         level = std::move(next);
@@ -571,7 +578,8 @@ bool BoardHitTreeModel::ResultsChanged(const BoardHitTreeNode& node) const {
     if (type == BoardHitTreeNode::HandStrength) {
         hits = &static_cast<const BoardHitTreeHandStrengthNode&>(node).evaluation.hitWeights;
     } else if (type == BoardHitTreeNode::CustomSum) {
-        hits = &static_cast<const BoardHitTreeHandStrengthCustomSumNode&>(node).GetData().hitWeights;
+        hits =
+            &static_cast<const BoardHitTreeHandStrengthCustomSumNode&>(node).GetData().hitWeights;
     } else {
         return false;
     }

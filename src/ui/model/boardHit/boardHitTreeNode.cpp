@@ -33,7 +33,9 @@ void deleteBoardHitTreeNodeRecursively(BoardHitTreeNode* node) {
     }
 }
 
-int BoardHitTreeNode::GetDepth() const { return parent_->GetDepth() + 1; }
+int BoardHitTreeNode::GetDepth() const {
+    return parent_->GetDepth() + 1;
+}
 
 BoardHitTreeNode* BoardHitTreeNode::appendNode(Ptr child) {
     child->parent_ = this;
@@ -112,7 +114,8 @@ void collectEvaluations(const BoardHitTreeNode& node,
     if (node.GetNodeType() == BoardHitTreeNode::HandStrength) {
         out.push_back(static_cast<const BoardHitTreeHandStrengthNode&>(node).evaluation);
     }
-    for (int row = 0; row < node.GetChildCount(); ++row) collectEvaluations(*node.GetChild(row), out);
+    for (int row = 0; row < node.GetChildCount(); ++row)
+        collectEvaluations(*node.GetChild(row), out);
 }
 }  // namespace
 

@@ -11,9 +11,8 @@ namespace {
 namespace f = backend::intensiveCalculations::handStrengthFlags;
 using Word = std::uint64_t;
 
-constexpr Word kDrawStrengths =
-    f::DrawToNutFlush | f::DrawTo2ndNutFlush | f::DrawTo3rdNutFlush | f::DrawTo4thNutFlush |
-    f::DrawTo5thNutFlush;
+constexpr Word kDrawStrengths = f::DrawToNutFlush | f::DrawTo2ndNutFlush | f::DrawTo3rdNutFlush |
+                                f::DrawTo4thNutFlush | f::DrawTo5thNutFlush;
 
 BoardHitTreeNodePtr<BoardHitTreeHandStrengthNode> strength(const QString& label, Word add,
                                                            Word exclude = 0) {
@@ -27,8 +26,8 @@ BoardHitTreeHandStrengthNode* add(BoardHitTreeNode& parent, const QString& label
     return parent.Append(strength(label, addWord, exclude));
 }
 
-BoardHitTreeNodePtr<BoardHitTreeHandStrengthCustomSumNode> createCustomSumNode(QString label,
-                                                                               const QColor& color) {
+BoardHitTreeNodePtr<BoardHitTreeHandStrengthCustomSumNode> createCustomSumNode(
+    QString label, const QColor& color) {
     return makeBoardHitTreeNode<BoardHitTreeHandStrengthCustomSumNode>(
         std::move(label), color, backend::intensiveCalculations::BoardHitCustomSum());
 }
@@ -76,10 +75,11 @@ void addBackdoorStraightKinds(BoardHitTreeNode& parent, Word word, Word exclude)
 
 BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws) {
     auto root = makeBoardHitTreeNode<BoardHitTreeRootNode>();
-    const std::pair<QString, const char*> groups[] = {
-        {QObject::tr("Very strong hands"), "#d9534f"}, {QObject::tr("Strong hands"), "#f0ad4e"},
-        {QObject::tr("Mid hands"), "#5cb85c"},         {QObject::tr("Draws"), "#0275d8"},
-        {QObject::tr("Combo-draws"), "#de5bc0"}};
+    const std::pair<QString, const char*> groups[] = {{QObject::tr("Very strong hands"), "#d9534f"},
+                                                      {QObject::tr("Strong hands"), "#f0ad4e"},
+                                                      {QObject::tr("Mid hands"), "#5cb85c"},
+                                                      {QObject::tr("Draws"), "#0275d8"},
+                                                      {QObject::tr("Combo-draws"), "#de5bc0"}};
     for (const auto& [label, name] : groups) {
         QColor color;
         color.setNamedColor(QLatin1String(name));
@@ -141,8 +141,7 @@ BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws) {
     add(*twoHole, QObject::tr("3rd one"), f::TwoPair | f::Rank3 | f::TwoHoleCards);
     add(*twoHole, QObject::tr("Other one"), f::TwoPair | f::TwoHoleCards,
         f::Rank1 | f::Rank2 | f::Rank3);
-    auto* boardTwoPair =
-        add(*twoPair, QObject::tr("Board two pair only"), f::TwoPair | f::OnBoard);
+    auto* boardTwoPair = add(*twoPair, QObject::tr("Board two pair only"), f::TwoPair | f::OnBoard);
     auto* oneHole = add(*twoPair, QObject::tr("Without pocket pair, using one holecard"),
                         f::TwoPair | f::OneHoleCard);
     add(*oneHole, QObject::tr("Top one"), f::TwoPair | f::Rank1 | f::OneHoleCard);
@@ -165,8 +164,8 @@ BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws) {
     addKickers(*thirdPair, f::Pair | f::Rank3);
     add(*pair, QObject::tr("PP below 3rd pair"), f::Pair | f::PocketPairBelow3rd);
     add(*pair, QObject::tr("Other non-pocket pair"), f::Pair,
-        f::Rank1 | f::Rank2 | f::Rank3 | f::OnBoard | f::Overpair |
-            f::PocketPairBetween1stAnd2nd | f::PocketPairBetween2ndAnd3rd | f::PocketPairBelow3rd);
+        f::Rank1 | f::Rank2 | f::Rank3 | f::OnBoard | f::Overpair | f::PocketPairBetween1stAnd2nd |
+            f::PocketPairBetween2ndAnd3rd | f::PocketPairBelow3rd);
     add(*pair, QObject::tr("Board pair only"), f::Pair | f::OnBoard);
     pair->SetSelectionGroupRecursively(2);
     overpair->SetSelectionGroup(1);
@@ -177,8 +176,8 @@ BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws) {
     // Draws.
     root->Append(makeBoardHitTreeNode<BoardHitTreeCategoryNode>(QObject::tr("Draws")));
     std::vector<BoardHitTreeNode*> draws;
-    draws.push_back(add(*root, QObject::tr("Straightflushdraw with OESD"), f::FlushDraw | f::OESD,
-                        drawMask));
+    draws.push_back(
+        add(*root, QObject::tr("Straightflushdraw with OESD"), f::FlushDraw | f::OESD, drawMask));
     draws.push_back(add(*root, QObject::tr("Straightflushdraw with gutshot draw"),
                         f::FlushDraw | f::GutshotDraw, drawMask));
     draws.push_back(
@@ -197,13 +196,14 @@ BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws) {
     add(*overcards, QObject::tr("Without ace overcard"), f::TwoOvercards,
         f::AceOvercard | drawMask);
     draws.push_back(overcards);
-    draws.push_back(root->Append(createFlushDrawNodes(QObject::tr("Backdoor flush draw"),
-                                                      f::BackdoorFlushDraw, drawMask)));
+    draws.push_back(root->Append(
+        createFlushDrawNodes(QObject::tr("Backdoor flush draw"), f::BackdoorFlushDraw, drawMask)));
     auto* backdoorStraight =
         add(*root, QObject::tr("Backdoor straight draw"), f::BackdoorStraightDraw, drawMask);
     for (const auto& [label, hole] :
          {std::pair<QString, Word>{QObject::tr("Using two holecards"), f::StraightDrawTwoHoleCards},
-          std::pair<QString, Word>{QObject::tr("Using one holecard"), f::StraightDrawOneHoleCard}}) {
+          std::pair<QString, Word>{QObject::tr("Using one holecard"),
+                                   f::StraightDrawOneHoleCard}}) {
         auto* using_ = add(*backdoorStraight, label, f::BackdoorStraightDraw | hole, drawMask);
         addBackdoorStraightKinds(*using_, f::BackdoorStraightDraw | hole, drawMask);
     }
@@ -244,10 +244,10 @@ BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws) {
 
 BoardHitTreeRootPtr createStandardTreeWithoutGroups(bool excludeMadeHandDetailsFromDraws) {
     BoardHitTreeRootPtr root = createStandardTree(excludeMadeHandDetailsFromDraws);
-    while (root->GetChildCount() > 0 &&
-           root->GetChild(0)->GetNodeType() == BoardHitTreeNode::CustomSum &&
-           !static_cast<BoardHitTreeHandStrengthCustomSumNode*>(root->GetChild(0))
-                ->GetIsRemainder()) {
+    while (
+        root->GetChildCount() > 0 &&
+        root->GetChild(0)->GetNodeType() == BoardHitTreeNode::CustomSum &&
+        !static_cast<BoardHitTreeHandStrengthCustomSumNode*>(root->GetChild(0))->GetIsRemainder()) {
         root->RemoveChildAt(0);
     }
     std::queue<BoardHitTreeNode*> queue;

@@ -15,8 +15,8 @@
 #include "backend/intensiveCalculations/equityResults.h"
 #include "backend/intensiveCalculations/weightedHand.h"
 #include "backend/range/handRange.h"
-#include "ui/model/calculation/playerToRangeMap.h"
 #include "ui/model/calculation/calculationJob.h"
+#include "ui/model/calculation/playerToRangeMap.h"
 namespace backend::threading {
 class ThreadPool;
 }

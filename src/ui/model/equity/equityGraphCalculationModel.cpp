@@ -34,8 +34,8 @@ EquityGraphCalculationModel::Engine EquityGraphCalculationModel::DefaultEngine()
                 in.reserved, abort);
         }
         return backend::intensiveCalculations::getEquityGraphViaMonteCarlo(
-            in.ranges, in.board, in.dead, in.boardCardCount, in.clusterByHandType, abort,
-            in.groups, in.reserved, interim);
+            in.ranges, in.board, in.dead, in.boardCardCount, in.clusterByHandType, abort, in.groups,
+            in.reserved, interim);
     };
 }
 
@@ -44,8 +44,8 @@ void EquityGraphCalculationModel::SetEngine(Engine newEngine) {
 }
 
 void EquityGraphCalculationModel::StartCalculation(const PlayerToRangeMap& playerRanges,
-                                                   CalculationMode mode,
-                                                   HandTypeMode handTypeMode, const Groups& groups,
+                                                   CalculationMode mode, HandTypeMode handTypeMode,
+                                                   const Groups& groups,
                                                    std::optional<int> reserved) {
     const bool preconditionHolds = playerRanges.size() >= 2 && cardsModel != nullptr;
     jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobs::Ticket& ticket) {

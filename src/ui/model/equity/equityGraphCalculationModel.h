@@ -35,8 +35,8 @@ class EquityGraphCalculationModel : public QObject {
 public:
     using PlayerToRangeMap = std::map<int, const backend::range::HandRange*>;
     using Result = backend::intensiveCalculations::EquityGraphResult;
-    using Groups = std::optional<
-        std::vector<backend::intensiveCalculations::MultiPlayerDetailHandEvaluationUsingOr<double, 10>>>;
+    using Groups = std::optional<std::vector<
+        backend::intensiveCalculations::MultiPlayerDetailHandEvaluationUsingOr<double, 10>>>;
     using InterimCallback = std::function<void(const Result&)>;
 
     // What a job hands its engine besides the abort flag and the interim callback.

@@ -63,9 +63,10 @@ void setEdges(std::vector<EquityGraphArea>& bands, int counted) {
 }  // namespace
 
 QString EquityGraphBandData::toText() const {
-    return QStringLiteral("combinations: %1\ngroupIdx: %2\ncolor: %3\nlabel: %4\n"
-                          "averageEquity: %5\nminEquity: %6\nmaxEquity: %7\n"
-                          "startPercentage: %8\nendPercentage: %9")
+    return QStringLiteral(
+               "combinations: %1\ngroupIdx: %2\ncolor: %3\nlabel: %4\n"
+               "averageEquity: %5\nminEquity: %6\nmaxEquity: %7\n"
+               "startPercentage: %8\nendPercentage: %9")
         .arg(combinations)
         .arg(groupIdx)
         .arg(color.isValid() ? color.name(QColor::HexArgb) : QString())

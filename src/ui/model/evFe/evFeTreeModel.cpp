@@ -33,8 +33,8 @@ void fillWithRemainder(const TreeNode& action) {
     const auto& actionNode = static_cast<const backend::evFe::ActionNode&>(action);
     backend::range::TreeNode* rangeNode = actionNode.GetRangeNode(actionNode.GetPlayer());
     if (rangeNode == nullptr) return;
-    auto range = backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(
-        *rangeNode);
+    auto range =
+        backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(*rangeNode);
     if (!range) return;
     HandRangeManipulationFunctionModel(&range->get()).AddRemainder();
 }
@@ -123,9 +123,9 @@ void EVFETreeModel::announceValues(bool allRoles) {
                     // Equal values (two NaN included) announce nothing.
                     const QVariant old = sceneValue(before[row], role);
                     const QVariant now = sceneValue(sceneRows[row], role);
-                    const bool same = old == now || (old.userType() == QMetaType::Double &&
-                                                     std::isnan(old.toDouble()) &&
-                                                     std::isnan(now.toDouble()));
+                    const bool same =
+                        old == now || (old.userType() == QMetaType::Double &&
+                                       std::isnan(old.toDouble()) && std::isnan(now.toDouble()));
                     if (!same) {
                         roles << role;
                         break;
@@ -209,8 +209,8 @@ void EVFETreeModel::AddNode(int row, const QString& actionText) {
         } else if (actionText == QLatin1String("board")) {
             if (const auto* board = nearestBoardCardNode(node)) {
                 added = handle.AddBoardCardNode(
-                    backend::intensiveCalculations::getCardString(board->GetCards()),
-                    std::string(), board->GetNumberOfBoardCards());
+                    backend::intensiveCalculations::getCardString(board->GetCards()), std::string(),
+                    board->GetNumberOfBoardCards());
             } else {
                 added = handle.AddBoardCardNode(std::string(), std::string(), 3);
             }

@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QVariantMap>
 #include <bitset>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 #include "backend/evFe/moneyFunctions.h"
 #include "backend/evFe/treeEvaluationJob.h"
@@ -94,7 +94,8 @@ const QStringList& deckCardTexts() {
     static const QStringList texts = [] {
         QStringList list;
         for (int bit = 0; bit < kCardsInDeck; ++bit) {
-            list << QString::fromStdString(backend::intensiveCalculations::getCardString(1ULL << bit));
+            list << QString::fromStdString(
+                backend::intensiveCalculations::getCardString(1ULL << bit));
         }
         return list;
     }();
@@ -164,7 +165,8 @@ QVariantList createBoardDataWithNeighbours(const BoardCardNode& node) {
 QStringList collectSelectedBoardCards(const BoardCardNode& node) {
     const QString random = QStringLiteral("random");
     QStringList list;
-    if (const auto* above = nearestBoardCardAncestor(node)) list = collectSelectedBoardCards(*above);
+    if (const auto* above = nearestBoardCardAncestor(node))
+        list = collectSelectedBoardCards(*above);
     const QStringList own = cardTexts(node.GetCards());
     QStringList kept;
     for (const QString& entry : list) {
@@ -271,7 +273,8 @@ void addKeyFigures(QVariantMap& map, const TreeNode& node, int players) {
         if (const TreeNode* parent = node.GetParent()) {
             if (const auto parentEvaluation = parent->GetEquityEvaluations()) {
                 const double parentTotal = parentEvaluation->get().total;
-                if (parentTotal > 0) map[QStringLiteral("visitPercentage")] = 100.0 * figures.total / parentTotal;
+                if (parentTotal > 0)
+                    map[QStringLiteral("visitPercentage")] = 100.0 * figures.total / parentTotal;
             }
         }
     }
@@ -340,8 +343,10 @@ bool addActionKeys(QVariantMap& map, const ActionNode& node) {
         map[QStringLiteral("maximumRaiseSizeBy")] = raise.GetMaxRaiseBy();
         if (const TreeNode* parent = raise.GetParent()) {
             const int blind = backend::evFe::wouldChildBeBlind(*parent);
-            if (blind == backend::evFe::SmallBlindPost) map[QStringLiteral("blindPosition")] = QStringLiteral("SB");
-            if (blind == backend::evFe::BigBlindPost) map[QStringLiteral("blindPosition")] = QStringLiteral("BB");
+            if (blind == backend::evFe::SmallBlindPost)
+                map[QStringLiteral("blindPosition")] = QStringLiteral("SB");
+            if (blind == backend::evFe::BigBlindPost)
+                map[QStringLiteral("blindPosition")] = QStringLiteral("BB");
         }
     } else if (node.GetActionType() == ActionType::Call) {
         const auto& call = static_cast<const backend::evFe::CallNode&>(node);
@@ -361,7 +366,7 @@ QString raiseLabel(const TreeNode& node, int player, const backend::evFe::TableP
     const double by = backend::evFe::getMaxRaiseBy(player, node, table);
     const double to = backend::evFe::getMaxRaiseTo(player, node, table);
     return std::abs(by - to) < backend::evFe::treeRules::kTolerance ? QStringLiteral("bet")
-                                                                     : QStringLiteral("raise");
+                                                                    : QStringLiteral("raise");
 }
 
 // The kinds that may be added under the node, found by probe nodes that never enter the tree.
@@ -416,7 +421,8 @@ QVariant EVFETreeModel::nodeMap(int row) const {
     QVariantList kids;
     for (const auto& child : node->GetChildren()) kids.append(GetIndexForTreeNode(*child));
     map[QStringLiteral("kids")] = kids;
-    if (const TreeNode* parent = node->GetParent()) map[QStringLiteral("parent")] = GetIndexForTreeNode(*parent);
+    if (const TreeNode* parent = node->GetParent())
+        map[QStringLiteral("parent")] = GetIndexForTreeNode(*parent);
     map[QStringLiteral("type")] = typeName(*node);
 
     if (evaluationJob) {
@@ -437,8 +443,10 @@ QVariant EVFETreeModel::nodeMap(int row) const {
         case NodeType::BoardCard: {
             const auto& board = static_cast<const BoardCardNode&>(*node);
             map[QStringLiteral("boardData")] = evFeNodeData::createBoardDataWithNeighbours(board);
-            map[QStringLiteral("selectedBoardCards")] = evFeNodeData::collectSelectedBoardCards(board);
-            map[QStringLiteral("maximumNumberOfBoardCards")] = evFeNodeData::getMaximumNumberOfBoardCards(board);
+            map[QStringLiteral("selectedBoardCards")] =
+                evFeNodeData::collectSelectedBoardCards(board);
+            map[QStringLiteral("maximumNumberOfBoardCards")] =
+                evFeNodeData::getMaximumNumberOfBoardCards(board);
             break;
         }
         case NodeType::Root:
@@ -584,8 +592,10 @@ std::vector<EVFETreeModel::SceneRow> EVFETreeModel::sceneRowsOfTree() const {
                 row.sizeTo = raise.GetRaiseTo();
                 if (const TreeNode* parent = raise.GetParent()) {
                     const int blind = backend::evFe::wouldChildBeBlind(*parent);
-                    if (blind == backend::evFe::SmallBlindPost) row.blindPosition = QStringLiteral("SB");
-                    if (blind == backend::evFe::BigBlindPost) row.blindPosition = QStringLiteral("BB");
+                    if (blind == backend::evFe::SmallBlindPost)
+                        row.blindPosition = QStringLiteral("SB");
+                    if (blind == backend::evFe::BigBlindPost)
+                        row.blindPosition = QStringLiteral("BB");
                 }
             } else if (action.GetActionType() == ActionType::Call) {
                 const auto& call = static_cast<const backend::evFe::CallNode&>(action);
@@ -593,9 +603,9 @@ std::vector<EVFETreeModel::SceneRow> EVFETreeModel::sceneRowsOfTree() const {
                 row.sizeTo = call.GetCallTo();
             }
         } else if (node.GetNodeType() == NodeType::BoardCard) {
-            row.boardCards = evFeNodeData::collectSelectedBoardCards(
-                                 static_cast<const BoardCardNode&>(node))
-                                 .join(QLatin1Char(','));
+            row.boardCards =
+                evFeNodeData::collectSelectedBoardCards(static_cast<const BoardCardNode&>(node))
+                    .join(QLatin1Char(','));
         }
         if (range != nullptr) {
             row.handPath = evFeNodeData::handCellPath(evFeNodeData::createHandMask(*range));
@@ -654,13 +664,14 @@ std::vector<EVFETreeModel::SceneRow> EVFETreeModel::sceneRowsOfTree() const {
             if (const auto evaluation = node.GetEquityEvaluations()) {
                 const auto& figures = evaluation->get();
                 if (row.player >= 0 && row.player < players && figures.total != 0) {
-                    row.equity = 100 * (figures.wins[row.player] + figures.ties[row.player]) /
-                                 figures.total;
+                    row.equity =
+                        100 * (figures.wins[row.player] + figures.ties[row.player]) / figures.total;
                 }
                 if (const TreeNode* parent = node.GetParent()) {
                     if (const auto parentEvaluation = parent->GetEquityEvaluations()) {
                         const double parentTotal = parentEvaluation->get().total;
-                        if (parentTotal > 0) row.visitPercentage = 100.0 * figures.total / parentTotal;
+                        if (parentTotal > 0)
+                            row.visitPercentage = 100.0 * figures.total / parentTotal;
                     }
                 }
             }

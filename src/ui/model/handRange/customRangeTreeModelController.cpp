@@ -77,7 +77,7 @@ public:
         if (readTree(stored, tree)) return;
         // The stored text cannot be read: keep it for the user, start from the built-in tree.
         backupPath = ui::unreadableTextBackup::keep(QStringLiteral("customRangeTree"),
-                                                     QStringLiteral("cvt"), stored);
+                                                    QStringLiteral("cvt"), stored);
         QFile builtIn(builtInTreeResource);
         Tree fallback;
         if (builtIn.open(QIODevice::ReadOnly) &&

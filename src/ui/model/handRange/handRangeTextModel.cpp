@@ -75,7 +75,8 @@ QString HandRangeTextModel::SetText(const QString& typed) {
 
     const std::string oldText = backend::range::HandRangeStringAccessor(*range).GetUserString();
     std::string input = typed.toStdString();
-    const std::string unreadable = backend::range::rangeStringOperations::firstUnreadablePiece(input);
+    const std::string unreadable =
+        backend::range::rangeStringOperations::firstUnreadablePiece(input);
     readingProblem = unreadable.empty()
                          ? QString()
                          : tr("Could not read \"%1\": the range was read without it.")

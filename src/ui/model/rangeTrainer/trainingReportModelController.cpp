@@ -122,7 +122,8 @@ std::vector<ScenarioResult> TrainingReportModelController::getScenarioSuccessRes
         if (session == nullptr) {
             continue;
         }
-        const backend::rangeTrainer::TrainingSet* set = setModel.GetTrainingSet(session->trainingSet);
+        const backend::rangeTrainer::TrainingSet* set =
+            setModel.GetTrainingSet(session->trainingSet);
         if (set == nullptr) {
             continue;
         }

@@ -62,25 +62,26 @@ QVariant TrainingSessionModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !validRow(index)) return QVariant();
     const TrainingSession& session = *sessions[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
-    case 0:
-        // A date-time value, so that a sorting view orders by time.
-        return QDateTime::fromString(QString::fromStdString(session.dateTime), Qt::TextDate);
-    case 1: {
-        if (session.trainingSet.empty()) return QString();
-        const TrainingSet* set = setModel->GetTrainingSet(session.trainingSet);
-        return set == nullptr ? QString() : QString::fromStdString(set->label);
-    }
-    case 2: {
-        // No items, no rate.
-        if (session.trainingItems.empty()) return QString();
-        int successful = 0;
-        for (const TrainingItem& item : session.trainingItems) successful += item.successful;
-        const double rate = 100.0 * successful / static_cast<double>(session.trainingItems.size());
-        return QString::number(rate, 'f', 1) + QStringLiteral(" %");
-    }
-    default:
-        Q_ASSERT(false && "an index of this model lies within its three columns");
-        return QVariant();
+        case 0:
+            // A date-time value, so that a sorting view orders by time.
+            return QDateTime::fromString(QString::fromStdString(session.dateTime), Qt::TextDate);
+        case 1: {
+            if (session.trainingSet.empty()) return QString();
+            const TrainingSet* set = setModel->GetTrainingSet(session.trainingSet);
+            return set == nullptr ? QString() : QString::fromStdString(set->label);
+        }
+        case 2: {
+            // No items, no rate.
+            if (session.trainingItems.empty()) return QString();
+            int successful = 0;
+            for (const TrainingItem& item : session.trainingItems) successful += item.successful;
+            const double rate =
+                100.0 * successful / static_cast<double>(session.trainingItems.size());
+            return QString::number(rate, 'f', 1) + QStringLiteral(" %");
+        }
+        default:
+            Q_ASSERT(false && "an index of this model lies within its three columns");
+            return QVariant();
     }
 }
 

@@ -49,11 +49,13 @@ QVariant TrainingSetModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !validRow(index)) return QVariant();
     const TrainingSet& set = *sets[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
-    case 0: return QString::fromStdString(set.label);
-    case 1: return QString::number(set.trainingScenarios.size());
-    default:
-        Q_ASSERT(false && "an index of this model lies within its two columns");
-        return QVariant();
+        case 0:
+            return QString::fromStdString(set.label);
+        case 1:
+            return QString::number(set.trainingScenarios.size());
+        default:
+            Q_ASSERT(false && "an index of this model lies within its two columns");
+            return QVariant();
     }
 }
 

@@ -6,10 +6,9 @@ QString TrainingSuccessPoint::toString() const {
     return QStringLiteral("%1: %2").arg(x).arg(y * 100.0, 0, 'f', 1);
 }
 
-TrainingSuccessGraphModel::TrainingSuccessGraphModel(QObject* parent)
-    : QAbstractListModel(parent) {
-    static const bool registered =
-        QMetaType::registerConverter<TrainingSuccessPoint, QString>(&TrainingSuccessPoint::toString);
+TrainingSuccessGraphModel::TrainingSuccessGraphModel(QObject* parent) : QAbstractListModel(parent) {
+    static const bool registered = QMetaType::registerConverter<TrainingSuccessPoint, QString>(
+        &TrainingSuccessPoint::toString);
     Q_UNUSED(registered);
 }
 

@@ -36,8 +36,7 @@ QVariant TrainingSuccessPerScenarioTableModel::data(const QModelIndex& index, in
     return QVariant();
 }
 
-QVariant TrainingSuccessPerScenarioTableModel::headerData(int section,
-                                                          Qt::Orientation orientation,
+QVariant TrainingSuccessPerScenarioTableModel::headerData(int section, Qt::Orientation orientation,
                                                           int role) const {
     if (orientation == Qt::Vertical) {
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -33,7 +33,9 @@ namespace {
 
 constexpr qint64 kMaxImportBytes = 64LL * 1024 * 1024;
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
 QString schemaFileFilter() {
     return BoardHitGroupSchemaDialog::tr("%1 Files (*.%2);;All Files (*)")
@@ -61,10 +63,11 @@ BoardHitGroupSchemaDialog::BoardHitGroupSchemaDialog(BoardHitGroupSchemaModel& s
     loadSettings();
 
     connect(addSchemaButton, &QPushButton::clicked, this, [this]() {
-        schemas.Append({tr("New schema"),
-                        boardHitTreeModelHelperFunctions::exportToJSON(
-                            *boardHitTreeModelHelperFunctions::createStandardTreeWithoutGroups(false)),
-                        false});
+        schemas.Append(
+            {tr("New schema"),
+             boardHitTreeModelHelperFunctions::exportToJSON(
+                 *boardHitTreeModelHelperFunctions::createStandardTreeWithoutGroups(false)),
+             false});
     });
     connect(cloneSchemaButton, &QPushButton::clicked, this, [this]() {
         const QModelIndex current = GetSelectedSchemaIndex();
@@ -76,14 +79,16 @@ BoardHitGroupSchemaDialog::BoardHitGroupSchemaDialog(BoardHitGroupSchemaModel& s
         const QModelIndex current = GetSelectedSchemaIndex();
         if (current.isValid()) schemas.removeRows(current.row(), 1);
     });
-    connect(addGroupButton, &QPushButton::clicked, this, &BoardHitGroupSchemaDialog::addSelectionGroup);
+    connect(addGroupButton, &QPushButton::clicked, this,
+            &BoardHitGroupSchemaDialog::addSelectionGroup);
     connect(exportButton, &QPushButton::clicked, this, &BoardHitGroupSchemaDialog::exportSchemas);
     connect(importButton, &QPushButton::clicked, this, &BoardHitGroupSchemaDialog::importSchemas);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     connect(changeColorButton, &QPushButton::clicked, this, [this]() {
         if (!detailIndex.isValid()) return;
-        const QColor color = QColorDialog::getColor(
-            detailIndex.data(BoardHitTreeModel::ColorRole).value<QColor>(), this, tr("Select Color"));
+        const QColor color =
+            QColorDialog::getColor(detailIndex.data(BoardHitTreeModel::ColorRole).value<QColor>(),
+                                   this, tr("Select Color"));
         if (color.isValid()) treeModel->setData(detailIndex, color, BoardHitTreeModel::ColorRole);
     });
     connect(removeGroupButton, &QPushButton::clicked, this, [this]() {
@@ -127,13 +132,15 @@ void BoardHitGroupSchemaDialog::buildLayout() {
     groupSelector = new QComboBox(detailsContainer);
     removeGroupButton = new QPushButton(tr("Remove custom group"), detailsContainer);
     removeGroupButton->setStyleSheet(QStringLiteral("color:#ff0000"));
-    for (QWidget* widget : {static_cast<QWidget*>(colorSwatch), static_cast<QWidget*>(changeColorButton),
-                            static_cast<QWidget*>(groupSelector), static_cast<QWidget*>(removeGroupButton)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(colorSwatch), static_cast<QWidget*>(changeColorButton),
+          static_cast<QWidget*>(groupSelector), static_cast<QWidget*>(removeGroupButton)}) {
         widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
-    for (QWidget* widget : {static_cast<QWidget*>(labelEditor), static_cast<QWidget*>(colorSwatch),
-                            static_cast<QWidget*>(changeColorButton), static_cast<QWidget*>(groupSelector),
-                            static_cast<QWidget*>(removeGroupButton)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(labelEditor), static_cast<QWidget*>(colorSwatch),
+          static_cast<QWidget*>(changeColorButton), static_cast<QWidget*>(groupSelector),
+          static_cast<QWidget*>(removeGroupButton)}) {
         widget->hide();
     }
     detailsContainer->hide();
@@ -235,7 +242,8 @@ void BoardHitGroupSchemaDialog::updateDetailView(const QModelIndex& index) {
         groupSelector->clear();
         for (int row = 0; row < treeModel->rowCount(); ++row) {
             const QModelIndex top = treeModel->index(row, 0);
-            if (top.data(BoardHitTreeModel::NodeTypeRole).toInt() != BoardHitTreeNode::CustomSum) break;
+            if (top.data(BoardHitTreeModel::NodeTypeRole).toInt() != BoardHitTreeNode::CustomSum)
+                break;
             groupSelector->addItem(top.data().toString());
         }
         groupSelector->blockSignals(false);
@@ -272,21 +280,22 @@ void BoardHitGroupSchemaDialog::updateDetailView(const QModelIndex& index) {
                 ? static_cast<BoardHitTreeNode*>(index.internalPointer())->GetSelectionGroup()
                 : BoardHitTreeNode::NoGroup;
         groupSelector->blockSignals(true);
-        groupSelector->setCurrentIndex(group < 0 || group >= groupSelector->count()
-                                           ? groupSelector->count() - 1
-                                           : group);
+        groupSelector->setCurrentIndex(
+            group < 0 || group >= groupSelector->count() ? groupSelector->count() - 1 : group);
         groupSelector->blockSignals(false);
         form->addRow(QStringLiteral("Category"), groupSelector);
         groupSelector->show();
-        infoLabel->setText(tr("You can change the label and group assignment of this selection. "
-                              "Alternatively, select a group on the left (making it bold) and click "
-                              "on hand types afterwards to change the group assignment."));
+        infoLabel->setText(
+            tr("You can change the label and group assignment of this selection. "
+               "Alternatively, select a group on the left (making it bold) and click "
+               "on hand types afterwards to change the group assignment."));
     } else if (type == BoardHitTreeNode::CustomSum) {
         headerLabel->setText(tr("Selection group"));
         showLabelEditor();
         if (index.data(BoardHitTreeModel::IsRemainderRole).toBool()) {
-            infoLabel->setText(tr("You have selected the remainder group. Click on hand types on the "
-                                  "left to remove a group from a hand type."));
+            infoLabel->setText(
+                tr("You have selected the remainder group. Click on hand types on the "
+                   "left to remove a group from a hand type."));
         } else {
             colorSwatch->setStyleSheet(
                 QStringLiteral("background-color:") +
@@ -297,17 +306,18 @@ void BoardHitGroupSchemaDialog::updateDetailView(const QModelIndex& index) {
             colorSwatch->show();
             changeColorButton->show();
             removeGroupButton->show();
-            infoLabel->setText(tr("You have selected a group and can change label and color above. "
-                                  "For adding/removing hand types into/from this group, just select "
-                                  "them on the left."));
+            infoLabel->setText(
+                tr("You have selected a group and can change label and color above. "
+                   "For adding/removing hand types into/from this group, just select "
+                   "them on the left."));
         }
     } else {
         headerLabel->setText(QString());
         shown = false;
     }
-    for (QWidget* editor : {static_cast<QWidget*>(labelEditor), static_cast<QWidget*>(groupSelector),
-                            static_cast<QWidget*>(changeColorButton),
-                            static_cast<QWidget*>(removeGroupButton)}) {
+    for (QWidget* editor :
+         {static_cast<QWidget*>(labelEditor), static_cast<QWidget*>(groupSelector),
+          static_cast<QWidget*>(changeColorButton), static_cast<QWidget*>(removeGroupButton)}) {
         editor->setEnabled(!readOnly);
     }
     if (readOnly && shown) {
@@ -323,11 +333,13 @@ void BoardHitGroupSchemaDialog::connectDetailSignals() {
     connect(labelEditor, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (detailIndex.isValid()) treeModel->setData(detailIndex, text, Qt::DisplayRole);
     });
-    connect(groupSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int entry) {
-        if (!detailIndex.isValid()) return;
-        const int group = entry + 1 == groupSelector->count() ? BoardHitTreeNode::NoGroup : entry;
-        treeModel->setData(detailIndex, group, BoardHitTreeModel::SelectionGroupRole);
-    });
+    connect(groupSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int entry) {
+                if (!detailIndex.isValid()) return;
+                const int group =
+                    entry + 1 == groupSelector->count() ? BoardHitTreeNode::NoGroup : entry;
+                treeModel->setData(detailIndex, group, BoardHitTreeModel::SelectionGroupRole);
+            });
 }
 
 void BoardHitGroupSchemaDialog::addSelectionGroup() {
@@ -339,11 +351,12 @@ void BoardHitGroupSchemaDialog::addSelectionGroup() {
         color = QColor::fromRgb(QRandomGenerator::global()->generate());
         color.setAlpha(255);
     } while (color.red() < 92 || color.green() < 92 || color.blue() < 92);
-    treeModel->InsertNode(BoardHitTreeNode::Ptr(makeBoardHitTreeNode<BoardHitTreeHandStrengthCustomSumNode>(
-                                                    tr("Custom group"), color,
-                                                    backend::intensiveCalculations::BoardHitCustomSum())
-                                                    .release()),
-                          groups - 1, QModelIndex());
+    treeModel->InsertNode(
+        BoardHitTreeNode::Ptr(
+            makeBoardHitTreeNode<BoardHitTreeHandStrengthCustomSumNode>(
+                tr("Custom group"), color, backend::intensiveCalculations::BoardHitCustomSum())
+                .release()),
+        groups - 1, QModelIndex());
     updateDetailView(QModelIndex());
 }
 
@@ -360,9 +373,9 @@ void BoardHitGroupSchemaDialog::exportSchemas() {
                              static_cast<qint64>(text.size()) &&
                          dialogHelper::commitFile(out);
     if (!written) {
-        QMessageBox::warning(this, tr("Export error"),
-                             tr("The schemas could not be written to %1.")
-                                 .arg(QDir::toNativeSeparators(file)));
+        QMessageBox::warning(
+            this, tr("Export error"),
+            tr("The schemas could not be written to %1.").arg(QDir::toNativeSeparators(file)));
         return;
     }
     settingsHelper::memorizeLastFolderByPath(file);
@@ -394,7 +407,8 @@ void BoardHitGroupSchemaDialog::importSchemas() {
     try {
         // The list and every schema's tree are read before anything changes: one schema the
         // tree reader cannot read refuses the whole file.
-        imported = importGroupSchemasFromJson(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        imported = importGroupSchemasFromJson(
+            std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         checkGroupSchemaTrees(imported);
     } catch (const std::exception&) {
         showImportError();
@@ -414,7 +428,9 @@ void BoardHitGroupSchemaDialog::refreshQML() {
                    {{QStringLiteral("myModel"), treeModel}, {QStringLiteral("controller"), this}});
 }
 
-void BoardHitGroupSchemaDialog::loadSettings() { settingsHelper::rememberWidgetAppearance(this); }
+void BoardHitGroupSchemaDialog::loadSettings() {
+    settingsHelper::rememberWidgetAppearance(this);
+}
 
 void BoardHitGroupSchemaDialog::saveSettings() const {
     settingsHelper::memorizeWidgetAppearance(this);

@@ -28,7 +28,8 @@ class BoardHitTreeModel;
 class BoardHitGroupSchemaDialog : public QDialog {
     Q_OBJECT
 public:
-    BoardHitGroupSchemaDialog(BoardHitGroupSchemaModel& schemas, int row, QWidget* parent = nullptr);
+    BoardHitGroupSchemaDialog(BoardHitGroupSchemaModel& schemas, int row,
+                              QWidget* parent = nullptr);
     ~BoardHitGroupSchemaDialog() override;
 
     QModelIndex GetSelectedSchemaIndex() const;

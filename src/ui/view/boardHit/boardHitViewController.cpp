@@ -88,7 +88,8 @@ const ShowModeEntry& showModeEntry(ShowMode mode) {
 
 void setMouseTrackingRecursively(QWidget& widget) {
     widget.setAttribute(Qt::WA_MouseTracking);
-    for (QWidget* child : widget.findChildren<QWidget*>()) child->setAttribute(Qt::WA_MouseTracking);
+    for (QWidget* child : widget.findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_MouseTracking);
 }
 
 bool isPercentageKey(const QString& key) {
@@ -150,11 +151,13 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
     freshness->Follow(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated);
     playerCheckBoxes = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &q);
     playerCheckBoxes->setObjectName(QStringLiteral("playerList"));
-    loadingAnimation = new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), &q);
+    loadingAnimation =
+        new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), &q);
     hoverGroupModel = std::make_unique<HandMatrixGroupModel>(nullptr);
-    hoverWeightGroupModel =
-        std::make_unique<HandRangeWeightGroupModel>(static_cast<backend::range::TreeRangeNode*>(nullptr));
-    hoverStats = std::make_unique<StatsModel>(static_cast<const backend::range::TreeRangeNode*>(nullptr));
+    hoverWeightGroupModel = std::make_unique<HandRangeWeightGroupModel>(
+        static_cast<backend::range::TreeRangeNode*>(nullptr));
+    hoverStats =
+        std::make_unique<StatsModel>(static_cast<const backend::range::TreeRangeNode*>(nullptr));
 
     equityCheckBox = new QCheckBox(tr("with equity (non-instant)"), &q);
     equityCheckBox->setObjectName(QStringLiteral("equityCheckBox"));
@@ -198,8 +201,8 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
 
     connectSignals();
 
-    parentRangeNode = appendRangeNodeChild(hoverTree.GetRoot(),
-                                           tr("Parent Range").toStdString(), true);
+    parentRangeNode =
+        appendRangeNodeChild(hoverTree.GetRoot(), tr("Parent Range").toStdString(), true);
     rangeToDisplayNode =
         appendRangeNodeChild(*parentRangeNode, tr("Range to Display").toStdString(), true);
     hoverGroupModel->SetRangeNode(rangeToDisplayNode);
@@ -294,7 +297,8 @@ void BoardHitViewControllerPrivate::buildRows() {
     margins.setTop(0);
     margins.setBottom(0);
     secondLayout->setContentsMargins(margins);
-    BoardHitSchemaDropdownModel* dropdownModel = mainModelController.GetBoardHitSchemaDropdownModel();
+    BoardHitSchemaDropdownModel* dropdownModel =
+        mainModelController.GetBoardHitSchemaDropdownModel();
     schemaDropdown = new BoardHitSchemaDropdown(dropdownModel, &q);
     schemaDropdown->setObjectName(QStringLiteral("schemaDropdown"));
     hideEmptyRowsCheckBox = new QCheckBox(tr("Hide empty rows"), secondRow);
@@ -451,8 +455,7 @@ void BoardHitViewControllerPrivate::reactOnFailedEvaluation(const QString& messa
 }
 
 void BoardHitViewControllerPrivate::reportError(const QString& message) {
-    QMessageBox box(QMessageBox::Warning, tr("Board Hit Evaluation"), message, QMessageBox::Ok,
-                    &q);
+    QMessageBox box(QMessageBox::Warning, tr("Board Hit Evaluation"), message, QMessageBox::Ok, &q);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -475,7 +478,8 @@ void BoardHitViewControllerPrivate::updateEvaluationButtonAppearanceWhileIdle() 
     evaluateButton->setEnabled(true);
 }
 
-void BoardHitViewControllerPrivate::setTargetNumberOfBoardCardsByButton(QPushButton* clickedButton) {
+void BoardHitViewControllerPrivate::setTargetNumberOfBoardCardsByButton(
+    QPushButton* clickedButton) {
     guarded([this, clickedButton] {
         if (clickedButton == currentBoardButton) {
             targetNumberOfBoardCards = 0;

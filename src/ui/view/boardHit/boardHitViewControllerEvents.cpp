@@ -69,8 +69,9 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
     std::vector<std::unique_ptr<QAction>> actions;
     const int player = playerID;
     auto controllers = mainModelController.HandRangeModelControllerBegin();
-    if (player < 0 || player >= static_cast<int>(mainModelController.HandRangeModelControllerEnd() -
-                                                 controllers) ||
+    if (player < 0 ||
+        player >=
+            static_cast<int>(mainModelController.HandRangeModelControllerEnd() - controllers) ||
         !idx.isValid()) {
         return actions;
     }
@@ -92,7 +93,8 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
         return action;
     };
     MainModelController* main = &mainModelController;
-    auto add = make(":/resources/plus.svg", tr("Add \"%1\" hands to %2 %3").arg(label, name, target));
+    auto add =
+        make(":/resources/plus.svg", tr("Add \"%1\" hands to %2 %3").arg(label, name, target));
     connect(add.get(), &QAction::triggered, this, [this, main, controller, range] {
         guarded([&] {
             controller->AddHands(range);
@@ -245,11 +247,10 @@ int BoardHitViewControllerPrivate::hoveredNodeType() const {
 }
 
 bool BoardHitViewControllerPrivate::shouldTutorialSelectionToolTipBeOpen() const {
-    for (const QWidget* widget : {static_cast<QWidget*>(flopButton), static_cast<QWidget*>(turnButton),
-                                  static_cast<QWidget*>(riverButton),
-                                  static_cast<QWidget*>(currentBoardButton),
-                                  static_cast<QWidget*>(equityCheckBox),
-                                  static_cast<QWidget*>(evaluateButton)}) {
+    for (const QWidget* widget :
+         {static_cast<QWidget*>(flopButton), static_cast<QWidget*>(turnButton),
+          static_cast<QWidget*>(riverButton), static_cast<QWidget*>(currentBoardButton),
+          static_cast<QWidget*>(equityCheckBox), static_cast<QWidget*>(evaluateButton)}) {
         if (widget->testAttribute(Qt::WA_UnderMouse)) return true;
     }
     if (!sceneIndexAtCursor().isValid() || hoveredPlayer != -1) return false;
@@ -345,8 +346,8 @@ QString BoardHitViewControllerPrivate::getSelectionGroupToolTipLabel() const {
     }
     // The tree.
     const int type = hoveredNodeType();
-    const QString name = hoveredIndex.isValid() ? hoveredIndex.data(Qt::DisplayRole).toString()
-                                                : QString();
+    const QString name =
+        hoveredIndex.isValid() ? hoveredIndex.data(Qt::DisplayRole).toString() : QString();
     if (type == BoardHitTreeNode::HandStrength) {
         const int selected = hoveredIndex.data(BoardHitTreeModel::SelectedCustomSumRowRole).toInt();
         if (selected == BoardHitTreeNode::NoGroup) {
@@ -395,7 +396,8 @@ void BoardHitViewControllerPrivate::updateMatrixHover() {
     hoverStats->SetDeadcards(cardsModel.GetDeadcards().toStdString());
     const QVariantMap figures =
         hoveredIndex.data(BoardHitTreeModel::FirstPlayerDataRole + hoveredPlayer).toMap();
-    hoverStats->SetOverridingDiscountedCombinations(figures.value(QStringLiteral("combinations")).toDouble());
+    hoverStats->SetOverridingDiscountedCombinations(
+        figures.value(QStringLiteral("combinations")).toDouble());
     hoverStats->SetOverridingParentPercentageLabel(tr("Hit frequency"));
     hoverStats->SetOverridingParentPercentage(
         figures.value(QStringLiteral("hit_frequency")).toDouble() / 100.0);
@@ -403,7 +405,8 @@ void BoardHitViewControllerPrivate::updateMatrixHover() {
         const BoardHitTreeModel::WinSplitSample figuresOfHands =
             treeModel.GetWinSplitSampleCombinations(hoveredIndex, hoveredPlayer);
         hoverStats->SetEquity(figuresOfHands.sample > 0
-                                  ? (figuresOfHands.win + figuresOfHands.split) / figuresOfHands.sample
+                                  ? (figuresOfHands.win + figuresOfHands.split) /
+                                        figuresOfHands.sample
                                   : 0.0);
     } else {
         hoverStats->ClearEquity();

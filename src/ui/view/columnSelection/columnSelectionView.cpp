@@ -43,10 +43,9 @@ ColumnSelectionView::ColumnSelectionView(int mask, const PlayerNameModel& player
     deadcardsBox = makeBox(DEADCARDS, tr("Deadcards"),
                            [this](bool checked) { emit deadCardsCheckStateChanged(checked); });
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
-        playerBoxes[static_cast<size_t>(player)] =
-            makeBox(PLAYERS, QString(), [this, player](bool checked) {
-                emit playerCheckStateChanged(player, checked);
-            });
+        playerBoxes[static_cast<size_t>(player)] = makeBox(
+            PLAYERS, QString(),
+            [this, player](bool checked) { emit playerCheckStateChanged(player, checked); });
         showPlayerName(player, playerNameModel.GetPlayerName(player));
     }
     evFePlayersBox = makeBox(EVFE_PLAYERS, tr("EV/FE #players"),

@@ -1,7 +1,6 @@
 #include "ui/view/equity/equityGraphViewController.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
@@ -12,6 +11,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelController.h"
@@ -229,8 +229,8 @@ void EquityGraphViewControllerPrivate::refreshQML() {
     // frame (queued: the scene is not changed while it renders).
     window->disconnect(this);
     connect(
-        window, &QQuickWindow::beforeRendering, this, [this] { resultModel.readyForUpdate = false; },
-        Qt::DirectConnection);
+        window, &QQuickWindow::beforeRendering, this,
+        [this] { resultModel.readyForUpdate = false; }, Qt::DirectConnection);
     connect(
         window, &QQuickWindow::afterRendering, this,
         [this] {
@@ -240,9 +240,8 @@ void EquityGraphViewControllerPrivate::refreshQML() {
             }
         },
         Qt::DirectConnection);
-    connect(window, &QQuickWindow::sceneGraphInitialized, this, [this] {
-        QTimer::singleShot(0, this, [this] { updatePlayersToEvaluateInQML(); });
-    });
+    connect(window, &QQuickWindow::sceneGraphInitialized, this,
+            [this] { QTimer::singleShot(0, this, [this] { updatePlayersToEvaluateInQML(); }); });
     updatePlayersToEvaluateInQML();
 }
 

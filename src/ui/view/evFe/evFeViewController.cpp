@@ -53,8 +53,8 @@ using backend::evFe::TreeNode;
 backend::range::TreeRangeNode* playerRangeAt(const TreeNode& node, int player) {
     backend::range::TreeNode* rangeNode = node.GetRangeNode(player);
     if (rangeNode == nullptr) return nullptr;
-    auto resolved = backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(
-        *rangeNode);
+    auto resolved =
+        backend::range::treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(*rangeNode);
     return resolved ? &resolved->get() : nullptr;
 }
 
@@ -125,8 +125,9 @@ void guarded(Function&& edit) {
     try {
         edit();
     } catch (const std::exception& error) {
-        dialogHelper::raisedWarning(QCoreApplication::translate("ui::EVFEViewController", "EV Trees"),
-                                    QString::fromStdString(error.what()));
+        dialogHelper::raisedWarning(
+            QCoreApplication::translate("ui::EVFEViewController", "EV Trees"),
+            QString::fromStdString(error.what()));
     }
 }
 
@@ -160,9 +161,9 @@ void EVFEViewController::SetSceneSourceForTests(const QUrl& source) {
 
 void EVFEViewController::SetKeyboardModifiersSourceForTests(
     std::function<Qt::KeyboardModifiers()> source) {
-    d->keyboardModifiers = source ? std::move(source)
-                                  : std::function<Qt::KeyboardModifiers()>(
-                                        &QGuiApplication::queryKeyboardModifiers);
+    d->keyboardModifiers =
+        source ? std::move(source)
+               : std::function<Qt::KeyboardModifiers()>(&QGuiApplication::queryKeyboardModifiers);
 }
 
 bool EVFEViewController::event(QEvent* event) {
@@ -273,9 +274,8 @@ void EVFEViewControllerPrivate::initializeWidgets() {
     quickWidget->setObjectName(QStringLiteral("evFeScene"));
     sceneInterface = new EVFESceneInterface(this);
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this, [this] {
-        QTimer::singleShot(0, this, [this] { refreshQML(readCanvas()); });
-    });
+    connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this,
+            [this] { QTimer::singleShot(0, this, [this] { refreshQML(readCanvas()); }); });
     UIMemento first;
     QWindow* handle = viewWidget.window()->windowHandle();
     if (handle != nullptr && handle->screen() != nullptr) {
@@ -430,8 +430,8 @@ void EVFEViewControllerPrivate::ActivateQuickView() {
 }
 
 void EVFEViewControllerPrivate::storeMemento() {
-    const Snapshot* snapshot = mainModelController.StoreEvFeState(
-        treeModel->GetOrchestrator().tree, treeModel->GetRangeTrees());
+    const Snapshot* snapshot = mainModelController.StoreEvFeState(treeModel->GetOrchestrator().tree,
+                                                                  treeModel->GetRangeTrees());
     if (snapshot != nullptr) storeUIMemento(*snapshot);
 }
 

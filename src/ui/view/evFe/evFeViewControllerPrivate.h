@@ -10,9 +10,9 @@
 // and the node range controller moves to player 0's root range, so that nothing shows a range
 // that goes.
 //
-// Included by evFeViewController.cpp and the view's tests and benchmark only. The view owns this object (not as
-// a QObject child) and destroys it before its child widgets; the scene widget carries the object
-// name "evFeScene", by which tests find it.
+// Included by evFeViewController.cpp and the view's tests and benchmark only. The view owns this
+// object (not as a QObject child) and destroys it before its child widgets; the scene widget
+// carries the object name "evFeScene", by which tests find it.
 
 #include <QObject>
 #include <QPointF>

@@ -29,8 +29,8 @@ HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
         new StyledIconButton(QStringLiteral(":/resources/paste.svg"), tr("Paste from clipboard"));
     pasteIconButton->setFlat(false);
     pasteButton = pasteIconButton;
-    auto* importIconButton = new StyledIconButton(
-        QStringLiteral(":/resources/downloadConstrained.svg"), tr("Import"));
+    auto* importIconButton =
+        new StyledIconButton(QStringLiteral(":/resources/downloadConstrained.svg"), tr("Import"));
     importIconButton->setFlat(false);
     importButton = importIconButton;
     cancelButton = new QPushButton(tr("Cancel"));
@@ -62,10 +62,8 @@ HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
 
     connect(pasteButton, &QPushButton::clicked, this,
             &HandHistoryImporterWindow::onFromClipboardClicked);
-    connect(importButton, &QPushButton::clicked, this,
-            &HandHistoryImporterWindow::onImportClicked);
-    connect(cancelButton, &QPushButton::clicked, this,
-            &HandHistoryImporterWindow::onCancelClicked);
+    connect(importButton, &QPushButton::clicked, this, &HandHistoryImporterWindow::onImportClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &HandHistoryImporterWindow::onCancelClicked);
 
     settingsHelper::rememberWidgetAppearance(this);
 }
@@ -107,8 +105,9 @@ void HandHistoryImporterWindow::onImportClicked() {
                             .arg(supportAddress));
         return;
     } catch (const backend::handHistoryParser::PrematureEnd&) {
-        showError(tr("Hand history could not be parsed because it seems to have ended "
-                     "prematurely."));
+        showError(
+            tr("Hand history could not be parsed because it seems to have ended "
+               "prematurely."));
         return;
     } catch (const backend::handHistoryParser::EvFeConversionError& error) {
         // Only the fixed part is translated; the engine's detail is shown as it is.

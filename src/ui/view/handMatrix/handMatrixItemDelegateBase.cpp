@@ -115,8 +115,7 @@ void HandMatrixItemDelegateBase::paintDetails(QPainter& painter, const QStyleOpt
     QRectF band =
         large ? QRect(rect.left(), rect.top() + height / 4, width, height - 2 * (height / 4))
               : QRect(rect.left(), rect.top() + height / 5, width, height - 3 * (height / 5));
-    const bool details =
-        policy == CombinationsAndWeightBars || policy == PercentageAndWeightBars;
+    const bool details = policy == CombinationsAndWeightBars || policy == PercentageAndWeightBars;
     QFont detailFont = font;
     detailFont.setPixelSize(std::max(1, height / 3));
     const QRect detail(rect.left(), rect.top() - height / 5 + 2 * (height / 3), width - 4,
@@ -131,8 +130,7 @@ void HandMatrixItemDelegateBase::paintDetails(QPainter& painter, const QStyleOpt
         const double labelBaseline = band.center().y() -
                                      (labelMetrics.ascent() + labelMetrics.descent()) / 2.0 +
                                      labelMetrics.ascent();
-        const double detailTop =
-            detail.top() + detailMetrics.ascent() - detailMetrics.capHeight();
+        const double detailTop = detail.top() + detailMetrics.ascent() - detailMetrics.capHeight();
         const double gap = std::max(2.0, height / 10.0);
         const double overlap = labelBaseline + gap - detailTop;
         if (overlap > 0.0) {

@@ -79,7 +79,8 @@ std::vector<Scenario> readScenarioFile(const QString& path) {
     if (bytes.size() > ImportCVADialog::kMaxFileSize)
         CORVANE_THROW(exception::FileReadError,
                       ImportCVADialog::tr("File is too large.").toStdString());
-    std::istringstream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::istringstream stream(
+        std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     std::vector<Scenario> scenarios;
     stream >> scenarios;
     return scenarios;
@@ -172,8 +173,8 @@ void ImportCVADialog::openFileClicked() {
     const QString folder = settingsHelper::lastFolder();
     const QString filter = tr("Corvane1 analysis file") + QStringLiteral(" (*.cva);;") +
                            tr("Corvane1 analysis file") + QStringLiteral(" (*.cvt)");
-    const QString path = dialogHelper::getOpenFileName(this, tr("Select file name to open"),
-                                                       folder, filter, QStringLiteral("cva"));
+    const QString path = dialogHelper::getOpenFileName(this, tr("Select file name to open"), folder,
+                                                       filter, QStringLiteral("cva"));
     if (path.isEmpty()) return;
     try {
         std::vector<Scenario> read = readScenarioFile(path);
@@ -246,15 +247,15 @@ void ImportCVADialog::importClicked() {
     try {
         importScenario(*scenario);
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, tr("Import error"),
-                              tr("Import failed with the following error: ") +
-                                  QString::fromStdString(error.what()),
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            this, tr("Import error"),
+            tr("Import failed with the following error: ") + QString::fromStdString(error.what()),
+            QMessageBox::Ok);
     } catch (...) {
-        QMessageBox::critical(this, tr("Import error"),
-                              tr("Import failed with the following error: ") +
-                                  tr("An unexpected exception occured."),
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            this, tr("Import error"),
+            tr("Import failed with the following error: ") + tr("An unexpected exception occured."),
+            QMessageBox::Ok);
     }
 }
 

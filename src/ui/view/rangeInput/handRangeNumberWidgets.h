@@ -13,33 +13,33 @@ namespace ui {
 class HandRangeNumberInputModel;
 
 class HandRangeNumberInput : public QDoubleSpinBox {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  enum InputDirection { Lower = 0, Upper = 1 };
+    enum InputDirection { Lower = 0, Upper = 1 };
 
-  HandRangeNumberInput(InputDirection direction, QWidget *parent = nullptr);
-  void SetModel(HandRangeNumberInputModel *model);
+    HandRangeNumberInput(InputDirection direction, QWidget* parent = nullptr);
+    void SetModel(HandRangeNumberInputModel* model);
 
 private slots:
-  void forwardValueChangeToModel(double value);
+    void forwardValueChangeToModel(double value);
 
 private:
-  InputDirection direction;
-  HandRangeNumberInputModel *numberModel = nullptr;
+    InputDirection direction;
+    HandRangeNumberInputModel* numberModel = nullptr;
 };
 
 class HandRangeInputSlider : public SpanSlider {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit HandRangeInputSlider(QWidget *parent = nullptr);
-  void SetModel(HandRangeNumberInputModel *model);
+    explicit HandRangeInputSlider(QWidget* parent = nullptr);
+    void SetModel(HandRangeNumberInputModel* model);
 
 private slots:
-  void forwardLowerValueToModel(int position);
-  void forwardUpperValueToModel(int position);
+    void forwardLowerValueToModel(int position);
+    void forwardUpperValueToModel(int position);
 
 private:
-  HandRangeNumberInputModel *numberModel = nullptr;
+    HandRangeNumberInputModel* numberModel = nullptr;
 };
 
-} // namespace ui
+}  // namespace ui

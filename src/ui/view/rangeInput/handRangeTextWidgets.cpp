@@ -11,141 +11,122 @@
 
 namespace ui {
 
-HandRangeLine::HandRangeLine(QWidget *parent) : QLineEdit(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setAttribute(Qt::WA_Hover);
-  connect(this, &QLineEdit::returnPressed, this,
-          [this]() { submitText(false); });
+HandRangeLine::HandRangeLine(QWidget* parent) : QLineEdit(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &QLineEdit::returnPressed, this, [this]() { submitText(false); });
 }
 
-void HandRangeLine::SetModel(HandRangeTextModel *model) {
-  if (textModel != nullptr)
-    disconnect(textModel, nullptr, this, nullptr);
-  textModel = model;
-  if (model == nullptr)
-    return;
-  connect(model, &HandRangeTextModel::textChanged, this,
-          &HandRangeLine::setText);
-  if (model->GetText() != text())
-    QLineEdit::setText(model->GetText());
+void HandRangeLine::SetModel(HandRangeTextModel* model) {
+    if (textModel != nullptr) disconnect(textModel, nullptr, this, nullptr);
+    textModel = model;
+    if (model == nullptr) return;
+    connect(model, &HandRangeTextModel::textChanged, this, &HandRangeLine::setText);
+    if (model->GetText() != text()) QLineEdit::setText(model->GetText());
 }
 
-void HandRangeLine::SetDelegate(const HandRangeLineDelegate *delegate) {
-  lineDelegate = delegate;
-  repaint();
+void HandRangeLine::SetDelegate(const HandRangeLineDelegate* delegate) {
+    lineDelegate = delegate;
+    repaint();
 }
 
-void HandRangeLine::paintEvent(QPaintEvent *event) {
-  QLineEdit::paintEvent(event);
-  if (lineDelegate != nullptr)
-    lineDelegate->paintEvent(event);
+void HandRangeLine::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (lineDelegate != nullptr) lineDelegate->paintEvent(event);
 }
 
 void HandRangeLine::setText(QString newText) {
-  // An echo of the same text leaves cursor and selection alone.
-  if (newText != text())
-    QLineEdit::setText(newText);
+    // An echo of the same text leaves cursor and selection alone.
+    if (newText != text()) QLineEdit::setText(newText);
 }
 
-void HandRangeLine::submitText() { submitText(true); }
+void HandRangeLine::submitText() {
+    submitText(true);
+}
 
 void HandRangeLine::submitText(bool checkAgainstPreviousText) {
-  if (textModel == nullptr)
-    return;
-  const int selectionStartBefore = selectionStart();
-  const int selectionLength = selectedText().length();
-  const QString previous = textModel->GetText();
-  // Leaving the field with the text it shows is no new edit: a mark stays.
-  const bool unchanged = checkAgainstPreviousText && text() == previous;
-  const QString canonical = textModel->SetText(text());
-  if (!unchanged)
-    utility::inputFeedbackHelper::showReadingProblem(
-        *this, textModel->GetReadingProblem());
-  if (text() != canonical)
-    QLineEdit::setText(canonical);
-  if (selectionStartBefore != -1 && text().length() == previous.length()) {
-    setSelection(selectionStartBefore, selectionLength);
-  }
-  if (!(checkAgainstPreviousText && text() == previous))
-    emit changedTextSubmitted();
+    if (textModel == nullptr) return;
+    const int selectionStartBefore = selectionStart();
+    const int selectionLength = selectedText().length();
+    const QString previous = textModel->GetText();
+    // Leaving the field with the text it shows is no new edit: a mark stays.
+    const bool unchanged = checkAgainstPreviousText && text() == previous;
+    const QString canonical = textModel->SetText(text());
+    if (!unchanged)
+        utility::inputFeedbackHelper::showReadingProblem(*this, textModel->GetReadingProblem());
+    if (text() != canonical) QLineEdit::setText(canonical);
+    if (selectionStartBefore != -1 && text().length() == previous.length()) {
+        setSelection(selectionStartBefore, selectionLength);
+    }
+    if (!(checkAgainstPreviousText && text() == previous)) emit changedTextSubmitted();
 }
 
-void HandRangeLine::focusOutEvent(QFocusEvent *event) {
-  submitText(true);
-  QLineEdit::focusOutEvent(event);
+void HandRangeLine::focusOutEvent(QFocusEvent* event) {
+    submitText(true);
+    QLineEdit::focusOutEvent(event);
 }
 
-void HandRangeLine::mouseDoubleClickEvent(QMouseEvent *event) {
-  emit doubleClicked(event);
+void HandRangeLine::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit doubleClicked(event);
 }
 
-HandRangeMultiLine::HandRangeMultiLine(QWidget *parent) : QTextEdit(parent) {}
+HandRangeMultiLine::HandRangeMultiLine(QWidget* parent) : QTextEdit(parent) {}
 
-void HandRangeMultiLine::SetModel(HandRangeTextModel *model) {
-  if (textModel != nullptr)
-    disconnect(textModel, nullptr, this, nullptr);
-  textModel = model;
-  if (model == nullptr)
-    return;
-  connect(model, &HandRangeTextModel::textChanged, this,
-          &HandRangeMultiLine::setText);
-  if (model->GetText() != toPlainText())
-    setPlainText(model->GetText());
+void HandRangeMultiLine::SetModel(HandRangeTextModel* model) {
+    if (textModel != nullptr) disconnect(textModel, nullptr, this, nullptr);
+    textModel = model;
+    if (model == nullptr) return;
+    connect(model, &HandRangeTextModel::textChanged, this, &HandRangeMultiLine::setText);
+    if (model->GetText() != toPlainText()) setPlainText(model->GetText());
 }
 
 void HandRangeMultiLine::setText(QString newText) {
-  // The submission sets the model's text itself once the model has read it: laid out now, a long
-  // typed text would be laid out twice, and the layout of one long paragraph takes seconds.
-  if (submitting)
-    return;
-  if (newText != toPlainText())
-    setPlainText(newText);
+    // The submission sets the model's text itself once the model has read it: laid out now, a long
+    // typed text would be laid out twice, and the layout of one long paragraph takes seconds.
+    if (submitting) return;
+    if (newText != toPlainText()) setPlainText(newText);
 }
 
 void HandRangeMultiLine::submitText() {
-  if (textModel == nullptr)
-    return;
-  QTextCursor cursor = textCursor();
-  const int start = cursor.selectionStart();
-  const int end = cursor.selectionEnd();
-  const QString typed = toPlainText();
-  const QString previous = textModel->GetText();
-  QString canonical;
-  {
-    const QScopedValueRollback<bool> ownSubmission(submitting, true);
-    canonical = textModel->SetText(typed);
-  }
-  // The text it shows submitted again is no new edit: a mark stays.
-  if (typed != previous)
-    utility::inputFeedbackHelper::showReadingProblem(
-        *this, textModel->GetReadingProblem());
-  if (typed != canonical)
-    setPlainText(canonical);
-  if (canonical == typed) {
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
-  }
-  if (canonical != previous)
-    emit changedTextSubmitted();
+    if (textModel == nullptr) return;
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const QString typed = toPlainText();
+    const QString previous = textModel->GetText();
+    QString canonical;
+    {
+        const QScopedValueRollback<bool> ownSubmission(submitting, true);
+        canonical = textModel->SetText(typed);
+    }
+    // The text it shows submitted again is no new edit: a mark stays.
+    if (typed != previous)
+        utility::inputFeedbackHelper::showReadingProblem(*this, textModel->GetReadingProblem());
+    if (typed != canonical) setPlainText(canonical);
+    if (canonical == typed) {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+    }
+    if (canonical != previous) emit changedTextSubmitted();
 }
 
-void HandRangeMultiLine::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Return) {
+void HandRangeMultiLine::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return) {
+        submitText();
+        moveCursor(QTextCursor::End);
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void HandRangeMultiLine::focusOutEvent(QFocusEvent* event) {
     submitText();
-    moveCursor(QTextCursor::End);
-    return;
-  }
-  QTextEdit::keyPressEvent(event);
+    QTextEdit::focusOutEvent(event);
 }
 
-void HandRangeMultiLine::focusOutEvent(QFocusEvent *event) {
-  submitText();
-  QTextEdit::focusOutEvent(event);
+void HandRangeMultiLine::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit doubleClicked(event);
 }
 
-void HandRangeMultiLine::mouseDoubleClickEvent(QMouseEvent *event) {
-  emit doubleClicked(event);
-}
-
-} // namespace ui
+}  // namespace ui

@@ -14,59 +14,59 @@ class HandRangeTextModel;
 class HandRangeLineDelegate;
 
 class HandRangeLine : public QLineEdit {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit HandRangeLine(QWidget *parent = nullptr);
-  void SetModel(HandRangeTextModel *model);
-  HandRangeTextModel *GetModel() const { return textModel; }
-  // The painter of the range name drawn over the line's right end (not owned;
-  // null: the line edit alone). Setting it repaints at once.
-  void SetDelegate(const HandRangeLineDelegate *delegate);
-  const HandRangeLineDelegate *GetDelegate() const { return lineDelegate; }
+    explicit HandRangeLine(QWidget* parent = nullptr);
+    void SetModel(HandRangeTextModel* model);
+    HandRangeTextModel* GetModel() const { return textModel; }
+    // The painter of the range name drawn over the line's right end (not owned;
+    // null: the line edit alone). Setting it repaints at once.
+    void SetDelegate(const HandRangeLineDelegate* delegate);
+    const HandRangeLineDelegate* GetDelegate() const { return lineDelegate; }
 
 signals:
-  void changedTextSubmitted();
-  void doubleClicked(QMouseEvent *event);
+    void changedTextSubmitted();
+    void doubleClicked(QMouseEvent* event);
 
 private slots:
-  void setText(QString newText);
-  void submitText(bool checkAgainstPreviousText);
-  void submitText();
+    void setText(QString newText);
+    void submitText(bool checkAgainstPreviousText);
+    void submitText();
 
 protected:
-  void focusOutEvent(QFocusEvent *event) override;
-  void mouseDoubleClickEvent(QMouseEvent *event) override;
-  void paintEvent(QPaintEvent *event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-  HandRangeTextModel *textModel = nullptr;
-  const HandRangeLineDelegate *lineDelegate = nullptr;
+    HandRangeTextModel* textModel = nullptr;
+    const HandRangeLineDelegate* lineDelegate = nullptr;
 };
 
 class HandRangeMultiLine : public QTextEdit {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit HandRangeMultiLine(QWidget *parent = nullptr);
-  void SetModel(HandRangeTextModel *model);
-  void submitText();
+    explicit HandRangeMultiLine(QWidget* parent = nullptr);
+    void SetModel(HandRangeTextModel* model);
+    void submitText();
 
 signals:
-  void changedTextSubmitted();
-  void doubleClicked(QMouseEvent *event);
+    void changedTextSubmitted();
+    void doubleClicked(QMouseEvent* event);
 
 private slots:
-  void setText(QString newText);
+    void setText(QString newText);
 
 protected:
-  void keyPressEvent(QKeyEvent *event) override;
-  void focusOutEvent(QFocusEvent *event) override;
-  void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-  HandRangeTextModel *textModel = nullptr;
-  // While the box submits its own text: the model's echo of it is not shown, the text the
-  // submission ends with is.
-  bool submitting = false;
+    HandRangeTextModel* textModel = nullptr;
+    // While the box submits its own text: the model's echo of it is not shown, the text the
+    // submission ends with is.
+    bool submitting = false;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -69,13 +69,15 @@ public:
 
     // Stores the scenario's state in the history (see storeTrainingScenarioState).
     static StoreMementoCallback getStoreMementoCallback(
-        MainModelController& mainModelController, backend::rangeTrainer::TrainingScenario* scenario);
+        MainModelController& mainModelController,
+        backend::rangeTrainer::TrainingScenario* scenario);
 };
 
 // Stores the scenario's identifier with both its reaction tree and its range to train as one
 // history step, so that every snapshot of a scenario holds both parts of that scenario; returns
 // the snapshot.
 const backend::serialization::MainHistorySnapshot* storeTrainingScenarioState(
-    MainModelController& mainModelController, const backend::rangeTrainer::TrainingScenario& scenario);
+    MainModelController& mainModelController,
+    const backend::rangeTrainer::TrainingScenario& scenario);
 
 }  // namespace ui

@@ -53,9 +53,10 @@ QString setsFileFilter() {
 
 }  // namespace
 
-TrainingDashboardViewController::TrainingDashboardViewController(
-    MainModelController& controller, TrainingSetModel& setModel,
-    TrainingSessionModel& sessionModel, QWidget* parent)
+TrainingDashboardViewController::TrainingDashboardViewController(MainModelController& controller,
+                                                                 TrainingSetModel& setModel,
+                                                                 TrainingSessionModel& sessionModel,
+                                                                 QWidget* parent)
     : TrainingViewControllerStateBase(parent),
       controller(controller),
       setModel(setModel),
@@ -147,8 +148,7 @@ TrainingDashboardViewController::TrainingDashboardViewController(
 
     const auto refresh = [this] { updateButtonEnables(); };
     connect(setsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, refresh);
-    connect(sessionsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            refresh);
+    connect(sessionsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, refresh);
     // A reset (an import) clears a selection without telling selectionChanged.
     connect(&setModel, &QAbstractItemModel::modelReset, this, refresh);
     connect(&sessionModel, &QAbstractItemModel::modelReset, this, refresh);
@@ -211,8 +211,8 @@ void TrainingDashboardViewController::addNewSet() {
     set->identifier = QUuid::createUuid().toString().toStdString();
     set->label = tr("New training set").toStdString();
     setModel.Append(std::move(set));
-    emit requestStateChange(new TrainingDefinitionViewController(
-        controller, setModel, sessionModel, setModel.rowCount() - 1, nullptr));
+    emit requestStateChange(new TrainingDefinitionViewController(controller, setModel, sessionModel,
+                                                                 setModel.rowCount() - 1, nullptr));
 }
 
 void TrainingDashboardViewController::editSet() {
@@ -252,8 +252,8 @@ void TrainingDashboardViewController::viewReport() {
 void TrainingDashboardViewController::viewSession() {
     const QModelIndex current = sessionProxy->mapToSource(sessionsTable->currentIndex());
     if (!current.isValid()) return;
-    emit requestStateChange(
-        new TrainingTrainingResultViewController(controller, setModel, sessionModel, current.row()));
+    emit requestStateChange(new TrainingTrainingResultViewController(controller, setModel,
+                                                                     sessionModel, current.row()));
 }
 
 void TrainingDashboardViewController::exportSets() {

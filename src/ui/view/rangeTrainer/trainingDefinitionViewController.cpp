@@ -16,8 +16,8 @@
 namespace ui {
 
 TrainingDefinitionViewController::TrainingDefinitionViewController(
-    MainModelController& controller, TrainingSetModel& setModel,
-    TrainingSessionModel& sessionModel, int setRow, QWidget* parent)
+    MainModelController& controller, TrainingSetModel& setModel, TrainingSessionModel& sessionModel,
+    int setRow, QWidget* parent)
     : TrainingViewControllerStateBase(parent),
       controller(controller),
       setModel(setModel),
@@ -31,8 +31,7 @@ TrainingDefinitionViewController::TrainingDefinitionViewController(
     scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; };"));
     auto* content = new QWidget(scrollArea);
     content->setObjectName(QStringLiteral("rangeTrainerScrollContent"));
-    content->setStyleSheet(
-        QStringLiteral("#rangeTrainerScrollContent {background: transparent;}"));
+    content->setStyleSheet(QStringLiteral("#rangeTrainerScrollContent {background: transparent;}"));
     contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     scrollArea->setWidget(content);

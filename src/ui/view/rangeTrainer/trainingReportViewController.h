@@ -29,10 +29,11 @@ class TrainingReportViewController : public TrainingViewControllerStateBase {
     Q_OBJECT
 
 public:
-    TrainingReportViewController(MainModelController& controller, TrainingSetModel& setModel,
-                                 TrainingSessionModel& sessionModel,
-                                 const std::vector<backend::rangeTrainer::TrainingSession*>& sessions,
-                                 QWidget* parent = nullptr);
+    TrainingReportViewController(
+        MainModelController& controller, TrainingSetModel& setModel,
+        TrainingSessionModel& sessionModel,
+        const std::vector<backend::rangeTrainer::TrainingSession*>& sessions,
+        QWidget* parent = nullptr);
     ~TrainingReportViewController() override;
 
     // Loads the chart scene anew over the graph model and draws the points.

@@ -93,8 +93,7 @@ const std::vector<Action> allActions = {backend::rangeTrainer::BLIND, backend::r
                                         backend::rangeTrainer::RAISE, backend::rangeTrainer::CALL,
                                         backend::rangeTrainer::FOLD};
 // A previous action is a raise or a call.
-const std::vector<Action> notPrevious = {backend::rangeTrainer::BLIND,
-                                         backend::rangeTrainer::FOLD,
+const std::vector<Action> notPrevious = {backend::rangeTrainer::BLIND, backend::rangeTrainer::FOLD,
                                          backend::rangeTrainer::CHECK};
 
 }  // namespace
@@ -182,10 +181,10 @@ TrainingScenarioViewController::TrainingScenarioViewController(
             &MainModelController::Undo);
     connect(reactionModel, &MultiHandRangeModel::redoTriggered, &mainModelController,
             &MainModelController::Redo);
-    connect(rangeToTrainController, &HandRangeModelController::undoTriggered,
-            &mainModelController, &MainModelController::Undo);
-    connect(rangeToTrainController, &HandRangeModelController::redoTriggered,
-            &mainModelController, &MainModelController::Redo);
+    connect(rangeToTrainController, &HandRangeModelController::undoTriggered, &mainModelController,
+            &MainModelController::Undo);
+    connect(rangeToTrainController, &HandRangeModelController::redoTriggered, &mainModelController,
+            &MainModelController::Redo);
     connect(rangeToTrainController, &HandRangeModelController::rangeChanged, this,
             [this] { onRangeToTrainToggle(rangeToTrainToggle->isChecked()); });
     connect(reactionModel, &MultiHandRangeModel::undoTriggered, this,
@@ -244,8 +243,8 @@ TrainingScenarioViewController::TrainingScenarioViewController(
     rangeToTrainArea = new QWidget(section);
     rangeToTrainArea->setObjectName(QStringLiteral("rangeToTrainArea"));
     auto* areaLayout = new QVBoxLayout(rangeToTrainArea);
-    areaLayout->addWidget(new QLabel(tr("Exclude hands if the answer for them is trivial."),
-                                     rangeToTrainArea));
+    areaLayout->addWidget(
+        new QLabel(tr("Exclude hands if the answer for them is trivial."), rangeToTrainArea));
     rangeToTrainRow = new HandRangeRow(
         mainModelController, scenario.GetRangeNodeToTrain(), rangeToTrainController,
         [&mainModelController, &scenario] {
@@ -397,9 +396,9 @@ void TrainingScenarioViewController::onAfterInputChanges() {
         sampleText->setText(trainingHandHistoryCreator::createRandom(*spot, 0));
         updateTitle();
     } else {
-        sampleText->setText(tr("%1Unsupported or impossible training scenario%2")
-                                .arg(QStringLiteral("<span style='color:red'>"),
-                                     QStringLiteral("</span>")));
+        sampleText->setText(
+            tr("%1Unsupported or impossible training scenario%2")
+                .arg(QStringLiteral("<span style='color:red'>"), QStringLiteral("</span>")));
         section->setTitle(tr("Invalid scenario"));
     }
     updateReactionRowTexts();
@@ -418,9 +417,9 @@ void TrainingScenarioViewController::updateReactionRowTexts() {
         for (HandReactionRangeRow* row : reactionRows) row->SetLabelText(QString());
         return;
     }
-    const int raises = static_cast<int>(
-        std::count_if(scenario.previousActions.begin(), scenario.previousActions.end(),
-                      [](const PlayerAction& a) { return a.action == backend::rangeTrainer::RAISE; }));
+    const int raises = static_cast<int>(std::count_if(
+        scenario.previousActions.begin(), scenario.previousActions.end(),
+        [](const PlayerAction& a) { return a.action == backend::rangeTrainer::RAISE; }));
     for (std::size_t i = 0; i < reactionRows.size(); ++i) {
         reactionRows[i]->SetLabelText(
             heroSeat->currentText() + QLatin1Char(' ') +
@@ -478,7 +477,8 @@ void TrainingScenarioViewController::onSnapshotApplied(
     if (scenario.identifier.empty() || scenario.identifier != snapshot.trainingScenarioIdentifier) {
         return;
     }
-    if (snapshot.trainingScenarioTree != nullptr) scenario.ReplaceTree(*snapshot.trainingScenarioTree);
+    if (snapshot.trainingScenarioTree != nullptr)
+        scenario.ReplaceTree(*snapshot.trainingScenarioTree);
     if (snapshot.rangeToTrain) scenario.ReplaceRangeToTrain(*snapshot.rangeToTrain);
     for (std::size_t i = 0; i < 3; ++i) {
         if (auto controller = reactionModel->GetHandRangeModelController(i)) {

@@ -53,8 +53,8 @@ public:
 
     // Fill a seat box (leaving out the given seats) and an action box (the verbs after a raise
     // or not, leaving out the given actions); the entries carry their values as user-role data.
-    static void addPlayerDropdownEntries(QComboBox& box,
-                                         const std::vector<backend::rangeTrainer::Position>& excluded);
+    static void addPlayerDropdownEntries(
+        QComboBox& box, const std::vector<backend::rangeTrainer::Position>& excluded);
     static void addPlayerActionDropdownEntries(
         QComboBox& box, bool afterRaise,
         const std::vector<backend::rangeTrainer::Action>& excluded);

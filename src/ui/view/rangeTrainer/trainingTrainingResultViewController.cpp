@@ -72,8 +72,8 @@ QString TrainingTrainingResultViewController::summaryText(
         correct += item.successful ? 1 : 0;
     }
     const int total = static_cast<int>(session.trainingItems.size());
-    const QString rate = total == 0 ? QStringLiteral("-")
-                                    : QString::number(correct * 100.0 / total, 'f', 1);
+    const QString rate =
+        total == 0 ? QStringLiteral("-") : QString::number(correct * 100.0 / total, 'f', 1);
     return tr("You got <b>%1</b> out of <b>%2</b> items correct: <b>%3 %</b> precision.")
         .arg(correct)
         .arg(total)

@@ -6,8 +6,8 @@
 
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/utility/geometryHelper.h"
-#include "ui/view/rangeTree/handRangeTreeView.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
+#include "ui/view/rangeTree/handRangeTreeView.h"
 
 namespace ui {
 

@@ -472,8 +472,9 @@ TEST(BoardHitSampling, InterimResultsStayBounded) {
 // figures are those of the same seed and budget without any report.
 TEST(BoardHitSampling, AnEarlyFirstReportLeavesTheFinalFiguresAlone) {
     static_assert(kBoardHitFirstReport < detail::TickClock::kInterval);
-    const WeightedRangeTexts rangeTexts = {{{1000, "AA,KQs,JTs,98o,76s,A5s"}, {500, "QQ,AJo,T9s,K9s"}},
-                            {{1000, "KK,AKs,QJs,55,T8s"}, {250, "AhQh,8h7h,44"}}};
+    const WeightedRangeTexts rangeTexts = {
+        {{1000, "AA,KQs,JTs,98o,76s,A5s"}, {500, "QQ,AJo,T9s,K9s"}},
+        {{1000, "KK,AKs,QJs,55,T8s"}, {250, "AhQh,8h7h,44"}}};
     const std::uint64_t budget = 3000;
     for (const bool equity : {false, true}) {
         SCOPED_TRACE(equity ? "with equity" : "without equity");

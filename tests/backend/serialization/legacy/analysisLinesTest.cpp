@@ -170,7 +170,8 @@ TEST(AnalysisLineCalculate, EvsAreCombinationWeightedAndTheTextComposesThem) {
     // A zero share hides an infinite EV; a non-zero one makes the EV 0.
     const float infinity = std::numeric_limits<float>::infinity();
     variant.actions = {reaction(Action::x, 0, 0, 0), reaction(Action::c, 2, 1.0f, 1.0f),
-                       reaction(Action::f, 0, infinity, 1.0f), reaction(Action::f, 2, 3.0f, infinity)};
+                       reaction(Action::f, 0, infinity, 1.0f),
+                       reaction(Action::f, 2, 3.0f, infinity)};
     variant.Calculate("");
     EXPECT_FLOAT_EQ(variant.EV_P1, 2.0f);
     EXPECT_EQ(variant.EV_P2, 0.0f);
@@ -204,13 +205,13 @@ TEST(AnalysisLineCalculate, FoldEquitiesFollowTheFirstActionAndTheSequence) {
         float other;
     };
     const std::vector<Row> rows{
-        {Action::b, Sequence::bs, 0.4f, 0.0f}, {Action::b, Sequence::xc, 0.1f, 0.0f},
-        {Action::b, Sequence::xr, 0.1f, 0.0f}, {Action::b, Sequence::bc, 0.1f, 0.0f},
-        {Action::b, Sequence::xf, 0.1f, 0.2f}, {Action::b, Sequence::bf, 0.1f, 0.3f},
-        {Action::x, Sequence::xr, 0.2f, 0.0f}, {Action::c, Sequence::xr, 0.2f, 0.0f},
-        {Action::x, Sequence::xc, 0.0f, 0.0f}, {Action::x, Sequence::bc, 0.0f, 0.0f},
-        {Action::x, Sequence::bs, 0.0f, 0.0f}, {Action::x, Sequence::xf, 0.0f, 0.2f},
-        {Action::x, Sequence::bf, 0.0f, 0.3f}, {Action::f, Sequence::bs, 9.0f, 0.0f},
+        {Action::b, Sequence::bs, 0.4f, 0.0f},  {Action::b, Sequence::xc, 0.1f, 0.0f},
+        {Action::b, Sequence::xr, 0.1f, 0.0f},  {Action::b, Sequence::bc, 0.1f, 0.0f},
+        {Action::b, Sequence::xf, 0.1f, 0.2f},  {Action::b, Sequence::bf, 0.1f, 0.3f},
+        {Action::x, Sequence::xr, 0.2f, 0.0f},  {Action::c, Sequence::xr, 0.2f, 0.0f},
+        {Action::x, Sequence::xc, 0.0f, 0.0f},  {Action::x, Sequence::bc, 0.0f, 0.0f},
+        {Action::x, Sequence::bs, 0.0f, 0.0f},  {Action::x, Sequence::xf, 0.0f, 0.2f},
+        {Action::x, Sequence::bf, 0.0f, 0.3f},  {Action::f, Sequence::bs, 9.0f, 0.0f},
         {Action::rc, Sequence::xf, 9.0f, 0.2f}, {Action::c, Sequence::bf, 9.0f, 0.3f},
     };
     for (const std::string forPlayer : {"Player1", "player1"}) {
@@ -218,8 +219,8 @@ TEST(AnalysisLineCalculate, FoldEquitiesFollowTheFirstActionAndTheSequence) {
             LineVariant variant;
             variant.forPlayer = forPlayer;
             variant.actionSequence = row.sequence;
-            variant.actions = {reaction(row.first, 0, 0, 0), reaction(Action::f, 1, 0, 0),
-                               reaction(Action::c, 2, 0, 0), reaction(Action::rf, 3, 0, 0),
+            variant.actions = {reaction(row.first, 0, 0, 0),  reaction(Action::f, 1, 0, 0),
+                               reaction(Action::c, 2, 0, 0),  reaction(Action::rf, 3, 0, 0),
                                reaction(Action::rc, 4, 0, 0), reaction(Action::rc, 100, 0, 0)};
             float& own = forPlayer == "Player1" ? variant.FE_P1 : variant.FE_P2;
             float& other = forPlayer == "Player1" ? variant.FE_P2 : variant.FE_P1;

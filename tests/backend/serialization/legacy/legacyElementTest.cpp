@@ -71,8 +71,10 @@ TEST(LegacyElement, IdentityIgnoresMasks) {
     Element emptyAks('A', 'K', Element::Suits::suited);
     EXPECT_TRUE(fullAks == emptyAks);
     EXPECT_FALSE(fullAks == Element('A', 'K', Element::Suits::offsuit));
-    EXPECT_TRUE(Element('A', 'K', Element::Suits::suited) < Element('A', 'K', Element::Suits::offsuit));
-    EXPECT_FALSE(Element('A', 'K', Element::Suits::offsuit) < Element('A', 'K', Element::Suits::suited));
+    EXPECT_TRUE(Element('A', 'K', Element::Suits::suited) <
+                Element('A', 'K', Element::Suits::offsuit));
+    EXPECT_FALSE(Element('A', 'K', Element::Suits::offsuit) <
+                 Element('A', 'K', Element::Suits::suited));
 }
 
 TEST(LegacyElement, Texts) {
@@ -92,18 +94,21 @@ TEST(LegacyElement, Texts) {
         {full('A', 'A', Element::Suits::pair), false, "AA"},
         {akoHdDh, false, "AdKh,AhKd"},
         // Offsuit holding exactly the bits of a full pair mask: listed, never "AK".
-        {Element(Element::Values('A', 'K'), Element::Suits(0x08CEu, Element::Suits::offsuit), false),
+        {Element(Element::Values('A', 'K'), Element::Suits(0x08CEu, Element::Suits::offsuit),
+                 false),
          false, "AdKh,AdKs,AdKc,AhKs,AhKc,AsKc"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.element.GetString(c.wholeClass), c.text);
 
     EXPECT_EQ(full('A', 'A', Element::Suits::pair).GetStringWithCombinationsConsideringMaxSuits(),
               "AA (6)");
-    EXPECT_EQ(full('A', 'K', Element::Suits::offsuit).GetStringWithCombinationsConsideringMaxSuits(),
-              "AKo (12)");
+    EXPECT_EQ(
+        full('A', 'K', Element::Suits::offsuit).GetStringWithCombinationsConsideringMaxSuits(),
+        "AKo (12)");
     EXPECT_EQ(akoHdDh.GetStringWithCombinationsConsideringMaxSuits(), "AdKh (1), AhKd (1)");
-    EXPECT_EQ(Element('A', 'K', Element::Suits::suited).GetStringWithCombinationsConsideringMaxSuits(),
-              "");
+    EXPECT_EQ(
+        Element('A', 'K', Element::Suits::suited).GetStringWithCombinationsConsideringMaxSuits(),
+        "");
     EXPECT_EQ(full('A', 'K', Element::Suits::suited).GetStringConsideringMaxSuits(), "AKs");
     EXPECT_EQ(aksDdHh.GetStringConsideringMaxSuits(), "AdKd,AhKh");
 }

@@ -76,11 +76,24 @@ TEST(LegacyHandRange, FilterAndNotifierCallTable) {
         int notifierCalls;
     };
     const std::vector<Row> rows = {
-        {"ModifyElementSuits changing", [&](HandRange& r) { r.ModifyElementSuits(ak, true, 0x0001); }, 1, 1},
+        {"ModifyElementSuits changing",
+         [&](HandRange& r) { r.ModifyElementSuits(ak, true, 0x0001); }, 1, 1},
         {"ModifyElementSuits same", [&](HandRange& r) { r.ModifyElementSuits(ak, true, 0); }, 1, 0},
-        {"ModifyElementSuits position", [&](HandRange& r) { r.ModifyElementSuits(r.GetHands().begin(), 0x0002); }, 1, 1},
-        {"InsertHand", [&](HandRange& r) { Element e('A', 'K', Element::Suits::suited); e.suits.Fill(); r.InsertHand(e, false); }, 1, 1},
-        {"InsertHand missing class", [&](HandRange& r) { r.InsertHand(Element(Element::Values(0x7u), false), false); EXPECT_FALSE(r.Unselect(Element::Values(0u), true)); }, 0, 0},
+        {"ModifyElementSuits position",
+         [&](HandRange& r) { r.ModifyElementSuits(r.GetHands().begin(), 0x0002); }, 1, 1},
+        {"InsertHand",
+         [&](HandRange& r) {
+             Element e('A', 'K', Element::Suits::suited);
+             e.suits.Fill();
+             r.InsertHand(e, false);
+         },
+         1, 1},
+        {"InsertHand missing class",
+         [&](HandRange& r) {
+             r.InsertHand(Element(Element::Values(0x7u), false), false);
+             EXPECT_FALSE(r.Unselect(Element::Values(0u), true));
+         },
+         0, 0},
         {"Unselect empty class", [&](HandRange& r) { EXPECT_TRUE(r.Unselect(ak, true)); }, 1, 0},
         {"SetHands", [&](HandRange& r) { r.SetHands(other.GetHands()); }, 169, 1},
         {"SetHands empty set", [&](HandRange& r) { r.SetHands(legacy::HandSet()); }, 0, 1},
@@ -88,7 +101,8 @@ TEST(LegacyHandRange, FilterAndNotifierCallTable) {
         {"operator+= empty", [&](HandRange& r) { r += HandRange(); }, 169, 1},
         {"operator-=", [&](HandRange& r) { r -= other; }, 169, 1},
         {"Revalidate unchanged", [&](HandRange& r) { r.Revalidate(); }, 169, 0},
-        {"internal memento", [&](HandRange& r) { r.RestoreFromMemento(other.CreateInternalMemento()); }, 169, 1},
+        {"internal memento",
+         [&](HandRange& r) { r.RestoreFromMemento(other.CreateInternalMemento()); }, 169, 1},
         {"Clear", [&](HandRange& r) { r.Clear(); }, 0, 0},
     };
     for (const auto& row : rows) {

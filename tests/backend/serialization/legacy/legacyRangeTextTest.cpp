@@ -107,8 +107,8 @@ TEST(LegacyRangeText, TechnicalReader) {
         std::string text;
         unsigned combinations;
     };
-    const std::vector<Case> cases = {{"AK", 16},     {"AKs,AKs", 4}, {"AKs,AhKh", 4},
-                                     {"AK+", 12},    {"A", 0},       {"AhAh", 0},
+    const std::vector<Case> cases = {{"AK", 16},       {"AKs,AKs", 4}, {"AKs,AhKh", 4},
+                                     {"AK+", 12},      {"A", 0},       {"AhAh", 0},
                                      {"AdAh,AhAd", 1}, {"AA,,KK", 12}, {"Z9s", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(rangeOf(c.text).GetCombinations(), c.combinations) << c.text;
@@ -147,7 +147,8 @@ TEST(LegacyRangeText, UserToTechnical) {
         {"AT+", "AT"},
         {"AA", "AA"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Ops::getTechnicalStringFromUserString(c.user), c.technical);
+    for (const auto& c : cases)
+        EXPECT_EQ(Ops::getTechnicalStringFromUserString(c.user), c.technical);
 
     const std::string wild = Ops::getTechnicalStringFromUserString("AhXx");
     std::vector<std::string> tokens;
@@ -217,7 +218,8 @@ TEST(LegacyRangeText, ValidatedTextValidatesToItself) {
         "7c6c,XxAh,Kd-Qd,22+,A2s+,K9s+,Q9s+,J9s+,T8s+,97s+,86s+,75s+,65s+,54s,A8o+,KTo+,QTo+,"
         "JTo,AhKd,AsKs,7c6c,XxAh,Kd-Qd,2K,A2+,A2s+,K9s+,Q9s+,J9s+,?8s+,97s+,86s+,75s+,64s+,54s,"
         "A8o+,KTo+,QToK\xd4\xd4\xd4+,JTo,AhKd,AsKs,7c6c,XxAh,Kd-Qd,2s2+,A2s+,K9s+,Q9s+,J9s+,"
-        "T8\x01" + std::string(7, '\0') + "86s+,75s+,64s+,54s,A8o+,",
+        "T8\x01" +
+            std::string(7, '\0') + "86s+,75s+,64s+,54s,A8o+,",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -235,8 +237,9 @@ TEST(LegacyRangeText, CurrentReaderHoldsTheSameHandsAsLegacyUserText) {
         const HandRange range = randomTextRange(engine);
         backend::range::HandRange currentRange;
         backend::range::HandRangeStringManipulator(currentRange).SetRangeByUserString(user(range));
-        const auto currentHands = backend::range::HandRangeBinaryAccessor(currentRange)
-                                      .GetHandsBinary(backend::range::HandRange::FULL_WEIGHT_NUMBER);
+        const auto currentHands =
+            backend::range::HandRangeBinaryAccessor(currentRange)
+                .GetHandsBinary(backend::range::HandRange::FULL_WEIGHT_NUMBER);
         const auto legacyHands = legacy::HandRangeBinaryAccessor(range).GetHandsBinary();
         EXPECT_EQ(std::set<unsigned long long>(currentHands.begin(), currentHands.end()),
                   std::set<unsigned long long>(legacyHands.begin(), legacyHands.end()))
@@ -363,7 +366,7 @@ std::string repeated(const std::string& piece, std::size_t times) {
 // Texts read from outside files may repeat a token many times: the result is the one of the text
 // written once, and the technical text names every hand once.
 TEST(LegacyRangeText, RepeatedTokensReadAsOnce) {
-    const std::vector<std::string> pieces = {"XxXx", "AhXx", "QQ+",  "22-44", "K8s-KTs",
+    const std::vector<std::string> pieces = {"XxXx", "AhXx", "QQ+",  "22-44",  "K8s-KTs",
                                              "ATs+", "AKo",  "AhKd", "random", "Zz"};
     for (const std::string& piece : pieces) {
         SCOPED_TRACE(piece);

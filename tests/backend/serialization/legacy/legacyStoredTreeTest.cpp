@@ -76,10 +76,17 @@ TEST(LegacyStoredTree, EdgeCases) {
     BlobWriter nullName;
     nullName.int32(1).boolean(false).nullString().int32(kNoNode).indices({});
     BlobWriter umlauts;
-    umlauts.int32(1).folder("Gr\xC3\xB6\xC3\x9F" "e \xE2\x99\xA0", kNoNode, {});
+    umlauts.int32(1).folder(
+        "Gr\xC3\xB6\xC3\x9F"
+        "e \xE2\x99\xA0",
+        kNoNode, {});
     BlobWriter units;
     // A card symbol outside the basic plane, a lone high and a lone low surrogate, U+0000.
-    units.int32(1).boolean(false).units(u"\U0001F0A1|\xD800|\xDC00|\u0000|"s).int32(kNoNode).indices({});
+    units.int32(1)
+        .boolean(false)
+        .units(u"\U0001F0A1|\xD800|\xDC00|\u0000|"s)
+        .int32(kNoNode)
+        .indices({});
     BlobWriter overwrite;
     overwrite.int32(1).range("o", kNoNode, {}, wordsOf("22-44,A5s"), true, 0,
                              colors(-1, 0, 7, 8, 9, 10));
@@ -88,7 +95,8 @@ TEST(LegacyStoredTree, EdgeCases) {
         {"null name", nullName.bytes,
          "<CorvaneTree version=\"1.99.0\">\n\t<folder name=\"\"/>\n</CorvaneTree>\n\n"},
         {"non-ASCII name", umlauts.bytes,
-         "<CorvaneTree version=\"1.99.0\">\n\t<folder name=\"Gr\xC3\xB6\xC3\x9F" "e "
+         "<CorvaneTree version=\"1.99.0\">\n\t<folder name=\"Gr\xC3\xB6\xC3\x9F"
+         "e "
          "\xE2\x99\xA0\"/>\n</CorvaneTree>\n\n"},
         {"surrogates and U+0000", units.bytes,
          "<CorvaneTree version=\"1.99.0\">\n\t<folder name=\"\xF0\x9F\x82\xA1|\xEF\xBF\xBD|"
@@ -109,7 +117,8 @@ TEST(LegacyStoredTree, DamagedBlobsAreRejected) {
     const std::string blob = sampleBlob();
     for (std::size_t length = 0; length < blob.size(); ++length) {
         const std::string message = serializeError([&] { xmlOf(blob.substr(0, length)); });
-        EXPECT_TRUE(message == kCountTooLarge || message == kEndsEarly) << length << ": " << message;
+        EXPECT_TRUE(message == kCountTooLarge || message == kEndsEarly)
+            << length << ": " << message;
     }
     // The deepest chain the readers take is accepted.
     EXPECT_NO_THROW(xmlOf(chainBlob(999)));
@@ -173,11 +182,11 @@ TEST(LegacyStoredTree, RandomTreesRoundTrip) {
                                          kind == 2 ? legacy::TreeInsertMode::Block
                                                    : legacy::TreeInsertMode::Overwrite,
                                          false, colors(9, 8, 7, 6, 5, step), kNoNode);
-            const auto& text = texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(engine)];
+            const auto& text =
+                texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(engine)];
             legacy::HandRangeStringManipulator(node.GetRange()).SetRangeByUserString(text);
         }
-        const std::string blob =
-            BlobWriter().memento(tree.CreateInternalMemento(kNoNode)).bytes;
+        const std::string blob = BlobWriter().memento(tree.CreateInternalMemento(kNoNode)).bytes;
         legacy::Tree restored;
         restored.RestoreFromMemento(legacy::loadMemento(blob), kNoNode);
         EXPECT_EQ(legacyTreeTest::describe(restored), legacyTreeTest::describe(tree)) << round;
@@ -185,6 +194,7 @@ TEST(LegacyStoredTree, RandomTreesRoundTrip) {
         EXPECT_EQ(document, tree.CreateXMLMemento(kNoNode)) << round;
         std::istringstream input(document);
         backend::range::Tree current;
-        EXPECT_NO_THROW(backend::serialization::operator>>(input, current)) << round << "\n" << document;
+        EXPECT_NO_THROW(backend::serialization::operator>>(input, current)) << round << "\n"
+                                                                            << document;
     }
 }

@@ -12,11 +12,11 @@
 #include "legacyTreeTestSupport.h"
 
 using namespace legacyTreeTest;
+using backend::range::ColorPair;
 using legacy::Element;
 using legacy::kNoNode;
 using legacy::Tree;
 using legacy::TreeInsertMode;
-using backend::range::ColorPair;
 
 namespace {
 
@@ -61,9 +61,9 @@ TEST(LegacyTree, AppendingLinksAtThePosition) {
 TEST(LegacyTree, RemovalRenumbersLaterNodes) {
     Tree tree;
     tree.AddFolder(kNoNode, "0", kNoNode);
-    addRange(tree, 0);       // 1
-    addRange(tree, 0);       // 2
-    addRange(tree, 1);       // 3
+    addRange(tree, 0);  // 1
+    addRange(tree, 0);  // 2
+    addRange(tree, 1);  // 3
     tree.AddFolder(kNoNode, "4", kNoNode);
     int removals = 0;
     tree.RegisterForIndexRemovalSignal([&](unsigned) { ++removals; });
@@ -91,9 +91,11 @@ TEST(LegacyTree, MovePositions) {
         unsigned position;
         std::vector<unsigned> children;
     };
-    const std::vector<Case> cases = {
-        {1, 2, {2, 1, 3}}, {1, 3, {2, 3, 1}}, {3, 0, {3, 1, 2}}, {1, 1, {1, 2, 3}},
-        {1, kNoNode, {2, 3, 1}}};
+    const std::vector<Case> cases = {{1, 2, {2, 1, 3}},
+                                     {1, 3, {2, 3, 1}},
+                                     {3, 0, {3, 1, 2}},
+                                     {1, 1, {1, 2, 3}},
+                                     {1, kNoNode, {2, 3, 1}}};
     for (const auto& c : cases) {
         Tree tree;
         tree.AddFolder(kNoNode, "p", kNoNode);
@@ -106,10 +108,10 @@ TEST(LegacyTree, MovePositions) {
 
 TEST(LegacyTree, MovesFromAndToTheTopLevelAndNeverBelowItself) {
     Tree tree;
-    tree.AddFolder(kNoNode, "a", kNoNode);  // 0
-    const unsigned r = addRange(tree, 0);   // 1
+    tree.AddFolder(kNoNode, "a", kNoNode);     // 0
+    const unsigned r = addRange(tree, 0);      // 1
     const unsigned child = addRange(tree, r);  // 2
-    tree.AddFolder(kNoNode, "b", kNoNode);  // 3
+    tree.AddFolder(kNoNode, "b", kNoNode);     // 3
     tree.MoveNode(r, kNoNode, 0);
     EXPECT_EQ(tree.GetNode(r).GetParentIndex(), kNoNode);
     EXPECT_TRUE(tree.GetNode(0).GetChildIndices().empty());
@@ -139,19 +141,28 @@ TEST(LegacyTree, IndicesAndKindsAreCheckedBeforeAnyChange) {
     const std::vector<Row> rows = {
         {"AddFolder", [&] { tree.AddFolder(7, "x", 0); }, "node index out of range"},
         {"insert", [&] { addRange(tree, 2); }, "node index out of range"},
-        {"exclusive", [&] { addExclusive(tree, 9, TreeInsertMode::Block); }, "node index out of range"},
+        {"exclusive", [&] { addExclusive(tree, 9, TreeInsertMode::Block); },
+         "node index out of range"},
         {"RemoveItem", [&] { tree.RemoveItem(2); }, "node index out of range"},
-        {"RemoveItems", [&] { tree.RemoveItems({1, 5}); }, "node index out of range"},
+        {"RemoveItems",
+         [&] {
+             tree.RemoveItems({1, 5});
+         },
+         "node index out of range"},
         {"MoveNode", [&] { tree.MoveNode(1, 4, 0); }, "node index out of range"},
         {"MoveNode node", [&] { tree.MoveNode(kNoNode, 0, 0); }, "node index out of range"},
         {"GetNode", [&] { tree.GetNode(2); }, "node index out of range"},
         {"ChangeFolder", [&] { tree.ChangeFolder(1, "y"); }, "node is not a folder"},
         {"ChangeRangeName", [&] { tree.ChangeRangeName(0, "y"); }, "node is not a range"},
-        {"ChangeRangeElementSuits", [&] { tree.ChangeRangeElementSuits(0, kAA, false, 1); }, "node is not a range"},
+        {"ChangeRangeElementSuits", [&] { tree.ChangeRangeElementSuits(0, kAA, false, 1); },
+         "node is not a range"},
         {"GetRange", [&] { tree.GetRange(0); }, "node is not a range"},
         {"GetRange outside", [&] { tree.GetRange(3); }, "node index out of range"},
-        {"subtree memento", [&] { tree.CreateInternalMemento(0); }, "Subtrees cannot be created internally yet."},
-        {"subtree restore", [&] { tree.RestoreFromMemento(tree.CreateInternalMemento(kNoNode), 0); }, "Subtrees cannot be used for restoring yet."},
+        {"subtree memento", [&] { tree.CreateInternalMemento(0); },
+         "Subtrees cannot be created internally yet."},
+        {"subtree restore",
+         [&] { tree.RestoreFromMemento(tree.CreateInternalMemento(kNoNode), 0); },
+         "Subtrees cannot be used for restoring yet."},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(messageOf(row.call), row.message) << row.name;
@@ -278,8 +289,9 @@ TEST(LegacyTree, DamagedInternalMementosAreRefusedWithTheTreeUnchanged) {
     };
     std::vector<Info> deep;
     for (unsigned i = 0; i < 1001; ++i) {
-        deep.push_back(folderEntry(i == 0 ? kNoNode : i - 1,
-                                   i + 1 < 1001 ? std::vector<unsigned>{i + 1} : std::vector<unsigned>{}));
+        deep.push_back(folderEntry(i == 0 ? kNoNode : i - 1, i + 1 < 1001
+                                                                 ? std::vector<unsigned>{i + 1}
+                                                                 : std::vector<unsigned>{}));
     }
     struct Row {
         const char* name;
@@ -288,18 +300,26 @@ TEST(LegacyTree, DamagedInternalMementosAreRefusedWithTheTreeUnchanged) {
     };
     std::vector<Row> rows = {
         {"168 words",
-         {folderEntry(kNoNode, {1}),
-          Info(0, {}, "r", std::vector<unsigned>(168, 0), ColorPair(), false, TreeInsertMode::Block)},
+         {folderEntry(kNoNode, {1}), Info(0, {}, "r", std::vector<unsigned>(168, 0), ColorPair(),
+                                          false, TreeInsertMode::Block)},
          "stored tree: range 1 has 168 hand words, expected 169"},
-        {"child outside", {folderEntry(kNoNode, {1})}, "stored tree: node 0 refers to a node outside the tree"},
-        {"parent outside", {rangeEntry(3, {})}, "stored tree: node 0 refers to a node outside the tree"},
-        {"unlisted child", {folderEntry(kNoNode, {}), rangeEntry(0, {})},
+        {"child outside",
+         {folderEntry(kNoNode, {1})},
+         "stored tree: node 0 refers to a node outside the tree"},
+        {"parent outside",
+         {rangeEntry(3, {})},
+         "stored tree: node 0 refers to a node outside the tree"},
+        {"unlisted child",
+         {folderEntry(kNoNode, {}), rangeEntry(0, {})},
          "stored tree: parent and child indices of node 1 disagree"},
-        {"listed twice", {folderEntry(kNoNode, {1, 1}), rangeEntry(0, {})},
+        {"listed twice",
+         {folderEntry(kNoNode, {1, 1}), rangeEntry(0, {})},
          "stored tree: parent and child indices of node 1 disagree"},
-        {"child names another parent", {folderEntry(kNoNode, {1}), rangeEntry(kNoNode, {})},
+        {"child names another parent",
+         {folderEntry(kNoNode, {1}), rangeEntry(kNoNode, {})},
          "stored tree: parent and child indices of node 0 disagree"},
-        {"own ancestor", {folderEntry(1, {1}), folderEntry(0, {0})},
+        {"own ancestor",
+         {folderEntry(1, {1}), folderEntry(0, {0})},
          "stored tree: node 0 is its own ancestor"},
         {"1001 levels", deep, "document nested too deeply"},
     };
@@ -416,8 +436,8 @@ TEST(LegacyRangeColors, StandardTableAndSearch) {
         }
         // Another family showing row 0 does not count.
         tree.InsertNewEmptyNonExclusiveRange(kNoNode, "other", false, pairOfRow(0), kNoNode);
-        const auto& added = tree.InsertNewEmptyExclusiveRange(top, "new", TreeInsertMode::Block, true,
-                                                              ColorPair(), kNoNode);
+        const auto& added = tree.InsertNewEmptyExclusiveRange(top, "new", TreeInsertMode::Block,
+                                                              true, ColorPair(), kNoNode);
         const auto& color = added.GetColor();
         const auto& row = colors[c.expected];
         EXPECT_EQ(color.fromRed, row.fromRed);
@@ -441,8 +461,9 @@ TEST(LegacyRangeColors, AllSixteenUsedRefusesTheInsertion) {
                                                     ColorPair(), 0);
               }),
               "All colors in use.");
-    EXPECT_EQ(messageOf([&] { tree.InsertNewEmptyNonExclusiveRange(1, "x", true, ColorPair(), 0); }),
-              "All colors in use.");
+    EXPECT_EQ(
+        messageOf([&] { tree.InsertNewEmptyNonExclusiveRange(1, "x", true, ColorPair(), 0); }),
+        "All colors in use.");
     EXPECT_EQ(describe(tree), before);
     // A flag false still counts as showing the colour.
     EXPECT_FALSE(tree.rangeNode(top).GetColor().usesColor);

@@ -14,11 +14,11 @@
 #include "legacyTreeTestSupport.h"
 
 using namespace legacyTreeTest;
+using backend::range::ColorPair;
 using legacy::Element;
 using legacy::kNoNode;
 using legacy::Tree;
 using legacy::TreeInsertMode;
-using backend::range::ColorPair;
 
 namespace {
 
@@ -137,7 +137,8 @@ TEST(LegacyTreeXml, ReadersRebuildTheTree) {
     Tree target;
     buildSample(target);
     target.InsertFromMemento(
-        "<x><range name=\"n\" text=\"AA,QQ\"/><folder><range text=\"TT\"/></folder><internalReference stepsUpward=\"1\"/></x>",
+        "<x><range name=\"n\" text=\"AA,QQ\"/><folder><range "
+        "text=\"TT\"/></folder><internalReference stepsUpward=\"1\"/></x>",
         1, 0);
     ASSERT_EQ(target.GetNumberOfNodes(), 8u);
     EXPECT_EQ(target.GetNode(1).GetChildIndices(), (std::vector<unsigned>{7, 5, 4, 2}));
@@ -169,9 +170,12 @@ TEST(LegacyTreeXml, BadDocumentsLeaveTheTreeUnchanged) {
     };
     const std::vector<Row> rows = {
         {"empty", "", kNoNode, "RangeSerializeError: File to read is not existing or empty."},
-        {"white space", " \n\t ", kNoNode, "RangeSerializeError: File to read is not existing or empty."},
-        {"white space into node", "  ", 1, "RangeSerializeError: File to read is not existing or empty."},
-        {"overwrite without child", "<CorvaneTree/>", 1, "RangeSerializeError: File to read is not existing or empty."},
+        {"white space", " \n\t ", kNoNode,
+         "RangeSerializeError: File to read is not existing or empty."},
+        {"white space into node", "  ", 1,
+         "RangeSerializeError: File to read is not existing or empty."},
+        {"overwrite without child", "<CorvaneTree/>", 1,
+         "RangeSerializeError: File to read is not existing or empty."},
         {"overwrite across kinds", "<r><folder name=\"x\"/></r>", 1,
          "RangeSerializeError: Node to overwrite is of other type (range/folder) than read node."},
         {"folder over range kinds", "<r><range name=\"x\"/></r>", 0,
@@ -183,7 +187,8 @@ TEST(LegacyTreeXml, BadDocumentsLeaveTheTreeUnchanged) {
     buildSample(tree);
     const std::string before = describe(tree);
     for (const auto& row : rows) {
-        EXPECT_EQ(messageAndKind([&] { tree.RestoreFromMemento(row.text, row.index); }), row.message)
+        EXPECT_EQ(messageAndKind([&] { tree.RestoreFromMemento(row.text, row.index); }),
+                  row.message)
             << row.name;
         EXPECT_EQ(describe(tree), before) << row.name;
     }
@@ -200,19 +205,22 @@ TEST(LegacyTreeXml, RandomTreesRoundTripThroughBothMementos) {
         std::vector<std::string> texts = {"QQ+", "AKs,AdKh", "22-55", "ATs+,KQo", "72o", "AhKh,JJ"};
         for (int step = 0; step < 25; ++step) {
             const unsigned n = tree.GetNumberOfNodes();
-            const unsigned parent = n == 0 ? kNoNode
-                                           : std::uniform_int_distribution<unsigned>(0, n)(engine);
+            const unsigned parent =
+                n == 0 ? kNoNode : std::uniform_int_distribution<unsigned>(0, n)(engine);
             const unsigned p = parent == n ? kNoNode : parent;
             const int kind = std::uniform_int_distribution<int>(0, 3)(engine);
             if (kind == 0) {
                 tree.AddFolder(p, "f&\"" + std::to_string(step), kNoNode);
                 continue;
             }
-            auto& node = kind == 1 ? tree.InsertNewEmptyNonExclusiveRange(p, "r", false, ColorPair(), kNoNode)
-                                   : tree.InsertNewEmptyExclusiveRange(
-                                         p, "x'<", kind == 2 ? TreeInsertMode::Block : TreeInsertMode::Overwrite,
-                                         false, ColorPair(), kNoNode);
-            const std::string& text = texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(engine)];
+            auto& node =
+                kind == 1
+                    ? tree.InsertNewEmptyNonExclusiveRange(p, "r", false, ColorPair(), kNoNode)
+                    : tree.InsertNewEmptyExclusiveRange(
+                          p, "x'<", kind == 2 ? TreeInsertMode::Block : TreeInsertMode::Overwrite,
+                          false, ColorPair(), kNoNode);
+            const std::string& text =
+                texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(engine)];
             legacy::HandRangeStringManipulator(node.GetRange()).SetRangeByUserString(text);
         }
         Tree internal;
@@ -236,7 +244,11 @@ TEST(LegacyTreeXml, OldBinaryRange) {
     using namespace std::string_literals;
     {
         Tree tree;
-        std::istringstream stream("AA,KK,AKs\0"s "2 "s "first\0AA\0-1 "s "second\0AA,KK,AhKh\0-1\n"s);
+        std::istringstream stream(
+            "AA,KK,AKs\0"s
+            "2 "s
+            "first\0AA\0-1 "s
+            "second\0AA,KK,AhKh\0-1\n"s);
         legacy::readOldBinaryRange(stream, tree);
         ASSERT_EQ(tree.GetNumberOfNodes(), 3u);
         EXPECT_EQ(tree.rangeNode(0).GetName(), "Full Range");
@@ -256,9 +268,18 @@ TEST(LegacyTreeXml, OldBinaryRange) {
         {"empty", ""},
         {"no count", "AA\0"s},
         {"count no number", "AA\0x "s},
-        {"count beyond entries", "AA\0"s "2 "s "first\0AA\0-1 "s},
-        {"entry cut", "AA\0"s "1 "s "first\0AA"s},
-        {"parent no number", "AA\0"s "1 "s "first\0AA\0p "s},
+        {"count beyond entries",
+         "AA\0"s
+         "2 "s
+         "first\0AA\0-1 "s},
+        {"entry cut",
+         "AA\0"s
+         "1 "s
+         "first\0AA"s},
+        {"parent no number",
+         "AA\0"s
+         "1 "s
+         "first\0AA\0p "s},
     };
     for (const auto& [name, bytes] : damaged) {
         Tree tree;
@@ -270,7 +291,9 @@ TEST(LegacyTreeXml, OldBinaryRange) {
     }
     Tree full;
     full.AddFolder(kNoNode, "x", kNoNode);
-    std::istringstream stream("AA\0"s "0 "s);
+    std::istringstream stream(
+        "AA\0"s
+        "0 "s);
     EXPECT_THROW(legacy::readOldBinaryRange(stream, full), std::logic_error);
     EXPECT_EQ(full.GetNumberOfNodes(), 1u);
 }

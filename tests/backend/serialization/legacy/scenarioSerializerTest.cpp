@@ -51,7 +51,8 @@ std::string failureOf(const std::string& text) {
 
 // One scenario with one flop line holding one variant whose single action is the element.
 std::string withAction(const Xml& action) {
-    return file({scenario("S", "AhKd7c", "", {line("L", "Flop", {variant("V", "Player1", "3", {action})})})});
+    return file({scenario("S", "AhKd7c", "",
+                          {line("L", "Flop", {variant("V", "Player1", "3", {action})})})});
 }
 
 std::string withVariantField(const std::string& key, const std::string& value) {
@@ -66,21 +67,35 @@ const LineAction& onlyAction(const std::vector<Scenario>& scenarios) {
 
 TEST(ScenarioSerializerRead, AWholeScenarioFillsEveryField) {
     Xml first = action("b", "AA,KK", "3.5", "97", "98");
-    first.field("equityP1", "0.55").field("equityP2", "0.45").field("EV_P1", "1.25")
-        .field("EV_P2", "-1e1").field("deadmoney", "4").field("previousMoney", "5")
-        .field("rangePercentage", "1.5").field("parentRangePercentage", "2.5")
-        .field("rangeCombinations", "12").field("firstToAct", "true").field("needsOwnSize", "true")
-        .field("player1FirstToAct", "true").field("player1sLastInvestmentBeforeAction", "6")
-        .field("player2sLastInvestmentBeforeAction", "7").field("addition", "add")
+    first.field("equityP1", "0.55")
+        .field("equityP2", "0.45")
+        .field("EV_P1", "1.25")
+        .field("EV_P2", "-1e1")
+        .field("deadmoney", "4")
+        .field("previousMoney", "5")
+        .field("rangePercentage", "1.5")
+        .field("parentRangePercentage", "2.5")
+        .field("rangeCombinations", "12")
+        .field("firstToAct", "true")
+        .field("needsOwnSize", "true")
+        .field("player1FirstToAct", "true")
+        .field("player1sLastInvestmentBeforeAction", "6")
+        .field("player2sLastInvestmentBeforeAction", "7")
+        .field("addition", "add")
         .field("verb", "bets");
     Xml second = action("xbr", "QQ", "9");
     Xml lineVariant = variant("Bet 3", "Player2", "6.5", {first, second});
-    lineVariant.field("player1sEffectiveStackSize", "100").field("player2sEffectiveStackSize", "90")
-        .field("player1sLastInvestment", "1").field("player2sLastInvestment", "2")
-        .field("EV_P1", "0.5").field("EV_P2", "-0.5").field("FE_P1", "0.25").field("FE_P2", "0.75")
+    lineVariant.field("player1sEffectiveStackSize", "100")
+        .field("player2sEffectiveStackSize", "90")
+        .field("player1sLastInvestment", "1")
+        .field("player2sLastInvestment", "2")
+        .field("EV_P1", "0.5")
+        .field("EV_P2", "-0.5")
+        .field("FE_P1", "0.25")
+        .field("FE_P2", "0.75")
         .field("actionSequence", "bsx");
-    const auto scenarios = read(file({scenario("Spot", "AhKd7c2s", "Qc",
-                                               {line("Turn bet", "Turn", {lineVariant})})}));
+    const auto scenarios =
+        read(file({scenario("Spot", "AhKd7c2s", "Qc", {line("Turn bet", "Turn", {lineVariant})})}));
 
     ASSERT_EQ(scenarios.size(), 1u);
     const Scenario& s = scenarios[0];
@@ -176,7 +191,8 @@ TEST(ScenarioSerializerRead, EdgeCasesOfTheFormat) {
     const std::vector<std::tuple<std::string, std::string, Check>> cases{
         {"no Scenarios element", "<Other><Scenario name=\"x\"/></Other>",
          [](const auto& s) { EXPECT_TRUE(s.empty()); }},
-        {"empty Scenarios", "<Scenarios>\n</Scenarios>", [](const auto& s) { EXPECT_TRUE(s.empty()); }},
+        {"empty Scenarios", "<Scenarios>\n</Scenarios>",
+         [](const auto& s) { EXPECT_TRUE(s.empty()); }},
         {"foreign child",
          "<Scenarios><Scenario name=\"A\"><Board>AhKd7c</Board></Scenario>"
          "<Other name=\"B\"><Board>AhKd7c</Board></Other></Scenarios>",
@@ -187,15 +203,16 @@ TEST(ScenarioSerializerRead, EdgeCasesOfTheFormat) {
              EXPECT_EQ(s[1].name, "B");
              EXPECT_EQ(s[1].board, "");
          }},
-        {"two boards", file({twoBoards}), [](const auto& s) { EXPECT_EQ(s.at(0).board, "2c3c4c"); }},
+        {"two boards", file({twoBoards}),
+         [](const auto& s) { EXPECT_EQ(s.at(0).board, "2c3c4c"); }},
         {"no board", "<Scenarios><Scenario name=\"A\"/></Scenarios>",
          [](const auto& s) { EXPECT_EQ(s.at(0).board, ""); }},
         {"line filters",
-         file({scenario("S", "AhKd7c", "",
-                        {line("pre", "Preflop", {}), line("Raise", "Flop", {}),
-                         line("3-Bet pot", "Turn", {}), line("7-Bet", "River", {}),
-                         line("8-Bet", "River", {}), line("My Raise", "Flop", {}),
-                         line("Rai", "Flop", {}), unnamedStreet})}),
+         file({scenario(
+             "S", "AhKd7c", "",
+             {line("pre", "Preflop", {}), line("Raise", "Flop", {}), line("3-Bet pot", "Turn", {}),
+              line("7-Bet", "River", {}), line("8-Bet", "River", {}), line("My Raise", "Flop", {}),
+              line("Rai", "Flop", {}), unnamedStreet})}),
          [](const auto& s) {
              ASSERT_EQ(s.at(0).lines.size(), 3u);
              EXPECT_EQ(s[0].lines[0].name, "8-Bet");
@@ -257,7 +274,8 @@ TEST(ScenarioSerializerRead, FailuresNameTheirCause) {
         {withVariantField("FE_P2", "1e999"), "out_of_range"},
         {withAction(action("b", "AA", "x")), "invalid_argument"},
         {withAction(action("b", "AA").field("rangeCombinations", "5.0")), "bad_lexical_cast"},
-        {withAction(action("b", "AA").field("rangeCombinations", "4294967296")), "bad_lexical_cast"},
+        {withAction(action("b", "AA").field("rangeCombinations", "4294967296")),
+         "bad_lexical_cast"},
         {withAction(unknownAction), "runtime_error: Unknown Action bx"},
         {file({scenario("S", "AhKd7c", "", {line("L", "flop", {})})}),
          "runtime_error: Unknown Street: flop"},
@@ -299,9 +317,8 @@ TEST(ScenarioSerializerRead, HiddenDepthIsRefusedBeforeParsing) {
 
 TEST(ScenarioSerializerRead, AFailedReadLeavesTheListAsItWas) {
     std::vector<Scenario> scenarios{Scenario("kept", "", "", "AhKd7c", "")};
-    std::istringstream broken(
-        file({scenario("good", "AhKd7c", "", {}),
-              scenario("bad", "AhKd7c", "", {line("L", "Sunday", {})})}));
+    std::istringstream broken(file({scenario("good", "AhKd7c", "", {}),
+                                    scenario("bad", "AhKd7c", "", {line("L", "Sunday", {})})}));
     EXPECT_THROW(broken >> scenarios, std::runtime_error);
     ASSERT_EQ(scenarios.size(), 1u);
     EXPECT_EQ(scenarios[0].name, "kept");

@@ -60,7 +60,8 @@ public:
     }
 
     // A folder entry: isRange, name, parent, children.
-    BlobWriter& folder(const std::string& name, unsigned parent, const std::vector<unsigned>& children) {
+    BlobWriter& folder(const std::string& name, unsigned parent,
+                       const std::vector<unsigned>& children) {
         return boolean(false).string(name).int32(parent).indices(children);
     }
     // A range entry's items after its children: words, exclusive, insert mode, the skipped bool
@@ -74,9 +75,9 @@ public:
         }
         return *this;
     }
-    BlobWriter& range(const std::string& name, unsigned parent, const std::vector<unsigned>& children,
-                      const std::vector<unsigned>& words, bool exclusive, std::uint32_t mode,
-                      const backend::range::ColorPair& color) {
+    BlobWriter& range(const std::string& name, unsigned parent,
+                      const std::vector<unsigned>& children, const std::vector<unsigned>& words,
+                      bool exclusive, std::uint32_t mode, const backend::range::ColorPair& color) {
         boolean(true).string(name).int32(parent).indices(children);
         return rangeTail(words, exclusive, mode, color);
     }
@@ -190,7 +191,8 @@ inline std::vector<DamagedBlob> damagedBlobs() {
         BlobWriter w = folders(1);
         std::vector<unsigned> short168(words.begin(), words.begin() + 168);
         w.range("r", legacy::kNoNode, {}, short168, false, 0, {});
-        rows.push_back({"168 words", w.bytes, "stored tree: range 0 has 168 hand words, expected 169"});
+        rows.push_back(
+            {"168 words", w.bytes, "stored tree: range 0 has 168 hand words, expected 169"});
     }
     {
         BlobWriter w = folders(3);
@@ -201,8 +203,8 @@ inline std::vector<DamagedBlob> damagedBlobs() {
     {
         BlobWriter w = folders(2);
         w.folder("a", legacy::kNoNode, {}).folder("b", 1, {1});
-        rows.push_back({"child list naming its own node", w.bytes,
-                        "stored tree: node 1 is its own ancestor"});
+        rows.push_back(
+            {"child list naming its own node", w.bytes, "stored tree: node 1 is its own ancestor"});
     }
     {
         BlobWriter w = folders(3);
@@ -213,7 +215,8 @@ inline std::vector<DamagedBlob> damagedBlobs() {
     {
         BlobWriter w = folders(2);
         w.range("r", legacy::kNoNode, {1}, words, false, 0, {}).folder("f", 0, {});
-        rows.push_back({"folder inside a range", w.bytes, "stored tree has a folder inside a range"});
+        rows.push_back(
+            {"folder inside a range", w.bytes, "stored tree has a folder inside a range"});
     }
     rows.push_back({"1,001-deep chain", chainBlob(1001), "document nested too deeply"});
     return rows;

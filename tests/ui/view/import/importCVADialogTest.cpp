@@ -109,9 +109,9 @@ int storedBoardCards(MainModelController& main) {
 }
 
 Xml flopBet(const std::string& name, const std::string& stack = "100") {
-    return variant(name, "Player1", "6",
-                   {action("b", "AA,KK", "3", stack, stack), action("f", "72o"),
-                    action("rc", "QQ", "9")});
+    return variant(
+        name, "Player1", "6",
+        {action("b", "AA,KK", "3", stack, stack), action("f", "72o"), action("rc", "QQ", "9")});
 }
 
 // Scenario "Two lines" (flop line with two variants, river line with one) and "No lines".
