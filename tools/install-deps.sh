@@ -13,7 +13,7 @@ packages=(
   libboost1.74-dev libboost-thread1.74-dev
   librapidxml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang-14 clang libclang-rt-14-dev lld
+  clang-14 clang libclang-rt-14-dev lld clang-format
   xvfb xauth
   fonts-dejavu-core
   openssl fonts-roboto-unhinted

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: first an optimised build (GCC), then the tests again
+# Checks the format of the C++ files changed since the last whole-tree formatting, then builds
+# everything and runs every test: first an optimised build (GCC), then the tests again
 # (backend and Qt layer) under AddressSanitizer and UndefinedBehaviorSanitizer as a debug build with
 # the assertions on (clang, which compiles this about twice as fast as GCC and checks enum values
 # as well; at -O1, so that the brute-force oracles finish in reasonable time; line tables only; the
@@ -31,6 +32,10 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # so that a clone in another folder (CI's) hits what an earlier build cached.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
+# The C++ files changed since the tree was last formatted keep the repository's format.
+bash tools/check-format.sh
+stage_done "format check"
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
