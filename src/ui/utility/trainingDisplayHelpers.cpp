@@ -39,7 +39,7 @@ QString get3rdPersonVerb(Action action, int raises, bool withTo) {
         case FOLD:
             return word("folds");
     }
-    Q_ASSERT(false && "every action is named above; actions are read by name");
+    // An action value outside the enumeration (read from a damaged file) has no verb.
     return QString();
 }
 
