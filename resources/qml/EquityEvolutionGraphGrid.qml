@@ -3,6 +3,7 @@ import QtQuick 2.15
 // The equity evolution charts of the shown players in a grid. Context properties:
 // "resultModels" (ten result models, index = player), "playerNames" (ten names) and
 // "playersToEvaluate" (ten booleans); "resultFreshness" (optional) tells whether the bars are current.
+// The view's requests come through "viewRequests" (optional).
 //
 // A chart takes new values only when its animation is not running, and pending charts take them
 // one per event-loop turn (an update is several milliseconds of script), so the window stays
@@ -189,6 +190,22 @@ Rectangle {
                     }
                 }
             }
+        }
+    }
+
+    Connections {
+        target: typeof viewRequests !== "undefined" ? viewRequests : null
+        function onForceReloadRequested() {
+            root.forceReload();
+        }
+        function onDataUpdateRequested() {
+            root.updateData();
+        }
+        function onPlayerNamesUpdateRequested() {
+            root.updatePlayerNames();
+        }
+        function onPlayersToEvaluateUpdateRequested() {
+            root.updatePlayersToEvaluate();
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QJSValue>
 #include <QPushButton>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
@@ -21,8 +22,8 @@
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityEvolutionSceneInterface.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
-#include "ui/view/equity/equityEvolutionViewControllerPrivate.h"
 
 using evolutionTest::GatedEngine;
 using evolutionTest::markedResult;
@@ -290,14 +291,27 @@ private slots:
         QCOMPARE(fixture.scene()->property("chartCount").toInt(), 2);
     }
 
-    // The scene has every function the view calls.
-    void theSceneHasTheFunctionsTheViewCalls() {
+    // The scene handles every request of the view, also after a reload, and a request reaches
+    // the scene function it names: the charts follow the players to evaluate. Without a scene
+    // every request is unhandled.
+    void theSceneHandlesEveryRequestOfTheView() {
         ViewFixture fixture;
         QVERIFY(fixture.scene() != nullptr);
-        const QStringList problems = ui::qmlScene::contractProblems(
-            *fixture.scene(), QObject::staticMetaObject,
-            ui::EquityEvolutionViewControllerPrivate::sceneContract());
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        auto* requests = fixture.view.findChild<ui::EquityEvolutionSceneInterface*>();
+        QVERIFY(requests != nullptr);
+        QCOMPARE(requests->unhandledSignals(), QStringList());
+        fixture.view.updateStyle();
+        QCOMPARE(requests->unhandledSignals(), QStringList());
+
+        auto* widget = fixture.view.findChild<QQuickWidget*>(QStringLiteral("evolutionScene"));
+        widget->rootContext()->setContextProperty(QStringLiteral("playersToEvaluate"),
+                                                  QVariantList{true, true, true});
+        QCOMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+        emit requests->playersToEvaluateUpdateRequested();
+        QCOMPARE(fixture.scene()->property("chartCount").toInt(), 3);
+
+        widget->setSource(QUrl());
+        QTRY_COMPARE(requests->unhandledSignals().size(), 4);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityEvolutionSceneInterface.h"
 #include "ui/view/equity/equityEvolutionViewControllerPrivate.h"
 
 namespace ui {
@@ -28,23 +29,8 @@ namespace ui {
 namespace {
 
 const QUrl kEvolutionSceneUrl(QStringLiteral("qrc:/resources/qml/EquityEvolutionGraphGrid.qml"));
-// The functions of the scene's root the view calls.
-constexpr char kEvolutionForceReload[] = "forceReload()";
-constexpr char kEvolutionUpdateData[] = "updateData()";
-constexpr char kEvolutionUpdatePlayerNames[] = "updatePlayerNames()";
-constexpr char kEvolutionUpdatePlayersToEvaluate[] = "updatePlayersToEvaluate()";
 
 }  // namespace
-
-const qmlScene::Contract& EquityEvolutionViewControllerPrivate::sceneContract() {
-    static const qmlScene::Contract contract{
-        {},
-        {},
-        {kEvolutionForceReload, kEvolutionUpdateData, kEvolutionUpdatePlayerNames,
-         kEvolutionUpdatePlayersToEvaluate},
-        {}};
-    return contract;
-}
 
 EquityEvolutionViewController::EquityEvolutionViewController(
     PlayerNameModel* playerNames, EquityEvolutionCalculationModel* calculationModel,
@@ -104,6 +90,8 @@ EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
     quickWidget = new QQuickWidget(owner);
     quickWidget->setObjectName(QStringLiteral("evolutionScene"));
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    // A child after the scene's widget: it outlives the scene that handles its requests.
+    sceneInterface = new EquityEvolutionSceneInterface(owner);
     refreshQML();
 
     auto* column = new QWidget(owner);
@@ -141,8 +129,8 @@ EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
             [this] { updatePlayerNamesInQML(); });
     connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this, [this] {
         QTimer::singleShot(0, this, [this] {
-            invokeInScene(kEvolutionForceReload);
-            QTimer::singleShot(100, this, [this] { invokeInScene(kEvolutionUpdateData); });
+            emit sceneInterface->forceReloadRequested();
+            QTimer::singleShot(100, this, [this] { emit sceneInterface->dataUpdateRequested(); });
         });
     });
     resetButtonAppearances();
@@ -162,7 +150,9 @@ void EquityEvolutionViewControllerPrivate::refreshQML() {
                    {{QStringLiteral("resultModels"), models},
                     {QStringLiteral("resultFreshness"), freshness},
                     {QStringLiteral("playerNames"), QVariantList()},
-                    {QStringLiteral("playersToEvaluate"), QVariantList()}});
+                    {QStringLiteral("playersToEvaluate"), QVariantList()},
+                    {EquityEvolutionSceneInterface::contextName, sceneInterface}});
+    if (quickWidget->rootObject() != nullptr) sceneInterface->requireHandled();
     updatePlayerNamesInQML();
     updatePlayersToEvaluateInQML();
 }
@@ -209,7 +199,7 @@ void EquityEvolutionViewControllerPrivate::updatePlayerNamesInQML() {
         names << utility::labelHelper::elidedName(playerNames->GetPlayerName(player));
     }
     quickWidget->rootContext()->setContextProperty(QStringLiteral("playerNames"), names);
-    invokeInScene(kEvolutionUpdatePlayerNames);
+    emit sceneInterface->playerNamesUpdateRequested();
 }
 
 void EquityEvolutionViewControllerPrivate::updatePlayersToEvaluateInQML() {
@@ -219,7 +209,7 @@ void EquityEvolutionViewControllerPrivate::updatePlayersToEvaluateInQML() {
         ticked << (found != playersToEvaluate.end() && found->second);
     }
     quickWidget->rootContext()->setContextProperty(QStringLiteral("playersToEvaluate"), ticked);
-    invokeInScene(kEvolutionUpdatePlayersToEvaluate);
+    emit sceneInterface->playersToEvaluateUpdateRequested();
 }
 
 void EquityEvolutionViewControllerPrivate::updateResultModels(
@@ -236,10 +226,6 @@ void EquityEvolutionViewControllerPrivate::playerCheckStateChanged(int player, b
     }
     playersToEvaluate[player] = ticked;
     updatePlayersToEvaluateInQML();
-}
-
-void EquityEvolutionViewControllerPrivate::invokeInScene(const char* signature) {
-    qmlScene::call(quickWidget->rootObject(), signature);
 }
 
 }  // namespace ui

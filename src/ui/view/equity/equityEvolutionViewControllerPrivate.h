@@ -15,22 +15,16 @@ class QMovie;
 class QPushButton;
 class QQuickWidget;
 
-namespace ui::qmlScene {
-struct Contract;
-}
-
 namespace ui {
 
 class ColumnSelectionView;
+class EquityEvolutionSceneInterface;
 class ResultFreshness;
 
 class EquityEvolutionViewControllerPrivate : public QObject {
     Q_OBJECT
 
 public:
-    // The functions of the scene's root that the view calls.
-    static const qmlScene::Contract& sceneContract();
-
     EquityEvolutionViewControllerPrivate(EquityEvolutionViewController* owner,
                                          PlayerNameModel* playerNames,
                                          EquityEvolutionCalculationModel* calculationModel,
@@ -55,8 +49,6 @@ private slots:
 private:
     void updateResultModels(const backend::intensiveCalculations::EquityEvolutionResult& result);
     void playerCheckStateChanged(int player, bool ticked);
-    // Calls a function of the scene's root (one of the contract's); nothing without a scene.
-    void invokeInScene(const char* signature);
 
     EquityEvolutionViewController* owner;
     PlayerNameModel* playerNames;
@@ -68,6 +60,8 @@ private:
     ColumnSelectionView* playerList = nullptr;
     std::map<int, bool> playersToEvaluate{{0, true}, {1, true}};
     QQuickWidget* quickWidget = nullptr;
+    // What the view asks of the scene; the scene handles every request.
+    EquityEvolutionSceneInterface* sceneInterface = nullptr;
 };
 
 }  // namespace ui

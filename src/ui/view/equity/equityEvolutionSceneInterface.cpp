@@ -1,0 +1,7 @@
+#include "ui/view/equity/equityEvolutionSceneInterface.h"
+
+namespace ui {
+
+const QString EquityEvolutionSceneInterface::contextName = QStringLiteral("viewRequests");
+
+}  // namespace ui
