@@ -6,7 +6,7 @@ import "equityGraph.js" as Graph
 // properties: "resultModel" (points, ten player columns), "areaModels" (ten band models, or an
 // empty list), "areaLegendModel" (the groups' colours and labels, or null) and
 // "playersToEvaluate" (ten booleans); "resultFreshness" (optional) tells whether the points are
-// current.
+// current. The view's requests come through "viewRequests" (optional).
 //
 // A chart takes new points only when its animation is not running and only from a result of the
 // mode shown (the result model's resultMode: 1 clustered, 0 sorted, -1 any), and pending charts
@@ -269,6 +269,13 @@ Rectangle {
                     color: basePalette.text
                 }
             }
+        }
+    }
+
+    Connections {
+        target: typeof viewRequests !== "undefined" ? viewRequests : null
+        function onPlayersToEvaluateUpdateRequested(clusterMode) {
+            root.updatePlayersToEvaluate(clusterMode);
         }
     }
 }

@@ -27,8 +27,8 @@
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
 #include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityGraphSceneInterface.h"
 #include "ui/view/equity/equityGraphViewController.h"
-#include "ui/view/equity/equityGraphViewControllerPrivate.h"
 
 using graphTest::GatedEngine;
 using graphTest::hand;
@@ -423,14 +423,27 @@ private slots:
         ui::styleHelper::setStyledIcons(ui::styleHelper::Light);
     }
 
-    // The scene has every function the view calls.
-    void theSceneHasTheFunctionsTheViewCalls() {
+    // The scene handles every request of the view, also after a reload, and the request lays
+    // the charts out for the mode it names: one chart per ticked player in cluster mode, one for
+    // all otherwise. Without a scene the request is unhandled.
+    void theSceneHandlesEveryRequestOfTheView() {
         ViewFixture fixture;
         QVERIFY(fixture.scene() != nullptr);
-        const QStringList problems =
-            ui::qmlScene::contractProblems(*fixture.scene(), QObject::staticMetaObject,
-                                           ui::EquityGraphViewControllerPrivate::sceneContract());
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        auto* requests = fixture.view.findChild<ui::EquityGraphSceneInterface*>();
+        QVERIFY(requests != nullptr);
+        QCOMPARE(requests->unhandledSignals(), QStringList());
+        fixture.view.updateStyle();
+        QCOMPARE(requests->unhandledSignals(), QStringList());
+
+        emit requests->playersToEvaluateUpdateRequested(false);
+        QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 1);
+        QCOMPARE(fixture.scene()->property("separateGraphs").toBool(), false);
+        emit requests->playersToEvaluateUpdateRequested(true);
+        QTRY_COMPARE(fixture.scene()->property("chartCount").toInt(), 2);
+        QCOMPARE(fixture.scene()->property("separateGraphs").toBool(), true);
+
+        fixture.view.findChild<QQuickWidget*>(QStringLiteral("graphScene"))->setSource(QUrl());
+        QTRY_COMPARE(requests->unhandledSignals().size(), 1);
     }
 };
 

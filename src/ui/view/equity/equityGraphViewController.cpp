@@ -31,6 +31,7 @@
 #include "ui/view/boardHit/boardHitSchemaDropdown.h"
 #include "ui/view/cards/cardFactory.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityGraphSceneInterface.h"
 #include "ui/view/equity/equityGraphViewControllerPrivate.h"
 
 namespace ui {
@@ -38,8 +39,6 @@ namespace ui {
 namespace {
 
 const QUrl kEquityGraphSceneUrl(QStringLiteral("qrc:/resources/qml/EquityGraphGrid.qml"));
-// The function of the scene's root the view calls: whether the players' bands are shown apart.
-constexpr char kGraphUpdatePlayersToEvaluate[] = "updatePlayersToEvaluate(QVariant)";
 const QString kModeButtonStyle = QStringLiteral(
     "QPushButton:checked {background-color: palette(highlight); color: #222;} "
     "QPushButton:disabled {background-color: #999;}");
@@ -121,6 +120,8 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
 
     quickWidget = new QQuickWidget(&owner);
     quickWidget->setObjectName(QStringLiteral("graphScene"));
+    // The scene is deleted with this part, before the owner's children go.
+    sceneInterface = new EquityGraphSceneInterface(&owner);
     refreshQML();
 
     auto* top = new QHBoxLayout();
@@ -203,11 +204,6 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     updateBoardDependentViews();
 }
 
-const qmlScene::Contract& EquityGraphViewControllerPrivate::sceneContract() {
-    static const qmlScene::Contract contract{{}, {}, {kGraphUpdatePlayersToEvaluate}, {}};
-    return contract;
-}
-
 EquityGraphViewControllerPrivate::~EquityGraphViewControllerPrivate() {
     calculationModel.StopCalculation();
     delete quickWidget;
@@ -223,7 +219,9 @@ void EquityGraphViewControllerPrivate::refreshQML() {
                     {QStringLiteral("resultFreshness"), freshness},
                     {QStringLiteral("areaModels"), getAreaModelList()},
                     {QStringLiteral("areaLegendModel"), legend},
-                    {QStringLiteral("playersToEvaluate"), QVariantList()}});
+                    {QStringLiteral("playersToEvaluate"), QVariantList()},
+                    {EquityGraphSceneInterface::contextName, sceneInterface}});
+    if (quickWidget->rootObject() != nullptr) sceneInterface->requireHandled();
     QQuickWindow* window = quickWidget->quickWindow();
     // At most one announced result per rendered frame; one held back meanwhile follows after the
     // frame (queued: the scene is not changed while it renders).
@@ -413,8 +411,7 @@ void EquityGraphViewControllerPrivate::updatePlayersToEvaluateInQML() {
     QQmlContext* context = quickWidget->rootContext();
     context->setContextProperty(QStringLiteral("playersToEvaluate"), ticked);
     context->setContextProperty(QStringLiteral("areaModels"), getAreaModelList());
-    qmlScene::call(quickWidget->rootObject(), kGraphUpdatePlayersToEvaluate,
-                   {QVariant(clusterMode())});
+    emit sceneInterface->playersToEvaluateUpdateRequested(clusterMode());
 }
 
 }  // namespace ui

@@ -19,10 +19,6 @@ class QMovie;
 class QPushButton;
 class QQuickWidget;
 
-namespace ui::qmlScene {
-struct Contract;
-}
-
 namespace ui {
 
 class BoardHitSchemaDropdown;
@@ -30,15 +26,13 @@ class BoardHitTreeModel;
 class CardFactory;
 class ColumnSelectionView;
 class EquityGraphCalculationModel;
+class EquityGraphSceneInterface;
 class ResultFreshness;
 
 class EquityGraphViewControllerPrivate : public QObject {
     Q_OBJECT
 
 public:
-    // The function of the scene's root that the view calls.
-    static const qmlScene::Contract& sceneContract();
-
     // Builds the owner's child widgets and layout.
     EquityGraphViewControllerPrivate(EquityGraphViewController& owner,
                                      MainModelController& mainModelController,
@@ -86,6 +80,8 @@ private:
     QPushButton* evaluateButton = nullptr;
     EquityGraphResultModel resultModel;
     QQuickWidget* quickWidget = nullptr;
+    // What the view asks of the scene; the scene handles every request.
+    EquityGraphSceneInterface* sceneInterface = nullptr;
     QMovie* loadingAnimation = nullptr;
     ColumnSelectionView* playerList = nullptr;
     std::map<int, bool> playersToEvaluate{{0, true}, {1, true}};
