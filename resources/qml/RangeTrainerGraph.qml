@@ -4,7 +4,7 @@ import "libs/Plotweave"
 // The success rate of each training session of a report, one point per session joined by a line.
 // The context property "resultModel" gives per row the map {x: session number, y: rate as a
 // fraction of 1}; a rate that is not a number (a session without items) draws no point and breaks
-// the line there.
+// the line there. The report's requests come through "viewRequests" (optional).
 Rectangle {
     id: root
 
@@ -128,5 +128,10 @@ Rectangle {
         id: basePalette
 
         colorGroup: SystemPalette.Active
+    }
+
+    Connections {
+        target: typeof viewRequests !== "undefined" ? viewRequests : null
+        function onDrawPointsRequested() { root.onDataChanged(); }
     }
 }

@@ -29,6 +29,7 @@
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
+#include "ui/view/rangeTrainer/trainingReportSceneInterface.h"
 #include "ui/view/rangeTrainer/trainingReportViewController.h"
 #include "ui/view/rangeTrainer/trainingTrainingInterimResultViewController.h"
 #include "ui/view/rangeTrainer/trainingTrainingResultViewController.h"
@@ -465,9 +466,9 @@ private slots:
         QCOMPARE(storedSessions(), modelSessions(flow.sessions));
         auto* chart = flow.state()->findChild<QQuickWidget*>("successChart");
         QVERIFY(chart->rootObject() != nullptr);
-        QCOMPARE(ui::qmlScene::contractProblems(*chart->rootObject(), QObject::staticMetaObject,
-                                                TrainingReportViewController::sceneContract()),
-                 QStringList());
+        auto* requests = flow.state()->findChild<ui::TrainingReportSceneInterface*>();
+        QVERIFY(requests != nullptr);
+        QCOMPARE(requests->unhandledSignals(), QStringList());
         auto* canvas = chart->rootObject()->findChild<QQuickItem*>("rangeTrainerChart");
         const QJSValue data = canvas->property("chartData").value<QJSValue>();
         const QJSValue points = data.property("datasets").property(0).property("data");

@@ -14,21 +14,10 @@
 #include "ui/utility/qmlScene.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
+#include "ui/view/rangeTrainer/trainingReportSceneInterface.h"
 #include "ui/view/rangeTrainer/trainingStateWidgets.h"
 
 namespace ui {
-
-namespace {
-
-// The function of the chart scene's root that draws the points.
-constexpr char kTrainerDrawPoints[] = "onDataChanged()";
-
-}  // namespace
-
-const qmlScene::Contract& TrainingReportViewController::sceneContract() {
-    static const qmlScene::Contract contract{{}, {}, {kTrainerDrawPoints}, {}};
-    return contract;
-}
 
 TrainingReportViewController::TrainingReportViewController(
     MainModelController& mainController, TrainingSetModel& sets, TrainingSessionModel& sessions,
@@ -49,6 +38,8 @@ TrainingReportViewController::TrainingReportViewController(
     rowLayout->addWidget(trainingStateWidgets::createMatrixView(*report, row), 1);
     chart = new QQuickWidget(row);
     chart->setObjectName(QStringLiteral("successChart"));
+    // A child after the chart: it outlives the scene that handles its requests.
+    sceneInterface = new TrainingReportSceneInterface(this);
     rowLayout->addWidget(chart, 1);
     layout->addWidget(row, 2);
     layout->addWidget(trainingStateWidgets::createScenarioTable(*report, this), 1);
@@ -74,8 +65,10 @@ TrainingReportViewController::~TrainingReportViewController() {
 
 void TrainingReportViewController::refreshQML() {
     qmlScene::load(*chart, QUrl(QStringLiteral("qrc:/resources/qml/RangeTrainerGraph.qml")),
-                   {{QStringLiteral("resultModel"), report->GetTrainingSuccessGraphModel()}});
-    qmlScene::call(chart->rootObject(), kTrainerDrawPoints);
+                   {{QStringLiteral("resultModel"), report->GetTrainingSuccessGraphModel()},
+                    {TrainingReportSceneInterface::contextName, sceneInterface}});
+    if (chart->rootObject() != nullptr) sceneInterface->requireHandled();
+    emit sceneInterface->drawPointsRequested();
 }
 
 bool TrainingReportViewController::event(QEvent* event) {

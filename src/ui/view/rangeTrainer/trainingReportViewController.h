@@ -10,10 +10,6 @@
 
 class QQuickWidget;
 
-namespace ui::qmlScene {
-struct Contract;
-}
-
 namespace backend::rangeTrainer {
 struct TrainingSession;
 }
@@ -22,6 +18,7 @@ namespace ui {
 
 class MainModelController;
 class TrainingReportModelController;
+class TrainingReportSceneInterface;
 class TrainingSessionModel;
 class TrainingSetModel;
 
@@ -38,8 +35,6 @@ public:
 
     // Loads the chart scene anew over the graph model and draws the points.
     void refreshQML();
-    // The function of the chart scene's root that the view calls.
-    static const qmlScene::Contract& sceneContract();
 
 protected:
     bool event(QEvent* event) override;
@@ -50,6 +45,8 @@ private:
     TrainingSessionModel& sessionModel;
     TrainingReportModelController* report = nullptr;
     QQuickWidget* chart = nullptr;
+    // What the report asks of the chart scene; the scene handles every request.
+    TrainingReportSceneInterface* sceneInterface = nullptr;
 };
 
 }  // namespace ui
