@@ -39,7 +39,7 @@ QString get3rdPersonVerb(Action action, int raises, bool withTo) {
         case FOLD:
             return word("folds");
     }
-    // An action value outside the enumeration (read from a damaged file) has no verb.
+    // A value outside the enumeration has no verb.
     return QString();
 }
 
