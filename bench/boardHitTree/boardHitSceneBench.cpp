@@ -9,6 +9,8 @@
 // frame_cpu_ms and worst_frame_cpu_ms are the frame proper (polish, sync, render: from the
 // window's afterAnimating to frameSwapped), without the handling of the model's change.
 //   BM_TenColumnFrameWithNewResult: a new result is stored and announced; the frame that shows it.
+//     The counter moved_cells is the share of the player cells whose bar that frame shows moved
+//     towards the new figures (1: every cell; the frame is the animation's first step).
 //   BM_TenColumnAnimationFrame: a frame in the middle of the cells' 400 ms value animation.
 
 #include <benchmark/benchmark.h>
@@ -20,10 +22,12 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <ctime>
+#include <vector>
 
 #include "qtBenchmarkMain.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
+#include "ui/utility/qmlScene.h"
 
 namespace {
 
@@ -41,6 +45,7 @@ struct TenColumnScene {
         model.RecreateStructure(createStandardTree(false), QModelIndex());
         view.rootContext()->setContextProperty(QStringLiteral("myModel"), &model);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
+        ui::qmlScene::registerTypes();
         view.setSource(QUrl(QStringLiteral("qrc:/resources/qml/BoardHitEvaluationTreeView.qml")));
         if (view.status() != QQuickView::Ready) qFatal("the scene did not load");
         QMetaObject::invokeMethod(view.rootObject(), "setDisplayParameters",
@@ -61,6 +66,22 @@ struct TenColumnScene {
         view.resize(1400, 900);
         view.show();
         waitForFrames(2);
+        collectCells(view.rootObject());
+        if (cells.empty()) qFatal("the scene shows no player cells");
+    }
+
+    // The loaded cells of the player columns.
+    void collectCells(QQuickItem* item) {
+        if (item->objectName() == QLatin1String("playerCell")) {
+            if (auto* cell = item->property("item").value<QObject*>()) cells.push_back(cell);
+        }
+        for (QQuickItem* child : item->childItems()) collectCells(child);
+    }
+
+    std::vector<double> shownBars() const {
+        std::vector<double> bars;
+        for (const QObject* cell : cells) bars.push_back(cell->property("valueBar").toDouble());
+        return bars;
     }
 
     static std::array<bool, 10> allPlayers() {
@@ -118,16 +139,19 @@ struct TenColumnScene {
 
     ui::BoardHitTreeModel model;
     QQuickView view;
+    std::vector<QObject*> cells;
     int frames = 0;
     double frameStartCpu = 0.0;
     double lastFrameCpuMs = 0.0;
 };
 
-// Times one frame per iteration: once the scene has settled, untimed() runs outside the timing
-// and timed() is the measured frame. The counters give the wall time and the worst CPU time of
-// the measured part, and the render thread's CPU time of the last frame, mean and worst.
-template <typename Untimed, typename Timed>
-void timeFrames(benchmark::State& state, TenColumnScene& scene, Untimed untimed, Timed timed) {
+// Times one frame per iteration: once the scene has settled, untimed() runs outside the timing,
+// timed() is the measured frame and afterFrame() looks at it, again outside the timing. The
+// counters give the wall time and the worst CPU time of the measured part, and the render thread's
+// CPU time of the last frame, mean and worst.
+template <typename Untimed, typename Timed, typename AfterFrame>
+void timeFrames(benchmark::State& state, TenColumnScene& scene, Untimed untimed, Timed timed,
+                AfterFrame afterFrame) {
     double wall = 0.0;
     double worstCpu = 0.0;
     double renderCpu = 0.0;
@@ -147,6 +171,9 @@ void timeFrames(benchmark::State& state, TenColumnScene& scene, Untimed untimed,
         renderCpu += scene.lastFrameCpuMs;
         worstRenderCpu = std::max(worstRenderCpu, scene.lastFrameCpuMs);
         wall += clock.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        afterFrame();
+        state.ResumeTiming();
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["wall_ms"] = wall / iterations;
@@ -158,13 +185,23 @@ void timeFrames(benchmark::State& state, TenColumnScene& scene, Untimed untimed,
 void BM_TenColumnFrameWithNewResult(benchmark::State& state) {
     TenColumnScene scene;
     int step = 0;
+    std::vector<double> before;
+    std::size_t moved = 0;
+    std::size_t seen = 0;
     timeFrames(
-        state, scene, [] {},
+        state, scene, [&] { before = scene.shownBars(); },
         [&] {
             scene.model.renderingDone = 1.0;
             scene.publish(++step);
             scene.waitForFrames(1);
+        },
+        [&] {
+            const std::vector<double> after = scene.shownBars();
+            for (std::size_t i = 0; i < after.size() && i < before.size(); ++i, ++seen) {
+                if (after[i] != before[i]) ++moved;
+            }
         });
+    state.counters["moved_cells"] = seen == 0 ? 0.0 : double(moved) / double(seen);
 }
 BENCHMARK(BM_TenColumnFrameWithNewResult)
     ->Unit(benchmark::kMillisecond)
@@ -181,7 +218,7 @@ void BM_TenColumnAnimationFrame(benchmark::State& state) {
             scene.publish(++step);
             scene.waitForFrames(1);  // the frame that starts the animation
         },
-        [&] { scene.waitForFrames(1); });
+        [&] { scene.waitForFrames(1); }, [] {});
 }
 BENCHMARK(BM_TenColumnAnimationFrame)
     ->Unit(benchmark::kMillisecond)

@@ -280,7 +280,7 @@ TreeView {
             objectName: "playerCell"
             anchors.fill: parent
             // Rows without player data (categories) stay empty.
-            source: styleData.value !== undefined ? "qrc:/resources/qml/PercentageNumberBarColumn.qml" : ""
+            source: styleData.value !== undefined ? "qrc:/resources/qml/BoardHitPlayerCell.qml" : ""
             onLoaded: {
                 item.animationEnabled = Qt.binding(function() { return boardHitEvaluation.animationEnabled })
                 item.myModel = boardHitEvaluation.hasModel() ? myModel : null

@@ -6,6 +6,9 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QtGlobal>
+#include <mutex>
+
+#include "ui/view/boardHit/percentageBarCell.h"
 
 namespace ui::qmlScene {
 
@@ -70,8 +73,16 @@ QStringList connectionProblems(const QMetaObject& sender, const QMetaObject& rec
 
 }  // namespace
 
+void registerTypes() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        qmlRegisterType<PercentageBarCell>("Corvane.Cells", 1, 0, "PercentageBarCell");
+    });
+}
+
 QQuickItem* load(QQuickWidget& widget, const QUrl& source,
                  std::initializer_list<ContextObject> context, ComponentCache cache) {
+    registerTypes();
     widget.setSource(QUrl());
     if (cache == ComponentCache::Clear) widget.engine()->clearComponentCache();
     QQmlContext* rootContext = widget.rootContext();

@@ -34,6 +34,10 @@ struct ContextObject {
 // Whether a load compiles the scene's files anew (a changed style is read then) or reuses them.
 enum class ComponentCache { Clear, Keep };
 
+// Registers the application's own QML types ("import Corvane.Cells 1.0"); once, however often it
+// is called. load() calls it; what loads a scene otherwise calls it first.
+void registerTypes();
+
 // Loads the scene anew: empties the widget, clears the engine's component cache (unless kept),
 // sets the context properties, sizes the root to the view and loads the source. Returns the root
 // item, null when the scene could not be created (Qt prints why).

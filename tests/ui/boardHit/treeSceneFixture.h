@@ -13,6 +13,7 @@
 #include "support/quickTestMain.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
+#include "ui/utility/qmlScene.h"
 
 class TreeSceneFixture : public QObject {
     Q_OBJECT
@@ -89,6 +90,7 @@ signals:
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         testSupport::countSceneWarnings(engine);
+        ui::qmlScene::registerTypes();
         engine->rootContext()->setContextProperty(QStringLiteral("myModel"), &model);
         engine->rootContext()->setContextProperty(QStringLiteral("controller"), this);
         engine->rootContext()->setContextProperty(QStringLiteral("treeFixture"), this);

@@ -18,6 +18,7 @@
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/qmlScene.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     view.setWindowTitle(QStringLiteral("Board Hit Evaluation"));
     view.rootContext()->setContextProperty(QStringLiteral("myModel"), &model);
     view.setResizeMode(QQuickWidget::SizeRootObjectToView);
+    ui::qmlScene::registerTypes();
     view.setSource(QUrl(QStringLiteral("qrc:/resources/qml/BoardHitEvaluationTreeView.qml")));
     QObject::connect(
         view.quickWindow(), &QQuickWindow::afterRendering, &view,
