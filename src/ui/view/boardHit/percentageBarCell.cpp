@@ -172,6 +172,8 @@ void PercentageBarCell::setValue1Key(const QString& key) {
     firstText->setVisible(!key.isEmpty());
     emit keysChanged();
     targetsChanged();
+    placeParts();
+    update();
 }
 
 void PercentageBarCell::setValue2Key(const QString& key) {
@@ -180,6 +182,8 @@ void PercentageBarCell::setValue2Key(const QString& key) {
     secondText->setVisible(!key.isEmpty());
     emit keysChanged();
     targetsChanged();
+    placeParts();
+    update();
 }
 
 void PercentageBarCell::setValueBarKey(const QString& key) {
@@ -309,23 +313,17 @@ double PercentageBarCell::barWidth() const {
     return std::max(0.0, shown[kValueBar] / 100.0 * (width() - 2 * textWidth - gapWidth));
 }
 
-// The shown parts side by side (number, number, bar). Where the cell is narrower than their
-// widths, each gives up width in proportion to its own.
+// The shown parts side by side: number, number, bar. A number keeps its width in a cell too narrow
+// for it (and runs out to the left); the bar then has none.
 void PercentageBarCell::placeParts() {
-    const bool first = !value1Key.isEmpty();
-    const bool second = !value2Key.isEmpty();
-    const double barPart = blank ? 0.0 : barWidth();
-    const double parts = (first ? textWidth : 0.0) + (second ? textWidth : 0.0) + barPart;
-    const double fit = parts > width() ? std::max(0.0, width()) / parts : 1.0;
     double x = 0.0;
-    firstText->setPosition({x, 0.0});
-    firstText->setSize({textWidth * fit, height()});
-    if (first) x += textWidth * fit;
-    secondText->setPosition({x, 0.0});
-    secondText->setSize({textWidth * fit, height()});
-    if (second) x += textWidth * fit;
+    for (PercentageBarCellPart* text : {firstText, secondText}) {
+        text->setPosition({x, 0.0});
+        text->setSize({textWidth, height()});
+        if (text->isVisible()) x += textWidth;
+    }
     bar->setPosition({x, 2.0});
-    bar->setSize({barPart * fit, std::max(0.0, height() - 4.0)});
+    bar->setSize({blank ? 0.0 : barWidth(), std::max(0.0, height() - 4.0)});
 }
 
 void PercentageBarCell::itemChange(ItemChange change, const ItemChangeData& data) {
