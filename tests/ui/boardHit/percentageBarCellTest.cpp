@@ -196,6 +196,26 @@ private slots:
         QVERIFY(!part(cell, "bar")->isVisible());
     }
 
+    // A cell made inside a hidden row (as a tree's loader makes it) and shown later: its parts
+    // are where the keys put them, and figures of zero read as zeros.
+    void cellMadeHiddenShowsItsParts() {
+        QQuickItem row;
+        row.setVisible(false);
+        PercentageBarCell cell(&row);
+        cell.setWidth(300);
+        cell.setHeight(20);
+        cell.setValue1Key(QStringLiteral("hit_frequency"));
+        cell.setValue2Key(QStringLiteral("equity"));
+        cell.setValueBarKey(QStringLiteral("hit_frequency"));
+        cell.setValue(figures(0.0, 0.0, 0.0));
+        row.setVisible(true);
+        QCOMPARE(part(cell, "text1")->property("text").toString(), QStringLiteral("0.00%"));
+        QCOMPARE(part(cell, "text2")->property("text").toString(), QStringLiteral("0.00%"));
+        QVERIFY(part(cell, "text2")->isVisible());
+        QCOMPARE(part(cell, "text2")->x(), part(cell, "text1")->width());
+        QCOMPARE(part(cell, "bar")->x(), 2 * part(cell, "text1")->width());
+    }
+
     // What is painted: the numbers left of a bar in the gradient's colours, dimmed when stale.
     void paintsTheBar() {
         PercentageBarCell cell;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace ui {
 
@@ -96,7 +97,8 @@ PercentageBarCell::PercentageBarCell(QQuickItem* parent) : QQuickPaintedItem(par
     firstText->setVisible(false);
     secondText->setVisible(false);
     connect(qGuiApp, &QGuiApplication::paletteChanged, this, [this] { update(); });
-    placeParts();
+    // The numbers start at zero, and a value of zeros changes nothing: their texts are set now.
+    shownValuesChanged();
 }
 
 PercentageBarCell::~PercentageBarCell() = default;
@@ -316,11 +318,13 @@ double PercentageBarCell::barWidth() const {
 // The shown parts side by side: number, number, bar. A number keeps its width in a cell too narrow
 // for it (and runs out to the left); the bar then has none.
 void PercentageBarCell::placeParts() {
+    // The keys say what is shown: a part's own visibility also depends on the cell's parents.
     double x = 0.0;
-    for (PercentageBarCellPart* text : {firstText, secondText}) {
+    for (auto [text, shown] : {std::pair{firstText, !value1Key.isEmpty()},
+                               std::pair{secondText, !value2Key.isEmpty()}}) {
         text->setPosition({x, 0.0});
         text->setSize({textWidth, height()});
-        if (text->isVisible()) x += textWidth;
+        if (shown) x += textWidth;
     }
     bar->setPosition({x, 2.0});
     bar->setSize({blank ? 0.0 : barWidth(), std::max(0.0, height() - 4.0)});
@@ -348,13 +352,14 @@ void PercentageBarCell::paint(QPainter* painter) {
     painter->setOpacity(stale ? 0.4 : 1.0);
     painter->setFont(font);
     painter->setPen(QGuiApplication::palette().color(QPalette::Active, QPalette::Text));
-    for (const PercentageBarCellPart* text : {firstText, secondText}) {
-        if (!text->isVisible() || text->text().isEmpty()) continue;
+    for (auto [text, shown] : {std::pair{firstText, !value1Key.isEmpty()},
+                               std::pair{secondText, !value2Key.isEmpty()}}) {
+        if (!shown || text->text().isEmpty()) continue;
         // Right-aligned before the gap; a number wider than its part runs out to the left.
         const QRectF area(text->x(), 0.0, text->width() - gapWidth, height());
         painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text->text());
     }
-    if (!bar->isVisible() || bar->width() <= 0.0) return;
+    if (blank || bar->width() <= 0.0) return;
     // The border's pen runs on the rectangle's edge: half a pixel inside.
     const QRectF area(bar->x() + 0.5, bar->y() + 0.5, bar->width() - 1.0, bar->height() - 1.0);
     painter->setPen(QPen(kBarBorder, 1.0));
