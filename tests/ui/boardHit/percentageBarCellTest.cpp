@@ -27,6 +27,15 @@ QVariantMap figures(double combinations, double hitFrequency, QVariant equity = 
             {QStringLiteral("equity"), equity}};
 }
 
+// A cell of the given size showing a number and the bar.
+void showNumberAndBar(PercentageBarCell& cell, double height, const QString& numberKey,
+                      const QString& barKey) {
+    cell.setWidth(300);
+    cell.setHeight(height);
+    cell.setValue1Key(numberKey);
+    cell.setValueBarKey(barKey);
+}
+
 QQuickItem* part(PercentageBarCell& cell, const char* name) {
     return cell.findChild<QQuickItem*>(QString::fromLatin1(name));
 }
@@ -129,10 +138,7 @@ private slots:
     // drawn) they still arrive. How many steps there are depends on the machine: not counted.
     void animationRunsFromTheShownNumbers() {
         PercentageBarCell cell;
-        cell.setWidth(300);
-        cell.setHeight(20);
-        cell.setValueBarKey(QStringLiteral("hit_frequency"));
-        cell.setValue1Key(QStringLiteral("combinations"));
+        showNumberAndBar(cell, 20, QStringLiteral("combinations"), QStringLiteral("hit_frequency"));
         cell.setValue1Percentage(false);
         cell.setValue(figures(10.0, 20.0));
         QCOMPARE(cell.shownValueBar(), 20.0);
@@ -219,10 +225,7 @@ private slots:
     // What is painted: the numbers left of a bar in the gradient's colours, dimmed when stale.
     void paintsTheBar() {
         PercentageBarCell cell;
-        cell.setWidth(300);
-        cell.setHeight(40);
-        cell.setValue1Key(QStringLiteral("combinations"));
-        cell.setValueBarKey(QStringLiteral("hit_frequency"));
+        showNumberAndBar(cell, 40, QStringLiteral("combinations"), QStringLiteral("hit_frequency"));
         cell.setValue(figures(120.0, 100.0));
         auto render = [&] {
             QImage image(300, 40, QImage::Format_ARGB32_Premultiplied);

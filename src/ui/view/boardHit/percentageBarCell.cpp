@@ -169,19 +169,18 @@ void PercentageBarCell::setValue(const QVariant& value) {
 }
 
 void PercentageBarCell::setValue1Key(const QString& key) {
-    if (key == value1Key) return;
-    value1Key = key;
-    firstText->setVisible(!key.isEmpty());
-    emit keysChanged();
-    targetsChanged();
-    placeParts();
-    update();
+    setTextKey(value1Key, *firstText, key);
 }
 
 void PercentageBarCell::setValue2Key(const QString& key) {
-    if (key == value2Key) return;
-    value2Key = key;
-    secondText->setVisible(!key.isEmpty());
+    setTextKey(value2Key, *secondText, key);
+}
+
+// A number is shown while it has a key; the parts after it move with it.
+void PercentageBarCell::setTextKey(QString& key, PercentageBarCellPart& text, const QString& next) {
+    if (next == key) return;
+    key = next;
+    text.setVisible(!key.isEmpty());
     emit keysChanged();
     targetsChanged();
     placeParts();
@@ -196,15 +195,16 @@ void PercentageBarCell::setValueBarKey(const QString& key) {
 }
 
 void PercentageBarCell::setValue1Percentage(bool percentage) {
-    if (percentage == value1Percentage) return;
-    value1Percentage = percentage;
-    emit keysChanged();
-    shownValuesChanged();
+    setPercentage(value1Percentage, percentage);
 }
 
 void PercentageBarCell::setValue2Percentage(bool percentage) {
-    if (percentage == value2Percentage) return;
-    value2Percentage = percentage;
+    setPercentage(value2Percentage, percentage);
+}
+
+void PercentageBarCell::setPercentage(bool& percentage, bool next) {
+    if (next == percentage) return;
+    percentage = next;
     emit keysChanged();
     shownValuesChanged();
 }

@@ -113,6 +113,8 @@ private:
     using Numbers = std::array<double, 3>;
 
     void targetsChanged();
+    void setTextKey(QString& key, PercentageBarCellPart& text, const QString& next);
+    void setPercentage(bool& percentage, bool next);
     void startAnimation();
     void advanceAnimation();
     void showProgress(double progress);
