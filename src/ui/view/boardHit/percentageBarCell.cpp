@@ -320,11 +320,11 @@ double PercentageBarCell::barWidth() const {
 void PercentageBarCell::placeParts() {
     // The keys say what is shown: a part's own visibility also depends on the cell's parents.
     double x = 0.0;
-    for (auto [text, shown] : {std::pair{firstText, !value1Key.isEmpty()},
+    for (auto [text, keyed] : {std::pair{firstText, !value1Key.isEmpty()},
                                std::pair{secondText, !value2Key.isEmpty()}}) {
         text->setPosition({x, 0.0});
         text->setSize({textWidth, height()});
-        if (shown) x += textWidth;
+        if (keyed) x += textWidth;
     }
     bar->setPosition({x, 2.0});
     bar->setSize({blank ? 0.0 : barWidth(), std::max(0.0, height() - 4.0)});
@@ -352,9 +352,9 @@ void PercentageBarCell::paint(QPainter* painter) {
     painter->setOpacity(stale ? 0.4 : 1.0);
     painter->setFont(font);
     painter->setPen(QGuiApplication::palette().color(QPalette::Active, QPalette::Text));
-    for (auto [text, shown] : {std::pair{firstText, !value1Key.isEmpty()},
+    for (auto [text, keyed] : {std::pair{firstText, !value1Key.isEmpty()},
                                std::pair{secondText, !value2Key.isEmpty()}}) {
-        if (!shown || text->text().isEmpty()) continue;
+        if (!keyed || text->text().isEmpty()) continue;
         // Right-aligned before the gap; a number wider than its part runs out to the left.
         const QRectF area(text->x(), 0.0, text->width() - gapWidth, height());
         painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text->text());

@@ -41,7 +41,8 @@ private:
 // enabled, a new value moves the shown numbers to it over 400 ms.
 //
 // The tree shows hundreds of these cells and every result changes all of them, so the cell does
-// the work of a change in C++ and paints itself: no bindings, layout or text items per cell.
+// the work of a change in C++ and paints itself: one binding (its value) per change, and no
+// layout, text items or script per cell.
 class PercentageBarCell : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
