@@ -57,13 +57,10 @@ class PercentageBarCell : public QQuickPaintedItem {
                    animationEnabledChanged)
     Q_PROPERTY(bool blank MEMBER blank WRITE setBlank NOTIFY blankChanged)
     Q_PROPERTY(bool stale MEMBER stale WRITE setStale NOTIFY staleChanged)
-    // The numbers shown now (on their way to the value's while an animation runs) and their texts.
-    Q_PROPERTY(double value1 READ shownValue1 NOTIFY shownChanged)
-    Q_PROPERTY(double value2 READ shownValue2 NOTIFY shownChanged)
+    // The bar's figure shown now (on its way to the value's while an animation runs) and the texts.
     Q_PROPERTY(double valueBar READ shownValueBar NOTIFY shownChanged)
     Q_PROPERTY(QString text1 READ text1 NOTIFY shownChanged)
     Q_PROPERTY(QString text2 READ text2 NOTIFY shownChanged)
-    Q_PROPERTY(bool animating READ animating NOTIFY shownChanged)
 
 public:
     explicit PercentageBarCell(QQuickItem* parent = nullptr);
@@ -80,8 +77,6 @@ public:
     void setBlank(bool blank);
     void setStale(bool stale);
 
-    double shownValue1() const { return shown[kValue1]; }
-    double shownValue2() const { return shown[kValue2]; }
     double shownValueBar() const { return shown[kValueBar]; }
     QString text1() const;
     QString text2() const;
