@@ -20,10 +20,12 @@
 #include <QUuid>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/importLimits.h"
 #include "support/fileDialogAnswers.h"
+#include "support/fullDisk.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainModelController.h"
@@ -412,6 +414,8 @@ private slots:
                                            << "Export error";
         QTest::newRow("failed commit") << "commit"
                                        << "Export error";
+        QTest::newRow("disk full") << "full"
+                                   << "Export error";
         QTest::newRow("unreadable file") << "unreadable"
                                          << "Import error";
         QTest::newRow("not trainer JSON") << "invalid"
@@ -429,12 +433,15 @@ private slots:
             &f.sets, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString before = f.sets.DumpTrainingSets();
         testSupport::FileDialogAnswers dialogs;
-        QString path = folder.filePath(kind + ".json");
+        QString path = folder.filePath(QString(QTest::currentDataTag()) + ".json");
         const QByteArray old("old contents");
         std::shared_ptr<Boxes> boxes;
-        if (kind == "unwritable" || kind == "commit") {
+        const bool exporting = kind == "unwritable" || kind == "commit" || kind == "full";
+        if (exporting) {
             if (kind == "unwritable") {
                 path = folder.filePath("missing/folder/sets.json");
+            } else if (kind == "full") {
+                writeFile(path, old);
             } else {
                 writeFile(path, old);
                 ui::dialogHelper::setCommitAnswer([](QSaveFile& file) {
@@ -444,8 +451,12 @@ private slots:
             }
             dialogs.answers << path;
             boxes = answerBoxes({QMessageBox::Ok});
-            f.button("Export all")->click();
-            QCOMPARE(contentsOf(path), kind == "commit" ? old : QByteArray("<missing>"));
+            {
+                std::optional<testSupport::FullDisk> full;
+                if (kind == "full") full.emplace();
+                f.button("Export all")->click();
+            }
+            QCOMPARE(contentsOf(path), kind == "unwritable" ? QByteArray("<missing>") : old);
         } else {
             if (kind == "invalid") writeFile(path, "[{\"identifier\": ");
             if (kind == "types") writeFile(path, "[{\"identifier\":1,\"label\":2}]");
@@ -462,7 +473,6 @@ private slots:
             boxes = answerBoxes({QMessageBox::Yes, QMessageBox::Ok});
             f.button("Import all")->click();
         }
-        const bool exporting = kind == "unwritable" || kind == "commit";
         QCOMPARE(boxes->seen.size(), exporting ? 1 : 2);
         QCOMPARE(boxes->seen.back().title, title);
         if (kind == "large") {

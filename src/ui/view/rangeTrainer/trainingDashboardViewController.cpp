@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QSpacerItem>
 #include <QStyle>
@@ -25,6 +24,7 @@
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
@@ -262,10 +262,7 @@ void TrainingDashboardViewController::exportSets() {
     if (path.isEmpty()) return;
     // UTF-8, what the import reads: labels may hold any character.
     const QByteArray text = setModel.DumpTrainingSets().toUtf8();
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
-                         dialogHelper::commitFile(file);
-    if (!written) {
+    if (fileSaving::write(path, text) != fileSaving::Result::Saved) {
         QMessageBox::warning(this, tr("Export error"),
                              tr("The training sets could not be written to %1.")
                                  .arg(QDir::toNativeSeparators(path)));

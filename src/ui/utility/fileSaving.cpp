@@ -1,0 +1,58 @@
+#include "ui/utility/fileSaving.h"
+
+#include <QSaveFile>
+
+#include "ui/utility/dialogHelper.h"
+
+namespace ui::fileSaving {
+
+namespace {
+
+// Cancels a write that failed: the commit after cancelWriting only removes the temporary file.
+void discard(QSaveFile& file) {
+    file.cancelWriting();
+    file.commit();
+}
+
+}  // namespace
+
+bool finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
+    if (!file.isOpen()) {
+        if (errorText != nullptr) *errorText = file.errorString();
+        return false;
+    }
+    const bool flushed = file.flush();
+    const bool whole = expectedSize < 0 || file.size() == expectedSize;
+    if (!flushed || file.error() != QFileDevice::NoError || !whole) {
+        if (errorText != nullptr) {
+            *errorText = file.error() != QFileDevice::NoError
+                             ? file.errorString()
+                             : QStringLiteral("only part of the data reached the device");
+        }
+        discard(file);
+        return false;
+    }
+    if (!dialogHelper::commitFile(file)) {
+        if (errorText != nullptr) *errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+Result write(const QString& path, const QByteArray& bytes, QString* errorText) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorText != nullptr) *errorText = file.errorString();
+        return Result::NotOpened;
+    }
+    const qint64 size = bytes.size();
+    if (file.write(bytes) != size) {
+        if (errorText != nullptr) *errorText = file.errorString();
+        discard(file);
+        return Result::NotWritten;
+    }
+    if (!finish(file, size, errorText)) return Result::NotWritten;
+    return Result::Saved;
+}
+
+}  // namespace ui::fileSaving
