@@ -257,6 +257,10 @@ private slots:
         QTest::newRow("mistyped") << QByteArray(
             R"x([{"label":"x","read_only":"no","schema":"{}"}])x");
         QTest::newRow("too large") << QByteArray("huge");
+        // A list with no schema in it would empty the list, "Default" included.
+        QTest::newRow("empty list") << QByteArray("[]");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("empty object") << QByteArray(" {} ");
         // Every schema's tree is read: one the tree reader cannot read refuses the whole file.
         const std::string good = exportToJSON(*createStandardTreeWithoutGroups(false));
         std::string hugeFlag = good;

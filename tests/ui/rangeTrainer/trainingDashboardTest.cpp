@@ -424,6 +424,15 @@ private slots:
                                            << "Import error";
         QTest::newRow("file over the import limit") << "large"
                                                     << "Import error";
+        // Nothing in the file never replaces the user's sets.
+        QTest::newRow("empty list") << "[]"
+                                    << "Import error";
+        QTest::newRow("null") << "null"
+                              << "Import error";
+        QTest::newRow("empty file") << ""
+                                    << "Import error";
+        QTest::newRow("blank file") << " \n"
+                                    << "Import error";
     }
     void exportAndImportErrors() {
         QFETCH(QString, kind);
@@ -437,6 +446,8 @@ private slots:
         const QByteArray old("old contents");
         std::shared_ptr<Boxes> boxes;
         const bool exporting = kind == "unwritable" || kind == "commit" || kind == "full";
+        const bool empty = kind.isEmpty() || kind.trimmed() == "[]" || kind.trimmed() == "null" ||
+                           kind.trimmed().isEmpty();
         if (exporting) {
             if (kind == "unwritable") {
                 path = folder.filePath("missing/folder/sets.json");
@@ -469,6 +480,7 @@ private slots:
                 writeFile(path, text);
             }
             if (kind == "unreadable") path = folder.filePath("no such file.json");
+            if (empty) writeFile(path, kind.toUtf8());
             dialogs.answers << path;
             boxes = answerBoxes({QMessageBox::Yes, QMessageBox::Ok});
             f.button("Import all")->click();
@@ -477,6 +489,8 @@ private slots:
         QCOMPARE(boxes->seen.back().title, title);
         if (kind == "large") {
             QVERIFY(boxes->seen.back().text.contains("File is too large."));
+        } else if (empty) {
+            QVERIFY(boxes->seen.back().text.contains("The file holds no training sets."));
         } else if (kind != "invalid" && kind != "types") {
             QVERIFY(boxes->seen.back().text.contains(QDir::toNativeSeparators(path)));
         }

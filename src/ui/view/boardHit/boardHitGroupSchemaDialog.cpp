@@ -409,6 +409,12 @@ void BoardHitGroupSchemaDialog::importSchemas() {
         showImportError();
         return;
     }
+    // A file with no schema in it ("[]", "null", "{}") would empty the list, the built-in
+    // schema included: it is refused like a broken one.
+    if (imported.empty()) {
+        showImportError();
+        return;
+    }
     schemas.SetSchemas(imported);
     const QModelIndex first = schemas.index(0, 0);
     schemaListView->selectionModel()->setCurrentIndex(

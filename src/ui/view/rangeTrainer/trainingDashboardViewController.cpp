@@ -287,27 +287,28 @@ void TrainingDashboardViewController::importSets() {
                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    // Read one byte beyond the limit, so that a device without a size is bounded as well.
-    QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
-    if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
+    const auto refuse = [this](const QString& reason) {
         QMessageBox::warning(
             this, tr("Import error"),
             tr("The training sets could not be imported; your current sets have been kept. The "
                "error was: %1")
-                .arg(tr("File is too large.")));
+                .arg(reason));
+    };
+    // Read one byte beyond the limit, so that a device without a size is bounded as well.
+    QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
+    if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
+        refuse(tr("File is too large."));
         return;
     }
     const int end = bytes.indexOf('\0');
     if (end >= 0) bytes.truncate(end);
     try {
-        // Replaces the sets only once the whole text was read.
-        setModel.SetTrainingSetsFromJson(QString::fromUtf8(bytes));
+        // Replaces the sets only once the whole text was read, and never by no sets at all.
+        if (!setModel.ImportTrainingSetsFromJson(QString::fromUtf8(bytes))) {
+            refuse(tr("The file holds no training sets."));
+        }
     } catch (const std::exception& error) {
-        QMessageBox::warning(
-            this, tr("Import error"),
-            tr("The training sets could not be imported; your current sets have been kept. The "
-               "error was: %1")
-                .arg(QString::fromStdString(error.what())));
+        refuse(QString::fromStdString(error.what()));
     }
 }
 
