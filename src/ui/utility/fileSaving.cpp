@@ -1,6 +1,8 @@
 #include "ui/utility/fileSaving.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
+#include <QThread>
 
 #include "ui/utility/dialogHelper.h"
 
@@ -32,7 +34,10 @@ bool finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
         discard(file);
         return false;
     }
-    if (!dialogHelper::commitFile(file)) {
+    // The tests' commit answer lives in the GUI thread; a writer thread commits on its own.
+    const bool guiThread = QCoreApplication::instance() != nullptr &&
+                           QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!(guiThread ? dialogHelper::commitFile(file) : file.commit())) {
         if (errorText != nullptr) *errorText = file.errorString();
         return false;
     }

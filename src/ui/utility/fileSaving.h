@@ -29,9 +29,9 @@ Result write(const QString& path, const QByteArray& bytes, QString* errorText = 
 
 // Finishes a save file the caller opened and wrote (a download written piece by piece): flushes
 // it, checks the device's error and, unless expectedSize is negative, the size on the device,
-// and only then commits (through dialogHelper::commitFile, so that a test's commit answer
-// applies). On any failure the write is cancelled, the temporary file removed, false returned
-// and errorText, when given, receives the reason.
+// and only then commits (in the GUI thread through dialogHelper::commitFile, so that a test's
+// commit answer applies). On any failure the write is cancelled, the temporary file removed, false
+// returned and errorText, when given, receives the reason.
 bool finish(QSaveFile& file, qint64 expectedSize = -1, QString* errorText = nullptr);
 
 }  // namespace ui::fileSaving
