@@ -56,16 +56,18 @@ inline QString isolatedFolder() {
     return IsolatedFolders::instance() != nullptr ? IsolatedFolders::instance()->path() : QString();
 }
 
-// Empties both settings stores of the application and removes the training sessions' file
-// beside them, so the next read sees a first start.
+// Empties both settings stores of the application and removes their last good copies and the
+// training sessions' file beside them, so the next read sees a first start.
 inline void clearSettings() {
     QSettings native(QStringLiteral("velmora"), QStringLiteral("Corvane2"));
     native.clear();
     native.sync();
+    QFile::remove(native.fileName() + QStringLiteral(".lastgood"));
     QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velmora"),
                   QStringLiteral("Corvane2"));
     ini.clear();
     ini.sync();
+    QFile::remove(ini.fileName() + QStringLiteral(".lastgood"));
     const QFileInfo iniFile(ini.fileName());
     QFile::remove(iniFile.absolutePath() + QStringLiteral("/") + iniFile.completeBaseName() +
                   QStringLiteral(".trainingSessions.json"));

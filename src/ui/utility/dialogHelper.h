@@ -39,7 +39,8 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& defaultSuffix = QStringLiteral("cv2"));
 
 // Commits a file written through QSaveFile (QSaveFile::commit); false when the commit failed and
-// the target was left as it was.
+// the target was left as it was. The last step of fileSaving (ui/utility/fileSaving.h), which
+// every writer of a user's file goes through: it flushes and checks the file before.
 bool commitFile(QSaveFile& file);
 
 // What a file dialog was asked, for a test that answers it.

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QMainWindow>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -22,9 +21,16 @@
 #include <optional>
 #include <thread>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "backend/serialization/trainerJson.h"
 #include "globals/globals.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/utility/logging.h"
 #include "ui/view/dock/containerWidget.h"
@@ -46,6 +52,149 @@ constexpr int autoSaveOffSeconds = 86400;
 
 enum class Store { Native, Ini };
 
+// The native store is an INI file as well, except on Windows (registry) and macOS (property list).
+bool iniBackedNativeStore() {
+#if defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
+    return false;
+#else
+    return true;
+#endif
+}
+
+// Both stores are written by Qt's settings class, which on a full disk can replace a store by a
+// short file and still report success (the last bytes are lost while its temporary file is
+// committed). A store file is therefore checked after every write, and the last one that read
+// back whole is kept beside it ("<store>.lastgood"): a write that came out short is undone at
+// once by putting the last good store back, and a store found short when the program starts is
+// replaced the same way. Where the platform allows, the copy is a second name of the same file,
+// which costs no space on a full disk.
+namespace storeGuard {
+
+std::recursive_mutex& mutex() {
+    static std::recursive_mutex storeMutex;
+    return storeMutex;
+}
+
+// Every entry is written as one line "key=value" ended by a line feed (a line feed within a value
+// is escaped), under "[section]" lines; a store cut short ends inside a line or lacks entries.
+int entryLines(const QByteArray& text) {
+    int entries = 0;
+    const char* line = text.constData();
+    const char* const end = line + text.size();
+    while (line < end) {
+        const char* lineEnd = std::find(line, end, '\n');
+        if (lineEnd > line && *line != '[' && *line != ';' && *line != '#' &&
+            std::find(line, lineEnd, '=') != lineEnd) {
+            ++entries;
+        }
+        line = lineEnd + 1;
+    }
+    return entries;
+}
+
+// Whether the text reads back as a whole store: it ends with a line feed and, when the number of
+// entries is known (not negative), holds that many. An empty text is whole only when no entry is
+// expected: a store that lost everything is the commonest way a full disk cuts it short.
+bool readsWhole(const QByteArray& text, int entries) {
+    if (text.isEmpty()) return entries == 0;
+    if (!text.endsWith('\n')) return false;
+    return entries < 0 || entryLines(text) == entries;
+}
+
+std::optional<QByteArray> contentsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+// Makes target name the file that source names, replacing target; false when that failed.
+bool sameFileUnder(const QString& source, const QString& target) {
+#if defined(Q_OS_UNIX)
+    const QString step = target + QStringLiteral(".new");
+    QFile::remove(step);
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(step).constData()) == 0) {
+        if (::rename(QFile::encodeName(step).constData(), QFile::encodeName(target).constData()) ==
+            0) {
+            return true;
+        }
+        QFile::remove(step);
+    }
+#endif
+    const std::optional<QByteArray> bytes = contentsOf(source);
+    return bytes && fileSaving::write(target, *bytes) == fileSaving::Result::Saved;
+}
+
+QString lastGoodPath(const QString& store) {
+    return store + QStringLiteral(".lastgood");
+}
+
+// Puts the last good store in the store's place; false when there is none or it failed.
+bool restoreLastGood(const QString& store, const char* why) {
+    const QString lastGood = lastGoodPath(store);
+    const std::optional<QByteArray> good = contentsOf(lastGood);
+    if (!good || !readsWhole(*good, -1)) {
+        qCWarning(lcSettings).noquote()
+            << "settings:" << store << why << "- no last good store to put back";
+        return false;
+    }
+    const bool restored = sameFileUnder(lastGood, store);
+    qCWarning(lcSettings).noquote()
+        << "settings:" << store << why << "-"
+        << (restored ? QStringLiteral("the last good store was put back")
+                     : QStringLiteral("the last good store could not be put back"));
+    return restored;
+}
+
+// At the first opening of a store in this process: a store that does not read back whole is
+// replaced by the last good one. A missing store stays missing (it was removed on purpose).
+// True when it was replaced.
+bool checkAtStart(const QString& store) {
+    const std::optional<QByteArray> bytes = contentsOf(store);
+    if (!bytes || readsWhole(*bytes, -1) || !QFileInfo::exists(lastGoodPath(store))) return false;
+    return restoreLastGood(store, "was cut short");
+}
+
+bool checkOnce(const QString& store) {
+    static QStringList checked;
+    std::lock_guard<std::recursive_mutex> lock(mutex());
+    if (checked.contains(store)) return false;
+    checked.append(store);
+    return checkAtStart(store);
+}
+
+// After a write: a store that reads back whole becomes the last good one; a short one is
+// replaced by the last good one (the write is lost, the store before it is kept).
+void checkAfterWrite(QSettings& settings) {
+    const QString store = settings.fileName();
+    // Qt kept the old file when it saw the failure itself.
+    if (settings.status() != QSettings::NoError) {
+        qCWarning(lcSettings).noquote() << "settings:" << store << "could not be written";
+        return;
+    }
+    // What the settings class believes it wrote: its entries of that file alone, without those
+    // of the organisation's and the system's files it falls back to.
+    const bool fallbacks = settings.fallbacksEnabled();
+    settings.setFallbacksEnabled(false);
+    const int entries = settings.allKeys().size();
+    settings.setFallbacksEnabled(fallbacks);
+    const std::optional<QByteArray> bytes = contentsOf(store);
+    if (bytes && readsWhole(*bytes, entries)) {
+        if (!sameFileUnder(store, lastGoodPath(store))) {
+            qCWarning(lcSettings).noquote()
+                << "settings: no last good copy of" << store << "could be kept";
+        }
+        return;
+    }
+    if (restoreLastGood(store, "came out short")) {
+        // The settings class reads the store again at its next use.
+        settings.sync();
+    }
+}
+
+}  // namespace storeGuard
+
 // One store object per accessor call; it writes back when it goes out of scope.
 //
 // The INI form keeps the keys outside every group in a section "[General]" and therefore writes a
@@ -56,28 +205,42 @@ enum class Store { Native, Ini };
 class Group {
 public:
     Group(Store store, const QString& group)
-        : settings_(store == Store::Native
-                        ? std::make_unique<QSettings>(organization, application)
-                        : std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                      organization, application)),
+        : guarded_(store == Store::Ini || iniBackedNativeStore()),
           group_(group),
           prefix_(group + QLatin1Char('/')) {
-        if (group.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 &&
-            (store == Store::Ini || iniBackedNativeStore())) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+            settings_ =
+                store == Store::Native
+                    ? std::make_unique<QSettings>(organization, application)
+                    : std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                  organization, application);
+            // Read again when the store was replaced.
+            if (guarded_ && storeGuard::checkOnce(settings_->fileName())) settings_->sync();
+        }
+        if (group.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 && guarded_) {
             prefix_ = QStringLiteral("General/");
             if (group != QLatin1String("General")) alternativePrefix_ = group + QLatin1Char('/');
         }
     }
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
+    ~Group() {
+        if (!written_) return;
+        std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+        settings_->sync();
+        if (guarded_) storeGuard::checkAfterWrite(*settings_);
+    }
 
     bool contains(const QString& key) const { return settings_->contains(readKey(key)); }
     QVariant value(const QString& key) const { return settings_->value(readKey(key)); }
     void setValue(const QString& key, const QVariant& value) {
+        written_ = true;
         settings_->setValue(prefix_ + key, value);
         if (!alternativePrefix_.isEmpty()) settings_->remove(alternativePrefix_ + key);
     }
     void remove(const QString& key) {
+        written_ = true;
         settings_->remove(prefix_ + key);
         if (!alternativePrefix_.isEmpty()) settings_->remove(alternativePrefix_ + key);
     }
@@ -93,13 +256,6 @@ public:
     }
 
 private:
-    static bool iniBackedNativeStore() {
-#if defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
-        return false;
-#else
-        return true;
-#endif
-    }
     QString readKey(const QString& key) const {
         if (!alternativePrefix_.isEmpty() && settings_->contains(alternativePrefix_ + key)) {
             return alternativePrefix_ + key;
@@ -107,6 +263,9 @@ private:
         return prefix_ + key;
     }
 
+    // An INI file (both stores but the native one on Windows and macOS): checked after writes.
+    bool guarded_;
+    bool written_ = false;
     std::unique_ptr<QSettings> settings_;
     QString group_;
     QString prefix_;
@@ -247,6 +406,18 @@ std::map<QString, double>& windowMarginFactors() {
         {QStringLiteral("boardHitGroupSchemaDialog"), 0.1},
     };
     return factors;
+}
+
+bool recoverStoresCutShort() {
+    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+    bool replaced = storeGuard::checkAtStart(
+        QSettings(QSettings::IniFormat, QSettings::UserScope, organization, application)
+            .fileName());
+    if (iniBackedNativeStore()) {
+        replaced =
+            storeGuard::checkAtStart(QSettings(organization, application).fileName()) || replaced;
+    }
+    return replaced;
 }
 
 QString writablePath() {
@@ -560,11 +731,10 @@ const QString trainingSessionsKey = QStringLiteral("trainingSessions");
 void storeTrainingSessionsText(const QByteArray& trainingSessionsJson) {
     const QString path = trainingSessionsFile();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(trainingSessionsJson) != trainingSessionsJson.size() || !file.commit()) {
+    QString error;
+    if (fileSaving::write(path, trainingSessionsJson, &error) != fileSaving::Result::Saved) {
         qCWarning(lcSettings).noquote()
-            << "settings: training sessions not written to" << path << "-" << file.errorString();
+            << "settings: training sessions not written to" << path << "-" << error;
         return;
     }
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));

@@ -38,6 +38,12 @@ std::map<QString, double>& windowMarginFactors();
 // Application-data folder, created when missing.
 QString writablePath();
 
+// The stores' files are checked after each write; the last one that read back whole is kept
+// beside each as "<store>.lastgood". At the first opening of a store in a process a store that
+// does not read back whole (cut short on a full disk) is replaced by its last good one. This
+// does that check now for both stores, as a start would; true when a store was replaced.
+bool recoverStoresCutShort();
+
 // general
 QString lastFolder();
 void memorizeLastFolder(const QString& folder);

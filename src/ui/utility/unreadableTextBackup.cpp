@@ -3,9 +3,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui::unreadableTextBackup {
@@ -20,12 +19,7 @@ QString keep(const QString& stem, const QString& suffix, const QString& text) {
     for (int n = 2; QFileInfo::exists(path); ++n) {
         path = folder.filePath(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(suffix));
     }
-    QSaveFile backup(path);
-    const QByteArray bytes = text.toUtf8();
-    if (backup.open(QIODevice::WriteOnly) && backup.write(bytes) == bytes.size() &&
-        ui::dialogHelper::commitFile(backup)) {
-        return path;
-    }
+    if (ui::fileSaving::write(path, text.toUtf8()) == ui::fileSaving::Result::Saved) return path;
     return QString();
 }
 

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "support/fullDisk.h"
 #include "support/qtTestMain.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
@@ -739,6 +741,9 @@ private slots:
         QTest::newRow("empty list") << QVariant(QString("[]")) << QStringList{"Default"} << false;
         QTest::newRow("garbage") << QVariant(QString("{{ not json"))
                                  << QStringList{"Default", "Custom"} << true;
+        // No backup can be written: none is named (and no empty file is left in its place).
+        QTest::newRow("garbage on a full disk") << QVariant(QString("{{ not json on a full disk"))
+                                                << QStringList{"Default", "Custom"} << false;
         QTest::newRow("mistyped") << QVariant(QString(R"x([{"label":3}])x"))
                                   << QStringList{"Default", "Custom"} << true;
         QTest::newRow("editable first row")
@@ -765,8 +770,17 @@ private slots:
         QFETCH(QStringList, labels);
         QFETCH(bool, backedUp);
         if (stored.isValid()) storeSchemasText(stored.toString());
-        const auto schemas =
-            importGroupSchemasFromJson(text(settingsHelper::rememberBoardHitSchemas()));
+        const bool diskFull = QByteArray(QTest::currentDataTag()).endsWith("full disk");
+        const QStringList filesBefore = QDir(settingsHelper::writablePath()).entryList(QDir::Files);
+        QString remembered;
+        {
+            std::optional<testSupport::FullDisk> full;
+            if (diskFull) full.emplace();
+            remembered = settingsHelper::rememberBoardHitSchemas();
+        }
+        if (diskFull)
+            QCOMPARE(QDir(settingsHelper::writablePath()).entryList(QDir::Files), filesBefore);
+        const auto schemas = importGroupSchemasFromJson(text(remembered));
         QStringList read;
         for (const Schema& s : schemas) read << s.label;
         QCOMPARE(read, labels);

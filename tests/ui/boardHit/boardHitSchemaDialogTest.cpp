@@ -12,8 +12,10 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <optional>
 #include <tuple>
 
+#include "support/fullDisk.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
@@ -255,6 +257,10 @@ private slots:
         QTest::newRow("mistyped") << QByteArray(
             R"x([{"label":"x","read_only":"no","schema":"{}"}])x");
         QTest::newRow("too large") << QByteArray("huge");
+        // A list with no schema in it would empty the list, "Default" included.
+        QTest::newRow("empty list") << QByteArray("[]");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("empty object") << QByteArray(" {} ");
         // Every schema's tree is read: one the tree reader cannot read refuses the whole file.
         const std::string good = exportToJSON(*createStandardTreeWithoutGroups(false));
         std::string hugeFlag = good;
@@ -399,10 +405,14 @@ private slots:
     }
 
     void exportWritesOrWarns_data() {
-        QTest::addColumn<int>("failure");  // 0 none, 1 unwritable folder, 2 failed commit
+        // 0 none, 1 unwritable folder, 2 failed commit, 3 full disk
+        QTest::addColumn<int>("failure");
         QTest::newRow("written") << 0;
         QTest::newRow("unwritable target") << 1;
         QTest::newRow("failed commit") << 2;
+        // The list (two standard trees, about 45 KB) is larger than the write buffer: the write
+        // itself fails, not only the flush before the commit.
+        QTest::newRow("disk full") << 3;
     }
     void exportWritesOrWarns() {
         QFETCH(int, failure);
@@ -425,7 +435,11 @@ private slots:
         BoardHitGroupSchemaDialog dialog(schemas, 1);
         QString warning;
         if (failure != 0) answerWarning(warning);
-        button(dialog, "Export schemas")->click();
+        {
+            std::optional<testSupport::FullDisk> full;
+            if (failure == 3) full.emplace();
+            button(dialog, "Export schemas")->click();
+        }
         QVERIFY(asked.save);
         QVERIFY(asked.folder.endsWith("/cv-schemas.json"));
         if (failure == 0) {
@@ -435,7 +449,7 @@ private slots:
         }
         QVERIFY(warning.contains(QDir::toNativeSeparators(path)));
         QVERIFY(settingsHelper::lastFolder().isEmpty());
-        if (failure == 2) QCOMPARE(readFile(path), QByteArray("old"));
+        if (failure != 1) QCOMPARE(readFile(path), QByteArray("old"));
     }
 };
 

@@ -32,6 +32,7 @@
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/threading/threadPool.h"
+#include "support/fullDisk.h"
 #include "support/inputChanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
@@ -556,6 +557,24 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), bytes);
         ui::dialogHelper::setCommitAnswer({});
+
+        // On a full disk (the table fits the write buffer: only the flush fails) the same.
+        commitWarning.clear();
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                commitWarning = box->text();
+                box->accept();
+            }
+        });
+        {
+            testSupport::FullDisk full;
+            fixture.child<QPushButton>("exportButton")->click();
+        }
+        QCOMPARE(commitWarning,
+                 QStringLiteral("The equity table could not be written to %1.").arg(target));
+        QFile keptOnAFullDisk(target);
+        QVERIFY(keptOnAFullDisk.open(QIODevice::ReadOnly));
+        QCOMPARE(keptOnAFullDisk.readAll(), bytes);
 
         // An empty answer ends the export quietly.
         target.clear();

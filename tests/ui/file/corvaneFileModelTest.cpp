@@ -8,10 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "backend/exception/exception.h"
 #include "backend/serialization/nestingGuard.h"
+#include "support/fullDisk.h"
 #include "support/hiddenNesting.h"
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
@@ -313,6 +315,9 @@ private slots:
                                       << "File could not be written.";
         QTest::newRow("player without tree") << "tree"
                                              << "File could not be written.";
+        // The document fits the write buffer: only the flush before the commit fails.
+        QTest::newRow("disk full") << "full"
+                                   << "File could not be written.";
     }
 
     void writeFailuresLeaveTheOldFileAndState() {
@@ -353,6 +358,8 @@ private slots:
         for (bool silently : {false, true}) {
             QString what;
             try {
+                std::optional<testSupport::FullDisk> full;
+                if (failure == QStringLiteral("full")) full.emplace();
                 if (silently)
                     file.SaveToFileSilently(target);
                 else

@@ -13,8 +13,10 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "support/fileDialogAnswers.h"
+#include "support/fullDisk.h"
 #include "support/hiddenNesting.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
@@ -346,13 +348,18 @@ private slots:
     }
 
     void writeFailuresShowTheBoxAndKeepEverything_data() {
-        QTest::addColumn<bool>("commitFails");
+        QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("parent is a file") << false << "File could not be opened for writing.";
-        QTest::newRow("commit fails") << true << "File could not be written.";
+        QTest::newRow("parent is a file") << "parent"
+                                          << "File could not be opened for writing.";
+        QTest::newRow("commit fails") << "commit"
+                                      << "File could not be written.";
+        // Ctrl+S onto a full disk: the document fits the write buffer, only its flush fails.
+        QTest::newRow("disk full") << "full"
+                                   << "File could not be written.";
     }
     void writeFailuresShowTheBoxAndKeepEverything() {
-        QFETCH(bool, commitFails);
+        QFETCH(QString, failure);
         QFETCH(QString, message);
         MainWindow w;
         settle();
@@ -364,22 +371,28 @@ private slots:
         const QByteArray old = contentsOf(saved);
         const QStringList recent = privateOf(w).recentFiles;
         const QString title = w.window->windowTitle();
+        QVERIFY(title.contains(QStringLiteral("(unsaved)")));
 
         QString target = saved;
-        if (commitFails) {
+        if (failure == QStringLiteral("commit")) {
             ui::dialogHelper::setCommitAnswer([](QSaveFile& file) {
                 file.cancelWriting();
                 return file.commit();
             });
-        } else {
+        } else if (failure == QStringLiteral("parent")) {
             target += QStringLiteral("/inside.cv2");
         }
         for (const char* action : {"saveFile", "saveFileAs"}) {
-            if (!commitFails && QByteArray(action) == "saveFile") continue;
+            if (failure == QStringLiteral("parent") && QByteArray(action) == "saveFile") continue;
             dialogs.answers << target;
             const auto box = answerNextBox(QMessageBox::Ok);
             bool result = true;
-            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), action, Q_RETURN_ARG(bool, result)));
+            {
+                std::optional<testSupport::FullDisk> full;
+                if (failure == QStringLiteral("full")) full.emplace();
+                QVERIFY(
+                    QMetaObject::invokeMethod(&privateOf(w), action, Q_RETURN_ARG(bool, result)));
+            }
             QVERIFY(!result);
             QVERIFY(box->seen);
             QCOMPARE(box->title, QString("File save error"));
@@ -458,6 +471,19 @@ private slots:
         ui::dialogHelper::setCommitAnswer({});
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
         QVERIFY(ui::settingsHelper::rememberAutoSave());
+
+        // The same on a full disk, where only the flush before the commit fails.
+        ui::settingsHelper::memorizeAutoSaveDeleted();
+        const QByteArray saved = contentsOf(autoSaveFile);
+        w.history()->PushBoard("5d6d7d");
+        {
+            QSignalSpy fired(&privateOf(w).autoSaveTimer, &QTimer::timeout);
+            testSupport::FullDisk full;
+            QVERIFY(fired.wait(20000));  // the auto-save ran before the spy saw its timer
+        }
+        QCOMPARE(contentsOf(autoSaveFile), saved);
+        QVERIFY(!ui::settingsHelper::rememberAutoSave());
+        QVERIFY(privateOf(w).autoSaveTimer.isActive());  // tries again later
     }
 
     void autoSaveSwitchedOffStartsNoTimer() {

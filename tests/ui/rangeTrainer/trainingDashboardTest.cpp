@@ -20,10 +20,12 @@
 #include <QUuid>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/importLimits.h"
 #include "support/fileDialogAnswers.h"
+#include "support/fullDisk.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainModelController.h"
@@ -412,6 +414,8 @@ private slots:
                                            << "Export error";
         QTest::newRow("failed commit") << "commit"
                                        << "Export error";
+        QTest::newRow("disk full") << "full"
+                                   << "Export error";
         QTest::newRow("unreadable file") << "unreadable"
                                          << "Import error";
         QTest::newRow("not trainer JSON") << "invalid"
@@ -420,6 +424,15 @@ private slots:
                                            << "Import error";
         QTest::newRow("file over the import limit") << "large"
                                                     << "Import error";
+        // Nothing in the file never replaces the user's sets.
+        QTest::newRow("empty list") << "[]"
+                                    << "Import error";
+        QTest::newRow("null") << "null"
+                              << "Import error";
+        QTest::newRow("empty file") << ""
+                                    << "Import error";
+        QTest::newRow("blank file") << " \n"
+                                    << "Import error";
     }
     void exportAndImportErrors() {
         QFETCH(QString, kind);
@@ -429,12 +442,17 @@ private slots:
             &f.sets, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString before = f.sets.DumpTrainingSets();
         testSupport::FileDialogAnswers dialogs;
-        QString path = folder.filePath(kind + ".json");
+        QString path = folder.filePath(QString(QTest::currentDataTag()) + ".json");
         const QByteArray old("old contents");
         std::shared_ptr<Boxes> boxes;
-        if (kind == "unwritable" || kind == "commit") {
+        const bool exporting = kind == "unwritable" || kind == "commit" || kind == "full";
+        const bool empty = kind.isEmpty() || kind.trimmed() == "[]" || kind.trimmed() == "null" ||
+                           kind.trimmed().isEmpty();
+        if (exporting) {
             if (kind == "unwritable") {
                 path = folder.filePath("missing/folder/sets.json");
+            } else if (kind == "full") {
+                writeFile(path, old);
             } else {
                 writeFile(path, old);
                 ui::dialogHelper::setCommitAnswer([](QSaveFile& file) {
@@ -444,8 +462,12 @@ private slots:
             }
             dialogs.answers << path;
             boxes = answerBoxes({QMessageBox::Ok});
-            f.button("Export all")->click();
-            QCOMPARE(contentsOf(path), kind == "commit" ? old : QByteArray("<missing>"));
+            {
+                std::optional<testSupport::FullDisk> full;
+                if (kind == "full") full.emplace();
+                f.button("Export all")->click();
+            }
+            QCOMPARE(contentsOf(path), kind == "unwritable" ? QByteArray("<missing>") : old);
         } else {
             if (kind == "invalid") writeFile(path, "[{\"identifier\": ");
             if (kind == "types") writeFile(path, "[{\"identifier\":1,\"label\":2}]");
@@ -458,15 +480,17 @@ private slots:
                 writeFile(path, text);
             }
             if (kind == "unreadable") path = folder.filePath("no such file.json");
+            if (empty) writeFile(path, kind.toUtf8());
             dialogs.answers << path;
             boxes = answerBoxes({QMessageBox::Yes, QMessageBox::Ok});
             f.button("Import all")->click();
         }
-        const bool exporting = kind == "unwritable" || kind == "commit";
         QCOMPARE(boxes->seen.size(), exporting ? 1 : 2);
         QCOMPARE(boxes->seen.back().title, title);
         if (kind == "large") {
             QVERIFY(boxes->seen.back().text.contains("File is too large."));
+        } else if (empty) {
+            QVERIFY(boxes->seen.back().text.contains("The file holds no training sets."));
         } else if (kind != "invalid" && kind != "types") {
             QVERIFY(boxes->seen.back().text.contains(QDir::toNativeSeparators(path)));
         }

@@ -12,6 +12,7 @@
 
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/trainerJson.h"
+#include "support/fullDisk.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
@@ -282,6 +283,17 @@ private slots:
         TrainingSetModel second;
         QCOMPARE(backups("trainingSets").size(), setsAfter.size() + 1);
         QCOMPARE(fileText(setBackup), garbage.toUtf8());
+
+        // On a full disk no backup can be kept: none is named, and no empty file is left.
+        QString problemOnAFullDisk;
+        {
+            testSupport::FullDisk full;
+            TrainingSetModel third;
+            problemOnAFullDisk = third.TakeLoadProblem();
+        }
+        QCOMPARE(backups("trainingSets").size(), setsAfter.size() + 1);
+        QCOMPARE(problemOnAFullDisk, QString("Your stored training sets could not be read; the "
+                                             "predefined sets are used instead."));
     }
 
     void controllerOwnsBothModels() {

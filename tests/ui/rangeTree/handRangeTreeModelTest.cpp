@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "backend/range/tree/treeRangeNode.h"
+#include "support/fullDisk.h"
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -427,6 +428,24 @@ private slots:
         QCOMPARE(check.readAll(), QByteArray("old content"));
         QFile::setPermissions(dir.filePath("ro"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // On a full disk, where the tree fits the write buffer and only the flush fails.
+    void exportOntoAFullDiskKeepsTheOldFile() {
+        Fixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.cvt");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+        old.close();
+        {
+            testSupport::FullDisk full;
+            QVERIFY(!f.model.ExportTree(path));
+        }
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old content"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.cvt"});
     }
 
     void payload() {

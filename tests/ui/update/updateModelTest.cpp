@@ -15,6 +15,7 @@
 #include "loopbackServer.h"
 #include "modalAnswerer.h"
 #include "support/eventTurns.h"
+#include "support/fullDisk.h"
 #include "support/qtTestMain.h"
 #include "ui/model/update/UpdateModel.h"
 #include "ui/utility/settingsHelper.h"
@@ -303,6 +304,29 @@ private slots:
         QCOMPARE(ui::settingsHelper::rememberDownloadedUpdate().first, QString());
         QCOMPARE(model.GetInstallerPath(), QString());
         // Nothing half-written is left in the application-data folder.
+        QCOMPARE(QDir(ui::settingsHelper::writablePath()).entryList(QDir::Files), QStringList());
+    }
+
+    // An installer small enough for the write buffer, on a full disk: only the flush before the
+    // commit fails. No installer is left behind, none recorded, and the failure is told.
+    void downloadOntoAFullDiskLeavesNoInstaller() {
+        LoopbackServer server;
+        server.setRoute(versionPath, 200, "2.4");
+        server.setRoute(installerPath, 200, randomBytes(8000));
+        testSupport::setServiceSettings(server.baseUrl(), server.url(installerPath), QString());
+        UpdateModel model(server.baseUrl(), false, 120);
+        Recorder recorder(model);
+        {
+            testSupport::FullDisk full;
+            model.Start();
+            QVERIFY(waitUntilResting(model, recorder));
+        }
+        QVERIFY2(model.GetStatusMessage().startsWith("Saving the download failed: "),
+                 qPrintable(model.GetStatusMessage()));
+        QCOMPARE(recorder.failures(), 1);
+        QCOMPARE(model.GetState(), UpdateModel::Idle);
+        QVERIFY(!QFileInfo::exists(storedInstallerFile()));
+        QCOMPARE(ui::settingsHelper::rememberDownloadedUpdate().first, QString());
         QCOMPARE(QDir(ui::settingsHelper::writablePath()).entryList(QDir::Files), QStringList());
     }
 

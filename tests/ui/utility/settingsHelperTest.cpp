@@ -32,7 +32,7 @@
 #include "ui/utility/settingsHelper.h"
 
 #ifdef Q_OS_UNIX
-#include <sys/resource.h>
+#include "support/fullDisk.h"
 #endif
 
 namespace settings = ui::settingsHelper;
@@ -94,31 +94,6 @@ QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
-#ifdef Q_OS_UNIX
-// Files of this process cannot grow beyond the given size while it lives (writes past it fail
-// instead of raising the signal that would end the process).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
-#endif
 
 QString resourceText(const QString& path) {
     QFile file(path);
@@ -584,21 +559,105 @@ private slots:
     }
 
 #ifdef Q_OS_UNIX
-    // A write that fails half-way (the file size limit of the process, which holds for every
-    // user) leaves the sessions stored before as they were, and no temporary file behind.
+    // A write that fails half-way on a full disk (the file size limit of the process, which
+    // holds for every user), or whose text fits the write buffer so that only the flush before
+    // the commit fails, leaves the sessions stored before as they were, and no temporary file
+    // behind.
+    void failedTrainingSessionsWriteKeepsTheOldFile_data() {
+        QTest::addColumn<int>("fits");
+        QTest::addColumn<int>("padding");
+        QTest::newRow("cut short") << 4096 << 100000;
+        QTest::newRow("flush fails") << 0 << 100;
+    }
     void failedTrainingSessionsWriteKeepsTheOldFile() {
+        QFETCH(int, fits);
+        QFETCH(int, padding);
         const QString before = QStringLiteral("[{\"dateTime\":\"kept\"}]");
         settings::memorizeTrainingSessions(before);
         const QStringList filesBefore = QDir(QFileInfo(storePath(iniFile)).absolutePath())
                                             .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("training sessions not written to .*"));
         {
-            FileSizeLimit limit(4096);
-            settings::memorizeTrainingSessions(QString(100000, QLatin1Char(' ')) + before);
+            testSupport::FullDisk full(static_cast<rlim_t>(fits));
+            settings::memorizeTrainingSessions(QString(padding, QLatin1Char(' ')) + before);
         }
         QCOMPARE(settings::rememberTrainingSessions(), before);
         QCOMPARE(QDir(QFileInfo(storePath(iniFile)).absolutePath())
                      .entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  filesBefore);
+    }
+
+    // A store that a full disk cuts short (the settings class commits the short file and reports
+    // success) is put back to the last store that was written whole, at once; the next start
+    // finds every key of it with its value. The write that failed is lost.
+    void storeCutShortKeepsEveryKey_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Action>("fill");
+        QTest::addColumn<Action>("failingWrite");
+        QTest::newRow("INI store") << iniFile << Action([] {
+            settings::memorizeTrainingSets(QString(20000, QLatin1Char('s')));
+            settings::memorizeTrainingItemsForSession(33);
+            settings::memorizeBoardHitSchemas(QStringLiteral("[\"schemas\"]"));
+        }) << Action([] { settings::memorizeTrainingItemsForSession(44); });
+        QTest::newRow("native store") << nativeFile << Action([] {
+            QStringList files;
+            for (int i = 0; i < 500; ++i)
+                files << QStringLiteral("/a/rather/long/folder/name/document%1.cv2").arg(i);
+            settings::memorizeRecentFilesList(files);
+            settings::memorizeLastFolder(QStringLiteral("/kept"));
+            settings::memorizeDarkMode(true);
+        }) << Action([] { settings::memorizeLastFolder(QStringLiteral("/lost")); });
+    }
+    void storeCutShortKeepsEveryKey() {
+        QFETCH(QString, file);
+        QFETCH(Action, fill);
+        QFETCH(Action, failingWrite);
+        fill();
+        const QByteArray good = fileBytes(storePath(file));
+        QVERIFY(good.size() > 16384);  // larger than the write buffer: the write is cut short
+        std::unique_ptr<QSettings> before(onDisk(file));
+        const QStringList keys = before->allKeys();
+        QVERIFY(keys.size() >= 3);
+        const auto everyKeyOnDisk = [&] {
+            std::unique_ptr<QSettings> after(onDisk(file));
+            QCOMPARE(after->allKeys(), keys);
+            for (const QString& key : keys) QCOMPARE(after->value(key), before->value(key));
+        };
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".* came out short - the last good "
+                                                              "store was put back"));
+        {
+            testSupport::FullDisk full(4096);
+            failingWrite();
+        }
+        everyKeyOnDisk();
+        QCOMPARE(fileBytes(storePath(file)), good);
+        QVERIFY(!settings::recoverStoresCutShort());
+
+        // Found cut short at a start (the program ended before it could put the store back): in
+        // the middle of a line, or empty.
+        for (const QByteArray& cut : {good.left(4096), QByteArray()}) {
+            QFile damaged(storePath(file));
+            QVERIFY(damaged.remove());  // its last good copy is another name of the same file
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            QCOMPARE(damaged.write(cut), qint64(cut.size()));
+            damaged.close();
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(".* was cut short - the last good "
+                                                    "store was put back"));
+            QVERIFY(settings::recoverStoresCutShort());
+            everyKeyOnDisk();
+        }
+        // Written whole again, the store becomes the last good one.
+        failingWrite();
+        QVERIFY(fileBytes(storePath(file)) != good);
+        QCOMPARE(fileBytes(storePath(file) + QStringLiteral(".lastgood")),
+                 fileBytes(storePath(file)));
+        // A store removed on purpose stays removed.
+        QVERIFY(QFile::remove(storePath(file)));
+        QVERIFY(!settings::recoverStoresCutShort());
+        QVERIFY(!QFile::exists(storePath(file)));
     }
 #endif
 

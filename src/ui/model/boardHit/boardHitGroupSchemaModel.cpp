@@ -3,14 +3,13 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QSaveFile>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
-#include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -162,10 +161,7 @@ QString backUpUnreadable(const QString& stored) {
     const QString name =
         QStringLiteral("boardHitSchemas-unreadable-%1.json")
             .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
-    QSaveFile backup(folder.filePath(name));
-    const QByteArray bytes = stored.toUtf8();
-    if (backup.open(QIODevice::WriteOnly) && backup.write(bytes) == bytes.size() &&
-        dialogHelper::commitFile(backup)) {
+    if (fileSaving::write(folder.filePath(name), stored.toUtf8()) == fileSaving::Result::Saved) {
         return folder.filePath(name);
     }
     return {};

@@ -1,14 +1,13 @@
 #include "ui/model/file/corvaneFileModel.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <string>
 #include <vector>
 
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/exception/exceptions.h"
 #include "ui/model/file/corvaneDocument.h"
-#include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 
 namespace ui {
 
@@ -32,17 +31,16 @@ void CorvaneFileModel::saveToFileSilently(const QString& path) {
     if (snapshot == nullptr) return;
     // The whole text first; the target is replaced only by a complete, committed file.
     const std::string text = corvaneDocument::write(*snapshot);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        CORVANE_THROW(exception::FileWriteError,
-                      tr("File could not be opened for writing.").toStdString());
-    const qint64 size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
-        file.cancelWriting();
-        CORVANE_THROW(exception::FileWriteError, tr("File could not be written.").toStdString());
+    switch (fileSaving::write(path, QByteArray::fromStdString(text))) {
+        case fileSaving::Result::Saved:
+            return;
+        case fileSaving::Result::NotOpened:
+            CORVANE_THROW(exception::FileWriteError,
+                          tr("File could not be opened for writing.").toStdString());
+        case fileSaving::Result::NotWritten:
+            CORVANE_THROW(exception::FileWriteError,
+                          tr("File could not be written.").toStdString());
     }
-    if (!dialogHelper::commitFile(file))
-        CORVANE_THROW(exception::FileWriteError, tr("File could not be written.").toStdString());
 }
 
 void CorvaneFileModel::SaveToFileSilently(QString path) {

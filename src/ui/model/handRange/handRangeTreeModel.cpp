@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRegExp>
-#include <QSaveFile>
 #include <QSize>
 #include <QTimer>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "ui/exception/exceptions.h"
 #include "ui/model/handRange/treeNodeMimeData.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/settingsHelper.h"
 
 using backend::serialization::operator<<;
@@ -478,15 +478,8 @@ std::optional<std::string> HandRangeTreeModel::ImportTreeFromString(const QStrin
 bool HandRangeTreeModel::ExportTree(const QString& path) const {
     std::ostringstream output;
     output << *tree;
-    const std::string text = output.str();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return ui::dialogHelper::commitFile(file);
+    return ui::fileSaving::write(path, QByteArray::fromStdString(output.str())) ==
+           ui::fileSaving::Result::Saved;
 }
 
 // ----- Drag and drop -----

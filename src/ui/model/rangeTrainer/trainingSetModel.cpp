@@ -139,13 +139,29 @@ QString TrainingSetModel::DumpTrainingSets() const {
         backend::serialization::dumpTrainerJson(backend::serialization::toJson(sets)));
 }
 
+namespace {
+
+TrainingSetModel::Sets readSets(const QString& text) {
+    std::vector<TrainingSet> read = backend::serialization::readTrainingSets(text.toStdString());
+    TrainingSetModel::Sets sets;
+    sets.reserve(read.size());
+    for (TrainingSet& set : read) sets.push_back(std::make_unique<TrainingSet>(std::move(set)));
+    return sets;
+}
+
+}  // namespace
+
 void TrainingSetModel::SetTrainingSetsFromJson(const QString& text) {
     if (text.isEmpty()) return;
-    std::vector<TrainingSet> read = backend::serialization::readTrainingSets(text.toStdString());
-    Sets newSets;
-    newSets.reserve(read.size());
-    for (TrainingSet& set : read) newSets.push_back(std::make_unique<TrainingSet>(std::move(set)));
-    SetTrainingSets(std::move(newSets));
+    SetTrainingSets(readSets(text));
+}
+
+bool TrainingSetModel::ImportTrainingSetsFromJson(const QString& text) {
+    if (text.trimmed().isEmpty()) return false;
+    Sets read = readSets(text);
+    if (read.empty()) return false;
+    SetTrainingSets(std::move(read));
+    return true;
 }
 
 }  // namespace ui

@@ -64,6 +64,10 @@ public:
     // Replaces all sets by those of the text; the empty text changes nothing. Throws the JSON
     // readers' exceptions, leaving the model unchanged.
     void SetTrainingSetsFromJson(const QString& text);
+    // Replaces all sets by those of an imported text; a text with no set in it (empty, "null",
+    // "[]") never replaces the user's sets: it changes nothing and returns false. Throws as
+    // SetTrainingSetsFromJson, leaving the model unchanged.
+    bool ImportTrainingSetsFromJson(const QString& text);
 
 private:
     bool validRow(const QModelIndex& index) const;

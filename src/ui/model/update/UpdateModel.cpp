@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "globals/globals.h"
-#include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/networkHelper.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -239,8 +239,8 @@ void UpdateModel::onFinishedDownload(QNetworkReply* reply) {
     QString failure = replyFailure(reply);
     if (failure.isEmpty()) {
         writeDownloadChunk(reply);
-        if (downloadFileError.isEmpty() && !dialogHelper::commitFile(*downloadFile)) {
-            downloadFileError = downloadFile->errorString();
+        if (downloadFileError.isEmpty()) {
+            fileSaving::finish(*downloadFile, -1, &downloadFileError);
         }
         if (!downloadFileError.isEmpty()) {
             failure = tr("Saving the download failed: %1").arg(downloadFileError);

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QQuickWidget>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "globals/buildInfo.h"
@@ -24,6 +23,7 @@
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -367,12 +367,7 @@ void BoardHitGroupSchemaDialog::exportSchemas() {
     // The file holds what the dialog shows: the current tree goes into its row first.
     saveTreeModelToSchema(GetSelectedSchemaIndex());
     const std::string text = exportGroupSchemasToJson(schemas.GetSchemas());
-    QSaveFile out(file);
-    const bool written = out.open(QIODevice::WriteOnly) &&
-                         out.write(text.data(), static_cast<qint64>(text.size())) ==
-                             static_cast<qint64>(text.size()) &&
-                         dialogHelper::commitFile(out);
-    if (!written) {
+    if (fileSaving::write(file, QByteArray::fromStdString(text)) != fileSaving::Result::Saved) {
         QMessageBox::warning(
             this, tr("Export error"),
             tr("The schemas could not be written to %1.").arg(QDir::toNativeSeparators(file)));
@@ -411,6 +406,12 @@ void BoardHitGroupSchemaDialog::importSchemas() {
             std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         checkGroupSchemaTrees(imported);
     } catch (const std::exception&) {
+        showImportError();
+        return;
+    }
+    // A file with no schema in it ("[]", "null", "{}") would empty the list, the built-in
+    // schema included: it is refused like a broken one.
+    if (imported.empty()) {
         showImportError();
         return;
     }

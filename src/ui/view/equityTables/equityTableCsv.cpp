@@ -1,10 +1,9 @@
 #include "ui/view/equityTables/equityTableCsv.h"
 
 #include <QAbstractItemModel>
-#include <QSaveFile>
 #include <QVariantMap>
 
-#include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 
 namespace ui::equityTableCsv {
 
@@ -56,16 +55,7 @@ QByteArray toCsv(const QAbstractItemModel& model) {
 }
 
 bool save(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return dialogHelper::commitFile(file);
+    return fileSaving::write(path, bytes) == fileSaving::Result::Saved;
 }
 
 }  // namespace ui::equityTableCsv

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QSpacerItem>
 #include <QStyle>
@@ -25,6 +24,7 @@
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
@@ -262,10 +262,7 @@ void TrainingDashboardViewController::exportSets() {
     if (path.isEmpty()) return;
     // UTF-8, what the import reads: labels may hold any character.
     const QByteArray text = setModel.DumpTrainingSets().toUtf8();
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
-                         dialogHelper::commitFile(file);
-    if (!written) {
+    if (fileSaving::write(path, text) != fileSaving::Result::Saved) {
         QMessageBox::warning(this, tr("Export error"),
                              tr("The training sets could not be written to %1.")
                                  .arg(QDir::toNativeSeparators(path)));
@@ -290,27 +287,28 @@ void TrainingDashboardViewController::importSets() {
                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    // Read one byte beyond the limit, so that a device without a size is bounded as well.
-    QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
-    if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
+    const auto refuse = [this](const QString& reason) {
         QMessageBox::warning(
             this, tr("Import error"),
             tr("The training sets could not be imported; your current sets have been kept. The "
                "error was: %1")
-                .arg(tr("File is too large.")));
+                .arg(reason));
+    };
+    // Read one byte beyond the limit, so that a device without a size is bounded as well.
+    QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
+    if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
+        refuse(tr("File is too large."));
         return;
     }
     const int end = bytes.indexOf('\0');
     if (end >= 0) bytes.truncate(end);
     try {
-        // Replaces the sets only once the whole text was read.
-        setModel.SetTrainingSetsFromJson(QString::fromUtf8(bytes));
+        // Replaces the sets only once the whole text was read, and never by no sets at all.
+        if (!setModel.ImportTrainingSetsFromJson(QString::fromUtf8(bytes))) {
+            refuse(tr("The file holds no training sets."));
+        }
     } catch (const std::exception& error) {
-        QMessageBox::warning(
-            this, tr("Import error"),
-            tr("The training sets could not be imported; your current sets have been kept. The "
-               "error was: %1")
-                .arg(QString::fromStdString(error.what())));
+        refuse(QString::fromStdString(error.what()));
     }
 }
 
