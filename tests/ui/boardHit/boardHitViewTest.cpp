@@ -750,6 +750,25 @@ private slots:
         QCOMPARE(p.gate.CallCount(), 0);
     }
 
+    // The panel writes its tree back and stores the schemas when it goes; a failure there (here
+    // a schema text that is no UTF-8, which the JSON writer refuses) is shown in the panel's
+    // warning box and does not leave the destructor.
+    void aFailedStoreOfTheSchemasIsShownAndGoesNoFurther() {
+        Panel p;
+        auto* schemas = p.main.GetBoardHitGroupSchemaModel();
+        auto list = schemas->GetSchemas();
+        ui::BoardHitGroupSchemaModel::GroupSchema broken = list.back();
+        broken.label = QStringLiteral("broken");
+        broken.schema = std::string("{\"label\":\"\xff\"}");
+        list.push_back(broken);
+        schemas->SetSchemas(list);
+        QString shown;
+        testSupport::acceptNextMessageBox(shown);
+        delete p.panel;
+        p.panel = nullptr;
+        QVERIFY2(shown.contains(QStringLiteral("UTF-8")), qPrintable(shown));
+    }
+
     // A result stored while no frame is rendered (hidden dock tab) is announced once the panel
     // is shown again.
     void aShownPanelAnnouncesTheLastResult() {

@@ -220,8 +220,11 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
 }
 
 BoardHitViewControllerPrivate::~BoardHitViewControllerPrivate() {
-    saveTreeModelToSchema(selectedSchemaIndex());
-    storeSchemasToSettings();
+    // Nothing may leave a destructor: a tree that cannot be written back is reported.
+    guarded([this] {
+        saveTreeModelToSchema(selectedSchemaIndex());
+        storeSchemasToSettings();
+    });
     evaluationModel.CancelEvaluation();
     // The scene and the pop-ups call back into this object: they go before it.
     delete scene;
@@ -324,7 +327,7 @@ void BoardHitViewControllerPrivate::buildRows() {
     }
     // Before either schema dropdown (this one or the equity graph's) opens the dialog.
     connect(dropdownModel, &BoardHitSchemaDropdownModel::aboutToShowSchemaDialog, this,
-            [this] { saveTreeModelToSchema(selectedSchemaIndex()); });
+            [this] { guarded([this] { saveTreeModelToSchema(selectedSchemaIndex()); }); });
     connect(hideEmptyRowsCheckBox, &QCheckBox::toggled, this,
             [this](bool checked) { treeModel.SetEmptyRowsHidden(checked); });
 
