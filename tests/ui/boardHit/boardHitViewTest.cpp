@@ -260,6 +260,48 @@ private slots:
         QTRY_VERIFY(playerCellsShownStale(p.scene()->rootObject(), false));
     }
 
+    // An edit is stored as the window stores it: the snapshot refreshes every player's card
+    // removal, and the ranges are announced again, unchanged, after the instant evaluation has
+    // started on them. Its result belongs to the inputs shown and is never out of date.
+    void instantResultOfTheInputsShownIsCurrent_data() {
+        QTest::addColumn<QString>("change");
+        for (const QString& kind : testSupport::inputChangeKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void instantResultOfTheInputsShownIsCurrent() {
+        QFETCH(QString, change);
+        Panel p;
+        p.host.resize(900, 700);
+        p.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.host));
+        auto* freshness = p.panel->findChild<ui::ResultFreshness*>();
+        QVERIFY(freshness != nullptr);
+        p.setBoard(QStringLiteral("Kh7d2c"));
+        p.main.StoreCardsState();
+        p.finishAll();
+        QVERIFY(p.d->instantEvaluationActive());
+        const int jobsBefore = p.evaluation()->GetJobID();
+
+        testSupport::changeInput(change, p.main);
+        if (change == QStringLiteral("range")) {
+            p.main.StoreHandRangeState(p.controller(1));
+        } else {
+            p.main.StoreCardsState();
+        }
+        QCOMPARE(p.evaluation()->GetJobID(), jobsBefore + 1);
+        p.finishAll();
+        QVERIFY(freshness->HasResult());
+        QVERIFY(!freshness->IsStale());
+        QTRY_VERIFY(playerCellsShownStale(p.scene()->rootObject(), false));
+        QVERIFY(!testSupport::staleNoticeShown(p.scene()->rootObject()));
+
+        // Announcing the same inputs once more changes nothing either.
+        emit p.main.GetCardsModel()->cardsChanged(p.main.GetCardsModel()->GetBoardCards(),
+                                                  p.main.GetCardsModel()->GetDeadcards());
+        p.main.StoreHandRangeState(p.controller(0));
+        QVERIFY(!freshness->IsStale());
+    }
+
     // Before the first result (a new panel, a document just opened) the cells are blank, not
     // "0.00%"; a result fills them.
     void nothingEvaluatedShowsBlankCells() {

@@ -147,8 +147,10 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
       mainModelController(controller) {
     // Before anything else follows the inputs: an evaluation they start counts as current.
     freshness = new ResultFreshness(&q);
-    freshness->Follow(&cardsModel, &CardSelectionTableModel::cardsChanged);
-    freshness->Follow(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated);
+    freshness->FollowCards(&cardsModel, &CardSelectionTableModel::cardsChanged,
+                           cardsModel.GetBoardCards(), cardsModel.GetDeadcards());
+    freshness->FollowRanges(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated,
+                            evaluationModel.GetVisiblePlayerRanges());
     playerCheckBoxes = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &q);
     playerCheckBoxes->setObjectName(QStringLiteral("playerList"));
     loadingAnimation =

@@ -44,8 +44,11 @@ EquityEvolutionViewController::EquityEvolutionViewController(
     : EquityEvolutionViewController(playerNames, calculationModel, cardModel, parent) {
     if (mainModelController != nullptr) {
         // The controller hands every change of the players' ranges to the equity model.
-        d->freshness->Follow(mainModelController->GetEquityCalculationModel(),
-                             &EquityCalculationModel::playerRangesUpdated);
+        if (const EquityCalculationModel* equity =
+                mainModelController->GetEquityCalculationModel()) {
+            d->freshness->FollowRanges(equity, &EquityCalculationModel::playerRangesUpdated,
+                                       equity->GetPlayerRanges());
+        }
         d->rangeSource = [mainModelController](int player) -> const backend::range::HandRange* {
             const backend::range::TreeRangeNode* node =
                 mainModelController->GetGlobalPlayerRange(player);
@@ -76,7 +79,10 @@ EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
     : owner(shell), playerNames(names), calculationModel(calculation), cardModel(cards) {
     qRegisterMetaType<EquityEvolutionPlayerResultModel*>("ui::EquityEvolutionPlayerResultModel*");
     freshness = new ResultFreshness(owner);
-    freshness->Follow(cardModel, &CardSelectionTableModel::cardsChanged);
+    if (cardModel != nullptr) {
+        freshness->FollowCards(cardModel, &CardSelectionTableModel::cardsChanged,
+                               cardModel->GetBoardCards(), cardModel->GetDeadcards());
+    }
 
     evaluateButton = new QPushButton(tr("Evaluate"), owner);
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));

@@ -81,10 +81,15 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
       categoryTreeModel(controller.GetBoardHitTreeModel()) {
     qRegisterMetaType<EquityGraphGroupModel*>("ui::EquityGraphGroupModel*");
     freshness = new ResultFreshness(&owner);
-    freshness->Follow(controller.GetCardsModel(), &CardSelectionTableModel::cardsChanged);
+    if (const CardSelectionTableModel* cards = controller.GetCardsModel()) {
+        freshness->FollowCards(cards, &CardSelectionTableModel::cardsChanged,
+                               cards->GetBoardCards(), cards->GetDeadcards());
+    }
     // The controller hands every change of the players' ranges to the equity model.
-    freshness->Follow(controller.GetEquityCalculationModel(),
-                      &EquityCalculationModel::playerRangesUpdated);
+    if (const EquityCalculationModel* equity = controller.GetEquityCalculationModel()) {
+        freshness->FollowRanges(equity, &EquityCalculationModel::playerRangesUpdated,
+                                equity->GetPlayerRanges());
+    }
 
     evaluateButton = new QPushButton(tr("Evaluate"), &owner);
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));

@@ -93,10 +93,13 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
       cardModel(cards),
       calculationModel(calculation) {
     freshness = new ResultFreshness(owner);
-    freshness->Follow(&cardModel, &CardSelectionTableModel::cardsChanged);
+    freshness->FollowCards(&cardModel, &CardSelectionTableModel::cardsChanged,
+                           cardModel.GetBoardCards(), cardModel.GetDeadcards());
     // The controller hands every change of the players' ranges to the equity model.
-    freshness->Follow(controller.GetEquityCalculationModel(),
-                      &EquityCalculationModel::playerRangesUpdated);
+    if (const EquityCalculationModel* equity = controller.GetEquityCalculationModel()) {
+        freshness->FollowRanges(equity, &EquityCalculationModel::playerRangesUpdated,
+                                equity->GetPlayerRanges());
+    }
     loadingAnimation =
         new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), owner);
     calculateButton = new QPushButton(tr("Calculate"), owner);
