@@ -372,6 +372,8 @@ void BoardHitViewControllerPrivate::connectSignals() {
     }
     connect(evaluateButton, &QPushButton::clicked, this,
             &BoardHitViewControllerPrivate::toggleEvaluation);
+    connect(&mainModelController, &MainModelController::documentReplaced, this,
+            &BoardHitViewControllerPrivate::clearResults);
     connect(playerCheckBoxes, &ColumnSelectionView::playerCheckStateChanged, this,
             &BoardHitViewControllerPrivate::onPlayerCheckStateChanged);
 }
@@ -418,6 +420,15 @@ void BoardHitViewControllerPrivate::endRunning() {
     equityCheckBox->setEnabled(checkedPlayerCount() > 1);
     updateEvaluationButtonAppearanceWhileIdle();
     emit evaluationRunningChanged();
+}
+
+void BoardHitViewControllerPrivate::clearResults() {
+    if (evaluationRunning) {
+        evaluationModel.CancelEvaluation();
+        endRunning();
+    }
+    freshness->Clear();
+    guarded([this] { instantStep(); });
 }
 
 void BoardHitViewControllerPrivate::startEvaluation() {

@@ -116,6 +116,18 @@ void EquityCalculationView::ToggleEquityCalculation() {
     movie->start();
 }
 
+void EquityCalculationView::ClearResults() {
+    if (running) {
+        endRunningState();
+        if (calculationModel != nullptr) calculationModel->AbortCalculation();
+    }
+    for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
+        equityTableModel->setData(equityTableModel->index(row, 0), 0.0,
+                                  EquityTableModel::EquityRole);
+    }
+    freshness->Clear();
+}
+
 void EquityCalculationView::displayEquityFinalResults(
     EquityCalculationModel::PlayerToDataMap data) {
     endRunningState();

@@ -49,6 +49,9 @@ EquityEvolutionViewController::EquityEvolutionViewController(
             d->freshness->FollowRanges(equity, &EquityCalculationModel::playerRangesUpdated,
                                        equity->GetPlayerRanges());
         }
+        // Another document is shown: the bars go, as before any evaluation.
+        connect(mainModelController, &MainModelController::documentReplaced, d,
+                [this] { d->clearResults(); });
         d->rangeSource = [mainModelController](int player) -> const backend::range::HandRange* {
             const backend::range::TreeRangeNode* node =
                 mainModelController->GetGlobalPlayerRange(player);
@@ -224,6 +227,13 @@ void EquityEvolutionViewControllerPrivate::updateResultModels(
         resultModels[player].Update(result[player]);
     }
     freshness->ResultShown(startedRevision);
+}
+
+void EquityEvolutionViewControllerPrivate::clearResults() {
+    if (calculationModel->IsCalculationRunning()) calculationModel->StopCalculation();
+    resetButtonAppearances();
+    for (auto& model : resultModels) model.Update({});
+    freshness->Clear();
 }
 
 void EquityEvolutionViewControllerPrivate::playerCheckStateChanged(int player, bool ticked) {

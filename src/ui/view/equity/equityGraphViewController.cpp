@@ -174,6 +174,13 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
             storeSelectedSchemaRow();
         });
     }
+    // Another document is shown: the charts and their bands go, as before any evaluation.
+    connect(&controller, &MainModelController::documentReplaced, this, [this] {
+        clearGraphGroups();
+        resultModel.Clear();
+        freshness->Clear();
+        resetButtonAppearances();
+    });
     connect(&calculationModel, &EquityGraphCalculationModel::interimResultYielded, this,
             [this](const backend::intensiveCalculations::EquityGraphResult& result) {
                 takeResult(result);
