@@ -94,8 +94,12 @@ Rectangle {
                         canvas.height * s / 2 - loader.y * s - loader.item.height * s / 2);
     }
 
-    // Shows the error or warning that the layout prepared, if any.
+    // Shows the error or warning of the tree, if any. The message is placed again first: the
+    // model's announcement after an edit can reach this root before the delegates take their new
+    // values (a removal changes the message of a node that stays), and the message placed then
+    // spoke of the tree before the edit.
     function showErrorOrWarning() {
+        placeMessage();
         if (messageBox.contentToDisplay)
             messageBox.visible = true;
     }

@@ -730,6 +730,45 @@ private slots:
         QTRY_VERIFY(!f.root()->property("evaluationRunning").toBool());
     }
 
+    // A failing evaluation says why over the failing node after every kind of edit. A removal
+    // changes the message of a node that stays (the end of the path is now its parent).
+    void failingEvaluationShowsItsMessageAfterEveryEdit_data() {
+        QTest::addColumn<QString>("edit");
+        for (const char* edit : {"remove", "add", "undo", "redo"}) QTest::newRow(edit) << edit;
+    }
+    void failingEvaluationShowsItsMessageAfterEveryEdit() {
+        QFETCH(QString, edit);
+        ViewFixture f(false, true);
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QTRY_VERIFY(f.canvas()->height() > 0.0);
+        auto* box = qobject_cast<QQuickItem*>(f.root()->property("messageBox").value<QObject*>());
+        QVERIFY(box != nullptr);
+
+        f.send("removeClicked", 10);  // the board node ends a path
+        if (edit == QStringLiteral("add")) {
+            f.send("addClicked", 8, QStringLiteral("board"));
+            QCOMPARE(f.tree().rowCount(), 11);
+        } else if (edit == QStringLiteral("undo")) {
+            f.send("removeClicked", 9);
+            f.controller.Undo();
+            settle();
+            QCOMPARE(f.tree().rowCount(), 10);
+        } else if (edit == QStringLiteral("redo")) {
+            f.controller.Undo();
+            settle();
+            QCOMPARE(f.tree().rowCount(), 11);
+            f.controller.Redo();
+            settle();
+            QCOMPARE(f.tree().rowCount(), 10);
+        }
+        QVERIFY(!box->isVisible());
+        f.send("toggleEvaluationClicked");
+        QVERIFY(!f.calculation().IsCalculationRunning());
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->property("text").toString(), QStringLiteral("no end node at end of path"));
+    }
+
     // A view that was never shown has no size: centring the root waits until it is shown, and
     // then the root sits at the left tenth of the view with the tree's line across its middle
     // (centred on the empty size, the tree lay above the view).
