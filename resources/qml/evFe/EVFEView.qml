@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import ".."
 import "../helperFunctions.js" as Helpers
 
 // The EV/FE decision tree: one column per depth from left to right, a box per node, a connector
@@ -382,6 +383,12 @@ Rectangle {
                 playing: root.evaluationRunning
                 source: root.evaluationRunning ? "qrc:///resources/loadingCircles.gif" : ""
             }
+        }
+        // The nodes' figures belong to the tree before its last edit (they are dimmed).
+        StaleNotice {
+            x: importButton.x + importButton.width + 10
+            y: (topBar.height - height) / 2
+            freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
         }
     }
 
