@@ -325,8 +325,7 @@ private slots:
             equityButton->click();
             tablesButton->click();
             QTRY_VERIFY(equity->GetResultFreshness()->HasResult() &&
-                        !equity->GetResultFreshness()->IsStale() &&
-                        firstEquity() > 0.0);
+                        !equity->GetResultFreshness()->IsStale() && firstEquity() > 0.0);
             QTRY_VERIFY(tablesFreshness->HasResult() && tableRows->rowCount() > 0);
             QTRY_COMPARE(equityButton->text(), QStringLiteral("Calculate Equities"));
             QTRY_COMPARE(tablesButton->text(), QStringLiteral("Calculate"));

@@ -31,7 +31,6 @@ class ResultFreshness : public QObject {
 public:
     explicit ResultFreshness(QObject* parent = nullptr);
 
-
     // Every emission of that signal (taking a PlayerToRangeMap) that hands over other ranges than
     // the ones seen last changes the inputs; the ranges are seen as given at first.
     template <class Sender, class Signal>
