@@ -84,7 +84,9 @@ Chart {
             if (dataset === undefined || dataset < 0) {
                 continue;
             }
-            chartData.datasets[dataset].data = Graph.chartPoints(resultModel, player);
+            var points = Graph.chartPoints(resultModel, player);
+            chartData.datasets[dataset].data = points;
+            chartData.datasets[dataset].pointRadius = Graph.pointRadiusFor(points);
         }
         return true;
     }

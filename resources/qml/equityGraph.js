@@ -106,7 +106,14 @@ function chartPoints(model, column) {
 function createDataset(name, player) {
     return {label: name, showLine: true, lineTension: 0, borderWidth: 2, fill: false, data: [],
             pointRadius: 0, pointHitRadius: 4, pointHoverRadius: 3,
-            borderColor: LINE_COLORS[player]};
+            borderColor: LINE_COLORS[player], pointBackgroundColor: LINE_COLORS[player]};
+}
+
+// The radius of a line's points: none on a line, but a line of a single point (a range of one
+// hand) would draw no mark at all, so that point is drawn.
+var SINGLE_POINT_RADIUS = 3;
+function pointRadiusFor(points) {
+    return points.length === 1 ? SINGLE_POINT_RADIUS : 0;
 }
 
 // The tooltip lines after the (empty) label line: hand, equity and, with a band of the point's

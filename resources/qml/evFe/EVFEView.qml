@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import ".."
 import "../helperFunctions.js" as Helpers
 
 // The EV/FE decision tree: one column per depth from left to right, a box per node, a connector
@@ -94,8 +95,12 @@ Rectangle {
                         canvas.height * s / 2 - loader.y * s - loader.item.height * s / 2);
     }
 
-    // Shows the error or warning that the layout prepared, if any.
+    // Shows the error or warning of the tree, if any. The message is placed again first: the
+    // model's announcement after an edit can reach this root before the delegates take their new
+    // values (a removal changes the message of a node that stays), and the message placed then
+    // spoke of the tree before the edit.
     function showErrorOrWarning() {
+        placeMessage();
         if (messageBox.contentToDisplay)
             messageBox.visible = true;
     }
@@ -378,6 +383,12 @@ Rectangle {
                 playing: root.evaluationRunning
                 source: root.evaluationRunning ? "qrc:///resources/loadingCircles.gif" : ""
             }
+        }
+        // The nodes' figures belong to the tree before its last edit (they are dimmed).
+        StaleNotice {
+            x: importButton.x + importButton.width + 10
+            y: (topBar.height - height) / 2
+            freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
         }
     }
 

@@ -15,6 +15,12 @@ Item {
     property real captionHeight: 40
     // Horizontal room kept free between the two values.
     readonly property real valueGap: 8
+    // Figures of the tree before its last edit are dimmed (the view's "resultFreshness", absent
+    // where the scene is shown alone); the scene's notice says why.
+    readonly property bool outOfDate: typeof resultFreshness !== "undefined"
+                                      && resultFreshness !== null && resultFreshness.stale === true
+
+    opacity: outOfDate ? 0.4 : 1
 
     readonly property bool hasExpectedValue: typeof expectedValue === "number"
                                              && !isNaN(expectedValue)

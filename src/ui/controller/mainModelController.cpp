@@ -417,6 +417,10 @@ const MainHistorySnapshot* MainModelController::StoreTrainingScenarioRangeToTrai
                                                                               range);
 }
 
+void MainModelController::AnnounceDocumentReplaced() {
+    emit documentReplaced();
+}
+
 void MainModelController::MergeLastMementos(int n) {
     d->mergeLastMementos(n);
 }

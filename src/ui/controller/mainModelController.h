@@ -117,6 +117,10 @@ public:
     backend::range::TreeRangeNode* InsertHandRange(int player, const QString& name,
                                                    const backend::range::HandRange& range);
 
+    // Another document replaced the analysis (File > New, File > Open): emits documentReplaced,
+    // on which the views drop the figures computed for the previous one.
+    void AnnounceDocumentReplaced();
+
 public slots:
     void Undo();
     void Redo();
@@ -126,6 +130,9 @@ signals:
     void snapshotApplied(const backend::serialization::MainHistorySnapshot& snapshot);
     // A single player's range was stored and its card removal handed on.
     void rangeChangedWithSnapshot(int playerID);
+    // Another document is shown (after its snapshot was applied): nothing computed so far
+    // belongs to it.
+    void documentReplaced();
 
 private:
     friend class MainModelControllerPrivate;

@@ -260,6 +260,48 @@ private slots:
         QTRY_VERIFY(playerCellsShownStale(p.scene()->rootObject(), false));
     }
 
+    // An edit is stored as the window stores it: the snapshot refreshes every player's card
+    // removal, and the ranges are announced again, unchanged, after the instant evaluation has
+    // started on them. Its result belongs to the inputs shown and is never out of date.
+    void instantResultOfTheInputsShownIsCurrent_data() {
+        QTest::addColumn<QString>("change");
+        for (const QString& kind : testSupport::inputChangeKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void instantResultOfTheInputsShownIsCurrent() {
+        QFETCH(QString, change);
+        Panel p;
+        p.host.resize(900, 700);
+        p.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.host));
+        auto* freshness = p.panel->findChild<ui::ResultFreshness*>();
+        QVERIFY(freshness != nullptr);
+        p.setBoard(QStringLiteral("Kh7d2c"));
+        p.main.StoreCardsState();
+        p.finishAll();
+        QVERIFY(p.d->instantEvaluationActive());
+        const int jobsBefore = p.evaluation()->GetJobID();
+
+        testSupport::changeInput(change, p.main);
+        if (change == QStringLiteral("range")) {
+            p.main.StoreHandRangeState(p.controller(1));
+        } else {
+            p.main.StoreCardsState();
+        }
+        QCOMPARE(p.evaluation()->GetJobID(), jobsBefore + 1);
+        p.finishAll();
+        QVERIFY(freshness->HasResult());
+        QVERIFY(!freshness->IsStale());
+        QTRY_VERIFY(playerCellsShownStale(p.scene()->rootObject(), false));
+        QVERIFY(!testSupport::staleNoticeShown(p.scene()->rootObject()));
+
+        // Announcing the same inputs once more changes nothing either.
+        emit p.main.GetCardsModel()->cardsChanged(p.main.GetCardsModel()->GetBoardCards(),
+                                                  p.main.GetCardsModel()->GetDeadcards());
+        p.main.StoreHandRangeState(p.controller(0));
+        QVERIFY(!freshness->IsStale());
+    }
+
     // Before the first result (a new panel, a document just opened) the cells are blank, not
     // "0.00%"; a result fills them.
     void nothingEvaluatedShowsBlankCells() {
@@ -748,6 +790,25 @@ private slots:
         QVERIFY(p.flopButton()->isChecked());
         QVERIFY(!p.d->isEvaluationRunning());
         QCOMPARE(p.gate.CallCount(), 0);
+    }
+
+    // The panel writes its tree back and stores the schemas when it goes; a failure there (here
+    // a schema text that is no UTF-8, which the JSON writer refuses) is shown in the panel's
+    // warning box and does not leave the destructor.
+    void aFailedStoreOfTheSchemasIsShownAndGoesNoFurther() {
+        Panel p;
+        auto* schemas = p.main.GetBoardHitGroupSchemaModel();
+        auto list = schemas->GetSchemas();
+        ui::BoardHitGroupSchemaModel::GroupSchema broken = list.back();
+        broken.label = QStringLiteral("broken");
+        broken.schema = std::string("{\"label\":\"\xff\"}");
+        list.push_back(broken);
+        schemas->SetSchemas(list);
+        QString shown;
+        testSupport::acceptNextMessageBox(shown);
+        delete p.panel;
+        p.panel = nullptr;
+        QVERIFY2(shown.contains(QStringLiteral("UTF-8")), qPrintable(shown));
     }
 
     // A result stored while no frame is rendered (hidden dock tab) is announced once the panel

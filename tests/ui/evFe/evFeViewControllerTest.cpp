@@ -24,11 +24,13 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
 #include "backend/serialization/mainHistory.h"
+#include "support/inputChanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/evFe/evFeModelTestSupport.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/qmlScene.h"
@@ -728,6 +730,115 @@ private slots:
         QVERIFY(f.root()->property("evaluationRunning").toBool());
         f.send("toggleEvaluationClicked");
         QTRY_VERIFY(!f.root()->property("evaluationRunning").toBool());
+    }
+
+    // A failing evaluation says why over the failing node after every kind of edit. A removal
+    // changes the message of a node that stays (the end of the path is now its parent).
+    void failingEvaluationShowsItsMessageAfterEveryEdit_data() {
+        QTest::addColumn<QString>("edit");
+        for (const char* edit : {"remove", "add", "undo", "redo"}) QTest::newRow(edit) << edit;
+    }
+    void failingEvaluationShowsItsMessageAfterEveryEdit() {
+        QFETCH(QString, edit);
+        ViewFixture f(false, true);
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QTRY_VERIFY(f.canvas()->height() > 0.0);
+        auto* box = qobject_cast<QQuickItem*>(f.root()->property("messageBox").value<QObject*>());
+        QVERIFY(box != nullptr);
+
+        f.send("removeClicked", 10);  // the board node ends a path
+        if (edit == QStringLiteral("add")) {
+            f.send("addClicked", 8, QStringLiteral("board"));
+            QCOMPARE(f.tree().rowCount(), 11);
+        } else if (edit == QStringLiteral("undo")) {
+            f.send("removeClicked", 9);
+            f.controller.Undo();
+            settle();
+            QCOMPARE(f.tree().rowCount(), 10);
+        } else if (edit == QStringLiteral("redo")) {
+            f.controller.Undo();
+            settle();
+            QCOMPARE(f.tree().rowCount(), 11);
+            f.controller.Redo();
+            settle();
+            QCOMPARE(f.tree().rowCount(), 10);
+        }
+        QVERIFY(!box->isVisible());
+        f.send("toggleEvaluationClicked");
+        QVERIFY(!f.calculation().IsCalculationRunning());
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->property("text").toString(), QStringLiteral("no end node at end of path"));
+    }
+
+    // Figures of the tree before an edit are marked out of date, as the other views mark theirs,
+    // until the next evaluation; a tree that replaces the shown one (a snapshot, a new tree)
+    // brings no figures and no mark.
+    void figuresAfterAnEditAreOutOfDate_data() {
+        QTest::addColumn<QString>("edit");
+        for (const char* edit : {"remove", "add", "raise size", "board cards"})
+            QTest::newRow(edit) << edit;
+    }
+    void figuresAfterAnEditAreOutOfDate() {
+        QFETCH(QString, edit);
+        ViewFixture f(false, true);
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        auto* freshness = f.d().findChild<ui::ResultFreshness*>();
+        QVERIFY(freshness != nullptr);
+        QVERIFY(!freshness->HasResult());
+        const auto evaluate = [&f] {
+            QSignalSpy finished(&f.calculation(), &ui::EVFECalculationModel::calculationFinished);
+            f.startGatedRun();
+            f.gate->Open();
+            f.send("toggleEvaluationClicked");
+            QTRY_COMPARE(finished.count(), 1);
+            settle();
+            f.gate.reset();
+        };
+        const auto figuresDimmed = [&f] {
+            QQuickItem* figures = visualChild(f.root(), QStringLiteral("figures"));
+            return figures != nullptr && figures->opacity() < 1.0;
+        };
+        evaluate();
+        QVERIFY(freshness->HasResult());
+        QVERIFY(!freshness->IsStale());
+        QVERIFY(!testSupport::staleNoticeShown(f.root()));
+        QVERIFY(!figuresDimmed());
+
+        if (edit == QStringLiteral("remove")) {
+            f.send("removeClicked", 8);
+        } else if (edit == QStringLiteral("add")) {
+            f.send("addClicked", 8, QStringLiteral("board"));
+        } else if (edit == QStringLiteral("raise size")) {
+            f.send("raiseSizeChanged", 6, 50.0);
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(
+                f.root(), "boardCardsChanged", Q_ARG(int, 9),
+                Q_ARG(QVariant, boardDataChoosing(f.tree(), 9, {"Ks", "7h", "3d"}))));
+            settle();
+        }
+        QVERIFY(freshness->IsStale());
+        QVERIFY(!freshness->StaleToolTip().isEmpty());
+        QTRY_VERIFY(testSupport::staleNoticeShown(f.root()));
+        QTRY_VERIFY(figuresDimmed());
+
+        // The same size again is no edit.
+        if (edit == QStringLiteral("raise size")) {
+            evaluate();
+            QVERIFY(!freshness->IsStale());
+            f.send("raiseSizeChanged", 6, 50.0);
+            QVERIFY(!freshness->IsStale());
+            f.send("raiseSizeChanged", 6, 45.0);
+            QVERIFY(freshness->IsStale());
+        }
+
+        // Undo brings a tree of the history: it has no figures to mark.
+        f.controller.Undo();
+        settle();
+        QVERIFY(!freshness->HasResult());
+        QVERIFY(!freshness->IsStale());
+        QTRY_VERIFY(!testSupport::staleNoticeShown(f.root()));
     }
 
     // A view that was never shown has no size: centring the root waits until it is shown, and

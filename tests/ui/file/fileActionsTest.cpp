@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QVersionNumber>
@@ -18,18 +19,24 @@
 #include "support/fileDialogAnswers.h"
 #include "support/fullDisk.h"
 #include "support/hiddenNesting.h"
+#include "support/inputChanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/file/documentTestSupport.h"
 #include "ui/file/fileBytes.h"
 #include "ui/mainView/mainViewTestSupport.h"
+#include "ui/model/calculation/resultFreshness.h"
+#include "ui/model/equity/equityTableModel.h"
+#include "ui/model/equityTables/equityMatrixTableSortModel.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/update/loopbackServer.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/equity/equityCalculationView.h"
+#include "ui/view/equityTables/equityTableViewController.h"
 
 using mainViewTest::MainWindow;
 using ui::MenuToolBarControllerPrivate;
@@ -279,6 +286,75 @@ private slots:
         for (const char* name :
              {"toolBarUndoAction", "toolBarRedoAction", "undoAction", "redoAction"})
             QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
+    }
+
+    // Figures computed in one document are not shown in the next: after New and after Open the
+    // Equities panel and the equity tables are blank, as in a new process, not dimmed as out of
+    // date.
+    void newAndOpenShowNoFiguresOfThePreviousDocument() {
+        const QString document = path(QStringLiteral("golden for figures.cv2"));
+        QFile::remove(document);
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
+        MainWindow w;
+        settle();
+        auto* equity = qobject_cast<ui::EquityCalculationView*>(
+            w.section(QStringLiteral("equities"))->contentWidget());
+        auto* tables = qobject_cast<ui::EquityTableViewController*>(
+            w.section(QStringLiteral("equityTables"))->contentWidget());
+        QVERIFY(equity != nullptr);
+        QVERIFY(tables != nullptr);
+        auto* tablesFreshness = tables->findChild<ui::ResultFreshness*>();
+        auto* tableRows = tables->findChild<ui::EquityMatrixTableSortModel*>();
+        QVERIFY(tablesFreshness != nullptr);
+        QVERIFY(tableRows != nullptr);
+        auto* equityButton = equity->findChild<QPushButton*>();
+        auto* tablesButton = tables->findChild<QPushButton*>(QStringLiteral("calculateButton"));
+        QVERIFY(equityButton != nullptr);
+        QVERIFY(tablesButton != nullptr);
+        const QModelIndex firstPlayer = equity->GetEquityTableModel()->index(0, 0);
+        const auto firstEquity = [&firstPlayer] {
+            return firstPlayer.data(ui::EquityTableModel::EquityRole)
+                .toMap()
+                .value(QStringLiteral("percentage"))
+                .toDouble();
+        };
+
+        const auto computeBoth = [&] {
+            testSupport::replaceRange(*w.controller, 0, "KK");
+            testSupport::replaceRange(*w.controller, 1, "QQ,AKs");
+            w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+            w.controller->StoreCardsState();
+            equityButton->click();
+            tablesButton->click();
+            QTRY_VERIFY(equity->GetResultFreshness()->HasResult() &&
+                        !equity->GetResultFreshness()->IsStale() && firstEquity() > 0.0);
+            QTRY_VERIFY(tablesFreshness->HasResult() && tableRows->rowCount() > 0);
+            QTRY_COMPARE(equityButton->text(), QStringLiteral("Calculate Equities"));
+            QTRY_COMPARE(tablesButton->text(), QStringLiteral("Calculate"));
+        };
+        const auto showsNothing = [&](const char* after) {
+            QVERIFY2(!equity->GetResultFreshness()->HasResult(), after);
+            QVERIFY2(!equity->GetResultFreshness()->IsStale(), after);
+            QCOMPARE(firstEquity(), 0.0);
+            QVERIFY2(!tablesFreshness->HasResult(), after);
+            QVERIFY2(!tablesFreshness->IsStale(), after);
+            QCOMPARE(tableRows->rowCount(), 0);
+        };
+
+        computeBoth();
+        const auto newBox = answerNextBox(QMessageBox::Discard);
+        w.action(QStringLiteral("newFileAction"))->trigger();
+        QVERIFY(newBox->seen);
+        showsNothing("after New");
+
+        computeBoth();
+        const auto openBox = answerNextBox(QMessageBox::Discard);
+        Dialogs dialogs;
+        dialogs.answers << document;
+        w.action(QStringLiteral("openFileAction"))->trigger();
+        QVERIFY(openBox->seen);
+        QCOMPARE(w.window->windowTitle(), "golden for figures.cv2" + dash);
+        showsNothing("after Open");
     }
 
     // Open through the dialog loads the analysis into the models; a file that is no number where

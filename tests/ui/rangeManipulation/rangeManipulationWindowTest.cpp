@@ -278,6 +278,18 @@ private slots:
         QCOMPARE(scene.controller->GetRangeNode(), scene.nodeAt(scene.at({0})));
     }
 
+    // A removal the window cannot follow (the player's own range removed from the tree by
+    // another view) is shown in the window's warning box; the error does not leave the slot.
+    void aRemovalTheWindowCannotFollowIsShownAndGoesNoFurther() {
+        WindowScene scene;
+        QString shown;
+        testSupport::acceptNextMessageBox(shown);
+        QVERIFY(scene.treeModel->removeRows(0, scene.treeModel->rowCount()));
+        QCOMPARE(scene.treeModel->rowCount(), 0);
+        QVERIFY2(shown.contains(QStringLiteral("Group removed that has no parent")),
+                 qPrintable(shown));
+    }
+
     // The player's own range stays: neither the buttons nor the menu offer to remove it.
     void theOpeningRangeCannotBeRemoved() {
         WindowScene scene;

@@ -73,6 +73,8 @@ QWidget* createEquityView(MainViewDockControllerPrivate& d) {
     d.equityView = new EquityCalculationView(*d.controller->GetPlayerNameModel(),
                                              *d.controller->GetCardsModel(), d.window);
     d.equityView->setModel(*d.controller->GetEquityCalculationModel());
+    QObject::connect(d.controller, &MainModelController::documentReplaced, d.equityView,
+                     &EquityCalculationView::ClearResults);
     return d.equityView;
 }
 

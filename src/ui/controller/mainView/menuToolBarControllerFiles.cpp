@@ -126,7 +126,9 @@ bool MenuToolBarControllerPrivate::HandleUnsavedChanges() {
 }
 
 void MenuToolBarControllerPrivate::newFile() {
-    if (HandleUnsavedChanges()) fileModel->CreateNewFile();
+    if (!HandleUnsavedChanges()) return;
+    fileModel->CreateNewFile();
+    controller->AnnounceDocumentReplaced();
 }
 
 void MenuToolBarControllerPrivate::loadFile(QString filePath) {
@@ -154,6 +156,7 @@ void MenuToolBarControllerPrivate::loadFile(QString filePath) {
         updateRecentFilesMenu();
         return;
     }
+    controller->AnnounceDocumentReplaced();
     settingsHelper::memorizeLastFolderByPath(path);
     moveToFront(recentFiles, path);
     updateRecentFilesMenu();

@@ -86,6 +86,8 @@ public:
     // Sets the current job's cancel flag; nothing of that job is published afterwards.
     void CancelEvaluation();
 
+    // The ranges handed over last (not owned).
+    const PlayerToRangeMap& GetVisiblePlayerRanges() const { return visibleRanges; }
     backend::range::HandRange GetPlayerRangeAtEvaluationStart(int player) const;
     backend::range::WeightGroupColorStorage GetPlayerWeightColorsAtEvaluationStart(
         int player) const;

@@ -147,8 +147,10 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
       mainModelController(controller) {
     // Before anything else follows the inputs: an evaluation they start counts as current.
     freshness = new ResultFreshness(&q);
-    freshness->Follow(&cardsModel, &CardSelectionTableModel::cardsChanged);
-    freshness->Follow(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated);
+    freshness->FollowCards(&cardsModel, &CardSelectionTableModel::cardsChanged,
+                           cardsModel.GetBoardCards(), cardsModel.GetDeadcards());
+    freshness->FollowRanges(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated,
+                            evaluationModel.GetVisiblePlayerRanges());
     playerCheckBoxes = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &q);
     playerCheckBoxes->setObjectName(QStringLiteral("playerList"));
     loadingAnimation =
@@ -220,8 +222,11 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
 }
 
 BoardHitViewControllerPrivate::~BoardHitViewControllerPrivate() {
-    saveTreeModelToSchema(selectedSchemaIndex());
-    storeSchemasToSettings();
+    // Nothing may leave a destructor: a tree that cannot be written back is reported.
+    guarded([this] {
+        saveTreeModelToSchema(selectedSchemaIndex());
+        storeSchemasToSettings();
+    });
     evaluationModel.CancelEvaluation();
     // The scene and the pop-ups call back into this object: they go before it.
     delete scene;
@@ -324,7 +329,7 @@ void BoardHitViewControllerPrivate::buildRows() {
     }
     // Before either schema dropdown (this one or the equity graph's) opens the dialog.
     connect(dropdownModel, &BoardHitSchemaDropdownModel::aboutToShowSchemaDialog, this,
-            [this] { saveTreeModelToSchema(selectedSchemaIndex()); });
+            [this] { guarded([this] { saveTreeModelToSchema(selectedSchemaIndex()); }); });
     connect(hideEmptyRowsCheckBox, &QCheckBox::toggled, this,
             [this](bool checked) { treeModel.SetEmptyRowsHidden(checked); });
 
@@ -367,6 +372,8 @@ void BoardHitViewControllerPrivate::connectSignals() {
     }
     connect(evaluateButton, &QPushButton::clicked, this,
             &BoardHitViewControllerPrivate::toggleEvaluation);
+    connect(&mainModelController, &MainModelController::documentReplaced, this,
+            &BoardHitViewControllerPrivate::clearResults);
     connect(playerCheckBoxes, &ColumnSelectionView::playerCheckStateChanged, this,
             &BoardHitViewControllerPrivate::onPlayerCheckStateChanged);
 }
@@ -413,6 +420,15 @@ void BoardHitViewControllerPrivate::endRunning() {
     equityCheckBox->setEnabled(checkedPlayerCount() > 1);
     updateEvaluationButtonAppearanceWhileIdle();
     emit evaluationRunningChanged();
+}
+
+void BoardHitViewControllerPrivate::clearResults() {
+    if (evaluationRunning) {
+        evaluationModel.CancelEvaluation();
+        endRunning();
+    }
+    freshness->Clear();
+    guarded([this] { instantStep(); });
 }
 
 void BoardHitViewControllerPrivate::startEvaluation() {

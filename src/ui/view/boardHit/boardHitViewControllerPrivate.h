@@ -154,6 +154,10 @@ private:
     void instantStepUnlessStartedSince(int jobBefore);
     void startEvaluation();
     void endRunning();
+    // Another document is shown: the figures go (the cells are blank, as before any evaluation)
+    // and an evaluation of the previous document's inputs stops; instant evaluation starts on the
+    // document's own.
+    void clearResults();
     void sendDisplayParameters();
     void onPlayerCheckStateChanged(int player, bool checked);
     void onPlayerRangesUpdated(const std::map<int, const backend::range::HandRange*>& ranges);

@@ -23,7 +23,8 @@ EquityCalculationView::EquityCalculationView(const PlayerNameModel& names,
     equityTableModel = new EquityTableModel(&playerNameModel, this);
     movie = new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), this);
     freshness = new ResultFreshness(this);
-    freshness->Follow(&cardsModel, &CardSelectionTableModel::cardsChanged);
+    freshness->FollowCards(&cardsModel, &CardSelectionTableModel::cardsChanged,
+                           cardsModel.GetBoardCards(), cardsModel.GetDeadcards());
 
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignTop);
@@ -56,7 +57,8 @@ void EquityCalculationView::setModel(EquityCalculationModel& model) {
             &EquityCalculationView::displayEquityInterimResults);
     connect(calculationModel, &EquityCalculationModel::playerRangesUpdated, this,
             &EquityCalculationView::updateRowVisibility);
-    freshness->Follow(calculationModel, &EquityCalculationModel::playerRangesUpdated);
+    freshness->FollowRanges(calculationModel, &EquityCalculationModel::playerRangesUpdated,
+                            calculationModel->GetPlayerRanges());
 }
 
 void EquityCalculationView::updateStyle() {
@@ -112,6 +114,18 @@ void EquityCalculationView::ToggleEquityCalculation() {
     calculationModel->StartEquityCalculations(enumeration ? EquityCalculationModel::EnumerateAll
                                                           : EquityCalculationModel::MonteCarlo);
     movie->start();
+}
+
+void EquityCalculationView::ClearResults() {
+    if (running) {
+        endRunningState();
+        if (calculationModel != nullptr) calculationModel->AbortCalculation();
+    }
+    for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
+        equityTableModel->setData(equityTableModel->index(row, 0), 0.0,
+                                  EquityTableModel::EquityRole);
+    }
+    freshness->Clear();
 }
 
 void EquityCalculationView::displayEquityFinalResults(

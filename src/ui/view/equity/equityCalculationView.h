@@ -43,6 +43,9 @@ public:
 public slots:
     // Starts a calculation of the ticked players, or stops the running one.
     void ToggleEquityCalculation();
+    // Another document is shown: a running calculation stops and the figures go, so that the
+    // table is blank as before any calculation.
+    void ClearResults();
 
 private slots:
     void displayEquityFinalResults(ui::EquityCalculationModel::PlayerToDataMap data);

@@ -44,8 +44,14 @@ EquityEvolutionViewController::EquityEvolutionViewController(
     : EquityEvolutionViewController(playerNames, calculationModel, cardModel, parent) {
     if (mainModelController != nullptr) {
         // The controller hands every change of the players' ranges to the equity model.
-        d->freshness->Follow(mainModelController->GetEquityCalculationModel(),
-                             &EquityCalculationModel::playerRangesUpdated);
+        if (const EquityCalculationModel* equity =
+                mainModelController->GetEquityCalculationModel()) {
+            d->freshness->FollowRanges(equity, &EquityCalculationModel::playerRangesUpdated,
+                                       equity->GetPlayerRanges());
+        }
+        // Another document is shown: the bars go, as before any evaluation.
+        connect(mainModelController, &MainModelController::documentReplaced, d,
+                [this] { d->clearResults(); });
         d->rangeSource = [mainModelController](int player) -> const backend::range::HandRange* {
             const backend::range::TreeRangeNode* node =
                 mainModelController->GetGlobalPlayerRange(player);
@@ -76,7 +82,10 @@ EquityEvolutionViewControllerPrivate::EquityEvolutionViewControllerPrivate(
     : owner(shell), playerNames(names), calculationModel(calculation), cardModel(cards) {
     qRegisterMetaType<EquityEvolutionPlayerResultModel*>("ui::EquityEvolutionPlayerResultModel*");
     freshness = new ResultFreshness(owner);
-    freshness->Follow(cardModel, &CardSelectionTableModel::cardsChanged);
+    if (cardModel != nullptr) {
+        freshness->FollowCards(cardModel, &CardSelectionTableModel::cardsChanged,
+                               cardModel->GetBoardCards(), cardModel->GetDeadcards());
+    }
 
     evaluateButton = new QPushButton(tr("Evaluate"), owner);
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
@@ -218,6 +227,13 @@ void EquityEvolutionViewControllerPrivate::updateResultModels(
         resultModels[player].Update(result[player]);
     }
     freshness->ResultShown(startedRevision);
+}
+
+void EquityEvolutionViewControllerPrivate::clearResults() {
+    if (calculationModel->IsCalculationRunning()) calculationModel->StopCalculation();
+    resetButtonAppearances();
+    for (auto& model : resultModels) model.Update({});
+    freshness->Clear();
 }
 
 void EquityEvolutionViewControllerPrivate::playerCheckStateChanged(int player, bool ticked) {

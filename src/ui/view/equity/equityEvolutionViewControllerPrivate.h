@@ -35,6 +35,8 @@ public:
     void refreshQML();
     void resetButtonAppearances();
     void updateStyle() { refreshQML(); }
+    // A running calculation stops and the bars go (nothing computed is shown).
+    void clearResults();
 
     EquityEvolutionViewController::PlayerRangeSource rangeSource;
     // Whether the bars belong to the current inputs; the input revision the last start was for.

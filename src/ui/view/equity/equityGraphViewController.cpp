@@ -81,10 +81,15 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
       categoryTreeModel(controller.GetBoardHitTreeModel()) {
     qRegisterMetaType<EquityGraphGroupModel*>("ui::EquityGraphGroupModel*");
     freshness = new ResultFreshness(&owner);
-    freshness->Follow(controller.GetCardsModel(), &CardSelectionTableModel::cardsChanged);
+    if (const CardSelectionTableModel* cards = controller.GetCardsModel()) {
+        freshness->FollowCards(cards, &CardSelectionTableModel::cardsChanged,
+                               cards->GetBoardCards(), cards->GetDeadcards());
+    }
     // The controller hands every change of the players' ranges to the equity model.
-    freshness->Follow(controller.GetEquityCalculationModel(),
-                      &EquityCalculationModel::playerRangesUpdated);
+    if (const EquityCalculationModel* equity = controller.GetEquityCalculationModel()) {
+        freshness->FollowRanges(equity, &EquityCalculationModel::playerRangesUpdated,
+                                equity->GetPlayerRanges());
+    }
 
     evaluateButton = new QPushButton(tr("Evaluate"), &owner);
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
@@ -169,6 +174,13 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
             storeSelectedSchemaRow();
         });
     }
+    // Another document is shown: the charts and their bands go, as before any evaluation.
+    connect(&controller, &MainModelController::documentReplaced, this, [this] {
+        clearGraphGroups();
+        resultModel.Clear();
+        freshness->Clear();
+        resetButtonAppearances();
+    });
     connect(&calculationModel, &EquityGraphCalculationModel::interimResultYielded, this,
             [this](const backend::intensiveCalculations::EquityGraphResult& result) {
                 takeResult(result);

@@ -93,10 +93,13 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
       cardModel(cards),
       calculationModel(calculation) {
     freshness = new ResultFreshness(owner);
-    freshness->Follow(&cardModel, &CardSelectionTableModel::cardsChanged);
+    freshness->FollowCards(&cardModel, &CardSelectionTableModel::cardsChanged,
+                           cardModel.GetBoardCards(), cardModel.GetDeadcards());
     // The controller hands every change of the players' ranges to the equity model.
-    freshness->Follow(controller.GetEquityCalculationModel(),
-                      &EquityCalculationModel::playerRangesUpdated);
+    if (const EquityCalculationModel* equity = controller.GetEquityCalculationModel()) {
+        freshness->FollowRanges(equity, &EquityCalculationModel::playerRangesUpdated,
+                                equity->GetPlayerRanges());
+    }
     loadingAnimation =
         new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), owner);
     calculateButton = new QPushButton(tr("Calculate"), owner);
@@ -223,6 +226,8 @@ void EquityTableViewControllerPrivate::connectSignals() {
             &EquityTableViewControllerPrivate::toggleCalculation);
     connect(&calculationModel, &EquityTableCalculationModel::interimEquityResultYielded, this,
             &EquityTableViewControllerPrivate::updateMatrixViewEquities);
+    connect(&mainModelController, &MainModelController::documentReplaced, this,
+            &EquityTableViewControllerPrivate::clearResults);
     connect(&calculationModel, &EquityTableCalculationModel::equityCalculationFinished, this,
             [this](const backend::intensiveCalculations::EquityTables& result) {
                 showIdle();
@@ -328,6 +333,27 @@ void EquityTableViewControllerPrivate::showIdle() {
     loadingAnimation->stop();
     calculateButton->setIcon(QIcon());
     calculateButton->setText(tr("Calculate"));
+}
+
+void EquityTableViewControllerPrivate::clearResults() {
+    if (running) {
+        showIdle();
+        calculationModel.AbortCalculation();
+    }
+    for (std::size_t player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        // The copy of the player's range taken at the last start goes with its equities.
+        backend::range::Tree empty;
+        backend::range::TreeRangeNode* node =
+            appendRangeNodeChild(empty.GetRoot(), "empty range", true);
+        ownTreeModels[player]->BeginResetModel();
+        ownControllers[player]->SetRangeNode(node);
+        *ownTrees[player] = std::move(empty);
+        ownTreeModels[player]->EndResetModel();
+        equityMatrixModels[player]->SetCombinations(backend::intensiveCalculations::EquityTable());
+        ownControllers[player]->UpdateHandRangeModels();
+    }
+    tableModel->UpdateData();
+    freshness->Clear();
 }
 
 void EquityTableViewControllerPrivate::setPlayerTicked(int player, bool ticked) {

@@ -53,6 +53,9 @@ public:
     void showIdle();
     // Dims the matrices (with a tool tip saying why) while their equities are out of date.
     void showMatricesStale(bool stale);
+    // Another document is shown: a running calculation stops, and the matrices and the table
+    // hold no ranges and no equities, as before any calculation.
+    void clearResults();
 
     // A player's tick in the player list: the players to calculate take it, the matrices are
     // laid out again.

@@ -27,6 +27,7 @@
 #include "backend/serialization/mainHistory.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/evFe/evFeNodeData.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
@@ -229,6 +230,10 @@ EVFEViewControllerPrivate::EVFEViewControllerPrivate(EVFEViewController& viewWid
       keyboardModifiers(&QGuiApplication::queryKeyboardModifiers),
       source(sceneSource()) {
     hoverWidget.hide();
+    freshness = new ResultFreshness(this);
+    freshness->SetStaleReason(
+        tr("Out of date: these figures belong to the tree before its last change. Evaluate "
+           "again for the current tree."));
     buildDefaultTree();
     treeModel->Update();
     initializeWidgets();
@@ -291,10 +296,15 @@ void EVFEViewControllerPrivate::connectSignals() {
     connect(&mainModelController, &MainModelController::snapshotApplied, this,
             &EVFEViewControllerPrivate::loadMemento);
     // Always the current tree model: a new tree replaces it.
-    connect(&calculationModel, &EVFECalculationModel::interimResultYielded, this,
-            [this] { treeModel->Update(); });
-    connect(&calculationModel, &EVFECalculationModel::calculationFinished, this,
-            [this] { setEvaluationRunningInScene(false); });
+    connect(&calculationModel, &EVFECalculationModel::interimResultYielded, this, [this] {
+        treeModel->Update();
+        freshness->ResultShown(startedRevision);
+    });
+    connect(&calculationModel, &EVFECalculationModel::calculationFinished, this, [this] {
+        setEvaluationRunningInScene(false);
+        // Stopped for an edit, the run's figures belong to the tree before it.
+        freshness->ResultShown(startedRevision);
+    });
     connect(&hoverWidget, &HandMatrixHoverWidget::mouseReleasedOnHandMatrixView, this,
             [this] { rangesChangedViaPopup = true; });
     connect(&hoverWidget, &HandMatrixHoverWidget::closed, this,
@@ -363,6 +373,7 @@ void EVFEViewControllerPrivate::loadScene(const UIMemento& position) {
     // and the palette reaches the scene through SystemPalette, so the compiled scene is reused.
     QQuickItem* root = qmlScene::load(*quickWidget, source,
                                       {{QStringLiteral("myModel"), treeModel.get()},
+                                       {QStringLiteral("resultFreshness"), freshness},
                                        {EVFESceneInterface::contextName, sceneInterface}},
                                       qmlScene::ComponentCache::Keep);
     // The old scene is gone and nothing names a replaced model any more.
@@ -443,7 +454,9 @@ void EVFEViewControllerPrivate::onAddClicked(int modelIdx, QString actions) {
     guarded([&] {
         stopEvaluation();
         const UIMemento position = readCanvas();
+        const int rowsBefore = treeModel->rowCount();
         treeModel->AddNode(modelIdx, actions);
+        if (treeModel->rowCount() != rowsBefore) freshness->InputsChanged();
         showEditedTree(position);
         QTimer::singleShot(0, this, [this, modelIdx] {
             if (const TreeNode* node = treeModel->GetTreeNodeForIndex(modelIdx)) {
@@ -462,7 +475,9 @@ void EVFEViewControllerPrivate::onRemoveClicked(int modelIdx) {
         stopEvaluation();
         const UIMemento position = readCanvas();
         releaseNodeRanges();
+        const int rowsBefore = treeModel->rowCount();
         treeModel->RemoveNode(modelIdx);
+        if (treeModel->rowCount() != rowsBefore) freshness->InputsChanged();
         showEditedTree(position);
         storeMemento();
     });
@@ -476,7 +491,9 @@ void EVFEViewControllerPrivate::onRaiseSizeChanged(int nodeIdx, double raiseSize
     guarded([&] {
         stopEvaluation();
         const UIMemento position = readCanvas();
+        const double raiseByBefore = raise->GetRaiseBy();
         raise->SetRaiseSizeTo(raiseSizeTo);
+        if (raise->GetRaiseBy() != raiseByBefore) freshness->InputsChanged();
         treeModel->Update();
         showEditedTree(position);
         storeMemento();
@@ -510,7 +527,10 @@ void EVFEViewControllerPrivate::onBoardCardsChanged(int nodeIdx, QVariant boardC
         const auto mask = backend::intensiveCalculations::createBoard(cards);
         stopEvaluation();
         const UIMemento position = readCanvas();
+        const bool sameCards =
+            board.GetCards() == mask && board.GetNumberOfBoardCards() == numberOfBoardCards;
         board.SetCards(mask, 0, numberOfBoardCards);
+        if (!sameCards) freshness->InputsChanged();
         treeModel->Update();
         showEditedTree(position);
         storeMemento();
@@ -519,6 +539,7 @@ void EVFEViewControllerPrivate::onBoardCardsChanged(int nodeIdx, QVariant boardC
 
 void EVFEViewControllerPrivate::onRangesChangedViaPopup() {
     if (rangesChangedViaPopup) {
+        freshness->InputsChanged();
         treeModel->Update();
         showEditedTree(readCanvas());
         storeMemento();
@@ -595,8 +616,10 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
         treeModel->Update();
         showEditedTree(position);
     });
-    connect(window, &HandRangeManipulationViewController::snapshotRecommended, this,
-            &EVFEViewControllerPrivate::storeMemento);
+    connect(window, &HandRangeManipulationViewController::snapshotRecommended, this, [this] {
+        freshness->InputsChanged();
+        storeMemento();
+    });
 }
 
 void EVFEViewControllerPrivate::onToggleEvaluationClicked() {
@@ -614,6 +637,7 @@ void EVFEViewControllerPrivate::onToggleEvaluationClicked() {
             if (current == nullptr || !backend::evFe::treeRules::isTreeValid(*current).valid) {
                 return;
             }
+            startedRevision = freshness->InputRevision();
             calculationModel.StartCalculations(*treeModel, EVFECalculationModel::MonteCarlo);
             setEvaluationRunningInScene(true);
         });
@@ -655,6 +679,7 @@ void EVFEViewControllerPrivate::onNewTreeClicked(double smallBlind, double bigBl
         // The loaded scene still reads the old model; it goes with that scene.
         retiredTreeModels.push_back(std::move(treeModel));
         treeModel = std::move(replacement);
+        freshness->Clear();
         refreshQML(0.0, 0.0, 1.0);
         moveToRootNodeAndStoreMementoUsingSingleShot();
     });
@@ -697,6 +722,8 @@ bool EVFEViewControllerPrivate::loadTree(
     });
     // The range trees were replaced (or stayed, when the memento was refused).
     pointAtRootRangeOfPlayer0();
+    // A loaded tree carries no figures (a refused one keeps the tree and its figures).
+    if (loaded) freshness->Clear();
     return loaded;
 }
 

@@ -49,6 +49,7 @@ class EVFEViewController;
 class HandHistoryImporterWindow;
 class MainModelController;
 class PlayerNameModel;
+class ResultFreshness;
 
 class EVFEViewControllerPrivate : public QObject {
     Q_OBJECT
@@ -116,6 +117,12 @@ public:
     // The scene's context property "viewRequests" (a child of this object).
     EVFESceneInterface* sceneInterface = nullptr;
     std::map<const Snapshot*, UIMemento> uiMementos;
+    // Whether the nodes' figures belong to the tree as it is (a child of this object, the
+    // scene's context property "resultFreshness"): an edit leaves them out of date until the
+    // next evaluation; a tree that replaces the shown one (new, imported, a snapshot) brings
+    // none. The input revision the running (or last) evaluation was started for.
+    ResultFreshness* freshness = nullptr;
+    int startedRevision = 0;
     HandMatrixHoverWidget hoverWidget;
     bool rangesChangedViaPopup = false;
     std::unique_ptr<HandHistoryImporterWindow> importerWindow;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -338,7 +339,9 @@ void HandRangeManipulationViewControllerPrivate::connectSignals() {
                     index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             });
     connect(treeModel, &QAbstractItemModel::rowsRemoved, this,
-            &HandRangeManipulationViewControllerPrivate::selectNewTreeRowAtRemoval);
+            [this](const QModelIndex& parent, int first, int last) {
+                guarded([&] { selectNewTreeRowAtRemoval(parent, first, last); });
+            });
     connect(treeModel, &QAbstractItemModel::modelReset, treeView, &QTreeView::expandAll);
     connect(treeModel, &HandRangeTreeModel::dataDropped, this,
             [this](QModelIndex index, HandRangeTreeModel::DataDropType) {
@@ -510,6 +513,12 @@ void HandRangeManipulationViewControllerPrivate::onTreeSelectionChanged(
     if (node == nullptr) return;
     controller.SetRangeNode(node);
     treeModel->SetSelectedModelIndex(target);
+}
+
+void HandRangeManipulationViewControllerPrivate::reportError(const QString& message) {
+    QMessageBox box(QMessageBox::Warning, q->windowTitle(), message, QMessageBox::Ok, q);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void HandRangeManipulationViewControllerPrivate::selectNewTreeRowAtRemoval(

@@ -4,7 +4,9 @@
 
 #include <QModelIndex>
 #include <QObject>
+#include <QString>
 #include <array>
+#include <exception>
 #include <map>
 #include <vector>
 
@@ -71,6 +73,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Runs the work of a slot: what it throws is shown in the window's warning box and goes no
+    // further, since Qt's event loop cannot carry exceptions.
+    template <class Work>
+    void guarded(Work&& work);
+    void reportError(const QString& message);
+
 public slots:
     void updateStats();
     void saveStateUnlessSliderInUse();
@@ -135,5 +143,14 @@ public:
 
     std::map<const backend::serialization::MainHistorySnapshot*, std::vector<int>> uiStates;
 };
+
+template <class Work>
+void HandRangeManipulationViewControllerPrivate::guarded(Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        reportError(QString::fromUtf8(error.what()));
+    }
+}
 
 }  // namespace ui

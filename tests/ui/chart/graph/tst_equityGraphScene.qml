@@ -172,6 +172,35 @@ Item {
             compare(chart.chartData.datasets[2].data.length, 0);
         }
 
+        // Lines are drawn without points; a line of one point (a range of one hand) would leave
+        // no mark, so its point is drawn, in the line's colour.
+        function test_aSingleHandDrawsAMark_data() {
+            return [{tag: "one hand", count: 1, radius: 3},
+                    {tag: "two hands", count: 2, radius: 0},
+                    {tag: "four hands", count: 4, radius: 0}];
+        }
+        function test_aSingleHandDrawsAMark(data) {
+            var grid = gridOf([3], false);
+            graphFixture.setHeaders(names(), ticked([3]));
+            var chart = grid.chartAt(0);
+            graphFixture.setHands(3, hands(data.count, 0));
+            tryVerify(function() {
+                return chart.chartData.datasets[0].data.length === data.count;
+            }, 5000);
+            settle(chart);
+            var elements = chart.jsChart.getDatasetMeta(0).data;
+            compare(elements.length, data.count);
+            for (var i = 0; i < elements.length; ++i) {
+                compare(elements[i]._view.radius, data.radius);
+                compare(elements[i]._view.backgroundColor, "#dd7");
+            }
+            // Back to a longer line: its points go again.
+            graphFixture.setHands(3, hands(5, 0));
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 5; }, 5000);
+            settle(chart);
+            compare(chart.jsChart.getDatasetMeta(0).data[0]._view.radius, 0);
+        }
+
         function test_optionsAndGridColours() {
             compare(Graph.gridLineColor(0.79), "#333");
             compare(Graph.gridLineColor(0.8), "#ccc");
