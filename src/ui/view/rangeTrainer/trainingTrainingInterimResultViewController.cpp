@@ -55,6 +55,8 @@ TrainingTrainingInterimResultViewController::TrainingTrainingInterimResultViewCo
 TrainingTrainingInterimResultViewController::~TrainingTrainingInterimResultViewController() =
     default;
 
+void TrainingTrainingInterimResultViewController::updateStyle() {}
+
 bool TrainingTrainingInterimResultViewController::isCorrect(
     const backend::rangeTrainer::TrainingScenario& scenario, unsigned long long hand,
     backend::rangeTrainer::Action chosen) {
