@@ -190,7 +190,6 @@ const qmlScene::Contract& EVFEViewControllerPrivate::sceneContract() {
     static const qmlScene::Contract contract{
         {"canvas"},
         {"evaluationRunning"},
-        {},
         {
             {"addClicked(int,QString)", "onAddClicked(int,QString)", Qt::QueuedConnection},
             {"removeClicked(int)", "onRemoveClicked(int)", Qt::QueuedConnection},
