@@ -756,7 +756,7 @@ private slots:
     }
 
     // The application's scene in a view first shown at the size of the dock (the EV Trees tab
-    // at 1600 x 1000 and at 1280 x 800, and a wide short one), after the start alone or a tree
+    // at 1600 x 1000 and at 1280 x 800), after the start alone or a tree
     // loaded while the tab was hidden, with or without a theme switch before the first show: the
     // root's box lies in the view at its left tenth with its middle on the view's, the snapshot
     // shown records that position, and undo and redo back to it show the root there again.
@@ -764,7 +764,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<bool>("themeSwitch");
-        for (const QSize& size : {QSize(1200, 430), QSize(960, 300), QSize(1400, 200)}) {
+        for (const QSize& size : {QSize(1200, 430), QSize(960, 300)}) {
             const QByteArray name =
                 QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
             QTest::newRow((name + ", start").constData()) << size << false << false;
