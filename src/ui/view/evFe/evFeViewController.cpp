@@ -241,6 +241,7 @@ EVFEViewControllerPrivate::~EVFEViewControllerPrivate() {
         window->disconnect(this);
         delete window;
     }
+    if (quickWidget != nullptr) quickWidget->removeEventFilter(this);
     delete quickWidget;
     quickWidget = nullptr;
 }
