@@ -25,9 +25,6 @@ TreeView {
     property bool value1Percentage: false
     property bool value2Percentage: false
 
-    // Declared for the panel's connections by signature; the cells report to the controller.
-    signal mouseMovedOverPercentageNumberColumn(variant idx, int playerID)
-
     readonly property int visiblePlayerColumns: hasModel() && myModel.numberOfVisiblePlayerColumns !== undefined
                                                 ? myModel.numberOfVisiblePlayerColumns : 0
     readonly property real labelColumnWidth: hasModel() ? width / (1 + visiblePlayerColumns) : 0
@@ -56,11 +53,6 @@ TreeView {
     function getModelIndexAt(globalMouseX, globalMouseY) {
         var local = boardHitEvaluation.mapFromGlobal(globalMouseX, globalMouseY)
         return boardHitEvaluation.indexAt(local.x, local.y)
-    }
-
-    function getColumnAt(globalMouseX, globalMouseY) {
-        var local = boardHitEvaluation.mapFromGlobal(globalMouseX, globalMouseY)
-        return Math.floor(local.x / ((boardHitEvaluation.width - 30) / (1 + visiblePlayerColumns)))
     }
 
     function rowIsVisible(model) {
@@ -283,8 +275,6 @@ TreeView {
             source: styleData.value !== undefined ? "qrc:/resources/qml/BoardHitPlayerCell.qml" : ""
             onLoaded: {
                 item.animationEnabled = Qt.binding(function() { return boardHitEvaluation.animationEnabled })
-                item.myModel = boardHitEvaluation.hasModel() ? myModel : null
-                item.parentView = boardHitEvaluation
                 item.value1Key = Qt.binding(function() { return boardHitEvaluation.value1Key })
                 item.value2Key = Qt.binding(function() { return boardHitEvaluation.value2Key })
                 item.valueBarKey = Qt.binding(function() { return boardHitEvaluation.valueBarKey })

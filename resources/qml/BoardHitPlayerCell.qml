@@ -9,8 +9,6 @@ PercentageBarCell {
     value: typeof styleData === "undefined" ? undefined : styleData.value
     visible: (typeof model !== "undefined" && model && model.visible !== undefined) ? model.visible === true : true
 
-    property var parentView
-    property var myModel
     readonly property bool hovered: pointer.containsMouse
 
     signal mouseMovedOverPercentageNumberColumn(var idx, int column)

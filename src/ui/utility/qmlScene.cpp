@@ -27,10 +27,6 @@ QString describe(const QObject& root) {
                           : QStringLiteral("%1 (%2)").arg(name, root.metaObject()->className());
 }
 
-int methodIndex(const QMetaObject& meta, const char* signature) {
-    return meta.indexOfMethod(QMetaObject::normalizedSignature(signature).constData());
-}
-
 int signalIndex(const QMetaObject& meta, const char* signature) {
     return meta.indexOfSignal(QMetaObject::normalizedSignature(signature).constData());
 }
@@ -110,12 +106,6 @@ QStringList contractProblems(const QObject& root, const QMetaObject& receiver,
                             .arg(QString::fromLatin1(name));
         }
     }
-    for (const char* signature : contract.functions) {
-        if (methodIndex(meta, signature) == -1) {
-            problems << QStringLiteral("the scene's root has no function %1")
-                            .arg(QString::fromLatin1(signature));
-        }
-    }
     for (const Connection& connection : contract.connections) {
         problems << connectionProblems(meta, receiver, connection);
     }
@@ -158,47 +148,6 @@ void setProperty(QObject* root, const char* name, const QVariant& value) {
         return;
     }
     root->setProperty(name, value);
-}
-
-QVariant property(const QObject* root, const char* name) {
-    if (root == nullptr) return {};
-    if (root->metaObject()->indexOfProperty(name) == -1) {
-        reportMismatch(QStringLiteral("%1 has no property %2")
-                           .arg(describe(*root), QString::fromLatin1(name)));
-        return {};
-    }
-    return root->property(name);
-}
-
-QVariant call(QObject* root, const char* signature, std::initializer_list<QVariant> arguments) {
-    if (root == nullptr) return {};
-    const QMetaObject& meta = *root->metaObject();
-    const int index = methodIndex(meta, signature);
-    const QMetaMethod method = index != -1 ? meta.method(index) : QMetaMethod();
-    if (!method.isValid() || method.parameterCount() != int(arguments.size()) ||
-        arguments.size() > 10) {
-        reportMismatch(QStringLiteral("%1 has no function %2")
-                           .arg(describe(*root), QString::fromLatin1(signature)));
-        return {};
-    }
-    QGenericArgument given[10];
-    int position = 0;
-    for (const QVariant& argument : arguments) {
-        given[position++] = Q_ARG(QVariant, argument);
-    }
-    QVariant result;
-    const bool returns = method.returnType() == QMetaType::QVariant;
-    const bool called =
-        returns ? method.invoke(root, Qt::DirectConnection, Q_RETURN_ARG(QVariant, result),
-                                given[0], given[1], given[2], given[3], given[4], given[5],
-                                given[6], given[7], given[8], given[9])
-                : method.invoke(root, Qt::DirectConnection, given[0], given[1], given[2], given[3],
-                                given[4], given[5], given[6], given[7], given[8], given[9]);
-    if (!called) {
-        reportMismatch(QStringLiteral("%1 refused the call %2")
-                           .arg(describe(*root), QString::fromLatin1(signature)));
-    }
-    return result;
 }
 
 QStringList SceneInterface::unhandledSignals() const {

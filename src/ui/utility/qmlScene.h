@@ -1,11 +1,11 @@
 #pragma once
 
 // Loading a QML scene into a QQuickWidget and binding C++ to it by checked names: the items the
-// C++ side reads are found by objectName, the root's properties, functions and signals are looked
-// up in its meta-object, and a scene that lacks one of them is a loud failure (a critical message
-// and an assertion) rather than a connection or call that silently does nothing. Each view states
-// what it needs of its scene in a Contract, which the scene tests check against the real scene.
-// GUI thread only.
+// C++ side reads are found by objectName, the root's properties and signals are looked up in its
+// meta-object, and a scene that lacks one of them is a loud failure (a critical message and an
+// assertion) rather than a connection that silently does nothing. Each view states what it needs
+// of its scene in a Contract, which the scene tests check against the real scene; what a view
+// asks of its scene goes through a SceneInterface (below). GUI thread only.
 
 #include <QObject>
 #include <QString>
@@ -55,12 +55,10 @@ struct Connection {
 };
 
 // What a view needs of its scene's root: the items it reads (objectNames), the properties it
-// reads or sets, the functions it calls (signatures, arguments as QVariant) and the connections
-// it makes to a receiver.
+// sets and the connections it makes to a receiver.
 struct Contract {
     std::vector<const char*> items;
     std::vector<const char*> properties;
-    std::vector<const char*> functions;
     std::vector<Connection> connections;
 };
 
@@ -79,16 +77,9 @@ bool bind(QObject& root, QObject& receiver, const Contract& contract);
 // an item is reported as a critical message and asserted, and gives null.
 QQuickItem* item(QObject* root, const char* objectName);
 
-// Sets or reads a declared property of the root; a property the root does not declare is
-// reported (critical, asserted) instead of becoming a new dynamic property. Null roots are left
-// alone (an invalid variant is read).
+// Sets a declared property of the root; a property the root does not declare is reported
+// (critical, asserted) instead of becoming a new dynamic property. A null root is left alone.
 void setProperty(QObject* root, const char* name, const QVariant& value);
-QVariant property(const QObject* root, const char* name);
-
-// Calls a function of the root by its signature (QML functions take and give QVariant); a root
-// without the function is reported (critical, asserted). Returns what the function returned,
-// invalid without a root or function.
-QVariant call(QObject* root, const char* signature, std::initializer_list<QVariant> arguments = {});
 
 // An object the C++ side gives a scene as a context property to send it requests: its signals
 // are handled in the scene (Connections { target: ... }). Subclasses declare the signals.

@@ -453,6 +453,8 @@ void rememberRecentFilesList(QStringList& files) {
     files.clear();
     if (!group.contains(key)) return;
     const QVariant value = group.value(key);
+    // "@Invalid()", the text earlier versions wrote for an empty list, reads as no value.
+    if (!value.isValid()) return;
     if (value.type() == QVariant::StringList || value.type() == QVariant::List ||
         value.type() == QVariant::String) {
         // A one-entry list is stored as a bare text; an empty text is no entry.
@@ -466,7 +468,10 @@ void rememberRecentFilesList(QStringList& files) {
 
 void memorizeRecentFilesList(const QStringList& files) {
     Group group(Store::Native, QStringLiteral("general"));
-    group.setValue(QStringLiteral("recentlyOpenedFiles"), files);
+    // The INI form writes an empty list as "@Invalid()", no value once read back; an empty text
+    // reads back as a list without entries.
+    group.setValue(QStringLiteral("recentlyOpenedFiles"),
+                   files.isEmpty() ? QVariant(QString()) : QVariant(files));
 }
 
 bool rememberAutoSave() {

@@ -37,6 +37,17 @@ bool takesTyping(const QWidget* widget) {
     return false;
 }
 
+// Whether a modal window keeps input from the button's window: one is open, and the button lies
+// neither in it nor in a window opened from it.
+bool blockedByModal(const QWidget& button) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+        return false;
+    }
+    const QWidget* window = button.window();
+    return window != modal && !modal->isAncestorOf(window);
+}
+
 }  // namespace
 
 ShortcutToButtonFilter::ShortcutToButtonFilter(QObject* parent) : QObject(parent) {}
@@ -60,7 +71,7 @@ bool ShortcutToButtonFilter::eventFilter(QObject* /*watched*/, QEvent* event) {
         return false;
     }
     const auto found = mapping_.find(keyEvent->key());
-    if (found == mapping_.end() || found->second.isNull()) {
+    if (found == mapping_.end() || found->second.isNull() || blockedByModal(*found->second)) {
         return false;
     }
     if (leavesTypingAlone_ && keyEvent->isAutoRepeat()) {

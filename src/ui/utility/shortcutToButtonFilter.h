@@ -11,7 +11,9 @@ namespace ui {
 
 // Turns key presses into clicks of mapped push buttons. Installed on the application object it
 // sees the key presses of every window. Modifiers are ignored: Ctrl+C clicks the button of C.
-// The mapping owns nothing; a destroyed button leaves a mapping that no longer fires.
+// The mapping owns nothing; a destroyed button leaves a mapping that no longer fires. While a
+// modal window is open, a key clicks no button that the modal window keeps the user from (one
+// outside it): the key passes on to the modal window.
 //
 // With SetLeavesTypingAlone(true) the filter gives way to typing: a key press passes on while a
 // text input (line edit, text edit, spin box, editable combo box) has the keyboard focus or Ctrl,
@@ -26,8 +28,8 @@ public:
     // Maps the Qt key code to the button. A key that is mapped already keeps its first button.
     void AddMapping(int key, QPushButton* button);
 
-    // A key press of a mapped key whose button still exists clicks it and is consumed (true);
-    // every other event passes (false).
+    // A key press of a mapped key whose button still exists and is not behind a modal window
+    // clicks it and is consumed (true); every other event passes (false).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

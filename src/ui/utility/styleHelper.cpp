@@ -23,6 +23,7 @@
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/handMatrix/handMatrixView.h"
+#include "ui/view/rangeTrainer/trainingViewController.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
 #include "ui/view/styledWidgets/styledAction.h"
@@ -263,6 +264,7 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
         updateOf<EquityGraphViewController>(
             [](EquityGraphViewController& view) { view.updateStyle(); }),
         updateOf<EVFEViewController>([](EVFEViewController& view) { view.updateStyle(); }),
+        updateOf<TrainingViewController>([](TrainingViewController& view) { view.updateStyle(); }),
     };
     return updates;
 }

@@ -46,6 +46,10 @@ using Private = ui::EVFEViewControllerPrivate;
 
 namespace {
 
+// Where the stand-in scene (800 x 600) shows a placed root: at the left tenth of the view, at the
+// height that its node position of row 0 gives, at zoom 1.
+const QVector3D placedRoot(80, 23, 1);
+
 const QStringList defaultTypes{"root",  "player", "raise", "player", "raise",           "player",
                                "raise", "player", "call",  "board",  "equityEvaluation"};
 
@@ -337,7 +341,8 @@ private slots:
     }
 
     // A new tree from the pop-up's values (JavaScript arrays): the first stacks of the list,
-    // shown at (0, 0, 1), centred on the root and stored; the old model goes with the old scene.
+    // shown with the root placed (at the left tenth, zoom 1) and stored; the old model goes with
+    // the old scene.
     void newTreeReplacesTheModel() {
         ViewFixture f;
         QPointer<ui::EVFETreeModel> old = &f.tree();
@@ -350,8 +355,8 @@ private slots:
         QCOMPARE(f.types(), QStringList{"root"});
         QCOMPARE(f.tree().GetOrchestrator().tableProperties.numberOfPlayers, 3);
         QCOMPARE(f.tree().GetOrchestrator().tableProperties.currencySymbol, std::string("€"));
-        QCOMPARE(f.canvasPosition(), QVector3D(17, 23, 1));
-        QCOMPARE(f.uiMementoOf(f.latest())->x, 17.0);
+        QCOMPARE(f.canvasPosition(), placedRoot);
+        QCOMPARE(f.uiMementoOf(f.latest())->x, 80.0);
         QCOMPARE(f.d().nodeRangeController.GetRangeNode(), &evFeUiTest::baseRange(f.tree(), 0));
         // The new model is what the scene reads.
         QCOMPARE(f.root()->property("rowsAtLoad").toInt(), 1);
@@ -382,7 +387,7 @@ private slots:
     }
 
     // Applying snapshots: one without EV/FE tree leaves the view alone; one without canvas
-    // position is shown centred on the root and that position is recorded for it; a recorded
+    // position is shown with the root placed and that position is recorded for it; a recorded
     // position comes back.
     void snapshotsAndTheirCanvasPositions() {
         ui::MainModelController* controller = nullptr;
@@ -406,8 +411,8 @@ private slots:
         controller->Redo();
         settle();
         QCOMPARE(f.types(), QStringList{"root"});
-        QCOMPARE(f.canvasPosition(), QVector3D(17, 23, 1));
-        QCOMPARE(f.uiMementoOf(foreign)->x, 17.0);
+        QCOMPARE(f.canvasPosition(), placedRoot);
+        QCOMPARE(f.uiMementoOf(foreign)->x, 80.0);
         controller->Undo();
         controller->Undo();
         settle();
@@ -648,7 +653,7 @@ private slots:
         QCOMPARE(f.types().value(1), QStringLiteral("player"));
         QCOMPARE(f.history()->rowCount(), rows + 1);
         QVERIFY(f.latest()->evFeMemento != nullptr);
-        QCOMPARE(f.canvasPosition(), QVector3D(17, 23, 1));
+        QCOMPARE(f.canvasPosition(), placedRoot);
     }
 
     // Oracle: random edits, each followed by the row maps it produced; then undo to the start
@@ -841,14 +846,14 @@ private slots:
         QTRY_VERIFY(!testSupport::staleNoticeShown(f.root()));
     }
 
-    // A view that was never shown has no size: centring the root waits until it is shown, and
+    // A view that was never shown has no size: placing the root waits until it is shown, and
     // then the root sits at the left tenth of the view with the tree's line across its middle
     // (centred on the empty size, the tree lay above the view).
     void aHiddenViewCentresOnceShown() {
         ViewFixture f(false, true);
         QVERIFY(f.root() != nullptr);
         QCOMPARE(f.canvas()->height(), 0.0);
-        // A new tree centres on its root.
+        // A new tree places its root.
         f.send("newTreeClicked", 0.5, 1.0, 2, 0.0, QVariant(QVariantList{100.0, 100.0}),
                QStringLiteral("$"));
         settle();
@@ -859,6 +864,92 @@ private slots:
         const double height = 600.0;
         QTRY_COMPARE(f.canvas()->height(), height);
         QTRY_COMPARE(f.canvasPosition(), QVector3D(80, float(height / 2 - 600), 1));
+    }
+
+    // The application's scene in a view first shown at the size of the dock (the EV Trees tab
+    // at 1600 x 1000 and at 1280 x 800), after the start alone or a tree
+    // loaded while the tab was hidden, with or without a theme switch before the first show: the
+    // root's box lies in the view at its left tenth with its middle on the view's, the snapshot
+    // shown records that position, and undo and redo back to it show the root there again.
+    void theRootIsInViewWhenTheViewIsFirstShown_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("themeSwitch");
+        for (const QSize& size : {QSize(1200, 430), QSize(960, 300)}) {
+            const QByteArray name =
+                QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow((name + ", start").constData()) << size << false << false;
+            QTest::newRow((name + ", start, theme switch").constData()) << size << false << true;
+            QTest::newRow((name + ", loaded").constData()) << size << true << false;
+            QTest::newRow((name + ", loaded, theme switch").constData()) << size << true << true;
+        }
+    }
+    void theRootIsInViewWhenTheViewIsFirstShown() {
+        QFETCH(QSize, size);
+        QFETCH(bool, loaded);
+        QFETCH(bool, themeSwitch);
+        ViewFixture f(false, true);
+        f.view->resize(size);
+        const auto* shown = f.latest();
+        if (loaded) {
+            // A document's tree: a snapshot stored elsewhere, without a canvas position.
+            ui::EVFETreeModel tree(0.5, 1.0, 3, 0.0, {}, "$");
+            tree.GetOrchestratorRootNode().AddPlayerNode(0).AddRaiseNode("", 0.5).AddPlayerNode(1);
+            tree.Update();
+            shown = f.controller.StoreEvFeState(tree.GetOrchestrator().tree, tree.GetRangeTrees());
+            f.controller.Undo();
+            settle();
+            f.controller.Redo();
+            settle();
+            QCOMPARE(f.tree().rowCount(), 4);
+        }
+        if (themeSwitch) {
+            f.view->updateStyle();
+            settle();
+        }
+        QVERIFY(!f.uiMementoOf(shown).has_value());  // nothing seen yet, nothing recorded
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QTRY_COMPARE(f.canvas()->height(), double(size.height()));
+        QTRY_VERIFY(f.uiMementoOf(shown).has_value());
+        auto rootBox = [&f] {
+            QQuickItem* repeater = f.root()->property("nodeRepeater").value<QQuickItem*>();
+            QQuickItem* loader = nullptr;
+            QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, loader),
+                                      Q_ARG(int, 0));
+            auto* widget = loader->property("item").value<QQuickItem*>();
+            auto* box = widget->property("rect").value<QQuickItem*>();
+            return box->mapRectToItem(f.root(), QRectF(0, 0, box->width(), box->height()));
+        };
+        auto rootInPlace = [&] {
+            const QRectF box = rootBox();
+            return QRectF(0, 0, size.width(), size.height()).contains(box) &&
+                   std::abs(box.left() - size.width() / 10) <= 1.0 &&
+                   std::abs(box.center().y() - size.height() / 2.0) <= 1.0;
+        };
+        QVERIFY2(
+            rootInPlace(),
+            qPrintable(
+                QStringLiteral("root box at %1, %2").arg(rootBox().left()).arg(rootBox().top())));
+        const Private::UIMemento recorded = *f.uiMementoOf(shown);
+        QCOMPARE(f.canvasPosition(), QVector3D(recorded.x, recorded.y, recorded.scale));
+
+        // Away and back: the recorded position shows the root where it was placed.
+        const int rows = f.tree().rowCount();
+        f.setCanvas(-5000, -5000, 1);
+        f.send("removeClicked", rows - 1);
+        QVERIFY(!rootInPlace());
+        f.controller.Undo();
+        settle();
+        QCOMPARE(f.tree().rowCount(), rows);
+        QTRY_VERIFY(rootInPlace());
+        if (loaded) {
+            // The start was shown only while the view had no size: it takes a place now.
+            f.controller.Undo();
+            settle();
+            QCOMPARE(f.types(), defaultTypes);
+            QTRY_VERIFY(rootInPlace());
+        }
     }
 
     // Where the hover opens: a table of screens, node tops, cursors and zooms.

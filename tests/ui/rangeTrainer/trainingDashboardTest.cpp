@@ -33,6 +33,7 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
 #include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
 #include "ui/view/rangeTrainer/trainingReportViewController.h"
@@ -51,8 +52,12 @@ namespace settings = ui::settingsHelper;
 
 namespace {
 
-// A state that does nothing but hand over.
-class ProbeState : public TrainingViewControllerStateBase {};
+// A state that counts the theme switches it was told of.
+class ProbeState : public TrainingViewControllerStateBase {
+public:
+    void updateStyle() override { ++styleUpdates; }
+    int styleUpdates = 0;
+};
 
 // The boxes that appear one after the other, answered in order; what each showed.
 struct Box {
@@ -177,7 +182,8 @@ private slots:
 
     // The host starts with a dashboard; a hand-over puts the new state in its place at once and
     // deletes the old one at the next turn of the event loop; the new state can hand over in
-    // turn.
+    // turn, and a theme switch (the application's, through the style helper, and the host's
+    // own) reaches the state shown, only that one.
     void hostSwapsStates() {
         Fixture f(*controller);
         TrainingViewController host(*controller, f.sets, f.sessions);
@@ -197,10 +203,18 @@ private slots:
         QVERIFY(dashboard->isHidden());
         QTRY_VERIFY(dashboard.isNull());
 
+        host.updateStyle();
+        QCOMPARE(probe->styleUpdates, 1);
+        ui::styleHelper::setStyledIcons(ui::styleHelper::Dark);
+        QCOMPARE(probe->styleUpdates, 2);
+
         auto* second = new ProbeState;
         emit probe->requestStateChange(second);
         QCOMPARE(currentState(host), second);
         QTRY_VERIFY(first.isNull());
+        host.updateStyle();
+        ui::styleHelper::setStyledIcons(ui::styleHelper::Light);
+        QCOMPARE(second->styleUpdates, 2);
     }
 
     // Stored sets that cannot be read: the message comes first, the dashboard once it is closed.

@@ -4,10 +4,12 @@
 // the dashboard when nothing can be dealt, the abort that forgets the session, when sessions are
 // written, and the chart points of the report. The random draws are seeded.
 
+#include <QFileDialog>
 #include <QJSValue>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -325,6 +327,52 @@ private slots:
         QVERIFY(flow.stateAs<TrainingTrainingInterimResultViewController>() != nullptr);
         const bool aces = flow.session().trainingItems[1].dealtHand[0] == 'A';
         QCOMPARE(flow.session().trainingItems[1].successful, !aces);
+    }
+
+    // While a modal dialog is open (a file dialog opened from the menu, a message box), the
+    // digit and C keys pressed in it, on a widget that takes no typing, answer nothing behind
+    // it; once it is closed they work again.
+    void keysDoNothingBehindAModalDialog_data() {
+        QTest::addColumn<bool>("fileDialog");
+        QTest::newRow("file dialog") << true;
+        QTest::newRow("message box") << false;
+    }
+    void keysDoNothingBehindAModalDialog() {
+        QFETCH(bool, fileDialog);
+        Flow flow(*controller, {openingScenario("{s}")});
+        QVERIFY(QTest::qWaitForWindowExposed(flow.host.get()));
+        flow.train(5);
+        const QPointer<QWidget> item = flow.state();
+        bool seen = false;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            seen = true;
+            // The file list or the box's text: a click there takes no typing.
+            QWidget* inside = fileDialog ? static_cast<QWidget*>(modal->findChild<QListView*>())
+                                         : static_cast<QWidget*>(modal->findChild<QLabel*>());
+            QVERIFY(inside != nullptr);
+            QTest::mouseClick(inside, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            press(inside, Qt::Key_1);
+            press(modal, Qt::Key_2);
+            press(modal, Qt::Key_C);
+            // The item dealt at the start, still unanswered on screen.
+            QCOMPARE(flow.state(), item.data());
+            QCOMPARE(flow.session().trainingItems.size(), std::size_t(1));
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+        if (fileDialog) {
+            QFileDialog dialog(flow.host.get(), QStringLiteral("Open"));
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.exec();
+        } else {
+            QMessageBox::information(flow.host.get(), QStringLiteral("Note"),
+                                     QStringLiteral("Something to read."));
+        }
+        QVERIFY(seen);
+        QCOMPARE(flow.state(), item.data());
+        QCOMPARE(flow.session().trainingItems.size(), std::size_t(1));
+        press(flow.host.get(), Qt::Key_1);
+        QVERIFY(flow.stateAs<TrainingTrainingInterimResultViewController>() != nullptr);
+        QCOMPARE(flow.session().trainingItems.size(), std::size_t(1));
     }
 
     // The trainer beside a text input in one window, the focus in the text input: typing there

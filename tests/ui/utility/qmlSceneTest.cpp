@@ -1,6 +1,6 @@
 // The scene helpers: a load sets the context objects, sizes the root to the view and compiles the
-// scene anew unless the cache is kept; a contract's items, properties, functions and connections
-// are checked by name and a gap is named (and reported loudly where the helpers bind or call);
+// scene anew unless the cache is kept; a contract's items, properties and connections are
+// checked by name and a gap is named (and reported loudly where the helpers bind or set);
 // the connections made work with their connection type; a scene interface knows which of its
 // signals no scene handles.
 
@@ -31,12 +31,9 @@ Item {
     width: 100
     height: 50
     property bool busy: false
-    property int calls: 0
     signal clicked(int row, string text)
     signal closed()
     signal cardsChosen(int row, var cards)
-    function twice(value) { calls += 1; return value * 2 }
-    function poke() { calls += 1 }
     Item { Item { objectName: "deep" } }
 }
 )";
@@ -44,7 +41,6 @@ Item {
 const Contract& fullContract() {
     static const Contract contract{{"deep", "root"},
                                    {"busy"},
-                                   {"twice(QVariant)", "poke()"},
                                    {{"clicked(int,QString)", "onClicked(int,QString)"},
                                     {"closed()", "onClosed()", Qt::QueuedConnection},
                                     {"cardsChosen(int,QVariant)", "onCards(int,QVariant)"}}};
@@ -193,13 +189,12 @@ Rectangle {
             const char* named;
         };
         const std::vector<Case> cases{
-            {"item", {{"deep", "nowhere"}, {}, {}, {}}, "no item named nowhere"},
-            {"property", {{}, {"busy", "idle"}, {}, {}}, "no property idle"},
-            {"function of another arity", {{}, {}, {"twice()"}, {}}, "no function twice()"},
-            {"signal", {{}, {}, {}, {{"opened()", "onOpened()"}}}, "no signal opened()"},
-            {"slot", {{}, {}, {}, {{"closed()", "onShut()"}}}, "no slot onShut()"},
+            {"item", {{"deep", "nowhere"}, {}, {}}, "no item named nowhere"},
+            {"property", {{}, {"busy", "idle"}, {}}, "no property idle"},
+            {"signal", {{}, {}, {{"opened()", "onOpened()"}}}, "no signal opened()"},
+            {"slot", {{}, {}, {{"closed()", "onShut()"}}}, "no slot onShut()"},
             {"arguments",
-             {{}, {}, {}, {{"clicked(int,QString)", "onCards(int,QVariant)"}}},
+             {{}, {}, {{"clicked(int,QString)", "onCards(int,QVariant)"}}},
              "does not fit"},
         };
         const auto root = create(kContractScene);
@@ -222,8 +217,8 @@ Rectangle {
         }
     }
 
-    // Items by objectName at any depth (the root too); properties, functions by signature.
-    void itemsPropertiesAndFunctions() {
+    // Items by objectName at any depth (the root too); declared properties set.
+    void itemsAndProperties() {
         const auto root = create(kContractScene);
         QVERIFY(root != nullptr);
         QQuickItem* deep = ui::qmlScene::item(root.get(), "deep");
@@ -233,16 +228,10 @@ Rectangle {
 
         ui::qmlScene::setProperty(root.get(), "busy", true);
         QCOMPARE(root->property("busy").toBool(), true);
-        QCOMPARE(ui::qmlScene::property(root.get(), "busy").toBool(), true);
-        QCOMPARE(ui::qmlScene::call(root.get(), "twice(QVariant)", {21}).toInt(), 42);
-        ui::qmlScene::call(root.get(), "poke()");
-        QCOMPARE(root->property("calls").toInt(), 2);
 
         // Without a scene nothing happens.
         QVERIFY(ui::qmlScene::item(nullptr, "deep") == nullptr);
         ui::qmlScene::setProperty(nullptr, "busy", false);
-        QVERIFY(!ui::qmlScene::property(nullptr, "busy").isValid());
-        QVERIFY(!ui::qmlScene::call(nullptr, "poke()").isValid());
     }
 
     // A name the scene lacks is reported, gives nothing and creates nothing.
@@ -258,13 +247,6 @@ Rectangle {
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("no property idle")));
         ui::qmlScene::setProperty(root.get(), "idle", true);
         QVERIFY(!root->dynamicPropertyNames().contains("idle"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("no property idle")));
-        QVERIFY(!ui::qmlScene::property(root.get(), "idle").isValid());
-        QTest::ignoreMessage(
-            QtCriticalMsg,
-            QRegularExpression(QRegularExpression::escape("no function poke(QVariant)")));
-        QVERIFY(!ui::qmlScene::call(root.get(), "poke(QVariant)", {1}).isValid());
-        QCOMPARE(root->property("calls").toInt(), 0);
     }
 
     // The signals of a scene interface that the loaded scene handles, synchronously; those it

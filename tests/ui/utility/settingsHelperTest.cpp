@@ -454,6 +454,38 @@ private slots:
         QCOMPARE(settings::rememberTrainingSessionTableSorting().second, Qt::DescendingOrder);
     }
 
+    // An empty recent-files list, written after a full one, is read back as empty after a
+    // restart without a word of an unreadable value; so is the text earlier versions wrote for
+    // an empty list ("@Invalid()").
+    void anEmptyRecentFilesListReadsBackQuietly_data() {
+        QTest::addColumn<bool>("earlierForm");
+        QTest::newRow("written now") << false;
+        QTest::newRow("written by an earlier version") << true;
+    }
+    void anEmptyRecentFilesListReadsBackQuietly() {
+        QFETCH(bool, earlierForm);
+        if (earlierForm) {
+            writeRaw(nativeFile, "[%General]\nrecentlyOpenedFiles=@Invalid()\n");
+        } else {
+            settings::memorizeRecentFilesList({"/a/one.cv2", "/b/two.cv2"});
+            settings::memorizeRecentFilesList({});
+            QSettings(storePath(nativeFile), QSettings::IniFormat).sync();
+            const QByteArray text = fileBytes(storePath(nativeFile));
+            QVERIFY2(text.contains("recentlyOpenedFiles"), text.constData());
+            writeRaw(nativeFile, text);  // the next start parses the file
+        }
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                      const QString& message) { messages << message; });
+        QStringList files{"left over"};
+        settings::rememberRecentFilesList(files);
+        qInstallMessageHandler(previous);
+        QCOMPARE(files, QStringList());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+
     // What was written is read again after a restart, when the stores are parsed from the files.
     void valuesSurviveARestart() {
         settings::memorizeDarkMode(true);

@@ -147,6 +147,31 @@ private slots:
         QCOMPARE(laterSpy.count(), 0);
     }
 
+    // While a modal window is open a key clicks no button behind it (the key passes on), but
+    // still one inside it; once the modal window has closed the first works again.
+    void filterLeavesButtonsBehindAModalWindowAlone() {
+        QWidget behind;
+        auto* behindButton = new QPushButton(&behind);
+        QDialog modal;
+        auto* insideButton = new QPushButton(&modal);
+        QSignalSpy behindSpy(behindButton, &QPushButton::clicked);
+        QSignalSpy insideSpy(insideButton, &QPushButton::clicked);
+        ui::ShortcutToButtonFilter filter(nullptr);
+        filter.AddMapping(Qt::Key_1, behindButton);
+        filter.AddMapping(Qt::Key_2, insideButton);
+        behind.show();
+        modal.setModal(true);
+        modal.show();
+        QCOMPARE(QApplication::activeModalWidget(), &modal);
+        QVERIFY(!pressThrough(filter, Qt::Key_1, Qt::NoModifier));
+        QCOMPARE(behindSpy.count(), 0);
+        QVERIFY(pressThrough(filter, Qt::Key_2, Qt::NoModifier));
+        QCOMPARE(insideSpy.count(), 1);
+        modal.hide();
+        QVERIFY(pressThrough(filter, Qt::Key_1, Qt::NoModifier));
+        QCOMPARE(behindSpy.count(), 1);
+    }
+
     void filterOnTheApplicationSeesKeysOfAnyWindow() {
         QWidget window;
         auto* edit = new QLineEdit(&window);

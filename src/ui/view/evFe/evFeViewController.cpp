@@ -5,14 +5,11 @@
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QMetaObject>
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <cmath>
 #include <deque>
 #include <exception>
@@ -194,7 +191,6 @@ const qmlScene::Contract& EVFEViewControllerPrivate::sceneContract() {
     static const qmlScene::Contract contract{
         {"canvas"},
         {"evaluationRunning"},
-        {},
         {
             {"addClicked(int,QString)", "onAddClicked(int,QString)", Qt::QueuedConnection},
             {"removeClicked(int)", "onRemoveClicked(int)", Qt::QueuedConnection},
@@ -238,14 +234,10 @@ EVFEViewControllerPrivate::EVFEViewControllerPrivate(EVFEViewController& viewWid
     treeModel->Update();
     initializeWidgets();
     connectSignals();
+    // The start row records the position of the placed root: at once when the first load finds
+    // the view with a size, otherwise once the view is first shown.
+    placeRoot();
     storeMemento();
-    // Runs after the first load of the scene (queued before it): the start row records the
-    // first canvas position.
-    QTimer::singleShot(0, this, [this] {
-        if (const Snapshot* latest = this->mainModelController.GetLatestSnapshot()) {
-            storeUIMemento(*latest);
-        }
-    });
 }
 
 EVFEViewControllerPrivate::~EVFEViewControllerPrivate() {
@@ -254,6 +246,7 @@ EVFEViewControllerPrivate::~EVFEViewControllerPrivate() {
         window->disconnect(this);
         delete window;
     }
+    if (quickWidget != nullptr) quickWidget->removeEventFilter(this);
     delete quickWidget;
     quickWidget = nullptr;
 }
@@ -281,14 +274,11 @@ void EVFEViewControllerPrivate::initializeWidgets() {
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     connect(quickWidget->quickWindow(), &QQuickWindow::sceneGraphInitialized, this,
             [this] { QTimer::singleShot(0, this, [this] { refreshQML(readCanvas()); }); });
-    UIMemento first;
-    QWindow* handle = viewWidget.window()->windowHandle();
-    if (handle != nullptr && handle->screen() != nullptr) {
-        const QRect screen = handle->screen()->geometry();
-        first.x = screen.width() / 10;
-        first.y = -screen.height() / 6.0;
-    }
-    refreshQML(first);
+    quickWidget->installEventFilter(this);
+    // The first position is the placed root (constructor): a position taken from the screen
+    // left the root below a view shorter than the screen, and the dock behind its tab has no
+    // size of its own yet.
+    refreshQML(UIMemento{});
     layout->addWidget(quickWidget, 1);
 }
 
@@ -316,9 +306,11 @@ void EVFEViewControllerPrivate::connectSignals() {
                                if (snapshot == nullptr) {
                                    uiMementos.clear();
                                    awaitingUIMemento.clear();
+                                   snapshotsAwaitingPlacement.clear();
                                } else {
                                    uiMementos.erase(snapshot);
                                    awaitingUIMemento.erase(snapshot);
+                                   snapshotsAwaitingPlacement.erase(snapshot);
                                }
                            });
 }
@@ -382,6 +374,9 @@ void EVFEViewControllerPrivate::loadScene(const UIMemento& position) {
     qmlScene::bind(*root, *this, sceneContract());
     sceneInterface->requireHandled();
     if (QQuickItem* canvas = getCanvasNode()) placeCanvas(*canvas, position);
+    // A root still to be placed keeps waiting across loads (a theme switch before the view was
+    // first shown) and is placed as soon as a scene finds the view with its size.
+    placePendingRoot();
     // A new scene starts idle; a run that goes on keeps canvas and buttons disabled.
     setEvaluationRunningInScene(calculationModel.IsCalculationRunning());
 }
@@ -406,34 +401,48 @@ void EVFEViewControllerPrivate::stopEvaluation() {
 }
 
 void EVFEViewControllerPrivate::centreOn(int row) {
-    QQuickItem* root = quickWidget != nullptr ? quickWidget->rootObject() : nullptr;
     QQuickItem* canvas = getCanvasNode();
-    if (root == nullptr || canvas == nullptr) return;
-    if (canvas->width() <= 0.0 || canvas->height() <= 0.0) {
-        // A view that was never shown (the dock behind another tab) has no size yet, and the
-        // centre of an empty canvas pushes the tree above the view: the node is centred once
-        // the view is shown with its size. The root, from which the tree grows to the right,
-        // then goes to the left tenth of the view instead of its middle, so that the first view
-        // shows as much of the tree as fits.
-        auto once = std::make_shared<QMetaObject::Connection>();
-        QPointer<QQuickItem> target(canvas);
-        QPointer<QQuickItem> scene(root);
-        *once = connect(canvas, &QQuickItem::heightChanged, this, [this, scene, target, row, once] {
-            // The size arrives just before the view turns visible: look on the next turn.
-            QTimer::singleShot(0, this, [this, scene, target, row, once] {
-                if (!scene || !target || quickWidget == nullptr || !quickWidget->isVisible() ||
-                    target->width() <= 0.0 || target->height() <= 0.0) {
-                    return;
-                }
-                QObject::disconnect(*once);
-                centreCanvasOn(*sceneInterface, *target, row);
-                if (row == 0 && target->scale() == 1.0)
-                    target->setX(std::floor(target->width() / 10.0));
-            });
-        });
-        return;
-    }
+    // Without a size the middle of the view is not known (the root waits in placeRoot instead).
+    if (canvas == nullptr || canvas->width() <= 0.0 || canvas->height() <= 0.0) return;
     centreCanvasOn(*sceneInterface, *canvas, row);
+}
+
+void EVFEViewControllerPrivate::placeRoot() {
+    rootPlacementPending = true;
+    placePendingRoot();
+}
+
+void EVFEViewControllerPrivate::placePendingRoot() {
+    if (!rootPlacementPending) return;
+    QQuickItem* canvas = getCanvasNode();
+    if (canvas == nullptr || canvas->width() <= 0.0 || canvas->height() <= 0.0) return;
+    rootPlacementPending = false;
+    canvas->setScale(1.0);
+    if (treeModel->GetTreeNodeForIndex(0) != nullptr) {
+        centreCanvasOn(*sceneInterface, *canvas, 0);
+        // The root's widget starts at the canvas's left edge: at zoom 1 the canvas's x is the
+        // root's place in the view.
+        canvas->setX(std::floor(canvas->width() / 10.0));
+    }
+    const UIMemento placed = readCanvas();
+    for (const Snapshot* snapshot : snapshotsAwaitingPlacement)
+        uiMementos.emplace(snapshot, placed);
+    snapshotsAwaitingPlacement.clear();
+}
+
+void EVFEViewControllerPrivate::cancelRootPlacement() {
+    rootPlacementPending = false;
+    // Their position is recorded when they are shown again.
+    snapshotsAwaitingPlacement.clear();
+}
+
+bool EVFEViewControllerPrivate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == quickWidget && rootPlacementPending &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+        // The scene's root takes the new size when the widget handles the event.
+        QTimer::singleShot(0, this, [this] { placePendingRoot(); });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EVFEViewControllerPrivate::ActivateQuickView() {
@@ -447,6 +456,10 @@ void EVFEViewControllerPrivate::storeMemento() {
 }
 
 void EVFEViewControllerPrivate::storeUIMemento(const Snapshot& snapshot) {
+    if (rootPlacementPending) {
+        if (uiMementos.count(&snapshot) == 0) snapshotsAwaitingPlacement.insert(&snapshot);
+        return;
+    }
     uiMementos.emplace(&snapshot, readCanvas());
 }
 
@@ -678,6 +691,7 @@ void EVFEViewControllerPrivate::onNewTreeClicked(double smallBlind, double bigBl
         nodeRangeController.SetRangeNode(&rootRangeOfPlayer0(*replacement));
         // The loaded scene still reads the old model; it goes with that scene.
         retiredTreeModels.push_back(std::move(treeModel));
+        snapshotsAwaitingPlacement.clear();
         treeModel = std::move(replacement);
         freshness->Clear();
         refreshQML(0.0, 0.0, 1.0);
@@ -714,6 +728,8 @@ bool EVFEViewControllerPrivate::loadTree(
     const backend::serialization::EvFeInternalTreeMemento& memento) {
     stopEvaluation();
     releaseNodeRanges();
+    // Snapshots of the tree shown so far take no position of the next one.
+    snapshotsAwaitingPlacement.clear();
     bool loaded = true;
     guarded([&] {
         loaded = false;
@@ -729,7 +745,7 @@ bool EVFEViewControllerPrivate::loadTree(
 
 void EVFEViewControllerPrivate::moveToRootNodeAndStoreMementoUsingSingleShot() {
     QTimer::singleShot(0, this, [this] {
-        if (treeModel->GetTreeNodeForIndex(0) != nullptr) centreOn(0);
+        placeRoot();
         storeMemento();
     });
 }
@@ -741,7 +757,7 @@ void EVFEViewControllerPrivate::moveToRootNodeAndStoreUIMementoUsingSingleShot(
     QTimer::singleShot(0, this, [this, address] {
         // Only while the snapshot is still in the history.
         if (awaitingUIMemento.erase(address) == 0) return;
-        if (treeModel->GetTreeNodeForIndex(0) != nullptr) centreOn(0);
+        placeRoot();
         storeUIMemento(*address);
     });
 }
@@ -761,6 +777,8 @@ void EVFEViewControllerPrivate::applySnapshot(const Snapshot& snapshot) {
     }
     const auto found = uiMementos.find(&snapshot);
     if (found != uiMementos.end()) {
+        // Where the user saw this tree.
+        cancelRootPlacement();
         showReplacedTree(found->second);
     } else {
         showReplacedTree(UIMemento{0.0, 0.0, 1.0});

@@ -107,6 +107,11 @@ public:
     // Whether an evaluation runs or a stopped one has not yet returned from the tree.
     bool isEvaluationActive() const;
 
+    // Shows the root at the left tenth of the view, vertically centred, at zoom 1 (the tree grows
+    // to the right and down from it). A view that has no size yet (its tab never shown) places
+    // the root once it has one, whatever scene loads come in between.
+    void placeRoot();
+
     EVFEViewController& viewWidget;
     MainModelController& mainModelController;
     const PlayerNameModel& playerNameModel;
@@ -131,8 +136,16 @@ public:
     std::vector<std::unique_ptr<EVFETreeModel>> retiredTreeModels;
     // Snapshots shown without a canvas position whose position is still to be recorded.
     std::set<const Snapshot*> awaitingUIMemento;
+    // Whether the root is still to be placed (placeRoot) once the view has a size.
+    bool rootPlacementPending = false;
+    // Snapshots stored while the root waited for its place: they record the position where the
+    // root is placed (never one where the tree is out of sight).
+    std::set<const Snapshot*> snapshotsAwaitingPlacement;
     std::function<Qt::KeyboardModifiers()> keyboardModifiers;
     QUrl source;
+
+    // The scene widget's first show and resizes place a root that waits for them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     void ActivateQuickView();
@@ -165,8 +178,13 @@ private:
     void moveToRootNodeAndStoreUIMementoUsingSingleShot(const Snapshot& snapshot);
     void applySnapshot(const Snapshot& snapshot);
     void updateHandRangeModelController(int row);
-    // Centres the canvas on the node of the row.
+    // Centres the canvas on the node of the row (a view without a size stays as it is).
     void centreOn(int row);
+    // Places the root when it waits and the view has a size; the snapshots stored meanwhile
+    // record that position.
+    void placePendingRoot();
+    // A position restored or chosen otherwise replaces a placement still to come.
+    void cancelRootPlacement();
     // Stops a running evaluation and waits until it has left the tree.
     void stopEvaluation();
     // Closes hovers and range windows and points the node range controller at player 0's root

@@ -161,6 +161,8 @@ TrainingDashboardViewController::~TrainingDashboardViewController() {
     saveSettings();
 }
 
+void TrainingDashboardViewController::updateStyle() {}
+
 void TrainingDashboardViewController::updateButtonEnables() {
     const bool setSelected = setsTable->selectionModel()->hasSelection();
     removeButton->setEnabled(setSelected);

@@ -30,6 +30,8 @@ public:
                                     TrainingSessionModel& sessionModel, QWidget* parent = nullptr);
     ~TrainingDashboardViewController() override;
 
+    void updateStyle() override;
+
 public slots:
     // "Train this": a new session of the selected set (one with scenarios) and its first item.
     void startTrainingSession();

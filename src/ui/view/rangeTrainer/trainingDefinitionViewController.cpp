@@ -74,6 +74,8 @@ TrainingDefinitionViewController::TrainingDefinitionViewController(
     }
 }
 
+void TrainingDefinitionViewController::updateStyle() {}
+
 void TrainingDefinitionViewController::addScenario(
     backend::rangeTrainer::TrainingScenario& scenario) {
     auto* editor = new TrainingScenarioViewController(controller, scenario, this);

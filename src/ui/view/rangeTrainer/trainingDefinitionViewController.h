@@ -30,6 +30,8 @@ public:
 
     // Creates the editor of a scenario that is already in the set, above the button bar.
     void addScenario(backend::rangeTrainer::TrainingScenario& scenario);
+    void updateStyle() override;
+
 public slots:
     // Appends a new scenario (with a new identifier) to the set and shows its editor.
     void addNewScenario();

@@ -63,6 +63,8 @@ TrainingReportViewController::~TrainingReportViewController() {
     chart->setSource(QUrl());
 }
 
+void TrainingReportViewController::updateStyle() {}
+
 void TrainingReportViewController::refreshQML() {
     qmlScene::load(*chart, QUrl(QStringLiteral("qrc:/resources/qml/RangeTrainerGraph.qml")),
                    {{QStringLiteral("resultModel"), report->GetTrainingSuccessGraphModel()},

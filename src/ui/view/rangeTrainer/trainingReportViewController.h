@@ -33,6 +33,7 @@ public:
         QWidget* parent = nullptr);
     ~TrainingReportViewController() override;
 
+    void updateStyle() override;
     // Loads the chart scene anew over the graph model and draws the points.
     void refreshQML();
 

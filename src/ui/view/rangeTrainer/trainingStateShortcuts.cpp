@@ -16,16 +16,6 @@ void TrainingStateShortcuts::AddMapping(int key, QPushButton* button) {
     filter->AddMapping(key, button);
 }
 
-void TrainingStateShortcuts::SetActive(bool active) {
-    if (handedOver || filter.isNull()) {
-        return;
-    }
-    QCoreApplication::instance()->removeEventFilter(filter);
-    if (active) {
-        QCoreApplication::instance()->installEventFilter(filter);
-    }
-}
-
 bool TrainingStateShortcuts::HandOver() {
     if (handedOver) {
         return false;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The answer and continue keys of a training state: a shortcut filter on the application object,
-// child of the state, that gives way to typing (text inputs, Ctrl, Alt or Meta held) and clicks
-// once for a held key. A state hands over once: the first HandOver takes the filter off the
-// application, so keys pressed before the old state is deleted reach nothing of it.
+// child of the state, that gives way to typing (text inputs, Ctrl, Alt or Meta held) and to modal
+// dialogs (a key pressed while one is open answers nothing behind it), and clicks once for a held
+// key. A state hands over once: the first HandOver takes the filter off the application, so keys
+// pressed before the old state is deleted reach nothing of it.
 
 #include <QPointer>
 
@@ -20,9 +21,6 @@ public:
     explicit TrainingStateShortcuts(QObject& state);
 
     void AddMapping(int key, QPushButton* button);
-    // Takes the filter off the application while a question box is open (false) and puts it
-    // back (true); nothing after the hand-over.
-    void SetActive(bool active);
     // True at the first call, which takes the filter off the application; false afterwards.
     bool HandOver();
     bool HandedOver() const { return handedOver; }

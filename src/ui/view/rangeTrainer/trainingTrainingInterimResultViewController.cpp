@@ -55,6 +55,8 @@ TrainingTrainingInterimResultViewController::TrainingTrainingInterimResultViewCo
 TrainingTrainingInterimResultViewController::~TrainingTrainingInterimResultViewController() =
     default;
 
+void TrainingTrainingInterimResultViewController::updateStyle() {}
+
 bool TrainingTrainingInterimResultViewController::isCorrect(
     const backend::rangeTrainer::TrainingScenario& scenario, unsigned long long hand,
     backend::rangeTrainer::Action chosen) {
@@ -108,14 +110,13 @@ void TrainingTrainingInterimResultViewController::abortTraining() {
     if (shortcuts.HandedOver()) {
         return;
     }
-    // While the question is open the keys do not continue behind it.
-    shortcuts.SetActive(false);
+    // While the question is open the keys do not continue behind it (no key clicks a button
+    // behind a modal window).
     const int answer = dialogHelper::question(
         this, tr("Do you really want to abort this session?"),
         tr("Do you really want to abort this training session? All results will be forgotten."),
         QMessageBox::Yes, tr("Yes"), QMessageBox::No, tr("No"));
     if (answer != QMessageBox::Yes) {
-        shortcuts.SetActive(true);
         return;
     }
     handOver([this] {

@@ -24,6 +24,8 @@ public:
                                                 QWidget* parent = nullptr);
     ~TrainingTrainingInterimResultViewController() override;
 
+    void updateStyle() override;
+
     // Whether the action is a correct answer for the hand (card mask) in the scenario: some
     // reaction range i holds the hand and actionForReactionRangeIndex[i] is the action.
     static bool isCorrect(const backend::rangeTrainer::TrainingScenario& scenario,

@@ -65,6 +65,8 @@ TrainingTrainingResultViewController::TrainingTrainingResultViewController(
 
 TrainingTrainingResultViewController::~TrainingTrainingResultViewController() = default;
 
+void TrainingTrainingResultViewController::updateStyle() {}
+
 QString TrainingTrainingResultViewController::summaryText(
     const backend::rangeTrainer::TrainingSession& session) {
     int correct = 0;

@@ -26,6 +26,8 @@ public:
                                          QWidget* parent = nullptr);
     ~TrainingTrainingResultViewController() override;
 
+    void updateStyle() override;
+
     // "You got <b>15</b> out of <b>20</b> items correct: <b>75.0 %</b> precision."; a session
     // without items has no rate and shows "-" in its place.
     static QString summaryText(const backend::rangeTrainer::TrainingSession& session);

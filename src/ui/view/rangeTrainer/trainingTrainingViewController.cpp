@@ -74,6 +74,8 @@ TrainingTrainingViewController::TrainingTrainingViewController(MainModelControll
 
 TrainingTrainingViewController::~TrainingTrainingViewController() = default;
 
+void TrainingTrainingViewController::updateStyle() {}
+
 bool TrainingTrainingViewController::deal(const backend::rangeTrainer::TrainingSet& set) {
     const auto& scenarios = set.trainingScenarios;
     if (scenarios.empty()) {

@@ -20,6 +20,8 @@ public:
                                    int itemNumber, int numberOfItems, QWidget* parent = nullptr);
     ~TrainingTrainingViewController() override;
 
+    void updateStyle() override;
+
     // Attempts at dealing before the session is given up.
     static constexpr int kDealAttempts = 100;
 

@@ -46,6 +46,14 @@ TrainingViewController::TrainingViewController(MainModelController& controller,
 // widget's child widgets, the current state among them.
 TrainingViewController::~TrainingViewController() = default;
 
+void TrainingViewController::updateStyle() {
+    QLayoutItem* item = layout()->itemAt(0);
+    if (item == nullptr) return;
+    if (auto* state = qobject_cast<TrainingViewControllerStateBase*>(item->widget())) {
+        state->updateStyle();
+    }
+}
+
 TrainingViewControllerPrivate::TrainingViewControllerPrivate(TrainingViewController& host,
                                                              MainModelController& controller,
                                                              TrainingSetModel& setModel,

@@ -22,6 +22,9 @@ public:
                            TrainingSessionModel& sessionModel, QWidget* parent = nullptr);
     ~TrainingViewController() override;
 
+    // Passes a theme switch on to the state shown.
+    void updateStyle();
+
 private:
     std::unique_ptr<TrainingViewControllerPrivate> d;
 };

@@ -15,6 +15,9 @@ class TrainingViewControllerStateBase : public QWidget {
 public:
     using QWidget::QWidget;
 
+    // Called when the light or dark theme was switched.
+    virtual void updateStyle() = 0;
+
 signals:
     // Asks the host to replace this state by newState (a new widget without parent).
     void requestStateChange(TrainingViewControllerStateBase* newState);

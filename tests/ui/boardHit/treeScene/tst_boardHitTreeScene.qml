@@ -301,7 +301,7 @@ Item {
             compare(treeFixture.lastCall("toolTip").row, straightFlushRow)
         }
 
-        function test_indexAndColumnAtAScreenPosition() {
+        function test_indexAtAScreenPosition() {
             var view = loader.item
             treeFixture.showPlayers(10)
             settle()
@@ -310,9 +310,6 @@ Item {
             var index = view.getModelIndexAt(point.x, point.y)
             verify(index.valid)
             compare(index.row, flushRow)
-            var cell = playerCell("Flush", 3)
-            point = cell.mapToGlobal(cell.width / 2, cell.height / 2)
-            compare(view.getColumnAt(point.x, point.y), 3)
             point = view.mapToGlobal(5, view.height - 2)
             verify(!view.getModelIndexAt(point.x, point.y).valid, "no row at the bottom")
         }
