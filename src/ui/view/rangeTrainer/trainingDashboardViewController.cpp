@@ -17,8 +17,8 @@
 #include <QTableView>
 #include <QUuid>
 #include <QVBoxLayout>
-#include <exception>
 #include <memory>
+#include <utility>
 
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "backend/serialization/importLimits.h"
@@ -110,6 +110,10 @@ TrainingDashboardViewController::TrainingDashboardViewController(MainModelContro
     }
     setButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     layout->addLayout(setButtons);
+    importNotice = new QLabel(tr("Importing training sets..."), this);
+    importNotice->setObjectName(QStringLiteral("importNotice"));
+    importNotice->hide();
+    layout->addWidget(importNotice);
 
     layout->addWidget(titleLabel(tr("Training sessions"), this));
 
@@ -153,8 +157,12 @@ TrainingDashboardViewController::TrainingDashboardViewController(MainModelContro
     connect(&setModel, &QAbstractItemModel::modelReset, this, refresh);
     connect(&sessionModel, &QAbstractItemModel::modelReset, this, refresh);
 
+    connect(&setModel, &TrainingSetModel::importFinished, this,
+            &TrainingDashboardViewController::importFinished);
+
     updateButtonEnables();
     loadSettings();
+    showImportRunning(setModel.IsImportRunning());
 }
 
 TrainingDashboardViewController::~TrainingDashboardViewController() {
@@ -302,16 +310,33 @@ void TrainingDashboardViewController::importSets() {
     }
     const int end = bytes.indexOf('\0');
     if (end >= 0) bytes.truncate(end);
-    try {
-        // Replaces the sets only once the whole text was read.
-        setModel.SetTrainingSetsFromJson(QString::fromUtf8(bytes));
-    } catch (const std::exception& error) {
-        QMessageBox::warning(
-            this, tr("Import error"),
-            tr("The training sets could not be imported; your current sets have been kept. The "
-               "error was: %1")
-                .arg(QString::fromStdString(error.what())));
+    // Read on the pool; the sets are replaced only once the whole text was read, and never by
+    // no sets at all (importFinished).
+    showImportRunning(true);
+    setModel.StartImport(std::move(bytes));
+}
+
+void TrainingDashboardViewController::showImportRunning(bool running) {
+    importNotice->setVisible(running);
+    for (QWidget* part :
+         {static_cast<QWidget*>(setsTable), static_cast<QWidget*>(sessionsTable),
+          static_cast<QWidget*>(trainButton), static_cast<QWidget*>(addButton),
+          static_cast<QWidget*>(removeButton), static_cast<QWidget*>(editButton),
+          static_cast<QWidget*>(reportButton), static_cast<QWidget*>(exportButton),
+          static_cast<QWidget*>(importButton), static_cast<QWidget*>(viewSessionButton)}) {
+        part->setEnabled(!running);
     }
+    if (!running) updateButtonEnables();
+}
+
+void TrainingDashboardViewController::importFinished(const QString& problem) {
+    showImportRunning(false);
+    if (problem.isEmpty()) return;
+    QMessageBox::warning(
+        this, tr("Import error"),
+        tr("The training sets could not be imported; your current sets have been kept. The "
+           "error was: %1")
+            .arg(problem));
 }
 
 }  // namespace ui
