@@ -5,14 +5,17 @@
 // Targets: a load of the scene up to its first frame at most 300 ms for 200 nodes (50 ms for the
 // default tree); a key-figure refresh (Update, dataChanged, every node re-read, connectors
 // repainted, one frame) at most 30 ms, so that refreshes every 100 ms during an evaluation leave
-// the GUI free.
+// the GUI free. Opening a document whose tree has 2,000 end nodes under the root, up to the first
+// frame of the tree, at most 1 s (239 nodes: 200 ms): only the nodes and lines in view are made.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QQuickWidget>
+#include <QTemporaryDir>
 #include <atomic>
+#include <fstream>
 #include <memory>
 
 #include "backend/evFe/treeEvaluationFunctions.h"
@@ -23,6 +26,7 @@
 #include "support/evFeTrees.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/evFe/evFeTreeModel.h"
+#include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
@@ -103,6 +107,43 @@ void BM_KeyFigureRefresh200Nodes(benchmark::State& state) {
     state.counters["rows"] = view.d().treeModel->rowCount();
 }
 BENCHMARK(BM_KeyFigureRefresh200Nodes)->Unit(benchmark::kMillisecond);
+
+// An analysis document whose EV/FE tree has the given number of end nodes under the root.
+std::string wideTreeDocument(int ends) {
+    std::string text =
+        "<Corvane2><version>2.3.1</version><evFe><ranges>"
+        "<range name=\"base\" text=\"\" usesColor=\"true\" colorFrom=\"255,225,72\" "
+        "colorTo=\"255,202,0\" exclusive=\"false\"/>"
+        "<range name=\"base\" text=\"\" usesColor=\"true\" colorFrom=\"255,225,72\" "
+        "colorTo=\"255,202,0\" exclusive=\"false\"/></ranges>"
+        "<root smallBlind=\"0.5\" bigBlind=\"1\" numberOfPlayers=\"2\" potSize=\"0\" "
+        "currencySymbol=\"$\"><stackSizes><size>100</size><size>100</size></stackSizes>";
+    for (int k = 0; k < ends; ++k) text += "<equityEvaluation/>";
+    return text + "</root></evFe></Corvane2>";
+}
+
+// File > Open of such a document up to the first frame of the tree: the document is read, its
+// snapshot applied to the view and the scene drawn.
+void BM_OpenDocumentOfAWideTree(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.cv2"));
+    std::ofstream(path.toStdString()) << wideTreeDocument(static_cast<int>(state.range(0)));
+    View view;
+    view.loadToFirstFrame();
+    ui::CorvaneFileModel file(view.controller.GetMainHistoryTableModel());
+    for (auto _ : state) {
+        file.LoadFromFile(path);
+        settle();
+        benchmark::DoNotOptimize(view.scene()->grabFramebuffer());
+        state.PauseTiming();
+        // Back to the default tree, so that every round opens the document anew.
+        file.CreateNewFile();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = view.d().treeModel->rowCount();
+}
+BENCHMARK(BM_OpenDocumentOfAWideTree)->Arg(239)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -39,52 +39,43 @@ Item {
     width: toItem && fromItem ? toItem.x - fromItem.x - fromItem.width : 0
     height: Math.abs(fromCentre - toCentre) + 2 * margin
 
-    // The shape exists only while the connector is drawn (its node in view): a tree's connectors
-    // out of view cost no shape items.
-    Loader {
+    // The scene makes a connector only while it is drawn (see EVFEView): the line is made with
+    // it.
+    Shape {
+        objectName: "path"
         anchors.fill: parent
-        active: connector.visible
-        sourceComponent: pathComponent
-    }
 
-    Component {
-        id: pathComponent
+        ShapePath {
+            strokeColor: connector.color
+            strokeWidth: 4
+            fillColor: "transparent"
+            capStyle: ShapePath.FlatCap
+            startX: 0
+            startY: connector.fromY
 
-        Shape {
-            objectName: "path"
-
-            ShapePath {
-                strokeColor: connector.color
-                strokeWidth: 4
-                fillColor: "transparent"
-                capStyle: ShapePath.FlatCap
-                startX: 0
-                startY: connector.fromY
-
-                PathLine {
-                    x: connector.middle - connector.radius
-                    y: connector.fromY
-                }
-                PathQuad {
-                    controlX: connector.middle
-                    controlY: connector.fromY
-                    x: connector.middle
-                    y: connector.fromY + connector.spread
-                }
-                PathLine {
-                    x: connector.middle
-                    y: connector.toY - connector.spread
-                }
-                PathQuad {
-                    controlX: connector.middle
-                    controlY: connector.toY
-                    x: connector.middle + connector.radius
-                    y: connector.toY
-                }
-                PathLine {
-                    x: connector.width
-                    y: connector.toY
-                }
+            PathLine {
+                x: connector.middle - connector.radius
+                y: connector.fromY
+            }
+            PathQuad {
+                controlX: connector.middle
+                controlY: connector.fromY
+                x: connector.middle
+                y: connector.fromY + connector.spread
+            }
+            PathLine {
+                x: connector.middle
+                y: connector.toY - connector.spread
+            }
+            PathQuad {
+                controlX: connector.middle
+                controlY: connector.toY
+                x: connector.middle + connector.radius
+                y: connector.toY
+            }
+            PathLine {
+                x: connector.width
+                y: connector.toY
             }
         }
     }

@@ -7,7 +7,9 @@ import "../helperFunctions.js" as Helpers
 // per edge, the node menu (add and remove), the raise-size, board-card and new-tree pop-ups and
 // the New, Evaluate and Import buttons. The scene reads the tree from "myModel": one delegate per
 // row binds the row's small typed values (its kind, band, sizes, thumbnail path, figures), and
-// rows inserted, removed or changed reach the delegates through the model's signals. The scene
+// rows inserted, removed or changed reach the delegates through the model's signals. A delegate
+// makes its widget and the connector into it only while they are in view, so that what a tree
+// costs follows the part of it shown, not its number of nodes. The scene
 // never changes the tree: every user action leaves as a signal of this root, and the view
 // controller changes the tree through the model.
 Rectangle {
@@ -76,6 +78,9 @@ Rectangle {
                                                       ? "#6ea8ff" : "#00f"
     readonly property real columnWidth: 300
     readonly property real leafHeight: 600
+    // The connectors' room above and below the heights they join, and their bends' radius.
+    readonly property real connectorMargin: 50
+    readonly property real connectorRadius: 70
     // The part of the canvas in view, in the canvas's coordinates (the canvas is scaled about its
     // centre): only nodes and connectors within it are drawn.
     readonly property real viewLeft: (-canvas.x - canvas.width / 2) / canvas.scale + canvas.width / 2
@@ -88,11 +93,12 @@ Rectangle {
     function getNodePosition(modelIdx) {
         var count = nodeRepeater.count;
         var loader = nodeRepeater.itemAt(modelIdx < count ? modelIdx : modelIdx - 1);
-        if (loader === null || loader.item === null)
+        if (loader === null)
             return undefined;
+        // The delegate's size is the widget's, also while the widget is not made (out of view).
         var s = canvas.scale;
-        return Qt.point(canvas.width * s / 2 - loader.x * s - loader.item.width * s / 2,
-                        canvas.height * s / 2 - loader.y * s - loader.item.height * s / 2);
+        return Qt.point(canvas.width * s / 2 - loader.x * s - loader.width * s / 2,
+                        canvas.height * s / 2 - loader.y * s - loader.height * s / 2);
     }
 
     // Shows the error or warning of the tree, if any. The message is placed again first: the
@@ -444,6 +450,7 @@ Rectangle {
                 readonly property int row: index
                 readonly property string nodeType: model.nodeType
                 readonly property int parentRow: model.parentRow
+                readonly property int leafStart: model.leafStart
                 readonly property int leafCount: model.leafCount
                 readonly property string messageKind: model.messageKind
                 readonly property string errorMessage: model.errorMessage
@@ -452,21 +459,43 @@ Rectangle {
                     row === 0 && root.inviting ? "#11aadd"
                     : messageKind === "error" ? "#f00"
                     : messageKind === "warning" ? "#ffaf33" : ""
-                readonly property alias connector: connector
+                // The connector into the node while it is drawn, else null.
+                readonly property Item connector: connectorLoader.item
 
                 x: model.depth * root.columnWidth
-                y: (model.leafStart + model.leafCount / 2) * root.leafHeight
+                y: (leafStart + leafCount / 2) * root.leafHeight
                 // Every widget's band is 600 high (WidgetBase): given before the widget is made,
                 // the connector into the node and the bounds below are placed once.
                 height: 600
+                // The parent's delegate (null for the root) and the heights the connector runs
+                // between: from the parent's middle to this node's.
+                readonly property Item parentNode: parentRow >= 0 ? nodeRepeater.itemAt(parentRow)
+                                                                  : null
+                readonly property real centre: y + height / 2
+                readonly property real parentCentre: parentNode !== null
+                                                     ? parentNode.y + parentNode.height / 2
+                                                     : centre
                 // Drawn while the widget or the connector into it is in view.
-                readonly property real reachTop: connector.fromItem !== null
-                                                 ? Math.min(y, connector.y) : y
+                readonly property real reachTop:
+                    Math.min(y, Math.min(centre, parentCentre) - root.connectorMargin)
                 readonly property real reachBottom:
-                    connector.fromItem !== null ? Math.max(y + height, connector.y + connector.height)
-                                                : y + height
+                    Math.max(y + height, Math.max(centre, parentCentre) + root.connectorMargin)
+                // The widget's width by kind (the widgets' own), known before the widget is made.
+                readonly property real widgetWidth: nodeType === "player" ? 200
+                                                    : nodeType === "board" ? 214
+                                                    : nodeType === "raise" || nodeType === "call"
+                                                      || nodeType === "fold"
+                                                      || nodeType === "check" ? 180 : 50
+                width: widgetWidth
+                // The widget is made while its band is in view; the delegate is drawn while
+                // the widget or the connector into it is.
+                readonly property bool widgetInView: x + width >= root.viewLeft
+                                                     && x <= root.viewRight
+                                                     && y + height >= root.viewTop
+                                                     && y <= root.viewBottom
                 visible: x + width >= root.viewLeft && x - root.columnWidth <= root.viewRight
                          && reachBottom >= root.viewTop && reachTop <= root.viewBottom
+                active: widgetInView
                 // The kinds of isPlayerOrAction, written out (no call per row).
                 sourceComponent: nodeType === "player" ? playerWidget
                                  : nodeType === "raise" || nodeType === "call"
@@ -578,17 +607,35 @@ Rectangle {
                     }
                 }
 
+                // The connectors of one parent share the line out of it and the bend; the
+                // first child's (the topmost) runs up furthest, the last child's down. A
+                // connector in between is made only where it shows what those do not: near its
+                // own node, or when its node lies so near the parent's height that its bends are
+                // flatter. So a node with a thousand children in view draws a few lines, not a
+                // thousand.
+                readonly property bool connectorDrawn: {
+                    if (parentNode === null || !visible)
+                        return false;
+                    if (leafStart === parentNode.leafStart
+                            || leafStart + leafCount === parentNode.leafStart + parentNode.leafCount)
+                        return true;
+                    if (Math.abs(centre - parentCentre) < 2 * root.connectorRadius)
+                        return true;
+                    var reach = root.connectorRadius + root.connectorMargin;
+                    return centre + reach >= root.viewTop && centre - reach <= root.viewBottom;
+                }
+
                 // In the canvas's coordinates.
-                Item {
+                Loader {
+                    id: connectorLoader
                     x: -nodeLoader.x
                     y: -nodeLoader.y
-
-                    ConnectorPath {
-                        id: connector
-                        visible: fromItem !== null
+                    active: nodeLoader.connectorDrawn
+                    sourceComponent: ConnectorPath {
                         color: "#11aadd"
-                        fromItem: nodeLoader.parentRow >= 0
-                                  ? nodeRepeater.itemAt(nodeLoader.parentRow) : null
+                        margin: root.connectorMargin
+                        radius: root.connectorRadius
+                        fromItem: nodeLoader.parentNode
                         toItem: nodeLoader
                         visitPercentage: model.visitPercentage
                         percentageColor: root.connectorPercentageColor
@@ -597,7 +644,8 @@ Rectangle {
             }
         }
 
-        // The connectors of the nodes below the root, in row order.
+        // The connectors of the nodes below the root, in row order (null where one is not
+        // drawn).
         QtObject {
             id: connectors
 
@@ -682,10 +730,12 @@ Rectangle {
                 anchorNode = loader;
             }
 
-            x: anchorNode !== null && anchorNode.item !== null
-               ? anchorNode.x - width / 2 + anchorNode.item.width / 2 : 0
-            y: anchorNode !== null && anchorNode.item !== null
-               ? anchorNode.y + anchorNode.item.aboveActualItemY - height - 5 : 0
+            // Over the node's box; while the node is out of view (no widget), over its band.
+            x: anchorNode !== null ? anchorNode.x - width / 2 + anchorNode.width / 2 : 0
+            y: anchorNode !== null
+               ? anchorNode.y + (anchorNode.item !== null ? anchorNode.item.aboveActualItemY : 0)
+                 - height - 5
+               : 0
             z: 3
             visible: false
             radius: 5

@@ -43,6 +43,7 @@ MainModelControllerPrivate::MainModelControllerPrivate(MainModelController& publ
         std::make_unique<EquityGraphCalculationModel>(cardsModel.get(), threadPool.get());
     // The trainer's models; the sessions are read after the sets they name.
     trainingSetModel = std::make_unique<TrainingSetModel>();
+    trainingSetModel->SetThreadPool(*threadPool);
     trainingSessionModel = std::make_unique<TrainingSessionModel>(*trainingSetModel);
     updateModel = std::make_unique<UpdateModel>(settingsHelper::rememberBaseUrl(),
                                                 settingsHelper::rememberBetaMode(),

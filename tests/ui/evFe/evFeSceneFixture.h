@@ -20,14 +20,15 @@ class EvFeSceneFixture : public QObject {
     Q_OBJECT
 
 public:
-    // "root" (a new tree), "default", "twoLeaves", "warningThenError", "siblingTurns"; the scene
-    // made next reads it.
+    // "root" (a new tree), "default", "twoLeaves", "warningThenError", "siblingTurns",
+    // "wideFan" (300 end nodes under the root); the scene made next reads it.
     Q_INVOKABLE void useTree(const QString& name) {
         auto next = evFeSceneTrees::makeModel();
         if (name == QLatin1String("default")) evFeSceneTrees::buildDefaultTree(*next);
         if (name == QLatin1String("twoLeaves")) evFeSceneTrees::buildTwoLeaves(*next);
         if (name == QLatin1String("warningThenError")) evFeSceneTrees::buildWarningThenError(*next);
         if (name == QLatin1String("siblingTurns")) evFeSceneTrees::buildSiblingTurns(*next);
+        if (name == QLatin1String("wideFan")) evFeSceneTrees::buildWideFan(*next, 300);
         engine->rootContext()->setContextProperty(QStringLiteral("myModel"), next.get());
         // The previous model goes after the scenes that read it.
         previous = std::move(model);

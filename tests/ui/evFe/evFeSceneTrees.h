@@ -11,6 +11,7 @@
 #include "backend/evFe/treeRules.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/evFeInternalTreeMemento.h"
 #include "ui/model/evFe/evFeTreeModel.h"
 
 namespace evFeSceneTrees {
@@ -37,6 +38,18 @@ inline void buildDefaultTree(ui::EVFETreeModel& model) {
         .AddBoardCardNode("AhTd2c", "", 3)
         .AddEquityEvaluationNode();
     model.Update();
+}
+
+// The root with `ends` end nodes under it, one wide fan, as a document may bring it (the tree
+// rules let the user add one end node there).
+inline void buildWideFan(ui::EVFETreeModel& model, int ends) {
+    std::string text =
+        "<root smallBlind=\"0.5\" bigBlind=\"1\" numberOfPlayers=\"2\" potSize=\"0\" "
+        "currencySymbol=\"$\"><stackSizes><size>100</size><size>100</size></stackSizes>";
+    for (int k = 0; k < ends; ++k) text += "<equityEvaluation/>";
+    text += "</root>";
+    const auto source = makeModel();
+    model.LoadFromMemento(backend::serialization::mementoFromText(text, source->GetRangeTrees()));
 }
 
 // The player to act at the node and the action, or a refused handle when nobody is to act.

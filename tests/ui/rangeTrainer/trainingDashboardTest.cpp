@@ -19,11 +19,13 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <future>
 #include <memory>
 #include <optional>
 
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/importLimits.h"
+#include "backend/threading/threadPool.h"
 #include "support/fileDialogAnswers.h"
 #include "support/fullDisk.h"
 #include "support/modalDialogs.h"
@@ -509,6 +511,58 @@ private slots:
             QVERIFY(boxes->seen.back().text.contains(QDir::toNativeSeparators(path)));
         }
         QCOMPARE(f.sets.DumpTrainingSets(), before);
+    }
+
+    // "Import all" of a large file leaves the window free: the file is read on the pool while
+    // the dashboard says so and takes no input; then the sets are replaced and the dashboard is
+    // usable again. A refused file is reported once it has been read.
+    void importRunsOffTheWindow() {
+        Fixture f(*controller);
+        backend::threading::ThreadPool pool(1);
+        f.sets.SetThreadPool(pool);
+        const QString path = folder.filePath("many.json");
+        TrainingSetModel source;
+        source.SetTrainingSets({});
+        source.Append(setOf("{many}", "Many", 200));
+        const QByteArray text = source.DumpTrainingSets().toUtf8();
+        writeFile(path, text);
+        const QString before = f.sets.DumpTrainingSets();
+        auto* notice = f.dashboard->findChild<QLabel*>("importNotice");
+        QVERIFY(notice != nullptr);
+        QVERIFY(notice->isHidden());
+
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        pool.Post([opened] { opened.wait(); });
+        testSupport::FileDialogAnswers dialogs;
+        dialogs.answers << path;
+        auto yes = answerBoxes({QMessageBox::Yes});
+        f.button("Import all")->click();
+        QCOMPARE(yes->seen.size(), 1);
+        QCOMPARE(f.sets.DumpTrainingSets(), before);
+        QVERIFY(!notice->isHidden());
+        for (const char* name : {"Import all", "Export all", "Add new", "View report"}) {
+            QVERIFY2(!f.button(name)->isEnabled(), name);
+        }
+        QVERIFY(!f.setsTable()->isEnabled());
+        gate.set_value();
+        QTRY_VERIFY(!f.sets.IsImportRunning());
+        QCOMPARE(f.sets.DumpTrainingSets().toUtf8(), text);
+        QVERIFY(notice->isHidden());
+        QVERIFY(f.button("Import all")->isEnabled());
+        QVERIFY(f.setsTable()->isEnabled());
+        QVERIFY(!f.button("Edit")->isEnabled());
+
+        // A file with no sets: reported once read, the sets kept.
+        writeFile(path, "[]");
+        dialogs.answers << path;
+        auto boxes = answerBoxes({QMessageBox::Yes, QMessageBox::Ok});
+        f.button("Import all")->click();
+        QTRY_COMPARE(boxes->seen.size(), 2);
+        QCOMPARE(boxes->seen.back().title, QString("Import error"));
+        QVERIFY(boxes->seen.back().text.contains("The file holds no training sets."));
+        QCOMPARE(f.sets.DumpTrainingSets().toUtf8(), text);
+        QVERIFY(f.button("Import all")->isEnabled());
     }
 
     // The import reads the text up to the first NUL byte.

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <future>
 #include <random>
 
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/trainerJson.h"
+#include "backend/threading/threadPool.h"
 #include "support/fullDisk.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainModelController.h"
@@ -197,6 +199,65 @@ private slots:
         QVERIFY_EXCEPTION_THROWN(sets.SetTrainingSetsFromJson("{\"label\":1}"),
                                  nlohmann::json::exception);
         QCOMPARE(sets.rowCount(), 1);
+    }
+
+    // An import reads on the pool and replaces the sets on the GUI thread once read: while the
+    // pool is held up, nothing has changed and the import counts as running. A second import
+    // stops the first, whose sets never arrive; a text without sets and a broken text change
+    // nothing and say why.
+    void importsReadOnThePool() {
+        backend::threading::ThreadPool pool(1);
+        TrainingSetModel sets;
+        auto check = tester(&sets);
+        sets.SetThreadPool(pool);
+        sets.SetTrainingSets({});
+        sets.Append(setNamed("{old}", "Old", 2));
+        const QString before = sets.DumpTrainingSets();
+        TrainingSetModel source;
+        source.SetTrainingSets({});
+        source.Append(setNamed("{first}", "First", 1));
+        const QByteArray first = source.DumpTrainingSets().toUtf8();
+        source.Append(setNamed("{second}", "Second", 3));
+        const QByteArray second = source.DumpTrainingSets().toUtf8();
+        QSignalSpy finished(&sets, &TrainingSetModel::importFinished);
+
+        // The pool's one thread waits at a gate.
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        pool.Post([opened] { opened.wait(); });
+        sets.StartImport(first);
+        sets.StartImport(second);
+        QVERIFY(sets.IsImportRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(sets.DumpTrainingSets(), before);
+        QCOMPARE(finished.count(), 0);
+        gate.set_value();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toString(), QString());
+        QVERIFY(!sets.IsImportRunning());
+        QCOMPARE(sets.DumpTrainingSets().toUtf8(), second);
+        // The first import's result, if it was read at all, is never published.
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 1);
+
+        const struct {
+            QByteArray text;
+            QString problem;
+        } refused[] = {{"", "The file holds no training sets."},
+                       {" \n", "The file holds no training sets."},
+                       {"null", "The file holds no training sets."},
+                       {"[]", "The file holds no training sets."},
+                       {"[{\"identifier\": ", QString()}};
+        for (const auto& row : refused) {
+            finished.clear();
+            sets.StartImport(row.text);
+            QTRY_COMPARE(finished.count(), 1);
+            const QString problem = finished[0][0].toString();
+            QVERIFY2(!problem.isEmpty(), row.text.constData());
+            if (!row.problem.isEmpty()) QCOMPARE(problem, row.problem);
+            QCOMPARE(sets.DumpTrainingSets().toUtf8(), second);
+        }
     }
 
     void sessionColumns() {

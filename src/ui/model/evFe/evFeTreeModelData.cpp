@@ -625,17 +625,17 @@ std::vector<EVFETreeModel::SceneRow> EVFETreeModel::sceneRowsOfTree() const {
         if (rowToNode[r]->GetChildren().empty()) leaves[r] = 1;
         if (r > 0) leaves[static_cast<std::size_t>(rows[r].parentRow)] += leaves[r];
     }
+    // A node's band follows the bands of its earlier siblings: children are met in order, so
+    // each parent's next free leaf moves on by the band of every child met (once per node, also
+    // for a node with thousands of children).
+    std::vector<int> nextLeaf(rows.size(), 0);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         rows[r].leafCount = leaves[r];
-        int start = r == 0 ? 0 : rows[static_cast<std::size_t>(rows[r].parentRow)].leafStart;
         if (r > 0) {
-            // After the bands of the earlier siblings.
-            for (const auto& sibling : rowToNode[r]->GetParent()->GetChildren()) {
-                if (sibling.get() == rowToNode[r]) break;
-                start += leaves[static_cast<std::size_t>(GetIndexForTreeNode(*sibling))];
-            }
+            const auto parent = static_cast<std::size_t>(rows[r].parentRow);
+            rows[r].leafStart = rows[parent].leafStart + nextLeaf[parent];
+            nextLeaf[parent] += leaves[r];
         }
-        rows[r].leafStart = start;
     }
     // The message the scene shows: errors first, else the first warning in breadth-first order;
     // a warning met before the error is marked as well.

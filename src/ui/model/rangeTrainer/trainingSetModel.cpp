@@ -1,8 +1,15 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 
+#include <exception>
 #include <stdexcept>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "backend/serialization/trainerJson.h"
+#include "backend/threading/threadPool.h"
 #include "ui/model/rangeTrainer/trainerModelSupport.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -11,7 +18,47 @@ namespace ui {
 using backend::rangeTrainer::TrainingScenario;
 using backend::rangeTrainer::TrainingSet;
 
+namespace {
+
+// The sets of an imported text; a text without any set is refused. Runs on a pool thread.
+TrainingSetModel::ImportRead readImport(const QByteArray& text) {
+    TrainingSetModel::ImportRead read;
+    try {
+        if (!text.trimmed().isEmpty()) {
+            std::vector<TrainingSet> sets =
+                backend::serialization::readTrainingSets(text.toStdString());
+            read.sets = std::make_shared<TrainingSetModel::Sets>();
+            read.sets->reserve(sets.size());
+            for (TrainingSet& set : sets) {
+                read.sets->push_back(std::make_unique<TrainingSet>(std::move(set)));
+            }
+        }
+        if (!read.sets || read.sets->empty()) {
+            read.sets.reset();
+            read.problem = TrainingSetModel::tr("The file holds no training sets.");
+        }
+    } catch (const std::exception& error) {
+        read.sets.reset();
+        read.problem = QString::fromStdString(error.what());
+    }
+    return read;
+}
+
+// Lets the sets go and gives the memory they held back to the system: a file of tens of
+// thousands of scenarios leaves hundreds of megabytes of small blocks behind, which the allocator
+// keeps otherwise.
+void release(std::shared_ptr<TrainingSetModel::Sets> sets) {
+    sets.reset();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 TrainingSetModel::TrainingSetModel(QObject* parent) : QAbstractTableModel(parent) {
+    qRegisterMetaType<ImportRead>();
+    connect(this, &TrainingSetModel::importReadInternally, this, &TrainingSetModel::finishImport);
     LoadFromSettings();
 }
 
@@ -162,6 +209,39 @@ bool TrainingSetModel::ImportTrainingSetsFromJson(const QString& text) {
     if (read.empty()) return false;
     SetTrainingSets(std::move(read));
     return true;
+}
+
+void TrainingSetModel::StartImport(QByteArray text) {
+    const bool posted = jobs.Start(threadPool, true, [&](const CalculationJobs::Ticket& ticket) {
+        return [ticket, text = std::move(text), model = this] {
+            if (ticket.abortFlag->load()) return;
+            ImportRead read = readImport(text);
+            ticket.Emit(model, &TrainingSetModel::importReadInternally, std::move(read));
+        };
+    });
+    if (!posted) {
+        // No pool: read here and finish at once.
+        const CalculationJobs::Ticket ticket = jobs.Renew();
+        finishImport(readImport(text), ticket.jobID);
+    }
+}
+
+void TrainingSetModel::finishImport(ImportRead read, int jobID) {
+    jobs.AnnounceFinal(jobID, [&] {
+        if (read.sets) {
+            auto replaced = std::make_shared<Sets>(std::move(sets));
+            SetTrainingSets(std::move(*read.sets));
+            read.sets.reset();
+            // The replaced sets go on the pool (tens of thousands of scenarios take a while).
+            if (threadPool != nullptr) {
+                threadPool->Post(
+                    [replaced = std::move(replaced)]() mutable { release(std::move(replaced)); });
+            } else {
+                release(std::move(replaced));
+            }
+        }
+        emit importFinished(read.problem);
+    });
 }
 
 }  // namespace ui

@@ -4,8 +4,15 @@
 // Loaded from the settings at construction, written back only on request (StoreToSettings).
 // Each set is its own heap object, so references to a set and its scenarios stay valid while
 // other rows come and go. GUI thread only.
+//
+// An import of a sets file ("Import all", StartImport) reads the text on the worker pool by the
+// calculation-job protocol (ui/model/calculation/calculationJob.h) and replaces the sets on the
+// GUI thread once the whole text was read; the replaced sets are released on the pool as well, so
+// that neither a large file nor the sets it replaces hold up the window.
 
 #include <QAbstractTableModel>
+#include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <list>
 #include <memory>
@@ -13,6 +20,11 @@
 #include <vector>
 
 #include "backend/rangeTrainer/trainingScenario.h"
+#include "ui/model/calculation/calculationJob.h"
+
+namespace backend::threading {
+class ThreadPool;
+}
 
 namespace ui {
 
@@ -20,6 +32,11 @@ class TrainingSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using Sets = std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>;
+    // What an import job read: the sets, or why it could not read them.
+    struct ImportRead {
+        std::shared_ptr<Sets> sets;
+        QString problem;
+    };
 
     explicit TrainingSetModel(QObject* parent = nullptr);
     ~TrainingSetModel() override;
@@ -69,11 +86,36 @@ public:
     // SetTrainingSetsFromJson, leaving the model unchanged.
     bool ImportTrainingSetsFromJson(const QString& text);
 
+    // The pool that imports read on; without one an import reads on the calling thread.
+    void SetThreadPool(backend::threading::ThreadPool& pool) { threadPool = &pool; }
+    // Reads the text of an imported file (UTF-8) and replaces all sets by those it holds, then
+    // emits importFinished. A text that cannot be read, or holds no set (blank, "null", "[]"),
+    // changes nothing and is reported through importFinished. With a pool the text is read there
+    // and the sets are replaced later on the GUI thread; a new import stops the previous one.
+    void StartImport(QByteArray text);
+    // An import was started and has not finished.
+    bool IsImportRunning() const { return jobs.IsRunning(); }
+
+signals:
+    // The end of an import: an empty problem when the sets were replaced, else why not (the
+    // JSON reader's message, or "The file holds no training sets.").
+    void importFinished(QString problem);
+    // Emitted by the import job on a pool thread; delivered to finishImport on the GUI thread.
+    void importReadInternally(ui::TrainingSetModel::ImportRead read, int jobID);
+
+private slots:
+    void finishImport(ui::TrainingSetModel::ImportRead read, int jobID);
+
 private:
     bool validRow(const QModelIndex& index) const;
 
     Sets sets;
     QString loadProblem;
+    backend::threading::ThreadPool* threadPool = nullptr;
+    // Last: it goes first, ending the jobs' emits before any other member goes.
+    CalculationJobs jobs;
 };
 
 }  // namespace ui
+
+Q_DECLARE_METATYPE(ui::TrainingSetModel::ImportRead)

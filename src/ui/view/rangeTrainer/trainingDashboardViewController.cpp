@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QUuid>
 #include <QVBoxLayout>
-#include <exception>
 #include <memory>
+#include <utility>
 
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "backend/serialization/importLimits.h"
@@ -110,6 +110,10 @@ TrainingDashboardViewController::TrainingDashboardViewController(MainModelContro
     }
     setButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     layout->addLayout(setButtons);
+    importNotice = new QLabel(tr("Importing training sets..."), this);
+    importNotice->setObjectName(QStringLiteral("importNotice"));
+    importNotice->hide();
+    layout->addWidget(importNotice);
 
     layout->addWidget(titleLabel(tr("Training sessions"), this));
 
@@ -153,8 +157,12 @@ TrainingDashboardViewController::TrainingDashboardViewController(MainModelContro
     connect(&setModel, &QAbstractItemModel::modelReset, this, refresh);
     connect(&sessionModel, &QAbstractItemModel::modelReset, this, refresh);
 
+    connect(&setModel, &TrainingSetModel::importFinished, this,
+            &TrainingDashboardViewController::importFinished);
+
     updateButtonEnables();
     loadSettings();
+    showImportRunning(setModel.IsImportRunning());
 }
 
 TrainingDashboardViewController::~TrainingDashboardViewController() {
@@ -289,29 +297,41 @@ void TrainingDashboardViewController::importSets() {
                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    const auto refuse = [this](const QString& reason) {
-        QMessageBox::warning(
-            this, tr("Import error"),
-            tr("The training sets could not be imported; your current sets have been kept. The "
-               "error was: %1")
-                .arg(reason));
-    };
     // Read one byte beyond the limit, so that a device without a size is bounded as well.
     QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
     if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
-        refuse(tr("File is too large."));
+        importFinished(tr("File is too large."));
         return;
     }
     const int end = bytes.indexOf('\0');
     if (end >= 0) bytes.truncate(end);
-    try {
-        // Replaces the sets only once the whole text was read, and never by no sets at all.
-        if (!setModel.ImportTrainingSetsFromJson(QString::fromUtf8(bytes))) {
-            refuse(tr("The file holds no training sets."));
-        }
-    } catch (const std::exception& error) {
-        refuse(QString::fromStdString(error.what()));
+    // Read on the pool; the sets are replaced only once the whole text was read, and never by
+    // no sets at all (importFinished).
+    showImportRunning(true);
+    setModel.StartImport(std::move(bytes));
+}
+
+void TrainingDashboardViewController::showImportRunning(bool running) {
+    importNotice->setVisible(running);
+    for (QWidget* part :
+         {static_cast<QWidget*>(setsTable), static_cast<QWidget*>(sessionsTable),
+          static_cast<QWidget*>(trainButton), static_cast<QWidget*>(addButton),
+          static_cast<QWidget*>(removeButton), static_cast<QWidget*>(editButton),
+          static_cast<QWidget*>(reportButton), static_cast<QWidget*>(exportButton),
+          static_cast<QWidget*>(importButton), static_cast<QWidget*>(viewSessionButton)}) {
+        part->setEnabled(!running);
     }
+    if (!running) updateButtonEnables();
+}
+
+void TrainingDashboardViewController::importFinished(const QString& problem) {
+    showImportRunning(false);
+    if (problem.isEmpty()) return;
+    QMessageBox::warning(
+        this, tr("Import error"),
+        tr("The training sets could not be imported; your current sets have been kept. The "
+           "error was: %1")
+            .arg(problem));
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 
 #include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
 
+class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
@@ -44,6 +45,10 @@ private:
     void viewSession();
     void exportSets();
     void importSets();
+    // While an import reads its file, the sets cannot be used: the dashboard is disabled and
+    // says so; once it ends, a refused import is reported.
+    void showImportRunning(bool running);
+    void importFinished(const QString& problem);
 
     // The row of the one selected set; -1 unless exactly one set row is selected.
     int selectedSetRow() const;
@@ -69,6 +74,7 @@ private:
     QPushButton* exportButton;
     QPushButton* importButton;
     QPushButton* viewSessionButton;
+    QLabel* importNotice;
 };
 
 }  // namespace ui

@@ -57,8 +57,17 @@ Item {
             return scene.nodeRepeater.itemAt(row);
         }
 
+        // The node's widget; a node out of view is brought into view first (its widget is made
+        // only while it is in view). The mouse stays where it is.
         function widget(scene, row) {
-            return loader(scene, row).item;
+            var node = loader(scene, row);
+            if (node.item === null) {
+                var p = scene.getNodePosition(row);
+                scene.canvas.x = p.x;
+                scene.canvas.y = p.y;
+            }
+            verify(node.item !== null, "widget of row " + row);
+            return node.item;
         }
 
         function rowOfType(scene, type, from) {
@@ -153,9 +162,11 @@ Item {
                 compare(scene.nodes[row].size, 1);
                 compare(widget(scene, row).height, 600);
             }
-            // Same height: the connectors are straight.
-            for (var k = 0; k < 10; ++k)
+            // Same height: the connectors are straight (each is made while its node is in view).
+            for (var k = 0; k < 10; ++k) {
+                widget(scene, k + 1);
                 compare(scene.connectorRepeater.itemAt(k).spread, 0);
+            }
         }
 
         function test_twoLeavesShareTheirParentsBand() {
@@ -171,11 +182,15 @@ Item {
             compare(loader(scene, parentRow).y, (fold.y + call.y) / 2);
             // The nodes before the split sit in the middle of the two-leaf band.
             compare(loader(scene, 0).y, 600);
-            // Above its parent, the connector bends upwards; below, downwards.
+            // Above its parent, the connector bends upwards; below, downwards (the three nodes
+            // in view, so that both connectors are made).
+            widget(scene, parentRow);
             var up = null;
             var down = null;
             for (var k = 0; k < scene.connectorRepeater.count; ++k) {
                 var connector = scene.connectorRepeater.itemAt(k);
+                if (connector === null)
+                    continue;
                 if (connector.toItem === fold)
                     up = connector;
                 if (connector.toItem === call)
@@ -186,6 +201,43 @@ Item {
             compare(up.x, loader(scene, parentRow).x + widget(scene, parentRow).width);
             compare(up.width, fold.x - up.x);
             compare(up.height, 300 + 100);
+        }
+
+        // A widget is made for the nodes in view only, and of a parent's connectors only those
+        // are drawn that show something no sibling's shows: a fan of 300 end nodes around the
+        // root in view makes a handful of widgets and lines, not 300 of each.
+        function test_wideFanMakesWhatIsInView() {
+            var scene = sceneOf("wideFan");
+            compare(scene.nodes.length, 301);
+            centreOn(scene, 0);
+            var widgets = 0;
+            var inView = 0;
+            for (var row = 0; row < scene.nodes.length; ++row) {
+                var node = loader(scene, row);
+                var shown = node.x + node.width >= scene.viewLeft && node.x <= scene.viewRight
+                        && node.y + node.height >= scene.viewTop && node.y <= scene.viewBottom;
+                compare(node.item !== null, shown, "row " + row);
+                if (node.item !== null)
+                    ++widgets;
+                if (shown)
+                    ++inView;
+            }
+            verify(inView >= 2, inView);
+            verify(widgets <= 5, widgets);
+            var drawn = [];
+            for (var k = 0; k < scene.connectorRepeater.count; ++k) {
+                if (scene.connectorRepeater.itemAt(k) !== null)
+                    drawn.push(k + 1);
+            }
+            verify(drawn.length <= 6, drawn.length);
+            // The outermost children's lines run the whole way up and down from the root.
+            verify(drawn.indexOf(1) !== -1 && drawn.indexOf(300) !== -1, drawn);
+            // Any node that comes into view gets its widget and its connector's end.
+            centreOn(scene, 150);
+            var middle = loader(scene, 150);
+            tryVerify(function() { return middle.item !== null; });
+            verify(middle.connector !== null);
+            compare(middle.connector.toItem, middle);
         }
 
         function test_widgetPerKind_data() {
@@ -204,6 +256,8 @@ Item {
             var scene = sceneOf("default");
             var node = widget(scene, data.row);
             compare(node.width, data.width);
+            // The delegate knows the width before the widget is made.
+            compare(loader(scene, data.row).width, data.width);
             compare(node.rect.width, data.boxWidth);
             compare(node.rect.height, data.boxHeight);
             compare(node.rect.y, (600 - data.boxHeight) / 2);
@@ -607,6 +661,8 @@ Item {
             compare(checked, 8);
             // Each connector shows its child's visit percentage.
             for (var k = 0; k < scene.connectorRepeater.count; ++k) {
+                // Made (line and percentage) while its node is in view.
+                widget(scene, k + 1);
                 var connector = scene.connectorRepeater.itemAt(k);
                 var child = evFeFixture.rowData(connector.toItem.row);
                 verify(child.visitPercentage !== undefined);
@@ -639,9 +695,13 @@ Item {
             verify(findChild(figures, "expectedValueBar").gradient === evGradient);
             verify(findChild(figures, "equityBar").gradient
                    === Gradients.getColorGradient(expected.equity));
+            // Back out of view, the widget goes; in view again, a new one draws the same figures.
             centreOn(scene, 0);
-            tryVerify(function() { return !node.visible; });
-            compare(inView.text, expected.ev.toFixed(2) + "$");
+            tryVerify(function() { return !node.visible && node.item === null; });
+            centreOn(scene, row);
+            tryVerify(function() { return node.item !== null; });
+            figures = findChild(node.item, "figures");
+            compare(findChild(figures, "expectedValueText").text, expected.ev.toFixed(2) + "$");
             compare(findChild(figures, "equityText").text, expected.equity.toFixed(2) + "%");
         }
 
