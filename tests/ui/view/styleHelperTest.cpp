@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPalette>
@@ -140,6 +141,35 @@ private slots:
         sh::applyStyle(sh::Light);
     }
 
+    // Selected rows and pop-up items (the trainer's tables, every combo box's list, selected tree
+    // rows) show their text on the highlight: in the dark theme, whose accent is a light orange,
+    // it reaches 4.5:1 against it, as the palette gives it and as a selected item of a list is
+    // drawn. (The light theme keeps the widget style's standard colours.)
+    void darkSelectedTextReadsOnTheHighlight() {
+        useTheme(true, sh::Dark);
+        const QPalette palette = QApplication::palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const double ratio =
+                testSupport::contrastRatio(palette.color(group, QPalette::HighlightedText),
+                                           palette.color(group, QPalette::Highlight));
+            QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+        }
+        QListWidget list;
+        list.addItems({QStringLiteral("Preflop opening ranges"), QStringLiteral("Other")});
+        list.resize(300, 120);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QApplication::setActiveWindow(&list);
+        list.setCurrentRow(0);
+        QVERIFY(list.item(0)->isSelected());
+        const QImage shot = list.viewport()->grab().toImage();
+        const QRect item = list.visualItemRect(list.item(0));
+        const double best = testSupport::bestContrastIn(
+            shot, item, list.palette().color(QPalette::Active, QPalette::Highlight));
+        QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+        sh::applyStyle(sh::Light);
+    }
+
     void darkPaletteFollowsTheTable_data() {
         QTest::addColumn<QPalette::ColorRole>("role");
         QTest::addColumn<QPalette::ColorGroup>("group");
@@ -152,6 +182,7 @@ private slots:
         const QRgb white216 = qRgba(255, 255, 255, 216);
         const QRgb white63 = qRgba(255, 255, 255, 63);
         const QRgb black = qRgba(0, 0, 0, 255);
+        const QRgb onAccent = qRgba(0x22, 0x22, 0x22, 255);
         const Row rows[] = {
             {QPalette::Light, 0xff373737, 0xff373737},
             {QPalette::Midlight, 0xff343434, 0xff343434},
@@ -170,7 +201,7 @@ private slots:
             {QPalette::BrightText, 0xff373737, 0xff373737},
             {QPalette::Link, 0xff0000ff, 0xff0000ff},
             {QPalette::Highlight, 0xffff9f00, 0xffff9f00},
-            {QPalette::HighlightedText, white216, white63},
+            {QPalette::HighlightedText, onAccent, white63},
         };
         for (const Row& row : rows) {
             for (QPalette::ColorGroup group :
