@@ -100,6 +100,7 @@ Chart {
     }
 
     chartType: "scatter"
+    chartPlugins: Graph.chartPlugins
     animationDuration: 500
     chartData: ({datasets: [{label: qsTr('Player legend'), data: []}]})
 

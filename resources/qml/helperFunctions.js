@@ -4,3 +4,46 @@
 function clamp(value, min, max) {
     return Math.max(Math.min(value, max), min);
 }
+
+// Labels of a percentage axis from 0 to 100 that stand apart: every 5 % where the axis is long
+// enough, otherwise the first of the steps 10, 20, 25, 50 and 100 (all multiples of 5 that
+// divide 100, so 0 and 100 keep their labels) whose labels are a line of their font and a gap
+// of 3 pixels apart.
+var PERCENT_AXIS_STEPS = [5, 10, 20, 25, 50, 100];
+function percentLabelStep(axisLength, fontSize) {
+    var needed = fontSize * 1.2 + 3;
+    for (var i = 0; i < PERCENT_AXIS_STEPS.length; ++i) {
+        var step = PERCENT_AXIS_STEPS[i];
+        if (axisLength * step / 100 >= needed) {
+            return step;
+        }
+    }
+    return 100;
+}
+
+// A Chart.js plugin for the vertical scales from 0 to 100 in steps of 5 whose ticks options say
+// percentLabelsApart (and autoSkip false: the plugin does the leaving out): once the layout has given the scale its height (which the scale does not
+// know yet while it builds its ticks), it draws only the labels and grid lines of the step that
+// fits that height, for the label font's size (the scale's, or the library's 12 pixels).
+var percentLabelsApart = {
+    afterLayout: function(chart) {
+        var scales = chart.scales || {};
+        for (var id in scales) {
+            var scale = scales[id];
+            var ticks = scale.options ? scale.options.ticks : null;
+            if (!ticks || !ticks.percentLabelsApart || !scale._ticksToDraw) {
+                continue;
+            }
+            var fontSize = ticks.fontSize || 12;
+            var step = percentLabelStep(scale.height, fontSize);
+            // An axis shorter than a line of the font keeps the label of 100 alone.
+            var topOnly = scale.height < fontSize * 1.2;
+            scale._ticksToDraw = scale._ticksToDraw.filter(function(tick) {
+                var value = Math.round(Number(tick.value));
+                return topOnly ? value === 100 : value % step === 0;
+            });
+            scale._gridLineItems = null;
+            scale._labelItems = null;
+        }
+    }
+};
