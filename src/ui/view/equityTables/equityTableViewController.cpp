@@ -195,6 +195,10 @@ void EquityTableViewControllerPrivate::createBottomSplitterArea(QWidget* pane) {
 
     quickWidget = new QQuickWidget(pane);
     quickWidget->setObjectName(QStringLiteral("equityMatrixTableScene"));
+    // The table keeps the room for its header and four rows of 20 pixels however short the
+    // section is (a small screen gives the whole tab some 300 pixels): the splitter then takes
+    // the room from the matrices above, which shrink with it.
+    quickWidget->setMinimumHeight(4 * 20 + quickWidget->fontMetrics().height() + 12);
     refreshQML();
 
     auto* column = new QVBoxLayout(pane);
