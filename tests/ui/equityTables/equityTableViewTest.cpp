@@ -296,6 +296,10 @@ private slots:
         QVERIFY(matrices->graphicsEffect() != nullptr);
         QVERIFY(!matrices->toolTip().isEmpty());
         QTRY_VERIFY(testSupport::staleNoticeShown(scene->rootObject()));
+        // In the table's free area, whatever the section's height.
+        QTRY_COMPARE(testSupport::staleNoticeCovers(scene->rootObject()), QString());
+        fixture.view.resize(fixture.view.width(), 330);
+        QTRY_COMPARE(testSupport::staleNoticeCovers(scene->rootObject()), QString());
 
         QVERIFY(fixture.calculateToTheEnd());
         QVERIFY(!freshness->IsStale());
