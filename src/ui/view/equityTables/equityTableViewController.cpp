@@ -110,6 +110,8 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     // Upper pane: the calculate button above the matrices and the player list.
     auto* upperPane = new QWidget(owner);
     auto* upperLayout = new QVBoxLayout(upperPane);
+    // Narrow margins in both panes: on a small screen the whole tab is some 300 pixels high.
+    upperLayout->setContentsMargins(4, 4, 4, 2);
     upperLayout->addWidget(calculateButton, 0);
     auto* matricesRow = new QHBoxLayout();
     matrixArea = new QWidget(upperPane);
@@ -202,6 +204,7 @@ void EquityTableViewControllerPrivate::createBottomSplitterArea(QWidget* pane) {
     refreshQML();
 
     auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(4, 2, 4, 4);
     column->addLayout(firstRow);
     column->addLayout(secondRow);
     column->addWidget(quickWidget, 1);
