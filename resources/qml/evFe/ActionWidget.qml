@@ -62,7 +62,7 @@ WidgetBase {
     Text {
         id: titleText
         objectName: "title"
-        x: 8
+        x: 4
         width: 180 - 2 * x
         height: 30
         horizontalAlignment: Text.AlignHCenter
