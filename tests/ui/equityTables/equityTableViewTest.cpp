@@ -246,7 +246,7 @@ private slots:
     // matrices above give up the room.
     void tableKeepsRowsInAShortSection_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1280 x 800, two players with equity") << QSize(920, 300);
+        QTest::newRow("1280 x 800, two players with equity") << QSize(935, 280);
         QTest::newRow("1600 x 1000, two players with equity") << QSize(1140, 390);
     }
     void tableKeepsRowsInAShortSection() {
@@ -255,6 +255,8 @@ private slots:
         fixture.view.resize(size);
         fixture.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        // Nothing in the panel asks for more height than the section has.
+        QCOMPARE(fixture.view.height(), size.height());
         auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
         const int header = scene->fontMetrics().height();
         QTRY_VERIFY2(scene->height() >= header + 3 * 20,
