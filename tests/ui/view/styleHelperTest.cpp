@@ -4,7 +4,9 @@
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/FloatingDockContainer.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -167,6 +169,22 @@ private slots:
         const double best = testSupport::bestContrastIn(
             shot, item, list.palette().color(QPalette::Active, QPalette::Highlight));
         QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+
+        // A combo box's pop-up list (the scenario editor's choices), under the theme's sheet.
+        QComboBox combo;
+        combo.addItems({QStringLiteral("with UTG being first-in."), QStringLiteral("after")});
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        combo.showPopup();
+        QAbstractItemView* popup = combo.view();
+        QTRY_VERIFY(popup->isVisible());
+        popup->setCurrentIndex(combo.model()->index(1, 0));
+        const QImage listShot = popup->viewport()->grab().toImage();
+        const double inList = testSupport::bestContrastIn(
+            listShot, popup->visualRect(combo.model()->index(1, 0)),
+            combo.palette().color(QPalette::Active, QPalette::Highlight));
+        combo.hidePopup();
+        QVERIFY2(inList >= 4.5, qPrintable(QString::number(inList)));
         sh::applyStyle(sh::Light);
     }
 
