@@ -18,6 +18,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
@@ -98,6 +99,13 @@ public:
     int unpolished = 0;
 };
 
+// Within a few steps of the colour in every channel: the style may shade a selection a little.
+bool nearColour(const QColor& actual, const QColor& expected) {
+    return std::abs(actual.red() - expected.red()) <= 24 &&
+           std::abs(actual.green() - expected.green()) <= 24 &&
+           std::abs(actual.blue() - expected.blue()) <= 24;
+}
+
 void useTheme(bool storedDarkMode, sh::Style applied) {
     settingsHelper::memorizeDarkMode(storedDarkMode);
     sh::applyStyle(applied);
@@ -166,20 +174,48 @@ private slots:
         QVERIFY(list.item(0)->isSelected());
         const QImage shot = list.viewport()->grab().toImage();
         const QRect item = list.visualItemRect(list.item(0));
+        int highlighted = 0;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x <= item.right(); ++x)
+                if (nearColour(shot.pixelColor(x, y),
+                               list.palette().color(QPalette::Active, QPalette::Highlight)))
+                    ++highlighted;
+        QVERIFY2(highlighted * 2 > item.width() * item.height(), "the row is not highlighted");
         const double best = testSupport::bestContrastIn(
             shot, item, list.palette().color(QPalette::Active, QPalette::Highlight));
         QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
 
         // A combo box's pop-up list (the scenario editor's choices), under the theme's sheet.
-        QComboBox combo;
+        // Inside a panel with style sheets of its own, as the trainer's scenario editor is.
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.setStyleSheet(QStringLiteral("QScrollArea { background: transparent; };"));
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("content"));
+        content->setStyleSheet(QStringLiteral("#content { background: transparent; }"));
+        auto* contentLayout = new QVBoxLayout(content);
+        auto* comboBox = new QComboBox(content);
+        contentLayout->addWidget(comboBox);
+        area.setWidget(content);
+        QComboBox& combo = *comboBox;
         combo.addItems({QStringLiteral("with UTG being first-in."), QStringLiteral("after")});
-        combo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        area.resize(300, 120);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
         combo.showPopup();
         QAbstractItemView* popup = combo.view();
         QTRY_VERIFY(popup->isVisible());
         popup->setCurrentIndex(combo.model()->index(1, 0));
         const QImage listShot = popup->viewport()->grab().toImage();
+        // The item is drawn on the highlight (most of its pixels), and its text reads on it.
+        const QRect itemRect = popup->visualRect(combo.model()->index(1, 0));
+        const QColor highlight = combo.palette().color(QPalette::Active, QPalette::Highlight);
+        int onHighlight = 0;
+        for (int y = itemRect.top(); y <= itemRect.bottom(); ++y)
+            for (int x = itemRect.left(); x <= itemRect.right(); ++x)
+                if (nearColour(listShot.pixelColor(x, y), highlight)) ++onHighlight;
+        QVERIFY2(onHighlight * 2 > itemRect.width() * itemRect.height(),
+                 qPrintable(QString::number(onHighlight)));
         const double inList = testSupport::bestContrastIn(
             listShot, popup->visualRect(combo.model()->index(1, 0)),
             combo.palette().color(QPalette::Active, QPalette::Highlight));
