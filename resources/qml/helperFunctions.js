@@ -22,28 +22,52 @@ function percentLabelStep(axisLength, fontSize) {
 }
 
 // A Chart.js plugin for the vertical scales from 0 to 100 in steps of 5 whose ticks options say
-// percentLabelsApart (and autoSkip false: the plugin does the leaving out): once the layout has given the scale its height (which the scale does not
-// know yet while it builds its ticks), it draws only the labels and grid lines of the step that
-// fits that height, for the label font's size (the scale's, or the library's 12 pixels).
+// percentLabelsApart (and autoSkip false: the plugin does the leaving out): it draws only the
+// labels and grid lines of the step that fits the scale's height (which the scale does not know
+// yet while it builds its ticks), for the label font's size (the scale's, or the library's 12
+// pixels). The choice is made again before every drawing from all the ticks the scale built, as
+// a chart may be drawn at a new height without building its ticks again.
+function keepPercentLabelsApart(scale) {
+    var ticks = scale.options ? scale.options.ticks : null;
+    if (!ticks || !ticks.percentLabelsApart || !scale._percentTicks) {
+        return;
+    }
+    var fontSize = ticks.fontSize || 12;
+    var step = percentLabelStep(scale.height, fontSize);
+    // An axis shorter than a line of the font keeps the label of 100 alone.
+    var topOnly = scale.height < fontSize * 1.2;
+    var kept = scale._percentTicks.filter(function(tick) {
+        var value = Math.round(Number(tick.value));
+        return topOnly ? value === 100 : value % step === 0;
+    });
+    if (!scale._ticksToDraw || kept.length !== scale._ticksToDraw.length
+            || scale._percentHeight !== scale.height) {
+        scale._ticksToDraw = kept;
+        scale._percentHeight = scale.height;
+        scale._gridLineItems = null;
+        scale._labelItems = null;
+    }
+}
+
 var percentLabelsApart = {
     afterLayout: function(chart) {
         var scales = chart.scales || {};
         for (var id in scales) {
             var scale = scales[id];
-            var ticks = scale.options ? scale.options.ticks : null;
-            if (!ticks || !ticks.percentLabelsApart || !scale._ticksToDraw) {
-                continue;
+            // A layout follows every update, which builds all the ticks anew.
+            if (scale._ticksToDraw && scale._ticksToDraw !== scale._percentKept) {
+                scale._percentTicks = scale._ticksToDraw;
             }
-            var fontSize = ticks.fontSize || 12;
-            var step = percentLabelStep(scale.height, fontSize);
-            // An axis shorter than a line of the font keeps the label of 100 alone.
-            var topOnly = scale.height < fontSize * 1.2;
-            scale._ticksToDraw = scale._ticksToDraw.filter(function(tick) {
-                var value = Math.round(Number(tick.value));
-                return topOnly ? value === 100 : value % step === 0;
-            });
-            scale._gridLineItems = null;
-            scale._labelItems = null;
+            scale._percentHeight = undefined;
+            keepPercentLabelsApart(scale);
+            scale._percentKept = scale._ticksToDraw;
+        }
+    },
+    beforeDraw: function(chart) {
+        var scales = chart.scales || {};
+        for (var id in scales) {
+            keepPercentLabelsApart(scales[id]);
+            scales[id]._percentKept = scales[id]._ticksToDraw;
         }
     }
 };
