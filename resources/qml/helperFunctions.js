@@ -36,10 +36,16 @@ function keepPercentLabelsApart(scale) {
     var step = percentLabelStep(scale.height, fontSize);
     // An axis shorter than a line of the font keeps the label of 100 alone.
     var topOnly = scale.height < fontSize * 1.2;
-    var kept = scale._percentTicks.filter(function(tick) {
+    var kept = [];
+    for (var i = 0; i < scale._percentTicks.length; ++i) {
+        var tick = scale._percentTicks[i];
         var value = Math.round(Number(tick.value));
-        return topOnly ? value === 100 : value % step === 0;
-    });
+        if (topOnly ? value === 100 : value % step === 0) {
+            // The library places a drawn tick by its index among all ticks.
+            tick._index = i;
+            kept.push(tick);
+        }
+    }
     if (!scale._ticksToDraw || kept.length !== scale._ticksToDraw.length
             || scale._percentHeight !== scale.height) {
         scale._ticksToDraw = kept;

@@ -405,6 +405,13 @@ Item {
                 var where = "chart " + k + ", " + chart.height + " pixels high";
                 var scale = chart.jsChart.scales["y-axis-1"];
                 var labels = scale._ticksToDraw.map(function(tick) { return Number(tick.value); });
+                // Each label is drawn at its value's place on the axis.
+                for (var t = 0; t < scale._ticksToDraw.length; ++t) {
+                    var drawn = scale._ticksToDraw[t];
+                    fuzzyCompare(scale.getPixelForTick(drawn._index || t),
+                                 scale.getPixelForValue(Number(drawn.value)), 0.5,
+                                 where + ": the label " + drawn.value);
+                }
                 labels.sort(function(a, b) { return a - b; });
                 compare(labels[labels.length - 1], 100, where);
                 if (labels.length === 1) {
