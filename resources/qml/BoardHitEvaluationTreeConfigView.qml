@@ -127,7 +127,8 @@ TreeView {
                 Text {
                     objectName: "label"
                     anchors.verticalCenter: parent.verticalCenter
-                    color: palette.text
+                    // Selected rows lie on the highlight, which needs its own text colour.
+                    color: styleData.selected ? palette.highlightedText : palette.text
                     font.bold: cell.bold
                     text: cell.shownText
                 }

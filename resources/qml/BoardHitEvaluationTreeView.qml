@@ -14,7 +14,8 @@ TreeView {
     selectionMode: SelectionMode.NoSelection
     horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
     alternatingRowColors: false
-    frameVisible: false
+    // The frame draws nothing; its padding is the notice's strip (see StaleNotice below).
+    frameVisible: true
 
     // Cells animate value changes while true: set by every change of the model's data, reset
     // 100 ms later, so that rows created, expanded or scrolled into view do not animate.
@@ -77,7 +78,10 @@ TreeView {
     readonly property bool stale: freshness ? freshness.stale === true : false
     readonly property bool blank: freshness ? freshness.hasResult !== true : false
 
+    // The notice sits in a strip of its own below the rows, which the tree reserves while its
+    // figures are out of date: it covers neither the header, nor a row, nor the scroll bar.
     StaleNotice {
+        id: staleNotice
         freshness: boardHitEvaluation.freshness
         anchors.bottom: parent.bottom
         anchors.right: parent.right
@@ -114,6 +118,13 @@ TreeView {
     style: TreeViewStyle {
         headerDelegate: BetterHeaderDelegate {}
         backgroundColor: palette.base
+        frame: Rectangle { color: palette.base }
+        padding {
+            left: 0
+            top: 0
+            right: 0
+            bottom: staleNotice.visible ? staleNotice.height + 2 * staleNotice.anchors.margins : 0
+        }
         branchDelegate: Item {
             // The row's roles, as the row's cells see them: the branch mark is loaded by the label
             // cell's loader. (Asking the model with styleData.index is not safe here: while the

@@ -46,6 +46,7 @@ Chart {
     }
 
     chartType: "bar"
+    chartPlugins: Evolution.chartPlugins
     animationDuration: 90
     chartData: Evolution.createData()
 

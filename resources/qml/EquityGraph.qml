@@ -102,6 +102,7 @@ Chart {
     }
 
     chartType: "scatter"
+    chartPlugins: Graph.chartPlugins
     animationDuration: 500
     chartData: ({datasets: [{label: qsTr('Player legend'), data: []}]})
 

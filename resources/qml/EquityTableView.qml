@@ -9,7 +9,17 @@ TableView {
     id: table
     objectName: "equityTable"
     horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
-    frameVisible: false
+    // The frame draws nothing; its padding is the notice's strip (see StaleNotice below).
+    frameVisible: true
+    style: TableViewStyle {
+        frame: Rectangle { color: palette.base }
+        padding {
+            left: 0
+            top: 0
+            right: 0
+            bottom: staleNotice.visible ? staleNotice.height + 2 * staleNotice.anchors.margins : 0
+        }
+    }
     headerDelegate: BetterHeaderDelegate {}
     itemDelegate: Item {}
     model: equityModel
@@ -56,7 +66,10 @@ TableView {
         height: (model && model.visiblePlayer) ? 20 : 0
     }
 
+    // The notice sits in a strip of its own below the rows, which the table reserves while its
+    // figures are out of date: it covers neither the header, nor a row, nor the scroll bar.
     StaleNotice {
+        id: staleNotice
         freshness: table.freshness
         anchors.bottom: parent.bottom
         anchors.right: parent.right

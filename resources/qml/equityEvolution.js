@@ -1,4 +1,5 @@
 .pragma library
+.import "helperFunctions.js" as Helpers
 
 // Helpers of the equity evolution charts: card labels, the bar order and the chart objects.
 
@@ -86,7 +87,8 @@ function createOptions(title, gridColor, cardsTitle, equityTitle, equityLabel, f
             xAxes: [{stacked: true, gridLines: {color: gridColor}, ticks: {fontColor: text},
                      scaleLabel: {display: true, labelString: cardsTitle, fontColor: text}}],
             yAxes: [{id: "y-axis-1", position: "left", gridLines: {color: gridColor},
-                     ticks: {min: 0, max: 100, stepSize: 5, fontColor: text},
+                     ticks: {min: 0, max: 100, stepSize: 5, fontColor: text,
+                             autoSkip: false, percentLabelsApart: true},
                      scaleLabel: {display: true, labelString: equityTitle, fontColor: text}}]
         },
         tooltips: {
@@ -104,3 +106,6 @@ function createOptions(title, gridColor, cardsTitle, equityTitle, equityLabel, f
         }
     };
 }
+
+// The plugins of every chart: y labels that stand apart at any chart height.
+var chartPlugins = [Helpers.percentLabelsApart];

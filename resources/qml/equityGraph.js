@@ -1,4 +1,5 @@
 .pragma library
+.import "helperFunctions.js" as Helpers
 .import "equityEvolution.js" as Evolution
 
 // Helpers of the equity graph charts: the players' line colours, hand texts, the grid shape, the
@@ -135,18 +136,6 @@ function tooltipLines(point, band, texts) {
     return lines;
 }
 
-// Y-axis labels every 5 %: the 20 steps of the axis need their labels to fit the axis length
-// (the chart's height less the room of the legend and the x axis), or the chart leaves out every
-// other label. Labels shrink from 12 to at least 7 pixels; each takes 0.8 of its font size
-// (digits are about 0.7 high, so neighbours still stand apart).
-var Y_STEPS = 20;
-var Y_AXIS_ROOM = 86;
-var Y_TICK_LINE_HEIGHT = 0.8;
-function yTickFontSize(chartHeight) {
-    var size = Math.floor((chartHeight - Y_AXIS_ROOM) / Y_STEPS / Y_TICK_LINE_HEIGHT);
-    return Math.max(7, Math.min(12, size));
-}
-
 // Keeps a tooltip within its chart: Chart.js places it below or above the point, which in a short
 // chart can put its lower or upper part beyond the chart's edge. Moved, the tooltip loses its
 // caret, which would point away from the box.
@@ -177,11 +166,8 @@ function createOptions(gridColor, fontColor, texts, bandOf) {
                      scaleLabel: {display: true, labelString: texts.xAxis, fontColor: text}}],
             yAxes: [{id: "y-axis-1", position: "left", gridLines: {color: gridColor},
                      ticks: {min: 0, max: 100, stepSize: 5, fontColor: text,
-                             lineHeight: Y_TICK_LINE_HEIGHT},
-                     scaleLabel: {display: true, labelString: texts.yAxis, fontColor: text},
-                     beforeUpdate: function(scale) {
-                         scale.options.ticks.fontSize = yTickFontSize(scale.chart.height);
-                     }}]
+                             autoSkip: false, percentLabelsApart: true},
+                     scaleLabel: {display: true, labelString: texts.yAxis, fontColor: text}}]
         },
         tooltips: {
             mode: "nearest",
@@ -208,3 +194,6 @@ function createOptions(gridColor, fontColor, texts, bandOf) {
         }
     };
 }
+
+// The plugins of every chart: y labels that stand apart at any chart height.
+var chartPlugins = [Helpers.percentLabelsApart];

@@ -81,4 +81,28 @@ inline bool staleNoticeShown(QQuickItem* scene) {
     return notice != nullptr && notice->isVisible() && notice->property("stale").toBool();
 }
 
+// Where the stale notice of a table scene (a table view of the older Quick controls at the
+// scene's root) overlaps what the table shows: its header and rows (the view's viewport) or its
+// vertical scroll bar, or where it leaves the table; empty when it lies in the table's free
+// area, as it should.
+inline QString staleNoticeCovers(QQuickItem* table) {
+    QQuickItem* notice = findSceneItem(table, QStringLiteral("staleNotice"));
+    if (notice == nullptr) return QStringLiteral("no notice");
+    const QRectF badge =
+        notice->mapRectToItem(table, QRectF(0, 0, notice->width(), notice->height()));
+    const QRectF whole(0, 0, table->width(), table->height());
+    if (!whole.contains(badge)) return QStringLiteral("beyond the table");
+    QStringList covered;
+    const auto check = [&](const char* property, const QString& what) {
+        auto* item = table->property(property).value<QQuickItem*>();
+        if (item == nullptr || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+            return;
+        const QRectF area = item->mapRectToItem(table, QRectF(0, 0, item->width(), item->height()));
+        if (area.intersects(badge)) covered << what;
+    };
+    check("viewport", QStringLiteral("the header and rows"));
+    check("__verticalScrollBar", QStringLiteral("the scroll bar"));
+    return covered.join(QStringLiteral(", "));
+}
+
 }  // namespace testSupport

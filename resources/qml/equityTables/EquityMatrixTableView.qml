@@ -12,7 +12,6 @@ TableView {
     sortIndicatorVisible: true
     selectionMode: SelectionMode.NoSelection
     alternatingRowColors: false
-    frameVisible: false
     horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
     rowDelegate: Item { height: 20 }
     headerDelegate: BetterHeaderDelegate {
@@ -31,8 +30,17 @@ TableView {
     TextMetrics { id: barMetrics; text: "100.00%::100.00%::100.00%::" }
     TextMetrics { id: combinationsMetrics; text: "%%Combinations%%" }
 
+    // The frame draws nothing; its padding is the notice's strip (see StaleNotice below).
+    frameVisible: true
     style: TableViewStyle {
         backgroundColor: palette.base
+        frame: Rectangle { color: palette.base }
+        padding {
+            left: 0
+            top: 0
+            right: 0
+            bottom: staleNotice.visible ? staleNotice.height + 2 * staleNotice.anchors.margins : 0
+        }
     }
 
     function resort() {
@@ -77,7 +85,10 @@ TableView {
         }
     }
 
+    // The notice sits in a strip of its own below the rows, which the table reserves while its
+    // figures are out of date: it covers neither the header, nor a row, nor the scroll bar.
     StaleNotice {
+        id: staleNotice
         freshness: equityTable.freshness
         anchors.bottom: parent.bottom
         anchors.right: parent.right

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 
 // An action node (raise, bet, blind post, call, fold, check): what the player does, the size,
 // the range of the action and the actor's key figures.
@@ -56,15 +57,30 @@ WidgetBase {
               : actionName === "call" ? "#ffffcc"
               : actionName === "check" ? "#ccffcc" : "#ffcccc"
 
+    // A title wider than the box ("sets small blind") ends in an ellipsis inside the box's
+    // rounded corners; hovering it shows the whole title.
     Text {
+        id: titleText
         objectName: "title"
-        width: 180
+        x: 4
+        width: 180 - 2 * x
         height: 30
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
         font.pixelSize: 25
         color: "#444"
         text: widget.title
+
+        ToolTip.text: widget.title
+        ToolTip.visible: titleText.truncated && titleHover.hovered
+        ToolTip.delay: 250
+
+        HoverHandler {
+            id: titleHover
+            objectName: "titleHover"
+            enabled: titleText.truncated
+        }
     }
     Text {
         objectName: "bigNumber"

@@ -189,6 +189,10 @@ QColor grey(double x) {
 QColor whiteWithAlpha(double alpha) {
     return QColor::fromRgbF(1.0, 1.0, 1.0, alpha);
 }
+// The text of selected rows and items on the accent, as on the accent's buttons (#222).
+QColor highlightedTextOnAccent() {
+    return QColor(0x22, 0x22, 0x22);
+}
 
 // One row of the dark palette: a role in every colour group, or in the disabled group only.
 struct PaletteEntry {
@@ -220,7 +224,8 @@ std::vector<PaletteEntry> darkPaletteEntries() {
         {QPalette::BrightText, false, grey(0.215686)},
         {QPalette::Link, false, QColor::fromRgbF(0.0, 0.0, 1.0, 1.0)},
         {QPalette::Highlight, false, accentColour()},
-        {QPalette::HighlightedText, false, whiteWithAlpha(0.847059)},
+        // Dark text on the accent: light text on it stays below 2:1.
+        {QPalette::HighlightedText, false, highlightedTextOnAccent()},
         {QPalette::HighlightedText, true, whiteWithAlpha(0.247059)},
     };
 }

@@ -250,6 +250,8 @@ private slots:
         QCOMPARE(staleSpy.count(), 1);
         QTRY_VERIFY(testSupport::staleNoticeShown(p.scene()->rootObject()));
         QTRY_VERIFY(playerCellsShownStale(p.scene()->rootObject(), true));
+        // In a strip of its own: neither the header, nor a row, nor the scroll bar under it.
+        QTRY_COMPARE(testSupport::staleNoticeCovers(p.scene()->rootObject()), QString());
 
         QCOMPARE(p.d->isEvaluationRunning(), instant);
         if (!instant) p.evaluateButton()->click();

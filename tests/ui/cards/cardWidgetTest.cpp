@@ -106,6 +106,42 @@ private slots:
         QVERIFY(!panel_->DiceButton()->icon().isNull());
     }
 
+    // In the short, wide dock of a small screen the height limits the cards: the table takes
+    // the panel's height below the text line but for a few pixels, and no margin eats it.
+    void tableTakesTheRoomOfAShortDock_data() {
+        QTest::addColumn<QSize>("panelSize");
+        QTest::newRow("1280 x 800, one player") << QSize(300, 110);
+        QTest::newRow("1280 x 800, two players") << QSize(200, 115);
+        QTest::newRow("1600 x 1000") << QSize(330, 150);
+    }
+    void tableTakesTheRoomOfAShortDock() {
+        QFETCH(QSize, panelSize);
+        QWidget dock;
+        auto* layout = new QVBoxLayout(&dock);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new CardWidgetViewController(*model_);
+        layout->addWidget(panel);
+        dock.resize(panelSize);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        auto* view = panel->TableView();
+        const int lineBottom =
+            panel->TextLine()->mapTo(&dock, QPoint(0, 0)).y() + panel->TextLine()->height();
+        const int roomHeight = panel->height() - lineBottom;
+        const int roomWidth = panel->width();
+        // One cell of rounding on either side, and a few pixels of frame.
+        const int cellHeight = view->rowHeight(0);
+        const int cellWidth = view->columnWidth(0);
+        QVERIFY2(view->height() >= roomHeight - 10 - cellHeight / 4 ||
+                     view->width() >= roomWidth - 10 - cellWidth,
+                 qPrintable(QStringLiteral("table %1 x %2 in a room of %3 x %4")
+                                .arg(view->width())
+                                .arg(view->height())
+                                .arg(roomWidth)
+                                .arg(roomHeight)));
+        QVERIFY(view->geometry().bottom() < panel->height());
+    }
+
     // A table view given 520 x 300 lays out 40 x 55 cells and shrinks to them plus 2 pixels.
     void tableViewAt520x300() {
         ui::CardSelectionTableView view;

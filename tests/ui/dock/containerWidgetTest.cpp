@@ -5,6 +5,7 @@
 // arrangements of another set of sections or broken bytes ignored), sections whose dock has gone,
 // content moved between containers, the lookups by name and the splitter search.
 
+#include <qtadvanceddocking/DockAreaTabBar.h>
 #include <qtadvanceddocking/DockAreaTitleBar.h>
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidgetTab.h>
@@ -76,6 +77,7 @@ private slots:
     void closeButtonOfTitleHidesAndReports();
     void kitCloseHidesWithoutDeleting();
     void raiseBringsTabToFront();
+    void frontTabShowsWholeInANarrowTabStrip();
     void stateRoundTripIntoFreshContainer();
     void stateVersionFollowsTheSetOfSections();
     void stateOfOtherSectionsIsIgnored();
@@ -427,6 +429,53 @@ void ContainerWidgetTest::raiseBringsTabToFront() {
     QVERIFY(container.showSectionContent(graph));
     QVERIFY(container.raiseSectionContent(graph));
     QCOMPARE(area->currentDockWidget(), graph->dockWidget());
+}
+
+// More tabs than the group's width holds, as on a small screen before the window is maximised:
+// however the window was sized while the tabs were added and raised, the tab in front shows
+// whole in the scrolled strip, its title from its first letter.
+void ContainerWidgetTest::frontTabShowsWholeInANarrowTabStrip() {
+    const QStringList names = {QStringLiteral("Board Hit Evaluation"),
+                               QStringLiteral("Equity Tables"),
+                               QStringLiteral("Equity Evolution"),
+                               QStringLiteral("Equity Graph"),
+                               QStringLiteral("EV Trees"),
+                               QStringLiteral("Range Training")};
+    QList<Placement> placements = {{QStringLiteral("left"), QString(), ui::dock::LeftDropArea},
+                                   {names.first(), QString(), ui::dock::RightDropArea}};
+    for (int i = 1; i < names.size(); ++i)
+        placements.append({names[i], names.first(), ui::dock::CenterDropArea});
+    // As the main window does: built and the first tab raised before the window shows.
+    DockWindow dock(QSize(1150, 700));
+    ContainerWidget& container = *dock.container;
+    build(container, placements);
+    const auto front = sectionNamed(container, names.first());
+    QVERIFY(container.raiseSectionContent(front));
+    QVERIFY(dock.show());
+    auto* tabBar = front->sectionWidget()->findChild<ads::CDockAreaTabBar*>();
+    QVERIFY(tabBar != nullptr);
+    for (const int width : {1150, 700, 420, 900}) {
+        dock.window->resize(width, 700);
+        QTRY_COMPARE(dock.window->width(), width);
+        DockWindow::settle();
+        QCOMPARE(tabBar->currentIndex(), 0);
+        QWidget* tab = tabBar->tab(0);
+        const QPoint topLeft = tab->mapTo(tabBar->viewport(), QPoint(0, 0));
+        const QString where = QStringLiteral("window %1: tab at %2..%3 of a strip %4 wide")
+                                  .arg(width)
+                                  .arg(topLeft.x())
+                                  .arg(topLeft.x() + tab->width())
+                                  .arg(tabBar->viewport()->width());
+        QVERIFY2(topLeft.x() >= 0, qPrintable(where));
+        QVERIFY2(topLeft.x() + tab->width() <= tabBar->viewport()->width() ||
+                     tab->width() > tabBar->viewport()->width(),
+                 qPrintable(where));
+        // The user looks at another tab, and then back at the first.
+        QVERIFY(container.raiseSectionContent(sectionNamed(container, names.last())));
+        DockWindow::settle();
+        QVERIFY(container.raiseSectionContent(front));
+        DockWindow::settle();
+    }
 }
 
 void ContainerWidgetTest::stateRoundTripIntoFreshContainer() {

@@ -15,6 +15,7 @@
 #include "equityTestSupport.h"
 #include "support/colourMode.h"
 #include "support/contrast.h"
+#include "support/inputChanges.h"
 #include "support/isolatedFolders.h"
 #include "support/qtTestMain.h"
 #include "ui/model/calculation/resultFreshness.h"
@@ -472,6 +473,13 @@ private slots:
         QCOMPARE(staleSpy.count(), 1);
         QCOMPARE(staleSpy.at(0).at(0).toBool(), true);
         QTRY_VERIFY(f.cellsShownStale(true));
+        // The notice lies in the table's free area, also when the rows fill a short panel.
+        QQuickItem* table = f.quick()->rootObject();
+        QTRY_VERIFY(testSupport::staleNoticeShown(table));
+        QTRY_COMPARE(testSupport::staleNoticeCovers(table), QString());
+        f.view->resize(320, 90);
+        QTRY_COMPARE(testSupport::staleNoticeCovers(table), QString());
+        f.view->resize(320, 400);
         // The figures stay as they were: only their mark changed.
         QCOMPARE(f.equity(0), 60.0);
 

@@ -242,6 +242,30 @@ private slots:
         QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
     }
 
+    // In the short section of a small screen (the tab some 300 pixels high, as in the layout
+    // with two players and the equities below) the table still shows its header and rows: the
+    // matrices above give up the room.
+    void tableKeepsRowsInAShortSection_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800, two players with equity") << QSize(935, 280);
+        QTest::newRow("1600 x 1000, two players with equity") << QSize(1140, 390);
+    }
+    void tableKeepsRowsInAShortSection() {
+        QFETCH(QSize, size);
+        ViewFixture fixture(false);
+        fixture.view.resize(size);
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        // Nothing in the panel asks for more height than the section has.
+        QCOMPARE(fixture.view.height(), size.height());
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        const int header = scene->fontMetrics().height();
+        QTRY_VERIFY2(scene->height() >= header + 3 * 20,
+                     qPrintable(QStringLiteral("table %1 pixels high").arg(scene->height())));
+        QVERIFY(scene->geometry().bottom() < fixture.view.height());
+        QVERIFY(scene->visibleRegion().boundingRect().height() >= header + 3 * 20);
+    }
+
     // A change of ranges, board or dead cards dims the matrices and the table (with a tool tip
     // and a notice saying why) until the next result; the figures themselves stay.
     void changedInputsMarkTheTablesOutOfDate_data() {
@@ -275,6 +299,10 @@ private slots:
         QVERIFY(matrices->graphicsEffect() != nullptr);
         QVERIFY(!matrices->toolTip().isEmpty());
         QTRY_VERIFY(testSupport::staleNoticeShown(scene->rootObject()));
+        // In the table's free area, whatever the section's height.
+        QTRY_COMPARE(testSupport::staleNoticeCovers(scene->rootObject()), QString());
+        fixture.view.resize(fixture.view.width(), 330);
+        QTRY_COMPARE(testSupport::staleNoticeCovers(scene->rootObject()), QString());
 
         QVERIFY(fixture.calculateToTheEnd());
         QVERIFY(!freshness->IsStale());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -181,6 +182,43 @@ private slots:
         ui::HandMatrixItemGroupDelegate third;
         QCOMPARE(QFontDatabase().families().size(), families);
         QCOMPARE(ui::HandMatrixItemDelegateBase::labelFontFamily(), family);
+    }
+
+    // Docked on a small screen the cells are 12 to 17 pixels wide, and half their height gives
+    // hand names of 5 to 7 pixels that nobody can read: there the names take up to 9 pixels as
+    // far as they fit the cell with a pixel to spare, and at least 8 pixels with their letters
+    // drawn closer together (measured, not assumed); from 20-pixel cells on the size is half the
+    // cell less one, as before.
+    void largeLabelsReadInSmallCells_data() {
+        QTest::addColumn<int>("cell");
+        for (int cell : {12, 13, 14, 16, 17, 20, 35}) {
+            QTest::newRow(QByteArray::number(cell).constData()) << cell;
+        }
+    }
+    void largeLabelsReadInSmallCells() {
+        QFETCH(int, cell);
+        using Base = ui::HandMatrixItemDelegateBase;
+        for (const QString& label : {QStringLiteral("AKo"), QStringLiteral("QJs"),
+                                     QStringLiteral("AA"), QStringLiteral("72o")}) {
+            const QFont font = Base::largeLabelFont(label, cell, cell);
+            const double width = QFontMetricsF(font).horizontalAdvance(label);
+            const QString where = QStringLiteral("%1 in %2 pixels: %3 pixels, %4 wide")
+                                      .arg(label)
+                                      .arg(cell)
+                                      .arg(font.pixelSize())
+                                      .arg(width);
+            QCOMPARE(font.family(), Base::labelFontFamily());
+            QVERIFY2(font.pixelSize() >= cell / 2 - 1, qPrintable(where));
+            if (cell / 2 - 1 >= Base::kReadableLabelPixels) {
+                QCOMPARE(font.pixelSize(), cell / 2 - 1);
+                QCOMPARE(font.letterSpacing(), 0.0);
+                continue;
+            }
+            QVERIFY2(font.pixelSize() <= Base::kReadableLabelPixels, qPrintable(where));
+            QVERIFY2(width <= cell - 0.5, qPrintable(where));
+            // From 13-pixel cells on every name reads at 8 pixels or more.
+            if (cell >= 13) QVERIFY2(font.pixelSize() >= 8, qPrintable(where));
+        }
     }
 
     void equityScaleAnchors() {

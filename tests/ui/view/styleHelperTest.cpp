@@ -4,17 +4,21 @@
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/FloatingDockContainer.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
@@ -95,6 +99,13 @@ public:
     int unpolished = 0;
 };
 
+// Within a few steps of the colour in every channel: the style may shade a selection a little.
+bool nearColour(const QColor& actual, const QColor& expected) {
+    return std::abs(actual.red() - expected.red()) <= 24 &&
+           std::abs(actual.green() - expected.green()) <= 24 &&
+           std::abs(actual.blue() - expected.blue()) <= 24;
+}
+
 void useTheme(bool storedDarkMode, sh::Style applied) {
     settingsHelper::memorizeDarkMode(storedDarkMode);
     sh::applyStyle(applied);
@@ -140,6 +151,79 @@ private slots:
         sh::applyStyle(sh::Light);
     }
 
+    // Selected rows and pop-up items (the trainer's tables, every combo box's list, selected tree
+    // rows) show their text on the highlight: in the dark theme, whose accent is a light orange,
+    // it reaches 4.5:1 against it, as the palette gives it and as a selected item of a list is
+    // drawn. (The light theme keeps the widget style's standard colours.)
+    void darkSelectedTextReadsOnTheHighlight() {
+        useTheme(true, sh::Dark);
+        const QPalette palette = QApplication::palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const double ratio =
+                testSupport::contrastRatio(palette.color(group, QPalette::HighlightedText),
+                                           palette.color(group, QPalette::Highlight));
+            QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+        }
+        QListWidget list;
+        list.addItems({QStringLiteral("Preflop opening ranges"), QStringLiteral("Other")});
+        list.resize(300, 120);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QApplication::setActiveWindow(&list);
+        list.setCurrentRow(0);
+        QVERIFY(list.item(0)->isSelected());
+        const QImage shot = list.viewport()->grab().toImage();
+        const QRect item = list.visualItemRect(list.item(0));
+        int highlighted = 0;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x <= item.right(); ++x)
+                if (nearColour(shot.pixelColor(x, y),
+                               list.palette().color(QPalette::Active, QPalette::Highlight)))
+                    ++highlighted;
+        QVERIFY2(highlighted * 2 > item.width() * item.height(), "the row is not highlighted");
+        const double best = testSupport::bestContrastIn(
+            shot, item, list.palette().color(QPalette::Active, QPalette::Highlight));
+        QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+
+        // A combo box's pop-up list (the scenario editor's choices), under the theme's sheet.
+        // Inside a panel with style sheets of its own, as the trainer's scenario editor is.
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.setStyleSheet(QStringLiteral("QScrollArea { background: transparent; };"));
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("content"));
+        content->setStyleSheet(QStringLiteral("#content { background: transparent; }"));
+        auto* contentLayout = new QVBoxLayout(content);
+        auto* comboBox = new QComboBox(content);
+        contentLayout->addWidget(comboBox);
+        area.setWidget(content);
+        QComboBox& combo = *comboBox;
+        combo.addItems({QStringLiteral("with UTG being first-in."), QStringLiteral("after")});
+        area.resize(300, 120);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        combo.showPopup();
+        QAbstractItemView* popup = combo.view();
+        QTRY_VERIFY(popup->isVisible());
+        popup->setCurrentIndex(combo.model()->index(1, 0));
+        const QImage listShot = popup->viewport()->grab().toImage();
+        // The item is drawn on the highlight (most of its pixels), and its text reads on it.
+        const QRect itemRect = popup->visualRect(combo.model()->index(1, 0));
+        const QColor highlight = combo.palette().color(QPalette::Active, QPalette::Highlight);
+        int onHighlight = 0;
+        for (int y = itemRect.top(); y <= itemRect.bottom(); ++y)
+            for (int x = itemRect.left(); x <= itemRect.right(); ++x)
+                if (nearColour(listShot.pixelColor(x, y), highlight)) ++onHighlight;
+        QVERIFY2(onHighlight * 2 > itemRect.width() * itemRect.height(),
+                 qPrintable(QString::number(onHighlight)));
+        const double inList = testSupport::bestContrastIn(
+            listShot, popup->visualRect(combo.model()->index(1, 0)),
+            combo.palette().color(QPalette::Active, QPalette::Highlight));
+        combo.hidePopup();
+        QVERIFY2(inList >= 4.5, qPrintable(QString::number(inList)));
+        sh::applyStyle(sh::Light);
+    }
+
     void darkPaletteFollowsTheTable_data() {
         QTest::addColumn<QPalette::ColorRole>("role");
         QTest::addColumn<QPalette::ColorGroup>("group");
@@ -152,6 +236,7 @@ private slots:
         const QRgb white216 = qRgba(255, 255, 255, 216);
         const QRgb white63 = qRgba(255, 255, 255, 63);
         const QRgb black = qRgba(0, 0, 0, 255);
+        const QRgb onAccent = qRgba(0x22, 0x22, 0x22, 255);
         const Row rows[] = {
             {QPalette::Light, 0xff373737, 0xff373737},
             {QPalette::Midlight, 0xff343434, 0xff343434},
@@ -170,7 +255,7 @@ private slots:
             {QPalette::BrightText, 0xff373737, 0xff373737},
             {QPalette::Link, 0xff0000ff, 0xff0000ff},
             {QPalette::Highlight, 0xffff9f00, 0xffff9f00},
-            {QPalette::HighlightedText, white216, white63},
+            {QPalette::HighlightedText, onAccent, white63},
         };
         for (const Row& row : rows) {
             for (QPalette::ColorGroup group :

@@ -12,6 +12,8 @@ Canvas {
     property string chartType: ""
     property var chartData
     property var chartOptions
+    // Chart.js plugins of this chart alone (objects with the library's plugin hooks).
+    property var chartPlugins: []
     property double chartAnimationProgress: 0.1
     property var animationEasingType: Easing.InOutExpo
     property double animationDuration: 500
@@ -64,7 +66,8 @@ Canvas {
         var context = root.available ? root.getContext("2d") : null;
         if ((context !== null && context !== memorizedContext) || chartData !== memorizedData
                 || chartOptions !== memorizedOptions) {
-            jsChart = Chart.build(context, {type: chartType, data: chartData, options: chartOptions});
+            jsChart = Chart.build(context, {type: chartType, data: chartData, options: chartOptions,
+                                             plugins: chartPlugins});
             memorizedContext = context;
             memorizedData = chartData;
             memorizedOptions = chartOptions;

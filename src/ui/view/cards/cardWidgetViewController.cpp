@@ -40,9 +40,15 @@ CardWidgetViewController::CardWidgetViewController(CardSelectionTableModel& mode
     tableView_->setItemDelegate(itemDelegate_);
     tableLayout->addWidget(tableView_);
 
+    // The docks give this panel little height on small screens, and the table's cards keep
+    // their proportions: every pixel of margin above or below the table would shrink all 52
+    // cards. The dock's own frame already separates the panel from its neighbours.
     auto* ownLayout = new QHBoxLayout(this);
+    ownLayout->setContentsMargins(2, 2, 2, 2);
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(2);
     columnLayout->addWidget(topWidget_, 0);
     columnLayout->addWidget(tableContainer_, 1);
     ownLayout->addWidget(column);

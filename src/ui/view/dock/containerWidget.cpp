@@ -1,12 +1,18 @@
 #include "ui/view/dock/containerWidget.h"
 
+#include <qtadvanceddocking/DockAreaTabBar.h>
 #include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
+#include <qtadvanceddocking/DockWidgetTab.h>
 
 #include <QAction>
+#include <QEvent>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWeakPointer>
 #include <algorithm>
@@ -19,6 +25,23 @@
 namespace ui::dock {
 
 namespace {
+
+// Scrolls the tab strip so that its current tab shows whole, as far as the strip's width allows;
+// a tab wider than the strip shows its start, where its title begins.
+void showCurrentTab(ads::CDockAreaTabBar* tabBar) {
+    if (tabBar == nullptr) return;
+    const int index = tabBar->currentIndex();
+    QWidget* tab = index >= 0 && index < tabBar->count() ? tabBar->tab(index) : nullptr;
+    if (tab == nullptr || tabBar->widget() == nullptr) return;
+    QScrollBar* scroll = tabBar->horizontalScrollBar();
+    const int left = tab->x();
+    const int right = tab->x() + tab->width();
+    const int width = tabBar->viewport()->width();
+    int value = scroll->value();
+    if (right - value > width) value = right - width;
+    if (left < value) value = left;
+    scroll->setValue(value);
+}
 
 // The kit's behaviour for every container of the program. The kit keeps these flags globally and
 // reads them when a dock manager and its parts are built, so they are set before each one.
@@ -108,7 +131,30 @@ SectionWidget* ContainerWidget::addSectionContent(const SectionContent::RefPtr& 
         // Beside or onto itself: taking it out would leave the reference section widget empty.
         return area == CenterDropArea ? sectionWidget : nullptr;
     }
-    return dockManager_->addDockWidget(target, dock, sectionWidget);
+    SectionWidget* placed = dockManager_->addDockWidget(target, dock, sectionWidget);
+    keepCurrentTabInView(placed);
+    return placed;
+}
+
+void ContainerWidget::keepCurrentTabInView(SectionWidget* sectionWidget) {
+    if (sectionWidget == nullptr) return;
+    auto* tabBar = sectionWidget->findChild<ads::CDockAreaTabBar*>();
+    if (tabBar == nullptr || tabBar->property("corvaneKeepsCurrentTab").toBool()) return;
+    tabBar->setProperty("corvaneKeepsCurrentTab", true);
+    tabBar->installEventFilter(this);
+    connect(tabBar, &ads::CDockAreaTabBar::currentChanged, this,
+            [tabBar] { showCurrentTab(tabBar); });
+}
+
+bool ContainerWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (auto* tabBar = qobject_cast<ads::CDockAreaTabBar*>(watched)) {
+            // After the strip has laid out its scroll bar for the new width.
+            QPointer<ads::CDockAreaTabBar> guarded(tabBar);
+            QTimer::singleShot(0, this, [guarded] { showCurrentTab(guarded.data()); });
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 bool ContainerWidget::showSectionContent(const SectionContent::RefPtr& section) {

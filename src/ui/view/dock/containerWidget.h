@@ -77,8 +77,15 @@ signals:
     void sectionContentVisibilityChanged(const ui::dock::SectionContent::RefPtr& section,
                                          bool visible);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class SectionContent;
+
+    // A tab group's tabs may not all fit its width; its tab strip then scrolls. Whenever the
+    // strip changes its width, the strip is scrolled so that the tab in front shows whole.
+    void keepCurrentTabInView(SectionWidget* sectionWidget);
 
     // Registers a section created by SectionContent::newSectionContent.
     void adopt(const SectionContent::RefPtr& section);

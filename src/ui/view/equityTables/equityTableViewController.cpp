@@ -14,6 +14,8 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QQuickWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -113,13 +115,28 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     // Upper pane: the calculate button above the matrices and the player list.
     auto* upperPane = new QWidget(owner);
     auto* upperLayout = new QVBoxLayout(upperPane);
+    // Narrow margins in both panes: on a small screen the whole tab is some 300 pixels high.
+    upperLayout->setContentsMargins(4, 4, 4, 2);
     upperLayout->addWidget(calculateButton, 0);
     auto* matricesRow = new QHBoxLayout();
     matrixArea = new QWidget(upperPane);
     matrixArea->setObjectName(QStringLiteral("matrixArea"));
     matrixGrid = new QGridLayout(matrixArea);
+    matrixGrid->setContentsMargins(0, 0, 0, 0);
     matricesRow->addWidget(matrixArea, 1);
-    matricesRow->addWidget(playerList, 0);
+    // The ten check boxes scroll in a short section: standing at their full height (some 340
+    // pixels) they would push the table below out of a small screen's section.
+    auto* playerScroll = new QScrollArea(upperPane);
+    playerScroll->setObjectName(QStringLiteral("playerListScroll"));
+    playerScroll->setFrameShape(QFrame::NoFrame);
+    playerScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    playerScroll->setWidgetResizable(true);
+    playerScroll->setWidget(playerList);
+    playerScroll->setMinimumWidth(playerList->sizeHint().width() +
+                                  playerScroll->verticalScrollBar()->sizeHint().width());
+    playerScroll->setMinimumHeight(2 * playerScroll->fontMetrics().height());
+    playerScroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    matricesRow->addWidget(playerScroll, 0);
     upperLayout->addLayout(matricesRow, 1);
 
     playersToCalculate = {{0, true}, {1, true}};
@@ -198,9 +215,14 @@ void EquityTableViewControllerPrivate::createBottomSplitterArea(QWidget* pane) {
 
     quickWidget = new QQuickWidget(pane);
     quickWidget->setObjectName(QStringLiteral("equityMatrixTableScene"));
+    // The table keeps the room for its header and three rows of 20 pixels however short the
+    // section is (a small screen gives the whole tab under 300 pixels): the splitter then takes
+    // the room from the matrices above, which shrink with it.
+    quickWidget->setMinimumHeight(3 * 20 + quickWidget->fontMetrics().height() + 10);
     refreshQML();
 
     auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(4, 2, 4, 4);
     column->addLayout(firstRow);
     column->addLayout(secondRow);
     column->addWidget(quickWidget, 1);

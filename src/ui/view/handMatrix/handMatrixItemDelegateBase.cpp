@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QStringList>
 #include <QTextOption>
@@ -75,6 +76,43 @@ void HandMatrixItemDelegateBase::SetViewSize(QSize size) {
     cache();
 }
 
+QFont HandMatrixItemDelegateBase::largeLabelFont(const QString& label, int cellWidth,
+                                                 int cellHeight) {
+    QFont font(labelFontFamily());
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    const int halfHeight = std::max(1, cellHeight / 2 - 1);
+    font.setPixelSize(halfHeight);
+    if (halfHeight >= kReadableLabelPixels || label.isEmpty()) return font;
+    // The label's width at 100 pixels, once per label text (the 169 hand names and a few
+    // others); widths scale with the pixel size closely enough for a fit to within a pixel.
+    static QHash<QString, double> widthsAt100;
+    auto found = widthsAt100.constFind(label);
+    if (found == widthsAt100.constEnd()) {
+        QFont reference = font;
+        reference.setPixelSize(100);
+        found = widthsAt100.insert(label, QFontMetricsF(reference).horizontalAdvance(label));
+    }
+    const double widthAt100 = found.value();
+    if (widthAt100 <= 0.0) return font;
+    const double room = cellWidth - 1;
+    const int fitting = static_cast<int>(room * 100.0 / widthAt100);
+    if (fitting >= kSmallestReadablePixels || fitting >= kReadableLabelPixels) {
+        font.setPixelSize(std::max(halfHeight, std::min(kReadableLabelPixels, fitting)));
+        return font;
+    }
+    // Too narrow for the smallest readable size: its letters move closer together, by at most
+    // a pixel each, and what still does not fit is drawn at the size that does.
+    const double width = widthAt100 * kSmallestReadablePixels / 100.0;
+    const double tightening = (width - room) / label.size();
+    if (tightening <= 1.0) {
+        font.setPixelSize(kSmallestReadablePixels);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -tightening);
+        return font;
+    }
+    font.setPixelSize(std::max(halfHeight, fitting));
+    return font;
+}
+
 QSize HandMatrixItemDelegateBase::sizeHint(const QStyleOptionViewItem& /*option*/,
                                            const QModelIndex& /*index*/) const {
     if (!viewSize_.isValid()) {
@@ -104,13 +142,13 @@ void HandMatrixItemDelegateBase::paintDetails(QPainter& painter, const QStyleOpt
     pen.setWidth(0);
     painter.setPen(pen);
 
-    QFont font(labelFontFamily());
-    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     const bool large = policy == LargeLabelAndWeightBars;
-    // A pixel size must be positive; tiny cells keep a 1-pixel font.
-    const int labelPixels =
-        large ? height / 2 - 1 : static_cast<int>(static_cast<double>(height) / 2.5 - 1.0);
-    font.setPixelSize(std::max(1, labelPixels));
+    QFont font = large ? largeLabelFont(label, width, height) : QFont(labelFontFamily());
+    if (!large) {
+        font.setStyleStrategy(QFont::NoSubpixelAntialias);
+        // A pixel size must be positive; tiny cells keep a 1-pixel font.
+        font.setPixelSize(std::max(1, static_cast<int>(static_cast<double>(height) / 2.5 - 1.0)));
+    }
     painter.setFont(font);
     QRectF band =
         large ? QRect(rect.left(), rect.top() + height / 4, width, height - 2 * (height / 4))

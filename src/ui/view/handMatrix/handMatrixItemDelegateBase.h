@@ -5,6 +5,7 @@
 // bar. The subclasses paint the background first and then call paintDetails.
 
 #include <QColor>
+#include <QFont>
 #include <QSize>
 #include <QString>
 
@@ -47,6 +48,15 @@ public:
     static int hideDetailsBelowPixels();
     // Forgets the cached threshold, so the next cell reads the setting again.
     static void resetHideThresholdCache();
+
+    // The font of a cell's large label (cells below the hide threshold): the label font at half
+    // the cell's height less one. In cells so small that this cannot be read (a docked matrix on
+    // a small screen), larger: up to kReadableLabelPixels as far as the label fits the cell's
+    // width with a pixel to spare, and at least kSmallestReadablePixels with its letters drawn
+    // up to a pixel closer together where it would not fit otherwise.
+    static constexpr int kReadableLabelPixels = 9;
+    static constexpr int kSmallestReadablePixels = 8;
+    static QFont largeLabelFont(const QString& label, int cellWidth, int cellHeight);
 
 protected:
     // Draws the label and the details of one cell into the option's rectangle; no background.

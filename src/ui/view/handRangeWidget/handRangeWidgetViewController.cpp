@@ -58,7 +58,11 @@ HandRangeWidgetViewControllerPrivate::HandRangeWidgetViewControllerPrivate(
 }
 
 void HandRangeWidgetViewControllerPrivate::createWidgets() {
+    // Narrow margins: in a player dock of a small screen every pixel the matrix loses is lost
+    // thirteen times over by its cells and their hand names.
     auto* layout = new QVBoxLayout(q);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(3);
 
     auto* matrixRow = new QWidget(q);
     auto* matrixLayout = new QHBoxLayout(matrixRow);

@@ -414,28 +414,55 @@ Item {
             verify(grid.pendingCharts[0] === undefined);
         }
 
-        // Stacked charts keep a y label every 5 %, however short they are (down to the smallest
-        // label font): the labels shrink rather than every other one being left out.
-        function test_yLabelsEveryFivePercent_data() {
+        // The y labels stand apart at every chart height: every 5 % where the axis has the room
+        // for 21 labels a line of their font and a gap apart, otherwise fewer at a larger step
+        // that is a multiple of 5, from 0 to 100, never closer than a line of their font.
+        function test_yLabelsStandApart_data() {
             return [
-                { tag: "one chart", players: [0] },
-                { tag: "two stacked", players: [0, 1] },
-                { tag: "three stacked", players: [0, 1, 4] }
+                { tag: "one chart", players: [0], height: 630 },
+                { tag: "two stacked", players: [0, 1], height: 630 },
+                { tag: "three stacked", players: [0, 1, 4], height: 630 },
+                { tag: "three stacked, small screen", players: [0, 1, 4], height: 330 },
+                { tag: "one chart, tall", players: [0], height: 1000 }
             ];
         }
-        function test_yLabelsEveryFivePercent(data) {
+        function test_yLabelsStandApart(data) {
+            scene.height = data.height;
             var grid = gridOf(data.players, true);
             for (var k = 0; k < grid.chartCount; ++k) {
                 var chart = grid.chartAt(k);
+                var where = "chart " + k + ", " + chart.height + " pixels high";
                 var scale = chart.jsChart.scales["y-axis-1"];
                 var labels = scale._ticksToDraw.map(function(tick) { return Number(tick.value); });
-                labels.sort(function(a, b) { return a - b; });
-                var expected = [];
-                for (var value = 0; value <= 100; value += 5) {
-                    expected.push(value);
+                // Each label is drawn at its value's place on the axis.
+                for (var t = 0; t < scale._ticksToDraw.length; ++t) {
+                    var drawn = scale._ticksToDraw[t];
+                    fuzzyCompare(scale.getPixelForTick(drawn._index || t),
+                                 scale.getPixelForValue(Number(drawn.value)), 0.5,
+                                 where + ": the label " + drawn.value);
                 }
-                compare(labels, expected, "chart " + k + ", " + chart.height + " pixels high");
+                labels.sort(function(a, b) { return a - b; });
+                compare(labels[labels.length - 1], 100, where);
+                if (labels.length === 1) {
+                    // An axis shorter than a line of the font: the top label alone.
+                    verify(scale.height < (scale.options.ticks.fontSize || 12) * 1.2, where);
+                    continue;
+                }
+                compare(labels[0], 0, where);
+                var step = labels[1] - labels[0];
+                compare(step % 5, 0, where);
+                var fontSize = scale.options.ticks.fontSize || 12;
+                for (var i = 1; i < labels.length; ++i) {
+                    compare(labels[i] - labels[i - 1], step, where);
+                    var apart = Math.abs(scale.getPixelForValue(labels[i]) -
+                                         scale.getPixelForValue(labels[i - 1]));
+                    verify(apart >= fontSize * 1.2, where + ": labels " + apart + " pixels apart");
+                }
+                if (scale.height >= 20 * (fontSize * 1.2 + 3)) {
+                    compare(step, 5, where + ": room for every 5 %");
+                }
             }
+            scene.height = 630;
         }
 
         // A tooltip that would reach beyond its chart moves inside it and loses its caret; one

@@ -332,6 +332,27 @@ Item {
             compare(findChild(widget(scene, 1), "stackSize").text, "50.00$");
         }
 
+        // Every action title keeps inside its node's box: the long ones ("sets small blind")
+        // end in an ellipsis, and hovering them shows the whole title.
+        function test_titlesStayInsideTheirBox() {
+            var scene = sceneOf("default");
+            var rows = [2, 4, 6, 8];
+            for (var i = 0; i < rows.length; ++i) {
+                var action = widget(scene, rows[i]);
+                var title = findChild(action, "title");
+                var left = title.mapToItem(action.rect, 0, 0).x;
+                var where = action.title + ": " + left + " + " + title.contentWidth + " in "
+                            + action.rect.width;
+                verify(left >= 0, where);
+                verify(left + title.contentWidth <= action.rect.width, where);
+                compare(title.font.pixelSize, 25);
+                compare(findChild(action, "titleHover").enabled, title.truncated);
+            }
+            var smallBlind = findChild(widget(scene, 2), "title");
+            verify(smallBlind.truncated);
+            verify(smallBlind.text === "sets small blind");
+        }
+
         function test_menuLabels_data() {
             return [
                 { tag: "player", key: "player", label: "Add player node" },
