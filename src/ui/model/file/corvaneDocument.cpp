@@ -221,6 +221,8 @@ Content read(const QByteArray& text) {
     if (root == nullptr) readFailure("File could not be parsed.");
     if (nameOf(*root) != "Corvane2" || root->first_node() == nullptr)
         readFailure("Invalid file format.");
+    // Each range costs a table of the hand classes: too many are refused before any is made.
+    backend::serialization::checkRangeCount(*root);
 
     Content content;
     for (const Element* child = root->first_node(); child; child = child->next_sibling()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/serialization/importLimits.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/exception/exceptions.h"
 #include "ui/model/file/corvaneDocument.h"
@@ -69,10 +70,13 @@ void CorvaneFileModel::LoadFromFile(QString path) {
     if (!file.open(QIODevice::ReadOnly))
         CORVANE_THROW(exception::FileReadError,
                       tr("File could not be opened for reading.").toStdString());
-    const QByteArray text = file.readAll();
+    // One byte beyond the limit at most, so that a device without a size is bounded as well.
+    const QByteArray text = file.read(backend::serialization::kMaxImportFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         CORVANE_THROW(exception::FileReadError,
                       tr("File could not be opened for reading.").toStdString());
+    if (text.size() > backend::serialization::kMaxImportFileBytes)
+        CORVANE_THROW(exception::FileReadError, tr("File is too large.").toStdString());
     file.close();
 
     // Everything is read and checked before the history changes.
