@@ -650,6 +650,10 @@ private slots:
         QTest::newRow("null label")
             << QByteArray(R"x([{"label":null,"read_only":true,"schema":"{}"}])x") << QStringList{}
             << true;
+        QTest::newRow("values under other keys")
+            << QByteArray(
+                   R"x([{"more":[{"label":5},[[]]],"label":"x","read_only":true,"schema":"{}","x":{}}])x")
+            << QStringList{"x"} << false;
         QTest::newRow("lone number") << QByteArray("5") << QStringList{} << true;
         QTest::newRow("lone string") << QByteArray("\"x\"") << QStringList{} << true;
         QTest::newRow("not JSON") << QByteArray("[{") << QStringList{} << true;
@@ -680,6 +684,12 @@ private slots:
         QTest::newRow("missing key")
             << QByteArray(R"x([{"label":"x","schema":""}])x") << "key 'read_only' not found";
         QTest::newRow("broken") << QByteArray("[{") << "syntax error while parsing object key";
+        // Refused at the first schema that cannot be read, before the rest is parsed (the rest is
+        // not even JSON).
+        QTest::newRow("refused at the first empty schema")
+            << QByteArray("[{},{},[[[ not JSON") << "key 'label' not found";
+        QTest::newRow("refused at a list where text belongs")
+            << QByteArray(R"x([{"label":[{},[[[ not JSON)x") << "type must be string, but is array";
     }
     void schemaListLibraryMessages() {
         QFETCH(QByteArray, text);
