@@ -1,6 +1,7 @@
 #include "backend/serialization/trainerJson.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -581,19 +582,24 @@ void checkTextSize(const std::string& text) {
         throw JSONFileContainsInvalidValues(kFileTooLargeMessage);
     }
     // At least the number of values the text holds: one, and one more for each opening bracket and
-    // each comma outside strings. Counted without parsing, which takes far longer per value.
+    // each comma outside strings; and the keys "range", one of each range. Counted without parsing,
+    // which takes far longer per value.
     std::size_t values = 1;
-    bool inString = false;
+    int ranges = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
+        if (c == '"') {
+            const std::size_t start = i + 1;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
             }
-        } else if (c == '"') {
-            inString = true;
+            if (i - start == 5 && text.compare(start, 5, "range") == 0) {
+                std::size_t next = i + 1;
+                while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])))
+                    ++next;
+                if (next < text.size() && text[next] == ':' && ++ranges > kMaxTrainerRanges)
+                    throw JSONFileContainsInvalidValues(kTooManyTrainerRangesMessage);
+            }
         } else if (c == '{' || c == '[' || c == ',') {
             ++values;
         }
