@@ -205,14 +205,22 @@ private slots:
         const QString manyRanges = tempPath(QStringLiteral("manyRanges.cv2"));
         writeFile(manyRanges, wideDocument(backend::serialization::kMaxRangesPerFile, "", false));
         QTest::newRow("more ranges than a file may bring")
-            << manyRanges << static_cast<int>(Failure::RangeSerialize)
+            << manyRanges << static_cast<int>(Failure::FileRead)
             << QString(backend::serialization::kTooManyRangesMessage);
         const QString overlapping = tempPath(QStringLiteral("overlapping.cv2"));
         writeFile(overlapping,
                   wideDocument(backend::serialization::kMaxOverlappingRanges + 2, "AA", true));
         QTest::newRow("too many overlapping exclusive ranges")
-            << overlapping << static_cast<int>(Failure::RangeSerialize)
+            << overlapping << static_cast<int>(Failure::FileRead)
             << QString(backend::serialization::kTooManyOverlappingRangesMessage);
+        const QString manyElements = tempPath(QStringLiteral("manyElements.cv2"));
+        writeFile(manyElements, "<Corvane2>" +
+                                    QByteArray("<x/>").repeated(
+                                        static_cast<int>(backend::serialization::kMaxMarkupItems)) +
+                                    "</Corvane2>");
+        QTest::newRow("more elements than a file may bring")
+            << manyElements << static_cast<int>(Failure::FileRead)
+            << QString(backend::serialization::kTooManyMarkupItemsMessage);
         const QString large = tempPath(QStringLiteral("large.cv2"));
         QFile file(large);
         QVERIFY(file.open(QIODevice::WriteOnly) &&
