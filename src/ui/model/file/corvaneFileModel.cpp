@@ -70,7 +70,10 @@ void CorvaneFileModel::LoadFromFile(QString path) {
     if (!file.open(QIODevice::ReadOnly))
         CORVANE_THROW(exception::FileReadError,
                       tr("File could not be opened for reading.").toStdString());
-    // One byte beyond the limit at most, so that a device without a size is bounded as well.
+    // A file known to be too large is not read; of any other, one byte beyond the limit at most,
+    // so that a device without a size is bounded as well.
+    if (file.size() > backend::serialization::kMaxImportFileBytes)
+        CORVANE_THROW(exception::FileReadError, tr("File is too large.").toStdString());
     const QByteArray text = file.read(backend::serialization::kMaxImportFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         CORVANE_THROW(exception::FileReadError,

@@ -460,7 +460,10 @@ std::optional<std::string> HandRangeTreeModel::ImportTreeFromFile(const QString&
     QFile file(path);
     std::string content;
     if (file.open(QIODevice::ReadOnly)) {
-        // One byte beyond the limit at most, so that a device without a size is bounded as well.
+        // A file known to be too large is not read; of any other, one byte beyond the limit at
+        // most, so that a device without a size is bounded as well.
+        if (file.size() > backend::serialization::kMaxImportFileBytes)
+            return std::string(backend::serialization::kFileTooLargeMessage);
         const QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
         if (bytes.size() > backend::serialization::kMaxImportFileBytes)
             return std::string(backend::serialization::kFileTooLargeMessage);
