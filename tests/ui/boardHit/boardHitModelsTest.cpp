@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "support/qtTestMain.h"
@@ -664,12 +665,23 @@ private slots:
         QFETCH(QStringList, labels);
         QFETCH(bool, fails);
         std::vector<Schema> schemas;
+        // The stream reader agrees with the text reader.
+        std::istringstream stream(text.toStdString());
+        bool streamFails = false;
+        std::vector<Schema> streamed;
+        try {
+            streamed = importGroupSchemasFromJson(stream);
+        } catch (const nlohmann::json::exception&) {
+            streamFails = true;
+        }
+        QCOMPARE(streamFails, fails);
         try {
             schemas = importGroupSchemasFromJson(text.toStdString());
         } catch (const nlohmann::json::exception&) {
             QVERIFY(fails);
             return;
         }
+        QVERIFY(streamed == schemas);
         QVERIFY(!fails);
         QStringList read;
         for (const Schema& s : schemas) read << s.label;

@@ -238,6 +238,14 @@ std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     return schemas;
 }
 
+std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
+    std::istream& stream) {
+    std::vector<BoardHitGroupSchemaModel::GroupSchema> schemas;
+    SchemaListReader reader(schemas);
+    Json::sax_parse(stream, &reader);
+    return schemas;
+}
+
 void checkGroupSchemaTrees(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas) {
     for (std::size_t row = 0; row < schemas.size(); ++row) {
         if (boardHitTreeModelHelperFunctions::importFromJSON(schemas[row].schema)
