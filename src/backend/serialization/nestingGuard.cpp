@@ -66,6 +66,7 @@ public:
                 } else if (next == '\0') {
                     return finish(false);
                 } else {
+                    ++items;
                     skipWhile(Tables::lookup_text);
                 }
             }
@@ -161,8 +162,10 @@ private:
         const std::size_t name = position;
         skipWhile(Tables::lookup_node_name);
         if (position == name) return false;
+        ++items;
         skipWhile(Tables::lookup_whitespace);
         while (is(Tables::lookup_attribute_name, position)) {
+            ++items;
             ++position;
             skipWhile(Tables::lookup_attribute_name);
             skipWhile(Tables::lookup_whitespace);
@@ -196,6 +199,7 @@ private:
         scan.deepest = deepest;
         scan.complete = complete;
         scan.end = position;
+        scan.items = items;
         return scan;
     }
 
@@ -205,6 +209,7 @@ private:
     std::size_t position = 0;
     int depth = 0;
     int deepest = 0;
+    std::size_t items = 0;
 };
 
 }  // namespace
@@ -214,8 +219,11 @@ NestingScan scanNesting(const char* text, std::size_t length, int stopAbove) {
 }
 
 void checkNestingDepth(const char* text, std::size_t length) {
-    if (scanNesting(text, length, kMaxNestingDepth).deepest > kMaxNestingDepth)
+    const NestingScan scan = scanNesting(text, length, kMaxNestingDepth);
+    if (scan.deepest > kMaxNestingDepth)
         CORVANE_THROW(backend::exception::RangeSerializeError, kNestedTooDeeplyMessage);
+    if (scan.items > kMaxMarkupItems)
+        CORVANE_THROW(backend::exception::RangeSerializeError, kTooManyMarkupItemsMessage);
 }
 
 void checkReadDepth(int depth) {

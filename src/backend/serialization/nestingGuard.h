@@ -12,6 +12,10 @@ namespace backend::serialization {
 // Deepest element nesting accepted in any document (the root element is level 1).
 inline constexpr int kMaxNestingDepth = 1000;
 inline constexpr const char* kNestedTooDeeplyMessage = "document nested too deeply";
+// Most elements, attributes and pieces of text in one document: the parser makes a node of about
+// a hundred bytes of each, so a file of tiny elements would otherwise take many times its size.
+inline constexpr std::size_t kMaxMarkupItems = 1000000;
+inline constexpr const char* kTooManyMarkupItemsMessage = "document holds too many elements";
 
 // What a scan of the markup found.
 struct NestingScan {
@@ -21,6 +25,8 @@ struct NestingScan {
     // fails or once more than stopAbove elements were open. `end` is where it stopped.
     bool complete = false;
     std::size_t end = 0;
+    // The elements, attributes and pieces of text read up to `end` (the nodes the parser makes).
+    std::size_t items = 0;
 };
 
 // Reads the markup of the text (zero-terminated or of the given length) the way the XML parser
@@ -31,8 +37,8 @@ NestingScan scanNesting(const char* text, std::size_t length,
                         int stopAbove = std::numeric_limits<int>::max());
 
 // Throws RangeSerializeError with kNestedTooDeeplyMessage when the parser would nest elements
-// deeper than kMaxNestingDepth. It does not check that the text is well formed (the parser does
-// that).
+// deeper than kMaxNestingDepth, with kTooManyMarkupItemsMessage when it would make more than
+// kMaxMarkupItems nodes. It does not check that the text is well formed (the parser does that).
 void checkNestingDepth(const char* text, std::size_t length);
 
 // Throws the same error when depth exceeds kMaxNestingDepth; the recursive readers call it on

@@ -1,5 +1,6 @@
 #include "backend/serialization/serializer.h"
 
+#include <algorithm>
 #include <boost/format.hpp>
 #include <boost/lexical_cast.hpp>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <ostream>
 
 #include "backend/exception/exception.h"
+#include "backend/range/handRange.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeFolderNode.h"
@@ -112,6 +114,185 @@ Element* writeRangeElement(Document& document, const TreeRangeNode& range) {
 
 void writeChildren(Document& document, Element& element, const TreeNode& node) {
     for (const auto& child : node.GetChildren()) addNodeToDoc(document, element, *child);
+}
+
+// The weights that the children of one node hold together, per combination, while the node's
+// children are read. An exclusive range lowers its siblings only where, with its own weights, they
+// would exceed their parent; the rule visits every sibling for every combination of the new range,
+// so a wide tree would cost time growing with the square of its width. A range that fits beside
+// the siblings read so far changes none of them and is appended without the rule.
+class ChildShares {
+public:
+    explicit ChildShares(const TreeNode& parent) : parent(parent) {}
+
+    // Whether an exclusive range of these weights, appended now, would lower no sibling. Always
+    // false when a sibling is not a range node (a reference counts against the parent without
+    // being lowered, a folder makes the rule fail): such children go through the rule itself.
+    bool Fits(const backend::range::HandRange& range) {
+        if (!current) recount();
+        if (!rangesOnly) return false;
+        bool fits = true;
+        forEachWeight(range, [&](int index, int bit, int weight) {
+            const int cap = capOf(index, bit);
+            if (sums[slot(index, bit)] + std::clamp(weight, 0, cap) > cap) fits = false;
+        });
+        return fits;
+    }
+
+    // Counts a range appended without the rule (a count made later finds it among the children).
+    void Add(const backend::range::HandRange& range) {
+        if (!current) return;
+        forEachWeight(range, [&](int index, int bit, int weight) {
+            sums[slot(index, bit)] += std::clamp(weight, 0, capOf(index, bit));
+        });
+    }
+
+    // A range appended through the rule, which may have lowered its siblings: counted again from
+    // the children when next asked.
+    void Shared() {
+        current = false;
+        if (rangesOnly) ++sharedRanges;
+    }
+
+    // Refuses, before the range is built, once the rule would have to share out more ranges
+    // among range siblings than few (the application itself never writes such a tree: its
+    // exclusive ranges always fit their parent).
+    void CheckRoomForSharing() const {
+        if (rangesOnly && sharedRanges >= kMaxOverlappingRanges)
+            CORVANE_THROW(RangeSerializeError, kTooManyOverlappingRangesMessage);
+    }
+
+private:
+    static constexpr int kClasses = backend::range::HandRange::NUMBER_OF_CLASSES;
+
+    static std::size_t slot(int index, int bit) {
+        return static_cast<std::size_t>(index) * 16 + static_cast<std::size_t>(bit);
+    }
+
+    // Calls function(class index, combination bit, weight) for every combination of the range.
+    template <class Function>
+    static void forEachWeight(const backend::range::HandRange& range, Function&& function) {
+        for (const int weight : range.GetUsedWeights()) {
+            const auto* group = range.GetHands(weight);
+            if (group == nullptr) continue;
+            for (int index = 0; index < kClasses; ++index) {
+                for (unsigned suits = static_cast<unsigned>((*group)[index].suits.suits) & 0xFFFFu;
+                     suits != 0; suits &= suits - 1u) {
+                    function(index, __builtin_ctz(suits), weight);
+                }
+            }
+        }
+    }
+
+    // The parent range's weight for the combination (the rule's cap).
+    int capOf(int index, int bit) {
+        int& cap = caps[slot(index, bit)];
+        if (cap < 0) {
+            cap = parentRange == nullptr
+                      ? 0
+                      : parentRange->GetWeightOfCombination(index, static_cast<int>(1u << bit));
+        }
+        return cap;
+    }
+
+    void recount() {
+        if (caps.empty()) {
+            caps.assign(kClasses * 16, -1);
+            if (parent.GetNodeType() == TreeNodeType::Range) {
+                parentRange = &static_cast<const TreeRangeNode&>(parent).GetRange();
+            } else if (parent.GetNodeType() == TreeNodeType::InternalReference) {
+                const TreeRangeNode* target =
+                    static_cast<const TreeRangeInternalReferenceNode&>(parent).GetTarget();
+                parentRange = target != nullptr ? &target->GetRange() : nullptr;
+            }
+        }
+        sums.assign(kClasses * 16, 0);
+        rangesOnly = true;
+        current = true;
+        for (const auto& child : parent.GetChildren()) {
+            if (child->GetNodeType() != TreeNodeType::Range) {
+                rangesOnly = false;
+                break;
+            }
+            Add(static_cast<const TreeRangeNode&>(*child).GetRange());
+        }
+    }
+
+    const TreeNode& parent;
+    const backend::range::HandRangeInTree* parentRange = nullptr;
+    std::vector<int> caps;
+    std::vector<int> sums;
+    bool current = false;
+    bool rangesOnly = true;
+    int sharedRanges = 0;
+};
+
+// Creates the element's node with its subtree; the parent's shares are those of its children.
+void importNodeSharing(const Element& element, TreeNode& parent, int position, int depth,
+                       ChildShares& shares);
+
+TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent, int position,
+                           ChildShares& shares) {
+    bool exclusive = description.exclusive;
+    const TreeNodeType parentType = parent.GetNodeType();
+    const bool underRange =
+        parentType == TreeNodeType::Range || parentType == TreeNodeType::InternalReference;
+    if (!description.exclusiveGiven) exclusive = underRange;
+    bool shared = exclusive && underRange;
+    if (shared) {
+        // Read once on its own to see whether the rule has anything to share out.
+        backend::range::HandRange alone;
+        backend::range::HandRangeStringManipulator(alone).SetRangeByUserString(
+            description.rangeText);
+        shared = !shares.Fits(alone);
+        if (shared) shares.CheckRoomForSharing();
+    }
+    // A range that lowers nothing is appended as not exclusive and made exclusive afterwards:
+    // the same content without visiting its siblings.
+    TreeRangeNode* range = appendRangeNode(parent, position, description.rangeName,
+                                           exclusive && shared, description.color);
+    backend::range::HandRangeStringManipulator(range->GetRange())
+        .SetRangeByUserString(description.rangeText);
+    range->SetExclusive(exclusive);
+    if (shared) {
+        shares.Shared();
+    } else if (underRange) {
+        shares.Add(range->GetRange());
+    }
+    for (const auto& [weight, color] : description.weightGroupColors)
+        backend::range::weightGroupColorFunctions::addColor(weight, color, *range);
+    return range;
+}
+
+void importNodeSharing(const Element& element, TreeNode& parent, int position, int depth,
+                       ChildShares& shares) {
+    checkReadDepth(depth);
+    const NodeDescription description = readNode(element);
+    if (position == -1) position = static_cast<int>(parent.GetChildren().size());
+
+    TreeNode* node = nullptr;
+    if (description.isFolder) {
+        node = appendFolderNode(parent, position, description.folderName);
+    } else if (description.isInternalReference) {
+        const int steps = description.stepsUpward;
+        if (steps < 1) CORVANE_THROW(RangeSerializeError, kStepsFewerMessage);
+        TreeNode* target = &parent;
+        for (int step = 1; step < steps && target != nullptr; ++step) target = target->GetParent();
+        if (target == nullptr || target->GetNodeType() != TreeNodeType::Range)
+            CORVANE_THROW(RangeSerializeError, kReferenceNotRangeMessage);
+        node = appendInternalReferenceNode(parent, position, static_cast<TreeRangeNode&>(*target));
+    } else {
+        node = importRange(description, parent, position, shares);
+    }
+    node->SetNote(description.note);
+
+    ChildShares childShares(*node);
+    for (auto* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element) continue;
+        const std::string_view name = nameOf(*child);
+        if (name == "range" || name == "folder" || name == "internalReference")
+            importNodeSharing(*child, *node, -1, depth + 1, childShares);
+    }
 }
 
 }  // namespace
@@ -229,6 +410,26 @@ void readDocument(std::istream& stream, std::vector<char>& buffer, Document& doc
     document.clear();
     document.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
     if (document.first_node() == nullptr) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
+    checkRangeCount(document);
+}
+
+void checkRangeCount(const Element& top) {
+    // Pre-order through the elements without recursion.
+    int ranges = 0;
+    const Element* node = top.first_node();
+    while (node != nullptr) {
+        if (node->type() == rapidxml::node_element && nameOf(*node) == "range" &&
+            ++ranges > kMaxRangesPerFile) {
+            CORVANE_THROW(RangeSerializeError, kTooManyRangesMessage);
+        }
+        if (node->first_node() != nullptr) {
+            node = node->first_node();
+            continue;
+        }
+        while (node != nullptr && node != &top && node->next_sibling() == nullptr)
+            node = node->parent();
+        node = (node == nullptr || node == &top) ? nullptr : node->next_sibling();
+    }
 }
 
 NodeDescription readNode(const Element& element) {
@@ -286,44 +487,8 @@ NodeDescription readNode(const Element& element) {
 }
 
 void importNode(const Element& element, TreeNode& parent, int position, int depth) {
-    checkReadDepth(depth);
-    const NodeDescription description = readNode(element);
-    if (position == -1) position = static_cast<int>(parent.GetChildren().size());
-
-    TreeNode* node = nullptr;
-    if (description.isFolder) {
-        node = appendFolderNode(parent, position, description.folderName);
-    } else if (description.isInternalReference) {
-        const int steps = description.stepsUpward;
-        if (steps < 1) CORVANE_THROW(RangeSerializeError, kStepsFewerMessage);
-        TreeNode* target = &parent;
-        for (int step = 1; step < steps && target != nullptr; ++step) target = target->GetParent();
-        if (target == nullptr || target->GetNodeType() != TreeNodeType::Range)
-            CORVANE_THROW(RangeSerializeError, kReferenceNotRangeMessage);
-        node = appendInternalReferenceNode(parent, position, static_cast<TreeRangeNode&>(*target));
-    } else {
-        bool exclusive = description.exclusive;
-        if (!description.exclusiveGiven) {
-            const TreeNodeType parentType = parent.GetNodeType();
-            exclusive =
-                parentType == TreeNodeType::Range || parentType == TreeNodeType::InternalReference;
-        }
-        TreeRangeNode* range =
-            appendRangeNode(parent, position, description.rangeName, exclusive, description.color);
-        backend::range::HandRangeStringManipulator(range->GetRange())
-            .SetRangeByUserString(description.rangeText);
-        for (const auto& [weight, color] : description.weightGroupColors)
-            backend::range::weightGroupColorFunctions::addColor(weight, color, *range);
-        node = range;
-    }
-    node->SetNote(description.note);
-
-    for (auto* child = element.first_node(); child; child = child->next_sibling()) {
-        if (child->type() != rapidxml::node_element) continue;
-        const std::string_view name = nameOf(*child);
-        if (name == "range" || name == "folder" || name == "internalReference")
-            importNode(*child, *node, -1, depth + 1);
-    }
+    ChildShares shares(parent);
+    importNodeSharing(element, parent, position, depth, shares);
 }
 
 TreeFolderNode* appendFolderNode(TreeNode& parent, int position, std::string name) {

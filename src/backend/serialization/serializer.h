@@ -28,6 +28,15 @@ inline constexpr const char* kInvalidNodeFormatMessage = "invalid node format";
 inline constexpr const char* kStepsFewerMessage = "internal reference node has steps fewer than 0";
 inline constexpr const char* kReferenceNotRangeMessage = "referenced node is not a range";
 inline constexpr const char* kInvalidWeightMessage = "weightGroup has invalid weight";
+// Most ranges one document may bring: each holds a full table of the hand classes, so a file of
+// tiny range elements would otherwise cost far more memory than its size.
+inline constexpr int kMaxRangesPerFile = 10000;
+inline constexpr const char* kTooManyRangesMessage = "File holds more than 10,000 ranges.";
+// Most exclusive ranges among the children of one range that exceed their parent together and are
+// shared out by the tree rule (whose cost grows with the number of siblings); beyond, the file
+// is refused. Ranges that fit their parent are read in any number.
+inline constexpr int kMaxOverlappingRanges = 16;
+inline constexpr const char* kTooManyOverlappingRangesMessage = "too many overlapping ranges";
 
 // Everything read from one node element before the node is made.
 struct NodeDescription {
@@ -70,9 +79,14 @@ void addNodeToDoc(rapidxml::xml_document<>& document, rapidxml::xml_node<>& pare
 
 // Reads the whole stream into the buffer (zero-terminated) and parses it in place into the
 // document. Throws RangeSerializeError for an empty stream or a document without element, for
-// nesting deeper than the guard allows; rapidxml::parse_error passes unchanged.
+// nesting deeper than the guard allows, for more ranges than kMaxRangesPerFile;
+// rapidxml::parse_error passes unchanged.
 void readDocument(std::istream& stream, std::vector<char>& buffer,
                   rapidxml::xml_document<>& document);
+
+// Throws RangeSerializeError with kTooManyRangesMessage when the elements below the given one
+// (the whole document for its root) hold more than kMaxRangesPerFile range elements.
+void checkRangeCount(const rapidxml::xml_node<>& top);
 
 NodeDescription readNode(const rapidxml::xml_node<>& element);
 

@@ -1,11 +1,13 @@
 #include "backend/serialization/trainerJson.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
 #include <list>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -103,57 +105,57 @@ bool isDealtHand(const std::string& hand) {
 }
 
 // Whether the children's weights, each capped at the parent's, add up to at most the parent's
-// weight for every combination. Then the rule by which an exclusive range lowers its siblings
-// when together they would exceed their parent never changes anything while the children are
-// appended one by one.
-bool childrenFitParent(const TreeRangeNode& parent,
-                       const std::vector<std::unique_ptr<TreeRangeNode>>& children) {
-    constexpr int kClasses = backend::range::HandRange::NUMBER_OF_CLASSES;
-    const auto& parentRange = parent.GetRange();
-    // Every group of every child, so that the classes are gone through one at a time.
-    std::vector<std::pair<int, const backend::range::HandRange::HandGroup*>> groups;
-    groups.reserve(children.size());
-    for (const auto& child : children) {
-        const backend::range::HandRange& range = child->GetRange();
+// weight for every combination, counted child by child as they are read. While they do, the rule
+// by which an exclusive range lowers its siblings when together they would exceed their parent
+// never changes anything as the children are appended one by one.
+class ChildrenFit {
+public:
+    explicit ChildrenFit(const TreeRangeNode& parent)
+        : parentRange(parent.GetRange()), caps(kSlots, -1), sums(kSlots, 0) {}
+
+    void Add(const TreeRangeNode& child) {
+        const backend::range::HandRange& range = child.GetRange();
         for (const int weight : range.GetUsedWeights()) {
-            if (const auto* group = range.GetHands(weight)) groups.emplace_back(weight, group);
-        }
-    }
-    for (int index = 0; index < kClasses; ++index) {
-        // Per combination of the class: the parent's weight (-1 until needed) and the sum.
-        int caps[16];
-        std::fill(std::begin(caps), std::end(caps), -1);
-        int sums[16] = {};
-        for (const auto& [weight, group] : groups) {
-            for (unsigned suits = static_cast<unsigned>((*group)[index].suits.suits) & 0xFFFFu;
-                 suits != 0; suits &= suits - 1u) {
-                const int bitIndex = __builtin_ctz(suits);
-                int& cap = caps[bitIndex];
-                if (cap < 0) {
-                    cap =
-                        parentRange.GetWeightOfCombination(index, static_cast<int>(1u << bitIndex));
+            const auto* group = range.GetHands(weight);
+            if (group == nullptr) continue;
+            for (int index = 0; index < kClasses && fits; ++index) {
+                for (unsigned suits = static_cast<unsigned>((*group)[index].suits.suits) & 0xFFFFu;
+                     suits != 0; suits &= suits - 1u) {
+                    const int bitIndex = __builtin_ctz(suits);
+                    const std::size_t slot = static_cast<std::size_t>(index) * 16 + bitIndex;
+                    int& cap = caps[slot];
+                    if (cap < 0) {
+                        cap = parentRange.GetWeightOfCombination(index,
+                                                                 static_cast<int>(1u << bitIndex));
+                    }
+                    int& sum = sums[slot];
+                    sum += std::max(std::min(weight, cap), 0);
+                    if (sum > cap) fits = false;
                 }
-                int& sum = sums[bitIndex];
-                sum += std::max(std::min(weight, cap), 0);
-                if (sum > cap) return false;
             }
         }
     }
-    return true;
-}
+
+    bool Fits() const { return fits; }
+
+private:
+    static constexpr int kClasses = backend::range::HandRange::NUMBER_OF_CLASSES;
+    static constexpr std::size_t kSlots = kClasses * 16;
+
+    const backend::range::HandRangeInTree& parentRange;
+    std::vector<int> caps;
+    std::vector<int> sums;
+    bool fits = true;
+};
 
 // Appends the children in order as appending them one by one does. The sharing rule visits every
 // sibling for every combination of the appended range, so a wide tree would take time growing
-// with the square of its width; when the rule cannot change anything the children are appended
-// without it and made exclusive afterwards.
-void appendChildren(TreeRangeNode& parent, std::vector<std::unique_ptr<TreeRangeNode>> children) {
-    if (children.empty()) return;
-    if (!childrenFitParent(parent, children)) {
-        // Ranges that together exceed their parent are shared out by the rule itself, which
-        // only few siblings can afford; the application never writes such a tree.
-        if (static_cast<int>(children.size()) > kMaxOverlappingTrainerRanges) {
-            throw JSONFileContainsInvalidValues("too many overlapping ranges");
-        }
+// with the square of its width; when the rule cannot change anything (the children fit their
+// parent) they are appended without it and made exclusive afterwards. Children that do not fit
+// are few: the reader refuses more before it builds them.
+void appendChildren(TreeRangeNode& parent, std::vector<std::unique_ptr<TreeRangeNode>> children,
+                    bool fit) {
+    if (!fit) {
         for (auto& child : children) parent.AddChildNode(std::move(child));
         return;
     }
@@ -200,10 +202,19 @@ std::unique_ptr<TreeRangeNode> parseRangeAtDepth(const Json& value, int depth, R
     std::vector<std::unique_ptr<TreeRangeNode>> children;
     const Json& childList = member(value, "children");
     if (childList.is_array()) children.reserve(childList.size());
+    std::optional<ChildrenFit> fit;
     forEachElement(childList, [&](const Json& child) {
         children.push_back(parseRangeAtDepth(child, depth + 1, texts));
+        if (!fit) fit.emplace(*node);
+        fit->Add(*children.back());
+        // Ranges that together exceed their parent are shared out by the rule itself, which only
+        // few siblings can afford; the application never writes such a tree. Refused as soon as
+        // it is known, before the other children are built.
+        if (!fit->Fits() && static_cast<int>(children.size()) > kMaxOverlappingTrainerRanges) {
+            throw JSONFileContainsInvalidValues("too many overlapping ranges");
+        }
     });
-    appendChildren(*node, std::move(children));
+    appendChildren(*node, std::move(children), !fit || fit->Fits());
     return node;
 }
 
@@ -255,11 +266,130 @@ TrainingSet parseTrainingSet(const Json& value, RangeTexts& texts) {
     return set;
 }
 
-// Builds the value of a whole text as the library's own parser would, except for the lists under
-// one key (listKey) of the objects of a top-level array: each element of such a list is handed
-// to onElement as soon as it is complete and is not kept, so that the built value stays small
-// (the list itself stays, empty). onList is called when such a list starts (a repeated key
-// starts it again, as the later value of a repeated key is the one kept).
+// What a value of the trainer's files is: the lists and records of the format, their scalar
+// fields, and Skipped for a value under a key its record does not have.
+enum class Shape {
+    Skipped,
+    SetList,
+    Set,
+    ScenarioList,
+    Scenario,
+    ActionList,
+    Action,
+    RangeList,
+    Range,
+    ActionNames,
+    SessionList,
+    Session,
+    ItemList,
+    Item,
+    Text,
+    Number,
+    Flag,
+};
+
+bool isList(Shape shape) {
+    return shape == Shape::SetList || shape == Shape::ScenarioList || shape == Shape::ActionList ||
+           shape == Shape::RangeList || shape == Shape::ActionNames ||
+           shape == Shape::SessionList || shape == Shape::ItemList;
+}
+
+bool isScalar(Shape shape) {
+    return shape == Shape::Text || shape == Shape::Number || shape == Shape::Flag;
+}
+
+Shape elementShape(Shape list) {
+    switch (list) {
+        case Shape::SetList:
+            return Shape::Set;
+        case Shape::ScenarioList:
+            return Shape::Scenario;
+        case Shape::ActionList:
+            return Shape::Action;
+        case Shape::RangeList:
+            return Shape::Range;
+        case Shape::ActionNames:
+            return Shape::Text;
+        case Shape::SessionList:
+            return Shape::Session;
+        case Shape::ItemList:
+            return Shape::Item;
+        default:
+            return Shape::Skipped;
+    }
+}
+
+struct Field {
+    const char* key;
+    Shape shape;
+    bool required;
+};
+
+// The keys of each record, the required ones in the order in which the readers ask for them.
+const std::vector<Field>& fieldsOf(Shape record) {
+    static const std::vector<Field> none;
+    static const std::vector<Field> set{{"label", Shape::Text, true},
+                                        {"identifier", Shape::Text, true},
+                                        {"trainingScenarios", Shape::ScenarioList, true}};
+    static const std::vector<Field> scenario{
+        {"identifier", Shape::Text, true},
+        {"position", Shape::Text, true},
+        {"previousActions", Shape::ActionList, true},
+        {"reactionRangeTree", Shape::Range, true},
+        {"rangeToTrain", Shape::Range, false},
+        {"actionForReactionRangeIndex", Shape::ActionNames, true}};
+    static const std::vector<Field> action{{"position", Shape::Text, true},
+                                           {"action", Shape::Text, true},
+                                           {"size", Shape::Number, true}};
+    static const std::vector<Field> range{{"range", Shape::Text, true},
+                                          {"children", Shape::RangeList, true}};
+    static const std::vector<Field> session{{"dateTime", Shape::Text, true},
+                                            {"trainingSet", Shape::Text, false},
+                                            {"trainingItems", Shape::ItemList, true}};
+    static const std::vector<Field> item{{"dealtHand", Shape::Text, true},
+                                         {"position", Shape::Text, true},
+                                         {"previousActions", Shape::ActionList, true},
+                                         {"trainingScenario", Shape::Text, false},
+                                         {"successful", Shape::Flag, true}};
+    switch (record) {
+        case Shape::Set:
+            return set;
+        case Shape::Scenario:
+            return scenario;
+        case Shape::Action:
+            return action;
+        case Shape::Range:
+            return range;
+        case Shape::Session:
+            return session;
+        case Shape::Item:
+            return item;
+        default:
+            return none;
+    }
+}
+
+Shape fieldShape(Shape record, const std::string& key) {
+    for (const Field& field : fieldsOf(record))
+        if (key == field.key) return field.shape;
+    return Shape::Skipped;
+}
+
+const char* typeName(Json::value_t type) {
+    return Json(type).type_name();
+}
+
+// Builds the value of a whole text as the library's own parser would, with three differences
+// that keep a hostile text from costing much more than its size:
+// - a value under a key that its record does not have is parsed but not built (the readers never
+//   look at it);
+// - the elements of the lists under one key (listKey) of the objects of a top-level array are
+//   handed to onElement as soon as they are complete and are not kept (the list itself stays,
+//   empty); onList is called when such a list starts (a repeated key starts it again, as the later
+//   value of a repeated key is the one kept);
+// - a value that the readers would refuse for its type, a record without a key the readers require,
+//   and more than kMaxTrainerRanges ranges are refused as soon as they are met, with the error
+//   the readers give for them, before the rest is built.
 class StreamedLists {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -268,26 +398,46 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    StreamedLists(Json& root, const char* listKey, std::function<void(std::size_t)> onList,
+    StreamedLists(Json& root, Shape top, const char* listKey,
+                  std::function<void(std::size_t)> onList,
                   std::function<void(std::size_t, Json&)> onElement)
         : root(root),
+          top(top),
           listKey(listKey),
           onList(std::move(onList)),
           onElement(std::move(onElement)) {}
 
-    bool null() { return scalar(nullptr); }
-    bool boolean(bool value) { return scalar(value); }
-    bool number_integer(number_integer_t value) { return scalar(value); }
-    bool number_unsigned(number_unsigned_t value) { return scalar(value); }
-    bool number_float(number_float_t value, const string_t&) { return scalar(value); }
-    bool string(string_t& value) { return scalar(std::move(value)); }
-    bool binary(binary_t& value) { return scalar(std::move(value)); }
+    bool null() { return scalar(nullptr, Json::value_t::null); }
+    bool boolean(bool value) { return scalar(value, Json::value_t::boolean); }
+    bool number_integer(number_integer_t value) {
+        return scalar(value, Json::value_t::number_integer);
+    }
+    bool number_unsigned(number_unsigned_t value) {
+        return scalar(value, Json::value_t::number_unsigned);
+    }
+    bool number_float(number_float_t value, const string_t&) {
+        return scalar(value, Json::value_t::number_float);
+    }
+    bool string(string_t& value) { return scalar(std::move(value), Json::value_t::string); }
+    bool binary(binary_t& value) { return scalar(std::move(value), Json::value_t::binary); }
 
     bool start_object(std::size_t) {
-        stack.push_back({add(Json::value_t::object), false});
+        if (skipped > 0 || next() == Shape::Skipped) {
+            ++skipped;
+            return true;
+        }
+        const Shape shape = next();
+        check(shape, Json::value_t::object);
+        if (shape == Shape::Range && ++ranges > kMaxTrainerRanges) {
+            throw JSONFileContainsInvalidValues(kTooManyTrainerRangesMessage);
+        }
+        stack.push_back({add(Json::value_t::object), false, shape});
         return true;
     }
     bool key(string_t& name) {
+        if (skipped > 0) return true;
+        keyShape = fieldShape(stack.back().shape, name);
+        if (keyShape == Shape::Skipped) return true;
         // An object of the top-level array: its list starts.
         if (stack.size() == 2 && stack.front().value->is_array() && name == listKey) {
             streamedKey = true;
@@ -298,13 +448,37 @@ public:
         element = &(*stack.back().value)[name];
         return true;
     }
-    bool end_object() { return end(); }
+    bool end_object() {
+        if (skipped > 0) {
+            --skipped;
+            return true;
+        }
+        // The readers ask for the keys in this order.
+        for (const Field& field : fieldsOf(stack.back().shape)) {
+            if (field.required && !stack.back().value->contains(field.key)) {
+                throw JSONFileContainsInvalidValues(std::string("missing key: ") + field.key);
+            }
+        }
+        return end();
+    }
     bool start_array(std::size_t) {
+        if (skipped > 0 || next() == Shape::Skipped) {
+            ++skipped;
+            return true;
+        }
+        const Shape shape = next();
+        check(shape, Json::value_t::array);
         const bool streamed = stack.size() == 2 && streamedKey && stack.back().value->is_object();
-        stack.push_back({add(Json::value_t::array), streamed});
+        stack.push_back({add(Json::value_t::array), streamed, shape});
         return true;
     }
-    bool end_array() { return end(); }
+    bool end_array() {
+        if (skipped > 0) {
+            --skipped;
+            return true;
+        }
+        return end();
+    }
 
     template <class Exception>
     bool parse_error(std::size_t, const std::string&, const Exception& error) {
@@ -315,7 +489,34 @@ private:
     struct Frame {
         Json* value;
         bool streamed;  // a list whose elements are handed over
+        Shape shape;
     };
+
+    // The shape of the value that starts now.
+    Shape next() const {
+        if (stack.empty()) return top;
+        if (stack.back().value->is_array()) return elementShape(stack.back().shape);
+        return keyShape;
+    }
+
+    // Refuses a container where the readers want something else, with their error.
+    static void check(Shape shape, Json::value_t type) {
+        if (isScalar(shape)) {
+            const char* wanted = shape == Shape::Text     ? "string"
+                                 : shape == Shape::Number ? "number"
+                                                          : "boolean";
+            throw Json::type_error::create(
+                302, std::string("type must be ") + wanted + ", but is " + typeName(type), nullptr);
+        }
+        if (isList(shape) && type != Json::value_t::array && type != Json::value_t::null) {
+            throw Json::type_error::create(
+                302, std::string("type must be array, but is ") + typeName(type), nullptr);
+        }
+        if (!isList(shape) && type != Json::value_t::object) {
+            throw Json::type_error::create(
+                304, std::string("cannot use at() with ") + typeName(type), nullptr);
+        }
+    }
 
     template <typename Value>
     Json* add(Value&& value) {
@@ -333,7 +534,11 @@ private:
     }
 
     template <typename Value>
-    bool scalar(Value&& value) {
+    bool scalar(Value&& value, Json::value_t type) {
+        if (skipped > 0 || next() == Shape::Skipped) return true;
+        const Shape shape = next();
+        // A list may be null; a record or a list of another scalar type is left to the readers.
+        if (!isScalar(shape) && !(isList(shape) && type == Json::value_t::null)) check(shape, type);
         add(std::forward<Value>(value));
         handOver();
         return true;
@@ -354,12 +559,17 @@ private:
     }
 
     Json& root;
+    Shape top;
     std::string listKey;
     std::function<void(std::size_t)> onList;
     std::function<void(std::size_t, Json&)> onElement;
     std::vector<Frame> stack;
     Json* element = nullptr;
+    Shape keyShape = Shape::Skipped;
     bool streamedKey = false;
+    // Containers open inside a value that is not built.
+    int skipped = 0;
+    int ranges = 0;
 };
 
 // Parses the text (no comments) with the handler; the library's parse errors propagate.
@@ -371,6 +581,31 @@ void checkTextSize(const std::string& text) {
     if (static_cast<std::int64_t>(text.size()) > kMaxImportFileBytes) {
         throw JSONFileContainsInvalidValues(kFileTooLargeMessage);
     }
+    // At least the number of values the text holds: one, and one more for each opening bracket and
+    // each comma outside strings; and the keys "range", one of each range. Counted without parsing,
+    // which takes far longer per value.
+    std::size_t values = 1;
+    int ranges = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t start = i + 1;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+            if (i - start == 5 && text.compare(start, 5, "range") == 0) {
+                std::size_t next = i + 1;
+                while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])))
+                    ++next;
+                if (next < text.size() && text[next] == ':' && ++ranges > kMaxTrainerRanges)
+                    throw JSONFileContainsInvalidValues(kTooManyTrainerRangesMessage);
+            }
+        } else if (c == '{' || c == '[' || c == ',') {
+            ++values;
+        }
+    }
+    if (values > kMaxTrainerValues)
+        throw JSONFileContainsInvalidValues(kTooManyTrainerValuesMessage);
 }
 
 template <typename Sets>
@@ -480,7 +715,7 @@ std::vector<TrainingSet> readTrainingSets(const std::string& text) {
     RangeTexts texts;
     Json value;
     StreamedLists handler(
-        value, "trainingScenarios",
+        value, Shape::SetList, "trainingScenarios",
         [&](std::size_t set) {
             if (scenarios.size() <= set) scenarios.resize(set + 1);
             scenarios[set].clear();
@@ -581,7 +816,7 @@ std::vector<std::unique_ptr<TrainingSession>> readTrainingSessions(
     std::vector<std::vector<TrainingItem>> items;
     Json value;
     StreamedLists handler(
-        value, "trainingItems",
+        value, Shape::SessionList, "trainingItems",
         [&](std::size_t session) {
             if (items.size() <= session) items.resize(session + 1);
             items[session].clear();

@@ -11,11 +11,15 @@
 // Readers read a whole value or throw: JSONFileContainsInvalidValues for a value outside the
 // format ("invalid position value", "invalid action value", "invalid scenario hero position
 // value", "invalid scenario action value", "invalid dealt hand value", "range tree too deep",
-// "too many overlapping ranges", "too many ANY seats", "missing key: <key>", and
-// kFileTooLargeMessage); the JSON library's own exceptions (derived from
-// nlohmann::json::exception) for malformed text and wrong JSON types. Nothing is kept of a value
-// that fails.
+// "too many overlapping ranges", kTooManyTrainerRangesMessage, "too many ANY seats",
+// "missing key: <key>", kFileTooLargeMessage and kTooManyTrainerValuesMessage); the JSON library's
+// own exceptions (derived from nlohmann::json::exception) for malformed text and wrong JSON types.
+// Nothing is kept of a value that fails. The streaming readers (readTrainingSets,
+// readTrainingSessions) do not build values under keys the format does not have, and refuse a value
+// of the wrong type, a record without a required key and more than kMaxTrainerRanges ranges as soon
+// as they meet it.
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,6 +42,15 @@ inline constexpr int kMaxTrainerRangeDepth = 16;
 // growing with the square of their number. Trees written by the application never overlap so,
 // and any number of ranges that fit their parent is read.
 inline constexpr int kMaxOverlappingTrainerRanges = 16;
+// Most range nodes one text may bring ("too many ranges" beyond, before the rest is built): each
+// holds a table of every hand class, many times the text that gives it.
+inline constexpr int kMaxTrainerRanges = 20000;
+inline constexpr const char* kTooManyTrainerRangesMessage = "too many ranges (more than 20,000)";
+// Most values (objects, lists, texts, numbers) an imported text may hold: the files of sets the
+// application writes hold a few per range, and parsing takes far longer per value than reading
+// the text.
+inline constexpr std::size_t kMaxTrainerValues = 2000000;
+inline constexpr const char* kTooManyTrainerValuesMessage = "too many values (more than 2,000,000)";
 
 // Compact text, UTF-8 not escaped.
 std::string dumpTrainerJson(const Json& value);
@@ -65,7 +78,8 @@ Json toJson(const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet
 std::vector<backend::rangeTrainer::TrainingSet> parseTrainingSets(const Json& value);
 // parseTrainerJson and parseTrainingSets in one, without ever holding the value of the whole
 // text: each scenario is read as soon as its text has been parsed. A text longer than
-// kMaxImportFileBytes is refused (JSONFileContainsInvalidValues, kFileTooLargeMessage).
+// kMaxImportFileBytes is refused (JSONFileContainsInvalidValues, kFileTooLargeMessage), and so is
+// one of more than kMaxTrainerValues values (kTooManyTrainerValuesMessage), before it is parsed.
 std::vector<backend::rangeTrainer::TrainingSet> readTrainingSets(const std::string& text);
 
 Json toJson(const backend::rangeTrainer::TrainingItem& item);

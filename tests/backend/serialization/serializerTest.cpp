@@ -2,6 +2,7 @@
 
 #include <boost/lexical_cast.hpp>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
 #include "backend/range/tree/weightGroupColorStorage.h"
+#include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
 #include "rangeTreeTestSupport.h"
 
@@ -47,6 +49,23 @@ const TreeRangeNode& range(const TreeNode& node) {
 
 std::string doc(const std::string& body) {
     return "<CorvaneTree version=\"2.3.1\">" + body + "</CorvaneTree>";
+}
+
+Tree serializerRead(const std::string& text) {
+    return read(text);
+}
+
+std::string serializerRepeated(const std::string& piece, std::size_t count) {
+    std::string text;
+    text.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+std::size_t serializerNodeCount(const TreeNode& node) {
+    std::size_t count = 1;
+    for (const auto& child : node.GetChildren()) count += serializerNodeCount(*child);
+    return count;
 }
 
 // ----- Text forms. -----
@@ -275,6 +294,123 @@ TEST(RangeTreeRoundTripTest, EveryWeightGroupColourSurvivesADocument) {
     const Tree back = read(write(tree));
     EXPECT_TRUE(range(child(back.GetRoot(), 0)).GetWeightGroupColors() ==
                 node->GetWeightGroupColors());
+}
+
+// ----- Wide trees: exclusive siblings, many ranges, many elements. -----
+
+// Range texts for random children: small weights that mostly fit beside each other, and full
+// weights that overlap.
+const std::vector<std::string>& serializerWideTexts() {
+    static const std::vector<std::string> texts{"",
+                                                "AA",
+                                                "KK,QQ",
+                                                "[5.0]AA,KK[/5.0]",
+                                                "[10.0]AKs[/10.0]",
+                                                "AKs",
+                                                "[50.0]AA[/50.0]",
+                                                "22+",
+                                                "[1.0]22+,A2s+[/1.0]",
+                                                "JJ-88",
+                                                "[30.0]KK[/30.0]QQ"};
+    return texts;
+}
+
+// Appends random children below the node to the text and, by the tree's own operations in the
+// same order, to the oracle node; depth levels below.
+void serializerAddRandomChildren(std::mt19937& random, TreeNode& oracle, std::string& text,
+                                 int depth) {
+    const auto& texts = serializerWideTexts();
+    const int children = static_cast<int>(random() % (depth == 0 ? 14 : 4));
+    for (int i = 0; i < children; ++i) {
+        const bool rangeParent = oracle.GetNodeType() == TreeNodeType::Range;
+        if (rangeParent && random() % 6 == 0) {
+            text += R"(<internalReference stepsUpward="1"/>)";
+            oracle.AddChild<TreeRangeInternalReferenceNode>(static_cast<TreeRangeNode&>(oracle));
+            continue;
+        }
+        const std::string& range = texts[random() % texts.size()];
+        const bool exclusive = random() % 4 != 0;
+        text += R"(<range name="r" text=")" + range + R"(" usesColor="false" exclusive=")" +
+                (exclusive ? "true" : "false") + R"(">)";
+        TreeRangeNode* node = serializationTest::addRange(oracle, "r", range, exclusive);
+        if (depth > 0) serializerAddRandomChildren(random, *node, text, depth - 1);
+        text += "</range>";
+    }
+}
+
+// The reader appends a range that fits beside its siblings without the sharing rule; whatever the
+// siblings, the tree is the one that appending every range through the rule gives.
+TEST(RangeTreeReaderTest, ExclusiveSiblingsReadAsTheRuleSharesThemOut) {
+    std::mt19937 random(68);
+    for (int round = 0; round < 60; ++round) {
+        Tree oracle;
+        const std::string& top = serializerWideTexts()[random() % serializerWideTexts().size()];
+        TreeRangeNode* parent = serializationTest::addRange(oracle.GetRoot(), "p", top, false);
+        std::string text = R"(<range name="p" text=")" + top + R"(" usesColor="false">)";
+        serializerAddRandomChildren(random, *parent, text, 2);
+        text += "</range>";
+        const Tree read = serializerRead(doc(text));
+        EXPECT_TRUE(read.EqualsResolvingExternalReferences(oracle)) << text;
+    }
+}
+
+// Files far wider than any tree built by hand: each is read, or refused before the tree is built,
+// and a refused file leaves the tree as it was.
+TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
+    const auto children = [](int count, const std::string& text, bool exclusive) {
+        std::string elements;
+        for (int i = 0; i < count; ++i) {
+            elements += R"(<range name="c" text=")" + text + R"(" exclusive=")" +
+                        (exclusive ? "true" : "false") + R"("/>)";
+        }
+        return elements;
+    };
+    const auto under = [](const std::string& parentText, const std::string& inner) {
+        return doc(R"(<range name="p" text=")" + parentText + R"(">)" + inner + "</range>");
+    };
+    struct Shape {
+        const char* name;
+        std::string text;
+        int nodes;            // read: the nodes below the root
+        const char* refusal;  // or refused with this message
+    };
+    const std::vector<Shape> shapes{
+        {"children sharing their parent", under("AA", children(1000, "[0.1]AA[/0.1]", true)), 1001,
+         nullptr},
+        {"overlapping exclusive children at the limit",
+         under("AA", children(kMaxOverlappingRanges + 1, "AA", true)), kMaxOverlappingRanges + 2,
+         nullptr},
+        {"overlapping exclusive children beyond the limit",
+         under("AA", children(kMaxOverlappingRanges + 2, "AA", true)), 0,
+         kTooManyOverlappingRangesMessage},
+        {"overlapping children that are not exclusive", under("AA", children(200, "AA", false)),
+         201, nullptr},
+        {"ranges at the limit",
+         doc("<folder name=\"f\">" + children(kMaxRangesPerFile, "", false) + "</folder>"),
+         kMaxRangesPerFile + 1, nullptr},
+        {"ranges beyond the limit",
+         doc("<folder name=\"f\">" + children(kMaxRangesPerFile + 1, "", false) + "</folder>"), 0,
+         kTooManyRangesMessage},
+        {"elements beyond the limit", doc(serializerRepeated("<x/>", kMaxMarkupItems)), 0,
+         kTooManyMarkupItemsMessage},
+    };
+    for (const Shape& shape : shapes) {
+        Tree tree = serializationTest::libraryExample();
+        const std::string before = write(tree);
+        const std::size_t nodesBefore = serializerNodeCount(tree.GetRoot());
+        std::istringstream stream(shape.text);
+        try {
+            stream >> tree;
+            EXPECT_EQ(shape.refusal, nullptr) << shape.name;
+            EXPECT_EQ(serializerNodeCount(tree.GetRoot()) - nodesBefore,
+                      static_cast<std::size_t>(shape.nodes))
+                << shape.name;
+        } catch (const RangeSerializeError& error) {
+            ASSERT_NE(shape.refusal, nullptr) << shape.name << ": " << error.what();
+            EXPECT_STREQ(error.what(), shape.refusal) << shape.name;
+            EXPECT_EQ(write(tree), before) << shape.name;
+        }
+    }
 }
 
 // ----- Broken files: one file a case; the tree read into stays as it was. -----

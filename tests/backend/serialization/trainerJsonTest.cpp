@@ -644,6 +644,63 @@ TEST(TrainerJson, TooManyOverlappingRangesAndTooLargeTextsAreRefused) {
     EXPECT_EQ(readTrainingSets(large).size(), 1u);
 }
 
+// Texts that are wide rather than deep. Each is read, or refused as soon as the reader meets what
+// it refuses: the texts that end in broken JSON show that nothing after that point was parsed.
+TEST(TrainerJson, WideTextsAreReadOrRefusedWhereTheyGoWrong) {
+    const std::string broken = "[[[ not JSON";
+    const std::string set = R"({"identifier":"i","label":"l","trainingScenarios":null)";
+    std::string manyObjects;
+    for (std::size_t i = 0; i < kMaxTrainerValues; ++i) manyObjects += "{},";
+    manyObjects += "{}";
+    std::vector<std::string> overlapping(kMaxOverlappingTrainerRanges + 1, "AA");
+    std::string overlappingThenBroken = rangeNodeText("AA", overlapping);
+    // One more child after the overlapping ones, whose range is not text.
+    overlappingThenBroken.insert(overlappingThenBroken.find("],\"range\""),
+                                 R"(,{"children":null,"range":5})");
+    std::string emptyRanges;
+    for (int i = 0; i <= kMaxTrainerRanges; ++i) emptyRanges += R"({"children":null,"range":""},)";
+    emptyRanges += broken;
+    struct Shape {
+        const char* name;
+        bool sessions;
+        std::string text;
+        const char* refusal;  // nullptr: read
+    };
+    const std::vector<Shape> shapes{
+        {"values under a key the format lacks", false,
+         "[" + set + R"(,"unknown":[{"label":[1,{}]},[[]],"x"],"more":{"children":5}}])", nullptr},
+        {"values under a key a session lacks", true,
+         R"([{"dateTime":"d","trainingItems":null,"unknown":[{"dealtHand":{}},[[]]]}])", nullptr},
+        {"values beyond the limit", false, "[" + set + R"(,"unknown":[)" + manyObjects + "]}]",
+         kTooManyTrainerValuesMessage},
+        {"sets without their keys", false, "[{},{}," + broken, "missing key: label"},
+        {"a list where text belongs", false, R"([{"identifier":"i","label":[{},)" + broken,
+         "[json.exception.type_error.302] type must be string, but is array"},
+        {"items without their keys", true, R"([{"dateTime":"d","trainingItems":[{},)" + broken,
+         "missing key: dealtHand"},
+        {"ranges beyond the limit", false,
+         R"([{"identifier":"i","label":"l","trainingScenarios":[{"reactionRangeTree":)"
+         R"({"range":"","children":[)" +
+             emptyRanges,
+         kTooManyTrainerRangesMessage},
+        {"overlapping ranges before the others are read", false,
+         scenarioText("reactionRangeTree", overlappingThenBroken), "too many overlapping ranges"},
+    };
+    for (const Shape& shape : shapes) {
+        try {
+            if (shape.sessions) {
+                readTrainingSessions(shape.text, Sets{});
+            } else {
+                readTrainingSets(shape.text);
+            }
+            EXPECT_EQ(shape.refusal, nullptr) << shape.name;
+        } catch (const std::exception& e) {
+            ASSERT_NE(shape.refusal, nullptr) << shape.name << ": " << e.what();
+            EXPECT_STREQ(e.what(), shape.refusal) << shape.name;
+        }
+    }
+}
+
 // The readers that parse text and read at once agree with those over a parsed value, also for
 // a repeated key (the later value is the one read), and report errors inside the lists.
 TEST(TrainerJson, TextReadersAgreeWithValueReaders) {

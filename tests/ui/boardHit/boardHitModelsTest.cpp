@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "support/fullDisk.h"
@@ -652,6 +653,10 @@ private slots:
         QTest::newRow("null label")
             << QByteArray(R"x([{"label":null,"read_only":true,"schema":"{}"}])x") << QStringList{}
             << true;
+        QTest::newRow("values under other keys")
+            << QByteArray(
+                   R"x([{"more":[{"label":5},[[]]],"label":"x","read_only":true,"schema":"{}","x":{}}])x")
+            << QStringList{"x"} << false;
         QTest::newRow("lone number") << QByteArray("5") << QStringList{} << true;
         QTest::newRow("lone string") << QByteArray("\"x\"") << QStringList{} << true;
         QTest::newRow("not JSON") << QByteArray("[{") << QStringList{} << true;
@@ -662,12 +667,23 @@ private slots:
         QFETCH(QStringList, labels);
         QFETCH(bool, fails);
         std::vector<Schema> schemas;
+        // The stream reader agrees with the text reader.
+        std::istringstream stream(text.toStdString());
+        bool streamFails = false;
+        std::vector<Schema> streamed;
+        try {
+            streamed = importGroupSchemasFromJson(stream);
+        } catch (const nlohmann::json::exception&) {
+            streamFails = true;
+        }
+        QCOMPARE(streamFails, fails);
         try {
             schemas = importGroupSchemasFromJson(text.toStdString());
         } catch (const nlohmann::json::exception&) {
             QVERIFY(fails);
             return;
         }
+        QVERIFY(streamed == schemas);
         QVERIFY(!fails);
         QStringList read;
         for (const Schema& s : schemas) read << s.label;
@@ -682,6 +698,12 @@ private slots:
         QTest::newRow("missing key")
             << QByteArray(R"x([{"label":"x","schema":""}])x") << "key 'read_only' not found";
         QTest::newRow("broken") << QByteArray("[{") << "syntax error while parsing object key";
+        // Refused at the first schema that cannot be read, before the rest is parsed (the rest is
+        // not even JSON).
+        QTest::newRow("refused at the first empty schema")
+            << QByteArray("[{},{},[[[ not JSON") << "key 'label' not found";
+        QTest::newRow("refused at a list where text belongs")
+            << QByteArray(R"x([{"label":[{},[[[ not JSON)x") << "type must be string, but is array";
     }
     void schemaListLibraryMessages() {
         QFETCH(QByteArray, text);

@@ -12,7 +12,9 @@
 #include <stdexcept>
 
 #include "backend/exception/exception.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/nestingGuard.h"
+#include "backend/serialization/serializer.h"
 #include "support/fullDisk.h"
 #include "support/hiddenNesting.h"
 #include "support/qtTestMain.h"
@@ -187,6 +189,47 @@ private slots:
                     << QStringLiteral("document nested too deeply");
             }
         }
+        // Wide documents: one player range with more children than a file may bring, and a file
+        // over the size limit (sparse: it takes no room on the disk).
+        const auto wideDocument = [](int children, const char* childText, bool exclusive) {
+            QByteArray text =
+                "<Corvane2><board></board><deadCards></deadCards><globalPlayers><names>";
+            for (int player = 0; player < 10; ++player) text += "<name>P</name>";
+            text += "</names><range name=\"P\" text=\"AA\">";
+            for (int i = 0; i < children; ++i) {
+                text += QByteArray("<range name=\"c\" text=\"") + childText + "\" exclusive=\"" +
+                        (exclusive ? "true" : "false") + "\"/>";
+            }
+            text += "</range>";
+            for (int player = 1; player < 10; ++player) text += "<range name=\"P\" text=\"AA\"/>";
+            return text + "</globalPlayers><evFe/></Corvane2>";
+        };
+        const QString manyRanges = tempPath(QStringLiteral("manyRanges.cv2"));
+        writeFile(manyRanges, wideDocument(backend::serialization::kMaxRangesPerFile, "", false));
+        QTest::newRow("more ranges than a file may bring")
+            << manyRanges << static_cast<int>(Failure::FileRead)
+            << QString(backend::serialization::kTooManyRangesMessage);
+        const QString overlapping = tempPath(QStringLiteral("overlapping.cv2"));
+        writeFile(overlapping,
+                  wideDocument(backend::serialization::kMaxOverlappingRanges + 2, "AA", true));
+        QTest::newRow("too many overlapping exclusive ranges")
+            << overlapping << static_cast<int>(Failure::FileRead)
+            << QString(backend::serialization::kTooManyOverlappingRangesMessage);
+        const QString manyElements = tempPath(QStringLiteral("manyElements.cv2"));
+        writeFile(manyElements, "<Corvane2>" +
+                                    QByteArray("<x/>").repeated(
+                                        static_cast<int>(backend::serialization::kMaxMarkupItems)) +
+                                    "</Corvane2>");
+        QTest::newRow("more elements than a file may bring")
+            << manyElements << static_cast<int>(Failure::FileRead)
+            << QString(backend::serialization::kTooManyMarkupItemsMessage);
+        const QString large = tempPath(QStringLiteral("large.cv2"));
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly) &&
+                file.resize(backend::serialization::kMaxImportFileBytes + 1));
+        file.close();
+        QTest::newRow("over the size limit")
+            << large << static_cast<int>(Failure::FileRead) << QStringLiteral("File is too large.");
     }
 
     void brokenDocumentsChangeNothing() {

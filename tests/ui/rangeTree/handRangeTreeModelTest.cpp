@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/importLimits.h"
 #include "support/fullDisk.h"
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
@@ -387,6 +388,22 @@ private slots:
         QVERIFY(!result->empty());
         QCOMPARE(dump(f.tree), before);
         QCOMPARE(reset.count(), 0);
+    }
+
+    void importOverTheSizeLimitIsRefusedUnread() {
+        Fixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("large.cvt");
+        QFile file(path);
+        // Sparse: it takes no room on the disk.
+        QVERIFY(file.open(QIODevice::WriteOnly) &&
+                file.resize(backend::serialization::kMaxImportFileBytes + 1));
+        file.close();
+        const std::string before = dump(f.tree);
+        const auto result = f.model.ImportTreeFromFile(path);
+        QVERIFY(result);
+        QCOMPARE(QString::fromStdString(*result), QString("File is too large."));
+        QCOMPARE(dump(f.tree), before);
     }
 
     void importOfAMissingFileNamesTheFault() {

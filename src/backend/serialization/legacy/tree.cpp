@@ -504,13 +504,18 @@ void checkStoredTree(const std::vector<TreeInternalMemento::NodeInformation>& en
                           withNumbers("stored tree: node %1 refers to a node outside the tree", i));
         }
     }
+    // How often each node is listed among its own parent's children, counted in one pass over
+    // every child list (counting it through the parent's list for each child would cost the
+    // square of a wide folder).
+    std::vector<unsigned> listedByParent(count, 0);
+    for (unsigned i = 0; i < count; ++i) {
+        for (unsigned c : entries[i].childIndices) {
+            if (entries[c].parentIndex == i) ++listedByParent[c];
+        }
+    }
     for (unsigned i = 0; i < count; ++i) {
         const auto& entry = entries[i];
-        bool agree = true;
-        if (entry.parentIndex != kNoNode) {
-            const auto& siblings = entries[entry.parentIndex].childIndices;
-            agree = std::count(siblings.begin(), siblings.end(), i) == 1;
-        }
+        bool agree = entry.parentIndex == kNoNode || listedByParent[i] == 1;
         for (unsigned c : entry.childIndices) agree = agree && entries[c].parentIndex == i;
         if (!agree) {
             CORVANE_THROW(

@@ -198,6 +198,23 @@ void readDocument(std::istream& stream, std::vector<char>& buffer, XmlDocument& 
     document.clear();
     document.parse<0>(buffer.data());
     if (firstElement(document) == nullptr) CORVANE_THROW(RangeSerializeError, kEmptyDocument);
+    // Every element but a folder becomes a range, which holds a table of every hand class: too
+    // many are refused before any is made. Pre-order through the elements without recursion.
+    int ranges = 0;
+    const XmlElement* node = firstElement(document)->first_node();
+    const XmlElement* top = firstElement(document);
+    while (node != nullptr) {
+        if (node->type() == rapidxml::node_element && nameOf(*node) != "folder" &&
+            ++ranges > kMaxRangesPerFile) {
+            CORVANE_THROW(RangeSerializeError, kTooManyRangesMessage);
+        }
+        if (node->first_node() != nullptr) {
+            node = node->first_node();
+            continue;
+        }
+        while (node != top && node->next_sibling() == nullptr) node = node->parent();
+        node = node == top ? nullptr : node->next_sibling();
+    }
 }
 
 NodeDescription readNode(const XmlElement& element, bool) {

@@ -44,7 +44,9 @@ struct NodeDescription {
 
 // Reads the stream whole and parses it. RangeSerializeError "File to read is not existing or
 // empty." for an empty stream or a document without element, "document nested too deeply" before
-// parsing a document nested deeper than the readers' limit.
+// parsing a document nested deeper than the readers' limit, kTooManyRangesMessage before reading
+// a document with more than kMaxRangesPerFile elements that are not folders (each would be a
+// range).
 void readDocument(std::istream& stream, std::vector<char>& buffer, XmlDocument& document);
 NodeDescription readNode(const XmlElement& element, bool flag);
 void importNode(const XmlElement& element, unsigned parentIndex, Tree& tree, bool parentIsFolder,

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -114,22 +116,132 @@ std::string exportGroupSchemasToJson(
     return list.dump();
 }
 
+namespace {
+
+using Json = nlohmann::json;
+
+BoardHitGroupSchemaModel::GroupSchema schemaOf(const Json& element) {
+    BoardHitGroupSchemaModel::GroupSchema schema;
+    schema.label = QString::fromStdString(element.at("label").get<std::string>());
+    schema.readOnly = element.at("read_only").get<bool>();
+    schema.schema = element.at("schema").get<std::string>();
+    return schema;
+}
+
+// Reads the list while the text is parsed: each schema as soon as its object is complete, and
+// nothing of a value under another key (the reader never looks at it), so that a hostile text
+// costs little more than its size. Errors are those of reading the parsed value whole: a schema
+// that is not an object, a missing key, a value of the wrong type.
+class SchemaListReader {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit SchemaListReader(std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas)
+        : schemas(schemas) {}
+
+    bool null() { return scalar(Json(nullptr)); }
+    bool boolean(bool value) { return scalar(Json(value)); }
+    bool number_integer(number_integer_t value) { return scalar(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) { return scalar(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) { return scalar(Json(value)); }
+    bool string(string_t& value) { return scalar(Json(std::move(value))); }
+    bool binary(binary_t& value) { return scalar(Json(std::move(value))); }
+
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool key(string_t& name) {
+        if (depth == 1) member = name;
+        if (depth == 2) {
+            known = name == "label" || name == "read_only" || name == "schema";
+            if (known) current = name;
+        }
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        throw error;
+    }
+
+private:
+    // depth: 0 outside, 1 inside the list (an array or an object of schemas), 2 inside a schema,
+    // deeper inside a value of a schema's key.
+    bool open(Json::value_t type) {
+        ++depth;
+        if (depth == 2) {
+            if (type != Json::value_t::object) {
+                throw Json::type_error::create(
+                    304, std::string("cannot use at() with ") + Json(type).type_name(), nullptr);
+            }
+            element = Json::object();
+        } else if (depth == 3 && known) {
+            throw Json::type_error::create(302,
+                                           std::string("type must be ") +
+                                               (current == "read_only" ? "boolean" : "string") +
+                                               ", but is " + Json(type).type_name(),
+                                           nullptr);
+        }
+        return true;
+    }
+
+    bool close() {
+        if (depth == 2) {
+            if (member) {
+                // The schemas of an object come in the order of their keys; the last of a repeated
+                // key is the one kept.
+                byKey[*member] = schemaOf(element);
+            } else {
+                schemas.push_back(schemaOf(element));
+            }
+        }
+        --depth;
+        if (depth == 0)
+            for (auto& [name, schema] : byKey) schemas.push_back(std::move(schema));
+        return true;
+    }
+
+    bool scalar(Json value) {
+        if (depth == 0) {
+            // A single value stands for a list of one schema; null for none.
+            if (!value.is_null()) schemas.push_back(schemaOf(value));
+        } else if (depth == 1) {
+            schemaOf(value);  // throws: a schema is an object
+        } else if (depth == 2 && known) {
+            element[current] = std::move(value);
+        }
+        return true;
+    }
+
+    std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas;
+    std::map<std::string, BoardHitGroupSchemaModel::GroupSchema> byKey;
+    std::optional<std::string> member;
+    int depth = 0;
+    bool known = false;
+    std::string current;
+    Json element;
+};
+
+}  // namespace
+
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     const std::string& text) {
-    const nlohmann::json value = nlohmann::json::parse(text);
     std::vector<BoardHitGroupSchemaModel::GroupSchema> schemas;
-    auto read = [&schemas](const nlohmann::json& element) {
-        BoardHitGroupSchemaModel::GroupSchema schema;
-        schema.label = QString::fromStdString(element.at("label").get<std::string>());
-        schema.readOnly = element.at("read_only").get<bool>();
-        schema.schema = element.at("schema").get<std::string>();
-        schemas.push_back(std::move(schema));
-    };
-    if (value.is_array() || value.is_object()) {
-        for (const auto& element : value) read(element);
-    } else if (!value.is_null()) {
-        read(value);
-    }
+    SchemaListReader reader(schemas);
+    Json::sax_parse(text, &reader);
+    return schemas;
+}
+
+std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
+    std::istream& stream) {
+    std::vector<BoardHitGroupSchemaModel::GroupSchema> schemas;
+    SchemaListReader reader(schemas);
+    Json::sax_parse(stream, &reader);
     return schemas;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,12 @@ private:
 std::string exportGroupSchemasToJson(
     const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas);
 // The list read from JSON text; throws the JSON library's exception on any fault and never
-// returns part of a list.
+// returns part of a list. Each schema is read as soon as its text has been parsed, so that a text
+// is refused at its first schema that cannot be read; values under other keys are not kept.
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     const std::string& text);
+// The same from a stream, read only as far as the list goes (or up to the refused schema).
+std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(std::istream& stream);
 
 // Reads every schema's tree with the tree reader (boardHitTreeJson.h) and throws
 // std::runtime_error naming the first schema whose text gives no tree with rows: text that is not

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "backend/exception/exception.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeNode.h"
 #include "backend/serialization/nestingGuard.h"
@@ -110,10 +111,28 @@ void checkTableProperties(const Element& root) {
     if (!valid) readFailure("Invalid file format.");
 }
 
+// Runs a step of reading that may find the document beyond one of the readers' limits (more
+// ranges, elements or overlapping ranges than a file may bring): that refusal is the document's
+// own, with its message; the readers' other errors pass unchanged.
+template <typename Step>
+void withinLimits(Step&& step) {
+    namespace serialization = backend::serialization;
+    try {
+        step();
+    } catch (const backend::exception::RangeSerializeError& error) {
+        for (const char* message :
+             {serialization::kTooManyRangesMessage, serialization::kTooManyMarkupItemsMessage,
+              serialization::kTooManyOverlappingRangesMessage}) {
+            if (std::string_view(error.what()) == message) readFailure(message);
+        }
+        throw;
+    }
+}
+
 // A tree holding the element (and its descendants) below its root.
 backend::range::Tree importTree(const Element& element, int depth) {
     backend::range::Tree tree;
-    backend::serialization::importNode(element, tree.GetRoot(), -1, depth);
+    withinLimits([&] { backend::serialization::importNode(element, tree.GetRoot(), -1, depth); });
     return tree;
 }
 
@@ -208,7 +227,7 @@ std::string write(const MainHistorySnapshot& snapshot) {
 Content read(const QByteArray& text) {
     std::vector<char> buffer(text.begin(), text.end());
     // The parser and the readers recurse per level: deep nesting is refused before parsing.
-    backend::serialization::checkNestingDepth(buffer.data(), buffer.size());
+    withinLimits([&] { backend::serialization::checkNestingDepth(buffer.data(), buffer.size()); });
     buffer.push_back('\0');
     Document document;
     try {
@@ -221,6 +240,8 @@ Content read(const QByteArray& text) {
     if (root == nullptr) readFailure("File could not be parsed.");
     if (nameOf(*root) != "Corvane2" || root->first_node() == nullptr)
         readFailure("Invalid file format.");
+    // Each range costs a table of the hand classes: too many are refused before any is made.
+    withinLimits([&] { backend::serialization::checkRangeCount(*root); });
 
     Content content;
     for (const Element* child = root->first_node(); child; child = child->next_sibling()) {

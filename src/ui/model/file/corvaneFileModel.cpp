@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/serialization/importLimits.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/exception/exceptions.h"
 #include "ui/model/file/corvaneDocument.h"
@@ -67,10 +68,16 @@ void CorvaneFileModel::LoadFromFile(QString path) {
     if (!file.open(QIODevice::ReadOnly))
         CORVANE_THROW(exception::FileReadError,
                       tr("File could not be opened for reading.").toStdString());
-    const QByteArray text = file.readAll();
+    // A file known to be too large is not read; of any other, one byte beyond the limit at most,
+    // so that a device without a size is bounded as well.
+    if (file.size() > backend::serialization::kMaxImportFileBytes)
+        CORVANE_THROW(exception::FileReadError, tr("File is too large.").toStdString());
+    const QByteArray text = file.read(backend::serialization::kMaxImportFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         CORVANE_THROW(exception::FileReadError,
                       tr("File could not be opened for reading.").toStdString());
+    if (text.size() > backend::serialization::kMaxImportFileBytes)
+        CORVANE_THROW(exception::FileReadError, tr("File is too large.").toStdString());
     file.close();
 
     // Everything is read and checked before the history changes.

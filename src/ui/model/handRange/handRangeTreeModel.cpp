@@ -18,6 +18,7 @@
 #include "backend/range/tree/treeNode.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/rapidXml.h"
 #include "backend/serialization/serializer.h"
 #include "ui/exception/exceptions.h"
@@ -459,7 +460,13 @@ std::optional<std::string> HandRangeTreeModel::ImportTreeFromFile(const QString&
     QFile file(path);
     std::string content;
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
+        // A file known to be too large is not read; of any other, one byte beyond the limit at
+        // most, so that a device without a size is bounded as well.
+        if (file.size() > backend::serialization::kMaxImportFileBytes)
+            return std::string(backend::serialization::kFileTooLargeMessage);
+        const QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
+        if (bytes.size() > backend::serialization::kMaxImportFileBytes)
+            return std::string(backend::serialization::kFileTooLargeMessage);
         content.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         std::istringstream input(content);
         return importTree(input);

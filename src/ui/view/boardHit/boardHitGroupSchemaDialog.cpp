@@ -16,7 +16,9 @@
 #include <QQuickWidget>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
+#include <fstream>
 
+#include "backend/serialization/importLimits.h"
 #include "globals/buildInfo.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
@@ -31,7 +33,7 @@ namespace ui {
 
 namespace {
 
-constexpr qint64 kMaxImportBytes = 64LL * 1024 * 1024;
+constexpr qint64 kMaxImportBytes = backend::serialization::kMaxImportFileBytes;
 
 std::string utf8(const QString& text) {
     return text.toStdString();
@@ -397,13 +399,15 @@ void BoardHitGroupSchemaDialog::importSchemas() {
         showImportError();
         return;
     }
-    const QByteArray bytes = in.readAll();
+    in.close();
     std::vector<BoardHitGroupSchemaModel::GroupSchema> imported;
     try {
         // The list and every schema's tree are read before anything changes: one schema the
-        // tree reader cannot read refuses the whole file.
-        imported = importGroupSchemasFromJson(
-            std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        // tree reader cannot read refuses the whole file. The file is read only as far as the
+        // list goes, so a file refused at its first schema costs nothing to read.
+        std::ifstream stream(QFile::encodeName(file).toStdString(), std::ios::binary);
+        if (!stream) throw std::runtime_error("the file cannot be read");
+        imported = importGroupSchemasFromJson(stream);
         checkGroupSchemaTrees(imported);
     } catch (const std::exception&) {
         showImportError();

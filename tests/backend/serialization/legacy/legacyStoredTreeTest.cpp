@@ -124,6 +124,30 @@ TEST(LegacyStoredTree, DamagedBlobsAreRejected) {
     EXPECT_NO_THROW(xmlOf(chainBlob(999)));
 }
 
+// A folder far wider than any tree built by hand: its children are each counted once in its
+// list, and a child listed twice or under the wrong parent is still found.
+TEST(LegacyStoredTree, WideFolderIsCheckedChildByChild) {
+    constexpr unsigned kChildren = 3000;
+    const auto wide = [](unsigned twice, unsigned wrongParent) {
+        std::vector<unsigned> children;
+        for (unsigned i = 1; i <= kChildren; ++i) children.push_back(i);
+        if (twice != 0) children.push_back(twice);
+        BlobWriter blob;
+        blob.int32(kChildren + 1).folder("wide", kNoNode, children);
+        for (unsigned i = 1; i <= kChildren; ++i) blob.folder("c", i == wrongParent ? 1 : 0, {});
+        return blob.bytes;
+    };
+    backend::range::Tree tree;
+    std::istringstream stream(xmlOf(wide(0, 0)));
+    backend::serialization::operator>>(stream, tree);
+    ASSERT_EQ(tree.GetRoot().GetChildren().size(), 1u);
+    EXPECT_EQ(tree.GetRoot().GetChildren().front()->GetChildren().size(), kChildren);
+    EXPECT_EQ(serializeError([&] { xmlOf(wide(1500, 0)); }),
+              "stored tree: parent and child indices of node 1500 disagree");
+    EXPECT_EQ(serializeError([&] { xmlOf(wide(0, kChildren - 1)); }),
+              "stored tree: parent and child indices of node 0 disagree");
+}
+
 TEST(LegacyStoredTree, Utf16ToUtf8) {
     struct Row {
         std::u16string units;

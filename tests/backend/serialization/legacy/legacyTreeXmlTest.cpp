@@ -168,8 +168,14 @@ TEST(LegacyTreeXml, BadDocumentsLeaveTheTreeUnchanged) {
         unsigned index;
         std::string message;
     };
+    // Every element but a folder is read as a range: more than a file may bring is refused.
+    std::string unknown = "<CorvaneTree><range name=\"r\" text=\"AA\">";
+    for (int i = 0; i < backend::serialization::kMaxRangesPerFile; ++i) unknown += "<x/>";
+    unknown += "</range></CorvaneTree>";
     const std::vector<Row> rows = {
         {"empty", "", kNoNode, "RangeSerializeError: File to read is not existing or empty."},
+        {"more ranges than a file may bring", unknown, kNoNode,
+         std::string("RangeSerializeError: ") + backend::serialization::kTooManyRangesMessage},
         {"white space", " \n\t ", kNoNode,
          "RangeSerializeError: File to read is not existing or empty."},
         {"white space into node", "  ", 1,
