@@ -917,7 +917,10 @@ private slots:
             QQuickItem* loader = nullptr;
             QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, loader),
                                       Q_ARG(int, 0));
-            auto* widget = loader->property("item").value<QQuickItem*>();
+            // A node's widget exists only while the node is in view.
+            auto* widget =
+                loader != nullptr ? loader->property("item").value<QQuickItem*>() : nullptr;
+            if (widget == nullptr) return QRectF();
             auto* box = widget->property("rect").value<QQuickItem*>();
             return box->mapRectToItem(f.root(), QRectF(0, 0, box->width(), box->height()));
         };
