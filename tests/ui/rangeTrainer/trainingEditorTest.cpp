@@ -3,6 +3,8 @@
 // snapshot of a scenario holds both of its ranges, so undo and redo in any order show what was
 // stored (oracle: the state recorded after each store).
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <array>
 #include <map>
@@ -23,11 +26,13 @@
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/mainHistory.h"
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 #include "ui/view/rangeTrainer/handRangeRow.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
@@ -407,6 +412,56 @@ private slots:
                 if (other != index) QVERIFY(stateOf(other).ranges == before[other].ranges);
             }
         }
+    }
+    // In the dark theme the scenario editor's choices (the "first-in" box) show the item under
+    // the keys as the theme's other lists do: drawn on the orange highlight, its text reading on
+    // it at 4.5:1 or more.
+    void darkChoicesReadOnTheHighlight() {
+        ui::styleHelper::applyStyle(ui::styleHelper::Dark);
+        struct LightAgain {
+            ~LightAgain() { ui::styleHelper::applyStyle(ui::styleHelper::Light); }
+        } lightAgain;
+        QWidget host;
+        auto* hostLayout = new QVBoxLayout(&host);
+        Editor e({});
+        e.button("Add scenario")->click();
+        hostLayout->addWidget(e.editor.get());
+        host.resize(900, 700);
+        host.show();
+        const auto editors = e.scenarioEditors();
+        QCOMPARE(editors.size(), std::size_t(1));
+        QWidget* s = editors[0];
+        s->findChild<ui::Section*>()->toggle(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QApplication::setActiveWindow(&host);
+        auto* box = part<QComboBox>(s, "firstOptionBox");
+        QTRY_VERIFY(box->isVisible());
+        box->showPopup();
+        QAbstractItemView* popup = box->view();
+        QTRY_VERIFY(popup->isVisible());
+        const QModelIndex after = box->model()->index(1, 0);
+        QTest::mouseMove(popup->viewport(), popup->visualRect(box->model()->index(0, 0)).center());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(popup->currentIndex(), after);
+        const QImage shot = popup->viewport()->grab().toImage();
+        box->hidePopup();
+        // The view's rows are as wide as the list; the grab is as wide as its viewport.
+        const QRect item = popup->visualRect(after).intersected(shot.rect());
+        const QColor highlight = box->palette().color(QPalette::Active, QPalette::Highlight);
+        int onHighlight = 0;
+        for (int y = item.top(); y <= item.bottom(); ++y) {
+            for (int x = item.left(); x <= item.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (std::abs(c.red() - highlight.red()) <= 24 &&
+                    std::abs(c.green() - highlight.green()) <= 24 &&
+                    std::abs(c.blue() - highlight.blue()) <= 24) {
+                    ++onHighlight;
+                }
+            }
+        }
+        QVERIFY2(onHighlight * 2 > item.width() * item.height(), "the item is not highlighted");
+        const double best = testSupport::bestContrastIn(shot, item, highlight);
+        QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
     }
 };
 
