@@ -190,15 +190,24 @@ Item {
             settle(chart);
             var elements = chart.jsChart.getDatasetMeta(0).data;
             compare(elements.length, data.count);
+            // The drawn radius follows the chart's animation, which may start after the data
+            // arrived: wait for the value it settles at.
+            tryVerify(function() {
+                var drawn = chart.jsChart.getDatasetMeta(0).data;
+                for (var i = 0; i < drawn.length; ++i) {
+                    if (drawn[i]._view.radius !== data.radius) return false;
+                }
+                return true;
+            }, 5000, "every point drawn at the radius of its line");
             for (var i = 0; i < elements.length; ++i) {
-                compare(elements[i]._view.radius, data.radius);
                 compare(elements[i]._view.backgroundColor, "#dd7");
             }
             // Back to a longer line: its points go again.
             graphFixture.setHands(3, hands(5, 0));
             tryVerify(function() { return chart.chartData.datasets[0].data.length === 5; }, 5000);
             settle(chart);
-            compare(chart.jsChart.getDatasetMeta(0).data[0]._view.radius, 0);
+            tryVerify(function() { return chart.jsChart.getDatasetMeta(0).data[0]._view.radius === 0; },
+                      5000, "the longer line's points go");
         }
 
         function test_optionsAndGridColours() {
