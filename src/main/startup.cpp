@@ -12,6 +12,7 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/processHelpers.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/utility/updateHelper.h"
 #include "ui/view/blocked/BlockedWindow.h"
@@ -120,7 +121,10 @@ int runMainWindow(QApplication& application) {
         window->show();
         const int exitCode = application.exec();
         window.reset();
+        // The controller stores the range tree as it goes.
         controller.reset();
+        // Settings a write could not store are written again, or given up, as the user says.
+        ui::storeSettingsBeforeQuitting();
         return exitCode;
     } catch (const ui::LogicError& error) {
         ui::dialogHelper::raisedWarning(

@@ -39,7 +39,8 @@ QString memoryErrorText();
 // code.
 int run(QApplication& application);
 
-// Step 10 and the handlers: builds the main window, shows it and runs the event loop. Returns
+// Step 10 and the handlers: builds the main window, shows it and runs the event loop; at its end
+// asks about settings that could not be stored (ui::storeSettingsBeforeQuitting). Returns
 // the loop's exit code, or -1 after a logic or memory error has been shown.
 int runMainWindow(QApplication& application);
 

@@ -29,6 +29,11 @@ std::function<QString(const FileDialogRequest&)>& fileDialogAnswer() {
     return answer;
 }
 
+std::function<int(const MessageRequest&)>& messageAnswer() {
+    static std::function<int(const MessageRequest&)> answer;
+    return answer;
+}
+
 std::function<bool(QSaveFile&)>& commitAnswer() {
     static std::function<bool(QSaveFile&)> answer;
     return answer;
@@ -50,13 +55,18 @@ int question(QWidget* parent, const QString& title, const QString& text,
              QMessageBox::StandardButton firstButton, const QString& firstText,
              QMessageBox::StandardButton secondButton, const QString& secondText,
              QMessageBox::StandardButton thirdButton, const QString& thirdText) {
+    const QMessageBox::StandardButtons buttons =
+        QMessageBox::StandardButtons(firstButton) | secondButton | thirdButton;
+    if (messageAnswer()) {
+        return messageAnswer()(MessageRequest{QMessageBox::Question, parent, title, text, buttons});
+    }
     QMessageBox box;
     box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     box.setWindowIcon(windowIconFor(parent));
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(title);
     box.setText(text);
-    box.setStandardButtons(QMessageBox::StandardButtons(firstButton) | secondButton | thirdButton);
+    box.setStandardButtons(buttons);
     relabel(box, firstButton, firstText);
     relabel(box, secondButton, secondText);
     if (!thirdText.isEmpty()) {
@@ -97,6 +107,22 @@ void raisedWarning(QString title, QString text) {
     box.exec();
 }
 
+void warning(QWidget* parent, const QString& title, const QString& text) {
+    if (messageAnswer()) {
+        messageAnswer()(MessageRequest{QMessageBox::Warning, parent, title, text, QMessageBox::Ok});
+        return;
+    }
+    QMessageBox box;
+    box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    box.setWindowIcon(windowIconFor(parent));
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.raise();
+    box.exec();
+}
+
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter, const QString& defaultSuffix) {
     return fileName(FileDialogRequest{false, parent, caption, folder, filter, defaultSuffix});
@@ -114,6 +140,10 @@ bool commitFile(QSaveFile& file) {
 
 void setFileDialogAnswer(std::function<QString(const FileDialogRequest&)> answer) {
     fileDialogAnswer() = std::move(answer);
+}
+
+void setMessageAnswer(std::function<int(const MessageRequest&)> answer) {
+    messageAnswer() = std::move(answer);
 }
 
 void setCommitAnswer(std::function<bool(QSaveFile&)> answer) {

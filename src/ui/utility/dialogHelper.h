@@ -28,6 +28,9 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
 // A notice with one Ok button that stays above all windows.
 void raisedWarning(QString title, QString text);
 
+// A warning with one Ok button.
+void warning(QWidget* parent, const QString& title, const QString& text);
+
 // The file dialogs: modal, with the given caption, start folder (or start file) and filter; a
 // name typed without extension gets the default suffix (given without dot; the documents' "cv2"
 // unless told). Return the chosen path, empty when cancelled.
@@ -52,6 +55,19 @@ struct FileDialogRequest {
     QString filter;
     QString defaultSuffix;
 };
+
+// What a message box (question or warning) was asked, for a test that answers it.
+struct MessageRequest {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* parent = nullptr;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Tests only: while set, question and warning show no box and return what the answer gives (the
+// standard button that closed the box). An empty function restores the real behaviour.
+void setMessageAnswer(std::function<int(const MessageRequest&)> answer);
 
 // Tests only: while set, the file dialogs are not shown and return what the answer gives, and
 // commitFile returns the commit answer (which may commit the file itself or discard it). An empty

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLockFile>
 #include <QMainWindow>
 #include <QSettings>
 #include <QStandardPaths>
@@ -15,13 +16,16 @@
 #include <QWidget>
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #if defined(Q_OS_UNIX)
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -61,19 +65,147 @@ bool iniBackedNativeStore() {
 #endif
 }
 
+std::unique_ptr<QSettings> openStore(Store store) {
+    return store == Store::Native
+               ? std::make_unique<QSettings>(organization, application)
+               : std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                             organization, application);
+}
+
 // Both stores are written by Qt's settings class, which on a full disk can replace a store by a
 // short file and still report success (the last bytes are lost while its temporary file is
 // committed). A store file is therefore checked after every write, and the last one that read
-// back whole is kept beside it ("<store>.lastgood"): a write that came out short is undone at
-// once by putting the last good store back, and a store found short when the program starts is
-// replaced the same way. Where the platform allows, the copy is a second name of the same file,
-// which costs no space on a full disk.
+// back whole is kept beside it ("<store>.lastgood", a file of its own written whole and then
+// renamed into place, so that damage done to the store in place never reaches it): a write that
+// came out short is undone at once by putting the last good store back, and a store found short
+// when the program starts, or before a write, is replaced the same way.
+//
+// Several running copies of the program share the stores. The write, its read-back and the copy
+// are therefore done under one lock file beside the store that every copy takes, so that a check
+// only ever sees the store its own write made and the last good copy is always the newest store
+// that read back whole, whichever copy wrote it.
+//
+// A store that is a symbolic link is followed to the file it names: the lock, the checks and the
+// last good copy belong to that file, and the link stays a link.
 namespace storeGuard {
 
 std::recursive_mutex& mutex() {
     static std::recursive_mutex storeMutex;
     return storeMutex;
 }
+
+// How long a write waits for another copy of the program to finish its own, and the age after
+// which a lock whose owner cannot be found is taken as left behind (a lock of a program that no
+// longer runs on this machine is taken over at once).
+constexpr int lockWaitMilliseconds = 10000;
+constexpr int staleLockMilliseconds = 30000;
+
+std::function<void()>& afterWriteHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()>& waitingHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Changes of one store by full key: a value, or nothing for a removed key.
+using Entries = std::map<QString, std::optional<QVariant>>;
+
+// What failed writes left unstored, by store: written again with the next write and read in
+// their place meanwhile, so that this process goes on with what the user sees.
+std::map<Store, Entries>& unstored() {
+    static std::map<Store, Entries> entries;
+    return entries;
+}
+
+// What was written since the last good copy was last made (a copy that failed on a full disk):
+// putting that copy back undoes them, so they become unstored then.
+std::map<Store, Entries>& unsecured() {
+    static std::map<Store, Entries> entries;
+    return entries;
+}
+
+QString& lastFailure() {
+    static QString text;
+    return text;
+}
+
+void merge(Entries& into, const Entries& newer) {
+    for (const auto& entry : newer) into[entry.first] = entry.second;
+}
+
+// The file a store's name leads to, through any symbolic links.
+QString resolved(const QString& store) {
+    QFileInfo info(store);
+    for (int hops = 0; hops < 40 && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+QString lastGoodPath(const QString& file) {
+    return file + QStringLiteral(".lastgood");
+}
+
+// The lock every copy of the program takes around a write of the store file. Taken again in the
+// same process while held (a write that repairs the store first), it is only counted.
+class FileLock {
+public:
+    explicit FileLock(const QString& file) : path_(file + QStringLiteral(".writelock")) {
+        int& depth = depths()[path_];
+        if (depth > 0) {
+            ++depth;
+            held_ = true;
+            return;
+        }
+        lock_ = std::make_unique<QLockFile>(path_);
+        lock_->setStaleLockTime(staleLockMilliseconds);
+        if (!lock_->tryLock(0)) {
+            // Only another program's lock is worth waiting for; a lock file that cannot be made
+            // (a full disk, no permission) fails at once.
+            if (lock_->error() != QLockFile::LockFailedError) {
+                error_ = QStringLiteral("its lock file could not be made");
+                lock_.reset();
+                depths().erase(path_);
+                return;
+            }
+            if (waitingHook()) waitingHook()();
+            if (!lock_->tryLock(lockWaitMilliseconds)) {
+                error_ = lock_->error() == QLockFile::LockFailedError
+                             ? QStringLiteral("another running Corvane kept it locked")
+                             : QStringLiteral("its lock file could not be made");
+                lock_.reset();
+                depths().erase(path_);
+                return;
+            }
+        }
+        depth = 1;
+        held_ = true;
+    }
+    ~FileLock() {
+        if (!held_) return;
+        int& depth = depths()[path_];
+        if (--depth > 0) return;
+        depths().erase(path_);
+        if (lock_) lock_->unlock();
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return held_; }
+    const QString& error() const { return error_; }
+
+private:
+    static std::map<QString, int>& depths() {
+        static std::map<QString, int> counts;
+        return counts;
+    }
+
+    QString path_;
+    std::unique_ptr<QLockFile> lock_;
+    bool held_ = false;
+    QString error_;
+};
 
 // Every entry is written as one line "key=value" ended by a line feed (a line feed within a value
 // is escaped), under "[section]" lines; a store cut short ends inside a line or lacks entries.
@@ -109,69 +241,137 @@ std::optional<QByteArray> contentsOf(const QString& path) {
     return bytes;
 }
 
-// Makes target name the file that source names, replacing target; false when that failed.
-bool sameFileUnder(const QString& source, const QString& target) {
+// Whether both names lead to one file (the last good copy put back on a full disk).
+bool sameFile(const QString& first, const QString& second) {
 #if defined(Q_OS_UNIX)
-    const QString step = target + QStringLiteral(".new");
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+#else
+    Q_UNUSED(first)
+    Q_UNUSED(second)
+    return false;
+#endif
+}
+
+// Puts the last good copy in the file's place without needing space: the file becomes another
+// name of the copy until the next write gives the copy a file of its own again.
+bool linkInPlace(const QString& copy, const QString& file) {
+#if defined(Q_OS_UNIX)
+    const QString step = file + QStringLiteral(".new");
     QFile::remove(step);
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(step).constData()) == 0) {
-        if (::rename(QFile::encodeName(step).constData(), QFile::encodeName(target).constData()) ==
+    if (::link(QFile::encodeName(copy).constData(), QFile::encodeName(step).constData()) == 0) {
+        if (::rename(QFile::encodeName(step).constData(), QFile::encodeName(file).constData()) ==
             0) {
             return true;
         }
         QFile::remove(step);
     }
+#else
+    Q_UNUSED(copy)
+    Q_UNUSED(file)
 #endif
-    const std::optional<QByteArray> bytes = contentsOf(source);
-    return bytes && fileSaving::write(target, *bytes) == fileSaving::Result::Saved;
+    return false;
 }
 
-QString lastGoodPath(const QString& store) {
-    return store + QStringLiteral(".lastgood");
+// A store file that does not read back whole: it ends inside a line, is empty, or is the
+// beginning of its last good copy (cut short in place at the end of a line).
+bool cutShort(const QByteArray& bytes, const std::optional<QByteArray>& lastGood) {
+    if (!readsWhole(bytes, -1)) return true;
+    return lastGood && bytes.size() < lastGood->size() && lastGood->startsWith(bytes);
 }
 
-// Puts the last good store in the store's place; false when there is none or it failed.
-bool restoreLastGood(const QString& store, const char* why) {
-    const QString lastGood = lastGoodPath(store);
+// Puts the last good store in the file's place; false when there is none or it failed.
+bool restoreLastGood(Store store, const QString& file, const char* why) {
+    const QString lastGood = lastGoodPath(file);
     const std::optional<QByteArray> good = contentsOf(lastGood);
     if (!good || !readsWhole(*good, -1)) {
         qCWarning(lcSettings).noquote()
-            << "settings:" << store << why << "- no last good store to put back";
+            << "settings:" << file << why << "- no last good store to put back";
         return false;
     }
-    const bool restored = sameFileUnder(lastGood, store);
+    // Written as a file of its own; on a full disk as another name of the copy.
+    const bool restored =
+        fileSaving::write(file, *good) == fileSaving::Result::Saved || linkInPlace(lastGood, file);
     qCWarning(lcSettings).noquote()
-        << "settings:" << store << why << "-"
+        << "settings:" << file << why << "-"
         << (restored ? QStringLiteral("the last good store was put back")
                      : QStringLiteral("the last good store could not be put back"));
+    if (restored) {
+        // What was written after the copy was made is no longer in the store; what is still
+        // unstored is newer than that.
+        Entries lost = unsecured()[store];
+        merge(lost, unstored()[store]);
+        unsecured().erase(store);
+        if (lost.empty()) {
+            unstored().erase(store);
+        } else {
+            unstored()[store] = lost;
+        }
+    }
     return restored;
 }
 
-// At the first opening of a store in this process: a store that does not read back whole is
-// replaced by the last good one. A missing store stays missing (it was removed on purpose).
-// True when it was replaced.
-bool checkAtStart(const QString& store) {
-    const std::optional<QByteArray> bytes = contentsOf(store);
-    if (!bytes || readsWhole(*bytes, -1) || !QFileInfo::exists(lastGoodPath(store))) return false;
-    return restoreLastGood(store, "was cut short");
+enum class Repair { NotNeeded, Restored, Failed };
+
+// The check of a store file made at a start and before every write, under the lock: a file that
+// does not read back whole is replaced by its last good copy. A missing file stays missing (it
+// was removed on purpose), and so does a short one without a copy.
+Repair repairIfCutShort(Store store, const QString& file) {
+    const std::optional<QByteArray> bytes = contentsOf(file);
+    if (!bytes) return Repair::NotNeeded;
+    const QString lastGood = lastGoodPath(file);
+    if (!QFileInfo::exists(lastGood)) return Repair::NotNeeded;
+    if (!cutShort(*bytes, contentsOf(lastGood))) return Repair::NotNeeded;
+    return restoreLastGood(store, file, "was cut short") ? Repair::Restored : Repair::Failed;
 }
 
-bool checkOnce(const QString& store) {
+// The check at a start, for a store that is an INI file; true when the store was replaced.
+bool checkAtStart(Store store, const QString& storeName) {
+    const QString file = resolved(storeName);
+    if (!QFileInfo::exists(file)) return false;
+    FileLock lock(file);
+    if (!lock.held()) {
+        qCWarning(lcSettings).noquote() << "settings:" << file << "not checked -" << lock.error();
+        return false;
+    }
+    return repairIfCutShort(store, file) == Repair::Restored;
+}
+
+bool checkOnce(Store store, const QString& storeName) {
     static QStringList checked;
     std::lock_guard<std::recursive_mutex> lock(mutex());
-    if (checked.contains(store)) return false;
-    checked.append(store);
-    return checkAtStart(store);
+    if (checked.contains(storeName)) return false;
+    checked.append(storeName);
+    return checkAtStart(store, storeName);
 }
 
-// After a write: a store that reads back whole becomes the last good one; a short one is
-// replaced by the last good one (the write is lost, the store before it is kept).
-void checkAfterWrite(QSettings& settings) {
-    const QString store = settings.fileName();
+// Keeps the bytes that read back whole as the last good copy; false when that failed.
+bool keepLastGood(const QString& file, const QByteArray& bytes) {
+    const QString copy = lastGoodPath(file);
+    if (!sameFile(file, copy)) {
+        const std::optional<QByteArray> kept = contentsOf(copy);
+        if (kept && *kept == bytes) return true;
+    }
+    QString error;
+    if (fileSaving::write(copy, bytes, &error) == fileSaving::Result::Saved) return true;
+    qCWarning(lcSettings).noquote()
+        << "settings: no last good copy of" << file << "could be kept -" << error;
+    return false;
+}
+
+// After a write, under the lock: a store that reads back whole becomes the last good one; a
+// short one is replaced by the last good one (the write is lost, the store before it is kept).
+// True when the write is in the store.
+bool checkAfterWrite(Store store, QSettings& settings, const QString& file, const Entries& written,
+                     QString& failure) {
     // Qt kept the old file when it saw the failure itself.
     if (settings.status() != QSettings::NoError) {
-        qCWarning(lcSettings).noquote() << "settings:" << store << "could not be written";
-        return;
+        qCWarning(lcSettings).noquote() << "settings:" << file << "could not be written";
+        failure = QStringLiteral("it could not be written");
+        return false;
     }
     // What the settings class believes it wrote: its entries of that file alone, without those
     // of the organisation's and the system's files it falls back to.
@@ -179,23 +379,104 @@ void checkAfterWrite(QSettings& settings) {
     settings.setFallbacksEnabled(false);
     const int entries = settings.allKeys().size();
     settings.setFallbacksEnabled(fallbacks);
-    const std::optional<QByteArray> bytes = contentsOf(store);
+    const std::optional<QByteArray> bytes = contentsOf(file);
     if (bytes && readsWhole(*bytes, entries)) {
-        if (!sameFileUnder(store, lastGoodPath(store))) {
-            qCWarning(lcSettings).noquote()
-                << "settings: no last good copy of" << store << "could be kept";
+        if (keepLastGood(file, *bytes)) {
+            unsecured().erase(store);
+        } else {
+            merge(unsecured()[store], written);
         }
-        return;
+        return true;
     }
-    if (restoreLastGood(store, "came out short")) {
+    failure = QStringLiteral("it came out short");
+    merge(unstored()[store], written);
+    if (restoreLastGood(store, file, "came out short")) {
         // The settings class reads the store again at its next use.
         settings.sync();
     }
+    return false;
 }
 
 }  // namespace storeGuard
 
-// One store object per accessor call; it writes back when it goes out of scope.
+}  // namespace
+
+StoreWrites& storeWrites() {
+    // Made once and kept to the end: writes may still come after the application object went.
+    static StoreWrites* writes = new StoreWrites();
+    return *writes;
+}
+
+namespace {
+
+// Writes the settings object with everything still unstored in its store that this write does
+// not replace, checks the result and keeps what failed for the next write. Called with the
+// process's store mutex held. True when the store holds everything.
+bool commitStore(Store store, QSettings& settings, bool guarded, const storeGuard::Entries& own) {
+    using namespace storeGuard;
+    const bool hadUnstored = !unstored().empty();
+    QString failure;
+    bool stored = false;
+    {
+        const QString file = resolved(settings.fileName());
+        std::optional<FileLock> lock;
+        if (guarded) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            lock.emplace(file);
+        }
+        if (lock && !lock->held()) {
+            failure = lock->error();
+        } else if (guarded && repairIfCutShort(store, file) == Repair::Failed) {
+            failure =
+                QStringLiteral("it was cut short and its last good copy could not be put back");
+        } else {
+            // The values are handed to the settings object only now, under the lock: one that
+            // holds changes writes them when it goes, checked or not.
+            Entries written;
+            const auto earlier = unstored().find(store);
+            if (earlier != unstored().end()) written = earlier->second;
+            merge(written, own);
+            for (const auto& entry : written) {
+                if (entry.second) {
+                    settings.setValue(entry.first, *entry.second);
+                } else {
+                    settings.remove(entry.first);
+                }
+            }
+            settings.sync();
+            if (afterWriteHook()) afterWriteHook()();
+            if (guarded) {
+                stored = checkAfterWrite(store, settings, file, written, failure);
+            } else {
+                stored = settings.status() == QSettings::NoError;
+                if (!stored) failure = QStringLiteral("it could not be written");
+            }
+        }
+        if (stored) {
+            unstored().erase(store);
+        } else {
+            merge(unstored()[store], own);
+            lastFailure() = QDir::toNativeSeparators(file) + QStringLiteral(": ") + failure;
+            qCWarning(lcSettings).noquote() << "settings: not stored -" << lastFailure();
+        }
+    }
+    if (!stored) {
+        emit storeWrites().writeFailed();
+    } else if (hadUnstored && unstored().empty()) {
+        emit storeWrites().allStored();
+    }
+    return stored;
+}
+
+// Writes again what earlier writes left unstored in the given store; true when it is stored.
+bool commitUnstored(Store store) {
+    std::unique_ptr<QSettings> settings = openStore(store);
+    return commitStore(store, *settings, store == Store::Ini || iniBackedNativeStore(), {});
+}
+
+// One store object per accessor call; it writes back when it goes out of scope, together with
+// whatever earlier writes left unstored, and the other store's unstored values follow a write
+// that succeeded. Until then reads give the unstored values.
 //
 // The INI form keeps the keys outside every group in a section "[General]" and therefore writes a
 // group called "general" as "[%General]", which it reads back as the group "General". Keys of
@@ -205,18 +486,15 @@ void checkAfterWrite(QSettings& settings) {
 class Group {
 public:
     Group(Store store, const QString& group)
-        : guarded_(store == Store::Ini || iniBackedNativeStore()),
+        : store_(store),
+          guarded_(store == Store::Ini || iniBackedNativeStore()),
           group_(group),
           prefix_(group + QLatin1Char('/')) {
         {
             std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
-            settings_ =
-                store == Store::Native
-                    ? std::make_unique<QSettings>(organization, application)
-                    : std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                  organization, application);
+            settings_ = openStore(store);
             // Read again when the store was replaced.
-            if (guarded_ && storeGuard::checkOnce(settings_->fileName())) settings_->sync();
+            if (guarded_ && storeGuard::checkOnce(store, settings_->fileName())) settings_->sync();
         }
         if (group.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 && guarded_) {
             prefix_ = QStringLiteral("General/");
@@ -226,23 +504,24 @@ public:
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
     ~Group() {
-        if (!written_) return;
+        if (written_.empty()) return;
         std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
-        settings_->sync();
-        if (guarded_) storeGuard::checkAfterWrite(*settings_);
+        if (!commitStore(store_, *settings_, guarded_, written_)) return;
+        for (const Store other : {Store::Native, Store::Ini}) {
+            if (other != store_ && storeGuard::unstored().count(other) != 0) commitUnstored(other);
+        }
     }
 
-    bool contains(const QString& key) const { return settings_->contains(readKey(key)); }
-    QVariant value(const QString& key) const { return settings_->value(readKey(key)); }
+    bool contains(const QString& key) const { return containsKey(readKey(key)); }
+    QVariant value(const QString& key) const { return valueOf(readKey(key)); }
+    // Written when the object goes (see commitStore).
     void setValue(const QString& key, const QVariant& value) {
-        written_ = true;
-        settings_->setValue(prefix_ + key, value);
-        if (!alternativePrefix_.isEmpty()) settings_->remove(alternativePrefix_ + key);
+        written_[prefix_ + key] = value;
+        if (!alternativePrefix_.isEmpty()) written_[alternativePrefix_ + key] = std::nullopt;
     }
     void remove(const QString& key) {
-        written_ = true;
-        settings_->remove(prefix_ + key);
-        if (!alternativePrefix_.isEmpty()) settings_->remove(alternativePrefix_ + key);
+        written_[prefix_ + key] = std::nullopt;
+        if (!alternativePrefix_.isEmpty()) written_[alternativePrefix_ + key] = std::nullopt;
     }
 
     // A stored value that could not be used: say which key falls back.
@@ -256,16 +535,37 @@ public:
     }
 
 private:
+    // The value written by this object, or left unstored by a failed write, under the full key,
+    // if any (nothing inside: removed).
+    std::optional<std::optional<QVariant>> unstoredValue(const QString& fullKey) const {
+        const auto own = written_.find(fullKey);
+        if (own != written_.end()) return own->second;
+        std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+        const auto store = storeGuard::unstored().find(store_);
+        if (store == storeGuard::unstored().end()) return std::nullopt;
+        const auto entry = store->second.find(fullKey);
+        if (entry == store->second.end()) return std::nullopt;
+        return entry->second;
+    }
+    bool containsKey(const QString& fullKey) const {
+        if (const auto pending = unstoredValue(fullKey)) return pending->has_value();
+        return settings_->contains(fullKey);
+    }
+    QVariant valueOf(const QString& fullKey) const {
+        if (const auto pending = unstoredValue(fullKey)) return pending->value_or(QVariant());
+        return settings_->value(fullKey);
+    }
     QString readKey(const QString& key) const {
-        if (!alternativePrefix_.isEmpty() && settings_->contains(alternativePrefix_ + key)) {
+        if (!alternativePrefix_.isEmpty() && containsKey(alternativePrefix_ + key)) {
             return alternativePrefix_ + key;
         }
         return prefix_ + key;
     }
 
+    Store store_;
     // An INI file (both stores but the native one on Windows and macOS): checked after writes.
     bool guarded_;
-    bool written_ = false;
+    storeGuard::Entries written_;
     std::unique_ptr<QSettings> settings_;
     QString group_;
     QString prefix_;
@@ -411,13 +711,76 @@ std::map<QString, double>& windowMarginFactors() {
 bool recoverStoresCutShort() {
     std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
     bool replaced = storeGuard::checkAtStart(
-        QSettings(QSettings::IniFormat, QSettings::UserScope, organization, application)
-            .fileName());
+        Store::Ini, QSettings(QSettings::IniFormat, QSettings::UserScope, organization, application)
+                        .fileName());
     if (iniBackedNativeStore()) {
-        replaced =
-            storeGuard::checkAtStart(QSettings(organization, application).fileName()) || replaced;
+        replaced = storeGuard::checkAtStart(Store::Native,
+                                            QSettings(organization, application).fileName()) ||
+                   replaced;
     }
     return replaced;
+}
+
+QStringList unstoredSettings() {
+    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+    enum Kind { Schemas, RangeTree, TrainingSets, Layout, Other, Kinds };
+    bool found[Kinds] = {};
+    static const QStringList layoutKeys{QStringLiteral("rect"), QStringLiteral("maximized"),
+                                        QStringLiteral("dockState"),
+                                        QStringLiteral("advancedDockState")};
+    for (const auto& store : storeGuard::unstored()) {
+        for (const auto& entry : store.second) {
+            const QString& key = entry.first;
+            if (key == QLatin1String("boardHits/boardHitSchemas")) {
+                found[Schemas] = true;
+            } else if (key == QLatin1String("rangeManipulation/customRangeTree")) {
+                found[RangeTree] = true;
+            } else if (key == QLatin1String("rangeTrainer/trainingSets")) {
+                found[TrainingSets] = true;
+            } else if (layoutKeys.contains(key.section(QLatin1Char('/'), -1))) {
+                found[Layout] = true;
+            } else {
+                found[Other] = true;
+            }
+        }
+    }
+    const QString names[Kinds] = {
+        QCoreApplication::translate("ui::settingsHelper", "the board-hit schemas"),
+        QCoreApplication::translate("ui::settingsHelper", "the range tree"),
+        QCoreApplication::translate("ui::settingsHelper", "the training sets"),
+        QCoreApplication::translate("ui::settingsHelper", "the window layout"),
+        QCoreApplication::translate("ui::settingsHelper", "other settings")};
+    QStringList what;
+    for (int kind = 0; kind < Kinds; ++kind) {
+        if (found[kind]) what << names[kind];
+    }
+    return what;
+}
+
+QString unstoredSettingsReason() {
+    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+    return storeGuard::unstored().empty() ? QString() : storeGuard::lastFailure();
+}
+
+bool storeUnstoredSettings() {
+    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+    for (const Store store : {Store::Native, Store::Ini}) {
+        if (storeGuard::unstored().count(store) != 0) commitUnstored(store);
+    }
+    return storeGuard::unstored().empty();
+}
+
+void discardUnstoredSettings() {
+    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+    const bool hadUnstored = !storeGuard::unstored().empty();
+    storeGuard::unstored().clear();
+    if (hadUnstored) emit storeWrites().allStored();
+}
+
+void setStoreWriteHooks(std::function<void()> afterWrite, std::function<void()> waitingForLock) {
+    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+    storeGuard::afterWriteHook() = std::move(afterWrite);
+    storeGuard::waitingHook() = std::move(waitingForLock);
 }
 
 QString writablePath() {

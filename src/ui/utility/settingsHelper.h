@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVersionNumber>
 #include <Qt>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -39,10 +41,44 @@ std::map<QString, double>& windowMarginFactors();
 QString writablePath();
 
 // The stores' files are checked after each write; the last one that read back whole is kept
-// beside each as "<store>.lastgood". At the first opening of a store in a process a store that
-// does not read back whole (cut short on a full disk) is replaced by its last good one. This
-// does that check now for both stores, as a start would; true when a store was replaced.
+// beside each as "<store>.lastgood", a file of its own. At the first opening of a store in a
+// process, and before each write, a store that does not read back whole (cut short on a full disk
+// or in place) is replaced by its last good one. A write, its check and the copy are done under a
+// lock file that every running copy of the program takes ("<store>.writelock"), so that one copy
+// never takes another's write for a short one. A store that is a symbolic link is followed to its
+// file; the link stays. This does the start's check now for both stores; true when a store was
+// replaced.
 bool recoverStoresCutShort();
+
+// A write that fails (the disk is full, the store cannot be locked, the write came out short and
+// was undone) leaves its values unstored: they are read in place of the stored ones in this
+// process and written again with the next write of either store. storeWrites says so: writeFailed
+// at each failed write, allStored once nothing is left unstored. May be emitted from a worker
+// thread.
+class StoreWrites : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    void writeFailed();
+    void allStored();
+};
+StoreWrites& storeWrites();
+// What is unstored, in words for the user ("the board-hit schemas", "the range tree", "the
+// training sets", "the window layout", "other settings"); empty when everything is stored.
+QStringList unstoredSettings();
+// The store file and why its last write failed; empty when everything is stored.
+QString unstoredSettingsReason();
+// Writes the unstored values again; true when nothing is left unstored.
+bool storeUnstoredSettings();
+// Gives the unstored values up (the user quits without storing them).
+void discardUnstoredSettings();
+// Tests only: afterWrite runs in each write once the store file is written and before it is read
+// back; waitingForLock when a write has to wait for another program's lock. Empty functions
+// remove them.
+void setStoreWriteHooks(std::function<void()> afterWrite, std::function<void()> waitingForLock);
 
 // general
 QString lastFolder();

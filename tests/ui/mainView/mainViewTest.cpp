@@ -17,10 +17,14 @@
 #include "backend/serialization/mainHistory.h"
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
+#ifdef Q_OS_UNIX
+#include "support/fullDisk.h"
+#endif
 #include "support/qtTestMain.h"
 #include "ui/model/evFe/evFeTreeModel.h"
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/evFe/evFeViewController.h"
@@ -77,6 +81,37 @@ class MainViewTest : public QObject {
 
 private slots:
     void init() { testSupport::clearSettings(); }
+
+#ifdef Q_OS_UNIX
+    // A settings write that fails while the window is open is told in the window, once.
+    void failedSettingsWriteIsToldInTheWindow() {
+        MainWindow w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QList<ui::dialogHelper::MessageRequest> asked;
+        ui::dialogHelper::setMessageAnswer(
+            [&asked](const ui::dialogHelper::MessageRequest& request) {
+                asked.append(request);
+                return int(QMessageBox::Ok);
+            });
+        {
+            testSupport::FullDisk full(0);
+            ui::settingsHelper::memorizeBoardHitSchemas(QStringLiteral("[\"on screen\"]"));
+            ui::settingsHelper::memorizeTrainingSets(QStringLiteral("[\"on screen\"]"));
+        }
+        QCoreApplication::processEvents();
+        ui::dialogHelper::setMessageAnswer({});
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].parent, static_cast<QWidget*>(w.window.get()));
+        QCOMPARE(asked[0].icon, QMessageBox::Warning);
+        QVERIFY2(
+            asked[0].text.contains(QStringLiteral("the board-hit schemas and the training sets")),
+            qPrintable(asked[0].text));
+        QVERIFY(ui::settingsHelper::storeUnstoredSettings());
+        QCOMPARE(ui::settingsHelper::storedBoardHitSchemas().value_or(QString()),
+                 QStringLiteral("[\"on screen\"]"));
+    }
+#endif
 
     // The whole start state is one row: no undo step before it, none to redo.
     void startStateIsOneHistoryRow() {

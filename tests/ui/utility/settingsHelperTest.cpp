@@ -6,10 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QUuid>
 #include <QWidget>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -28,8 +31,10 @@
 #include "backend/serialization/serializer.h"
 #include "globals/globals.h"
 #include "support/qtTestMain.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
@@ -140,10 +145,86 @@ QVariant sortingOf(const std::pair<int, Qt::SortOrder>& sorting) {
     return QVariantList{sorting.first, static_cast<int>(sorting.second)};
 }
 
+const char* const settingsWriterRoleVariable = "CORVANE_TEST_SETTINGS_WRITER";
+const char* const settingsWriterFolderVariable = "CORVANE_TEST_SETTINGS_WRITER_FOLDER";
+
+void settingsWriterSay(const char* line) {
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void settingsWriterAwait(const char* expected) {
+    char buffer[64];
+    while (std::fgets(buffer, sizeof buffer, stdin) != nullptr) {
+        if (QByteArray(buffer).trimmed() == expected) return;
+    }
+    std::_Exit(3);
+}
+
+// When this process was started as one of the two programs of twoProgramsWritingAtOnce, plays
+// its part on the test's stores and ends the process. Each says "written" once its store file is
+// written and not yet checked, and then waits for the word "continue". The first writes the last
+// folder at once; the second waits for "write", then adds the recent files, saying "waiting" when
+// it has to wait for the other program.
+void settingsWriterRun() {
+    const QByteArray role = qgetenv(settingsWriterRoleVariable);
+    if (role.isEmpty()) return;
+    const QString folder = QString::fromLocal8Bit(qgetenv(settingsWriterFolderVariable));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    const auto written = [] {
+        settingsWriterSay("written");
+        settingsWriterAwait("continue");
+    };
+    if (role == "first") {
+        settings::setStoreWriteHooks(written, {});
+        settings::memorizeLastFolder(QStringLiteral("/first"));
+    } else {
+        settingsWriterAwait("write");
+        settings::setStoreWriteHooks(written, [] { settingsWriterSay("waiting"); });
+        settings::memorizeRecentFilesList({QStringLiteral("/second.cv2")});
+    }
+    settings::setStoreWriteHooks({}, {});
+    const bool stored = settings::unstoredSettings().isEmpty();
+    settingsWriterSay(stored ? "done" : "not stored");
+    QDir(testSupport::isolatedFolder()).removeRecursively();
+    std::_Exit(stored ? 0 : 1);
+}
+
+// The next line the program writes, within a bound; empty when it wrote none.
+QByteArray settingsWriterLine(QProcess& process) {
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(60000)) return QByteArray();
+    }
+    return process.readLine().trimmed();
+}
+
+// Answers the message boxes of the settings write notice and the question at quit, and counts
+// them.
+struct SettingsWriteAnswers {
+    QList<ui::dialogHelper::MessageRequest> asked;
+    std::function<int(int)> answer = [](int) { return int(QMessageBox::Ok); };
+
+    SettingsWriteAnswers() {
+        ui::dialogHelper::setMessageAnswer([this](const ui::dialogHelper::MessageRequest& request) {
+            asked.append(request);
+            return answer(asked.size());
+        });
+    }
+    ~SettingsWriteAnswers() { ui::dialogHelper::setMessageAnswer({}); }
+    SettingsWriteAnswers(const SettingsWriteAnswers&) = delete;
+    SettingsWriteAnswers& operator=(const SettingsWriteAnswers&) = delete;
+};
+
 }  // namespace
 
 class SettingsHelperTest : public QObject {
     Q_OBJECT
+
+public:
+    // Started again by twoProgramsWritingAtOnce, the executable plays one of its programs.
+    SettingsHelperTest() { settingsWriterRun(); }
 
 private slots:
     void init() { testSupport::clearSettings(); }
@@ -691,6 +772,279 @@ private slots:
         QVERIFY(!settings::recoverStoresCutShort());
         QVERIFY(!QFile::exists(storePath(file)));
     }
+
+    // A write the store could not take is told once in the window (through the message box
+    // helper), stays in use and is written with the next change; once it is stored, the next
+    // failure is told again.
+    void failedWriteIsToldOnceAndWrittenWithTheNextChange_data() {
+        QTest::addColumn<int>("fits");
+        QTest::addColumn<int>("size");
+        QTest::newRow("write refused, the store comes out short") << 4096 << 20000;
+        QTest::newRow("no room for the lock") << 0 << 100;
+    }
+    void failedWriteIsToldOnceAndWrittenWithTheNextChange() {
+        QFETCH(int, fits);
+        QFETCH(int, size);
+        settings::memorizeBoardHitSchemas(QStringLiteral("[\"before\"]"));
+        settings::memorizeTrainingSets(QStringLiteral("[\"sets before\"]"));
+        QWidget window;
+        window.show();
+        ui::SettingsWriteNotice notice(&window);
+        SettingsWriteAnswers answers;
+        const QString schemas = QStringLiteral("[\"%1\"]").arg(QString(size, QLatin1Char('s')));
+        const QString sets = QStringLiteral("[\"sets on screen\"]");
+        {
+            testSupport::FullDisk full(static_cast<rlim_t>(fits));
+            settings::memorizeBoardHitSchemas(schemas);
+            settings::memorizeTrainingSets(sets);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].icon, QMessageBox::Warning);
+        QCOMPARE(answers.asked[0].parent, &window);
+        QVERIFY2(answers.asked[0].text.contains(QStringLiteral("the board-hit schemas and the "
+                                                               "training sets")),
+                 qPrintable(answers.asked[0].text));
+        QVERIFY(answers.asked[0].text.contains(QStringLiteral("Corvane2.ini")));
+        // What is on screen stays in use; the store still holds what it held.
+        QCOMPARE(settings::storedBoardHitSchemas().value_or(QString()), schemas);
+        QCOMPARE(settings::rememberTrainingSets(), sets);
+        QCOMPARE(storedValue(iniFile, "boardHits/boardHitSchemas").toString(),
+                 QStringLiteral("[\"before\"]"));
+        QCOMPARE(settings::unstoredSettings(),
+                 QStringList({"the board-hit schemas", "the training sets"}));
+
+        // Another failure while it is unstored is not told again.
+        {
+            testSupport::FullDisk full(static_cast<rlim_t>(fits));
+            settings::memorizeDarkMode(true);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 1);
+
+        // The next change, of either store, writes everything.
+        settings::memorizeLastFolder(QStringLiteral("/next"));
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        QCOMPARE(storedValue(iniFile, "boardHits/boardHitSchemas").toString(), schemas);
+        QCOMPARE(storedValue(iniFile, "rangeTrainer/trainingSets").toString(), sets);
+        QCOMPARE(storedValue(nativeFile, "general/darkMode").toString(), QStringLiteral("true"));
+        QCOMPARE(storedValue(nativeFile, "general/lastFolder").toString(), QStringLiteral("/next"));
+        QCOMPARE(fileBytes(storePath(iniFile) + QStringLiteral(".lastgood")),
+                 fileBytes(storePath(iniFile)));
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 1);
+
+        // Stored again, a new failure is told again.
+        {
+            testSupport::FullDisk full(static_cast<rlim_t>(fits));
+            settings::memorizeBoardHitSchemas(schemas + QStringLiteral(" "));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 2);
+        QVERIFY(answers.asked[1].text.contains(QStringLiteral("the board-hit schemas")));
+        QVERIFY(settings::storeUnstoredSettings());
+    }
+
+    // At quit, settings still unstored are asked about: a retry that fails asks again, one that
+    // succeeds stores everything the window showed for the next start; giving up leaves the store
+    // as it was.
+    void quitAsksAboutUnstoredSettings_data() {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("retry, fail, free space, retry") << true;
+        QTest::newRow("quit without storing") << false;
+    }
+    void quitAsksAboutUnstoredSettings() {
+        QFETCH(bool, retry);
+        settings::memorizeBoardHitSchemas(QStringLiteral("[\"before\"]"));
+        // Both stores larger than what fits: the writes come out short.
+        QStringList files;
+        for (int i = 0; i < 200; ++i)
+            files << QStringLiteral("/a/rather/long/folder/name/document%1.cv2").arg(i);
+        settings::memorizeRecentFilesList(files);
+        QMainWindow window;
+        window.setObjectName(QStringLiteral("mainWindow"));
+        window.resize(640, 480);
+        const QString schemas = QStringLiteral("[\"%1\"]").arg(QString(20000, QLatin1Char('s')));
+        auto full = std::make_unique<testSupport::FullDisk>(4096);
+        settings::memorizeBoardHitSchemas(schemas);
+        settings::memorizeMainWindowAppearance(&window);
+        settings::memorizeCustomRangeTree(QStringLiteral("<tree/>"));
+
+        SettingsWriteAnswers answers;
+        answers.answer = [&](int asked) {
+            if (!retry) return int(QMessageBox::Discard);
+            if (asked == 2) full.reset();  // space freed before the second retry
+            return int(QMessageBox::Retry);
+        };
+        QCOMPARE(ui::storeSettingsBeforeQuitting(), retry);
+        full.reset();
+        QCOMPARE(answers.asked.size(), retry ? 2 : 1);
+        QCOMPARE(answers.asked[0].icon, QMessageBox::Question);
+        QCOMPARE(answers.asked[0].buttons, QMessageBox::Retry | QMessageBox::Discard);
+        QVERIFY2(answers.asked[0].text.contains(
+                     QStringLiteral("the board-hit schemas, the range tree and the window layout")),
+                 qPrintable(answers.asked[0].text));
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        // What the next start reads.
+        QCOMPARE(storedValue(iniFile, "boardHits/boardHitSchemas").toString(),
+                 retry ? schemas : QStringLiteral("[\"before\"]"));
+        QCOMPARE(stored(iniFile, "rangeManipulation/customRangeTree"), retry);
+        QCOMPARE(stored(nativeFile, "mainWindow/rect"), retry);
+        QCOMPARE(stored(nativeFile, "mainWindow/dockState"), retry);
+        // Nothing is asked when everything is stored.
+        QVERIFY(ui::storeSettingsBeforeQuitting());
+        QCOMPARE(answers.asked.size(), retry ? 2 : 1);
+    }
+
+    // Two running copies of the program write at once: the first has written its store and not
+    // yet checked it when the second writes a key more and has not checked its store either.
+    // Both writes are kept, and the last good copy is the store with both.
+    void twoProgramsWritingAtOnceKeepBothWrites() {
+        settings::memorizeLastFolder(QStringLiteral("/before"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(settingsWriterFolderVariable),
+                           testSupport::isolatedFolder() + QStringLiteral("/settings"));
+        QStringList arguments;
+#ifdef CORVANE_QTEST_SHARED_MAIN
+        arguments << QStringLiteral("SettingsHelperTest");
+#endif
+        QProcess first;
+        QProcess second;
+        for (QProcess* program : {&first, &second}) {
+            QProcessEnvironment own = environment;
+            own.insert(QString::fromLatin1(settingsWriterRoleVariable),
+                       program == &first ? QStringLiteral("first") : QStringLiteral("second"));
+            program->setProcessEnvironment(own);
+            program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            program->start(QCoreApplication::applicationFilePath(), arguments);
+            QVERIFY(program->waitForStarted(60000));
+        }
+        // The first has written its store; the second writes while the first has not checked
+        // it yet, and either waits or writes as well.
+        QCOMPARE(settingsWriterLine(first), QByteArray("written"));
+        second.write("write\n");
+        QByteArray secondSaid = settingsWriterLine(second);
+        QVERIFY2(secondSaid == "waiting" || secondSaid == "written", secondSaid.constData());
+        // The first checks its write and ends, then the second checks its own.
+        first.write("continue\n");
+        QCOMPARE(settingsWriterLine(first), QByteArray("done"));
+        QVERIFY(first.waitForFinished(60000));
+        if (secondSaid == "waiting") secondSaid = settingsWriterLine(second);
+        QCOMPARE(secondSaid, QByteArray("written"));
+        second.write("continue\n");
+        QCOMPARE(settingsWriterLine(second), QByteArray("done"));
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+
+        QCOMPARE(storedValue(nativeFile, "general/lastFolder").toString(),
+                 QStringLiteral("/first"));
+        QCOMPARE(storedValue(nativeFile, "general/recentlyOpenedFiles").toStringList(),
+                 QStringList{QStringLiteral("/second.cv2")});
+        QCOMPARE(fileBytes(storePath(nativeFile) + QStringLiteral(".lastgood")),
+                 fileBytes(storePath(nativeFile)));
+        QVERIFY(!QFile::exists(storePath(nativeFile) + QStringLiteral(".writelock")));
+    }
+
+    // A lock left behind by a program that no longer runs does not stop a write.
+    void aLockLeftByAnEndedProgramIsTakenOver() {
+        settings::memorizeLastFolder(QStringLiteral("/before"));
+        const QString lock = storePath(nativeFile) + QStringLiteral(".writelock");
+        {
+            QFile file(lock);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // A process number beyond any the system hands out, on this machine.
+            file.write("999999999\nCorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        settings::memorizeLastFolder(QStringLiteral("/after"));
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        QCOMPARE(storedValue(nativeFile, "general/lastFolder").toString(),
+                 QStringLiteral("/after"));
+        QVERIFY(!QFile::exists(lock));
+    }
+
+    // The last good copy is a file of its own: a store cut short in place while the program is
+    // closed (in a line, at a line's end, to nothing) is put back whole at the next start.
+    void storeTruncatedInPlaceComesBackFromItsCopy_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("cut");
+        for (const QString& file : {iniFile, nativeFile}) {
+            for (const QString& cut : {"in a line", "at a line end", "to nothing"})
+                QTest::newRow(qPrintable(file + ", " + cut)) << file << cut;
+        }
+    }
+    void storeTruncatedInPlaceComesBackFromItsCopy() {
+        QFETCH(QString, file);
+        QFETCH(QString, cut);
+        if (file == iniFile) {
+            settings::memorizeTrainingSets(QString(60000, QLatin1Char('s')));
+            settings::memorizeBoardHitSchemas(QStringLiteral("[\"mine\"]"));
+            settings::memorizeCustomRangeTree(QString(30000, QLatin1Char('t')));
+        } else {
+            QStringList files;
+            for (int i = 0; i < 1500; ++i)
+                files << QStringLiteral("/a/rather/long/folder/name/document%1.cv2").arg(i);
+            settings::memorizeRecentFilesList(files);
+            settings::memorizeLastFolder(QStringLiteral("/kept"));
+            settings::memorizeDarkMode(true);
+        }
+        const QByteArray whole = fileBytes(storePath(file));
+        QVERIFY(whole.size() > 50000);
+        std::unique_ptr<QSettings> before(onDisk(file));
+        const QStringList keys = before->allKeys();
+
+        qint64 size = 0;
+        if (cut == QLatin1String("in a line")) size = 50000;
+        if (cut == QLatin1String("at a line end")) size = whole.lastIndexOf('\n', 50000) + 1;
+        QVERIFY(whole.at(int(size) - 1) != '\n' || cut != QLatin1String("in a line"));
+        QVERIFY(QFile::resize(storePath(file), size));  // in place: the same file, shorter
+        QCOMPARE(fileBytes(storePath(file)).size(), int(size));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".* was cut short - the last good "
+                                                              "store was put back"));
+        QVERIFY(settings::recoverStoresCutShort());
+        QCOMPARE(fileBytes(storePath(file)), whole);
+        std::unique_ptr<QSettings> after(onDisk(file));
+        QCOMPARE(after->allKeys(), keys);
+        for (const QString& key : keys) QCOMPARE(after->value(key), before->value(key));
+    }
+
+    // A store that is a symbolic link (kept by a dotfile manager) stays a link: the file it names
+    // is written, checked and copied, and put back from its copy when cut short.
+    void symbolicLinkStoreIsFollowed() {
+        const QString folder = testSupport::isolatedFolder() + QStringLiteral("/dotfiles");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/Corvane2.ini");
+        QVERIFY(QFile::remove(storePath(iniFile)) || !QFile::exists(storePath(iniFile)));
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[rangeTrainer]\nnumberOfTrainingItems=21\n");
+        }
+        QVERIFY(QFile::link(target, storePath(iniFile)));
+
+        settings::memorizeTrainingSets(QString(60000, QLatin1Char('s')));
+        settings::memorizeTrainingItemsForSession(33);
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        QVERIFY(QFileInfo(storePath(iniFile)).isSymLink());
+        QCOMPARE(storedValue(iniFile, "rangeTrainer/numberOfTrainingItems").toInt(), 33);
+        const QByteArray whole = fileBytes(target);
+        QVERIFY(whole.size() > 60000);
+        const QFileInfo copy(target + QStringLiteral(".lastgood"));
+        QVERIFY(copy.exists() && !copy.isSymLink());
+        QCOMPARE(fileBytes(copy.filePath()), whole);
+
+        QVERIFY(QFile::resize(target, 50000));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".* was cut short - the last good "
+                                                              "store was put back"));
+        QVERIFY(settings::recoverStoresCutShort());
+        QVERIFY(QFileInfo(storePath(iniFile)).isSymLink());
+        QCOMPARE(fileBytes(target), whole);
+
+        QVERIFY(QFile::remove(storePath(iniFile)));
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+
 #endif
 
     void lastFolderByPath_data() {

@@ -12,6 +12,7 @@
 #include "ui/model/playerNameModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 
 namespace ui {
@@ -51,6 +52,8 @@ MainViewControllerPrivate::MainViewControllerPrivate(MainViewController* window,
     if (window->windowTitle().isEmpty()) window->setWindowTitle(QStringLiteral("Corvane2"));
 
     recordStartState(rowsBefore);
+    // Tells the user when the settings store could not take a write.
+    new SettingsWriteNotice(window);
 
     connect(menuController, &MenuToolBarController::addPlayerRangePressed, dockController,
             &MainViewDockController::AddNewPlayerRange);

@@ -1,0 +1,84 @@
+#include "ui/utility/settingsWriteNotice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+
+namespace ui {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ui::SettingsWriteNotice", text);
+}
+
+// "a", "a and b", "a, b and c".
+QString listed(const QStringList& what) {
+    if (what.size() <= 1) return what.value(0);
+    return what.mid(0, what.size() - 1).join(QStringLiteral(", ")) + tr(" and ") + what.last();
+}
+
+}  // namespace
+
+SettingsWriteNotice::SettingsWriteNotice(QWidget* window) : QObject(window), window_(window) {
+    settingsHelper::StoreWrites& writes = settingsHelper::storeWrites();
+    connect(&writes, &settingsHelper::StoreWrites::writeFailed, this,
+            &SettingsWriteNotice::writeFailed, Qt::QueuedConnection);
+    connect(
+        &writes, &settingsHelper::StoreWrites::allStored, this, [this] { told_ = false; },
+        Qt::QueuedConnection);
+    // A write that failed before the window existed.
+    if (!settingsHelper::unstoredSettings().isEmpty()) {
+        QMetaObject::invokeMethod(this, &SettingsWriteNotice::writeFailed, Qt::QueuedConnection);
+    }
+}
+
+QString SettingsWriteNotice::title() {
+    return tr("Settings not stored");
+}
+
+QString SettingsWriteNotice::noticeText(const QStringList& what, const QString& reason) {
+    return tr("Corvane could not store %1 in its settings file (%2). The disk may be full.\n\n"
+              "Everything stays as you see it. Corvane writes it again with the next change "
+              "and asks before it quits.")
+        .arg(listed(what), reason);
+}
+
+QString SettingsWriteNotice::quitText(const QStringList& what, const QString& reason) {
+    return tr("Corvane could not store %1 in its settings file (%2).\n\n"
+              "Free some disk space and retry, or quit without storing them: the next start "
+              "will not have them.")
+        .arg(listed(what), reason);
+}
+
+void SettingsWriteNotice::writeFailed() {
+    if (told_) return;
+    const QStringList what = settingsHelper::unstoredSettings();
+    // Stored meanwhile, or the window is closing.
+    if (what.isEmpty() || !window_->isVisible()) return;
+    told_ = true;
+    dialogHelper::warning(window_, title(),
+                          noticeText(what, settingsHelper::unstoredSettingsReason()));
+}
+
+bool storeSettingsBeforeQuitting() {
+    for (;;) {
+        const QStringList what = settingsHelper::unstoredSettings();
+        if (what.isEmpty()) return true;
+        const int answer = dialogHelper::question(
+            nullptr, SettingsWriteNotice::title(),
+            SettingsWriteNotice::quitText(what, settingsHelper::unstoredSettingsReason()),
+            QMessageBox::Retry, tr("Retry"), QMessageBox::Discard, tr("Quit without storing"));
+        if (answer != QMessageBox::Retry) {
+            settingsHelper::discardUnstoredSettings();
+            return false;
+        }
+        if (settingsHelper::storeUnstoredSettings()) return true;
+    }
+}
+
+}  // namespace ui

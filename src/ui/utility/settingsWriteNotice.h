@@ -1,0 +1,42 @@
+#pragma once
+
+// What the user is told when the settings store could not take a write (see
+// settingsHelper::storeWrites): once in the window, and at quit as a question.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ui {
+
+// A child of the main window: when a write of the settings store fails, says once (through
+// dialogHelper::warning) what was not stored; the values stay in use and are written again with
+// the next change. Once everything is stored again, the next failure is told again. Nothing is
+// shown while the window is hidden (it is closing: the question at quit takes over).
+class SettingsWriteNotice : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SettingsWriteNotice(QWidget* window);
+
+    static QString title();
+    // The notice's text for what is unstored and why.
+    static QString noticeText(const QStringList& what, const QString& reason);
+    // The question's text at quit.
+    static QString quitText(const QStringList& what, const QString& reason);
+
+private:
+    void writeFailed();
+
+    QWidget* window_;
+    bool told_ = false;
+};
+
+// At quit: while settings are unstored, asks (dialogHelper::question) whether to write them again
+// ("Retry") or to quit without storing them, as long as the user retries and the write fails.
+// True when everything is stored; false when the user gave them up.
+bool storeSettingsBeforeQuitting();
+
+}  // namespace ui
