@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -130,9 +131,11 @@ TEST(Orchestrator, AdditionsStopAtTheNodeLimit) {
         orchestrator.GetNode(*bigBlind.node)
             .AddPlayerNode(treeRules::getPlayerToActAndAllowedActions(*bigBlind.node).first);
     ASSERT_EQ(player.status, OrchestratorNode::Ok);
-    while (countTreeNodes(*orchestrator.tree.GetRoot()) < kMaxTreeNodes)
-        ASSERT_EQ(orchestrator.GetRootNode().AddEquityEvaluationNode().status,
-                  OrchestratorNode::Ok);
+    // Filled past the rules (a file may hold such a tree): the limit is the tree's, not a rule's.
+    while (countTreeNodes(*orchestrator.tree.GetRoot()) < kMaxTreeNodes) {
+        orchestrator.tree.GetRoot()->AppendChild(
+            std::make_unique<EquityEvaluationNode>(&orchestrator.tableProperties));
+    }
     EXPECT_EQ(countTreeNodes(*orchestrator.tree.GetRoot(), 1000000), kMaxTreeNodes);
     const std::string ranges0 = shape(orchestrator, 0);
     const std::string ranges1 = shape(orchestrator, 1);

@@ -730,7 +730,7 @@ private slots:
     void labelsKeepWithinTheNameLimit() {
         const std::string longest(backend::serialization::kMaxNameLength, 'l');
         const auto schemaList = [](const std::string& label) {
-            return R"([{"label":")" + label + R"(","read_only":false,"schema":"[]"}])";
+            return "[{\"label\":\"" + label + "\",\"read_only\":false,\"schema\":\"[]\"}]";
         };
         QCOMPARE(importGroupSchemasFromJson(schemaList(longest)).at(0).label.size(),
                  static_cast<int>(longest.size()));

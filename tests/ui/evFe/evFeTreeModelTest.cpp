@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -223,15 +224,13 @@ private slots:
     // message (the view shows it) and changes no row.
     void additionsStopAtTheNodeLimit() {
         ui::EVFETreeModel model(0.5, 1.0, 2, 0.0, {}, "$");
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.AddNode(0, "equityEvaluation");
-        QCOMPARE(model.rowCount(), 2);
+        // Filled past the editor's rules, as a file may be: the limit is the tree's.
         backend::evFe::Orchestrator& orchestrator = model.GetOrchestrator();
         while (backend::evFe::countTreeNodes(*orchestrator.tree.GetRoot()) <
                backend::evFe::kMaxTreeNodes) {
-            QCOMPARE(orchestrator.GetRootNode().AddEquityEvaluationNode().status,
-                     static_cast<int>(backend::evFe::OrchestratorNode::Ok));
+            orchestrator.tree.GetRoot()->AppendChild(
+                std::make_unique<backend::evFe::EquityEvaluationNode>(
+                    &orchestrator.tableProperties));
         }
         model.Update();
         QCOMPARE(static_cast<std::size_t>(model.rowCount()), backend::evFe::kMaxTreeNodes);

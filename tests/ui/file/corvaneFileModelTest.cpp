@@ -237,7 +237,9 @@ private slots:
             QByteArray text = golden;
             const int at = text.indexOf(from);
             text.replace(at, from.size(), to);
-            const QString path = tempPath(QString::fromLatin1(name) + QStringLiteral(".cv2"));
+            const QString path =
+                tempPath(QString::fromLatin1(name).replace(QLatin1Char('/'), QLatin1Char('-')) +
+                         QStringLiteral(".cv2"));
             writeFile(path, text);
             QTest::newRow(name) << path << static_cast<int>(Failure::FileRead) << QString(message);
         };
