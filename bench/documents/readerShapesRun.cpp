@@ -14,6 +14,8 @@
 //     schemas     a group-schema list of <count> MB of empty objects
 //     stored      the previous generation's stored tree: a folder with <count> child folders
 //     legacy-xml  the previous generation's tree XML: <count> unknown elements under a range
+//     doc-long-name  an analysis document whose first player range is named with <count> MB
+//     doc-evfe-ends  an analysis document whose EV/FE tree has <count> end nodes under its root
 //   reader_shapes_run read <reader> <file>
 //     range-tree  the range-tree import (the personal tree's "Import")
 //     document    File > Open's reader of analysis documents
@@ -84,14 +86,14 @@ std::string rangeTree(const std::string& inner) {
     return "<CorvaneTree version=\"2.0\">\n" + inner + "</CorvaneTree>\n";
 }
 
-std::string document(const std::string& firstPlayer) {
+std::string document(const std::string& firstPlayer, const std::string& evFe = "<evFe/>") {
     std::string text =
         "<Corvane2><version>2.0</version><board></board><deadCards></deadCards>"
         "<globalPlayers><names>" +
         repeated("<name>P</name>", 10) + "</names>" + firstPlayer;
     for (int player = 1; player < 10; ++player)
         text += R"(<range name="P" text="AA" usesColor="false" exclusive="false"/>)";
-    return text + "</globalPlayers><evFe/></Corvane2>\n";
+    return text + "</globalPlayers>" + evFe + "</Corvane2>\n";
 }
 
 void appendUInt32(std::string& blob, std::uint32_t value) {
@@ -156,6 +158,21 @@ std::string shapeText(const std::string& shape, double count) {
         return R"(<CorvaneTree version="1.99.0"><range name="R" text="AA">)" + repeated("<x/>", n) +
                "</range></CorvaneTree>\n";
     }
+    if (shape == "doc-long-name") {
+        return document(R"(<range name=")" +
+                        std::string(static_cast<std::size_t>(count * 1e6), 'n') +
+                        R"(" text="AA" usesColor="false" exclusive="false"/>)");
+    }
+    if (shape == "doc-evfe-ends") {
+        const std::string base = R"(<range name="base" text="random" usesColor="false"/>)";
+        return document(
+            R"(<range name="P" text="AA" usesColor="false" exclusive="false"/>)",
+            "<evFe><ranges>" + base + base +
+                R"(</ranges><root smallBlind="0.5" bigBlind="1" numberOfPlayers="2" )"
+                R"(potSize="0" currencySymbol="$"><stackSizes><size>100</size><size>100</size>)"
+                "</stackSizes>" +
+                repeated("<equityEvaluation/>", n) + "</root></evFe>");
+    }
     throw std::invalid_argument("unknown shape " + shape);
 }
 
@@ -191,6 +208,9 @@ std::string read(const std::string& reader, const char* path) {
         const ui::corvaneDocument::Content content = ui::corvaneDocument::read(bytes);
         std::string counted;
         for (const auto& tree : *content.playerTrees) counted += rangeCount(tree.GetRoot()) + " ";
+        if (content.evFe)
+            counted += std::to_string(content.evFe->tree.GetRoot()->GetChildren().size()) +
+                       " EV/FE end nodes";
         return counted;
     }
     if (reader == "schemas") {

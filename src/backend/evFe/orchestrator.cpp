@@ -129,6 +129,11 @@ OrchestratorNode OrchestratorNode::refuse(int refusal) {
     return *this;
 }
 
+bool OrchestratorNode::treeFull() const {
+    const RootNode* root = orchestrator->tree.GetRoot();
+    return root != nullptr && countTreeNodes(*root) >= kMaxTreeNodes;
+}
+
 OrchestratorNode OrchestratorNode::appendOrRefuse(std::unique_ptr<TreeNode> child,
                                                   const std::vector<RangeTreeNode*>& rangeNodes,
                                                   int refusal) {
@@ -146,6 +151,7 @@ OrchestratorNode OrchestratorNode::AddPlayerNode(int player) {
     orchestrator->StopEvaluation();
     const int n = orchestrator->tableProperties.numberOfPlayers;
     if (player < 0 || player >= n) return refuse(PlayerRefused);
+    if (treeFull()) return refuse(TreeFull);
     return appendOrRefuse(std::make_unique<PlayerNode>(player, &orchestrator->tableProperties), {},
                           PlayerRefused);
 }
@@ -169,6 +175,7 @@ OrchestratorNode OrchestratorNode::addActionNode(ActionType type, const std::str
     if (node == nullptr) return *this;
     orchestrator->StopEvaluation();
     if (node->GetNodeType() != NodeType::Player) return refuse(ActionRefused);
+    if (treeFull()) return refuse(TreeFull);
     const int actor = static_cast<const PlayerNode*>(node)->GetPlayer();
     const TableProperties* table = &orchestrator->tableProperties;
     const int n = table->numberOfPlayers;
@@ -241,6 +248,7 @@ OrchestratorNode OrchestratorNode::AddBoardCardNode(const std::string& cards,
     if (numberOfBoardCards < 3 || numberOfBoardCards > 5 ||
         backend::algorithms::getNumberOfSetBits(cardMask) > numberOfBoardCards)
         return refuse(BoardCardRefused);
+    if (treeFull()) return refuse(TreeFull);
 
     auto references = createNewPlayerRangeRefNodes();
     std::vector<RangeTreeNode*> created(references.begin(), references.end());
@@ -259,6 +267,7 @@ OrchestratorNode OrchestratorNode::AddBoardCardNode(const std::string& cards,
 OrchestratorNode OrchestratorNode::AddEquityEvaluationNode() {
     if (node == nullptr) return *this;
     orchestrator->StopEvaluation();
+    if (treeFull()) return refuse(TreeFull);
     return appendOrRefuse(std::make_unique<EquityEvaluationNode>(&orchestrator->tableProperties),
                           {}, EquityEvaluationRefused);
 }

@@ -41,6 +41,8 @@ public:
         PlayerRefused = 2,
         EquityEvaluationRefused = 3,
         BoardCardRefused = 4,
+        // The tree holds kMaxTreeNodes nodes already.
+        TreeFull = 5,
     };
 
     OrchestratorNode() = default;
@@ -82,6 +84,8 @@ private:
                                     const std::vector<backend::range::TreeNode*>& rangeNodes,
                                     int refusal);
     OrchestratorNode refuse(int refusal);
+    // Whether the orchestrator's tree has no room for one more node.
+    bool treeFull() const;
 };
 
 class Orchestrator {

@@ -16,6 +16,18 @@ Tree& Tree::operator=(Tree&& other) noexcept {
     return *this;
 }
 
+std::size_t countTreeNodes(const TreeNode& node, std::size_t limit) {
+    std::size_t count = 0;
+    std::vector<const TreeNode*> open{&node};
+    while (!open.empty()) {
+        const TreeNode* current = open.back();
+        open.pop_back();
+        if (++count > limit) return limit + 1;
+        for (const auto& child : current->GetChildren()) open.push_back(child.get());
+    }
+    return count;
+}
+
 void Tree::Clear() {
     if (!root) return;
     while (!root->GetChildren().empty()) root->releaseChild(root->GetChildren().front().get());

@@ -2,12 +2,24 @@
 
 // An EV/FE tree: owns its root and with it the whole node hierarchy.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "backend/evFe/nodes.h"
 
 namespace backend::evFe {
+
+// Most nodes one tree may hold, the root included: far more than any hand played out node by
+// node or imported from a hand history, while the view and the evaluation of a tree grow with
+// its size. Every reader of a tree refuses a larger one and every edit keeps within it (the
+// orchestrator's handles refuse an addition beyond it).
+inline constexpr std::size_t kMaxTreeNodes = 2000;
+inline constexpr const char* kTooManyTreeNodesMessage = "An EV/FE tree holds at most 2,000 nodes.";
+
+// The nodes of the subtree at the node, itself included; counting stops once past limit (the
+// result is then limit + 1), so that a count costs at most the limit's worth of nodes.
+std::size_t countTreeNodes(const TreeNode& node, std::size_t limit = kMaxTreeNodes);
 
 class Tree {
 public:

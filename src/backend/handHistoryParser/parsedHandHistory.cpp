@@ -10,6 +10,7 @@
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
+#include "backend/serialization/nameLimit.h"
 
 namespace backend::handHistoryParser {
 
@@ -94,6 +95,10 @@ ParsedHandHistory::PlayerNumbers ParsedHandHistory::numberPlayers() const {
 std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() const {
     if (seats.size() < 2) fail("number of found players less than 2");
     if (seats.size() > 10) fail("number of found players greater than 10");
+    // The names become the players' labels in the tree.
+    for (const auto& seat : seats)
+        if (!backend::serialization::nameWithinLimit(seat.playerName))
+            fail(backend::serialization::kNameTooLongMessage);
     if (preflopActions.empty() || preflopActions[0].actionName != "post" ||
         preflopActions[0].detail != "small blind")
         fail("actions do not start with small blind post");

@@ -13,6 +13,7 @@
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
 
@@ -214,6 +215,22 @@ bool isNodeName(std::string_view name) {
            name == "fold" || name == "boardCard" || name == "equityEvaluation";
 }
 
+// Refuses a tree of more than evFe::kMaxTreeNodes nodes (the root included) before any node is
+// made: counts the elements that become nodes, and stops at the first one beyond the limit.
+void checkNodeCount(const Element& rootElement) {
+    std::size_t count = 1;
+    std::vector<const Element*> open{&rootElement};
+    while (!open.empty()) {
+        const Element* element = open.back();
+        open.pop_back();
+        for (const Element* child = element->first_node(); child; child = child->next_sibling()) {
+            if (child->type() != rapidxml::node_element || !isNodeName(nameOf(*child))) continue;
+            if (++count > evFe::kMaxTreeNodes) fail(evFe::kTooManyTreeNodesMessage);
+            open.push_back(child);
+        }
+    }
+}
+
 class Reader {
 public:
     Reader(evFe::TableProperties& properties, std::vector<range::Tree>& outputTrees)
@@ -257,8 +274,10 @@ public:
             if (auto* a = element.first_attribute("id")) id = numberText::readInt(valueOf(*a));
             if (id < 0 || id >= static_cast<int>(outputTrees.size())) fail(kPlayerIdMessage);
             auto player = std::make_unique<evFe::PlayerNode>(id, table);
-            if (auto* a = element.first_attribute("name"))
+            if (auto* a = element.first_attribute("name")) {
+                if (!nameWithinLimit(valueOf(*a))) fail(kNameTooLongMessage);
                 player->SetName(std::string(valueOf(*a)));
+            }
             created = std::move(player);
         } else if (isAction) {
             const int actor = static_cast<const evFe::PlayerNode&>(parent).GetPlayer();
@@ -443,6 +462,7 @@ void fillEvTreeAndRangeTrees(const Element& rootElement, const RangeTreePointers
     for (std::size_t i = 0; i < inputTrees.size(); ++i) outputTrees[i] = *inputTrees[i];
 
     if (nameOf(rootElement) != "root") fail(kNotRootMessage);
+    checkNodeCount(rootElement);
     double potSize = 0.0;
     for (auto* a = rootElement.first_attribute(); a; a = a->next_attribute()) {
         const std::string_view name = nameOf(*a);

@@ -87,7 +87,9 @@ void createEvFeXMLTree(rapidxml::xml_document<>& document, const backend::evFe::
 
 // The reader. The output trees become copies of the input trees, the table and the EV/FE tree
 // are read from the element; every node keeps a pointer to properties and into the output trees.
-// Throws RangeSerializeError for a broken document; number and card conversions throw their own
+// Throws RangeSerializeError for a broken document, with evFe::kTooManyTreeNodesMessage for a
+// tree of more than evFe::kMaxTreeNodes nodes (before any node is made) and kNameTooLongMessage
+// for a player name longer than kMaxNameLength; number and card conversions throw their own
 // errors. Does not roll back: on an error the outputs hold what was read.
 void fillEvTreeAndRangeTrees(const rapidxml::xml_node<>& rootElement,
                              const RangeTreePointers& inputTrees,

@@ -17,6 +17,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
 #include "backend/range/tree/weightGroupColorFunctions.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
 #include "globals/buildInfo.h"
@@ -483,6 +484,8 @@ NodeDescription readNode(const Element& element) {
     } else {
         CORVANE_THROW(RangeSerializeError, kInvalidNodeFormatMessage);
     }
+    if (!nameWithinLimit(description.folderName) || !nameWithinLimit(description.rangeName))
+        CORVANE_THROW(RangeSerializeError, kNameTooLongMessage);
     return description;
 }
 

@@ -88,6 +88,8 @@ void readDocument(std::istream& stream, std::vector<char>& buffer,
 // (the whole document for its root) hold more than kMaxRangesPerFile range elements.
 void checkRangeCount(const rapidxml::xml_node<>& top);
 
+// Throws RangeSerializeError with kNameTooLongMessage for a folder or range name longer than
+// kMaxNameLength characters (nameLimit.h).
 NodeDescription readNode(const rapidxml::xml_node<>& element);
 
 // Creates the element's node with its subtree among the parent's children at the position (-1:

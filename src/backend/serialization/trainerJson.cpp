@@ -259,6 +259,7 @@ TrainingScenario parseTrainingScenario(const Json& value, RangeTexts& texts) {
 TrainingSet parseTrainingSet(const Json& value, RangeTexts& texts) {
     TrainingSet set;
     set.label = stringOf(value, "label");
+    if (!nameWithinLimit(set.label)) throw JSONFileContainsInvalidValues(kNameTooLongMessage);
     set.identifier = stringOf(value, "identifier");
     forEachElement(member(value, "trainingScenarios"), [&](const Json& element) {
         set.trainingScenarios.push_back(parseTrainingScenario(element, texts));

@@ -12,6 +12,7 @@
 // format ("invalid position value", "invalid action value", "invalid scenario hero position
 // value", "invalid scenario action value", "invalid dealt hand value", "range tree too deep",
 // "too many overlapping ranges", kTooManyTrainerRangesMessage, "too many ANY seats",
+// kNameTooLongMessage for a set label longer than kMaxNameLength,
 // "missing key: <key>", kFileTooLargeMessage and kTooManyTrainerValuesMessage); the JSON library's
 // own exceptions (derived from nlohmann::json::exception) for malformed text and wrong JSON types.
 // Nothing is kept of a value that fails. The streaming readers (readTrainingSets,
@@ -30,6 +31,7 @@
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/jsonExceptions.h"
+#include "backend/serialization/nameLimit.h"
 
 namespace backend::serialization {
 

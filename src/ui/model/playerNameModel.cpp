@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/exception/exceptions.h"
+#include "ui/utility/nameEditing.h"
 
 namespace ui {
 
@@ -23,14 +24,16 @@ const QString& PlayerNameModel::GetPlayerName(int playerID) const {
     return names[static_cast<std::size_t>(playerID)];
 }
 
-void PlayerNameModel::SetPlayerName(int playerID, const QString& playerName) {
+bool PlayerNameModel::SetPlayerName(int playerID, const QString& playerName) {
     checkPlayerIndex(playerID);
+    if (!nameEditing::fits(playerName)) return false;
     QString& stored = names[static_cast<std::size_t>(playerID)];
     if (stored == playerName) {
-        return;
+        return true;
     }
     stored = playerName;
     emit playerNameChanged(playerID, playerName);
+    return true;
 }
 
 }  // namespace ui

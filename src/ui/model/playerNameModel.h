@@ -20,8 +20,9 @@ public:
     explicit PlayerNameModel(QObject* parent = nullptr);
 
     // Replaces the name and emits playerNameChanged, unless the name is already the stored one.
-    // Throws ui::LogicError for an index outside 0 to 9.
-    void SetPlayerName(int playerID, const QString& playerName);
+    // A name longer than the names the program keeps (ui/utility/nameEditing.h) is refused:
+    // false, the name stays. Throws ui::LogicError for an index outside 0 to 9.
+    bool SetPlayerName(int playerID, const QString& playerName);
     // Throws ui::LogicError for an index outside 0 to 9.
     const QString& GetPlayerName(int playerID) const;
     const PlayerNames& GetPlayerNames() const { return names; }

@@ -6,8 +6,11 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QWidget>
+
+#include "ui/utility/nameEditing.h"
 
 namespace ui::dialogHelper {
 
@@ -77,7 +80,7 @@ int question(QWidget* parent, const QString& title, const QString& text,
 }
 
 int textInput(QWidget* parent, const QString& title, const QString& label, QString& text,
-              const QString& preset) {
+              const QString& preset, bool isName) {
     QInputDialog dialog;
     dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     dialog.setWindowIcon(windowIconFor(parent));
@@ -87,6 +90,7 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
     dialog.setLabelText(label);
     // The prompt may carry a user's text (a player's name): shown as it is, never as markup.
     for (QLabel* prompt : dialog.findChildren<QLabel*>()) prompt->setTextFormat(Qt::PlainText);
+    if (isName) nameEditing::limit(dialog.findChild<QLineEdit*>());
     dialog.raise();
     const int result = dialog.exec();
     if (result == QDialog::Accepted) {

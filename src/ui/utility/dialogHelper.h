@@ -21,9 +21,10 @@ int question(QWidget* parent, const QString& title, const QString& text,
              const QString& thirdText = QString());
 
 // A one-line text prompt with the preset text. Returns the dialog's result; on acceptance the
-// entered text is written to text, otherwise text is left unchanged.
+// entered text is written to text, otherwise text is left unchanged. A name prompt takes no more
+// than the names' length (nameEditing.h).
 int textInput(QWidget* parent, const QString& title, const QString& label, QString& text,
-              const QString& preset);
+              const QString& preset, bool isName = false);
 
 // A notice with one Ok button that stays above all windows.
 void raisedWarning(QString title, QString text);

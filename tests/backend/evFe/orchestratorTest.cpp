@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
 #include "backend/evFe/nodes.h"
 #include "backend/evFe/orchestrator.h"
+#include "backend/evFe/tree.h"
+#include "backend/evFe/treeRules.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
@@ -117,6 +120,45 @@ TEST(Orchestrator, StackAndBaseRangeStaySetWhenThePlayerNodeIsRefused) {
     refused.AddPlayerNode(0, "KK", 70.0);
     EXPECT_EQ(orchestrator.tree.GetRoot()->GetStackSize(0), 0.0);
     EXPECT_EQ(userRange(orchestrator.tree.GetRoot()->GetRangeNode(0)), "");
+}
+
+// Every kind of addition stops at kMaxTreeNodes nodes (the root included) with TreeFull and
+// leaves the tree and the range trees as they were; after a removal there is room again.
+TEST(Orchestrator, AdditionsStopAtTheNodeLimit) {
+    Orchestrator orchestrator(0.5, 1.0, 2, 0.0, "$");
+    OrchestratorNode bigBlind = postBlindsWithStacks(orchestrator);
+    OrchestratorNode player =
+        orchestrator.GetNode(*bigBlind.node)
+            .AddPlayerNode(treeRules::getPlayerToActAndAllowedActions(*bigBlind.node).first);
+    ASSERT_EQ(player.status, OrchestratorNode::Ok);
+    // Filled past the rules (a file may hold such a tree): the limit is the tree's, not a rule's.
+    while (countTreeNodes(*orchestrator.tree.GetRoot()) < kMaxTreeNodes) {
+        orchestrator.tree.GetRoot()->AppendChild(
+            std::make_unique<EquityEvaluationNode>(&orchestrator.tableProperties));
+    }
+    EXPECT_EQ(countTreeNodes(*orchestrator.tree.GetRoot(), 1000000), kMaxTreeNodes);
+    const std::string ranges0 = shape(orchestrator, 0);
+    const std::string ranges1 = shape(orchestrator, 1);
+    const auto refusal = [](OrchestratorNode result) {
+        EXPECT_EQ(result.node, nullptr);
+        return result.status;
+    };
+    EXPECT_EQ(refusal(orchestrator.GetRootNode().AddEquityEvaluationNode()),
+              OrchestratorNode::TreeFull);
+    EXPECT_EQ(refusal(orchestrator.GetRootNode().AddPlayerNode(0)), OrchestratorNode::TreeFull);
+    EXPECT_EQ(refusal(orchestrator.GetRootNode().AddBoardCardNode("", "", 3)),
+              OrchestratorNode::TreeFull);
+    EXPECT_EQ(refusal(orchestrator.GetNode(*player.node).AddCallNode("random")),
+              OrchestratorNode::TreeFull);
+    EXPECT_EQ(refusal(orchestrator.GetNode(*player.node).AddRaiseNode("random", 3.0)),
+              OrchestratorNode::TreeFull);
+    EXPECT_EQ(countTreeNodes(*orchestrator.tree.GetRoot(), 1000000), kMaxTreeNodes);
+    EXPECT_EQ(shape(orchestrator, 0), ranges0);
+    EXPECT_EQ(shape(orchestrator, 1), ranges1);
+
+    orchestrator.GetNode(*orchestrator.tree.GetRoot()->GetChildren().back()).RemoveNode();
+    EXPECT_EQ(orchestrator.GetNode(*player.node).AddCallNode("random").status,
+              OrchestratorNode::Ok);
 }
 
 TEST(Orchestrator, PlayersOutsideTheTableAreRefused) {

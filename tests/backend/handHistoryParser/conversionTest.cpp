@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/evFe/nodes.h"
 #include "backend/evFe/orchestrator.h"
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
+#include "backend/serialization/nameLimit.h"
 #include "handHistoryTestSupport.h"
 
 namespace {
@@ -285,6 +287,38 @@ TEST(HandHistoryConversion, BrokenFixtures) {
             outcome = error.message;
         }
         EXPECT_EQ(outcome, c.outcome);
+    }
+}
+
+// The players' names become the tree's player labels: a hand whose player is named beyond the
+// names' length is refused with that reason; one at the limit converts with the name.
+TEST(HandHistoryConversion, PlayerNamesUpToTheNameLimit) {
+    const std::string text = handHistoryTest::fixtureText("threeHanded.txt");
+    const auto renamed = [&text](const std::string& name) {
+        std::string changed;
+        std::size_t from = 0;
+        for (std::size_t at = text.find("Ann"); at != std::string::npos;
+             at = text.find("Ann", from)) {
+            changed += text.substr(from, at - from) + name;
+            from = at + 3;
+        }
+        return changed + text.substr(from);
+    };
+    const std::string longest(backend::serialization::kMaxNameLength, 'a');
+    const auto orchestrator =
+        handHistoryTest::parseText(renamed(longest)).ConvertToEVFEOrchestrator();
+    bool found = false;
+    for (const backend::evFe::TreeNode* node = orchestrator->tree.GetRoot(); node != nullptr;
+         node = node->GetChildren().empty() ? nullptr : node->GetChildren().front().get()) {
+        if (const auto* player = dynamic_cast<const backend::evFe::PlayerNode*>(node))
+            found = found || player->GetName().value_or("") == longest;
+    }
+    EXPECT_TRUE(found);
+    try {
+        handHistoryTest::parseText(renamed(longest + "a")).ConvertToEVFEOrchestrator();
+        FAIL();
+    } catch (const EvFeConversionError& error) {
+        EXPECT_EQ(error.message, backend::serialization::kNameTooLongMessage);
     }
 }
 

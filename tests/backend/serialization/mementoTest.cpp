@@ -7,9 +7,11 @@
 #include <string>
 
 #include "backend/evFe/nodes.h"
+#include "backend/evFe/tree.h"
 #include "backend/exception/exception.h"
 #include "backend/range/tree/treeReferenceNodes.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
+#include "backend/serialization/nameLimit.h"
 #include "evFeTestSupport.h"
 #include "rangeTreeTestSupport.h"
 
@@ -223,6 +225,72 @@ TEST(MementoTest, MementoWithoutTreeChangesNothing) {
     EXPECT_EQ(live->tree.GetRoot(), rootBefore);
     EXPECT_EQ(mementoOf(*live).ToText(), before);
     EXPECT_EQ(live->rangeTrees.size(), 2u);
+}
+
+// A player's name is read up to the names' length; a longer one refuses the memento.
+TEST(MementoTest, PlayerNamesUpToTheLimit) {
+    auto source = serializationTest::twoPlayerLine();
+    const std::string valid = mementoDataFile("valid.xml");
+    const std::string empty = R"(name="")";
+    ASSERT_NE(valid.find(empty), std::string::npos);
+    const auto named = [&](const std::string& name) {
+        std::string text = valid;
+        text.replace(text.find(empty), empty.size(), "name=\"" + name + "\"");
+        return text;
+    };
+    const std::string longest(kMaxNameLength, 'n');
+    auto loaded = emptyOrchestrator();
+    loaded->LoadFromMemento(mementoFromText(named(longest), pointersTo(*source)));
+    const auto& player =
+        dynamic_cast<const evFe::PlayerNode&>(*loaded->tree.GetRoot()->GetChildren().front());
+    EXPECT_EQ(player.GetName().value_or(""), longest);
+
+    const std::string before = mementoOf(*loaded).ToText();
+    try {
+        loaded->LoadFromMemento(mementoFromText(named(longest + "n"), pointersTo(*source)));
+        ADD_FAILURE() << "no error";
+    } catch (const RangeSerializeError& error) {
+        EXPECT_STREQ(error.what(), kNameTooLongMessage);
+    }
+    EXPECT_EQ(mementoOf(*loaded).ToText(), before);
+}
+
+// A tree of kMaxTreeNodes nodes is read; one node more refuses the memento before any node is
+// made, whether the nodes stand side by side or nested.
+TEST(MementoTest, TreesUpToTheNodeLimit) {
+    auto source = serializationTest::twoPlayerLine();
+    const std::string valid = mementoDataFile("valid.xml");
+    auto plain = emptyOrchestrator();
+    plain->LoadFromMemento(mementoFromText(valid, pointersTo(*source)));
+    const std::size_t validNodes = evFe::countTreeNodes(*plain->tree.GetRoot(), 1000000);
+    const std::string stacksEnd = "</stackSizes>";
+    const std::size_t at = valid.find(stacksEnd) + stacksEnd.size();
+    const auto withEnds = [&](std::size_t nodes) {
+        std::string ends;
+        for (std::size_t i = validNodes; i < nodes; ++i) ends += "<equityEvaluation/>";
+        return valid.substr(0, at) + ends + valid.substr(at);
+    };
+    auto loaded = emptyOrchestrator();
+    loaded->LoadFromMemento(mementoFromText(withEnds(evFe::kMaxTreeNodes), pointersTo(*source)));
+    EXPECT_EQ(evFe::countTreeNodes(*loaded->tree.GetRoot(), 1000000), evFe::kMaxTreeNodes);
+
+    std::string nested = valid.substr(0, at);
+    // Three nodes a level, within the nesting the guard allows.
+    const std::size_t levels = evFe::kMaxTreeNodes / 3 + 1;
+    for (std::size_t i = 0; i < levels; ++i)
+        nested += "<boardCard><equityEvaluation/><equityEvaluation/>";
+    for (std::size_t i = 0; i < levels; ++i) nested += "</boardCard>";
+    nested += valid.substr(at);
+    const std::string before = mementoOf(*loaded).ToText();
+    for (const std::string& text : {withEnds(evFe::kMaxTreeNodes + 1), withEnds(20000), nested}) {
+        try {
+            loaded->LoadFromMemento(mementoFromText(text, pointersTo(*source)));
+            ADD_FAILURE() << "no error";
+        } catch (const RangeSerializeError& error) {
+            EXPECT_STREQ(error.what(), evFe::kTooManyTreeNodesMessage);
+        }
+        EXPECT_EQ(mementoOf(*loaded).ToText(), before);
+    }
 }
 
 // ----- Round trips. -----

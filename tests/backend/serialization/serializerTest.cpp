@@ -13,6 +13,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
 #include "backend/range/tree/weightGroupColorStorage.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
 #include "rangeTreeTestSupport.h"
@@ -409,6 +410,52 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
             ASSERT_NE(shape.refusal, nullptr) << shape.name << ": " << error.what();
             EXPECT_STREQ(error.what(), shape.refusal) << shape.name;
             EXPECT_EQ(write(tree), before) << shape.name;
+        }
+    }
+}
+
+// Names of ranges and folders are read up to kMaxNameLength characters (counted as characters,
+// not bytes); a longer one refuses the file, wherever it stands, and leaves the tree as it was.
+TEST(RangeTreeReaderTest, NamesAreReadUpToTheLimitAndRefusedBeyond) {
+    const std::string ascii = serializerRepeated("n", kMaxNameLength);
+    const std::string twoByte = serializerRepeated("\xc3\xa9", kMaxNameLength);
+    const std::string fourByte = serializerRepeated("\xf0\x9f\x82\xa1", kMaxNameLength);
+    const auto rangeNamed = [](const std::string& name) {
+        return R"(<range name=")" + name + R"(" text="AA"/>)";
+    };
+    const auto folderNamed = [](const std::string& name, const std::string& inner) {
+        return R"(<folder name=")" + name + R"(">)" + inner + "</folder>";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const std::vector<Case> cases{
+        {"range name at the limit", doc(rangeNamed(ascii)), true},
+        {"range name of two-byte characters at the limit", doc(rangeNamed(twoByte)), true},
+        {"range name of four-byte characters at the limit", doc(rangeNamed(fourByte)), true},
+        {"folder name at the limit", doc(folderNamed(ascii, "")), true},
+        {"range name one beyond", doc(rangeNamed(ascii + "n")), false},
+        {"range name of two-byte characters one beyond", doc(rangeNamed(twoByte + "n")), false},
+        {"folder name one beyond", doc(folderNamed(ascii + "\xc3\xa9", "")), false},
+        {"long name deep inside",
+         doc(folderNamed("f", folderNamed("g", rangeNamed("a") + rangeNamed(ascii + ascii)))),
+         false},
+        {"name of a megabyte", doc(rangeNamed(serializerRepeated("x", 1 << 20))), false},
+    };
+    for (const Case& c : cases) {
+        Tree tree = serializationTest::libraryExample();
+        const std::string before = write(tree);
+        std::istringstream stream(c.text);
+        try {
+            stream >> tree;
+            EXPECT_TRUE(c.read) << c.name;
+            EXPECT_NE(write(tree), before) << c.name;
+        } catch (const RangeSerializeError& error) {
+            EXPECT_FALSE(c.read) << c.name << ": " << error.what();
+            EXPECT_STREQ(error.what(), kNameTooLongMessage) << c.name;
+            EXPECT_EQ(write(tree), before) << c.name;
         }
     }
 }

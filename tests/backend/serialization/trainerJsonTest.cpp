@@ -644,6 +644,31 @@ TEST(TrainerJson, TooManyOverlappingRangesAndTooLargeTextsAreRefused) {
     EXPECT_EQ(readTrainingSets(large).size(), 1u);
 }
 
+// A set's label is read up to the names' length; a longer one refuses the text, with both
+// readers.
+TEST(TrainerJson, SetLabelsUpToTheNameLimit) {
+    const auto labelled = [](const std::string& label) {
+        return R"([{"identifier":"i","label":")" + label + R"(","trainingScenarios":null}])";
+    };
+    std::string twoByte;
+    for (std::size_t i = 0; i < kMaxNameLength; ++i) twoByte += "\xc3\xa9";
+    for (const std::string& label : {std::string(kMaxNameLength, 'l'), twoByte}) {
+        EXPECT_EQ(readTrainingSets(labelled(label)).at(0).label, label);
+        EXPECT_EQ(readSets(labelled(label)).at(0).label, label);
+    }
+    for (const std::string& label :
+         {std::string(kMaxNameLength + 1, 'l'), twoByte + "l", std::string(1 << 20, 'l')}) {
+        for (const bool streamed : {true, false}) {
+            try {
+                streamed ? readTrainingSets(labelled(label)) : readSets(labelled(label));
+                ADD_FAILURE() << "read";
+            } catch (const JSONFileContainsInvalidValues& e) {
+                EXPECT_STREQ(e.what(), kNameTooLongMessage);
+            }
+        }
+    }
+}
+
 // Texts that are wide rather than deep. Each is read, or refused as soon as the reader meets what
 // it refuses: the texts that end in broken JSON show that nothing after that point was parsed.
 TEST(TrainerJson, WideTextsAreReadOrRefusedWhereTheyGoWrong) {

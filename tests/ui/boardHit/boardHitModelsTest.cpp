@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "backend/serialization/nameLimit.h"
 #include "support/fullDisk.h"
 #include "support/qtTestMain.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
@@ -599,6 +600,14 @@ private slots:
         model.SetPlayerNameModel(nullptr);
         names.SetPlayerName(3, "Ann");
         QCOMPARE(titles.count(), 1);
+        // A name beyond the names' length is refused and announces nothing.
+        QSignalSpy renamed(&names, &PlayerNameModel::playerNameChanged);
+        const QString longest(static_cast<int>(backend::serialization::kMaxNameLength), 'n');
+        QVERIFY(!names.SetPlayerName(3, longest + "n"));
+        QCOMPARE(names.GetPlayerName(3), QString("Ann"));
+        QCOMPARE(renamed.count(), 0);
+        QVERIFY(names.SetPlayerName(3, longest));
+        QCOMPARE(renamed.count(), 1);
     }
 
     // The tree goes back only into the schema row it was read from.
@@ -714,6 +723,50 @@ private slots:
         } catch (const nlohmann::json::exception& error) {
             QVERIFY2(QString(error.what()).contains(message), error.what());
         }
+    }
+
+    // Schema and row labels keep within the names' length: the readers refuse a longer one, the
+    // models do not take one, and a copy's label is shortened to fit.
+    void labelsKeepWithinTheNameLimit() {
+        const std::string longest(backend::serialization::kMaxNameLength, 'l');
+        const auto schemaList = [](const std::string& label) {
+            return "[{\"label\":\"" + label + "\",\"read_only\":false,\"schema\":\"[]\"}]";
+        };
+        QCOMPARE(importGroupSchemasFromJson(schemaList(longest)).at(0).label.size(),
+                 static_cast<int>(longest.size()));
+        try {
+            importGroupSchemasFromJson(schemaList(longest + "l"));
+            QFAIL("no exception");
+        } catch (const nlohmann::json::exception& error) {
+            QVERIFY2(QString(error.what()).contains(backend::serialization::kNameTooLongMessage),
+                     error.what());
+        }
+
+        nlohmann::json tree = nlohmann::json::parse(standardGroupSchema().schema);
+        nlohmann::json* row = &tree;
+        while (!row->contains("label")) row = &(*row)["children"][0];
+        (*row)["label"] = longest;
+        QVERIFY(importFromJSON(tree.dump())->GetChildCount() > 0);
+        (*row)["label"] = longest + "l";
+        QCOMPARE(importFromJSON(tree.dump())->GetChildCount(), 0);
+
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas({{"Mine", "[]", false}});
+        const QString within(static_cast<int>(longest.size()), QLatin1Char('w'));
+        QVERIFY(!schemas.setData(schemas.index(0), within + "w", Qt::EditRole));
+        QCOMPARE(schemas.index(0).data(256).toString(), QString("Mine"));
+        QVERIFY(schemas.setData(schemas.index(0), within, Qt::EditRole));
+        schemas.CopyAndAppend(schemas.index(0));
+        const QString copied = schemas.index(1).data(256).toString();
+        QCOMPARE(copied.size(), within.size());
+        QVERIFY(copied.endsWith(" copy"));
+
+        BoardHitTreeModel model(kTwoPlayers, nullptr);
+        model.RecreateStructure(smallTree(), {});
+        QVERIFY(!model.setData(categoryIndex(model), within + "w", Qt::DisplayRole));
+        QVERIFY(categoryIndex(model).data().toString() != within + "w");
+        QVERIFY(model.setData(categoryIndex(model), within, Qt::DisplayRole));
+        QCOMPARE(categoryIndex(model).data().toString(), within);
     }
 
     void schemaListRoundTripAndRoles() {

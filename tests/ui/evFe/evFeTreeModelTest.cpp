@@ -5,9 +5,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
+#include <stdexcept>
 
+#include "backend/evFe/tree.h"
 #include "backend/evFe/treeRules.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
@@ -215,6 +218,33 @@ private slots:
         const QVariantMap check = rowMap(model, decision + 2);
         QCOMPARE(check.value("type").toString(), QString("check"));
         QCOMPARE(check.value("rangeSizeCombinations").toDouble(), 1326.0 - 12.0);
+    }
+
+    // The editor keeps the trees' node limit: at the limit an addition throws the limit's
+    // message (the view shows it) and changes no row.
+    void additionsStopAtTheNodeLimit() {
+        ui::EVFETreeModel model(0.5, 1.0, 2, 0.0, {}, "$");
+        // Filled past the editor's rules, as a file may be: the limit is the tree's.
+        backend::evFe::Orchestrator& orchestrator = model.GetOrchestrator();
+        while (backend::evFe::countTreeNodes(*orchestrator.tree.GetRoot()) <
+               backend::evFe::kMaxTreeNodes) {
+            orchestrator.tree.GetRoot()->AppendChild(
+                std::make_unique<backend::evFe::EquityEvaluationNode>(
+                    &orchestrator.tableProperties));
+        }
+        model.Update();
+        QCOMPARE(static_cast<std::size_t>(model.rowCount()), backend::evFe::kMaxTreeNodes);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        for (const char* kind : {"equityEvaluation", "player", "board"}) {
+            try {
+                model.AddNode(0, kind);
+                QFAIL("added");
+            } catch (const std::runtime_error& error) {
+                QCOMPARE(QString(error.what()), QString(backend::evFe::kTooManyTreeNodesMessage));
+            }
+        }
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(static_cast<std::size_t>(model.rowCount()), backend::evFe::kMaxTreeNodes);
     }
 
     void boardCopiesTheNearestBoardAbove() {

@@ -11,8 +11,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "backend/evFe/tree.h"
 #include "backend/exception/exception.h"
 #include "backend/serialization/importLimits.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
 #include "support/fullDisk.h"
@@ -223,6 +225,37 @@ private slots:
         QTest::newRow("more elements than a file may bring")
             << manyElements << static_cast<int>(Failure::FileRead)
             << QString(backend::serialization::kTooManyMarkupItemsMessage);
+        // The golden document with one name too long, and with an EV/FE tree of more nodes
+        // than a tree may hold (end nodes side by side under its root).
+        QFile goldenFile(documentsDir() + QStringLiteral("/golden.cv2"));
+        QVERIFY(goldenFile.open(QIODevice::ReadOnly));
+        const QByteArray golden = goldenFile.readAll();
+        const QByteArray tooLong(static_cast<int>(backend::serialization::kMaxNameLength) + 1, 'n');
+        const auto variant = [&](const char* name, const QByteArray& from, const QByteArray& to,
+                                 const char* message) {
+            QVERIFY2(golden.contains(from), name);
+            QByteArray text = golden;
+            const int at = text.indexOf(from);
+            text.replace(at, from.size(), to);
+            const QString path =
+                tempPath(QString::fromLatin1(name).replace(QLatin1Char('/'), QLatin1Char('-')) +
+                         QStringLiteral(".cv2"));
+            writeFile(path, text);
+            QTest::newRow(name) << path << static_cast<int>(Failure::FileRead) << QString(message);
+        };
+        variant("player name too long", "<name>Hero</name>", "<name>" + tooLong + "</name>",
+                backend::serialization::kNameTooLongMessage);
+        variant("range name too long", "name=\"Player 0 opening range\"",
+                "name=\"" + tooLong + "\"", backend::serialization::kNameTooLongMessage);
+        variant("range name of 20 MB", "name=\"Player 0 opening range\"",
+                "name=\"" + QByteArray(20 * 1000 * 1000, 'n') + "\"",
+                backend::serialization::kNameTooLongMessage);
+        variant("EV/FE player name too long", "<player id=\"0\" name=\"\">",
+                "<player id=\"0\" name=\"" + tooLong + "\">",
+                backend::serialization::kNameTooLongMessage);
+        variant("EV/FE tree of 20,000 end nodes", "</stackSizes>",
+                "</stackSizes>" + QByteArray("<equityEvaluation/>").repeated(20000),
+                backend::evFe::kTooManyTreeNodesMessage);
         const QString large = tempPath(QStringLiteral("large.cv2"));
         QFile file(large);
         QVERIFY(file.open(QIODevice::WriteOnly) &&

@@ -9,6 +9,8 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -17,10 +19,12 @@
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeNode.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/nameLimit.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
+#include "ui/utility/nameEditing.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
@@ -58,6 +62,34 @@ QString expectedName(const QString& name, const QFontMetrics& metrics, int width
         if (metrics.horizontalAdvance(candidate) + margin < width / 3) return candidate;
     }
     return QString();
+}
+
+// The same fitting with any measure, one prefix after the other from the longest: the shown text
+// every faster search must give.
+QString expectedNameMeasured(const QString& name, const ui::HandRangeLineDelegate::Measure& measure,
+                             int width, int margin) {
+    if (measure(name) + margin < width / 3) return name;
+    for (int length = name.size() - 3; length > 0; --length) {
+        const QString candidate = name.left(length) + "...";
+        if (measure(candidate) + margin < width / 3) return candidate;
+    }
+    return QString();
+}
+
+// Character widths of 2 to 12 pixels that vary along a name, as a proportional font's do.
+int rangeDelegatesTestWidth(const QString& text) {
+    int sum = 0;
+    for (const QChar c : text) sum += c == QLatin1Char('.') ? 2 : 2 + c.unicode() % 11;
+    return sum;
+}
+
+// A name of the length whose characters cycle through letters, digits and spaces.
+QString rangeDelegatesTestName(int length) {
+    const QString alphabet = QStringLiteral("Wide il 1Mm.Small blind vs BTN, 3bet: ");
+    QString name;
+    name.reserve(length);
+    for (int i = 0; i < length; ++i) name.append(alphabet.at((i * 7 + i / 13) % alphabet.size()));
+    return name;
 }
 
 void setRange(backend::range::HandRange& range, const std::string& text) {
@@ -128,6 +160,128 @@ private slots:
         QCOMPARE(delegate->GetReservedSpace(), reserved);
         QCOMPARE(edit.styleSheet(), QString("padding-right: %1px").arg(reserved));
         if (!expected.isEmpty()) QVERIFY(advance + swatch + 8 < width / 3);
+    }
+
+    // The shown text is the one the prefix-by-prefix search gives, found with a number of
+    // measurements that grows with the logarithm of the name's length (counted through the
+    // measure, whole name included).
+    void lineFitsWithFewMeasurements_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("margin");
+        for (const int length : {0, 1, 2, 3, 4, 5, 9, 40, 333, 1000, 4999}) {
+            for (const int width : {0, 30, 61, 200, 600, 1600, 40000}) {
+                for (const int margin : {8, 18}) {
+                    QTest::addRow("%d chars, %d px, margin %d", length, width, margin)
+                        << length << width << margin;
+                }
+            }
+        }
+    }
+
+    void lineFitsWithFewMeasurements() {
+        QFETCH(int, length);
+        QFETCH(int, width);
+        QFETCH(int, margin);
+        const QString name = rangeDelegatesTestName(length);
+        int measurements = 0;
+        const ui::HandRangeLineDelegate::Measure counted = [&](const QString& text) {
+            ++measurements;
+            return rangeDelegatesTestWidth(text);
+        };
+        int advance = -1;
+        int slack = -1;
+        const QString shown =
+            ui::HandRangeLineDelegate::fitName(name, counted, width, margin, advance, slack);
+        QCOMPARE(shown, expectedNameMeasured(name, rangeDelegatesTestWidth, width, margin));
+        QCOMPARE(advance, shown.isEmpty() ? 0 : rangeDelegatesTestWidth(shown));
+        const bool wholeFits = rangeDelegatesTestWidth(name) + margin < width / 3;
+        QCOMPARE(slack, shown.isEmpty() && !wholeFits ? -3 : 0);
+        const int bound = 2 + static_cast<int>(std::ceil(std::log2(std::max(length, 1))));
+        QVERIFY2(
+            measurements <= bound,
+            qPrintable(QString("%1 measurements for %2 characters").arg(measurements).arg(length)));
+    }
+
+    // The same with the line's own bold font, for names of several scripts.
+    void lineFitsWithFontMetrics() {
+        QFont bold = QLineEdit().font();
+        bold.setWeight(75);
+        const QFontMetrics metrics(bold);
+        const auto measure = [&metrics](const QString& text) {
+            return metrics.horizontalAdvance(text);
+        };
+        const QStringList names = {
+            QStringLiteral("Small blind defence against a late position steal attempt"),
+            QStringLiteral("WWWWWWWWWWiiiiiiiiiiWWWWWWWWWWiiiiiiiiii"),
+            QString::fromUtf8("Verteidigung gegen Steal-Versuche \u00e4\u00f6\u00fc\u00df"),
+            rangeDelegatesTestName(700)};
+        for (const QString& name : names) {
+            for (const int width : {60, 150, 300, 900}) {
+                int advance = 0;
+                int slack = 0;
+                const QString shown =
+                    ui::HandRangeLineDelegate::fitName(name, metrics, width, 18, advance, slack);
+                QCOMPARE(shown, expectedNameMeasured(name, measure, width, 18));
+                QCOMPARE(advance, shown.isEmpty() ? 0 : metrics.horizontalAdvance(shown));
+            }
+        }
+    }
+
+    // A name of a million characters is shown from about twenty measurements: the longest
+    // prefix shown fits, one character more would not.
+    void lineFitsMillionCharacterName() {
+        const QString name = rangeDelegatesTestName(1 << 20);
+        int measurements = 0;
+        const ui::HandRangeLineDelegate::Measure counted = [&](const QString& text) {
+            ++measurements;
+            return 7 * text.size();
+        };
+        int advance = 0;
+        int slack = 0;
+        const QString shown =
+            ui::HandRangeLineDelegate::fitName(name, counted, 600, 18, advance, slack);
+        QVERIFY(measurements <= 22);
+        QVERIFY(shown.endsWith("..."));
+        QCOMPARE(shown.size(), (600 / 3 - 18 - 1) / 7);
+        QVERIFY(name.startsWith(shown.left(shown.size() - 3)));
+        QCOMPARE(advance, 7 * shown.size());
+    }
+
+    // Renaming a row keeps within the names' length: the row's editor takes no more characters
+    // and says so where a paste is cut, and the model refuses a longer name.
+    void treeRenameKeepsWithinTheNameLimit() {
+        backend::range::Tree tree;
+        tree.GetRoot().AddChild<TreeRangeNode>("Short", false, kRed);
+        ui::HandRangeTreeModel model(tree);
+        QTreeView view;
+        view.setModel(&model);
+        auto* delegate = new ui::HandRangeTreeItemGroupDelegate(true, &view);
+        view.setItemDelegate(delegate);
+        const QModelIndex row = model.index(0, 0);
+        const int limit = static_cast<int>(backend::serialization::kMaxNameLength);
+
+        std::unique_ptr<QWidget> editor(
+            delegate->createEditor(view.viewport(), QStyleOptionViewItem(), row));
+        auto* line = qobject_cast<QLineEdit*>(editor.get());
+        QVERIFY(line != nullptr);
+        QCOMPARE(line->maxLength(), limit);
+        line->insert(QString(limit - 10, QLatin1Char('x')));
+        QVERIFY(line->toolTip().isEmpty());
+        line->insert(QString(1500, QLatin1Char('y')));
+        QCOMPARE(line->text().size(), limit);
+        QCOMPARE(line->toolTip(), ui::nameEditing::tooLongText());
+        delegate->setModelData(line, &model, row);
+        QCOMPARE(row.data(Qt::EditRole).toString(), line->text());
+
+        const QString within = row.data(Qt::EditRole).toString();
+        QVERIFY(!model.setData(row, within + "z"));
+        QCOMPARE(row.data(Qt::EditRole).toString(), within);
+        QVERIFY(!model.setData(row, QString(1 << 20, QLatin1Char('z'))));
+        QCOMPARE(
+            QString::fromStdString(
+                static_cast<const TreeRangeNode&>(*tree.GetRoot().GetChildren().front()).GetName()),
+            within);
     }
 
     // The swatch shows the node's gradient left of the name; none directly under the root.

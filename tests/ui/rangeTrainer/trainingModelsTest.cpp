@@ -136,6 +136,12 @@ private slots:
         QCOMPARE(sets.data(sets.index(0, 0)).toString(), QString::fromUtf8("Ränge ♠"));
         QVERIFY(sets.setData(sets.index(1, 0), ""));
         QCOMPARE(sets.data(sets.index(1, 0)).toString(), QString());
+        // Up to the names' length (trainerJson.h's reader takes no longer label).
+        const QString longest(static_cast<int>(backend::serialization::kMaxNameLength), 'l');
+        QVERIFY(!sets.setData(sets.index(1, 0), longest + "l"));
+        QCOMPARE(sets.data(sets.index(1, 0)).toString(), QString());
+        QVERIFY(sets.setData(sets.index(1, 0), longest));
+        QCOMPARE(sets.data(sets.index(1, 0)).toString(), longest);
 
         // A deep copy under a new identifier.
         sets.CopyAndAppend(sets.index(0, 0), "{copy}");

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "backend/exception/exception.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 
 namespace ScenarioSerializer {
@@ -82,6 +84,15 @@ float readLenient(const std::string& text) {
 
 float readStrict(const std::string& text) {
     return boost::lexical_cast<float>(text);
+}
+
+// A scenario's, line's or variant's name as the import lists show it, no longer than the names
+// the program keeps.
+std::string boundedName(std::string name) {
+    if (!backend::serialization::nameWithinLimit(name))
+        CORVANE_THROW(backend::exception::RangeSerializeError,
+                      backend::serialization::kNameTooLongMessage);
+    return name;
 }
 
 std::uint32_t readWhole(const std::string& text) {
@@ -197,7 +208,7 @@ void readNode(const Document& document, Scenario& scenario) {
     const Node* element = firstElement(document);
     if (element == nullptr) return;
     forEachAttribute(*element, "name",
-                     [&](std::string value) { scenario.name = std::move(value); });
+                     [&](std::string value) { scenario.name = boundedName(std::move(value)); });
     if (nameOf(*element) != "Scenario") return;
     forEachElement(*element, [&](const Node& child) {
         const std::string_view name = nameOf(child);
@@ -223,7 +234,8 @@ void readNode(const Document& document, Scenario& scenario) {
 }
 
 void readLine(const Node& node, Line& line, const Scenario&) {
-    forEachAttribute(node, "name", [&](std::string value) { line.name = std::move(value); });
+    forEachAttribute(node, "name",
+                     [&](std::string value) { line.name = boundedName(std::move(value)); });
     forEachElement(node, [&](const Node& child) {
         const std::string_view name = nameOf(child);
         if (name == "forStreet") {
@@ -259,7 +271,8 @@ void readLineVariant(const Node& node, LineVariant& variant) {
         {"FE_P1", &LineVariant::FE_P1, false},
         {"FE_P2", &LineVariant::FE_P2, false},
     };
-    forEachAttribute(node, "name", [&](std::string value) { variant.name = std::move(value); });
+    forEachAttribute(node, "name",
+                     [&](std::string value) { variant.name = boundedName(std::move(value)); });
     forEachElement(node, [&](const Node& child) {
         const std::string_view name = nameOf(child);
         for (const Figure& figure : kFigures) {

@@ -10,6 +10,7 @@
 #include "backend/exception/exception.h"
 #include "backend/serialization/legacy/handRangeString.h"
 #include "backend/serialization/legacy/rangeColors.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
 
@@ -223,6 +224,8 @@ NodeDescription readNode(const XmlElement& element, bool) {
         description.isFolder = true;
         // The first attribute names the folder, whatever it is called.
         if (const auto* first = element.first_attribute()) description.folderName = valueOf(*first);
+        if (!nameWithinLimit(description.folderName))
+            CORVANE_THROW(RangeSerializeError, kNameTooLongMessage);
         return description;
     }
     for (const auto* a = element.first_attribute(); a; a = a->next_attribute()) {
@@ -245,6 +248,8 @@ NodeDescription readNode(const XmlElement& element, bool) {
             description.colorTo = extractColorTriple(valueOf(*a));
         }
     }
+    if (!nameWithinLimit(description.rangeName))
+        CORVANE_THROW(RangeSerializeError, kNameTooLongMessage);
     return description;
 }
 

@@ -512,7 +512,7 @@ void MainViewDockControllerPrivate::renamePlayer(int playerID) {
     const int result = dialogHelper::textInput(
         window, QCoreApplication::translate(context, "Change player name"),
         QCoreApplication::translate(context, "How should %1 be called in the future?").arg(current),
-        entered, current);
+        entered, current, true);
     // A name of nothing but white space would leave a blank tab and check box: the old name stays.
     if (result == 1 && !entered.trimmed().isEmpty()) names->SetPlayerName(playerID, entered);
 }

@@ -9,10 +9,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "backend/serialization/nameLimit.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/utility/fileSaving.h"
 #include "ui/utility/logging.h"
+#include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui {
@@ -61,6 +63,7 @@ bool BoardHitGroupSchemaModel::setData(const QModelIndex& index, const QVariant&
     switch (role) {
         case Qt::EditRole:
         case LabelRole:
+            if (!nameEditing::fits(value.toString())) return false;
             schema.label = value.toString();
             return true;
         case SchemaRole:
@@ -88,8 +91,8 @@ Qt::ItemFlags BoardHitGroupSchemaModel::flags(const QModelIndex& index) const {
 }
 
 void BoardHitGroupSchemaModel::CopyAndAppend(const QModelIndex& index) {
-    Append({index.data(LabelRole).toString() + tr(" copy"), utf8(index.data(SchemaRole).toString()),
-            false});
+    Append({nameEditing::withSuffix(index.data(LabelRole).toString(), tr(" copy")),
+            utf8(index.data(SchemaRole).toString()), false});
 }
 
 void BoardHitGroupSchemaModel::Append(GroupSchema schema) {
@@ -122,7 +125,11 @@ using Json = nlohmann::json;
 
 BoardHitGroupSchemaModel::GroupSchema schemaOf(const Json& element) {
     BoardHitGroupSchemaModel::GroupSchema schema;
-    schema.label = QString::fromStdString(element.at("label").get<std::string>());
+    const std::string label = element.at("label").get<std::string>();
+    if (!backend::serialization::nameWithinLimit(label)) {
+        throw Json::other_error::create(501, backend::serialization::kNameTooLongMessage, nullptr);
+    }
+    schema.label = QString::fromStdString(label);
     schema.readOnly = element.at("read_only").get<bool>();
     schema.schema = element.at("schema").get<std::string>();
     return schema;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "backend/serialization/nameLimit.h"
 #include "globals/globals.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 
@@ -110,6 +111,14 @@ QString text(const json& object, const std::string& key) {
     return QString::fromStdString(object.at(key).get<std::string>());
 }
 
+// A row's label, no longer than the names the program keeps.
+QString labelOf(const json& object) {
+    const std::string read = object.at(kLabel).get<std::string>();
+    if (!backend::serialization::nameWithinLimit(read))
+        malformed(backend::serialization::kNameTooLongMessage);
+    return QString::fromStdString(read);
+}
+
 void importChildren(BoardHitTreeNode& parent, const json& value, int depth) {
     if (!value.is_object()) return;
     const auto children = value.find(kChildren);
@@ -123,19 +132,18 @@ void importChildren(BoardHitTreeNode& parent, const json& value, int depth) {
         const auto& kind = type.get_ref<const std::string&>();
         BoardHitTreeNode* node = nullptr;
         if (kind == kCategory) {
-            node = parent.Append(
-                makeBoardHitTreeNode<BoardHitTreeCategoryNode>(text(element, kLabel)));
+            node = parent.Append(makeBoardHitTreeNode<BoardHitTreeCategoryNode>(labelOf(element)));
         } else if (kind == kStrength) {
             backend::intensiveCalculations::BoardHitCategory evaluation(
                 {flagWord(element, kAdd), flagWord(element, kExclude),
                  element.at(kCustomLabel).get<std::string>()});
-            QString label = text(element, kLabel);
+            QString label = labelOf(element);
             const int group = selectionGroup(element);
             node = parent.Append(
                 makeBoardHitTreeNode<BoardHitTreeHandStrengthNode>(evaluation, std::move(label)));
             node->SetSelectionGroup(group);
         } else if (kind == kGroup) {
-            QString label = text(element, kLabel);
+            QString label = labelOf(element);
             QColor color;
             color.setNamedColor(text(element, kColor));
             const json& parts = element.at(kHandStrengths);

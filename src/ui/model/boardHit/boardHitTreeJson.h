@@ -4,8 +4,10 @@
 // "children"; compact, keys in byte order, UTF-8 unescaped. Group colours are "#aarrggbb".
 //
 // Reading never throws: text that is not JSON, a node of an unknown kind, a value of the wrong
-// type or out of range, a missing key, or a tree deeper than kMaxTreeDepth levels gives an empty
-// root (no children) and getTreeCopyFromSchemaIdx gives null, so callers keep their tree.
+// type or out of range, a missing key, a label longer than
+// backend::serialization::kMaxNameLength characters, or a tree deeper than kMaxTreeDepth levels
+// gives an empty root (no children) and getTreeCopyFromSchemaIdx gives null, so callers keep their
+// tree.
 
 #include <QModelIndex>
 #include <nlohmann/json_fwd.hpp>

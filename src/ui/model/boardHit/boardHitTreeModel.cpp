@@ -9,6 +9,7 @@
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/nameEditing.h"
 
 namespace ui {
 
@@ -412,6 +413,7 @@ bool BoardHitTreeModel::setData(const QModelIndex& index, const QVariant& value,
     const auto type = node->GetNodeType();
     switch (role) {
         case Qt::DisplayRole:
+            if (!nameEditing::fits(value.toString())) return false;
             if (type == BoardHitTreeNode::Category) {
                 static_cast<BoardHitTreeCategoryNode*>(node)->label = value.toString();
             } else if (type == BoardHitTreeNode::HandStrength) {

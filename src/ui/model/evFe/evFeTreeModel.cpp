@@ -1,6 +1,7 @@
 #include "ui/model/evFe/evFeTreeModel.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "backend/evFe/treeEvaluationJob.h"
 #include "backend/intensiveCalculations/cards.h"
@@ -221,6 +222,8 @@ void EVFETreeModel::AddNode(int row, const QString& actionText) {
             addedNode = added.node;
             if (isAction) fillWithRemainder(*added.node);
         }
+        if (added.status == OrchestratorNode::TreeFull)
+            throw std::runtime_error(backend::evFe::kTooManyTreeNodesMessage);
     }
     if (addedNode != nullptr) announceInsertion(*addedNode);
     announceValues(true);

@@ -124,7 +124,9 @@ public:
     void LoadFromMemento(const backend::serialization::EvFeInternalTreeMemento& memento);
     // Adds a node of the named kind ("player", "sb", "bb", "bet", "raise", "call", "fold",
     // "check", "board", "equityEvaluation") under the node of the row; a new action takes the
-    // remainder of its player's range there. Any other text, or a refused addition, adds nothing.
+    // remainder of its player's range there. Any other text, or a refused addition, adds nothing;
+    // a tree that holds backend::evFe::kMaxTreeNodes nodes already throws std::runtime_error with
+    // backend::evFe::kTooManyTreeNodesMessage.
     void AddNode(int row, const QString& actionText);
     // Removes the node of the row with its subtree; row 0 removes the root's children.
     void RemoveNode(int row);

@@ -9,6 +9,7 @@
 #include "backend/exception/exception.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeNode.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
 #include "backend/serialization/rapidXml.h"
@@ -122,7 +123,8 @@ void withinLimits(Step&& step) {
     } catch (const backend::exception::RangeSerializeError& error) {
         for (const char* message :
              {serialization::kTooManyRangesMessage, serialization::kTooManyMarkupItemsMessage,
-              serialization::kTooManyOverlappingRangesMessage}) {
+              serialization::kTooManyOverlappingRangesMessage, serialization::kNameTooLongMessage,
+              backend::evFe::kTooManyTreeNodesMessage}) {
             if (std::string_view(error.what()) == message) readFailure(message);
         }
         throw;
@@ -141,8 +143,12 @@ void readGlobalPlayers(const Element& globalPlayers, Content& content) {
         if (childCount(*names) != kPlayers) readFailure("Number of players names is not 10.");
         std::array<std::string, kPlayers> read;
         int player = 0;
-        for (const Element* name = names->first_node(); name; name = name->next_sibling())
-            read[static_cast<std::size_t>(player++)] = valueOf(*name);
+        for (const Element* name = names->first_node(); name; name = name->next_sibling()) {
+            std::string text = valueOf(*name);
+            if (!backend::serialization::nameWithinLimit(text))
+                readFailure(backend::serialization::kNameTooLongMessage);
+            read[static_cast<std::size_t>(player++)] = std::move(text);
+        }
         content.names = std::move(read);
     }
     if (childCount(globalPlayers) != kPlayers + 1)
@@ -175,8 +181,10 @@ void readEvFe(const Element& evFe, Content& content) {
     auto result = std::make_unique<EvFeContent>();
     std::vector<const backend::range::Tree*> inputs;
     for (const auto& tree : trees) inputs.push_back(&tree);
-    backend::serialization::fillEvTreeAndRangeTrees(*root, inputs, result->tableProperties,
-                                                    result->tree, result->rangeTrees);
+    withinLimits([&] {
+        backend::serialization::fillEvTreeAndRangeTrees(*root, inputs, result->tableProperties,
+                                                        result->tree, result->rangeTrees);
+    });
     content.evFe = std::move(result);
 }
 

@@ -55,10 +55,11 @@ std::string write(const backend::serialization::MainHistorySnapshot& snapshot);
 
 // Parses and checks the whole text. Throws ui::exception::FileReadError with the document's
 // messages, also for a document beyond the readers' limits (more ranges, elements or overlapping
-// ranges than a file may bring, with the readers' messages); other errors of the range-tree and
-// memento readers (backend::exception::RangeSerializeError, also for nesting deeper than the
-// readers' guard allows) and of number parsing (std::invalid_argument, std::out_of_range) pass
-// unchanged.
+// ranges than a file may bring, a name or label longer than kMaxNameLength, an EV/FE tree of
+// more than backend::evFe::kMaxTreeNodes nodes, with the readers' messages); other errors of the
+// range-tree and memento readers (backend::exception::RangeSerializeError, also for nesting deeper
+// than the readers' guard allows) and of number parsing (std::invalid_argument, std::out_of_range)
+// pass unchanged.
 Content read(const QByteArray& text);
 
 // "Corvane2 analysis file (*.cv2)".

@@ -25,6 +25,7 @@
 #include "ui/model/handRange/treeNodeMimeData.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/fileSaving.h"
+#include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
 
 using backend::serialization::operator<<;
@@ -217,6 +218,7 @@ bool HandRangeTreeModel::setData(const QModelIndex& index, const QVariant& value
     TreeNode* node = getNode(index);
     QString oldName;
     const QString newName = value.toString();
+    if (!nameEditing::fits(newName)) return false;
     if (node->GetNodeType() == TreeNodeType::Folder) {
         auto* folder = static_cast<TreeFolderNode*>(node);
         oldName = QString::fromStdString(folder->GetName());

@@ -11,6 +11,7 @@
 #include "backend/serialization/trainerJson.h"
 #include "backend/threading/threadPool.h"
 #include "ui/model/rangeTrainer/trainerModelSupport.h"
+#include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui {
@@ -108,6 +109,7 @@ QVariant TrainingSetModel::data(const QModelIndex& index, int role) const {
 
 bool TrainingSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !validRow(index) || index.column() != 0) return false;
+    if (!nameEditing::fits(value.toString())) return false;
     sets[static_cast<std::size_t>(index.row())]->label = value.toString().toStdString();
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;

@@ -26,6 +26,7 @@
 #include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/fileSaving.h"
+#include "ui/utility/nameEditing.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -121,6 +122,7 @@ BoardHitGroupSchemaDialog::~BoardHitGroupSchemaDialog() {
 void BoardHitGroupSchemaDialog::buildLayout() {
     schemaListView = new QListView(this);
     schemaListView->setModel(&schemas);
+    schemaListView->setItemDelegate(new nameEditing::NameDelegate(schemaListView));
     treeView = new QQuickWidget(this);
     detailsContainer = new QWidget(this);
     form = new QFormLayout(detailsContainer);
@@ -129,6 +131,7 @@ void BoardHitGroupSchemaDialog::buildLayout() {
     headerLabel = new QLabel(tr("Please select a hand type left"), detailsContainer);
     form->addRow(headerLabel);
     labelEditor = new QLineEdit(detailsContainer);
+    nameEditing::limit(labelEditor);
     colorSwatch = new QLabel(detailsContainer);
     changeColorButton = new QPushButton(tr("Change color"), detailsContainer);
     groupSelector = new QComboBox(detailsContainer);

@@ -19,6 +19,7 @@
 #include "backend/evFe/orchestrator.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/serializer.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/exception/exceptions.h"
@@ -82,7 +83,13 @@ std::vector<Scenario> readScenarioFile(const QString& path) {
     std::istringstream stream(
         std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     std::vector<Scenario> scenarios;
-    stream >> scenarios;
+    try {
+        stream >> scenarios;
+    } catch (const backend::exception::RangeSerializeError& error) {
+        // A name no list can show is the file's own fault, told as such.
+        if (std::string(error.what()) != backend::serialization::kNameTooLongMessage) throw;
+        CORVANE_THROW(exception::FileReadError, error.what());
+    }
     return scenarios;
 }
 

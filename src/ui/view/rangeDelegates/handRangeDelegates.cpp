@@ -21,6 +21,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/rangeColors.h"
+#include "ui/utility/nameEditing.h"
 #include "ui/view/handMatrix/drawHelper.h"
 
 namespace ui {
@@ -79,14 +80,41 @@ HandRangeLineDelegate::HandRangeLineDelegate(HandRangeModelController* controlle
 
 QString HandRangeLineDelegate::fitName(const QString& name, const QFontMetrics& metrics, int width,
                                        int margin, int& advance, int& slack) {
+    return fitName(
+        name, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, width,
+        margin, advance, slack);
+}
+
+QString HandRangeLineDelegate::fitName(const QString& name, const Measure& measure, int width,
+                                       int margin, int& advance, int& slack) {
     const int third = width / 3;
     slack = 0;
-    advance = metrics.horizontalAdvance(name);
+    advance = measure(name);
     if (advance + margin < third) return name;
-    for (int length = name.size() - 3; length >= 1; --length) {
-        const QString candidate = name.left(length) + QStringLiteral("...");
-        advance = metrics.horizontalAdvance(candidate);
-        if (advance + margin < third) return candidate;
+    // The longest prefix of 1 to length - 3 characters that fits with "...": a prefix grows no
+    // narrower as it grows longer, so the lengths that fit are those below a boundary, which a
+    // binary search finds with a number of measurements that grows with the logarithm of the
+    // name's length (a name of a million characters takes about twenty). fits is the longest
+    // length known to fit (0: none yet), tooLong the shortest known not to.
+    const auto candidateOf = [&name](int length) {
+        return name.left(length) + QStringLiteral("...");
+    };
+    int fits = 0;
+    int fittingAdvance = 0;
+    int tooLong = std::max(name.size() - 3, 0) + 1;
+    while (tooLong - fits > 1) {
+        const int length = fits + (tooLong - fits) / 2;
+        const int measured = measure(candidateOf(length));
+        if (measured + margin < third) {
+            fits = length;
+            fittingAdvance = measured;
+        } else {
+            tooLong = length;
+        }
+    }
+    if (fits > 0) {
+        advance = fittingAdvance;
+        return candidateOf(fits);
     }
     advance = 0;
     slack = -3;
@@ -157,6 +185,14 @@ void HandRangeLineDelegate::paintEvent(QPaintEvent* event) const {
 
 HandRangeTreeItemGroupDelegate::HandRangeTreeItemGroupDelegate(bool showRangeText, QObject* parent)
     : QStyledItemDelegate(parent), showRangeText_(showRangeText) {}
+
+QWidget* HandRangeTreeItemGroupDelegate::createEditor(QWidget* parent,
+                                                      const QStyleOptionViewItem& option,
+                                                      const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    nameEditing::limit(qobject_cast<QLineEdit*>(editor));
+    return editor;
+}
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <functional>
 
+class QFontMetrics;
 class QPaintEvent;
 
 namespace ui {
@@ -28,11 +30,16 @@ public:
     const QString& GetShownName() const { return shownName_; }
     int GetReservedSpace() const { return reservedSpace_; }
 
+    // The width of a text in pixels, as the painter's font gives it.
+    using Measure = std::function<int(const QString&)>;
+
     // The name as shown in a line edit of the given width: whole when its advance plus margin stays
     // below a third of the width, else the longest prefix of at most length - 3 characters with
     // "..." that does, else empty. advance receives the shown text's width, slack -3 for an empty
-    // name and 0 otherwise.
+    // name and 0 otherwise. The name is measured whole once, then about log2(length) prefixes.
     static QString fitName(const QString& name, const QFontMetrics& metrics, int width, int margin,
+                           int& advance, int& slack);
+    static QString fitName(const QString& name, const Measure& measure, int width, int margin,
                            int& advance, int& slack);
 
 private:
@@ -49,6 +56,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The name editor of a row: a line edit that keeps within the names' length.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 
     // The rich text drawn for the row, and its icon pixmap (null for rows without an icon).
     QString rowText(const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -25,6 +25,7 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/fileSaving.h"
+#include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
@@ -69,6 +70,7 @@ TrainingDashboardViewController::TrainingDashboardViewController(MainModelContro
 
     setsTable = new QTableView(this);
     setsTable->setModel(&setModel);
+    setsTable->setItemDelegateForColumn(0, new nameEditing::NameDelegate(setsTable));
     setsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     setsTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     // Measured in bold with the header's margins: the header turns bold while a row is

@@ -10,6 +10,7 @@
 #include "backend/serialization/legacy/handRangeString.h"
 #include "backend/serialization/legacy/rangeColors.h"
 #include "backend/serialization/legacy/treeXml.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/serializer.h"
 #include "legacyTreeTestSupport.h"
 
@@ -158,6 +159,16 @@ TEST(LegacyTreeXml, CurrentReaderAcceptsTheWriterOutput) {
     EXPECT_NO_THROW(backend::serialization::operator>>(stream, current));
 }
 
+// A name as long as the names the program keeps is read whole.
+TEST(LegacyTreeXml, NameAtTheLimitIsRead) {
+    const std::string name(backend::serialization::kMaxNameLength, 'n');
+    Tree tree;
+    tree.RestoreFromMemento("<CorvaneTree><folder name=\"" + name + "\"><range name=\"" + name +
+                                "\" text=\"AA\"/></folder></CorvaneTree>",
+                            kNoNode);
+    EXPECT_NE(describe(tree).find(name), std::string::npos);
+}
+
 TEST(LegacyTreeXml, BadDocumentsLeaveTheTreeUnchanged) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<folder name=\"d\">";
@@ -172,6 +183,7 @@ TEST(LegacyTreeXml, BadDocumentsLeaveTheTreeUnchanged) {
     std::string unknown = "<CorvaneTree><range name=\"r\" text=\"AA\">";
     for (int i = 0; i < backend::serialization::kMaxRangesPerFile; ++i) unknown += "<x/>";
     unknown += "</range></CorvaneTree>";
+    const std::string tooLongName(backend::serialization::kMaxNameLength + 1, 'n');
     const std::vector<Row> rows = {
         {"empty", "", kNoNode, "RangeSerializeError: File to read is not existing or empty."},
         {"more ranges than a file may bring", unknown, kNoNode,
@@ -188,6 +200,14 @@ TEST(LegacyTreeXml, BadDocumentsLeaveTheTreeUnchanged) {
          "RangeSerializeError: Node to overwrite is of other type (range/folder) than read node."},
         {"5000 levels", "<CorvaneTree>" + deep + "</CorvaneTree>", kNoNode,
          "RangeSerializeError: document nested too deeply"},
+        {"range name too long",
+         "<CorvaneTree><folder name=\"f\"><range name=\"" + tooLongName +
+             "\" text=\"AA\"/></folder></CorvaneTree>",
+         kNoNode,
+         std::string("RangeSerializeError: ") + backend::serialization::kNameTooLongMessage},
+        {"folder name too long",
+         "<CorvaneTree><folder name=\"" + tooLongName + "\"/></CorvaneTree>", kNoNode,
+         std::string("RangeSerializeError: ") + backend::serialization::kNameTooLongMessage},
     };
     Tree tree;
     buildSample(tree);

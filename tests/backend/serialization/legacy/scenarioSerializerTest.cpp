@@ -13,6 +13,7 @@
 #include "backend/exception/exception.h"
 #include "backend/serialization/legacy/scenarioSerializer.h"
 #include "backend/serialization/legacy/treeXml.h"
+#include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "support/cvaWriter.h"
 #include "support/hiddenNesting.h"
@@ -259,10 +260,23 @@ TEST(ScenarioSerializerRead, EdgeCasesOfTheFormat) {
     }
 }
 
+// Names as long as the names the program keeps are read whole.
+TEST(ScenarioSerializerRead, NamesAtTheLimitAreRead) {
+    const std::string name(backend::serialization::kMaxNameLength, 'n');
+    const std::vector<Scenario> scenarios = read(file(
+        {scenario(name, "AhKd7c", "", {line(name, "Flop", {variant(name, "Player1", "3", {})})})}));
+    EXPECT_EQ(scenarios.at(0).name, name);
+    EXPECT_EQ(scenarios.at(0).lines.at(0).name, name);
+    EXPECT_EQ(scenarios.at(0).lines.at(0).variants.at(0).name, name);
+}
+
 TEST(ScenarioSerializerRead, FailuresNameTheirCause) {
     std::string deep = "<Scenarios>";
     for (int i = 0; i < 2000; ++i) deep += "<a>";
     Xml unknownAction = action("bx", "AA");
+    const std::string tooLong(backend::serialization::kMaxNameLength + 1, 'n');
+    const std::string nameTooLong =
+        std::string("RangeSerializeError: ") + backend::serialization::kNameTooLongMessage;
     const std::vector<std::pair<std::string, std::string>> cases{
         {"", "runtime_error: File to read is not existing or empty."},
         {"<Scenarios><Scenario>", "parse_error: unexpected end of data"},
@@ -283,6 +297,12 @@ TEST(ScenarioSerializerRead, FailuresNameTheirCause) {
         {file({scenario("S", "AhKd7c", "",
                         {line("Raise", "Flop", {variant("V", "Player1", "x", {})})})}),
          "bad_lexical_cast"},
+        // Names no list can show: the scenario's, a line's and a variant's.
+        {file({scenario(tooLong, "AhKd7c", "", {})}), nameTooLong},
+        {file({scenario("S", "AhKd7c", "", {line(tooLong, "Flop", {})})}), nameTooLong},
+        {file({scenario("S", "AhKd7c", "",
+                        {line("L", "Flop", {variant(tooLong, "Player1", "3", {})})})}),
+         nameTooLong},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(failureOf(text), expected) << text;
 }

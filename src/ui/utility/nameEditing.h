@@ -1,0 +1,39 @@
+#pragma once
+
+// The editors of names and labels (range and folder names, player names, schema and row labels,
+// training-set labels) keep within the longest name the readers take
+// (backend::serialization::kMaxNameLength): the models refuse a longer one, and the line edits
+// that set them take no more characters and say so where a key press or a paste goes beyond.
+
+#include <QString>
+#include <QStyledItemDelegate>
+
+class QLineEdit;
+
+namespace ui::nameEditing {
+
+// Whether the name has at most backend::serialization::kMaxNameLength characters.
+bool fits(const QString& name);
+
+// The name followed by the suffix (a copy's " copy"), the name shortened as far as needed (never
+// within a character) for the whole to fit.
+QString withSuffix(const QString& name, const QString& suffix);
+
+// "Names are at most 1,000 characters long." (translated).
+QString tooLongText();
+
+// Lets the line edit hold at most kMaxNameLength characters (UTF-16 units, never more
+// characters than the readers take); when typed or pasted text is cut at the bound, tooLongText
+// becomes its tool tip and is shown next to it.
+void limit(QLineEdit* editor);
+
+// An item delegate whose line edits are limited so.
+class NameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+};
+
+}  // namespace ui::nameEditing
