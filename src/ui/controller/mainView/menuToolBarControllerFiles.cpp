@@ -254,6 +254,12 @@ void MenuToolBarControllerPrivate::loadSettings() {
         } catch (...) {
         }
     }
+    if (recovered) {
+        // As after File > Open: the views drop what they computed for the start state, and
+        // the players of the recovered analysis get their docks.
+        controller->AnnounceDocumentReplaced();
+        emit q->documentRecovered();
+    }
     if (!recovered) {
         // Once the event loop runs, the start state counts as saved.
         QTimer::singleShot(0, this, [this] { fileModel->ForceSetUnsavedChangesFlag(false); });
