@@ -621,9 +621,10 @@ private slots:
         QCOMPARE(w.history()->rowCount(), 1);
     }
 
-    // A run gives a range to a player whose dock its start did not show, auto-saves and ends
-    // without its shut-down (killed): the next start recovers the analysis, and every player
-    // with a range has a dock again; the other players' docks stay as the settings keep them.
+    // A run gives a range to a player whose dock its start did not show, maximises the window,
+    // auto-saves and ends without its shut-down (killed): the next start recovers the analysis
+    // in a maximised window, and every player with a range has a dock again; the other players'
+    // docks stay as the settings keep them.
     void recoveryShowsTheDocksOfThePlayersWithRanges() {
         const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
         QFile::remove(autoSaveFile);
@@ -632,6 +633,8 @@ private slots:
             MainWindow w;
             settle();
             QVERIFY(!w.visible(QString::number(utg)));
+            w.window->showMaximized();
+            QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
             ui::HandRangeModelController& player =
                 **(w.controller->HandRangeModelControllerBegin() + utg);
             backend::range::HandRange range;
@@ -645,6 +648,8 @@ private slots:
         MainWindow w;
         settle();
         QCOMPARE(w.window->windowTitle(), "autosave.cv2* (unsaved)" + dash);
+        // The window state of the run that ended: maximised.
+        QVERIFY(w.window->windowState().testFlag(Qt::WindowMaximized));
         QVERIFY(!w.controller->GetGlobalPlayerRange(utg)->GetRange().IsEmpty());
         QVERIFY(w.visible(QString::number(utg)));
         for (int player = 0; player < 10; ++player) {

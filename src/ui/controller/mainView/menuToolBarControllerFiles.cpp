@@ -232,6 +232,9 @@ void MenuToolBarControllerPrivate::autoSave() {
         // writablePath creates the folder when it is missing.
         fileModel->SaveToFileSilently(AutoSaveFilePath());
         settingsHelper::memorizeAutoSaveDone();
+        // A run that ends without its shut-down (killed, a crash) leaves the analysis to the
+        // recovery; the window comes back as it was then too (maximised or where it stood).
+        if (window->isVisible()) settingsHelper::memorizeMainWindowAppearance(window);
     } catch (const std::exception& error) {
         qCDebug(lcFiles) << "Auto-save failed:" << error.what();
     }
