@@ -252,8 +252,8 @@ Rectangle {
     }
 
     // Where the node menu of the delegate's node goes, in the canvas's coordinates: below the box,
-    // or above it where the view ends too soon below and has the room above; across, within the
-    // view.
+    // or above it where the view ends too soon below and has the room above, else at the view's
+    // bottom; across, within the view.
     function menuPlace(loader, entryCount) {
         var menuHeight = nodeMenu.heightFor(entryCount);
         var below = loader.y + loader.item.belowActualItemY + 10;
@@ -263,7 +263,11 @@ Rectangle {
         var x = loader.x + loader.item.width / 2 - nodeMenu.width / 2;
         x = Helpers.clamp(x, viewLeft, viewRight - nodeMenu.width);
         var up = !fitsBelow && fitsAbove;
-        return { "x": x, "y": up ? above : below, "above": up };
+        var y = up ? above : below;
+        // Room on neither side (a short view): over the lower part of the box, within the view.
+        if (!fitsBelow && !fitsAbove)
+            y = Math.max(viewTop + topBarBottom / canvas.scale, viewBottom - menuHeight);
+        return { "x": x, "y": y, "above": up };
     }
 
     function hideNodeMenu() {

@@ -611,13 +611,16 @@ Item {
                 { tag: "near the bottom", dx: 0, dy: 1, above: true },
                 { tag: "near the right edge", dx: 1, dy: 0, above: false },
                 { tag: "near the left edge", dx: -1, dy: 0, above: false },
-                { tag: "bottom right, zoomed out", dx: 1, dy: 1, above: true, scale: 0.6 }
+                { tag: "bottom right, zoomed out", dx: 1, dy: 1, above: true, scale: 0.6 },
+                { tag: "short view", dx: 0, dy: 0, above: false, height: 330 }
             ];
         }
         function test_nodeMenuStaysInsideTheView(data) {
             var scene = sceneOf("default");
             var show = spyOn(scene, "showPopup");
             scene.canvas.scale = data.scale !== undefined ? data.scale : 1;
+            if (data.height !== undefined)
+                scene.height = data.height;
             centreOn(scene, 3);
             var box = widget(scene, 3).rect;
             var place = box.mapToItem(scene, 0, 0);
@@ -638,6 +641,11 @@ Item {
             verify(from.y >= 0 && to.y <= scene.height, where);
             compare(menu.above, data.above);
             var boxTop = box.mapToItem(scene, 0, 0).y;
+            if (data.height !== undefined) {
+                scene.height = window.height;
+                scene.canvas.scale = 1;
+                return;
+            }
             if (data.above) {
                 verify(to.y <= boxTop, where);
                 fuzzyCompare(show.signalArguments[0][2], menu.mapToGlobal(0, 0).y, 1e-9);
