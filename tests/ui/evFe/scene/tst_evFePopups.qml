@@ -407,6 +407,40 @@ Item {
             return popup.stackRows.itemAt(player).field;
         }
 
+        // In a short view (the EV/FE tab at 1280 x 800) the new-tree pop-up, also with ten
+        // players' stacks, lies within the view, and Create works where it is shown.
+        function test_newTreeFitsTheView_data() {
+            return [
+                { tag: "two players", players: 2 },
+                { tag: "ten players", players: 10 }
+            ];
+        }
+        function test_newTreeFitsTheView(data) {
+            window.width = 880;
+            window.height = 330;
+            var scene = sceneOf("default");
+            var created = spyOn(scene, "newTreeClicked");
+            var popup = openNewTree(scene);
+            mouseClick(findChild(popup.contentItem, "players_" + data.players));
+            compare(popup.stackRows.count, data.players);
+            var bar = findChild(popup.contentItem, "createBar");
+            tryVerify(function() {
+                var from = popup.contentItem.mapToItem(scene, 0, 0);
+                var to = popup.contentItem.mapToItem(scene, popup.contentItem.width,
+                                                     popup.contentItem.height);
+                return from.x >= 0 && from.y >= 0 && to.x <= scene.width && to.y <= scene.height;
+            }, 2000, "the pop-up within the view");
+            var end = bar.mapToItem(scene, bar.width, bar.height);
+            verify(end.y <= scene.height + 1e-6 && end.x <= scene.width + 1e-6,
+                   "Create ends at " + end.x + "," + end.y + " (scale " + popup.scale + ", "
+                   + popup.width + "x" + popup.height + ")");
+            mouseClick(bar);
+            compare(created.count, 1);
+            compare(created.signalArguments[0][2], data.players);
+            window.width = 1400;
+            window.height = 1000;
+        }
+
         function test_newTreeDefaultsAndAllTenStacks() {
             var scene = sceneOf("default");
             var created = spyOn(scene, "newTreeClicked");
