@@ -845,12 +845,9 @@ Rectangle {
     NewTreePopup {
         id: newTreePopup
         objectName: "newTreePopup"
+        // By its implicit size, which its content keeps within the view (see contentScale).
         x: (root.width - implicitWidth) / 2
         y: (root.height - implicitHeight) / 2
-        // Shrunk about its middle where the view is smaller than the pop-up (ten players' stacks
-        // in a short dock): Create and Cancel stay within the view.
-        scale: Math.min(1, (root.width - 10) / Math.max(1, implicitWidth),
-                        (root.height - 10) / Math.max(1, implicitHeight))
         onCreateTreeClicked: root.newTreeClicked(smallBlind, bigBlind, numberOfPlayers,
                                                  initialPotSize, stackSizes, currencySymbol)
     }

@@ -411,13 +411,14 @@ Item {
         // players' stacks, lies within the view, and Create works where it is shown.
         function test_newTreeFitsTheView_data() {
             return [
-                { tag: "two players", players: 2 },
-                { tag: "ten players", players: 10 }
+                { tag: "two players", players: 2, width: 880, height: 330 },
+                { tag: "ten players", players: 10, width: 880, height: 330 },
+                { tag: "two players, 1280 x 800", players: 2, width: 1016, height: 305 }
             ];
         }
         function test_newTreeFitsTheView(data) {
-            window.width = 880;
-            window.height = 330;
+            window.width = data.width;
+            window.height = data.height;
             var scene = sceneOf("default");
             var created = spyOn(scene, "newTreeClicked");
             var popup = openNewTree(scene);
@@ -430,10 +431,13 @@ Item {
                                                      popup.contentItem.height);
                 return from.x >= 0 && from.y >= 0 && to.x <= scene.width && to.y <= scene.height;
             }, 2000, "the pop-up within the view");
-            var end = bar.mapToItem(scene, bar.width, bar.height);
-            verify(end.y <= scene.height + 1e-6 && end.x <= scene.width + 1e-6,
-                   "Create ends at " + end.x + "," + end.y + " (scale " + popup.scale + ", "
-                   + popup.width + "x" + popup.height + ")");
+            var cancel = findChild(popup.contentItem, "cancelBar");
+            var end = cancel.mapToItem(scene, cancel.width, cancel.height);
+            var start = popup.contentItem.mapToItem(scene, 0, 0);
+            verify(end.y <= scene.height + 1e-6 && end.x <= scene.width + 1e-6 && start.y >= 0,
+                   "pop-up from " + start.y + " to " + end.y + " (scale " + popup.scale + ", "
+                   + popup.width + "x" + popup.height + ", implicit " + popup.implicitHeight
+                   + ", y " + popup.y + ")");
             mouseClick(bar);
             compare(created.count, 1);
             compare(created.signalArguments[0][2], data.players);
