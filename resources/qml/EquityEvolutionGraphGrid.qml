@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 
 // The equity evolution charts of the shown players in a grid. Context properties:
 // "resultModels" (ten result models, index = player), "playerNames" (ten names) and
@@ -18,6 +19,11 @@ Rectangle {
     property int chartCount: 0
     // Indices of the charts whose result model changed since they last read it.
     property var pendingCharts: ({})
+    // The least height of a chart: its title, legend, card labels and axis title, and a plot
+    // that reads. Charts that do not fit the panel at that height scroll.
+    // A narrow chart turns its x labels upright and wraps its legend: it needs more.
+    property real minimumChartHeight: width / Math.max(1, columns) < 420 ? 260 : 200
+    readonly property alias scrollArea: scrollArea
 
     // Columns and rows for n charts.
     function gridShape(n) {
@@ -150,43 +156,67 @@ Rectangle {
     }
 
     // Bars of earlier ranges, board or dead cards are dimmed under a notice until the next result.
+    // It stays clear of the scroll bar.
     StaleNotice {
         id: staleNotice
         freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 4
+        anchors.rightMargin: 4 + (scrollBar.visible ? scrollBar.width : 0)
     }
 
-    Grid {
+    Flickable {
+        id: scrollArea
+        objectName: "chartScrollArea"
+
         anchors.fill: parent
-        columns: root.columns
-        opacity: staleNotice.stale ? staleNotice.dimOpacity : 1
+        contentWidth: width
+        contentHeight: Math.max(height, root.rows * root.minimumChartHeight)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
 
-        Repeater {
-            id: charts
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+            objectName: "chartScrollBar"
+            policy: scrollArea.contentHeight > scrollArea.height ? ScrollBar.AlwaysOn
+                                                                 : ScrollBar.AlwaysOff
+        }
 
-            model: root.chartCount
+        Grid {
+            id: grid
 
-            EquityEvolutionGraph {
-                id: graph
+            width: scrollArea.width - (scrollBar.visible ? scrollBar.width : 0)
+            height: scrollArea.contentHeight
+            columns: root.columns
+            opacity: staleNotice.stale ? staleNotice.dimOpacity : 1
 
-                width: root.width / root.columns
-                height: root.height / root.rows
-                playerName: root.nameOf(root.playerIDs[index])
-                resultModel: root.modelOf(root.playerIDs[index])
-                onAnimationFinished: {
-                    if (root.pendingCharts[index]) {
-                        feeder.start();
+            Repeater {
+                id: charts
+
+                model: root.chartCount
+
+                EquityEvolutionGraph {
+                    id: graph
+
+                    width: grid.width / root.columns
+                    height: grid.height / root.rows
+                    playerName: root.nameOf(root.playerIDs[index])
+                    resultModel: root.modelOf(root.playerIDs[index])
+                    onAnimationFinished: {
+                        if (root.pendingCharts[index]) {
+                            feeder.start();
+                        }
                     }
-                }
 
-                Connections {
-                    target: graph.resultModel
-                    ignoreUnknownSignals: true
+                    Connections {
+                        target: graph.resultModel
+                        ignoreUnknownSignals: true
 
-                    function onDataChanged() {
-                        root.markPending(index);
+                        function onDataChanged() {
+                            root.markPending(index);
+                        }
                     }
                 }
             }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "equityGraph.js" as Graph
 
 // The equity graphs of the ticked players: one chart per player with the bands of its hand-type
@@ -26,6 +27,11 @@ Rectangle {
     property int chartCount: 0
     // Indices of the charts whose points changed since they last read them.
     property var pendingCharts: ({})
+    // The least height of a chart: its legend, tick labels and axis titles, and a plot that
+    // reads. Charts that do not fit the panel at that height scroll.
+    // A narrow chart turns its x labels upright and wraps its legend: it needs more.
+    property real minimumChartHeight: width / Math.max(1, columns) < 420 ? 260 : 200
+    readonly property alias scrollArea: scrollArea
     // Charts animate towards new points while there are at most this many.
     property int animatedChartLimit: 2
     readonly property bool staggered: chartCount > animatedChartLimit
@@ -177,12 +183,14 @@ Rectangle {
     }
 
     // Points of earlier ranges, board or dead cards are dimmed under a notice until the next result.
+    // It stays clear of the scroll bar.
     StaleNotice {
         id: staleNotice
         freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 4
+        anchors.rightMargin: 4 + (scrollBar.visible ? scrollBar.width : 0)
     }
 
     // A chart that takes points while hidden or without a canvas is never drawn; the next one
@@ -195,45 +203,65 @@ Rectangle {
         onTriggered: root.chartDrawn(root.awaitedChart)
     }
 
-    Grid {
-        id: grid
+    Flickable {
+        id: scrollArea
+        objectName: "chartScrollArea"
 
         width: root.width
         height: root.height - 30
-        columns: root.columns
-        opacity: staleNotice.stale ? staleNotice.dimOpacity : 1
+        contentWidth: width
+        contentHeight: Math.max(height, root.rows * root.minimumChartHeight)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
 
-        Repeater {
-            id: charts
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+            objectName: "chartScrollBar"
+            policy: scrollArea.contentHeight > scrollArea.height ? ScrollBar.AlwaysOn
+                                                                 : ScrollBar.AlwaysOff
+        }
 
-            model: root.chartCount
+        Grid {
+            id: grid
 
-            EquityGraph {
-                id: graph
+            width: scrollArea.width - (scrollBar.visible ? scrollBar.width : 0)
+            height: scrollArea.contentHeight
+            columns: root.columns
+            opacity: staleNotice.stale ? staleNotice.dimOpacity : 1
 
-                width: grid.width / root.columns
-                height: grid.height / root.rows
-                resultModel: root.pointModel
-                players: root.playersOf(index)
-                bandModel: root.bandModelOf(index)
-                animationDuration: root.staggered ? 0 : 500
-                onDrawn: root.chartDrawn(index)
-                onAnimationFinished: {
-                    root.oneAnimationFinished();
-                    if (root.pendingCharts[index]) {
-                        feeder.start();
+            Repeater {
+                id: charts
+
+                model: root.chartCount
+
+                EquityGraph {
+                    id: graph
+
+                    width: grid.width / root.columns
+                    height: grid.height / root.rows
+                    resultModel: root.pointModel
+                    players: root.playersOf(index)
+                    bandModel: root.bandModelOf(index)
+                    animationDuration: root.staggered ? 0 : 500
+                    onDrawn: root.chartDrawn(index)
+                    onAnimationFinished: {
+                        root.oneAnimationFinished();
+                        if (root.pendingCharts[index]) {
+                            feeder.start();
+                        }
                     }
-                }
 
-                Connections {
-                    target: graph.resultModel
-                    ignoreUnknownSignals: true
+                    Connections {
+                        target: graph.resultModel
+                        ignoreUnknownSignals: true
 
-                    function onDataChanged() {
-                        root.markPending(index);
-                    }
-                    function onModelReset() {
-                        root.markPending(index);
+                        function onDataChanged() {
+                            root.markPending(index);
+                        }
+                        function onModelReset() {
+                            root.markPending(index);
+                        }
                     }
                 }
             }

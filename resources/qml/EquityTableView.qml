@@ -59,11 +59,19 @@ TableView {
     }
     CheckBox { id: checkBoxMetrics; visible: false; style: themedCheckBoxStyle }
     TextMetrics { id: playerTitleMetrics; text: "%%Player%%" }
+    FontMetrics { id: headerFontMetrics }
+
+    // The least height that shows the header, one whole row and the notice's strip below it:
+    // the view is never made shorter, so the notice covers neither the row nor the scroll bar.
+    readonly property real rowHeight: 20
+    readonly property real minimumHeight: Math.ceil(1.3 * headerFontMetrics.height + 1)
+                                          + rowHeight + staleNotice.implicitHeight
+                                          + 2 * staleNotice.anchors.margins
 
     rowDelegate: Item {
         objectName: "equityRow"
         property int rowIndex: styleData.row !== undefined ? styleData.row : -1
-        height: (model && model.visiblePlayer) ? 20 : 0
+        height: (model && model.visiblePlayer) ? table.rowHeight : 0
     }
 
     // The notice sits in a strip of its own below the rows, which the table reserves while its

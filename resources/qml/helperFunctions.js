@@ -34,13 +34,14 @@ function keepPercentLabelsApart(scale) {
     }
     var fontSize = ticks.fontSize || 12;
     var step = percentLabelStep(scale.height, fontSize);
-    // An axis shorter than a line of the font keeps the label of 100 alone.
-    var topOnly = scale.height < fontSize * 1.2;
+    // An axis shorter than a line of the font (or none at all, where the chart is too short for
+    // its other parts) keeps no label: any label would stand over the places of the others.
+    var none = !(scale.height >= fontSize * 1.2);
     var kept = [];
-    for (var i = 0; i < scale._percentTicks.length; ++i) {
+    for (var i = 0; i < scale._percentTicks.length && !none; ++i) {
         var tick = scale._percentTicks[i];
         var value = Math.round(Number(tick.value));
-        if (topOnly ? value === 100 : value % step === 0) {
+        if (value % step === 0) {
             // The library places a drawn tick by its index among all ticks.
             tick._index = i;
             kept.push(tick);

@@ -19,6 +19,22 @@ Popup {
     readonly property alias cardRepeater: cards
     // Why the last pick was refused; empty after a pick that was taken.
     property string refusal: ""
+    // The room the pop-up has (its parent's, without its margins): the cards take the height at
+    // which the whole pop-up fits in it, at most their full 70 pixels, so that every card and
+    // Close stay within reach in a small view.
+    readonly property real roomWidth: parent ? parent.width - 2 * margins : 0
+    readonly property real roomHeight: parent ? parent.height - 2 * margins : 0
+    readonly property real cardAspect: 238 / 389
+    // The grid's rows of 13 (the 52 cards and the placeholders).
+    readonly property int gridRows: Math.max(1, Math.ceil(boardData.length / 13))
+    // Beside the cards: title 30, refusal 24, Close 30, the slots' and the grid's padding 20 and
+    // the grid's spacing; the slots' row and the grid's rows are one card height each.
+    readonly property real cardHeight: Math.max(minimumCardHeight,
+                                                Math.min(70,
+                                                         (roomHeight - 104 - 2 * (gridRows - 1))
+                                                         / (gridRows + 1),
+                                                         (roomWidth - 34) / (13 * cardAspect)))
+    readonly property real minimumCardHeight: 20
     // The file names of the chosen cards (fixed above or chosen here), in list order: the slots
     // above the grid show them, placeholders after them.
     readonly property var chosenFiles: {
@@ -81,6 +97,7 @@ Popup {
 
     modal: true
     focus: true
+    margins: 5
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
 
@@ -125,8 +142,8 @@ Popup {
 
                 Image {
                     objectName: "slot_" + index
-                    height: 70
-                    width: 70 * 238 / 389
+                    height: popup.cardHeight
+                    width: popup.cardHeight * popup.cardAspect
                     sourceSize.height: 70
                     smooth: true
                     source: "qrc:///resources/cards/"
@@ -155,8 +172,8 @@ Popup {
 
                 Image {
                     objectName: "card_" + modelData.label
-                    height: 70
-                    width: 70 * 238 / 389
+                    height: popup.cardHeight
+                    width: popup.cardHeight * popup.cardAspect
                     sourceSize.height: 70
                     smooth: true
                     source: "qrc:///resources/cards/" + modelData.filename + ".svg"

@@ -76,6 +76,8 @@ Rectangle {
     // there.
     readonly property color connectorPercentageColor: systemPalette.base.hslLightness < 0.5
                                                       ? "#6ea8ff" : "#00f"
+    // Where the New, Evaluate and Import bar ends: the tree is placed below it.
+    readonly property real topBarBottom: topBar.y + topBar.height
     readonly property real columnWidth: 300
     readonly property real leafHeight: 600
     // The connectors' room above and below the heights they join, and their bends' radius.
@@ -109,6 +111,18 @@ Rectangle {
         placeMessage();
         if (messageBox.contentToDisplay)
             messageBox.visible = true;
+    }
+
+    // The top of the highest box among the nodes whose widgets are made (those in view), in the
+    // view's coordinates; the view's height when there is none.
+    function boxesTop() {
+        var top = height;
+        for (var row = 0; row < nodeRepeater.count; ++row) {
+            var loader = nodeRepeater.itemAt(row);
+            if (loader !== null && loader.item !== null)
+                top = Math.min(top, loader.item.rect.mapToItem(root, 0, 0).y);
+        }
+        return top;
     }
 
     // The node menu's entry text of a follow-up key.
@@ -208,6 +222,11 @@ Rectangle {
         if (isPlayerOrAction(loader.nodeType)) {
             var widget = loader.item;
             var top = widget.rect.mapToGlobal(widget.rect.width / 2, 0);
+            // A menu above the box keeps the range pop-up above it in turn.
+            if (nodeMenu.above) {
+                var menuTop = nodeMenu.mapToGlobal(nodeMenu.width / 2, 0);
+                top = Qt.point(top.x, Math.min(top.y, menuTop.y));
+            }
             showPopup(loader.row, top.x, top.y);
         }
     }
@@ -225,9 +244,30 @@ Rectangle {
         nodeMenu.modelIdx = row;
         nodeMenu.entries = entries;
         var loader = nodeRepeater.itemAt(row);
-        nodeMenu.x = loader.x + loader.item.width / 2 - nodeMenu.width / 2;
-        nodeMenu.y = loader.y + loader.item.belowActualItemY + 10;
+        var place = menuPlace(loader, entries.length);
+        nodeMenu.above = place.above;
+        nodeMenu.x = place.x;
+        nodeMenu.y = place.y;
         nodeMenu.visible = true;
+    }
+
+    // Where the node menu of the delegate's node goes, in the canvas's coordinates: below the box,
+    // or above it where the view ends too soon below and has the room above, else at the view's
+    // bottom; across, within the view.
+    function menuPlace(loader, entryCount) {
+        var menuHeight = nodeMenu.heightFor(entryCount);
+        var below = loader.y + loader.item.belowActualItemY + 10;
+        var above = loader.y + loader.item.aboveActualItemY - 10 - menuHeight;
+        var fitsBelow = below + menuHeight <= viewBottom;
+        var fitsAbove = above >= viewTop + topBarBottom / canvas.scale;
+        var x = loader.x + loader.item.width / 2 - nodeMenu.width / 2;
+        x = Helpers.clamp(x, viewLeft, viewRight - nodeMenu.width);
+        var up = !fitsBelow && fitsAbove;
+        var y = up ? above : below;
+        // Room on neither side (a short view): over the lower part of the box, within the view.
+        if (!fitsBelow && !fitsAbove)
+            y = Math.max(viewTop + topBarBottom / canvas.scale, viewBottom - menuHeight);
+        return { "x": x, "y": y, "above": up };
     }
 
     function hideNodeMenu() {
@@ -663,11 +703,18 @@ Rectangle {
 
             property int modelIdx: -1
             property var entries: []
+            // Shown above the node's box (no room below it in the view).
+            property bool above: false
+
+            // The menu's height with that many entries (the column is laid out later).
+            function heightFor(entryCount) {
+                return entryCount * 35 + 20 / canvas.scale;
+            }
 
             z: 2
             visible: false
             width: 130
-            height: menuColumn.height + 20 / canvas.scale
+            height: heightFor(entries.length)
             color: systemPalette.base
 
             MouseArea {
@@ -730,8 +777,16 @@ Rectangle {
                 anchorNode = loader;
             }
 
+            // The view's width in the canvas's coordinates, less a margin on either side: a
+            // longer message wraps.
+            readonly property real roomWidth: Math.max(0, (root.width - 10) / canvas.scale)
+
             // Over the node's box; while the node is out of view (no widget), over its band.
-            x: anchorNode !== null ? anchorNode.x - width / 2 + anchorNode.width / 2 : 0
+            // Across, it stays within the view.
+            x: anchorNode === null ? 0
+               : Helpers.clamp(anchorNode.x - width / 2 + anchorNode.width / 2,
+                               root.viewLeft + 5 / canvas.scale,
+                               root.viewRight - 5 / canvas.scale - width)
             y: anchorNode !== null
                ? anchorNode.y + (anchorNode.item !== null ? anchorNode.item.aboveActualItemY : 0)
                  - height - 5
@@ -739,12 +794,20 @@ Rectangle {
             z: 3
             visible: false
             radius: 5
-            width: messageText.implicitWidth
+            width: Math.min(messageMetrics.advanceWidth + 2 * messageText.padding + 1, roomWidth)
             height: messageText.implicitHeight
 
+            TextMetrics {
+                id: messageMetrics
+                font: messageText.font
+                text: messageText.text
+            }
             Text {
                 id: messageText
+                objectName: "messageText"
+                width: parent.width
                 padding: 5
+                wrapMode: Text.WordWrap
                 font.pixelSize: 30
             }
             MouseArea {
@@ -782,8 +845,9 @@ Rectangle {
     NewTreePopup {
         id: newTreePopup
         objectName: "newTreePopup"
-        x: (root.width - width) / 2
-        y: (root.height - height) / 2
+        // By its implicit size, which its content keeps within the view (see contentScale).
+        x: (root.width - implicitWidth) / 2
+        y: (root.height - implicitHeight) / 2
         onCreateTreeClicked: root.newTreeClicked(smallBlind, bigBlind, numberOfPlayers,
                                                  initialPotSize, stackSizes, currencySymbol)
     }

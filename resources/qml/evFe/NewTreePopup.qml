@@ -19,6 +19,13 @@ Popup {
     readonly property alias currencyField: currencyField
     readonly property alias playerSquares: playerSquares
     readonly property alias stackRows: stackRows
+    // The room the pop-up has (its parent's, less a margin of 5 on each side): where the view is
+    // smaller than the pop-up (ten players' stacks in a short dock), its content is drawn smaller,
+    // so that it lies whole in the view with Create and Cancel in reach.
+    readonly property real contentScale: parent
+        ? Math.min(1, (parent.width - 10) / Math.max(1, column.implicitWidth),
+                   (parent.height - 10) / Math.max(1, column.implicitHeight))
+        : 1
 
     signal createTreeClicked(double smallBlind, double bigBlind, int numberOfPlayers,
                              double initialPotSize, var stackSizes, string currencySymbol)
@@ -84,8 +91,15 @@ Popup {
         currencyField.text = currencySymbol;
     }
 
-    contentItem: Column {
+    contentItem: Item {
+        implicitWidth: column.implicitWidth * popup.contentScale
+        implicitHeight: column.implicitHeight * popup.contentScale
+
+    Column {
         id: column
+
+        scale: popup.contentScale
+        transformOrigin: Item.TopLeft
 
         Text {
             height: 30
@@ -225,5 +239,6 @@ Popup {
             text: qsTr("Cancel")
             onClicked: popup.close()
         }
+    }
     }
 }

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -588,6 +589,57 @@ private slots:
         const auto now = p.tree()->GetCurrentEvaluationGroups();
         QCOMPARE(now.size(), groups.size());
         for (std::size_t g = 0; g < groups.size(); ++g) QCOMPARE(now[g].keys, groups[g].keys);
+    }
+
+    // Another document (File > New, Open, the recovery) with "Hide empty rows" ticked: the
+    // categories the previous document's ranges hit are no longer listed, in the model and in
+    // the scene, before any result for the new document arrives.
+    void anotherDocumentListsNoneOfThePreviousCategories() {
+        Panel p;
+        p.host.resize(900, 700);
+        p.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.host));
+        QVERIFY(p.hideEmptyRowsCheckBox()->isChecked());
+        p.useLandedEngine();
+        p.setBoard(QStringLiteral("Kh7d2c"));
+        QTRY_VERIFY(!p.d->isEvaluationRunning());
+        // From here on the evaluations are held: no result of the new document arrives.
+        p.evaluation()->SetEngine(p.gate.engine());
+        const auto shownLeaves = [&p] {
+            QStringList labels;
+            std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                for (int row = 0; row < p.tree()->rowCount(parent); ++row) {
+                    const QModelIndex index = p.tree()->index(row, 0, parent);
+                    if (index.data(BoardHitTreeModel::NodeTypeRole).toInt() ==
+                            ui::BoardHitTreeNode::HandStrength &&
+                        index.data(BoardHitTreeModel::VisibleRole).toBool()) {
+                        labels << index.data(Qt::DisplayRole).toString();
+                    }
+                    walk(index);
+                }
+            };
+            walk({});
+            return labels;
+        };
+        const auto sceneShows = [&p](const QString& label) {
+            QList<QQuickItem*> labels;
+            collectRowLabels(p.scene()->rootObject(), labels);
+            for (QQuickItem* item : labels) {
+                if (item->property("text").toString() == label && item->height() > 0) return true;
+            }
+            return false;
+        };
+        const QStringList before = shownLeaves();
+        QVERIFY(!before.isEmpty());
+        QTRY_VERIFY(sceneShows(before.first()));
+
+        // The new document's start: no ranges, no board (its own evaluation is held).
+        p.setRange(0, "");
+        p.setRange(1, "");
+        p.setBoard(QString());
+        p.main.AnnounceDocumentReplaced();
+        QCOMPARE(shownLeaves(), QStringList());
+        QTRY_VERIFY(!sceneShows(before.first()));
     }
 
     // A schema whose text gives no tree, current when the dialog closed: the panel shows no tree

@@ -494,6 +494,42 @@ private slots:
         QTRY_VERIFY(f.cellsShownStale(false));
     }
 
+    // One player, figures out of date, and a panel asked to be shorter than the table can show
+    // (the Equities dock of the one-player layout on a small screen): the table keeps the height
+    // of its header, the whole row and the notice's strip, and the notice covers neither the row
+    // nor the scroll bar.
+    void aShortPanelShowsTheOnlyRowBesideTheNotice() {
+        ViewFixture f(1);
+        setBoard(f.cards, QStringLiteral("AhKd7c"));
+        f.gated.SetScript(0, {{}, {}, makeResult(100, {{60, 0}})});
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(1));
+        f.gated.Release(0);
+        f.drain();
+        setBoard(f.cards, QStringLiteral("2s"));
+        QVERIFY(f.freshness()->IsStale());
+        QQuickItem* table = f.quick()->rootObject();
+        QTRY_VERIFY(testSupport::staleNoticeShown(table));
+        for (const int height : {200, 60, 20}) {
+            f.view->resize(320, height);
+            QTRY_VERIFY(f.quick()->height() >= table->property("minimumHeight").toDouble());
+            QTRY_COMPARE(testSupport::staleNoticeCovers(table), QString());
+            // The player's row lies whole inside the height of the table's viewport.
+            auto* viewport = table->property("viewport").value<QQuickItem*>();
+            QVERIFY(viewport != nullptr);
+            QTRY_VERIFY([&] {
+                for (QQuickItem* row : f.rows()) {
+                    if (row->property("rowIndex").toInt() != 0) continue;
+                    const QRectF shown =
+                        row->mapRectToItem(viewport, QRectF(0, 0, row->width(), row->height()));
+                    return row->height() > 0 && shown.top() >= 0.0 &&
+                           shown.bottom() <= viewport->height();
+                }
+                return false;
+            }());
+        }
+    }
+
     // A Monte Carlo job started before the change goes on computing for the old inputs: its
     // later figures stay marked; those of a job started afterwards are current.
     void figuresOfAJobStartedBeforeTheChangeStayMarked() {

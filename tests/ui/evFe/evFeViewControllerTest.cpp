@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <limits>
@@ -847,8 +848,9 @@ private slots:
     }
 
     // A view that was never shown has no size: placing the root waits until it is shown, and
-    // then the root sits at the left tenth of the view with the tree's line across its middle
-    // (centred on the empty size, the tree lay above the view).
+    // then the root sits at the left tenth of the view with the tree's line across the middle of
+    // the part below the scene's top bar (centred on the empty size, the tree lay above the
+    // view).
     void aHiddenViewCentresOnceShown() {
         ViewFixture f(false, true);
         QVERIFY(f.root() != nullptr);
@@ -863,14 +865,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
         const double height = 600.0;
         QTRY_COMPARE(f.canvas()->height(), height);
-        QTRY_COMPARE(f.canvasPosition(), QVector3D(80, float(height / 2 - 600), 1));
+        const double barBottom = f.root()->property("topBarBottom").toDouble();
+        QVERIFY(barBottom > 0.0);
+        QTRY_COMPARE(f.canvasPosition(),
+                     QVector3D(80, float(height / 2 - 600 + std::floor(barBottom / 2)), 1));
     }
 
     // The application's scene in a view first shown at the size of the dock (the EV Trees tab
     // at 1600 x 1000 and at 1280 x 800), after the start alone or a tree
     // loaded while the tab was hidden, with or without a theme switch before the first show: the
-    // root's box lies in the view at its left tenth with its middle on the view's, the snapshot
-    // shown records that position, and undo and redo back to it show the root there again.
+    // root's box lies in the view at its left tenth with its middle on the middle of the view's
+    // part below the top bar, the first player's box (with its title) starts below the bar, the
+    // snapshot shown records that position, and undo and redo back to it show the root there
+    // again.
     void theRootIsInViewWhenTheViewIsFirstShown_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("loaded");
@@ -912,11 +919,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
         QTRY_COMPARE(f.canvas()->height(), double(size.height()));
         QTRY_VERIFY(f.uiMementoOf(shown).has_value());
-        auto rootBox = [&f] {
+        const double barBottom = f.root()->property("topBarBottom").toDouble();
+        QVERIFY(barBottom > 0.0);
+        auto boxOf = [&f](int row) {
             QQuickItem* repeater = f.root()->property("nodeRepeater").value<QQuickItem*>();
             QQuickItem* loader = nullptr;
             QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, loader),
-                                      Q_ARG(int, 0));
+                                      Q_ARG(int, row));
             // A node's widget exists only while the node is in view.
             auto* widget =
                 loader != nullptr ? loader->property("item").value<QQuickItem*>() : nullptr;
@@ -924,16 +933,24 @@ private slots:
             auto* box = widget->property("rect").value<QQuickItem*>();
             return box->mapRectToItem(f.root(), QRectF(0, 0, box->width(), box->height()));
         };
+        auto rootBox = [&boxOf] { return boxOf(0); };
+        // The first player's box is centred on the root's line: where the part below the bar is
+        // shorter than it, the line goes lower, so that the box starts at the bar.
         auto rootInPlace = [&] {
             const QRectF box = rootBox();
+            const double line =
+                std::max((size.height() + barBottom) / 2.0, barBottom + boxOf(1).height() / 2.0);
             return QRectF(0, 0, size.width(), size.height()).contains(box) &&
                    std::abs(box.left() - size.width() / 10) <= 1.0 &&
-                   std::abs(box.center().y() - size.height() / 2.0) <= 1.0;
+                   std::abs(box.center().y() - line) <= 1.0;
         };
         QVERIFY2(
             rootInPlace(),
             qPrintable(
                 QStringLiteral("root box at %1, %2").arg(rootBox().left()).arg(rootBox().top())));
+        // The first player's box, taller than the root's, starts below the bar.
+        QVERIFY2(boxOf(1).top() >= barBottom,
+                 qPrintable(QStringLiteral("first player's box at %1").arg(boxOf(1).top())));
         const Private::UIMemento recorded = *f.uiMementoOf(shown);
         QCOMPARE(f.canvasPosition(), QVector3D(recorded.x, recorded.y, recorded.scale));
 

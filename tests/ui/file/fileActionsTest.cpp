@@ -16,6 +16,9 @@
 #include <memory>
 #include <optional>
 
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/treeRangeNode.h"
 #include "support/fileDialogAnswers.h"
 #include "support/fullDisk.h"
 #include "support/hiddenNesting.h"
@@ -31,6 +34,7 @@
 #include "ui/model/equityTables/equityMatrixTableSortModel.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/file/corvaneFileModel.h"
+#include "ui/model/handRange/handRangeModelController.h"
 #include "ui/update/loopbackServer.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
@@ -615,6 +619,47 @@ private slots:
         settle();
         QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
         QCOMPARE(w.history()->rowCount(), 1);
+    }
+
+    // A run gives a range to a player whose dock its start did not show, maximises the window,
+    // auto-saves and ends without its shut-down (killed): the next start recovers the analysis
+    // in a maximised window, and every player with a range has a dock again; the other players'
+    // docks stay as the settings keep them.
+    void recoveryShowsTheDocksOfThePlayersWithRanges() {
+        const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
+        QFile::remove(autoSaveFile);
+        const int utg = 8;
+        {
+            MainWindow w;
+            settle();
+            QVERIFY(!w.visible(QString::number(utg)));
+            w.window->showMaximized();
+            QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+            ui::HandRangeModelController& player =
+                **(w.controller->HandRangeModelControllerBegin() + utg);
+            backend::range::HandRange range;
+            backend::range::HandRangeStringManipulator(range).SetRangeByUserString("TT+,AQs+");
+            player.ReplaceHands(range);
+            w.controller->StoreHandRangeState(player);
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            QVERIFY(ui::settingsHelper::rememberAutoSave());
+            // Gone without closing the window: nothing of the shut-down runs.
+        }
+        MainWindow w;
+        settle();
+        QCOMPARE(w.window->windowTitle(), "autosave.cv2* (unsaved)" + dash);
+        // The window state of the run that ended: maximised.
+        QVERIFY(w.window->windowState().testFlag(Qt::WindowMaximized));
+        QVERIFY(!w.controller->GetGlobalPlayerRange(utg)->GetRange().IsEmpty());
+        QVERIFY(w.visible(QString::number(utg)));
+        for (int player = 0; player < 10; ++player) {
+            const bool hasRange = !w.controller->GetGlobalPlayerRange(player)->GetRange().IsEmpty();
+            QCOMPARE(w.visible(QString::number(player)), hasRange || player < 2);
+        }
+        // The menus know the player is in use.
+        const std::vector<int> unused = w.docks()->GetUnusedPlayers();
+        QVERIFY(std::find(unused.begin(), unused.end(), utg) == unused.end());
+        ui::settingsHelper::memorizeAutoSaveDeleted();
     }
 
     // Kept last: a dialog that is expected and does not come leaves its waiter behind.

@@ -65,6 +65,8 @@ MainViewControllerPrivate::MainViewControllerPrivate(MainViewController* window,
             &MainViewDockController::ApplyLayout);
     connect(menuController, &MenuToolBarController::EVTreeImported, dockController,
             &MainViewDockController::RaiseEVTab);
+    connect(menuController, &MenuToolBarController::documentRecovered, dockController,
+            &MainViewDockController::ShowPlayersWithRanges);
     connect(dockController, &MainViewDockController::dockContentVisibilityStatusChanged, this,
             &MainViewControllerPrivate::refreshMenus);
     connect(dockController, &MainViewDockController::openRangeManipulationWindowButtonClicked, this,

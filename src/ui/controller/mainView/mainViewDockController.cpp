@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/mainViewDockControllerPrivate.h"
 #include "ui/model/handRange/handRangeModelController.h"
@@ -233,6 +234,18 @@ void MainViewDockController::AddNewPlayerRange(int playerID) {
                                                                     QString::number(playerID))) {
         d->container->showSectionContent(*section);
         d->container->raiseSectionContent(*section);
+    }
+}
+
+void MainViewDockController::ShowPlayersWithRanges() {
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        const backend::range::TreeRangeNode* range = d->controller->GetGlobalPlayerRange(player);
+        if (range == nullptr || range->GetRange().IsEmpty()) continue;
+        auto section =
+            utility::adsHelper::findSectionContentRefPtr(*d->container, QString::number(player));
+        if (section && !d->container->isSectionContentVisible(*section)) {
+            d->container->showSectionContent(*section);
+        }
     }
 }
 

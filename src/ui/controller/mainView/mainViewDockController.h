@@ -55,6 +55,9 @@ public slots:
     void RemovePlayerRange(int playerID);
     void ApplyLayout(ui::LayoutSelectionLayout layout);
     void RaiseEVTab();
+    // Shows the hidden dock of every player whose range holds hands (the tab in front of each
+    // area stays in front).
+    void ShowPlayersWithRanges();
 
 signals:
     void openRangeManipulationWindowButtonClicked(int playerID);

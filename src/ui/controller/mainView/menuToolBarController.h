@@ -49,6 +49,8 @@ signals:
     void dockContentVisibilityStatusChanged(ui::MenuToolBarController::Visibilities visibilities);
     void layoutSelected(ui::LayoutSelectionLayout layout);
     void EVTreeImported();
+    // The analysis of a run that did not end cleanly was loaded from the auto-save file.
+    void documentRecovered();
 
 private:
     friend class MenuToolBarControllerPrivate;

@@ -232,6 +232,9 @@ void MenuToolBarControllerPrivate::autoSave() {
         // writablePath creates the folder when it is missing.
         fileModel->SaveToFileSilently(AutoSaveFilePath());
         settingsHelper::memorizeAutoSaveDone();
+        // A run that ends without its shut-down (killed, a crash) leaves the analysis to the
+        // recovery; the window comes back as it was then too (maximised or where it stood).
+        if (window->isVisible()) settingsHelper::memorizeMainWindowAppearance(window);
     } catch (const std::exception& error) {
         qCDebug(lcFiles) << "Auto-save failed:" << error.what();
     }
@@ -253,6 +256,12 @@ void MenuToolBarControllerPrivate::loadSettings() {
             recovered = true;
         } catch (...) {
         }
+    }
+    if (recovered) {
+        // As after File > Open: the views drop what they computed for the start state, and
+        // the players of the recovered analysis get their docks.
+        controller->AnnounceDocumentReplaced();
+        emit q->documentRecovered();
     }
     if (!recovered) {
         // Once the event loop runs, the start state counts as saved.

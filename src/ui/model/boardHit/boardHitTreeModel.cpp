@@ -210,6 +210,30 @@ void BoardHitTreeModel::OnRenderGateFallback() {
     AnnouncePendingResults();
 }
 
+void BoardHitTreeModel::ClearResults() {
+    ClearSubtreeResults(*root);
+    totalSampleWeight = 0.0;
+    playerTotals.fill(0.0);
+    resultsPending = false;
+    changedResultRows.clear();
+    allResultRowsChanged = false;
+    hitResultRowsChanged = false;
+    // Which rows are shown, and so the groups of the categories, follow the figures.
+    UpdateAllParentsSelectionGroups();
+    AnnounceWholeTree();
+}
+
+void BoardHitTreeModel::ClearSubtreeResults(BoardHitTreeNode& node) {
+    if (node.GetNodeType() == BoardHitTreeNode::HandStrength) {
+        auto& evaluation = static_cast<BoardHitTreeHandStrengthNode&>(node).evaluation;
+        evaluation = BoardHitTreeHandStrengthNode::Evaluation(evaluation.key);
+    } else if (node.GetNodeType() == BoardHitTreeNode::CustomSum) {
+        auto& group = static_cast<BoardHitTreeHandStrengthCustomSumNode&>(node);
+        group.SetData(BoardHitTreeHandStrengthCustomSumNode::Evaluation(group.GetData().keys));
+    }
+    for (int row = 0; row < node.GetChildCount(); ++row) ClearSubtreeResults(*node.GetChild(row));
+}
+
 void BoardHitTreeModel::UpdateSubtreeResults(BoardHitTreeNode& node, const Result& result) {
     if (node.GetNodeType() == BoardHitTreeNode::HandStrength) {
         auto& evaluation = static_cast<BoardHitTreeHandStrengthNode&>(node).evaluation;

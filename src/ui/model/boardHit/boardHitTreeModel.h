@@ -106,6 +106,10 @@ public:
     void UpdateResults(const Result& result);
     // Announces a stored result that was not announced yet (after the next rendered frame).
     void AnnouncePendingResults();
+    // Drops every figure (another document is shown): the rows read as before any evaluation,
+    // and while empty rows are hidden no category of the previous figures stays listed.
+    // Announced at once; a result still pending is dropped with them.
+    void ClearResults();
     bool HasPendingResults() const { return resultsPending; }
 
     std::vector<std::uint64_t> GetPlayerHands(const QModelIndex& index, int player) const;
@@ -140,6 +144,7 @@ private:
     void UpdateAllParentsSelectionGroups();
     void UpdateCustomSumData();
     void UpdateSubtreeResults(BoardHitTreeNode& node, const Result& result);
+    static void ClearSubtreeResults(BoardHitTreeNode& node);
     void EmitDataChangedForSubtree(BoardHitTreeNode& node, const QModelIndex& index);
     void AnnounceWholeTree();
     // After an announcement: closed until a frame was rendered, or until the fallback ran out.

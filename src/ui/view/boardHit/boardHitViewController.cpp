@@ -428,6 +428,8 @@ void BoardHitViewControllerPrivate::clearResults() {
         endRunning();
     }
     freshness->Clear();
+    // The categories the previous document's ranges hit are not listed for the new one.
+    treeModel.ClearResults();
     guarded([this] { instantStep(); });
 }
 

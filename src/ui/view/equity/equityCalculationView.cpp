@@ -3,9 +3,11 @@
 #include <QIcon>
 #include <QMovie>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "backend/range/handRange.h"
 #include "ui/model/calculation/resultFreshness.h"
@@ -66,9 +68,16 @@ void EquityCalculationView::updateStyle() {
 }
 
 void EquityCalculationView::refreshQML() {
-    qmlScene::load(*quickWidget, QUrl(QStringLiteral("qrc:/resources/qml/EquityTableView.qml")),
-                   {{QStringLiteral("equityModel"), equityTableModel},
-                    {QStringLiteral("resultFreshness"), freshness}});
+    QQuickItem* root =
+        qmlScene::load(*quickWidget, QUrl(QStringLiteral("qrc:/resources/qml/EquityTableView.qml")),
+                       {{QStringLiteral("equityModel"), equityTableModel},
+                        {QStringLiteral("resultFreshness"), freshness}});
+    // The table is never shorter than its header, one row and the strip of its "Out of date"
+    // notice.
+    if (root != nullptr) {
+        quickWidget->setMinimumHeight(
+            static_cast<int>(std::ceil(root->property("minimumHeight").toDouble())));
+    }
 }
 
 void EquityCalculationView::endRunningState() {

@@ -423,6 +423,19 @@ void EVFEViewControllerPrivate::placePendingRoot() {
         // The root's widget starts at the canvas's left edge: at zoom 1 the canvas's x is the
         // root's place in the view.
         canvas->setX(std::floor(canvas->width() / 10.0));
+        // Its middle goes to the middle of the part of the view below the scene's top bar; where
+        // that part is shorter than the first nodes' boxes (taller than the root's), lower, so
+        // that their titles start below the bar.
+        QQuickItem* root = quickWidget->rootObject();
+        const QVariant barBottom = root->property("topBarBottom");
+        if (barBottom.isValid()) {
+            canvas->setY(canvas->y() + std::floor(barBottom.toDouble() / 2.0));
+            QVariant top;
+            if (QMetaObject::invokeMethod(root, "boxesTop", Q_RETURN_ARG(QVariant, top)) &&
+                top.toDouble() < barBottom.toDouble()) {
+                canvas->setY(canvas->y() + std::ceil(barBottom.toDouble() - top.toDouble()));
+            }
+        }
     }
     const UIMemento placed = readCanvas();
     for (const Snapshot* snapshot : snapshotsAwaitingPlacement)

@@ -17,6 +17,14 @@ Item {
         }
     }
 
+    Component {
+        id: loneChart
+
+        EquityEvolutionGraph {
+            playerName: "Player 1"
+        }
+    }
+
     TestCase {
         name: "EquityEvolutionScene"
         when: windowShown
@@ -117,6 +125,8 @@ Item {
         }
 
         function test_fivePlayersFillTwoByThreeWithOneEmptyCell() {
+            // Tall enough for three rows of narrow charts without scrolling.
+            scene.height = 900;
             var grid = gridOf([0, 1, 2, 3, 4]);
             var cells = [[0, 0], [1, 0], [0, 1], [1, 1], [0, 2]];
             for (var k = 0; k < 5; ++k) {
@@ -132,6 +142,7 @@ Item {
             compare(grid.chartAt(4).width, 250);
             compare(grid.chartAt(4).jsChart.width, 250);
             scene.width = 600;
+            scene.height = 600;
         }
 
         function test_noPlayerShowsAnEmptyScene() {
@@ -219,13 +230,13 @@ Item {
                                  scale.getPixelForValue(Number(drawn.value)), 0.5,
                                  where + ": the label " + drawn.value);
                 }
-                labels.sort(function(a, b) { return a - b; });
-                compare(labels[labels.length - 1], 100, where);
-                if (labels.length === 1) {
-                    // An axis shorter than a line of the font: the top label alone.
-                    verify(scale.height < (scale.options.ticks.fontSize || 12) * 1.2, where);
+                if (labels.length === 0) {
+                    // An axis shorter than a line of the font: no label.
+                    verify(!(scale.height >= (scale.options.ticks.fontSize || 12) * 1.2), where);
                     continue;
                 }
+                labels.sort(function(a, b) { return a - b; });
+                compare(labels[labels.length - 1], 100, where);
                 compare(labels[0], 0, where);
                 var step = labels[1] - labels[0];
                 compare(step % 5, 0, where);
@@ -391,6 +402,100 @@ Item {
                           5000, "the chart is built on the new context");
                 settle(chart);
                 compare(chart.jsChart.options.title.text, steps[i], "after the rebuild");
+            }
+        }
+
+        // The parts of a laid out chart one below the other, none over another: title, legend,
+        // plot, and the x axis with room for its tick labels and its title (the height the
+        // library asks for; given less, it draws the title over the labels). Empty when so.
+        function overlapsOf(chart) {
+            var c = chart.jsChart;
+            var x = c.scales["x-axis-0"];
+            var found = [];
+            if (c.titleBlock && c.titleBlock.bottom > c.legend.top + 0.5)
+                found.push("title over the legend");
+            if (c.legend.bottom > c.chartArea.top + 0.5)
+                found.push("legend over the plot");
+            if (c.chartArea.bottom > x.top + 0.5)
+                found.push("plot over the x axis");
+            var sizes = x._getLabelSizes();
+            var angle = x.labelRotation * Math.PI / 180;
+            var rotated = x.labelRotation !== 0;
+            var lineHeight = (x.options.ticks.fontSize || 12) * 1.2;
+            var labels = Math.sin(angle) * sizes.widest.width
+                    + Math.cos(angle) * (sizes.highest.height - (rotated ? sizes.highest.offset : 0))
+                    + (rotated ? 0 : lineHeight * 0.4);
+            var title = (x.options.scaleLabel.fontSize || 12) * 1.2 + 8;
+            var wanted = x.options.gridLines.tickMarkLength + title + labels + x.options.ticks.padding;
+            if (x.height < wanted - 0.5)
+                found.push("x title over the tick labels (" + x.height + " < " + wanted + ")");
+            if (c.chartArea.bottom - c.chartArea.top < 60)
+                found.push("a plot " + (c.chartArea.bottom - c.chartArea.top) + " pixels high");
+            return found.join(", ");
+        }
+
+        // Charts keep the height at which they read: on a short panel (three players in the
+        // small screen's layouts) they keep it and the panel scrolls, the badge clear of the
+        // scroll bar; a tall panel shares its height as before, without scrolling.
+        function test_chartsKeepAReadableHeightAndThePanelScrolls_data() {
+            return [
+                { tag: "three players, 1280 x 800", players: [0, 1, 2], height: 250, scrolls: true },
+                { tag: "three players, very short", players: [0, 1, 2], height: 120, scrolls: true },
+                { tag: "ten players", players: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9], height: 500,
+                  scrolls: true },
+                { tag: "three players, tall", players: [0, 1, 2], height: 900, scrolls: false }
+            ];
+        }
+        function test_chartsKeepAReadableHeightAndThePanelScrolls(data) {
+            scene.height = data.height;
+            var grid = gridOf(data.players);
+            var area = grid.scrollArea;
+            var bar = findChild(grid, "chartScrollBar");
+            compare(area.height, data.height);
+            compare(bar.visible, data.scrolls);
+            compare(area.interactive, data.scrolls);
+            fuzzyCompare(area.contentHeight,
+                         Math.max(data.height, grid.rows * grid.minimumChartHeight), 1e-9);
+            for (var k = 0; k < grid.chartCount; ++k) {
+                var chart = grid.chartAt(k);
+                verify(chart.height >= grid.minimumChartHeight - 1e-9, "chart " + k);
+                // Beside the scroll bar, not under it.
+                verify(chart.mapToItem(grid, chart.width, 0).x
+                       <= (data.scrolls ? bar.mapToItem(grid, 0, 0).x : grid.width) + 1e-9);
+                compare(overlapsOf(chart), "", "chart " + k + ", " + chart.height + " high");
+            }
+            // The last chart comes into view at the end of the scroll.
+            area.contentY = area.contentHeight - area.height;
+            var last = grid.chartAt(grid.chartCount - 1);
+            var bottom = last.mapToItem(grid, 0, last.height).y;
+            fuzzyCompare(bottom, data.height, 1e-6);
+            area.contentY = 0;
+            scene.height = 600;
+        }
+
+        // A chart drawn alone at any height draws a y label only at its own value's place, inside
+        // the plot; on a plot shorter than a line of the labels' font, none.
+        function test_yLabelsOnlyAtTheirValuesPlaces_data() {
+            return [
+                { tag: "tiny", height: 60 },
+                { tag: "short", height: 100 },
+                { tag: "readable", height: 200 }
+            ];
+        }
+        function test_yLabelsOnlyAtTheirValuesPlaces(data) {
+            var chart = createTemporaryObject(loneChart, scene, { "width": 400,
+                                                                  "height": data.height });
+            settle(chart);
+            var scale = chart.jsChart.scales["y-axis-1"];
+            var line = (scale.options.ticks.fontSize || 12) * 1.2;
+            var drawn = scale._ticksToDraw;
+            if (scale.bottom - scale.top < line)
+                compare(drawn.length, 0, "plot " + (scale.bottom - scale.top) + " high");
+            for (var t = 0; t < drawn.length; ++t) {
+                var value = Number(drawn[t].value);
+                var pixel = scale.getPixelForTick(drawn[t]._index || t);
+                fuzzyCompare(pixel, scale.getPixelForValue(value), 0.5, "label " + value);
+                verify(pixel >= scale.top - 0.5 && pixel <= scale.bottom + 0.5, "label " + value);
             }
         }
 

@@ -107,10 +107,22 @@ Item {
             compare(grid.playerIDs, players.slice().sort(function(a, b) { return a - b; }));
             var legend = findChild(grid, "legend");
             compare(legend.visible, data.separate);
+            // The charts share the panel above the legend; where that is shorter than their
+            // least height allows, they keep that height and the panel scrolls, the charts
+            // beside the scroll bar.
+            var area = grid.scrollArea;
+            var bar = findChild(grid, "chartScrollBar");
+            var scrolls = (scene.height - 30) < data.rows * grid.minimumChartHeight;
+            compare(area.height, scene.height - 30);
+            compare(bar.visible, scrolls);
+            var width = scene.width - (scrolls ? bar.width : 0);
             for (var k = 0; k < data.charts; ++k) {
                 var chart = grid.chartAt(k);
-                fuzzyCompare(chart.width, scene.width / data.columns, 1e-9);
-                fuzzyCompare(chart.height, (scene.height - 30) / data.rows, 1e-9);
+                fuzzyCompare(chart.width, width / data.columns, 1e-9);
+                fuzzyCompare(chart.height, Math.max(scene.height - 30,
+                                                    data.rows * grid.minimumChartHeight)
+                                           / data.rows, 1e-9);
+                verify(chart.height >= grid.minimumChartHeight - 1e-9);
                 compare(chart.players, data.separate ? [grid.playerIDs[k]] : grid.playerIDs);
                 compare(chart.bandModel === null, !data.separate);
             }
@@ -119,6 +131,8 @@ Item {
         }
 
         function test_fivePlayersFillTwoByThree() {
+            // Tall enough for three rows of charts without scrolling.
+            scene.height = 30 + 3 * 260;
             var grid = gridOf([0, 1, 2, 3, 4], true);
             var cells = [[0, 0], [1, 0], [0, 1], [1, 1], [0, 2]];
             var height = (scene.height - 30) / 3;
@@ -128,6 +142,64 @@ Item {
                 fuzzyCompare(chart.y, cells[k][1] * height, 1e-9);
             }
             compare(grid.chartAt(5), null);
+            scene.height = 630;
+        }
+
+        // The parts of a laid out chart one below the other: legend, plot, and the x axis with
+        // the room its tick labels and its title ask for (given less, the library draws the
+        // title "Percentage of range in %" over the labels). Empty when so.
+        function overlapsOf(chart) {
+            var c = chart.jsChart;
+            var x = null;
+            for (var id in c.scales) {
+                if (c.scales[id].isHorizontal())
+                    x = c.scales[id];
+            }
+            var found = [];
+            if (c.legend.bottom > c.chartArea.top + 0.5)
+                found.push("legend over the plot");
+            if (c.chartArea.bottom > x.top + 0.5)
+                found.push("plot over the x axis");
+            var sizes = x._getLabelSizes();
+            var angle = x.labelRotation * Math.PI / 180;
+            var rotated = x.labelRotation !== 0;
+            var lineHeight = (x.options.ticks.fontSize || 12) * 1.2;
+            var labels = Math.sin(angle) * sizes.widest.width
+                    + Math.cos(angle) * (sizes.highest.height - (rotated ? sizes.highest.offset : 0))
+                    + (rotated ? 0 : lineHeight * 0.4);
+            var title = (x.options.scaleLabel.fontSize || 12) * 1.2 + 8;
+            var wanted = x.options.gridLines.tickMarkLength + title + labels + x.options.ticks.padding;
+            if (x.height < wanted - 0.5)
+                found.push("x title over the tick labels (" + x.height + " < " + wanted + ")");
+            if (c.chartArea.bottom - c.chartArea.top < 60)
+                found.push("a plot " + (c.chartArea.bottom - c.chartArea.top) + " pixels high");
+            return found.join(", ");
+        }
+
+        // On a short panel (the small screen's layouts) the charts keep a height at which their
+        // parts stand apart, and the panel scrolls.
+        function test_chartsReadOnAShortPanel_data() {
+            return [
+                { tag: "one player, 1280 x 800", players: [0], separate: true, height: 200 },
+                { tag: "three players", players: [0, 1, 2], separate: true, height: 260 },
+                { tag: "one chart of three", players: [0, 1, 2], separate: false, height: 150 },
+                { tag: "ten players", players: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9], separate: true,
+                  height: 400 }
+            ];
+        }
+        function test_chartsReadOnAShortPanel(data) {
+            scene.height = data.height;
+            var grid = gridOf(data.players, data.separate);
+            for (var k = 0; k < grid.chartCount; ++k) {
+                var chart = grid.chartAt(k);
+                tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== null; });
+                tryVerify(function() { return !chart.animationRunning; });
+                chart.jsChart.draw(1);
+                verify(chart.height >= grid.minimumChartHeight - 1e-9);
+                compare(overlapsOf(chart), "", "chart " + k + ", " + chart.height + " high");
+            }
+            verify(findChild(grid, "chartScrollBar").visible);
+            scene.height = 630;
         }
 
         // Lines per visible player in the colours of their player positions; the tenth is '#aaa'.
@@ -450,13 +522,13 @@ Item {
                                  scale.getPixelForValue(Number(drawn.value)), 0.5,
                                  where + ": the label " + drawn.value);
                 }
-                labels.sort(function(a, b) { return a - b; });
-                compare(labels[labels.length - 1], 100, where);
-                if (labels.length === 1) {
-                    // An axis shorter than a line of the font: the top label alone.
-                    verify(scale.height < (scale.options.ticks.fontSize || 12) * 1.2, where);
+                if (labels.length === 0) {
+                    // An axis shorter than a line of the font: no label.
+                    verify(!(scale.height >= (scale.options.ticks.fontSize || 12) * 1.2), where);
                     continue;
                 }
+                labels.sort(function(a, b) { return a - b; });
+                compare(labels[labels.length - 1], 100, where);
                 compare(labels[0], 0, where);
                 var step = labels[1] - labels[0];
                 compare(step % 5, 0, where);

@@ -236,6 +236,41 @@ Item {
             compare(card(popup, "Ah").height, 70);
         }
 
+        // In a view smaller than the pop-up at its full card size (the EV/FE tab of the standard
+        // layouts at 1600 x 1000 and 1280 x 800, and smaller), the cards shrink until the whole
+        // pop-up lies in the view: every card, the slots and Close within reach.
+        function test_boardCardsFitTheView_data() {
+            return [
+                { tag: "full size", width: 1400, height: 1000, full: true },
+                { tag: "tab at 1600 x 1000", width: 1160, height: 430, full: false },
+                { tag: "tab at 1280 x 800", width: 880, height: 330, full: false },
+                { tag: "narrow", width: 420, height: 700, full: false }
+            ];
+        }
+        function test_boardCardsFitTheView(data) {
+            window.width = data.width;
+            window.height = data.height;
+            var scene = sceneOf("default");
+            var popup = openBoard(scene, 9);
+            var inside = function(item, what) {
+                var from = item.mapToItem(scene, 0, 0);
+                var to = item.mapToItem(scene, item.width, item.height);
+                verify(from.x >= 0 && from.y >= 0 && to.x <= scene.width && to.y <= scene.height,
+                       what + " from " + from.x + "," + from.y + " to " + to.x + "," + to.y);
+            };
+            inside(popup.contentItem, "pop-up");
+            inside(card(popup, "2c"), "the last card");
+            inside(card(popup, "random5"), "the last placeholder");
+            inside(findChild(popup.contentItem, "closeBar"), "Close");
+            compare(card(popup, "Ah").height === 70, data.full);
+            fuzzyCompare(card(popup, "Ah").width, card(popup, "Ah").height * 238 / 389, 1e-9);
+            var close = spyOn(popup, "closed");
+            mouseClick(findChild(popup.contentItem, "closeBar"));
+            tryCompare(close, "count", 1);
+            window.width = 1400;
+            window.height = 1000;
+        }
+
         function test_boardCardsChooseAndReleaseUpToTheMaximum() {
             var scene = sceneOf("default");
             var changed = spyOn(scene, "boardCardsChanged");
@@ -370,6 +405,44 @@ Item {
 
         function stackField(popup, player) {
             return popup.stackRows.itemAt(player).field;
+        }
+
+        // In a short view (the EV/FE tab at 1280 x 800) the new-tree pop-up, also with ten
+        // players' stacks, lies within the view, and Create works where it is shown.
+        function test_newTreeFitsTheView_data() {
+            return [
+                { tag: "two players", players: 2, width: 880, height: 330 },
+                { tag: "ten players", players: 10, width: 880, height: 330 },
+                { tag: "two players, 1280 x 800", players: 2, width: 1016, height: 305 }
+            ];
+        }
+        function test_newTreeFitsTheView(data) {
+            window.width = data.width;
+            window.height = data.height;
+            var scene = sceneOf("default");
+            var created = spyOn(scene, "newTreeClicked");
+            var popup = openNewTree(scene);
+            mouseClick(findChild(popup.contentItem, "players_" + data.players));
+            compare(popup.stackRows.count, data.players);
+            var bar = findChild(popup.contentItem, "createBar");
+            tryVerify(function() {
+                var from = popup.contentItem.mapToItem(scene, 0, 0);
+                var to = popup.contentItem.mapToItem(scene, popup.contentItem.width,
+                                                     popup.contentItem.height);
+                return from.x >= 0 && from.y >= 0 && to.x <= scene.width && to.y <= scene.height;
+            }, 2000, "the pop-up within the view");
+            var cancel = findChild(popup.contentItem, "cancelBar");
+            var end = cancel.mapToItem(scene, cancel.width, cancel.height);
+            var start = popup.contentItem.mapToItem(scene, 0, 0);
+            verify(end.y <= scene.height + 1e-6 && end.x <= scene.width + 1e-6 && start.y >= 0,
+                   "pop-up from " + start.y + " to " + end.y + " (scale " + popup.scale + ", "
+                   + popup.width + "x" + popup.height + ", implicit " + popup.implicitHeight
+                   + ", y " + popup.y + ")");
+            mouseClick(bar);
+            compare(created.count, 1);
+            compare(created.signalArguments[0][2], data.players);
+            window.width = 1400;
+            window.height = 1000;
         }
 
         function test_newTreeDefaultsAndAllTenStacks() {

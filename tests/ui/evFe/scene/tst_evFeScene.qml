@@ -144,12 +144,46 @@ Item {
             compare(box.border.color, "#11aadd");
             compare(box.color, "#cceeff");
             // Over the root circle, where the view shows the root.
+            centreOn(scene, 0);
             fuzzyCompare(box.x + box.width / 2, loader(scene, 0).x + 25, 1e-9);
             fuzzyCompare(box.y + box.height + 5, loader(scene, 0).y + root.aboveActualItemY, 1e-9);
-            centreOn(scene, 0);
             var top = box.mapToItem(scene, 0, 0);
             verify(top.y >= 0 && top.y + box.height <= scene.height);
             compare(scene.connectorRepeater.count, 0);
+        }
+
+        // The invitation over a root near the view's left edge (where the view places it), in a
+        // narrow view and zoomed: the whole message stays within the view, wrapped where the view
+        // is narrower than its line.
+        function test_invitationStaysInsideTheView_data() {
+            return [
+                { tag: "wide view", width: 1200, scale: 1 },
+                { tag: "narrow view", width: 500, scale: 1 },
+                { tag: "zoomed in", width: 900, scale: 1.6 },
+                { tag: "zoomed out", width: 500, scale: 0.5 }
+            ];
+        }
+        function test_invitationStaysInsideTheView(data) {
+            var scene = sceneOf("root");
+            scene.width = data.width;
+            scene.canvas.scale = data.scale;
+            centreOn(scene, 0);
+            // The root's box at the view's left tenth.
+            var rootBox = widget(scene, 0).rect;
+            var left = rootBox.mapToItem(scene, 0, 0).x;
+            scene.canvas.x += Math.floor(data.width / 10) - left;
+            var box = scene.messageBox;
+            verify(box.visible);
+            var shown = box.mapToItem(scene, 0, 0);
+            var end = box.mapToItem(scene, box.width, box.height);
+            verify(shown.x >= 0 && end.x <= scene.width,
+                   "message from " + shown.x + " to " + end.x + " in " + scene.width);
+            verify(shown.y >= 0 && end.y <= scene.height);
+            // Its text is drawn whole inside it.
+            var text = findChild(box, "messageText");
+            verify(text.contentWidth <= box.width + 1e-9, text.contentWidth + " in " + box.width);
+            verify(text.contentHeight + 2 * text.padding <= box.height + 1e-9);
+            scene.width = window.width;
         }
 
         function test_defaultTreeIsAChainAtOneHeight() {
@@ -569,6 +603,105 @@ Item {
             fuzzyCompare(scene.canvas.y - moved.y, -30, 1);
         }
 
+        // A node near an edge of the view: its menu opens within the view, above the box when
+        // the view ends below it, and the range pop-up is asked for above the menu then.
+        function test_nodeMenuStaysInsideTheView_data() {
+            return [
+                { tag: "middle", dx: 0, dy: 0, above: false },
+                { tag: "near the bottom", dx: 0, dy: 1, above: true },
+                { tag: "near the right edge", dx: 1, dy: 0, above: false },
+                { tag: "near the left edge", dx: -1, dy: 0, above: false },
+                { tag: "bottom right, zoomed out", dx: 1, dy: 1, above: true, scale: 0.6 },
+                { tag: "short view", dx: 0, dy: 0, above: false, height: 330 }
+            ];
+        }
+        function test_nodeMenuStaysInsideTheView(data) {
+            var scene = sceneOf("default");
+            var show = spyOn(scene, "showPopup");
+            scene.canvas.scale = data.scale !== undefined ? data.scale : 1;
+            if (data.height !== undefined)
+                scene.height = data.height;
+            centreOn(scene, 3);
+            var box = widget(scene, 3).rect;
+            var place = box.mapToItem(scene, 0, 0);
+            var end = box.mapToItem(scene, box.width, box.height);
+            // The box's edge 5 pixels inside the view's edge.
+            if (data.dy > 0)
+                scene.canvas.y += scene.height - 5 - end.y;
+            if (data.dx > 0)
+                scene.canvas.x += scene.width - 5 - end.x;
+            if (data.dx < 0)
+                scene.canvas.x += 5 - place.x;
+            hover(scene, 3);
+            var menu = scene.nodeMenu;
+            var from = menu.mapToItem(scene, 0, 0);
+            var to = menu.mapToItem(scene, menu.width, menu.height);
+            var where = "menu from " + from.x + "," + from.y + " to " + to.x + "," + to.y;
+            verify(from.x >= 0 && to.x <= scene.width, where);
+            verify(from.y >= 0 && to.y <= scene.height, where);
+            compare(menu.above, data.above);
+            var boxTop = box.mapToItem(scene, 0, 0).y;
+            if (data.height !== undefined) {
+                scene.height = window.height;
+                scene.canvas.scale = 1;
+                return;
+            }
+            if (data.above) {
+                verify(to.y <= boxTop, where);
+                fuzzyCompare(show.signalArguments[0][2], menu.mapToGlobal(0, 0).y, 1e-9);
+            } else {
+                verify(from.y >= box.mapToItem(scene, 0, box.height).y, where);
+                fuzzyCompare(show.signalArguments[0][2], box.mapToGlobal(0, 0).y, 1e-9);
+            }
+            scene.canvas.scale = 1;
+        }
+
+        // A pan whose press lands on a node's box: afterwards the node answers the mouse as
+        // before, with its menu and its range (the drag left no hover state behind).
+        function test_hoverAfterAPanPressedOnTheBox_data() {
+            return [
+                { tag: "player, box", row: 3, part: "" },
+                { tag: "player, range thumbnail", row: 3, part: "thumbnail" },
+                { tag: "raise, big number", row: 6, part: "bigNumber" },
+                { tag: "raise, range thumbnail", row: 6, part: "thumbnail" }
+            ];
+        }
+        function test_hoverAfterAPanPressedOnTheBox(data) {
+            var scene = sceneOf("default");
+            var show = spyOn(scene, "showPopup");
+            var hide = spyOn(scene, "hidePopup");
+            centreOn(scene, data.row);
+            hover(scene, data.row);
+            compare(show.count, 1);
+            var box = widget(scene, data.row).rect;
+            var part = data.part === "" ? null : findChild(widget(scene, data.row), data.part);
+            var at = part === null ? box.mapToItem(scene, box.width / 2, box.height - 5)
+                                   : part.mapToItem(scene, part.width / 2, part.height / 2);
+            mousePress(scene, at.x, at.y);
+            for (var step = 1; step <= 4; ++step)
+                mouseMove(scene, at.x + 20 * step, at.y + 5 * step, -1, Qt.LeftButton);
+            mouseRelease(scene, at.x + 80, at.y + 20);
+            // Away from the node and its menu: both go.
+            mouseMove(scene, 5, scene.height - 5);
+            tryCompare(hide, "count", 1, 2000);
+            verify(!scene.nodeMenu.visible);
+            // Back on the box: the menu and the range again, and they stay while the mouse does.
+            show.clear();
+            hide.clear();
+            var ticks = spyOn(scene.closeTimer, "triggered");
+            box = widget(scene, data.row).rect;
+            mouseMove(box, box.width / 2, box.height - 6);
+            mouseMove(box, box.width / 2, box.height - 5);
+            tryCompare(scene.nodeMenu, "visible", true);
+            compare(scene.currentNodeIdx, data.row);
+            compare(show.count, 1);
+            ticks.wait(2000);
+            ticks.clear();
+            ticks.wait(2000);
+            compare(hide.count, 0);
+            verify(scene.nodeMenu.visible);
+        }
+
         function test_getNodePositionCentresTheNode_data() {
             return [
                 { tag: "root", row: 0, scale: 1 },
@@ -627,13 +760,14 @@ Item {
             compare(box.border.color, "#ff0000");
             compare(box.color, "#ffbbbb");
             var errorLoader = loader(scene, errorRow);
+            // Over the node, which the view shows.
+            centreOn(scene, errorRow);
             fuzzyCompare(box.x, errorLoader.x - box.width / 2 + widget(scene, errorRow).width / 2,
                          1e-9);
             fuzzyCompare(box.y, errorLoader.y + widget(scene, errorRow).aboveActualItemY
                                 - box.height - 5, 1e-9);
             scene.showErrorOrWarning();
             verify(box.visible);
-            centreOn(scene, errorRow);
             mouseClick(box, 10, 10);
             verify(!box.visible);
         }
