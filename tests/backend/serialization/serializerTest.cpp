@@ -567,6 +567,32 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
     }
 }
 
+// A player's range tree of an EV/FE analysis: references to a range stand beside the action
+// ranges that share it out. Written and read back it is the same tree, and the reader runs the
+// sharing rule for none of its ranges (they fit beside each other as the rule left them).
+TEST(RangeTreeReaderTest, EvFeShapedTreesReadBackWithoutTheRule) {
+    Tree tree;
+    TreeRangeNode* base =
+        serializationTest::addRange(tree.GetRoot(), "base", "22+,A2s+,K9o+", false);
+    base->AddChild<TreeRangeInternalReferenceNode>(*base);
+    TreeRangeNode* raise =
+        serializationTest::addRange(*base, "raise", "QQ+,AKs,[40.0]JJ[/40.0]", true);
+    base->AddChild<TreeRangeInternalReferenceNode>(*base);
+    serializationTest::addRange(*base, "call", "TT-22,[60.0]JJ[/60.0],AQs-A2s", true);
+    serializationTest::addRange(*base, "fold", "K9o+", true);
+    base->AddChild<TreeRangeInternalReferenceNode>(*base);
+    auto* below = raise->AddChild<TreeRangeInternalReferenceNode>(*raise);
+    serializationTest::addRange(*below, "raise", "AA,KK", true);
+    below->AddChild<TreeRangeInternalReferenceNode>(*raise);
+    serializationTest::addRange(*below, "call", "QQ,[50.0]AKs[/50.0]", true);
+    const std::uint64_t before = backend::range::HandRangeInTree::SiblingVisits();
+    const Tree read = serializerRead(write(tree));
+    EXPECT_EQ(backend::range::HandRangeInTree::SiblingVisits(), before);
+    std::string where;
+    EXPECT_TRUE(serializationTest::sameTree(read, tree, &where)) << where;
+    EXPECT_EQ(write(read), write(tree));
+}
+
 // ----- Broken files: one file a case; the tree read into stays as it was. -----
 
 std::string dataFile(const std::string& name) {
