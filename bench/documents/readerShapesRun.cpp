@@ -8,6 +8,11 @@
 //     wide        a range-tree file: one folder with <count> ranges
 //     doc-wide    an analysis document whose first player range has <count> child ranges
 //     doc-exclusive  the same with exclusive children "AA" under "AA"
+//     reference-first  a range-tree file: one range of every hand whose first child is a reference
+//                  to it, then <count> exclusive child ranges of every hand
+//     folder-first  the same with an empty folder first
+//     doc-alternating  an analysis document whose first player range (every hand) has <count>
+//                  children, a reference to it and an exclusive range of every hand by turns
 //     sets-unknown   training sets: one set with <count> MB of empty objects under a key no
 //                    reader knows
 //     sessions-unknown  training sessions: the same under a session
@@ -82,6 +87,26 @@ std::string childRanges(long count, const std::string& text, bool exclusive) {
     return children;
 }
 
+// Every hand class.
+const std::string kEveryHand =
+    "22+,A2s+,K2s+,Q2s+,J2s+,T2s+,92s+,82s+,72s+,62s+,52s+,42s+,32s,A2o+,K2o+,Q2o+,J2o+,T2o+,"
+    "92o+,82o+,72o+,62o+,52o+,42o+,32o";
+
+std::string everyHandParent(const std::string& inner) {
+    return R"(<range name="Parent" text=")" + kEveryHand +
+           R"(" usesColor="false" exclusive="false">)" + "\n" + inner + "</range>\n";
+}
+
+// count children: a reference to the parent and an exclusive range of every hand by turns.
+std::string alternatingChildren(long count) {
+    std::string children;
+    for (long i = 0; i < count; ++i) {
+        children += i % 2 == 0 ? std::string(R"(<internalReference stepsUpward="1"/>)")
+                               : childRanges(1, kEveryHand, true);
+    }
+    return children;
+}
+
 std::string rangeTree(const std::string& inner) {
     return "<CorvaneTree version=\"2.0\">\n" + inner + "</CorvaneTree>\n";
 }
@@ -144,6 +169,16 @@ std::string shapeText(const std::string& shape, double count) {
         return document(R"(<range name="P" text="AA" usesColor="false" exclusive="false">)" +
                         childRanges(n, "AA", true) + "</range>");
     }
+    if (shape == "reference-first") {
+        return rangeTree(everyHandParent(R"(<internalReference stepsUpward="1"/>)"
+                                         "\n" +
+                                         childRanges(n, kEveryHand, true)));
+    }
+    if (shape == "folder-first") {
+        return rangeTree(
+            everyHandParent("<folder name=\"Empty\"/>\n" + childRanges(n, kEveryHand, true)));
+    }
+    if (shape == "doc-alternating") return document(everyHandParent(alternatingChildren(n)));
     if (shape == "sets-unknown") {
         return R"([{"identifier":"{s}","label":"Set","trainingScenarios":null,"unknown":[)" +
                repeated("{}", emptyObjectsFor(count), ",") + "]}]";

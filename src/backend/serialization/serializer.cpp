@@ -8,6 +8,7 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <unordered_set>
 
 #include "backend/exception/exception.h"
 #include "backend/range/handRange.h"
@@ -117,54 +118,91 @@ void writeChildren(Document& document, Element& element, const TreeNode& node) {
     for (const auto& child : node.GetChildren()) addNodeToDoc(document, element, *child);
 }
 
-// The weights that the children of one node hold together, per combination, while the node's
-// children are read. An exclusive range lowers its siblings only where, with its own weights, they
-// would exceed their parent; the rule visits every sibling for every combination of the new range,
-// so a wide tree would cost time growing with the square of its width. A range that fits beside
-// the siblings read so far changes none of them and is appended without the rule.
+// The weights that the children of one node hold, per combination, as the file gives them, while
+// the node's children are read. An exclusive range lowers its siblings only where, with its own
+// weights, they would exceed their parent; the rule visits every sibling for every combination of
+// the new range, so a wide tree would cost time growing with the square of its width. A range that
+// fits beside the siblings read so far changes none of them and is appended without the rule.
+//
+// Every kind of child is counted, in one pass and in the order read: a range with its weights, a
+// reference with the combinations its target holds (the rule counts a reference's weight against
+// the parent's but never lowers it, so a reference before a range holding the same combination
+// uses up what that range is given), a folder as holding nothing. A range that does not fit is
+// shared out by the rule; that is refused, before the range is built, for more than few ranges or
+// among more than few siblings (CheckRoomForSharing).
 class ChildShares {
 public:
-    explicit ChildShares(const TreeNode& parent) : parent(parent) {}
+    explicit ChildShares(const TreeNode& parent) : parent(parent) {
+        if (parent.GetNodeType() == TreeNodeType::Range) {
+            parentRange = &static_cast<const TreeRangeNode&>(parent).GetRange();
+        } else if (parent.GetNodeType() == TreeNodeType::InternalReference) {
+            const TreeRangeNode* target =
+                static_cast<const TreeRangeInternalReferenceNode&>(parent).GetTarget();
+            parentRange = target != nullptr ? &target->GetRange() : nullptr;
+        }
+    }
 
-    // Whether an exclusive range of these weights, appended now, would lower no sibling. Always
-    // false when a sibling is not a range node (a reference counts against the parent without
-    // being lowered, a folder makes the rule fail): such children go through the rule itself.
+    // Whether an exclusive range of these weights, appended now, would lower no sibling: for each
+    // of its combinations the range siblings together leave room for it, and no reference holding
+    // the combination stands before a range sibling holding it.
     bool Fits(const backend::range::HandRange& range) {
-        if (!current) recount();
-        if (!rangesOnly) return false;
+        prepare();
         bool fits = true;
         forEachWeight(range, [&](int index, int bit, int weight) {
             const int cap = capOf(index, bit);
-            if (sums[slot(index, bit)] + std::clamp(weight, 0, cap) > cap) fits = false;
+            const int own = std::clamp(weight, 0, cap);
+            if (own == 0) return;  // the rule neither raises nor shares it
+            const std::size_t at = slot(index, bit);
+            if (sums[at] + own > cap || referenceBeforeRange[at]) fits = false;
         });
         return fits;
     }
 
-    // Counts a range appended without the rule (a count made later finds it among the children).
-    void Add(const backend::range::HandRange& range) {
-        if (!current) return;
+    // Counts a range child with the weights the file gives it (capped at the parent's): at most
+    // what the rule leaves it, so a range found to fit beside them fits beside the tree as well.
+    void AddRange(const backend::range::HandRange& range) {
+        prepare();
         forEachWeight(range, [&](int index, int bit, int weight) {
-            sums[slot(index, bit)] += std::clamp(weight, 0, capOf(index, bit));
+            const int own = std::clamp(weight, 0, capOf(index, bit));
+            if (own == 0) return;
+            const std::size_t at = slot(index, bit);
+            sums[at] += own;
+            if ((referenceHolds[static_cast<std::size_t>(index)] >> bit) & 1u)
+                referenceBeforeRange[at] = true;
         });
     }
 
-    // A range appended through the rule, which may have lowered its siblings: counted again from
-    // the children when next asked.
-    void Shared() {
-        current = false;
-        if (rangesOnly) ++sharedRanges;
+    // Counts a reference child: the combinations its target holds (each target once).
+    void AddReference(const TreeRangeNode* target) {
+        if (target == nullptr || !referenceTargets.insert(target).second) return;
+        prepare();
+        const backend::range::HandRange& range = target->GetRange();
+        for (const int weight : range.GetUsedWeights()) {
+            const auto* group = range.GetHands(weight);
+            if (group == nullptr || weight <= 0) continue;
+            for (int index = 0; index < kClasses; ++index) {
+                referenceHolds[static_cast<std::size_t>(index)] |=
+                    static_cast<unsigned>((*group)[index].suits.suits) & 0xFFFFu;
+            }
+        }
     }
 
-    // Refuses, before the range is built, once the rule would have to share out more ranges
-    // among range siblings than few (the application itself never writes such a tree: its
-    // exclusive ranges always fit their parent).
+    // Refuses, before the range is built, once the rule would have to share out more ranges than
+    // few, or share one out among more siblings than few, whatever kind of child stands beside
+    // them (the application itself never writes such a tree: its exclusive ranges always fit
+    // their parent).
     void CheckRoomForSharing() const {
-        if (rangesOnly && sharedRanges >= kMaxOverlappingRanges)
+        if (sharedRanges >= kMaxOverlappingRanges ||
+            parent.GetChildren().size() > static_cast<std::size_t>(kMaxSharingSiblings))
             CORVANE_THROW(RangeSerializeError, kTooManyOverlappingRangesMessage);
     }
 
+    // A range appended through the rule.
+    void Shared() { ++sharedRanges; }
+
 private:
     static constexpr int kClasses = backend::range::HandRange::NUMBER_OF_CLASSES;
+    static constexpr std::size_t kSlots = static_cast<std::size_t>(kClasses) * 16;
 
     static std::size_t slot(int index, int bit) {
         return static_cast<std::size_t>(index) * 16 + static_cast<std::size_t>(bit);
@@ -185,6 +223,15 @@ private:
         }
     }
 
+    // The tables are made when the first child under a range is counted.
+    void prepare() {
+        if (!caps.empty()) return;
+        caps.assign(kSlots, -1);
+        sums.assign(kSlots, 0);
+        referenceBeforeRange.assign(kSlots, false);
+        referenceHolds.assign(kClasses, 0u);
+    }
+
     // The parent range's weight for the combination (the rule's cap).
     int capOf(int index, int bit) {
         int& cap = caps[slot(index, bit)];
@@ -196,35 +243,15 @@ private:
         return cap;
     }
 
-    void recount() {
-        if (caps.empty()) {
-            caps.assign(kClasses * 16, -1);
-            if (parent.GetNodeType() == TreeNodeType::Range) {
-                parentRange = &static_cast<const TreeRangeNode&>(parent).GetRange();
-            } else if (parent.GetNodeType() == TreeNodeType::InternalReference) {
-                const TreeRangeNode* target =
-                    static_cast<const TreeRangeInternalReferenceNode&>(parent).GetTarget();
-                parentRange = target != nullptr ? &target->GetRange() : nullptr;
-            }
-        }
-        sums.assign(kClasses * 16, 0);
-        rangesOnly = true;
-        current = true;
-        for (const auto& child : parent.GetChildren()) {
-            if (child->GetNodeType() != TreeNodeType::Range) {
-                rangesOnly = false;
-                break;
-            }
-            Add(static_cast<const TreeRangeNode&>(*child).GetRange());
-        }
-    }
-
     const TreeNode& parent;
     const backend::range::HandRangeInTree* parentRange = nullptr;
     std::vector<int> caps;
     std::vector<int> sums;
-    bool current = false;
-    bool rangesOnly = true;
+    // A reference holding the combination stands before a range holding it.
+    std::vector<bool> referenceBeforeRange;
+    // Per class, the combinations that the references read so far hold.
+    std::vector<unsigned> referenceHolds;
+    std::unordered_set<const TreeRangeNode*> referenceTargets;
     int sharedRanges = 0;
 };
 
@@ -239,27 +266,24 @@ TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent,
     const bool underRange =
         parentType == TreeNodeType::Range || parentType == TreeNodeType::InternalReference;
     if (!description.exclusiveGiven) exclusive = underRange;
-    bool shared = exclusive && underRange;
-    if (shared) {
-        // Read once on its own to see whether the rule has anything to share out.
-        backend::range::HandRange alone;
+    // The range as the file gives it, read once on its own: whether the rule has anything to share
+    // out, and what the siblings read later are counted against.
+    backend::range::HandRange alone;
+    if (underRange) {
         backend::range::HandRangeStringManipulator(alone).SetRangeByUserString(
             description.rangeText);
-        shared = !shares.Fits(alone);
-        if (shared) shares.CheckRoomForSharing();
     }
+    const bool shared = exclusive && underRange && !shares.Fits(alone);
+    if (shared) shares.CheckRoomForSharing();
     // A range that lowers nothing is appended as not exclusive and made exclusive afterwards:
     // the same content without visiting its siblings.
-    TreeRangeNode* range = appendRangeNode(parent, position, description.rangeName,
-                                           exclusive && shared, description.color);
+    TreeRangeNode* range =
+        appendRangeNode(parent, position, description.rangeName, shared, description.color);
     backend::range::HandRangeStringManipulator(range->GetRange())
         .SetRangeByUserString(description.rangeText);
     range->SetExclusive(exclusive);
-    if (shared) {
-        shares.Shared();
-    } else if (underRange) {
-        shares.Add(range->GetRange());
-    }
+    if (shared) shares.Shared();
+    if (underRange) shares.AddRange(alone);
     for (const auto& [weight, color] : description.weightGroupColors)
         backend::range::weightGroupColorFunctions::addColor(weight, color, *range);
     return range;
@@ -281,7 +305,10 @@ void importNodeSharing(const Element& element, TreeNode& parent, int position, i
         for (int step = 1; step < steps && target != nullptr; ++step) target = target->GetParent();
         if (target == nullptr || target->GetNodeType() != TreeNodeType::Range)
             CORVANE_THROW(RangeSerializeError, kReferenceNotRangeMessage);
-        node = appendInternalReferenceNode(parent, position, static_cast<TreeRangeNode&>(*target));
+        auto* reference =
+            appendInternalReferenceNode(parent, position, static_cast<TreeRangeNode&>(*target));
+        shares.AddReference(reference->GetTarget());
+        node = reference;
     } else {
         node = importRange(description, parent, position, shares);
     }

@@ -34,8 +34,13 @@ inline constexpr int kMaxRangesPerFile = 10000;
 inline constexpr const char* kTooManyRangesMessage = "File holds more than 10,000 ranges.";
 // Most exclusive ranges among the children of one range that exceed their parent together and are
 // shared out by the tree rule (whose cost grows with the number of siblings); beyond, the file
-// is refused. Ranges that fit their parent are read in any number.
+// is refused, whatever other children (references, folders) stand beside them. Ranges that fit
+// their parent are read in any number.
 inline constexpr int kMaxOverlappingRanges = 16;
+// Most children (of any kind) a range may already have when a range that does not fit beside them
+// is shared out among them: the rule visits every sibling for every combination, again for every
+// sibling it lowers. Beyond, the file is refused with kTooManyOverlappingRangesMessage.
+inline constexpr int kMaxSharingSiblings = 64;
 inline constexpr const char* kTooManyOverlappingRangesMessage = "too many overlapping ranges";
 
 // Everything read from one node element before the node is made.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/lexical_cast.hpp>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 
 #include "backend/exception/exception.h"
 #include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/tree/handRangeInTree.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
@@ -329,6 +332,12 @@ void serializerAddRandomChildren(std::mt19937& random, TreeNode& oracle, std::st
             oracle.AddChild<TreeRangeInternalReferenceNode>(static_cast<TreeRangeNode&>(oracle));
             continue;
         }
+        // An empty folder holds nothing: the rule passes it over.
+        if (rangeParent && random() % 8 == 0) {
+            text += R"(<folder name="f"/>)";
+            oracle.AddChild<TreeFolderNode>("f");
+            continue;
+        }
         const std::string& range = texts[random() % texts.size()];
         const bool exclusive = random() % 4 != 0;
         text += R"(<range name="r" text=")" + range + R"(" usesColor="false" exclusive=")" +
@@ -369,6 +378,8 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
     const auto under = [](const std::string& parentText, const std::string& inner) {
         return doc(R"(<range name="p" text=")" + parentText + R"(">)" + inner + "</range>");
     };
+    const std::string reference = R"(<internalReference stepsUpward="1"/>)";
+    const std::string folder = R"(<folder name="f"/>)";
     struct Shape {
         const char* name;
         std::string text;
@@ -386,6 +397,33 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
          kTooManyOverlappingRangesMessage},
         {"overlapping children that are not exclusive", under("AA", children(200, "AA", false)),
          201, nullptr},
+        // Whatever stands beside them, overlapping ranges are counted against the same limit; an
+        // empty folder among them holds nothing.
+        {"a reference before overlapping exclusive children at the limit",
+         under("AA", reference + children(kMaxOverlappingRanges + 1, "AA", true)),
+         kMaxOverlappingRanges + 3, nullptr},
+        {"a reference before overlapping exclusive children beyond the limit",
+         under("AA", reference + children(kMaxOverlappingRanges + 2, "AA", true)), 0,
+         kTooManyOverlappingRangesMessage},
+        {"an empty folder before overlapping exclusive children at the limit",
+         under("AA", folder + children(kMaxOverlappingRanges + 1, "AA", true)),
+         kMaxOverlappingRanges + 3, nullptr},
+        {"an empty folder before overlapping exclusive children beyond the limit",
+         under("AA", folder + children(kMaxOverlappingRanges + 2, "AA", true)), 0,
+         kTooManyOverlappingRangesMessage},
+        {"an empty folder between exclusive children",
+         under("AA", children(1, "AA", true) + folder + children(1, "[50.0]AA[/50.0]", true)), 4,
+         nullptr},
+        // The rule visits every sibling again for every sibling it lowers: a range is shared out
+        // among few siblings only.
+        {"a range overlapping as many siblings as may share",
+         under("AA",
+               children(kMaxSharingSiblings, "[0.1]AA[/0.1]", true) + children(1, "AA", true)),
+         kMaxSharingSiblings + 2, nullptr},
+        {"a range overlapping more siblings than may share",
+         under("AA",
+               children(kMaxSharingSiblings + 1, "[0.1]AA[/0.1]", true) + children(1, "AA", true)),
+         0, kTooManyOverlappingRangesMessage},
         {"ranges at the limit",
          doc("<folder name=\"f\">" + children(kMaxRangesPerFile, "", false) + "</folder>"),
          kMaxRangesPerFile + 1, nullptr},
@@ -458,6 +496,148 @@ TEST(RangeTreeReaderTest, NamesAreReadUpToTheLimitAndRefusedBeyond) {
             EXPECT_EQ(write(tree), before) << c.name;
         }
     }
+}
+
+// The 169 hand classes as range texts: pairs, then suited and offsuit hands.
+std::vector<std::string> serializerClassTexts() {
+    const std::string ranks = "AKQJT98765432";
+    std::vector<std::string> texts;
+    for (const char rank : ranks) texts.push_back(std::string(2, rank));
+    for (std::size_t high = 0; high < ranks.size(); ++high) {
+        for (std::size_t low = high + 1; low < ranks.size(); ++low) {
+            texts.push_back(std::string{ranks[high], ranks[low], 's'});
+            texts.push_back(std::string{ranks[high], ranks[low], 'o'});
+        }
+    }
+    return texts;
+}
+
+// Siblings of any kind mixed with exclusive ranges: the reader lets the sharing rule visit a
+// number of siblings that grows with the file, not with its square (counted, not timed), and the
+// shapes it reads give the tree that appending every node through the rule gives.
+TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
+    // A child: 'r' a reference to the parent, 'f' an empty folder, else an exclusive range of
+    // that text.
+    using Children = std::vector<std::string>;
+    const auto repeated = [](const Children& piece, int times) {
+        Children children;
+        for (int i = 0; i < times; ++i) children.insert(children.end(), piece.begin(), piece.end());
+        return children;
+    };
+    struct Shape {
+        const char* name;
+        std::function<Children(int)> children;
+        bool read;
+    };
+    const std::vector<std::string> classes = serializerClassTexts();
+    std::string everyHand;
+    for (const std::string& text : classes) everyHand += (everyHand.empty() ? "" : ",") + text;
+    const std::vector<Shape> shapes{
+        {"a reference, then overlapping ranges",
+         [&](int n) {
+             Children children{"r"};
+             for (const auto& child : repeated({"AA"}, n - 1)) children.push_back(child);
+             return children;
+         },
+         false},
+        {"an empty folder, then overlapping ranges",
+         [&](int n) {
+             Children children{"f"};
+             for (const auto& child : repeated({"AA"}, n - 1)) children.push_back(child);
+             return children;
+         },
+         false},
+        {"references and overlapping ranges by turns",
+         [&](int n) {
+             return repeated({"r", "AA"}, n / 2);
+         },
+         false},
+        {"folders and ranges that fit by turns, then references",
+         [&](int n) {
+             Children children = repeated({"f", "[0.1]AA[/0.1]"}, n / 4);
+             for (const auto& child : repeated({"r"}, n / 2)) children.push_back(child);
+             return children;
+         },
+         true},
+        {"references and ranges of other hands by turns, then folders",
+         [&](int n) {
+             Children children;
+             // A hand class in one range each, then folders.
+             for (int i = 0; i < n / 2; ++i) {
+                 children.push_back("r");
+                 children.push_back(static_cast<std::size_t>(i) < classes.size()
+                                        ? classes[static_cast<std::size_t>(i)]
+                                        : "f");
+             }
+             return children;
+         },
+         true},
+    };
+    for (const Shape& shape : shapes) {
+        for (const int n : {1000, 2000}) {
+            const Children children = shape.children(n);
+            Tree oracle;
+            TreeRangeNode* parent =
+                serializationTest::addRange(oracle.GetRoot(), "p", everyHand, false);
+            std::string text = R"(<range name="p" text=")" + everyHand + R"(">)";
+            for (const std::string& child : children) {
+                if (child == "r") {
+                    text += R"(<internalReference stepsUpward="1"/>)";
+                    if (n == 1000) parent->AddChild<TreeRangeInternalReferenceNode>(*parent);
+                } else if (child == "f") {
+                    text += R"(<folder name="f"/>)";
+                    if (n == 1000) parent->AddChild<TreeFolderNode>("f");
+                } else {
+                    text += R"(<range name="c" text=")" + child + R"(" exclusive="true"/>)";
+                    if (n == 1000 && shape.read)
+                        serializationTest::addRange(*parent, "c", child, true);
+                }
+            }
+            text += "</range>";
+            const std::uint64_t before = backend::range::HandRangeInTree::SiblingVisits();
+            Tree tree;
+            std::istringstream stream(doc(text));
+            bool read = true;
+            try {
+                stream >> tree;
+            } catch (const RangeSerializeError& error) {
+                read = false;
+                EXPECT_STREQ(error.what(), kTooManyOverlappingRangesMessage) << shape.name;
+            }
+            const std::uint64_t visits = backend::range::HandRangeInTree::SiblingVisits() - before;
+            EXPECT_EQ(read, shape.read) << shape.name << ", " << n;
+            // At most sixteen shared ranges of one hand class among few siblings.
+            EXPECT_LE(visits, 20u * static_cast<std::uint64_t>(n)) << shape.name << ", " << n;
+            if (read && shape.read && n == 1000)
+                EXPECT_TRUE(tree.EqualsResolvingExternalReferences(oracle)) << shape.name;
+        }
+    }
+}
+
+// A player's range tree of an EV/FE analysis: references to a range stand beside the action
+// ranges that share it out. Written and read back it is the same tree, and the reader runs the
+// sharing rule for none of its ranges (they fit beside each other as the rule left them).
+TEST(RangeTreeReaderTest, EvFeShapedTreesReadBackWithoutTheRule) {
+    Tree tree;
+    TreeRangeNode* base =
+        serializationTest::addRange(tree.GetRoot(), "base", "22+,A2s+,K9o+", false);
+    base->AddChild<TreeRangeInternalReferenceNode>(*base);
+    TreeRangeNode* raise =
+        serializationTest::addRange(*base, "raise", "QQ+,AKs,[40.0]JJ[/40.0]", true);
+    base->AddChild<TreeRangeInternalReferenceNode>(*base);
+    serializationTest::addRange(*base, "call", "TT-22,[60.0]JJ[/60.0],AQs-A2s", true);
+    serializationTest::addRange(*base, "fold", "K9o+", true);
+    base->AddChild<TreeRangeInternalReferenceNode>(*base);
+    auto* below = raise->AddChild<TreeRangeInternalReferenceNode>(*raise);
+    serializationTest::addRange(*below, "raise", "AA,KK", true);
+    below->AddChild<TreeRangeInternalReferenceNode>(*raise);
+    serializationTest::addRange(*below, "call", "QQ,[50.0]AKs[/50.0]", true);
+    const std::uint64_t before = backend::range::HandRangeInTree::SiblingVisits();
+    const Tree read = serializerRead(write(tree));
+    EXPECT_EQ(backend::range::HandRangeInTree::SiblingVisits(), before);
+    std::string where;
+    EXPECT_TRUE(serializationTest::sameTree(read, tree, &where)) << where;
+    EXPECT_EQ(write(read), write(tree));
 }
 
 // ----- Broken files: one file a case; the tree read into stays as it was. -----

@@ -1,6 +1,10 @@
 // The schema dropdowns over one shared choice and the group schema dialog, offscreen: schema
 // buttons, read-only schemas, group editing, import and export with their failures.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,9 +16,14 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <atomic>
+#include <csignal>
 #include <optional>
+#include <string>
+#include <thread>
 #include <tuple>
 
+#include "backend/serialization/importLimits.h"
 #include "support/fullDisk.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
@@ -327,6 +336,69 @@ private slots:
             QCOMPARE(stored[row].label, before[row].label);
             QCOMPARE(stored[row].readOnly, before[row].readOnly);
         }
+    }
+
+    // A FIFO or a device reports no size: the import reads at most one byte beyond the limit
+    // of it and refuses it, whatever the other end would go on to give.
+    void importReadsAFileWithoutSizeOnlyUpToTheLimit_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO giving a list longer than the limit") << true;
+        QTest::newRow("/dev/zero") << false;
+    }
+    void importReadsAFileWithoutSizeOnlyUpToTheLimit() {
+        QFETCH(bool, fifo);
+        constexpr qint64 limit = backend::serialization::kMaxImportFileBytes;
+        QString path = QStringLiteral("/dev/zero");
+        std::atomic<bool> stop{false};
+        std::atomic<qint64> written{0};
+        std::thread writer;
+        if (fifo) {
+            path = testSupport::isolatedFolder() + "/schemas.fifo";
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            // The other end: a list that never ends, white space up to 8 MB beyond the limit,
+            // given for as long as it is read.
+            writer = std::thread([&, name = QFile::encodeName(path)] {
+                std::signal(SIGPIPE, SIG_IGN);
+                int out = -1;
+                while (out < 0 && !stop) {
+                    out = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                    if (out < 0) std::this_thread::yield();
+                }
+                if (out < 0) return;
+                ::fcntl(out, F_SETFL, ::fcntl(out, F_GETFL) & ~O_NONBLOCK);
+                const std::string head = "[";
+                written += ::write(out, head.data(), head.size());
+                const std::string block(64 * 1024, ' ');
+                while (written < limit + 8 * 1024 * 1024) {
+                    const ssize_t put = ::write(out, block.data(), block.size());
+                    if (put <= 0) break;  // the reader has closed its end
+                    written += put;
+                }
+                ::close(out);
+            });
+        }
+        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {
+            return request.save ? QString() : path;
+        });
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        const auto before = schemas.GetSchemas();
+        BoardHitGroupSchemaDialog dialog(schemas, 1);
+        QString title;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                title = box->windowTitle();
+                box->accept();
+            }
+        });
+        button(dialog, "Import schemas")->click();
+        stop = true;
+        if (writer.joinable()) writer.join();
+        QCOMPARE(title, QString("Import error"));
+        QCOMPARE(schemas.GetSchemas(), before);
+        // What the pipe holds beyond what was read is at most a few blocks.
+        if (fifo) QVERIFY2(written <= limit + 1024 * 1024, qPrintable(QString::number(written)));
     }
 
     // An imported list whose first schema is editable gets "Default" in front at the next start;

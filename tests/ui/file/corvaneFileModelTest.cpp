@@ -193,12 +193,15 @@ private slots:
         }
         // Wide documents: one player range with more children than a file may bring, and a file
         // over the size limit (sparse: it takes no room on the disk).
-        const auto wideDocument = [](int children, const char* childText, bool exclusive) {
+        // before: an element put before each child range.
+        const auto wideDocument = [](int children, const char* childText, bool exclusive,
+                                     const char* before = "") {
             QByteArray text =
                 "<Corvane2><board></board><deadCards></deadCards><globalPlayers><names>";
             for (int player = 0; player < 10; ++player) text += "<name>P</name>";
             text += "</names><range name=\"P\" text=\"AA\">";
             for (int i = 0; i < children; ++i) {
+                text += before;
                 text += QByteArray("<range name=\"c\" text=\"") + childText + "\" exclusive=\"" +
                         (exclusive ? "true" : "false") + "\"/>";
             }
@@ -216,6 +219,13 @@ private slots:
                   wideDocument(backend::serialization::kMaxOverlappingRanges + 2, "AA", true));
         QTest::newRow("too many overlapping exclusive ranges")
             << overlapping << static_cast<int>(Failure::FileRead)
+            << QString(backend::serialization::kTooManyOverlappingRangesMessage);
+        // The player ranges of EV/FE analyses put references beside ranges: counted alike.
+        const QString referencesBetween = tempPath(QStringLiteral("referencesBetween.cv2"));
+        writeFile(referencesBetween,
+                  wideDocument(2500, "AA", true, "<internalReference stepsUpward=\"1\"/>"));
+        QTest::newRow("references and overlapping exclusive ranges by turns")
+            << referencesBetween << static_cast<int>(Failure::FileRead)
             << QString(backend::serialization::kTooManyOverlappingRangesMessage);
         const QString manyElements = tempPath(QStringLiteral("manyElements.cv2"));
         writeFile(manyElements, "<Corvane2>" +

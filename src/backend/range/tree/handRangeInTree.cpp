@@ -17,6 +17,8 @@ constexpr int kFull = HandRange::FULL_WEIGHT_NUMBER;
 // Upper bound of the passes that hand out a truncation remainder.
 constexpr int kMaxRemainderPasses = 1000;
 
+thread_local std::uint64_t siblingVisits = 0;
+
 bool validIndex(int index) {
     return index >= 0 && index < kClasses;
 }
@@ -110,6 +112,10 @@ int HandRangeInTree::GetParentWeight(int index, int combination) const {
     const HandRangeInTree* parentRange = GetParentRange();
     if (parentRange == nullptr) return kFull;
     return parentRange->GetWeightOfCombination(index, combination);
+}
+
+std::uint64_t HandRangeInTree::SiblingVisits() {
+    return siblingVisits;
 }
 
 template <class Function>
@@ -294,15 +300,16 @@ void HandRangeInTree::addSuitsNoSplit(int index, int combination, int weight) {
     // First come, first served: the siblings keep what fits into the budget in their order.
     int budget = cap - target;
     for (const auto& sibling : parent->GetChildren()) {
+        ++siblingVisits;
         if (sibling.get() == owner) continue;
-        const TreeRangeNode& siblingRange =
-            treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(
-                static_cast<const TreeNode&>(*sibling))
-                .value()
-                .get();
+        // A sibling without a range of its own or of a target (a folder, a detached reference)
+        // holds no combination: it is passed over like a range that does not hold this one.
+        const auto siblingRange = treeHelperFunctions::getRangeNodeOfRangeNodeOrRangeRefNode(
+            static_cast<const TreeNode&>(*sibling));
+        if (!siblingRange) continue;
         bool siblingHolds = false;
         const int siblingWeight =
-            siblingRange.GetRange().weightOf(index, combination, siblingHolds);
+            siblingRange->get().GetRange().weightOf(index, combination, siblingHolds);
         if (!siblingHolds) continue;
         // A reference's target belongs to another range; its weight counts against the budget
         // but it is not lowered from here.

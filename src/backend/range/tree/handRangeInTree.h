@@ -6,7 +6,9 @@
 // 1. Cap: a range never raises a combination above the weight at which its parent range holds
 //    it; a combination that the parent range does not hold cannot be added.
 // 2. Exclusive siblings: when an exclusive range raises a combination, its siblings' weights for
-//    it are lowered, in sibling order, so that together they fit within the parent's weight.
+//    it are lowered, in sibling order, so that together they fit within the parent's weight. A
+//    reference sibling counts with its target's weight but is not lowered; a sibling with no range
+//    (a folder) holds nothing and is passed over.
 // 3. Propagation: removing combinations removes them from every range below; changing a
 //    combination's weight rescales it in the ranges below.
 //
@@ -17,6 +19,8 @@
 //
 // The range is always a member of its node: it cannot be copied on its own, and assigning a
 // range to it goes through SetHandGroups (so the rules apply) and keeps the node.
+
+#include <cstdint>
 
 #include "backend/range/handRange.h"
 
@@ -90,6 +94,10 @@ public:
     // The parent range's weight for the combination: 0 when it does not hold it, 1000 without a
     // parent range.
     int GetParentWeight(int index, int combination) const;
+
+    // The siblings the exclusive rule has visited on the calling thread so far: the rule's cost,
+    // for the checks that readers stay linear in their input.
+    static std::uint64_t SiblingVisits();
 
 private:
     // Whether revalidate would leave every group as it is: every combination within its parent

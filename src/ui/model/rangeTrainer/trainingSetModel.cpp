@@ -21,18 +21,21 @@ using backend::rangeTrainer::TrainingSet;
 
 namespace {
 
+// The sets of the text as the model holds them; throws the readers' exceptions.
+TrainingSetModel::Sets readSets(const std::string& text) {
+    std::vector<TrainingSet> read = backend::serialization::readTrainingSets(text);
+    TrainingSetModel::Sets sets;
+    sets.reserve(read.size());
+    for (TrainingSet& set : read) sets.push_back(std::make_unique<TrainingSet>(std::move(set)));
+    return sets;
+}
+
 // The sets of an imported text; a text without any set is refused. Runs on a pool thread.
 TrainingSetModel::ImportRead readImport(const QByteArray& text) {
     TrainingSetModel::ImportRead read;
     try {
         if (!text.trimmed().isEmpty()) {
-            std::vector<TrainingSet> sets =
-                backend::serialization::readTrainingSets(text.toStdString());
-            read.sets = std::make_shared<TrainingSetModel::Sets>();
-            read.sets->reserve(sets.size());
-            for (TrainingSet& set : sets) {
-                read.sets->push_back(std::make_unique<TrainingSet>(std::move(set)));
-            }
+            read.sets = std::make_shared<TrainingSetModel::Sets>(readSets(text.toStdString()));
         }
         if (!read.sets || read.sets->empty()) {
             read.sets.reset();
@@ -188,29 +191,9 @@ QString TrainingSetModel::DumpTrainingSets() const {
         backend::serialization::dumpTrainerJson(backend::serialization::toJson(sets)));
 }
 
-namespace {
-
-TrainingSetModel::Sets readSets(const QString& text) {
-    std::vector<TrainingSet> read = backend::serialization::readTrainingSets(text.toStdString());
-    TrainingSetModel::Sets sets;
-    sets.reserve(read.size());
-    for (TrainingSet& set : read) sets.push_back(std::make_unique<TrainingSet>(std::move(set)));
-    return sets;
-}
-
-}  // namespace
-
 void TrainingSetModel::SetTrainingSetsFromJson(const QString& text) {
     if (text.isEmpty()) return;
-    SetTrainingSets(readSets(text));
-}
-
-bool TrainingSetModel::ImportTrainingSetsFromJson(const QString& text) {
-    if (text.trimmed().isEmpty()) return false;
-    Sets read = readSets(text);
-    if (read.empty()) return false;
-    SetTrainingSets(std::move(read));
-    return true;
+    SetTrainingSets(readSets(text.toStdString()));
 }
 
 void TrainingSetModel::StartImport(QByteArray text) {

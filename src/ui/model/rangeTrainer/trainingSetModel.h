@@ -81,10 +81,6 @@ public:
     // Replaces all sets by those of the text; the empty text changes nothing. Throws the JSON
     // readers' exceptions, leaving the model unchanged.
     void SetTrainingSetsFromJson(const QString& text);
-    // Replaces all sets by those of an imported text; a text with no set in it (empty, "null",
-    // "[]") never replaces the user's sets: it changes nothing and returns false. Throws as
-    // SetTrainingSetsFromJson, leaving the model unchanged.
-    bool ImportTrainingSetsFromJson(const QString& text);
 
     // The pool that imports read on; without one an import reads on the calling thread.
     void SetThreadPool(backend::threading::ThreadPool& pool) { threadPool = &pool; }

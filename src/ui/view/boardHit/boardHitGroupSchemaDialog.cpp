@@ -16,7 +16,10 @@
 #include <QQuickWidget>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
-#include <fstream>
+#include <algorithm>
+#include <istream>
+#include <streambuf>
+#include <vector>
 
 #include "backend/serialization/importLimits.h"
 #include "globals/buildInfo.h"
@@ -44,6 +47,34 @@ QString schemaFileFilter() {
     return BoardHitGroupSchemaDialog::tr("%1 Files (*.%2);;All Files (*)")
         .arg(QStringLiteral("Corvane Schemas"), QStringLiteral("json"));
 }
+
+// The bytes of an open file as a stream, at most kMaxImportBytes + 1 of them whatever size the
+// file reports (a FIFO or a device reports none): the reader meets the end of the text there, and
+// Exceeded tells that the file is too large to be a schema list.
+class BoundedFileBuffer : public std::streambuf {
+public:
+    explicit BoundedFileBuffer(QFile& file) : file(file), block(64 * 1024) {}
+
+    bool Exceeded() const { return taken > kMaxImportBytes; }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        const qint64 room = kMaxImportBytes + 1 - taken;
+        if (room <= 0) return traits_type::eof();
+        const qint64 read =
+            file.read(block.data(), std::min<qint64>(static_cast<qint64>(block.size()), room));
+        if (read <= 0) return traits_type::eof();
+        taken += read;
+        setg(block.data(), block.data(), block.data() + read);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    QFile& file;
+    std::vector<char> block;
+    qint64 taken = 0;
+};
 
 QString proposedSchemaFile() {
     QString folder = settingsHelper::lastFolder();
@@ -397,25 +428,27 @@ void BoardHitGroupSchemaDialog::importSchemas() {
                                                        schemaFileFilter(), QStringLiteral("json"));
     if (file.isEmpty()) return;
     QFile in(file);
-    // A file that cannot be opened or is too large to be a schema list is not read.
+    // A file that cannot be opened or is known to be too large to be a schema list is not read.
     if (QFileInfo(file).size() > kMaxImportBytes || !in.open(QIODevice::ReadOnly)) {
         showImportError();
         return;
     }
-    in.close();
     std::vector<BoardHitGroupSchemaModel::GroupSchema> imported;
     try {
         // The list and every schema's tree are read before anything changes: one schema the
         // tree reader cannot read refuses the whole file. The file is read only as far as the
-        // list goes, so a file refused at its first schema costs nothing to read.
-        std::ifstream stream(QFile::encodeName(file).toStdString(), std::ios::binary);
-        if (!stream) throw std::runtime_error("the file cannot be read");
+        // list goes, so a file refused at its first schema costs nothing to read, and never
+        // beyond the limit, whatever its reported size.
+        BoundedFileBuffer buffer(in);
+        std::istream stream(&buffer);
         imported = importGroupSchemasFromJson(stream);
+        if (buffer.Exceeded()) throw std::runtime_error("the file is too large");
         checkGroupSchemaTrees(imported);
     } catch (const std::exception&) {
         showImportError();
         return;
     }
+    in.close();
     // A file with no schema in it ("[]", "null", "{}") would empty the list, the built-in
     // schema included: it is refused like a broken one.
     if (imported.empty()) {

@@ -390,14 +390,22 @@ TEST(TreeRulesReferences, AReferenceSiblingCountsButIsNotLowered) {
     EXPECT_EQ(weightOf(b->GetRange(), kHand), 100);
 }
 
-TEST(TreeRulesFailures, AFolderBesideAnExclusiveRangeIsReported) {
+// A folder (which no editor puts below a range, but a file may) holds no combination: the rule
+// passes it over as it passes over a range that does not hold the combination.
+TEST(TreeRulesFailures, AFolderBesideAnExclusiveRangeIsPassedOver) {
     Tree tree;
     TreeRangeNode* p = addRange(tree.GetRoot(), "P");
     setWeight(*p, kHand, 1000);
+    p->AddChild<backend::range::TreeFolderNode>("first");
     TreeRangeNode* a = addRange(*p, "A", true);
-    p->AddChild<backend::range::TreeFolderNode>("not allowed here");
+    p->AddChild<backend::range::TreeFolderNode>("between");
+    TreeRangeNode* s = addRange(*p, "S", true);
+    setWeight(*s, kHand, 600);
     const auto c = combination(kHand);
-    EXPECT_THROW(a->GetRange().AddSuits(c.index, c.suits, 500), std::bad_optional_access);
+    EXPECT_NO_THROW(a->GetRange().AddSuits(c.index, c.suits, 700));
+    // As without the folders: A 700, S 300.
+    EXPECT_EQ(weightOf(a->GetRange(), kHand), 700);
+    EXPECT_EQ(weightOf(s->GetRange(), kHand), 300);
 }
 
 TEST(TreeRulesFailures, TopLevelRangesAreCappedAtFullWeightAndIgnoreBadIndices) {
