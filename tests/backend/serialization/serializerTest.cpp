@@ -380,9 +380,12 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
         {"overlapping exclusive children at the limit",
          under("AA", children(kMaxOverlappingRanges + 1, "AA", true)), kMaxOverlappingRanges + 2,
          nullptr},
+        // Beyond, the further ones are read as the file gives them.
         {"overlapping exclusive children beyond the limit",
-         under("AA", children(kMaxOverlappingRanges + 2, "AA", true)), 0,
-         kTooManyOverlappingRangesMessage},
+         under("AA", children(kMaxOverlappingRanges + 2, "AA", true)), kMaxOverlappingRanges + 3,
+         nullptr},
+        {"overlapping exclusive children far beyond the limit",
+         under("AA", children(2000, "AA", true)), 2001, nullptr},
         {"overlapping children that are not exclusive", under("AA", children(200, "AA", false)),
          201, nullptr},
         {"ranges at the limit",
@@ -393,8 +396,21 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
          kTooManyRangesMessage},
         {"elements beyond the limit", doc(serializerRepeated("<x/>", kMaxMarkupItems)), 0,
          kTooManyMarkupItemsMessage},
+        // A range without children closes where it opens, yet the reader enters its level.
+        {"a range at the deepest level",
+         doc(serializerRepeated("<folder name=\"f\">", kMaxNestingDepth - 2) + "<range/>" +
+             serializerRepeated("</folder>", kMaxNestingDepth - 2)),
+         kMaxNestingDepth - 1, nullptr},
+        {"a range one level deeper",
+         doc(serializerRepeated("<folder name=\"f\">", kMaxNestingDepth - 1) + "<range/>" +
+             serializerRepeated("</folder>", kMaxNestingDepth - 1)),
+         0, kNestedTooDeeplyMessage},
     };
     for (const Shape& shape : shapes) {
+        // The check that the places where a tree grows make agrees with the reader.
+        EXPECT_EQ(documentLimitProblem(shape.text).value_or(""),
+                  std::string(shape.refusal != nullptr ? shape.refusal : ""))
+            << shape.name;
         Tree tree = serializationTest::libraryExample();
         const std::string before = write(tree);
         const std::size_t nodesBefore = serializerNodeCount(tree.GetRoot());
@@ -409,6 +425,66 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
             ASSERT_NE(shape.refusal, nullptr) << shape.name << ": " << error.what();
             EXPECT_STREQ(error.what(), shape.refusal) << shape.name;
             EXPECT_EQ(write(tree), before) << shape.name;
+        }
+    }
+}
+
+// The application writes siblings that together hold more than their parent: a range that is not
+// exclusive keeps what it is given, whatever its exclusive siblings hold. However many exclusive
+// ranges follow it, the tree is read back, with its nodes in their places.
+TEST(RangeTreeReaderTest, OverlappingSiblingsTheApplicationWritesAreReadBack) {
+    for (const int exclusives : {kMaxOverlappingRanges, kMaxOverlappingRanges + 1, 60}) {
+        Tree tree;
+        TreeRangeNode* parent = serializationTest::addRange(tree.GetRoot(), "p", "AA,KK", false);
+        for (int i = 0; i < exclusives; ++i)
+            serializationTest::addRange(*parent, "e" + std::to_string(i), "[1]AA[/1]", true);
+        // Put first, then given all of the parent: its exclusive siblings are not lowered.
+        auto* whole =
+            parent->InsertChild<TreeRangeNode>(0, "whole", false, backend::range::ColorPair{});
+        backend::range::HandRangeStringManipulator(whole->GetRange()).SetRangeByUserString("AA,KK");
+        const std::string text = write(tree);
+        EXPECT_FALSE(documentLimitProblem(text)) << exclusives;
+        Tree read;
+        std::istringstream stream(text);
+        ASSERT_NO_THROW(stream >> read) << exclusives;
+        ASSERT_EQ(serializerNodeCount(read.GetRoot()), serializerNodeCount(tree.GetRoot()));
+        const auto& children = read.GetRoot().GetChildren().front()->GetChildren();
+        EXPECT_EQ(range(*children.front()).GetName(), "whole");
+        EXPECT_EQ(range(*children.back()).GetName(), "e" + std::to_string(exclusives - 1));
+        // The ranges beyond those the rule shares out keep what they were written with.
+        const auto& written = tree.GetRoot().GetChildren().front()->GetChildren();
+        using backend::range::HandRangeStringAccessor;
+        EXPECT_EQ(HandRangeStringAccessor(range(*children.back()).GetRange()).GetUserString(),
+                  HandRangeStringAccessor(range(*written.back()).GetRange()).GetUserString());
+    }
+}
+
+// The user's own library, kept by an older version with more ranges than a file from outside may
+// bring, is read whole; the same text as an import is refused before anything is built.
+TEST(RangeTreeReaderTest, OwnLibraryBeyondTheRangeLimitIsRead) {
+    const auto library = [](int count) {
+        std::string ranges;
+        for (int i = 0; i < count; ++i) ranges += R"(<range name="r" text="AA"/>)";
+        return doc("<folder name=\"f\">" + ranges + "</folder>");
+    };
+    const std::string text = library(kMaxRangesPerFile + 1);
+    EXPECT_EQ(documentLimitProblem(text).value_or(""), kTooManyRangesMessage);
+    Tree imported;
+    std::istringstream asImport(text);
+    EXPECT_THROW(asImport >> imported, RangeSerializeError);
+    EXPECT_EQ(serializerNodeCount(imported.GetRoot()), 1u);
+    // Read up to half as many again as an import takes; beyond, refused before anything is built.
+    for (const int count : {kMaxRangesPerFile + 1, kMaxStoredRanges, kMaxStoredRanges + 1}) {
+        Tree own;
+        std::istringstream asOwn(library(count));
+        try {
+            readOwnTree(asOwn, own);
+            EXPECT_LE(count, kMaxStoredRanges);
+            EXPECT_EQ(serializerNodeCount(own.GetRoot()), static_cast<std::size_t>(count) + 2);
+        } catch (const RangeSerializeError& error) {
+            EXPECT_GT(count, kMaxStoredRanges);
+            EXPECT_STREQ(error.what(), kTooManyStoredRangesMessage);
+            EXPECT_EQ(serializerNodeCount(own.GetRoot()), 1u);
         }
     }
 }
