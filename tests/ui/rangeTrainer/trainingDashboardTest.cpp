@@ -625,8 +625,8 @@ private slots:
         const int room = (backend::serialization::kMaxTrainerRanges - 10) / 5;
         QTest::newRow("scenario to the range limit") << "Add scenario" << room - 1 << -1 << true;
         QTest::newRow("scenario beyond the range limit") << "Add scenario" << room << -1 << false;
-        // A new set brings no range, but its text.
-        QTest::newRow("set to the size limit") << "Add new" << 1 << 0 << true;
+        // A new set brings no range, but its text: one byte beyond the size limit. (A text at the
+        // limit is read: the reader's own check, trainerJsonTest.)
         QTest::newRow("set beyond the size limit") << "Add new" << 1 << 1 << false;
     }
     void growthStopsWhereTheImportStops() {
@@ -694,11 +694,6 @@ private slots:
         }
         QVERIFY(shape() != before);
         QCOMPARE(dashboardRangeCount(f.sets), rangesBefore + (edit == "Add new" ? 0 : 5));
-        if (spareBytes >= 0) {
-            // Exactly at the size limit: what the import takes.
-            QVERIFY(!backend::serialization::trainingSetsLimitProblem(dashboardText(f.sets)));
-            return;
-        }
         // Written by "Export all", read by the import.
         const QString path = folder.filePath("grown.json");
         testSupport::FileDialogAnswers dialogs;
