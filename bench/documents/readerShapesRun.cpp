@@ -23,6 +23,7 @@
 //     doc-evfe-ends  an analysis document whose EV/FE tree has <count> end nodes under its root
 //   reader_shapes_run read <reader> <file>
 //     range-tree  the range-tree import (the personal tree's "Import")
+//     own-tree    the start-up's reader of the stored personal tree
 //     document    File > Open's reader of analysis documents
 //     schemas     the group-schema list import
 //     stored      the first start's stored-tree check and conversion, then the range-tree reader
@@ -239,6 +240,12 @@ std::string read(const std::string& reader, const char* path) {
     }
     const QByteArray bytes = fileBytes(path);
     const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (reader == "own-tree") {
+        std::istringstream stream(text);
+        backend::range::Tree tree;
+        backend::serialization::readOwnTree(stream, tree);
+        return rangeCount(tree.GetRoot());
+    }
     if (reader == "document") {
         const ui::corvaneDocument::Content content = ui::corvaneDocument::read(bytes);
         std::string counted;

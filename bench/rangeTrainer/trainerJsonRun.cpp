@@ -6,6 +6,7 @@
 //   trainer_json_run sets <megabytes> <file>           copies of the built-in set
 //   trainer_json_run sessions <count> <file>           sessions of 20 items each
 //   trainer_json_run import <file>                     reads training sets as "Import all" does
+//   trainer_json_run store <file>                      reads them as the start-up reads the store
 //   trainer_json_run read-sessions <file>              reads sessions as the start-up does
 //
 // A read prints what it read (or the error), its wall time and the peak resident memory.
@@ -85,7 +86,7 @@ std::string setsText(double megabytes) {
 int usage() {
     std::fprintf(stderr,
                  "usage: trainer_json_run reactions <count> <file> [range] | sets <MB> <file> | "
-                 "sessions <count> <file> | import <file> | read-sessions <file>\n");
+                 "sessions <count> <file> | import <file> | store <file> | read-sessions <file>\n");
     return 2;
 }
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     if (mode == "sessions" && argc >= 4) {
         return writeFile(argv[3], benchSupport::storedSessionsText(std::atoi(argv[2]))) ? 0 : 1;
     }
-    if (mode != "import" && mode != "read-sessions") return usage();
+    if (mode != "import" && mode != "store" && mode != "read-sessions") return usage();
 
     const auto start = std::chrono::steady_clock::now();
     QString outcome;
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
             if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
                 throw std::runtime_error(backend::serialization::kFileTooLargeMessage);
             }
-            sets.SetTrainingSetsFromJson(QString::fromUtf8(bytes));
+            sets.ImportTrainingSetsFromJson(QString::fromUtf8(bytes));
             std::size_t scenarios = 0;
             for (const auto& set : sets.GetTrainingSets())
                 scenarios += set->trainingScenarios.size();
@@ -128,6 +129,22 @@ int main(int argc, char** argv) {
         } catch (const std::exception& error) {
             outcome = QStringLiteral("refused: ") + QString::fromStdString(error.what());
         }
+    } else if (mode == "store") {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::ReadOnly)) return 1;
+        ui::settingsHelper::memorizeTrainingSets(QString::fromUtf8(file.readAll()));
+        const auto readStart = std::chrono::steady_clock::now();
+        ui::TrainingSetModel sets;
+        std::size_t scenarios = 0;
+        for (const auto& set : sets.GetTrainingSets()) scenarios += set->trainingScenarios.size();
+        outcome = QStringLiteral("%1 sets, %2 scenarios (read %3 ms)")
+                      .arg(sets.rowCount())
+                      .arg(scenarios)
+                      .arg(std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - readStart)
+                               .count());
+        const QString problem = sets.TakeLoadProblem();
+        if (!problem.isEmpty()) outcome += QStringLiteral("; ") + problem;
     } else {
         QFile file(QString::fromLocal8Bit(argv[2]));
         if (!file.open(QIODevice::ReadOnly)) return 1;

@@ -5,6 +5,7 @@
 #include <boost/lexical_cast.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -18,6 +19,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
 #include "backend/range/tree/weightGroupColorFunctions.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
@@ -128,8 +130,8 @@ void writeChildren(Document& document, Element& element, const TreeNode& node) {
 // reference with the combinations its target holds (the rule counts a reference's weight against
 // the parent's but never lowers it, so a reference before a range holding the same combination
 // uses up what that range is given), a folder as holding nothing. A range that does not fit is
-// shared out by the rule; that is refused, before the range is built, for more than few ranges or
-// among more than few siblings (CheckRoomForSharing).
+// shared out by the rule, for few ranges and among few siblings only (HasRoomForSharing); beyond,
+// it is read as the file gives it.
 class ChildShares {
 public:
     explicit ChildShares(const TreeNode& parent) : parent(parent) {
@@ -187,14 +189,14 @@ public:
         }
     }
 
-    // Refuses, before the range is built, once the rule would have to share out more ranges than
-    // few, or share one out among more siblings than few, whatever kind of child stands beside
-    // them (the application itself never writes such a tree: its exclusive ranges always fit
-    // their parent).
-    void CheckRoomForSharing() const {
-        if (sharedRanges >= kMaxOverlappingRanges ||
-            parent.GetChildren().size() > static_cast<std::size_t>(kMaxSharingSiblings))
-            CORVANE_THROW(RangeSerializeError, kTooManyOverlappingRangesMessage);
+    // Whether the rule may share out one more range: only few are, and only among few siblings,
+    // whatever kind of child stands beside them, since the rule visits every sibling for every
+    // combination, again for every sibling it lowers. A range beyond is read as the file gives it
+    // (the application itself writes such trees: a range that is not exclusive may hold more than
+    // its exclusive siblings leave it).
+    bool HasRoomForSharing() const {
+        return sharedRanges < kMaxOverlappingRanges &&
+               parent.GetChildren().size() <= static_cast<std::size_t>(kMaxSharingSiblings);
     }
 
     // A range appended through the rule.
@@ -273,8 +275,8 @@ TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent,
         backend::range::HandRangeStringManipulator(alone).SetRangeByUserString(
             description.rangeText);
     }
-    const bool shared = exclusive && underRange && !shares.Fits(alone);
-    if (shared) shares.CheckRoomForSharing();
+    const bool shared =
+        exclusive && underRange && !shares.Fits(alone) && shares.HasRoomForSharing();
     // A range that lowers nothing is appended as not exclusive and made exclusive afterwards:
     // the same content without visiting its siblings.
     TreeRangeNode* range =
@@ -430,7 +432,8 @@ void addNodeToDoc(Document& document, Element& parent, const TreeNode& node) {
     writeChildren(document, *element, *childrenSource);
 }
 
-void readDocument(std::istream& stream, std::vector<char>& buffer, Document& document) {
+void readDocument(std::istream& stream, std::vector<char>& buffer, Document& document,
+                  int maxRanges) {
     buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     if (buffer.empty()) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
     checkNestingDepth(buffer.data(), buffer.size());
@@ -438,17 +441,56 @@ void readDocument(std::istream& stream, std::vector<char>& buffer, Document& doc
     document.clear();
     document.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
     if (document.first_node() == nullptr) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
-    checkRangeCount(document);
+    checkRangeCount(document, maxRanges);
 }
 
-void checkRangeCount(const Element& top) {
+std::optional<std::string> documentLimitProblem(const std::string& text) {
+    if (static_cast<std::int64_t>(text.size()) > kMaxImportFileBytes) return kFileTooLargeMessage;
+    try {
+        checkNestingDepth(text.data(), text.size());
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back('\0');
+        Document document;
+        // Only the elements are walked: their values are not needed.
+        document.parse<rapidxml::parse_validate_closing_tags | rapidxml::parse_no_data_nodes |
+                       rapidxml::parse_no_string_terminators>(buffer.data());
+        checkRangeCount(document);
+        // The readers check the level of every element they enter, an empty one (which the scan
+        // does not count as open) as well.
+        int depth = 1;
+        const Element* node = document.first_node();
+        while (node != nullptr) {
+            if (node->type() == rapidxml::node_element) checkReadDepth(depth);
+            if (node->first_node() != nullptr) {
+                node = node->first_node();
+                ++depth;
+                continue;
+            }
+            const Element* top = &document;
+            while (node != nullptr && node != top && node->next_sibling() == nullptr) {
+                node = node->parent();
+                --depth;
+            }
+            node = (node == nullptr || node == top) ? nullptr : node->next_sibling();
+        }
+    } catch (const RangeSerializeError& error) {
+        return std::string(error.what());
+    } catch (const rapidxml::parse_error&) {
+        // Not a document at all: not a matter of its limits.
+    }
+    return std::nullopt;
+}
+
+void checkRangeCount(const Element& top, int maxRanges) {
     // Pre-order through the elements without recursion.
     int ranges = 0;
     const Element* node = top.first_node();
     while (node != nullptr) {
         if (node->type() == rapidxml::node_element && nameOf(*node) == "range" &&
-            ++ranges > kMaxRangesPerFile) {
-            CORVANE_THROW(RangeSerializeError, kTooManyRangesMessage);
+            ++ranges > maxRanges) {
+            CORVANE_THROW(RangeSerializeError, maxRanges == kMaxStoredRanges
+                                                   ? kTooManyStoredRangesMessage
+                                                   : kTooManyRangesMessage);
         }
         if (node->first_node() != nullptr) {
             node = node->first_node();
@@ -535,10 +577,12 @@ TreeRangeNode* appendRangeNode(TreeNode& parent, int position, std::string name,
     return parent.InsertChild<TreeRangeNode>(position, std::move(name), exclusive, color);
 }
 
-std::istream& operator>>(std::istream& stream, backend::range::Tree& tree) {
+namespace {
+
+void readTree(std::istream& stream, backend::range::Tree& tree, int maxRanges) {
     std::vector<char> buffer;
     Document document;
-    readDocument(stream, buffer, document);
+    readDocument(stream, buffer, document, maxRanges);
     // Everything is imported into a copy, which replaces the tree only when all went well.
     backend::range::Tree result(tree);
     const Element* root = document.first_node();
@@ -547,7 +591,17 @@ std::istream& operator>>(std::istream& stream, backend::range::Tree& tree) {
         importNode(*child, result.GetRoot(), -1, 2);
     }
     tree = std::move(result);
+}
+
+}  // namespace
+
+std::istream& operator>>(std::istream& stream, backend::range::Tree& tree) {
+    readTree(stream, tree, kMaxRangesPerFile);
     return stream;
+}
+
+void readOwnTree(std::istream& stream, backend::range::Tree& tree) {
+    readTree(stream, tree, kMaxStoredRanges);
 }
 
 }  // namespace backend::serialization

@@ -8,6 +8,7 @@
 #include <array>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,16 +33,22 @@ inline constexpr const char* kInvalidWeightMessage = "weightGroup has invalid we
 // tiny range elements would otherwise cost far more memory than its size.
 inline constexpr int kMaxRangesPerFile = 10000;
 inline constexpr const char* kTooManyRangesMessage = "File holds more than 10,000 ranges.";
+// Most ranges the user's own stored library may bring (readOwnTree): the library grows only within
+// kMaxRangesPerFile, but an older version let it grow beyond for as long as it ran (its next start
+// refused it); such a library is read up to half as many again.
+inline constexpr int kMaxStoredRanges = kMaxRangesPerFile + kMaxRangesPerFile / 2;
+inline constexpr const char* kTooManyStoredRangesMessage = "File holds more than 15,000 ranges.";
 // Most exclusive ranges among the children of one range that exceed their parent together and are
-// shared out by the tree rule (whose cost grows with the number of siblings); beyond, the file
-// is refused, whatever other children (references, folders) stand beside them. Ranges that fit
-// their parent are read in any number.
+// shared out by the tree rule (whose cost grows with the number of siblings), whatever other
+// children (references, folders) stand beside them. Beyond, each further such range is read as the
+// file gives it, without lowering its siblings: the application itself writes such trees (a range
+// that is not exclusive may hold more than its exclusive siblings leave it), and they are read back
+// whole. Ranges that fit their parent are read in any number.
 inline constexpr int kMaxOverlappingRanges = 16;
 // Most children (of any kind) a range may already have when a range that does not fit beside them
 // is shared out among them: the rule visits every sibling for every combination, again for every
-// sibling it lowers. Beyond, the file is refused with kTooManyOverlappingRangesMessage.
+// sibling it lowers. Beyond, the range is read as the file gives it.
 inline constexpr int kMaxSharingSiblings = 64;
-inline constexpr const char* kTooManyOverlappingRangesMessage = "too many overlapping ranges";
 
 // Everything read from one node element before the node is made.
 struct NodeDescription {
@@ -84,14 +91,23 @@ void addNodeToDoc(rapidxml::xml_document<>& document, rapidxml::xml_node<>& pare
 
 // Reads the whole stream into the buffer (zero-terminated) and parses it in place into the
 // document. Throws RangeSerializeError for an empty stream or a document without element, for
-// nesting deeper than the guard allows, for more ranges than kMaxRangesPerFile;
-// rapidxml::parse_error passes unchanged.
+// nesting deeper than the guard allows, for more ranges than maxRanges; rapidxml::parse_error
+// passes unchanged.
 void readDocument(std::istream& stream, std::vector<char>& buffer,
-                  rapidxml::xml_document<>& document);
+                  rapidxml::xml_document<>& document, int maxRanges = kMaxRangesPerFile);
 
-// Throws RangeSerializeError with kTooManyRangesMessage when the elements below the given one
-// (the whole document for its root) hold more than kMaxRangesPerFile range elements.
-void checkRangeCount(const rapidxml::xml_node<>& top);
+// Why a reader would refuse the text of a document before building anything: longer than
+// kMaxImportFileBytes (kFileTooLargeMessage), nested too deeply or holding too many elements
+// (the guard's messages), more than kMaxRangesPerFile ranges (kTooManyRangesMessage); nothing
+// when it is within these limits (whether it is well formed is not checked). The one check of
+// these limits, which the readers make and every place where a tree grows makes on the text the
+// tree would then be written as, so that the application never writes a tree it refuses.
+std::optional<std::string> documentLimitProblem(const std::string& text);
+
+// Throws RangeSerializeError with kTooManyRangesMessage (kTooManyStoredRangesMessage for
+// kMaxStoredRanges) when the elements below the given one (the whole document for its root) hold
+// more than maxRanges range elements.
+void checkRangeCount(const rapidxml::xml_node<>& top, int maxRanges = kMaxRangesPerFile);
 
 // Throws RangeSerializeError with kNameTooLongMessage for a folder or range name longer than
 // kMaxNameLength characters (nameLimit.h).
@@ -113,5 +129,11 @@ backend::range::TreeRangeNode* appendRangeNode(backend::range::TreeNode& parent,
 // Reads a document and appends its nodes after the tree's present children. On any error the
 // tree is left exactly as it was.
 std::istream& operator>>(std::istream& stream, backend::range::Tree& tree);
+
+// operator>> for the user's own stored library, which the application alone writes: it only
+// lets a tree grow within the limits of documentLimitProblem, but a library kept by an older
+// version (which did not limit its growth) may hold more than kMaxRangesPerFile ranges, and it is
+// still read, up to kMaxStoredRanges. The other limits hold as for any document.
+void readOwnTree(std::istream& stream, backend::range::Tree& tree);
 
 }  // namespace backend::serialization

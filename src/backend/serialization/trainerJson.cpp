@@ -401,12 +401,13 @@ public:
 
     StreamedLists(Json& root, Shape top, const char* listKey,
                   std::function<void(std::size_t)> onList,
-                  std::function<void(std::size_t, Json&)> onElement)
+                  std::function<void(std::size_t, Json&)> onElement, bool imported = true)
         : root(root),
           top(top),
           listKey(listKey),
           onList(std::move(onList)),
-          onElement(std::move(onElement)) {}
+          onElement(std::move(onElement)),
+          imported(imported) {}
 
     bool null() { return scalar(nullptr, Json::value_t::null); }
     bool boolean(bool value) { return scalar(value, Json::value_t::boolean); }
@@ -429,8 +430,12 @@ public:
         }
         const Shape shape = next();
         check(shape, Json::value_t::object);
-        if (shape == Shape::Range && ++ranges > kMaxTrainerRanges) {
-            throw JSONFileContainsInvalidValues(kTooManyTrainerRangesMessage);
+        if (shape == Shape::Range) {
+            ++ranges;
+            if (imported && ranges > kMaxTrainerRanges)
+                throw JSONFileContainsInvalidValues(kTooManyTrainerRangesMessage);
+            if (ranges > kMaxStoredTrainerRanges)
+                throw JSONFileContainsInvalidValues(kTooManyStoredTrainerRangesMessage);
         }
         stack.push_back({add(Json::value_t::object), false, shape});
         return true;
@@ -571,42 +576,12 @@ private:
     // Containers open inside a value that is not built.
     int skipped = 0;
     int ranges = 0;
+    bool imported = true;
 };
 
 // Parses the text (no comments) with the handler; the library's parse errors propagate.
 void parseStreamed(const std::string& text, StreamedLists& handler) {
     Json::sax_parse(text, &handler, nlohmann::detail::input_format_t::json, true, false);
-}
-
-void checkTextSize(const std::string& text) {
-    if (static_cast<std::int64_t>(text.size()) > kMaxImportFileBytes) {
-        throw JSONFileContainsInvalidValues(kFileTooLargeMessage);
-    }
-    // At least the number of values the text holds: one, and one more for each opening bracket and
-    // each comma outside strings; and the keys "range", one of each range. Counted without parsing,
-    // which takes far longer per value.
-    std::size_t values = 1;
-    int ranges = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            const std::size_t start = i + 1;
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\') ++i;
-            }
-            if (i - start == 5 && text.compare(start, 5, "range") == 0) {
-                std::size_t next = i + 1;
-                while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])))
-                    ++next;
-                if (next < text.size() && text[next] == ':' && ++ranges > kMaxTrainerRanges)
-                    throw JSONFileContainsInvalidValues(kTooManyTrainerRangesMessage);
-            }
-        } else if (c == '{' || c == '[' || c == ',') {
-            ++values;
-        }
-    }
-    if (values > kMaxTrainerValues)
-        throw JSONFileContainsInvalidValues(kTooManyTrainerValuesMessage);
 }
 
 template <typename Sets>
@@ -628,6 +603,35 @@ std::string dumpTrainerJson(const Json& value) {
 
 Json parseTrainerJson(const std::string& text) {
     return Json::parse(text, nullptr, true, false);
+}
+
+std::optional<std::string> trainingSetsLimitProblem(const std::string& text) {
+    if (static_cast<std::int64_t>(text.size()) > kMaxImportFileBytes) return kFileTooLargeMessage;
+    // At least the number of values the text holds: one, and one more for each opening bracket and
+    // each comma outside strings; and the keys "range", one of each range. Counted without parsing,
+    // which takes far longer per value.
+    std::size_t values = 1;
+    int ranges = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t start = i + 1;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+            if (i - start == 5 && text.compare(start, 5, "range") == 0) {
+                std::size_t next = i + 1;
+                while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])))
+                    ++next;
+                if (next < text.size() && text[next] == ':' && ++ranges > kMaxTrainerRanges)
+                    return kTooManyTrainerRangesMessage;
+            }
+        } else if (c == '{' || c == '[' || c == ',') {
+            ++values;
+        }
+    }
+    if (values > kMaxTrainerValues) return kTooManyTrainerValuesMessage;
+    return std::nullopt;
 }
 
 Json toJson(const PlayerAction& action) {
@@ -709,8 +713,12 @@ TrainingSet parseTrainingSet(const Json& value) {
     return parseTrainingSet(value, texts);
 }
 
-std::vector<TrainingSet> readTrainingSets(const std::string& text) {
-    checkTextSize(text);
+std::vector<TrainingSet> readTrainingSets(const std::string& text, TrainerText source) {
+    const bool imported = source == TrainerText::Imported;
+    if (imported) {
+        if (const auto problem = trainingSetsLimitProblem(text))
+            throw JSONFileContainsInvalidValues(*problem);
+    }
     // The scenarios of each set, read while the text is parsed; the rest of the value is small.
     std::vector<std::list<TrainingScenario>> scenarios;
     RangeTexts texts;
@@ -723,7 +731,8 @@ std::vector<TrainingSet> readTrainingSets(const std::string& text) {
         },
         [&](std::size_t set, Json& element) {
             scenarios[set].push_back(parseTrainingScenario(element, texts));
-        });
+        },
+        imported);
     parseStreamed(text, handler);
     std::vector<TrainingSet> sets;
     forEachElement(value, [&](const Json& element) {

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ inline constexpr int kMaxOverlappingTrainerRanges = 16;
 // holds a table of every hand class, many times the text that gives it.
 inline constexpr int kMaxTrainerRanges = 20000;
 inline constexpr const char* kTooManyTrainerRangesMessage = "too many ranges (more than 20,000)";
+// Most range nodes the user's own store may bring (TrainerText::OwnStore): the sets grow only
+// within kMaxTrainerRanges, but an older version let them grow beyond for as long as it ran (its
+// next start refused them); such a store is read up to half as many again.
+inline constexpr int kMaxStoredTrainerRanges = kMaxTrainerRanges + kMaxTrainerRanges / 2;
+inline constexpr const char* kTooManyStoredTrainerRangesMessage =
+    "too many ranges (more than 30,000)";
 // Most values (objects, lists, texts, numbers) an imported text may hold: the files of sets the
 // application writes hold a few per range, and parsing takes far longer per value than reading
 // the text.
@@ -78,11 +85,26 @@ Json toJson(const std::vector<backend::rangeTrainer::TrainingSet>& sets);
 Json toJson(const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>& sets);
 // Null gives no sets; a value that is neither an array nor null is a type error.
 std::vector<backend::rangeTrainer::TrainingSet> parseTrainingSets(const Json& value);
+// Why readTrainingSets would refuse an imported text before parsing it: longer than
+// kMaxImportFileBytes (kFileTooLargeMessage), more than kMaxTrainerValues values
+// (kTooManyTrainerValuesMessage) or more than kMaxTrainerRanges ranges
+// (kTooManyTrainerRangesMessage); nothing when the text is within these limits. The one check of
+// them: the reader makes it, and so does every place where the sets grow or are written to a file,
+// so that the application never writes sets that its own import refuses.
+std::optional<std::string> trainingSetsLimitProblem(const std::string& text);
+
+// Where a text of sets comes from. An imported file is held to trainingSetsLimitProblem. The
+// user's own store is written by the application alone, which lets the sets grow only within
+// those limits; a store beyond them (kept by an older version, which did not limit its writes) is
+// still the user's work: it is read whatever its size and up to kMaxStoredTrainerRanges ranges.
+enum class TrainerText { Imported, OwnStore };
+
 // parseTrainerJson and parseTrainingSets in one, without ever holding the value of the whole
-// text: each scenario is read as soon as its text has been parsed. A text longer than
-// kMaxImportFileBytes is refused (JSONFileContainsInvalidValues, kFileTooLargeMessage), and so is
-// one of more than kMaxTrainerValues values (kTooManyTrainerValuesMessage), before it is parsed.
-std::vector<backend::rangeTrainer::TrainingSet> readTrainingSets(const std::string& text);
+// text: each scenario is read as soon as its text has been parsed. An imported text beyond the
+// limits of trainingSetsLimitProblem is refused (JSONFileContainsInvalidValues with its message)
+// before it is parsed, or, for the ranges, as soon as the range beyond the limit is met.
+std::vector<backend::rangeTrainer::TrainingSet> readTrainingSets(
+    const std::string& text, TrainerText source = TrainerText::Imported);
 
 Json toJson(const backend::rangeTrainer::TrainingItem& item);
 backend::rangeTrainer::TrainingItem parseTrainingItem(const Json& value);

@@ -7,6 +7,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelControllerPrivate.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
+#include "ui/model/file/corvaneDocument.h"
 #include "ui/model/handRange/discountingCardsHelper.h"
 #include "ui/model/handRange/rangeTreeEditGuard.h"
 #include "ui/utility/settingsHelper.h"
@@ -88,6 +89,22 @@ void MainModelControllerPrivate::buildBoardHitSchemaModels() {
     }
 }
 
+std::optional<std::string> MainModelControllerPrivate::documentLimitProblem(
+    std::size_t player, const backend::range::Tree& changed) const {
+    MainHistorySnapshot document;
+    if (const MainHistorySnapshot* current =
+            mainHistoryTableModel->GetSnapshot(mainHistoryTableModel->GetCurrentIndex())) {
+        document = *current;
+    }
+    // The trees as they are now, the changed one in its place.
+    for (std::size_t other = 0; other < playerTrees.size() && other < document.playerTrees.size();
+         ++other) {
+        document.playerTrees[other] = &playerTrees[other];
+    }
+    if (player < document.playerTrees.size()) document.playerTrees[player] = &changed;
+    return corvaneDocument::limitProblem(document);
+}
+
 void MainModelControllerPrivate::buildPlayers() {
     playerTrees.reserve(NUMBER_OF_PLAYERS);
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
@@ -106,6 +123,12 @@ void MainModelControllerPrivate::buildPlayers() {
     for (backend::range::Tree& tree : playerTrees) {
         playerTreeModels.push_back(std::make_unique<HandRangeTreeModel>(tree));
         playerTreeModels.back()->SetFoldersEnabled(false);
+        // A player's tree is written into the analysis document with every other range tree:
+        // it grows only as far as the document is read back.
+        const std::size_t player = playerTreeModels.size() - 1;
+        playerTreeModels.back()->SetLimitCheck([this, player](const backend::range::Tree& changed) {
+            return documentLimitProblem(player, changed);
+        });
     }
     for (auto& model : playerTreeModels) model->SetSelectedModelIndex(model->index(0, 0));
     for (backend::range::Tree& tree : playerTrees) {

@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QString>
 #include <boost/container/stable_vector.hpp>
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "backend/range/tree/tree.h"
@@ -61,6 +64,11 @@ private slots:
     const MainModelController::Snapshot* StorePlayerName(int player, const QString& name);
 
 private:
+    // Why the analysis document would be beyond its reader's limits with the player's tree
+    // changed so (the trees of the other players as they are, the rest as in the current
+    // snapshot); nothing when it would be read.
+    std::optional<std::string> documentLimitProblem(std::size_t player,
+                                                    const backend::range::Tree& changed) const;
     void buildPlayers();
     void refreshRangeMaps();
     void pointPlayerAtOpeningRange(int player);

@@ -392,30 +392,33 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
         {"overlapping exclusive children at the limit",
          under("AA", children(kMaxOverlappingRanges + 1, "AA", true)), kMaxOverlappingRanges + 2,
          nullptr},
+        // Beyond, the further ones are read as the file gives them.
         {"overlapping exclusive children beyond the limit",
-         under("AA", children(kMaxOverlappingRanges + 2, "AA", true)), 0,
-         kTooManyOverlappingRangesMessage},
+         under("AA", children(kMaxOverlappingRanges + 2, "AA", true)), kMaxOverlappingRanges + 3,
+         nullptr},
+        {"overlapping exclusive children far beyond the limit",
+         under("AA", children(2000, "AA", true)), 2001, nullptr},
         {"overlapping children that are not exclusive", under("AA", children(200, "AA", false)),
          201, nullptr},
-        // Whatever stands beside them, overlapping ranges are counted against the same limit; an
-        // empty folder among them holds nothing.
+        // Whatever stands beside them, overlapping ranges are counted against the same limit (the
+        // ones beyond are read as the file gives them); an empty folder among them holds nothing.
         {"a reference before overlapping exclusive children at the limit",
          under("AA", reference + children(kMaxOverlappingRanges + 1, "AA", true)),
          kMaxOverlappingRanges + 3, nullptr},
         {"a reference before overlapping exclusive children beyond the limit",
-         under("AA", reference + children(kMaxOverlappingRanges + 2, "AA", true)), 0,
-         kTooManyOverlappingRangesMessage},
+         under("AA", reference + children(kMaxOverlappingRanges + 2, "AA", true)),
+         kMaxOverlappingRanges + 4, nullptr},
         {"an empty folder before overlapping exclusive children at the limit",
          under("AA", folder + children(kMaxOverlappingRanges + 1, "AA", true)),
          kMaxOverlappingRanges + 3, nullptr},
         {"an empty folder before overlapping exclusive children beyond the limit",
-         under("AA", folder + children(kMaxOverlappingRanges + 2, "AA", true)), 0,
-         kTooManyOverlappingRangesMessage},
+         under("AA", folder + children(kMaxOverlappingRanges + 2, "AA", true)),
+         kMaxOverlappingRanges + 4, nullptr},
         {"an empty folder between exclusive children",
          under("AA", children(1, "AA", true) + folder + children(1, "[50.0]AA[/50.0]", true)), 4,
          nullptr},
         // The rule visits every sibling again for every sibling it lowers: a range is shared out
-        // among few siblings only.
+        // among few siblings only, and read as the file gives it beyond.
         {"a range overlapping as many siblings as may share",
          under("AA",
                children(kMaxSharingSiblings, "[0.1]AA[/0.1]", true) + children(1, "AA", true)),
@@ -423,7 +426,7 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
         {"a range overlapping more siblings than may share",
          under("AA",
                children(kMaxSharingSiblings + 1, "[0.1]AA[/0.1]", true) + children(1, "AA", true)),
-         0, kTooManyOverlappingRangesMessage},
+         kMaxSharingSiblings + 3, nullptr},
         {"ranges at the limit",
          doc("<folder name=\"f\">" + children(kMaxRangesPerFile, "", false) + "</folder>"),
          kMaxRangesPerFile + 1, nullptr},
@@ -432,8 +435,21 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
          kTooManyRangesMessage},
         {"elements beyond the limit", doc(serializerRepeated("<x/>", kMaxMarkupItems)), 0,
          kTooManyMarkupItemsMessage},
+        // A range without children closes where it opens, yet the reader enters its level.
+        {"a range at the deepest level",
+         doc(serializerRepeated("<folder name=\"f\">", kMaxNestingDepth - 2) + "<range/>" +
+             serializerRepeated("</folder>", kMaxNestingDepth - 2)),
+         kMaxNestingDepth - 1, nullptr},
+        {"a range one level deeper",
+         doc(serializerRepeated("<folder name=\"f\">", kMaxNestingDepth - 1) + "<range/>" +
+             serializerRepeated("</folder>", kMaxNestingDepth - 1)),
+         0, kNestedTooDeeplyMessage},
     };
     for (const Shape& shape : shapes) {
+        // The check that the places where a tree grows make agrees with the reader.
+        EXPECT_EQ(documentLimitProblem(shape.text).value_or(""),
+                  std::string(shape.refusal != nullptr ? shape.refusal : ""))
+            << shape.name;
         Tree tree = serializationTest::libraryExample();
         const std::string before = write(tree);
         const std::size_t nodesBefore = serializerNodeCount(tree.GetRoot());
@@ -498,6 +514,66 @@ TEST(RangeTreeReaderTest, NamesAreReadUpToTheLimitAndRefusedBeyond) {
     }
 }
 
+// The application writes siblings that together hold more than their parent: a range that is not
+// exclusive keeps what it is given, whatever its exclusive siblings hold. However many exclusive
+// ranges follow it, the tree is read back, with its nodes in their places.
+TEST(RangeTreeReaderTest, OverlappingSiblingsTheApplicationWritesAreReadBack) {
+    for (const int exclusives : {kMaxOverlappingRanges, kMaxOverlappingRanges + 1, 60}) {
+        Tree tree;
+        TreeRangeNode* parent = serializationTest::addRange(tree.GetRoot(), "p", "AA,KK", false);
+        for (int i = 0; i < exclusives; ++i)
+            serializationTest::addRange(*parent, "e" + std::to_string(i), "[1]AA[/1]", true);
+        // Put first, then given all of the parent: its exclusive siblings are not lowered.
+        auto* whole =
+            parent->InsertChild<TreeRangeNode>(0, "whole", false, backend::range::ColorPair{});
+        backend::range::HandRangeStringManipulator(whole->GetRange()).SetRangeByUserString("AA,KK");
+        const std::string text = write(tree);
+        EXPECT_FALSE(documentLimitProblem(text)) << exclusives;
+        Tree read;
+        std::istringstream stream(text);
+        ASSERT_NO_THROW(stream >> read) << exclusives;
+        ASSERT_EQ(serializerNodeCount(read.GetRoot()), serializerNodeCount(tree.GetRoot()));
+        const auto& children = read.GetRoot().GetChildren().front()->GetChildren();
+        EXPECT_EQ(range(*children.front()).GetName(), "whole");
+        EXPECT_EQ(range(*children.back()).GetName(), "e" + std::to_string(exclusives - 1));
+        // The ranges beyond those the rule shares out keep what they were written with.
+        const auto& written = tree.GetRoot().GetChildren().front()->GetChildren();
+        using backend::range::HandRangeStringAccessor;
+        EXPECT_EQ(HandRangeStringAccessor(range(*children.back()).GetRange()).GetUserString(),
+                  HandRangeStringAccessor(range(*written.back()).GetRange()).GetUserString());
+    }
+}
+
+// The user's own library, kept by an older version with more ranges than a file from outside may
+// bring, is read whole; the same text as an import is refused before anything is built.
+TEST(RangeTreeReaderTest, OwnLibraryBeyondTheRangeLimitIsRead) {
+    const auto library = [](int count) {
+        std::string ranges;
+        for (int i = 0; i < count; ++i) ranges += R"(<range name="r" text="AA"/>)";
+        return doc("<folder name=\"f\">" + ranges + "</folder>");
+    };
+    const std::string text = library(kMaxRangesPerFile + 1);
+    EXPECT_EQ(documentLimitProblem(text).value_or(""), kTooManyRangesMessage);
+    Tree imported;
+    std::istringstream asImport(text);
+    EXPECT_THROW(asImport >> imported, RangeSerializeError);
+    EXPECT_EQ(serializerNodeCount(imported.GetRoot()), 1u);
+    // Read up to half as many again as an import takes; beyond, refused before anything is built.
+    for (const int count : {kMaxRangesPerFile + 1, kMaxStoredRanges, kMaxStoredRanges + 1}) {
+        Tree own;
+        std::istringstream asOwn(library(count));
+        try {
+            readOwnTree(asOwn, own);
+            EXPECT_LE(count, kMaxStoredRanges);
+            EXPECT_EQ(serializerNodeCount(own.GetRoot()), static_cast<std::size_t>(count) + 2);
+        } catch (const RangeSerializeError& error) {
+            EXPECT_GT(count, kMaxStoredRanges);
+            EXPECT_STREQ(error.what(), kTooManyStoredRangesMessage);
+            EXPECT_EQ(serializerNodeCount(own.GetRoot()), 1u);
+        }
+    }
+}
+
 // The 169 hand classes as range texts: pairs, then suited and offsuit hands.
 std::vector<std::string> serializerClassTexts() {
     const std::string ranks = "AKQJT98765432";
@@ -513,8 +589,9 @@ std::vector<std::string> serializerClassTexts() {
 }
 
 // Siblings of any kind mixed with exclusive ranges: the reader lets the sharing rule visit a
-// number of siblings that grows with the file, not with its square (counted, not timed), and the
-// shapes it reads give the tree that appending every node through the rule gives.
+// number of siblings that grows with the file, not with its square (counted, not timed); every
+// shape is read, and those with few ranges to share out give the tree that appending every node
+// through the rule gives.
 TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
     // A child: 'r' a reference to the parent, 'f' an empty folder, else an exclusive range of
     // that text.
@@ -527,7 +604,9 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
     struct Shape {
         const char* name;
         std::function<Children(int)> children;
-        bool read;
+        // Read as appending every node through the rule gives it (no more than few ranges to share
+        // out); else the ranges beyond are read as the file gives them.
+        bool likeTheRule;
     };
     const std::vector<std::string> classes = serializerClassTexts();
     std::string everyHand;
@@ -589,7 +668,7 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
                     if (n == 1000) parent->AddChild<TreeFolderNode>("f");
                 } else {
                     text += R"(<range name="c" text=")" + child + R"(" exclusive="true"/>)";
-                    if (n == 1000 && shape.read)
+                    if (n == 1000 && shape.likeTheRule)
                         serializationTest::addRange(*parent, "c", child, true);
                 }
             }
@@ -597,18 +676,13 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
             const std::uint64_t before = backend::range::HandRangeInTree::SiblingVisits();
             Tree tree;
             std::istringstream stream(doc(text));
-            bool read = true;
-            try {
-                stream >> tree;
-            } catch (const RangeSerializeError& error) {
-                read = false;
-                EXPECT_STREQ(error.what(), kTooManyOverlappingRangesMessage) << shape.name;
-            }
+            ASSERT_NO_THROW(stream >> tree) << shape.name << ", " << n;
             const std::uint64_t visits = backend::range::HandRangeInTree::SiblingVisits() - before;
-            EXPECT_EQ(read, shape.read) << shape.name << ", " << n;
+            EXPECT_EQ(serializerNodeCount(tree.GetRoot()), children.size() + 2)
+                << shape.name << ", " << n;
             // At most sixteen shared ranges of one hand class among few siblings.
             EXPECT_LE(visits, 20u * static_cast<std::uint64_t>(n)) << shape.name << ", " << n;
-            if (read && shape.read && n == 1000)
+            if (shape.likeTheRule && n == 1000)
                 EXPECT_TRUE(tree.EqualsResolvingExternalReferences(oracle)) << shape.name;
         }
     }

@@ -669,6 +669,40 @@ TEST(TrainerJson, SetLabelsUpToTheNameLimit) {
     }
 }
 
+// The user's own store may be beyond the limits an import is held to (an older version let the
+// sets grow without them): it is read whole. The same text imported is refused, with the message
+// of the check that every place where the sets grow makes.
+TEST(TrainerJson, OwnStoreBeyondTheImportLimitsIsRead) {
+    // Scenarios of five ranges each, one scenario more than the limit takes.
+    const std::string scenario = dumpTrainerJson(toJson(TrainingScenario()));
+    std::string atLimit = R"([{"identifier":"i","label":"l","trainingScenarios":[)" + scenario;
+    for (int ranges = 10; ranges <= kMaxTrainerRanges; ranges += 5) atLimit += "," + scenario;
+    const std::string manyRanges = atLimit + "," + scenario + "]}]";
+    atLimit += "]}]";
+    std::string large = builtInSetsText();
+    large.resize(static_cast<std::size_t>(kMaxImportFileBytes) + 1, ' ');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* refusal;
+    };
+    for (const Case& beyond : {Case{"ranges", manyRanges, kTooManyTrainerRangesMessage},
+                               Case{"size", large, kFileTooLargeMessage}}) {
+        EXPECT_EQ(trainingSetsLimitProblem(beyond.text).value_or(""), beyond.refusal)
+            << beyond.name;
+        EXPECT_THROW(readTrainingSets(beyond.text), JSONFileContainsInvalidValues) << beyond.name;
+        const std::vector<TrainingSet> own = readTrainingSets(beyond.text, TrainerText::OwnStore);
+        ASSERT_EQ(own.size(), 1u) << beyond.name;
+        const std::string written = writeSets(own);
+        EXPECT_EQ(writeSets(readTrainingSets(written, TrainerText::OwnStore)), written)
+            << beyond.name;
+    }
+    // At the limit, an import reads it.
+    EXPECT_FALSE(trainingSetsLimitProblem(atLimit));
+    EXPECT_EQ(readTrainingSets(atLimit).front().trainingScenarios.size(),
+              static_cast<std::size_t>(kMaxTrainerRanges / 5));
+}
+
 // Texts that are wide rather than deep. Each is read, or refused as soon as the reader meets what
 // it refuses: the texts that end in broken JSON show that nothing after that point was parsed.
 TEST(TrainerJson, WideTextsAreReadOrRefusedWhereTheyGoWrong) {

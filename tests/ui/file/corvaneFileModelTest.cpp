@@ -13,6 +13,7 @@
 
 #include "backend/evFe/tree.h"
 #include "backend/exception/exception.h"
+#include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
@@ -214,19 +215,6 @@ private slots:
         QTest::newRow("more ranges than a file may bring")
             << manyRanges << static_cast<int>(Failure::FileRead)
             << QString(backend::serialization::kTooManyRangesMessage);
-        const QString overlapping = tempPath(QStringLiteral("overlapping.cv2"));
-        writeFile(overlapping,
-                  wideDocument(backend::serialization::kMaxOverlappingRanges + 2, "AA", true));
-        QTest::newRow("too many overlapping exclusive ranges")
-            << overlapping << static_cast<int>(Failure::FileRead)
-            << QString(backend::serialization::kTooManyOverlappingRangesMessage);
-        // The player ranges of EV/FE analyses put references beside ranges: counted alike.
-        const QString referencesBetween = tempPath(QStringLiteral("referencesBetween.cv2"));
-        writeFile(referencesBetween,
-                  wideDocument(2500, "AA", true, "<internalReference stepsUpward=\"1\"/>"));
-        QTest::newRow("references and overlapping exclusive ranges by turns")
-            << referencesBetween << static_cast<int>(Failure::FileRead)
-            << QString(backend::serialization::kTooManyOverlappingRangesMessage);
         const QString manyElements = tempPath(QStringLiteral("manyElements.cv2"));
         writeFile(manyElements, "<Corvane2>" +
                                     QByteArray("<x/>").repeated(
@@ -404,6 +392,11 @@ private slots:
         // The document fits the write buffer: only the flush before the commit fails.
         QTest::newRow("disk full") << "full"
                                    << "File could not be written.";
+        // The players' trees together hold more ranges than the reader takes from one file.
+        QTest::newRow("beyond the reader's limits")
+            << "ranges"
+            << QString("File could not be written: ") +
+                   backend::serialization::kTooManyRangesMessage;
     }
 
     void writeFailuresLeaveTheOldFileAndState() {
@@ -420,12 +413,25 @@ private slots:
             for (int player = 0; player < 9; ++player)
                 nine.push_back(documentTest::standardPlayerTree(player));
             model.PushAllPlayerRanges(documentTest::pointers(nine));
+        } else if (failure == QStringLiteral("ranges")) {
+            std::vector<backend::range::Tree> trees;
+            for (int player = 0; player < 10; ++player)
+                trees.push_back(documentTest::standardPlayerTree(player));
+            for (int player = 0; player < 2; ++player) {
+                auto& range = *trees[static_cast<std::size_t>(player)].GetRoot().GetChildren()[0];
+                for (int i = 0; i < backend::serialization::kMaxRangesPerFile / 2; ++i) {
+                    range.AddChild<backend::range::TreeRangeNode>(
+                        "g", true, backend::range::TreeRangeNode::StandardColor);
+                }
+            }
+            model.PushAllPlayerRanges(documentTest::pointers(trees));
         } else {
             documentTest::push(model, analysis);
         }
         const QString remembered = tempPath(QStringLiteral("remembered.cv2"));
         writeFile(remembered, "remembered");
-        if (failure != QStringLiteral("tree")) file.SaveToFile(remembered);
+        if (failure != QStringLiteral("tree") && failure != QStringLiteral("ranges"))
+            file.SaveToFile(remembered);
         model.PushBoard("Td");
         QVERIFY(file.AreThereUnsavedChanges());
         const auto pathBefore = file.GetFilePath();

@@ -31,6 +31,7 @@
 #include "backend/range/tree/rangeColorFunctions.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/serializer.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
@@ -800,6 +801,40 @@ private slots:
             published.at(0).at(0).value<ui::EquityCalculationModel::PlayerToDataMap>();
         QCOMPARE(data.at(3).range, restored);
         QCOMPARE(data.at(3).equity, 0.6);
+    }
+
+    // The players' trees are written into one analysis document: a range added to any of them is
+    // refused, with a message and nothing changed, once the document would hold more ranges than
+    // it is read with; up to that, ranges are added.
+    void playersTreesGrowOnlyAsFarAsTheDocumentIsRead() {
+        MainModelController main;
+        // Ten opening ranges of three groups each, and player 1's filled up to one short of the
+        // limit.
+        ui::HandRangeTreeModel* filled = main.GetGlobalPlayerRangeTreeModel(1);
+        filled->BeginResetModel();
+        auto* opening =
+            backend::range::getRootsFirstChildAsRangeNode(*main.GetGlobalPlayerRangeTree(1));
+        for (int i = 4 * kPlayers; i < backend::serialization::kMaxRangesPerFile - 1; ++i)
+            opening->AddChild<TreeRangeNode>("g", true, TreeRangeNode::StandardColor);
+        filled->EndResetModel();
+        const auto newRange = [] {
+            return std::make_unique<TreeRangeNode>("new", true, TreeRangeNode::StandardColor);
+        };
+        ui::HandRangeTreeModel* first = main.GetGlobalPlayerRangeTreeModel(0);
+        QSignalSpy refusedFirst(first, &ui::HandRangeTreeModel::changeRefused);
+        QSignalSpy refusedFilled(filled, &ui::HandRangeTreeModel::changeRefused);
+        QVERIFY(first->InsertRangeIntoItem(first->index(0, 0), newRange()).isValid());
+        QCOMPARE(refusedFirst.count(), 0);
+        for (ui::HandRangeTreeModel* model : {first, filled}) {
+            const int rows = model->rowCount(model->index(0, 0));
+            QVERIFY(!model->InsertRangeIntoItem(model->index(0, 0), newRange()).isValid());
+            QCOMPARE(model->rowCount(model->index(0, 0)), rows);
+        }
+        QCOMPARE(refusedFirst.count(), 1);
+        QCOMPARE(refusedFilled.count(), 1);
+        // The reader's message, without its full stop.
+        QVERIFY(refusedFirst.at(0).at(0).toString().contains(
+            QString(backend::serialization::kTooManyRangesMessage).chopped(1)));
     }
 
     void replaceAndInsertStoreNothing() {

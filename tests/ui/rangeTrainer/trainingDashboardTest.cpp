@@ -23,8 +23,10 @@
 #include <memory>
 #include <optional>
 
+#include "backend/range/tree/treeRangeNode.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/importLimits.h"
+#include "backend/serialization/trainerJson.h"
 #include "backend/threading/threadPool.h"
 #include "support/fileDialogAnswers.h"
 #include "support/fullDisk.h"
@@ -159,6 +161,37 @@ struct Fixture {
     TrainingSessionModel sessions;
     std::unique_ptr<TrainingDashboardViewController> dashboard;
 };
+
+// The second set of the fixture (which no editor in these tests opens) gets `scenarios` scenarios
+// of five ranges, the last with an identifier `padding` bytes long (which no view shows).
+void dashboardGrowSets(TrainingSetModel& sets, int scenarios, std::size_t padding) {
+    TrainingSet* second = sets.GetTrainingSet(sets.index(1, 0));
+    const TrainingScenario scenario = scenarioWith(UTG, {});
+    for (int i = 0; i < scenarios; ++i) second->trainingScenarios.push_back(scenario);
+    second->trainingScenarios.back().identifier.assign(padding, 'x');
+}
+
+// The sets' text as the store and "Export all" have it.
+std::string dashboardText(const TrainingSetModel& sets) {
+    return backend::serialization::dumpTrainerJson(
+        backend::serialization::toJson(sets.GetTrainingSets()));
+}
+
+// The ranges of all scenarios, as the import counts them.
+int dashboardRangeCount(const TrainingSetModel& sets) {
+    int ranges = 0;
+    for (const auto& set : sets.GetTrainingSets()) {
+        for (const TrainingScenario& scenario : set->trainingScenarios) {
+            for (const backend::range::Tree* tree :
+                 {&scenario.reactionRangeTree, &scenario.rangeToTrain}) {
+                backend::range::forEachRangeNodeChild(
+                    &tree->GetRoot(),
+                    [&ranges](const backend::range::TreeRangeNode*) { ++ranges; });
+            }
+        }
+    }
+    return ranges;
+}
 
 QWidget* currentState(TrainingViewController& host) {
     QLayoutItem* item = host.layout()->itemAt(0);
@@ -578,6 +611,136 @@ private slots:
         f.button("Import all")->click();
         QCOMPARE(yes->seen.size(), 1);
         QCOMPARE(f.sets.DumpTrainingSets().toUtf8(), text);
+    }
+
+    // The sets grow only as far as "Import all" reads them back. At the limit "Add scenario" and
+    // "Add new" are refused with a message and change nothing; just below it they add, and what
+    // "Export all" then writes is imported again whole.
+    void growthStopsWhereTheImportStops_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("scenarios");
+        QTest::addColumn<int>("spareBytes");
+        QTest::addColumn<bool>("added");
+        // The fixture's sets hold 2 scenarios of 5 ranges; a new scenario brings 5 more.
+        const int room = (backend::serialization::kMaxTrainerRanges - 10) / 5;
+        QTest::newRow("scenario to the range limit") << "Add scenario" << room - 1 << -1 << true;
+        QTest::newRow("scenario beyond the range limit") << "Add scenario" << room << -1 << false;
+        // A new set brings no range, but its text: one byte beyond the size limit. (A text at the
+        // limit is read: the reader's own check, trainerJsonTest.)
+        QTest::newRow("set beyond the size limit") << "Add new" << 1 << 1 << false;
+    }
+    void growthStopsWhereTheImportStops() {
+        QFETCH(QString, edit);
+        QFETCH(int, scenarios);
+        QFETCH(int, spareBytes);
+        QFETCH(bool, added);
+        Fixture f(*controller);
+        std::size_t padding = 1;
+        if (spareBytes >= 0) {
+            // Padded so that a new set would end the text spareBytes beyond the limit (the text
+            // of a new set, and the comma before it).
+            TrainingSet fresh;
+            fresh.identifier = QUuid::createUuid().toString().toStdString();
+            fresh.label = "New training set";
+            const std::size_t newSet =
+                backend::serialization::dumpTrainerJson(backend::serialization::toJson(fresh))
+                    .size() +
+                1;
+            dashboardGrowSets(f.sets, scenarios, padding);
+            const std::size_t room =
+                static_cast<std::size_t>(backend::serialization::kMaxImportFileBytes) -
+                dashboardText(f.sets).size();
+            padding += room - newSet + static_cast<std::size_t>(spareBytes);
+            f.sets.GetTrainingSet(f.sets.index(1, 0))
+                ->trainingScenarios.back()
+                .identifier.assign(padding, 'x');
+        } else {
+            dashboardGrowSets(f.sets, scenarios, padding);
+        }
+        // What changes: the sets and the scenarios of each (the text would take long to compare
+        // at the size limit).
+        const auto shape = [&f] {
+            std::vector<std::size_t> scenarios;
+            for (const auto& set : f.sets.GetTrainingSets())
+                scenarios.push_back(set->trainingScenarios.size());
+            return scenarios;
+        };
+        const std::vector<std::size_t> before = shape();
+        const int rangesBefore = dashboardRangeCount(f.sets);
+        QSignalSpy handOvers(f.dashboard.get(),
+                             &TrainingViewControllerStateBase::requestStateChange);
+        // A box is awaited only where one is due (a wait left armed would take a later box).
+        std::shared_ptr<Boxes> boxes = added ? nullptr : answerBoxes({QMessageBox::Ok});
+        std::unique_ptr<QWidget> editor;
+        if (edit == "Add new") {
+            f.button("Add new")->click();
+        } else {
+            editor = std::make_unique<ui::TrainingDefinitionViewController>(*controller, f.sets,
+                                                                            f.sessions, 0);
+            for (auto* b : editor->findChildren<QPushButton*>()) {
+                if (b->text() == edit) b->click();
+            }
+        }
+        for (int i = 0; i < handOvers.count(); ++i) {
+            delete handOvers.at(i).at(0).value<TrainingViewControllerStateBase*>();
+        }
+        if (!added) {
+            QCOMPARE(boxes->seen.size(), 1);
+            QVERIFY2(boxes->seen[0].text.contains("more than the program can read back"),
+                     qPrintable(boxes->seen[0].text));
+            QVERIFY(shape() == before);
+            QCOMPARE(handOvers.count(), 0);
+            return;
+        }
+        QVERIFY(shape() != before);
+        QCOMPARE(dashboardRangeCount(f.sets), rangesBefore + (edit == "Add new" ? 0 : 5));
+        // Written by "Export all", read by the import.
+        const QString path = folder.filePath("grown.json");
+        testSupport::FileDialogAnswers dialogs;
+        dialogs.answers << path;
+        f.button("Export all")->click();
+        const QByteArray exported = contentsOf(path);
+        QVERIFY(exported.toStdString() == dashboardText(f.sets));
+        QCOMPARE(backend::serialization::readTrainingSets(exported.toStdString()).size(),
+                 f.sets.GetTrainingSets().size());
+    }
+
+    // Sets stored by an older version beyond the import's limits are the user's own: they are
+    // read whole at the start, nothing is put aside, they do not grow, and "Export all" says why
+    // it writes no file that the import would refuse.
+    void storeBeyondTheLimitIsRead() {
+        const int ranges = backend::serialization::kMaxTrainerRanges + 10;
+        QString stored;
+        {
+            TrainingSetModel older;
+            older.SetTrainingSets({});
+            older.Append(setOf("{old}", "Kept from before", 0));
+            auto& scenarios = older.GetTrainingSet(older.index(0, 0))->trainingScenarios;
+            const TrainingScenario scenario = scenarioWith(UTG, {});
+            while (static_cast<int>(scenarios.size()) * 5 < ranges) scenarios.push_back(scenario);
+            stored = older.DumpTrainingSets();
+        }
+        settings::memorizeTrainingSets(stored);
+        TrainingSetModel sets;
+        QCOMPARE(sets.TakeLoadProblem(), QString());
+        QCOMPARE(sets.DumpTrainingSets(), stored);
+        QCOMPARE(dashboardRangeCount(sets), ranges);
+
+        TrainingSessionModel sessions(sets);
+        TrainingDashboardViewController dashboard(*controller, sets, sessions);
+        const QString path = folder.filePath("beyond.json");
+        testSupport::FileDialogAnswers dialogs;
+        dialogs.answers << path;
+        auto boxes = answerBoxes({QMessageBox::Ok});
+        for (auto* b : dashboard.findChildren<QPushButton*>()) {
+            if (b->text() == "Export all") b->click();
+        }
+        QCOMPARE(boxes->seen.size(), 1);
+        QCOMPARE(boxes->seen[0].title, QString("Export error"));
+        QVERIFY(boxes->seen[0].text.contains(backend::serialization::kTooManyTrainerRangesMessage));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!sets.ProblemWithNewScenario(sets.index(0, 0)).isEmpty());
+        QCOMPARE(sets.DumpTrainingSets(), stored);
     }
 
 private:

@@ -10,6 +10,7 @@
 
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/importLimits.h"
+#include "backend/serialization/nestingGuard.h"
 #include "support/fullDisk.h"
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
@@ -423,6 +424,105 @@ private slots:
         QVERIFY(!other.model.ImportTreeFromFile(path));
         QCOMPARE(dump(other.tree), dump(f.tree));
         QVERIFY(other.tree.EqualsResolvingExternalReferences(f.tree));
+    }
+
+    // A tree grows only as far as its readers read it back. An insert, a drop that copies, or a
+    // replacement that would take it beyond a reader's limit (the ranges of a file, the nesting
+    // of its elements) is refused with a message and changes nothing; within the limit it is
+    // made, a move at the limit as well (it adds nothing), and the exported tree is imported
+    // again. The personal tree holds 10 ranges; "Padding" fills it up to `spare` ranges short of
+    // the limit, or a chain of folders reaches `spare` levels short of the deepest nesting.
+    void growthStopsAtTheReadersLimits_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<int>("spare");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("range inserted to the limit") << "insert"
+                                                     << "ranges" << 1 << true;
+        QTest::newRow("range inserted beyond the limit") << "insert"
+                                                         << "ranges" << 0 << false;
+        QTest::newRow("range pasted before beyond the limit") << "before"
+                                                              << "ranges" << 0 << false;
+        // The folder "Groups" holds a range with two groups: 3 ranges.
+        QTest::newRow("folder copied to the limit") << "copy"
+                                                    << "ranges" << 3 << true;
+        QTest::newRow("folder copied beyond the limit") << "copy"
+                                                        << "ranges" << 2 << false;
+        QTest::newRow("folder moved at the limit") << "move"
+                                                   << "ranges" << 0 << true;
+        // A single range replaced by a range with two groups: 2 ranges more.
+        QTest::newRow("range replaced to the limit") << "replace"
+                                                     << "ranges" << 2 << true;
+        QTest::newRow("range replaced beyond the limit") << "replace"
+                                                         << "ranges" << 1 << false;
+        QTest::newRow("range inserted to the deepest nesting") << "insert"
+                                                               << "nesting" << 1 << true;
+        QTest::newRow("range inserted beyond the deepest nesting") << "insert"
+                                                                   << "nesting" << 0 << false;
+    }
+    void growthStopsAtTheReadersLimits() {
+        QFETCH(QString, edit);
+        QFETCH(QString, limit);
+        QFETCH(int, spare);
+        QFETCH(bool, changed);
+        Tree tree = treeFromXml(personalXml());
+        // Where the edits put their nodes: the folder "Custom", or the deepest folder of a chain.
+        std::vector<int> target{1};
+        if (limit == "ranges") {
+            auto* padding = tree.GetRoot().AddChild<TreeFolderNode>("Padding");
+            for (int i = 10; i < backend::serialization::kMaxRangesPerFile - spare; ++i)
+                padding->AddChild<TreeRangeNode>("p", false, TreeRangeNode::StandardColor);
+        } else {
+            // The document element is level 1, "Custom" level 2.
+            TreeNode* deepest = tree.GetRoot().GetChildren()[1].get();
+            for (int level = 3; level <= backend::serialization::kMaxNestingDepth - spare;
+                 ++level) {
+                // Beside the five ranges of "Custom", then alone.
+                target.push_back(target.size() == 1 ? 5 : 0);
+                deepest = deepest->AddChild<TreeFolderNode>("deeper");
+            }
+        }
+        HandRangeTreeModel model(tree);
+        model.SetFirstFolderConstant(true);
+        QVERIFY(!HandRangeTreeModel::ExchangeLimitProblem(tree));
+        const std::string before = dump(tree);
+        QSignalSpy refused(&model, &HandRangeTreeModel::changeRefused);
+        const QModelIndex into = model.GetModelIndex(target);
+        QVERIFY(into.isValid());
+        auto range = [] {
+            return std::make_unique<TreeRangeNode>("new", false, TreeRangeNode::StandardColor);
+        };
+        bool made = false;
+        if (edit == "insert") made = model.InsertRangeIntoItem(into, range()).isValid();
+        if (edit == "before")
+            made = model.InsertRangeBeforeItem(model.GetModelIndex({1, 0}), range()).isValid();
+        if (edit == "copy" || edit == "move") {
+            const Qt::DropAction action = edit == "copy" ? Qt::CopyAction : Qt::MoveAction;
+            made = drag(model, model.GetModelIndex({2}), model, action, -1, into) || edit == "move";
+        }
+        if (edit == "replace") {
+            const auto& groups =
+                static_cast<const TreeRangeNode&>(*nodeOf(model.GetModelIndex({2, 0})));
+            made = model.ExchangeRange(model.GetModelIndex({1, 0}), groups).isValid();
+        }
+        if (!changed) {
+            QVERIFY(!made);
+            QCOMPARE(dump(tree), before);
+            QCOMPARE(refused.count(), 1);
+            QVERIFY2(refused.at(0).at(0).toString().contains("more than the program can read back"),
+                     qPrintable(refused.at(0).at(0).toString()));
+            return;
+        }
+        QVERIFY(made);
+        QCOMPARE(refused.count(), 0);
+        QCOMPARE(dump(tree) == before, false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("grown.cvt");
+        QVERIFY(model.ExportTree(path));
+        Tree read;
+        HandRangeTreeModel reader(read);
+        QCOMPARE(reader.ImportTreeFromFile(path), std::optional<std::string>());
+        QCOMPARE(dump(read), dump(tree));
     }
 
     void failedExportKeepsTheOldFile() {

@@ -113,7 +113,7 @@ void checkTableProperties(const Element& root) {
 }
 
 // Runs a step of reading that may find the document beyond one of the readers' limits (more
-// ranges, elements or overlapping ranges than a file may bring): that refusal is the document's
+// ranges or elements than a file may bring): that refusal is the document's
 // own, with its message; the readers' other errors pass unchanged.
 template <typename Step>
 void withinLimits(Step&& step) {
@@ -123,8 +123,7 @@ void withinLimits(Step&& step) {
     } catch (const backend::exception::RangeSerializeError& error) {
         for (const char* message :
              {serialization::kTooManyRangesMessage, serialization::kTooManyMarkupItemsMessage,
-              serialization::kTooManyOverlappingRangesMessage, serialization::kNameTooLongMessage,
-              backend::evFe::kTooManyTreeNodesMessage}) {
+              serialization::kNameTooLongMessage, backend::evFe::kTooManyTreeNodesMessage}) {
             if (std::string_view(error.what()) == message) readFailure(message);
         }
         throw;
@@ -196,16 +195,22 @@ std::vector<const backend::range::Tree*> EvFeContent::RangeTreePointers() const 
     return pointers;
 }
 
-std::string write(const MainHistorySnapshot& snapshot) {
-    // Everything is checked before anything is built: a document that could not be read back is
-    // never written.
+namespace {
+
+// Whether the snapshot has every range tree the document is made of.
+bool complete(const MainHistorySnapshot& snapshot) {
     for (const backend::range::Tree* tree : snapshot.playerTrees)
-        if (firstRangeNode(tree) == nullptr) writeFailure();
+        if (firstRangeNode(tree) == nullptr) return false;
+    if (snapshot.evFeMemento != nullptr && snapshot.evFeMemento->GetRootElement() != nullptr)
+        for (const backend::range::Tree* tree : snapshot.evFeMemento->GetRangeTrees())
+            if (firstRangeNode(tree) == nullptr) return false;
+    return true;
+}
+
+// The text of a complete snapshot.
+std::string text(const MainHistorySnapshot& snapshot) {
     const Element* evFeRoot =
         snapshot.evFeMemento != nullptr ? snapshot.evFeMemento->GetRootElement() : nullptr;
-    if (evFeRoot != nullptr)
-        for (const backend::range::Tree* tree : snapshot.evFeMemento->GetRangeTrees())
-            if (firstRangeNode(tree) == nullptr) writeFailure();
 
     Document document;
     Element* root = document.allocate_node(rapidxml::node_element, "Corvane2");
@@ -230,6 +235,27 @@ std::string write(const MainHistorySnapshot& snapshot) {
     std::string text;
     rapidxml::print(std::back_inserter(text), document);
     return text;
+}
+
+}  // namespace
+
+std::string write(const MainHistorySnapshot& snapshot) {
+    // Everything is checked before anything is built: a document that could not be read back is
+    // never written.
+    if (!complete(snapshot)) writeFailure();
+    std::string written = text(snapshot);
+    // Nor one beyond the limits of its reader (the ranges of all players' trees together, say).
+    if (const auto problem = backend::serialization::documentLimitProblem(written)) {
+        CORVANE_THROW(ui::exception::FileWriteError, translated("File could not be written: %1")
+                                                         .arg(translated(problem->c_str()))
+                                                         .toStdString());
+    }
+    return written;
+}
+
+std::optional<std::string> limitProblem(const MainHistorySnapshot& snapshot) {
+    if (!complete(snapshot)) return std::nullopt;
+    return backend::serialization::documentLimitProblem(text(snapshot));
 }
 
 Content read(const QByteArray& text) {

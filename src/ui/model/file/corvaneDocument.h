@@ -50,16 +50,22 @@ struct Content {
 // The document text of the snapshot: no XML declaration, the XML library's indented layout
 // (tabs), UTF-8. Throws ui::exception::FileWriteError "File could not be written." for a snapshot
 // that would give a document that does not load again (a player without a range tree, or whose
-// tree has no first child; an EV/FE memento whose range trees have none).
+// tree has no first child; an EV/FE memento whose range trees have none), and "File could not be
+// written: " with the reader's message for a document beyond the reader's limits
+// (backend::serialization::documentLimitProblem: more ranges or elements than a file may bring).
 std::string write(const backend::serialization::MainHistorySnapshot& snapshot);
+// Why the document of the snapshot would be beyond its reader's limits (the reader's message);
+// nothing when it is within them, or when the snapshot lacks a range tree (write refuses it).
+std::optional<std::string> limitProblem(
+    const backend::serialization::MainHistorySnapshot& snapshot);
 
 // Parses and checks the whole text. Throws ui::exception::FileReadError with the document's
-// messages, also for a document beyond the readers' limits (more ranges, elements or overlapping
-// ranges than a file may bring, a name or label longer than kMaxNameLength, an EV/FE tree of
-// more than backend::evFe::kMaxTreeNodes nodes, with the readers' messages); other errors of the
-// range-tree and memento readers (backend::exception::RangeSerializeError, also for nesting deeper
-// than the readers' guard allows) and of number parsing (std::invalid_argument, std::out_of_range)
-// pass unchanged.
+// messages, also for a document beyond the readers' limits (more ranges or elements than a file
+// may bring, a name or label longer than kMaxNameLength, an EV/FE tree of more than
+// backend::evFe::kMaxTreeNodes nodes, with the readers' messages); other errors of the range-tree
+// and memento readers (backend::exception::RangeSerializeError, also for nesting deeper than the
+// readers' guard allows) and of number parsing (std::invalid_argument, std::out_of_range) pass
+// unchanged.
 Content read(const QByteArray& text);
 
 // "Corvane2 analysis file (*.cv2)".

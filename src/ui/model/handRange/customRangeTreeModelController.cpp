@@ -16,7 +16,6 @@
 #include "ui/utility/unreadableTextBackup.h"
 
 using backend::serialization::operator<<;
-using backend::serialization::operator>>;
 
 namespace ui {
 
@@ -31,11 +30,13 @@ namespace {
 
 const QString builtInTreeResource = QStringLiteral(":/resources/defaults/customRangeTree.cvt");
 
+// The application's own text (the store, the built-in tree): a store kept by an older version may
+// hold more ranges than a file from outside may bring, and is still read.
 bool readTree(const QString& text, Tree& tree) {
     try {
         Tree read;
         std::istringstream input(text.toStdString());
-        input >> read;
+        backend::serialization::readOwnTree(input, read);
         tree = std::move(read);
         return true;
     } catch (...) {

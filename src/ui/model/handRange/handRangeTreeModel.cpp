@@ -291,12 +291,49 @@ bool HandRangeTreeModel::CanPlaceBelow(const TreeNode& parent, const TreeNode& n
     return placeable;
 }
 
+std::optional<std::string> HandRangeTreeModel::ExchangeLimitProblem(const Tree& tree) {
+    std::ostringstream output;
+    output << tree;
+    return backend::serialization::documentLimitProblem(output.str());
+}
+
+bool HandRangeTreeModel::refusedByLimits(const QModelIndex& parent, int row, const TreeNode& node,
+                                         bool replacing, const TreeNode* leaving) {
+    // The change is made on a copy, which is checked the way it would be written.
+    Tree changed(*tree);
+    const auto nodeAt = [&changed](const std::vector<int>& path) {
+        TreeNode* current = &changed.GetRoot();
+        for (const int step : path) current = current->GetChildren()[step].get();
+        return current;
+    };
+    TreeNode* changedParent = nodeAt(GetChildPath(parent));
+    TreeNode* changedLeaving =
+        leaving != nullptr ? nodeAt(GetChildPath(IndexOfNode(leaving))) : nullptr;
+    TreeNode* changedReplaced =
+        replacing ? changedParent->GetChildren()[static_cast<std::size_t>(row)].get() : nullptr;
+    changedParent->InsertChildNode(row, node.Clone());
+    if (changedReplaced != nullptr) changedParent->releaseChild(changedReplaced).reset();
+    if (changedLeaving != nullptr && changedLeaving->GetParent() != nullptr)
+        changedLeaving->GetParent()->releaseChild(changedLeaving).reset();
+    const std::optional<std::string> problem =
+        limitCheck ? limitCheck(changed) : ExchangeLimitProblem(changed);
+    if (!problem) return false;
+    QString reason = QString::fromStdString(*problem);
+    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+    emit changeRefused(tr("Nothing was added: the range tree would then be more than the program "
+                          "can read back (%1).")
+                           .arg(reason));
+    return true;
+}
+
 QModelIndex HandRangeTreeModel::insertNode(const QModelIndex& parent,
-                                           std::unique_ptr<TreeNode>&& node, int row) {
+                                           std::unique_ptr<TreeNode>&& node, int row,
+                                           const TreeNode* leaving) {
     TreeNode* parentNode = getNode(parent);
     if (!node || row < 0 || row > rowCount(parent) || !CanPlaceBelow(*parentNode, *node)) {
         return {};
     }
+    if (refusedByLimits(parent, row, *node, false, leaving)) return {};
     beginInsertRows(parent, row, row);
     parentNode->InsertChildNode(row, std::move(node));
     endInsertRows();
@@ -341,6 +378,7 @@ QModelIndex HandRangeTreeModel::ExchangeRange(const QModelIndex& idx, const Tree
     auto* copyRange = static_cast<TreeRangeNode*>(copy.get());
     if (parentIndex.isValid()) copyRange->SetExclusive(true);
     if (!CanPlaceBelow(*parentNode, *copy)) return {};
+    if (refusedByLimits(parentIndex, row, *copy, true, nullptr)) return {};
     const bool givenIsGroup =
         range.GetParent() != nullptr && range.GetParent()->GetNodeType() == TreeNodeType::Range;
     beginInsertRows(parentIndex, row, row);
@@ -484,9 +522,13 @@ std::optional<std::string> HandRangeTreeModel::ImportTreeFromString(const QStrin
     return importTree(input);
 }
 
-bool HandRangeTreeModel::ExportTree(const QString& path) const {
+bool HandRangeTreeModel::ExportTree(const QString& path, QString* refusal) const {
     std::ostringstream output;
     output << *tree;
+    if (const auto problem = backend::serialization::documentLimitProblem(output.str())) {
+        if (refusal != nullptr) *refusal = QString::fromStdString(*problem);
+        return false;
+    }
     return ui::fileSaving::write(path, QByteArray::fromStdString(output.str())) ==
            ui::fileSaving::Result::Saved;
 }
@@ -583,9 +625,11 @@ bool HandRangeTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction acti
                                     sourceParent.row() == 0 && !sourceParent.parent().isValid();
     const bool move = action == Qt::MoveAction && sameModel && !fromConstantFolder;
 
+    // A node moved inside the tree is copied first; the dragging view removes it afterwards.
+    const TreeNode* leaving = move ? &dragged : nullptr;
     if (dragged.GetNodeType() == TreeNodeType::Folder) {
         const int at = row == -1 ? rowCount(parent) : row;
-        const QModelIndex placed = insertNode(parent, dragged.Clone(), at);
+        const QModelIndex placed = insertNode(parent, dragged.Clone(), at, leaving);
         if (!placed.isValid()) return false;
         const DataDropType type = move ? Moved : Inserted;
         recordDrop(placed, type, foreign);
@@ -598,11 +642,11 @@ bool HandRangeTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction acti
     if (parentNode->GetNodeType() == TreeNodeType::Folder) {
         std::unique_ptr<TreeNode> copy = dragged.Clone();
         static_cast<TreeRangeNode&>(*copy).SetExclusive(false);
-        placed = insertNode(parent, std::move(copy), row == -1 ? rowCount(parent) : row);
+        placed = insertNode(parent, std::move(copy), row == -1 ? rowCount(parent) : row, leaving);
     } else if (parentNode->GetNodeType() == TreeNodeType::Range && row != -1) {
         std::unique_ptr<TreeNode> copy = dragged.Clone();
         static_cast<TreeRangeNode&>(*copy).SetExclusive(true);
-        placed = insertNode(parent, std::move(copy), row);
+        placed = insertNode(parent, std::move(copy), row, leaving);
     } else if (parentNode->GetNodeType() == TreeNodeType::Range) {
         const QPersistentModelIndex target(parent);
         const QPersistentModelIndex source = payload->GetSourceIndex();
@@ -618,7 +662,7 @@ bool HandRangeTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction acti
         } else if (answer == QMessageBox::No) {
             std::unique_ptr<TreeNode> copy = dragged.Clone();
             static_cast<TreeRangeNode&>(*copy).SetExclusive(true);
-            placed = insertNode(target, std::move(copy), rowCount(target));
+            placed = insertNode(target, std::move(copy), rowCount(target), leaving);
         } else {
             return false;
         }

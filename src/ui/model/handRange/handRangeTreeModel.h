@@ -107,8 +107,20 @@ public:
     std::optional<std::string> ImportTreeFromFile(const QString& path);
     std::optional<std::string> ImportTreeFromString(const QString& xml);
     // Writes the whole tree through a temporary file that replaces the target only when
-    // everything was written; the old file stays intact otherwise. Returns false on failure.
-    bool ExportTree(const QString& path) const;
+    // everything was written; the old file stays intact otherwise. Returns false on failure. A
+    // tree the import would refuse (a library kept by an older version may be beyond its limits)
+    // is not written: false, and the reason in refusal when given.
+    bool ExportTree(const QString& path, QString* refusal = nullptr) const;
+
+    // ----- Limits. -----
+    // Why a reader would refuse what the tree is written into, with the tree as it would be after
+    // a change (the reader's message); nothing when it would read it. By default the tree's own
+    // exchange text (backend::serialization::documentLimitProblem); a tree that is written as a
+    // part of a larger file (a player's tree in the analysis document) gets a check of that file.
+    using LimitCheck = std::function<std::optional<std::string>(const backend::range::Tree&)>;
+    void SetLimitCheck(LimitCheck check) { limitCheck = std::move(check); }
+    // The check of the tree on its own.
+    static std::optional<std::string> ExchangeLimitProblem(const backend::range::Tree& tree);
 
     // ----- Pending drop. -----
     bool HasPendingDrop() const { return pendingNode.isValid(); }
@@ -140,11 +152,21 @@ signals:
     void rowRenamed(QModelIndex idx, QString oldName, QString newName);
     void selectedModelIndexChanged(QModelIndex newIndex);
     void dataDropped(QModelIndex idx, ui::HandRangeTreeModel::DataDropType dataDropType);
+    // A change that adds nodes (insert, paste, drop, replacement) was refused, nothing changed: the
+    // tree would then be beyond what its readers accept. The message is for the user.
+    void changeRefused(QString message);
 
 private:
     backend::range::TreeNode* getNode(const QModelIndex& index) const;
+    // leaving: a node of this tree that the caller removes right after (a move inside the tree).
     QModelIndex insertNode(const QModelIndex& parent,
-                           std::unique_ptr<backend::range::TreeNode>&& node, int row);
+                           std::unique_ptr<backend::range::TreeNode>&& node, int row,
+                           const backend::range::TreeNode* leaving = nullptr);
+    // True, with changeRefused emitted, when the tree with the node inserted below the parent at
+    // the row (replacing the node at the row when replacing, without leaving) is beyond the limit
+    // check.
+    bool refusedByLimits(const QModelIndex& parent, int row, const backend::range::TreeNode& node,
+                         bool replacing, const backend::range::TreeNode* leaving);
     std::optional<std::string> importTree(std::istream& stream);
     QString toolTip(const backend::range::TreeNode& node) const;
     const TreeNodeMimeData* acceptablePayload(const QMimeData* data) const;
@@ -157,6 +179,7 @@ private:
     QPersistentModelIndex pendingNode;
     DataDropType pendingType = Inserted;
     DropQuestion dropQuestion;
+    LimitCheck limitCheck;
 };
 
 }  // namespace ui

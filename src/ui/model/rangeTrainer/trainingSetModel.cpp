@@ -1,6 +1,7 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -22,8 +23,9 @@ using backend::rangeTrainer::TrainingSet;
 namespace {
 
 // The sets of the text as the model holds them; throws the readers' exceptions.
-TrainingSetModel::Sets readSets(const std::string& text) {
-    std::vector<TrainingSet> read = backend::serialization::readTrainingSets(text);
+TrainingSetModel::Sets readSets(const std::string& text,
+                                backend::serialization::TrainerText source) {
+    std::vector<TrainingSet> read = backend::serialization::readTrainingSets(text, source);
     TrainingSetModel::Sets sets;
     sets.reserve(read.size());
     for (TrainingSet& set : read) sets.push_back(std::make_unique<TrainingSet>(std::move(set)));
@@ -35,7 +37,8 @@ TrainingSetModel::ImportRead readImport(const QByteArray& text) {
     TrainingSetModel::ImportRead read;
     try {
         if (!text.trimmed().isEmpty()) {
-            read.sets = std::make_shared<TrainingSetModel::Sets>(readSets(text.toStdString()));
+            read.sets = std::make_shared<TrainingSetModel::Sets>(readSets(
+                text.toStdString(), backend::serialization::TrainerText::Imported));
         }
         if (!read.sets || read.sets->empty()) {
             read.sets.reset();
@@ -149,11 +152,53 @@ void TrainingSetModel::Append(std::unique_ptr<TrainingSet>&& set) {
     endInsertRows();
 }
 
-void TrainingSetModel::CopyAndAppend(const QModelIndex& index, std::string identifier) {
+QString TrainingSetModel::CopyAndAppend(const QModelIndex& index, std::string identifier) {
     if (!validRow(index)) throw std::out_of_range("no training set in that row");
     auto copy = std::make_unique<TrainingSet>(*sets[static_cast<std::size_t>(index.row())]);
     copy->identifier = std::move(identifier);
+    const QString problem = ProblemWithNewSet(*copy);
+    if (!problem.isEmpty()) return problem;
     Append(std::move(copy));
+    return QString();
+}
+
+namespace {
+
+// The text of the sets with one change made to their JSON value.
+std::string textOfGrown(const TrainingSetModel::Sets& sets,
+                        const std::function<void(backend::serialization::Json&)>& grow) {
+    backend::serialization::Json value = backend::serialization::toJson(sets);
+    if (!value.is_array()) value = backend::serialization::Json::array();
+    grow(value);
+    return backend::serialization::dumpTrainerJson(value);
+}
+
+}  // namespace
+
+QString TrainingSetModel::LimitProblem(const std::string& text) {
+    const auto problem = backend::serialization::trainingSetsLimitProblem(text);
+    if (!problem) return QString();
+    QString reason = QString::fromStdString(*problem);
+    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+    return tr("The training sets would be more than the program can read back: %1. Remove "
+              "scenarios or sets first.")
+        .arg(reason);
+}
+
+QString TrainingSetModel::ProblemWithNewSet(const TrainingSet& set) const {
+    return LimitProblem(textOfGrown(sets, [&](backend::serialization::Json& value) {
+        value.push_back(backend::serialization::toJson(set));
+    }));
+}
+
+QString TrainingSetModel::ProblemWithNewScenario(const QModelIndex& index) const {
+    if (!validRow(index)) return QString();
+    const std::size_t row = static_cast<std::size_t>(index.row());
+    return LimitProblem(textOfGrown(sets, [&](backend::serialization::Json& value) {
+        backend::serialization::Json& scenarios = value[row]["trainingScenarios"];
+        if (!scenarios.is_array()) scenarios = backend::serialization::Json::array();
+        scenarios.push_back(backend::serialization::toJson(TrainingScenario()));
+    }));
 }
 
 void TrainingSetModel::SetTrainingSets(Sets newSets) {
@@ -193,7 +238,7 @@ QString TrainingSetModel::DumpTrainingSets() const {
 
 void TrainingSetModel::SetTrainingSetsFromJson(const QString& text) {
     if (text.isEmpty()) return;
-    SetTrainingSets(readSets(text.toStdString()));
+    SetTrainingSets(readSets(text.toStdString(), backend::serialization::TrainerText::OwnStore));
 }
 
 void TrainingSetModel::StartImport(QByteArray text) {

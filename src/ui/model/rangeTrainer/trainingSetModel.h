@@ -41,9 +41,10 @@ public:
     explicit TrainingSetModel(QObject* parent = nullptr);
     ~TrainingSetModel() override;
 
-    // Reads the stored sets (the built-in sets when nothing is stored). A stored text that
-    // cannot be read is kept in a backup file, the built-in sets are used instead and a message
-    // waits in TakeLoadProblem.
+    // Reads the stored sets (the built-in sets when nothing is stored), beyond the import's limits
+    // as well (backend::serialization::TrainerText::OwnStore). A stored text that cannot be read is
+    // kept in a backup file, the built-in sets are used instead and a message waits in
+    // TakeLoadProblem.
     void LoadFromSettings();
     // The message about unreadable stored sets, once; empty otherwise.
     QString TakeLoadProblem();
@@ -61,9 +62,22 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void Append(std::unique_ptr<backend::rangeTrainer::TrainingSet>&& set);
-    // Appends a deep copy of the index's set under the new identifier. Throws std::out_of_range
-    // for a row outside the list.
-    void CopyAndAppend(const QModelIndex& index, std::string identifier);
+    // Appends a deep copy of the index's set under the new identifier; when the sets cannot grow
+    // by it (ProblemWithNewSet) nothing changes and the problem is returned, else an empty text.
+    // Throws std::out_of_range for a row outside the list.
+    QString CopyAndAppend(const QModelIndex& index, std::string identifier);
+
+    // The sets grow only as far as the import reads them back
+    // (backend::serialization::trainingSetsLimitProblem): these tell, before a change, why the
+    // sets with the change would be beyond those limits, in a sentence for the user; an empty text
+    // when the change keeps them within. A new set appended:
+    QString ProblemWithNewSet(const backend::rangeTrainer::TrainingSet& set) const;
+    // A new scenario (as TrainingScenario's constructor makes it) appended to the index's set
+    // (empty for an index outside the list):
+    QString ProblemWithNewScenario(const QModelIndex& index) const;
+    // The sentence for the limit a text of sets is beyond (a file about to be exported); empty when
+    // it is within them all.
+    static QString LimitProblem(const std::string& text);
     void SetTrainingSets(Sets sets);
 
     // Null when the row is outside the list.
@@ -75,11 +89,15 @@ public:
     std::list<backend::rangeTrainer::TrainingScenario>& GetTrainingScenarios(
         const QModelIndex& index);
 
+    // Writes the sets to the store. The store is read back whatever its size (it is the user's
+    // own); the sets only grow within the import's limits in this version, and a store beyond them
+    // from an older version is kept as it is read.
     void StoreToSettings() const;
     // All sets as compact JSON text.
     QString DumpTrainingSets() const;
-    // Replaces all sets by those of the text; the empty text changes nothing. Throws the JSON
-    // readers' exceptions, leaving the model unchanged.
+    // Replaces all sets by those of the application's own text (the store, the built-in sets),
+    // read whatever its size; the empty text changes nothing. Throws the JSON readers'
+    // exceptions, leaving the model unchanged.
     void SetTrainingSetsFromJson(const QString& text);
 
     // The pool that imports read on; without one an import reads on the calling thread.

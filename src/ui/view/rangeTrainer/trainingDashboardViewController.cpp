@@ -222,6 +222,11 @@ void TrainingDashboardViewController::addNewSet() {
     auto set = std::make_unique<backend::rangeTrainer::TrainingSet>();
     set->identifier = QUuid::createUuid().toString().toStdString();
     set->label = tr("New training set").toStdString();
+    const QString problem = setModel.ProblemWithNewSet(*set);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, tr("Training set not added"), problem);
+        return;
+    }
     setModel.Append(std::move(set));
     emit requestStateChange(new TrainingDefinitionViewController(controller, setModel, sessionModel,
                                                                  setModel.rowCount() - 1, nullptr));
@@ -274,6 +279,15 @@ void TrainingDashboardViewController::exportSets() {
     if (path.isEmpty()) return;
     // UTF-8, what the import reads: labels may hold any character.
     const QByteArray text = setModel.DumpTrainingSets().toUtf8();
+    // A file the import would refuse is not written (sets kept from an older version may be
+    // beyond the import's limits).
+    const QString problem = TrainingSetModel::LimitProblem(text.toStdString());
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, tr("Export error"),
+                             tr("The training sets were not written to %1. %2")
+                                 .arg(QDir::toNativeSeparators(path), problem));
+        return;
+    }
     if (fileSaving::write(path, text) != fileSaving::Result::Saved) {
         QMessageBox::warning(this, tr("Export error"),
                              tr("The training sets could not be written to %1.")

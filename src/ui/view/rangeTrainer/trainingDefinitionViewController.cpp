@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUuid>
@@ -87,6 +88,11 @@ void TrainingDefinitionViewController::addScenario(
 void TrainingDefinitionViewController::addNewScenario() {
     const QModelIndex index = setModel.index(setRow, 0);
     if (setModel.GetTrainingSet(index) == nullptr) return;
+    const QString problem = setModel.ProblemWithNewScenario(index);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, tr("Scenario not added"), problem);
+        return;
+    }
     auto& scenarios = setModel.GetTrainingScenarios(index);
     scenarios.emplace_back();
     scenarios.back().identifier = QUuid::createUuid().toString().toStdString();

@@ -406,10 +406,19 @@ public:
         const QString path = dialogHelper::getSaveFileName(q, trPanel("Save As"), start, filter(),
                                                            QLatin1String(kSuffix));
         if (path.isNull()) return;
-        if (!model->ExportTree(path)) {
-            QMessageBox::warning(q, trPanel("Export error"),
-                                 trPanel("The range tree could not be written to the file %1.")
-                                     .arg(QDir::toNativeSeparators(path)));
+        QString refusal;
+        if (!model->ExportTree(path, &refusal)) {
+            QString text = trPanel("The range tree could not be written to the file %1.")
+                               .arg(QDir::toNativeSeparators(path));
+            // A library beyond what the import reads (kept from an older version) is not
+            // exported: the file would not be read back.
+            if (!refusal.isEmpty())
+                text += QLatin1Char(' ') +
+                        trPanel(
+                            "It holds more than the program can read back (%1); remove "
+                            "some of it first.")
+                            .arg(refusal);
+            QMessageBox::warning(q, trPanel("Export error"), text);
             return;
         }
         ui::settingsHelper::memorizeLastFolderByPath(path);

@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPersistentModelIndex>
 
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -19,6 +20,19 @@ HandRangeTreeView::HandRangeTreeView(QWidget* parent) : QTreeView(parent) {
     setEditTriggers(editTriggers() & ~QAbstractItemView::DoubleClicked);
     setDragDropOverwriteMode(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void HandRangeTreeView::setModel(QAbstractItemModel* model) {
+    QObject::disconnect(refusalConnection);
+    QTreeView::setModel(model);
+    if (auto* treeModel = qobject_cast<HandRangeTreeModel*>(model)) {
+        refusalConnection = connect(treeModel, &HandRangeTreeModel::changeRefused, this,
+                                    [this](const QString& message) {
+                                        // Told once, by the view the user works in.
+                                        if (!isVisible()) return;
+                                        QMessageBox::warning(this, tr("Range tree"), message);
+                                    });
+    }
 }
 
 void HandRangeTreeView::SetPickOnly(bool pickOnly) {

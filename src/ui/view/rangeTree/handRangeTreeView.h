@@ -16,6 +16,10 @@ class HandRangeTreeView : public QTreeView {
 public:
     explicit HandRangeTreeView(QWidget* parent = nullptr);
 
+    // A range-tree model's refused changes (HandRangeTreeModel::changeRefused) are told in a
+    // message box while this view is shown.
+    void setModel(QAbstractItemModel* model) override;
+
     // Expands every collapsed ancestor of the index so that it becomes visible.
     void ExpandIndex(const QModelIndex& index);
     // A view that only picks: no drag, no drop, no editor.
@@ -35,6 +39,7 @@ private:
     bool isOwnDrag(const QDropEvent* event) const;
 
     bool dragging = false;
+    QMetaObject::Connection refusalConnection;
 };
 
 }  // namespace ui
