@@ -121,11 +121,18 @@ int main(int argc, char** argv) {
             if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
                 throw std::runtime_error(backend::serialization::kFileTooLargeMessage);
             }
-            sets.ImportTrainingSetsFromJson(QString::fromUtf8(bytes));
+            // Without a pool, the import reads the text at once.
+            QString problem;
+            QObject::connect(&sets, &ui::TrainingSetModel::importFinished,
+                             [&problem](const QString& why) { problem = why; });
+            sets.StartImport(bytes);
             std::size_t scenarios = 0;
             for (const auto& set : sets.GetTrainingSets())
                 scenarios += set->trainingScenarios.size();
-            outcome = QStringLiteral("%1 sets, %2 scenarios").arg(sets.rowCount()).arg(scenarios);
+            outcome =
+                problem.isEmpty()
+                    ? QStringLiteral("%1 sets, %2 scenarios").arg(sets.rowCount()).arg(scenarios)
+                    : QStringLiteral("refused: ") + problem;
         } catch (const std::exception& error) {
             outcome = QStringLiteral("refused: ") + QString::fromStdString(error.what());
         }

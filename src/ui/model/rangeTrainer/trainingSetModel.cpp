@@ -37,8 +37,8 @@ TrainingSetModel::ImportRead readImport(const QByteArray& text) {
     TrainingSetModel::ImportRead read;
     try {
         if (!text.trimmed().isEmpty()) {
-            read.sets = std::make_shared<TrainingSetModel::Sets>(readSets(
-                text.toStdString(), backend::serialization::TrainerText::Imported));
+            read.sets = std::make_shared<TrainingSetModel::Sets>(
+                readSets(text.toStdString(), backend::serialization::TrainerText::Imported));
         }
         if (!read.sets || read.sets->empty()) {
             read.sets.reset();
