@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(fixture.calculate()->text(), text);
         QVERIFY(fixture.gate.WaitForCalls(2));
         fixture.gate.Release(1);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(testSupport::kWaitBoundMs));
         QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
     }
 
