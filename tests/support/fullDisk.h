@@ -6,7 +6,9 @@
 // write that needs a new block. What goes wrong is what goes wrong on a full disk: a write into
 // a buffer succeeds, a flush fails, a large write is cut short. The signal the system sends
 // along (SIGXFSZ) is ignored meanwhile. Only for the short span of one write: it limits every
-// file the process writes, the test's log included.
+// file the process writes, the test's log and the settings store included. So it is never held
+// over an event-loop wait; a step that reports its failure in a modal box ends it (end()) once the
+// box shows, before the box's own event loop runs.
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -22,7 +24,11 @@ public:
         limited.rlim_cur = bytesThatFit;
         ::setrlimit(RLIMIT_FSIZE, &limited);
     }
-    ~FullDisk() {
+    ~FullDisk() { end(); }
+    // The disk has room again (at once; the destructor then does nothing).
+    void end() {
+        if (ended_) return;
+        ended_ = true;
         ::setrlimit(RLIMIT_FSIZE, &previous_);
         ::signal(SIGXFSZ, previousHandler_);
     }
@@ -32,6 +38,7 @@ public:
 private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
+    bool ended_ = false;
 };
 
 }  // namespace testSupport

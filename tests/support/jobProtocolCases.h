@@ -36,6 +36,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "support/waitBound.h"
+
 namespace testSupport::jobCases {
 
 // Whether the model reports a running job.
@@ -93,7 +95,7 @@ template <class F>
 void interimsThenTheFinal() {
     Watched<F> fixture;
     QVERIFY(startJobWithInterimsAroundItsGate(fixture));
-    QVERIFY(fixture.interims.wait(10000));
+    QVERIFY(fixture.interims.wait(testSupport::kWaitBoundMs));
     checkPublished<F>(fixture.interims, {1});
     if (QTest::currentTestFailed()) return;
     QCOMPARE(fixture.finals.count(), 0);

@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+
+#include "support/waitBound.h"
 
 namespace testSupport {
 
@@ -23,7 +26,15 @@ struct ModalWait {
     QPointer<QWidget> other;  // a modal widget that is not the one awaited (an outer dialog)
     bool excludeOther = false;
     int turnsLeft = 0;
+    QElapsedTimer waited;
 };
+
+// Looked for on each of the first turns of the event loop (a dialog that the code under test opens
+// at once); after them, every few milliseconds (a dialog that follows a reply from a worker or
+// the network), so that a wait for it neither burns a core nor ends before it comes on a busy
+// machine.
+inline constexpr int kModalTurns = 1000;
+inline constexpr int kModalPollMs = 10;
 
 inline void pollForModal(std::shared_ptr<ModalWait> wait) {
     QWidget* modal = QApplication::activeModalWidget();
@@ -41,19 +52,23 @@ inline void pollForModal(std::shared_ptr<ModalWait> wait) {
     }
     if (--wait->turnsLeft > 0) {
         QTimer::singleShot(0, [wait] { pollForModal(wait); });
+    } else if (!wait->waited.hasExpired(kWaitBoundMs)) {
+        QTimer::singleShot(kModalPollMs, [wait] { pollForModal(wait); });
     }
 }
 
 }  // namespace detail
 
-// Runs handle on the next modal widget other than `except` (null: any) once it is active. The
-// wait is counted in event-loop turns, not time.
+// Runs handle on the next modal widget other than `except` (null: any) once it is active, from
+// the widget's own event loop. Gives up after the tests' wait bound (support/waitBound.h): a
+// dialog that is expected and does not come leaves its waiter behind that long.
 inline void whenModalAppears(std::function<void(QWidget*)> handle, QWidget* except = nullptr) {
     auto wait = std::make_shared<detail::ModalWait>();
     wait->handle = std::move(handle);
     wait->other = except;
     wait->excludeOther = except != nullptr;
-    wait->turnsLeft = 100000;
+    wait->turnsLeft = detail::kModalTurns;
+    wait->waited.start();
     QTimer::singleShot(0, [wait] { detail::pollForModal(wait); });
 }
 

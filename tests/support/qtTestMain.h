@@ -18,6 +18,7 @@
 #include <string>
 
 #include "support/isolatedFolders.h"
+#include "support/waitBound.h"
 
 namespace testSupport {
 

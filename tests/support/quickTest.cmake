@@ -7,6 +7,30 @@
 # QUICK_TEST_SOURCE_DIR.
 find_package(Qt5 REQUIRED COMPONENTS Qml Quick QuickTest)
 
+# The QML test cases' wait bound (import CorvaneTest 1.0; TestWait.bound): the Qt tests' bound,
+# read from support/waitBound.h, so that it lives in one place.
+file(STRINGS ${PROJECT_SOURCE_DIR}/tests/support/waitBound.h corvane_wait_bound_line
+     REGEX "kWaitBoundMs = [0-9]+")
+string(REGEX REPLACE ".*kWaitBoundMs = ([0-9]+).*" "\\1" CORVANE_WAIT_BOUND_MS
+       "${corvane_wait_bound_line}")
+if(NOT CORVANE_WAIT_BOUND_MS MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "tests/support/waitBound.h: no kWaitBoundMs found")
+endif()
+set(CORVANE_QML_TEST_IMPORTS ${PROJECT_BINARY_DIR}/tests/qmlImports)
+file(WRITE ${CORVANE_QML_TEST_IMPORTS}/CorvaneTest/qmldir.new
+     "module CorvaneTest\nsingleton TestWait 1.0 TestWait.qml\n")
+file(WRITE ${CORVANE_QML_TEST_IMPORTS}/CorvaneTest/TestWait.qml.new
+     "pragma Singleton\nimport QtQml 2.15\n\n"
+     "// How long a QML test case waits at most for something bound to happen (tryCompare, "
+     "tryVerify, SignalSpy.wait); made from tests/support/waitBound.h.\n"
+     "QtObject {\n    readonly property int bound: ${CORVANE_WAIT_BOUND_MS}\n}\n")
+foreach(file qmldir TestWait.qml)
+  configure_file(${CORVANE_QML_TEST_IMPORTS}/CorvaneTest/${file}.new
+                 ${CORVANE_QML_TEST_IMPORTS}/CorvaneTest/${file} COPYONLY)
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/tests/support/waitBound.h)
+
 function(corvane_add_quick_scene_test target)
   cmake_parse_arguments(ARG "" "QML_DIR" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
@@ -28,5 +52,5 @@ function(corvane_add_quick_scene_test target)
   endif()
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES LABELS "${labels}"
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QML2_IMPORT_PATH=${CORVANE_QML_TEST_IMPORTS}")
 endfunction()

@@ -264,7 +264,7 @@ private slots:
         QSignalSpy failed(&fixture.model, &Model::evaluationFailed);
         QSignalSpy finished(&fixture.model, &Model::evaluationFinished);
         fixture.start();
-        QVERIFY(failed.wait(10000));
+        QVERIFY(failed.wait(testSupport::kWaitBoundMs));
         equityTest::drainPoolAndDeliver(fixture.pool);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed[0][0].toString(), QStringLiteral("Invalid card."));

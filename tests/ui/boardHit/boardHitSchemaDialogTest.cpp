@@ -18,6 +18,8 @@
 #include <QtTest>
 #include <atomic>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -68,9 +70,11 @@ QStringList entries(const QComboBox& box) {
 }
 
 // Answers the next message box, recording its text.
-void answerWarning(QString& text) {
-    testSupport::whenModalAppears([&text](QWidget* modal) {
+// shown, when given, runs first when the box shows (before the box's own event loop turns).
+void answerWarning(QString& text, std::function<void()> shown = {}) {
+    testSupport::whenModalAppears([&text, shown](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (shown) shown();
             text = box->text();
             box->accept();
         }
@@ -506,12 +510,12 @@ private slots:
         schemas.SetSchemas(defaultSchemas());
         BoardHitGroupSchemaDialog dialog(schemas, 1);
         QString warning;
-        if (failure != 0) answerWarning(warning);
-        {
-            std::optional<testSupport::FullDisk> full;
-            if (failure == 3) full.emplace();
-            button(dialog, "Export schemas")->click();
-        }
+        // The disk is full for the export only: from the click until its warning shows.
+        auto full = std::make_shared<std::optional<testSupport::FullDisk>>();
+        if (failure != 0) answerWarning(warning, [full] { full->reset(); });
+        if (failure == 3) full->emplace();
+        button(dialog, "Export schemas")->click();
+        full->reset();
         QVERIFY(asked.save);
         QVERIFY(asked.folder.endsWith("/cv-schemas.json"));
         if (failure == 0) {

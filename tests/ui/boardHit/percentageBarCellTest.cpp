@@ -133,13 +133,35 @@ private slots:
         }
     }
 
-    // With animations on, the shown numbers run from the shown ones to the value's in one
-    // direction; a change on the way starts from where they are; without a window (nothing
-    // drawn) they still arrive. How many steps there are depends on the machine: not counted.
+    // With animations on, the shown numbers run from the shown ones to the value's on the cell's
+    // clock; a change on the way starts from where they are. The test's clock moves on with every
+    // reading while a change is made, as the wall clock does for a thread that loses its core in
+    // the middle of it: what shows when the change returns is still what showed before it.
     void animationRunsFromTheShownNumbers() {
         PercentageBarCell cell;
         showNumberAndBar(cell, 20, QStringLiteral("combinations"), QStringLiteral("hit_frequency"));
         cell.setValue1Percentage(false);
+        qint64 now = 1000;
+        qint64 perReading = 0;
+        int readings = 0;
+        cell.setClock([&] {
+            ++readings;
+            return now += perReading;
+        });
+        const auto change = [&](double combinations, double hitFrequency) {
+            perReading = 50;
+            cell.setValue(figures(combinations, hitFrequency));
+            perReading = 0;
+        };
+        const auto step = [&](qint64 milliseconds) {
+            now += milliseconds;
+            cell.advanceAnimation();
+        };
+        // The cell's ticker moves on by itself (its ticks read the clock, which stands still).
+        const auto tick = [&] {
+            const int before = readings;
+            QTRY_VERIFY(readings > before);
+        };
         cell.setValue(figures(10.0, 20.0));
         QCOMPARE(cell.shownValueBar(), 20.0);
         QCOMPARE(cell.text1(), QStringLiteral("10.0"));
@@ -148,28 +170,37 @@ private slots:
         std::vector<double> bars;
         connect(&cell, &PercentageBarCell::shownChanged, &cell,
                 [&] { bars.push_back(cell.shownValueBar()); });
-        cell.setValue(figures(50.0, 80.0));
+        change(50.0, 80.0);
         QVERIFY(cell.animating());
         QCOMPARE(cell.shownValueBar(), 20.0);
-        QTRY_VERIFY(!cell.animating());
+        QCOMPARE(cell.text1(), QStringLiteral("10.0"));
+        step(100);  // a quarter of the way
+        QCOMPARE(cell.shownValueBar(), 35.0);
+        QCOMPARE(cell.text1(), QStringLiteral("20.0"));
+        step(300);
+        QVERIFY(!cell.animating());
         QCOMPARE(cell.shownValueBar(), 80.0);
         QCOMPARE(cell.text1(), QStringLiteral("50.0"));
-        QVERIFY(std::is_sorted(bars.begin(), bars.end()));
-        QVERIFY(bars.front() > 20.0 && bars.back() == 80.0);
+        QCOMPARE(bars, (std::vector<double>{35.0, 80.0}));
 
         // A change on the way: the next run starts from the numbers shown then.
-        bars.clear();
-        cell.setValue(figures(0.0, 0.0));
-        QTRY_VERIFY(!bars.empty());
-        const double turned = cell.shownValueBar();
-        QVERIFY(turned < 80.0);
-        cell.setValue(figures(0.0, 100.0));
-        QCOMPARE(cell.shownValueBar(), turned);
-        bars.clear();
-        QTRY_VERIFY(!cell.animating());
+        change(0.0, 0.0);
+        QCOMPARE(cell.shownValueBar(), 80.0);
+        step(200);
+        QCOMPARE(cell.shownValueBar(), 40.0);
+        tick();
+        QCOMPARE(cell.shownValueBar(), 40.0);
+        change(0.0, 100.0);
+        QVERIFY(cell.animating());
+        QCOMPARE(cell.shownValueBar(), 40.0);
+        step(100);
+        QCOMPARE(cell.shownValueBar(), 55.0);
+
+        // Without a window (nothing drawn) the cell's own ticks bring the numbers to the value once
+        // the clock has run out; a tick comes every few milliseconds, the bound is for a hang only.
+        now += 300;
+        QTRY_VERIFY_WITH_TIMEOUT(!cell.animating(), 60000);
         QCOMPARE(cell.shownValueBar(), 100.0);
-        QVERIFY(!bars.empty() && bars.front() >= turned);
-        QVERIFY(std::is_sorted(bars.begin(), bars.end()));
 
         // Animations off: the value shows at once.
         cell.setAnimationEnabled(false);

@@ -87,7 +87,8 @@ struct MainViewFixture {
         QTest::mouseClick(button(), Qt::LeftButton);
         if (!gate.WaitForCalls(call + 1)) return false;
         gate.Release(call);
-        return QTest::qWaitFor([this] { return !model()->IsCalculationRunning(); });
+        return QTest::qWaitFor([this] { return !model()->IsCalculationRunning(); },
+                               testSupport::kWaitBoundMs);
     }
 
     ui::MainModelController main;

@@ -292,20 +292,33 @@ private slots:
     }
 
     // The final result arrives while the charts still animate to the interim one: the charts
-    // end on the final result.
+    // end on the final result. The first chart's animation runs until the test ends it, so that
+    // the final result surely arrives during it, however long the machine takes.
     void theLatestResultIsDrawnAfterARunEndingDuringAnAnimation() {
         ViewFixture fixture;
         fixture.cards().SetBoardCards(QStringLiteral("Ah7c2d"));
         fixture.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        QTRY_VERIFY(fixture.chart(0) != nullptr);
+        QQuickItem* held = fixture.chart(0);
+        auto* progress = held->findChild<QObject*>(QStringLiteral("chartProgressAnimation"));
+        QVERIFY(progress != nullptr);
+        const QVariant duration = held->property("animationDuration");
+        held->setProperty("animationDuration", 24 * 3600 * 1000);
         fixture.gate.SetScript(0, {{clusteredResult(6)}, {}, clusteredResult(10)});
         QTest::mouseClick(fixture.evaluate(), Qt::LeftButton);
         QVERIFY(fixture.gate.WaitForCalls(1));
         QTRY_COMPARE(fixture.pointsShown(0), 6);
-        QVERIFY(fixture.chart(0)->property("animationRunning").toBool());
+        QCOMPARE(fixture.chart(0), held);
+        QTRY_VERIFY(held->property("animationRunning").toBool());
         fixture.gate.Release(0);
         QTRY_VERIFY(!fixture.model()->IsCalculationRunning());
         QCOMPARE(fixture.evaluate()->text(), QStringLiteral("Evaluate"));
+        QVERIFY(held->property("animationRunning").toBool());
+        // The animation ends (at once, at its last step); the waiting result follows, animated as
+        // usual.
+        held->setProperty("animationDuration", duration);
+        QVERIFY(QMetaObject::invokeMethod(progress, "complete"));
         QTRY_COMPARE(fixture.pointsShown(0), 10);
         QTRY_COMPARE(fixture.pointsShown(1), 10);
         QTRY_VERIFY(!fixture.chart(0)->property("animationRunning").toBool());

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "backend/intensiveCalculations/equityViews/equityTables.h"
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(fixture.calculate()->text(), text);
         QVERIFY(fixture.gate.WaitForCalls(2));
         fixture.gate.Release(1);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(testSupport::kWaitBoundMs));
         QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
     }
 
@@ -587,17 +588,19 @@ private slots:
         ui::dialogHelper::setCommitAnswer({});
 
         // On a full disk (the table fits the write buffer: only the flush fails) the same.
+        // The disk is full for the export only: from the click until its warning shows.
         commitWarning.clear();
-        testSupport::whenModalAppears([&](QWidget* modal) {
+        auto full = std::make_shared<std::optional<testSupport::FullDisk>>();
+        testSupport::whenModalAppears([&commitWarning, full](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                full->reset();
                 commitWarning = box->text();
                 box->accept();
             }
         });
-        {
-            testSupport::FullDisk full;
-            fixture.child<QPushButton>("exportButton")->click();
-        }
+        full->emplace();
+        fixture.child<QPushButton>("exportButton")->click();
+        full->reset();
         QCOMPARE(commitWarning,
                  QStringLiteral("The equity table could not be written to %1.").arg(target));
         QFile keptOnAFullDisk(target);

@@ -13,6 +13,7 @@
 #include <QVersionNumber>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,11 +63,17 @@ struct BoxAnswer {
     bool seen = false;
 };
 
-std::shared_ptr<BoxAnswer> answerNextBox(QMessageBox::StandardButton button) {
+// A full disk that the test ends once the step that writes has shown its box.
+using SharedFullDisk = std::shared_ptr<std::optional<testSupport::FullDisk>>;
+
+// shown, when given, runs first when the box shows (before the box's own event loop turns).
+std::shared_ptr<BoxAnswer> answerNextBox(QMessageBox::StandardButton button,
+                                         std::function<void()> shown = {}) {
     auto seen = std::make_shared<BoxAnswer>();
-    testSupport::whenModalAppears([seen, button](QWidget* modal) {
+    testSupport::whenModalAppears([seen, button, shown](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) return;
+        if (shown) shown();
         seen->seen = true;
         seen->title = box->windowTitle();
         seen->text = box->text();
@@ -465,14 +472,15 @@ private slots:
         for (const char* action : {"saveFile", "saveFileAs"}) {
             if (failure == QStringLiteral("parent") && QByteArray(action) == "saveFile") continue;
             dialogs.answers << target;
-            const auto box = answerNextBox(QMessageBox::Ok);
+            // The disk is full for the save only: from the call until its box shows.
+            const SharedFullDisk full = std::make_shared<std::optional<testSupport::FullDisk>>();
+            const auto box = answerNextBox(QMessageBox::Ok, [full] { full->reset(); });
             bool result = true;
-            {
-                std::optional<testSupport::FullDisk> full;
-                if (failure == QStringLiteral("full")) full.emplace();
-                QVERIFY(
-                    QMetaObject::invokeMethod(&privateOf(w), action, Q_RETURN_ARG(bool, result)));
-            }
+            if (failure == QStringLiteral("full")) full->emplace();
+            const bool invoked =
+                QMetaObject::invokeMethod(&privateOf(w), action, Q_RETURN_ARG(bool, result));
+            full->reset();
+            QVERIFY(invoked);
             QVERIFY(!result);
             QVERIFY(box->seen);
             QCOMPARE(box->title, QString("File save error"));
@@ -552,14 +560,16 @@ private slots:
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
         QVERIFY(ui::settingsHelper::rememberAutoSave());
 
-        // The same on a full disk, where only the flush before the commit fails.
+        // The same on a full disk, where only the flush before the commit fails. The disk is
+        // full for the auto-save's own run only (its timer's call of it is shown above), not
+        // over an event-loop wait in which everything else written would fail too.
         ui::settingsHelper::memorizeAutoSaveDeleted();
         const QByteArray saved = contentsOf(autoSaveFile);
         w.history()->PushBoard("5d6d7d");
+        privateOf(w).autoSaveTimer.stop();
         {
-            QSignalSpy fired(&privateOf(w).autoSaveTimer, &QTimer::timeout);
             testSupport::FullDisk full;
-            QVERIFY(fired.wait(20000));  // the auto-save ran before the spy saw its timer
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
         }
         QCOMPARE(contentsOf(autoSaveFile), saved);
         QVERIFY(!ui::settingsHelper::rememberAutoSave());

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -71,6 +72,8 @@ struct Box {
 struct Boxes {
     QList<QMessageBox::StandardButton> answers;
     QList<Box> seen;
+    // Runs first when a box shows (before the box's own event loop turns).
+    std::function<void()> shown;
 };
 
 void answerNext(std::shared_ptr<Boxes> boxes, QWidget* except = nullptr) {
@@ -78,6 +81,7 @@ void answerNext(std::shared_ptr<Boxes> boxes, QWidget* except = nullptr) {
         [boxes](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (box == nullptr) return;
+            if (boxes->shown) boxes->shown();
             boxes->seen.push_back({box->windowTitle(), box->text()});
             const QMessageBox::StandardButton answer =
                 boxes->answers.isEmpty() ? QMessageBox::Ok : boxes->answers.takeFirst();
@@ -264,6 +268,7 @@ private slots:
         testSupport::whenModalAppears([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (box == nullptr) return;
+            if (boxes->shown) boxes->shown();
             boxes->seen.push_back({box->windowTitle(), box->text()});
             statesWhileShown = hostSeen->layout()->count();
             box->accept();
@@ -511,11 +516,12 @@ private slots:
             }
             dialogs.answers << path;
             boxes = answerBoxes({QMessageBox::Ok});
-            {
-                std::optional<testSupport::FullDisk> full;
-                if (kind == "full") full.emplace();
-                f.button("Export all")->click();
-            }
+            // The disk is full for the export only: from the click until its box shows.
+            auto full = std::make_shared<std::optional<testSupport::FullDisk>>();
+            boxes->shown = [full] { full->reset(); };
+            if (kind == "full") full->emplace();
+            f.button("Export all")->click();
+            full->reset();
             QCOMPARE(contentsOf(path), kind == "unwritable" ? QByteArray("<missing>") : old);
         } else {
             if (kind == "invalid") writeFile(path, "[{\"identifier\": ");

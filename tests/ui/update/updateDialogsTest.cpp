@@ -274,7 +274,7 @@ private slots:
         testSupport::setServiceSettings(server.baseUrl(), QString(), QString());
         testSupport::ModalAnswerer answerer;
         ui::ReleaseNotesDialog dialog(nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes().size(), 1, testSupport::kWaitBoundMs);
         QCOMPARE(answerer.boxes()[0].title, QStringLiteral("No Connection"));
         QCOMPARE(answerer.boxes()[0].text,
                  "Please make sure that Corvane has connection to the internet. If the connection "

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <climits>
 #include <memory>
+#include <optional>
 
 #include "globals/globals.h"
 #include "loopbackServer.h"
@@ -316,11 +317,27 @@ private slots:
         testSupport::setServiceSettings(server.baseUrl(), server.url(installerPath), QString());
         UpdateModel model(server.baseUrl(), false, 120);
         Recorder recorder(model);
-        {
-            testSupport::FullDisk full;
-            model.Start();
-            QVERIFY(waitUntilResting(model, recorder));
-        }
+        // The disk fills up once the whole installer has arrived (in the write buffer) and has
+        // room again as soon as the model tells what failed: the network's and everyone else's
+        // writes meanwhile are not refused.
+        std::optional<testSupport::FullDisk> full;
+        bool filled = false;
+        QObject::connect(&model, &UpdateModel::updateDownloadProgressed,
+                         [&](qlonglong received, qlonglong total) {
+                             if (total > 0 && received == total && !filled) {
+                                 filled = true;
+                                 full.emplace();
+                             }
+                         });
+        QObject::connect(&model, &UpdateModel::networkFailure, [&] { full.reset(); });
+        QObject::connect(&model, &UpdateModel::stateChanged, [&](UpdateModel::State state) {
+            if (state == UpdateModel::Idle || state == UpdateModel::Downloaded) full.reset();
+        });
+        model.Start();
+        const bool rested = waitUntilResting(model, recorder);
+        full.reset();
+        QVERIFY(rested);
+        QVERIFY(filled);
         QVERIFY2(model.GetStatusMessage().startsWith("Saving the download failed: "),
                  qPrintable(model.GetStatusMessage()));
         QCOMPARE(recorder.failures(), 1);
@@ -341,7 +358,7 @@ private slots:
         Recorder recorder(*model);
         model->Start();
         QTRY_VERIFY_WITH_TIMEOUT(!recorder.progress.isEmpty() && recorder.progress.last().first > 0,
-                                 20000);
+                                 testSupport::kWaitBoundMs);
         QVERIFY(!QFileInfo(storedInstallerFile()).exists());  // not before the whole body is in
         QCOMPARE(model->GetState(), UpdateModel::Downloading);
         model.reset();
@@ -458,7 +475,7 @@ private slots:
         UpdateModel model(server.baseUrl(), false, 0);
         Recorder recorder(model);
         model.Start();
-        QTRY_VERIFY_WITH_TIMEOUT(server.requestedPaths().size() >= 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestedPaths().size() >= 3, testSupport::kWaitBoundMs);
         QCOMPARE(recorder.failures(), 0);
     }
 
@@ -467,7 +484,7 @@ private slots:
         server.setRoute(versionPath, {200, "", LoopbackServer::Behaviour::Silent, {}});
         UpdateModel model(server.baseUrl(), false, 120, nullptr, 60000);
         model.Start();
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestedPaths().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestedPaths().size(), 1, testSupport::kWaitBoundMs);
         QCOMPARE(model.GetState(), UpdateModel::Checking);
         QCOMPARE(model.GetSecondsBeforeNextUpdateCheck(), -1);
     }

@@ -1,5 +1,6 @@
 #include "ui/view/boardHit/percentageBarCell.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QJSValue>
@@ -70,6 +71,16 @@ const QLinearGradient& barGradient(double percentage) {
     return gradients[static_cast<std::size_t>(std::clamp(whole, 0.0, 100.0))];
 }
 
+// Milliseconds on a monotonic clock, the same for every cell.
+qint64 monotonicMilliseconds() {
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
 }  // namespace
 
 PercentageBarCellPart::PercentageBarCellPart(QQuickItem* parent) : QQuickItem(parent) {}
@@ -80,7 +91,8 @@ void PercentageBarCellPart::setText(const QString& text) {
     emit textChanged();
 }
 
-PercentageBarCell::PercentageBarCell(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PercentageBarCell::PercentageBarCell(QQuickItem* parent)
+    : QQuickPaintedItem(parent), clock(monotonicMilliseconds) {
     setAntialiasing(true);
     const QFontMetricsF metrics(font);
     textWidth = metrics.boundingRect(QStringLiteral("100.00%::")).width();
@@ -263,30 +275,38 @@ void PercentageBarCell::targetsChanged() {
     shownValuesChanged();
 }
 
+void PercentageBarCell::setClock(Clock next) {
+    clock = next ? std::move(next) : Clock(monotonicMilliseconds);
+}
+
 // The animation's numbers follow the time since the change: the window's next frame shows the
-// first step (the change asks for that frame), and the ticks of an animation of the same length
-// move them on, whether or not frames are drawn, until they reach the value.
+// first step (the change asks for that frame), and the ticks of an endless animation move them
+// on, whether or not frames are drawn, until the clock says they have reached the value. The run
+// starts from the numbers shown: the animation's own first value, which it reports while it
+// starts, moves nothing, and the clock is read once it runs, so that however late the thread gets
+// its turn back, what shows when the change returns is what showed before.
 void PercentageBarCell::startAnimation() {
     if (!animation) {
         animation = std::make_unique<QVariantAnimation>();
         animation->setDuration(kAnimationMs);
+        animation->setLoopCount(-1);
         animation->setStartValue(0.0);
         animation->setEndValue(1.0);
         connect(animation.get(), &QVariantAnimation::valueChanged, this,
                 &PercentageBarCell::advanceAnimation);
-        connect(animation.get(), &QAbstractAnimation::finished, this,
-                [this] { showProgress(1.0); });
     }
     animation->stop();
     animationStart = shown;
-    animationClock.start();
+    animationStartTime.reset();
     animation->start();
+    animationStartTime = clock();
     update();
 }
 
 void PercentageBarCell::advanceAnimation() {
-    if (!animating()) return;
-    const double progress = std::min(1.0, animationClock.elapsed() / double(kAnimationMs));
+    if (!animating() || !animationStartTime) return;
+    const qint64 elapsed = std::max<qint64>(0, clock() - *animationStartTime);
+    const double progress = std::min(1.0, elapsed / double(kAnimationMs));
     showProgress(progress);
     if (progress >= 1.0) animation->stop();
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QFont>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QColor;
 class QPainter;
@@ -43,6 +44,10 @@ private:
 // The tree shows hundreds of these cells and every result changes all of them, so the cell does
 // the work of a change in C++ and paints itself: one binding (its value) per change, and no
 // layout, text items or script per cell.
+//
+// An animation's numbers follow its clock: a run starts from the numbers shown and each step
+// (a frame of the window, a tick of the cell's ticker) shows where the clock says they are by
+// then. The clock is a monotonic one of milliseconds; a test gives the cell its own.
 class PercentageBarCell : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
@@ -82,6 +87,12 @@ public:
     QString text2() const;
     bool animating() const;
 
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
+    // Shows a running animation's numbers at the clock's time (the window's frames and the
+    // ticker call it; so may a test that moves its clock).
+    void advanceAnimation();
+
     void paint(QPainter* painter) override;
 
     // The number under key in value, or 0 where there is none (no key, no object, not a number).
@@ -112,7 +123,6 @@ private:
     void setTextKey(QString& key, PercentageBarCellPart& text, const QString& next);
     void setPercentage(bool& percentage, bool next);
     void startAnimation();
-    void advanceAnimation();
     void showProgress(double progress);
     void shownValuesChanged();
     QString textOf(double number, bool percentage) const;
@@ -132,9 +142,11 @@ private:
     Numbers shown{};
     Numbers animationStart{};
     Numbers target{};
-    // Runs while the numbers move; the numbers follow the clock.
+    // Ticks while the numbers move; the numbers follow the clock from the time the run started
+    // (none while it starts).
     std::unique_ptr<QVariantAnimation> animation;
-    QElapsedTimer animationClock;
+    Clock clock;
+    std::optional<qint64> animationStartTime;
     QMetaObject::Connection frameConnection;
 
     QFont font;

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import CorvaneTest 1.0
 
 Item {
     id: scene
@@ -19,8 +20,8 @@ Item {
             configFixture.reset()
             loader.source = ""
             loader.source = "qrc:/resources/qml/BoardHitEvaluationTreeConfigView.qml"
-            tryVerify(function() { return loader.status === Loader.Ready }, 5000)
-            tryVerify(function() { return labelItem("Combo draws") !== null }, 5000, "rows are built")
+            tryVerify(function() { return loader.status === Loader.Ready }, TestWait.bound)
+            tryVerify(function() { return labelItem("Combo draws") !== null }, TestWait.bound, "rows are built")
         }
 
         function collect(item, name, out) {
@@ -74,7 +75,7 @@ Item {
                 var hidden = 0
                 for (var i = 0; i < rows.length; ++i) hidden += rows[i].height === 0 ? 1 : 0
                 return hidden === 27
-            }, 3000, "the 27 top-level hand types are hidden")
+            }, TestWait.bound, "the 27 top-level hand types are hidden")
             compare(rowOf(labelItem("Draws")).height, 20)   // the group keeps its row
         }
 
@@ -88,7 +89,7 @@ Item {
             configFixture.selectGroup(1)
             tryVerify(function() {
                 return labelItem("Strong hands (now click below to add hand types to this group)") !== null
-            }, 3000)
+            }, TestWait.bound)
             verify(labelItem("Strong hands (now click below to add hand types to this group)").font.bold)
             verify(labelItem("Other") !== null)
             verify(!labelItem("Other").font.bold)
@@ -97,13 +98,13 @@ Item {
 
         function test_clickOnTheCurrentRowDoesNothing() {
             clickLabel("Flush")
-            tryCompare(configFixture, "clicks", 1)
+            tryCompare(configFixture, "clicks", 1, TestWait.bound)
             compare(configFixture.lastClickedRow, 10)
             clickLabel("Flush")
             wait(0)
             compare(configFixture.clicks, 1)
             clickLabel("Straight")
-            tryCompare(configFixture, "clicks", 2)
+            tryCompare(configFixture, "clicks", 2, TestWait.bound)
             compare(configFixture.lastClickedRow, 11)
         }
     }

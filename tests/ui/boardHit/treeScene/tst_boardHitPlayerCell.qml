@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import CorvaneTest 1.0
 
 // The tree's painted player cell against the other tables' cell (PercentageNumberBarColumn):
 // given the same figures, keys and width, both show the same texts and place their numbers and
@@ -30,7 +31,7 @@ Item {
             });
             verify(host !== null);
             host.source = source;
-            tryCompare(host, "status", Loader.Ready);
+            tryCompare(host, "status", Loader.Ready, TestWait.bound);
             var cell = host.item;
             cell.value1Percentage = data.percentages[0];
             cell.value2Percentage = data.percentages[1];

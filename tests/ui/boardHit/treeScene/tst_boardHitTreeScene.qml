@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import CorvaneTest 1.0
 
 Item {
     id: scene
@@ -23,14 +24,14 @@ Item {
         // (a model reset), two players and no display parameters.
         function initTestCase() {
             loader.source = "qrc:/resources/qml/BoardHitEvaluationTreeView.qml"
-            tryVerify(function() { return loader.status === Loader.Ready }, 5000)
+            tryVerify(function() { return loader.status === Loader.Ready }, TestWait.bound)
         }
 
         function init() {
             treeFixture.reset()
             loader.item.setDisplayParameters("", "", "", false, false)
-            tryVerify(function() { return labelItem("Combo draws") !== null }, 5000, "rows are built")
-            tryCompare(loader.item, "animationEnabled", false)
+            tryVerify(function() { return labelItem("Combo draws") !== null }, TestWait.bound, "rows are built")
+            tryCompare(loader.item, "animationEnabled", false, TestWait.bound)
         }
 
         function collect(item, name, out) {
@@ -151,14 +152,14 @@ Item {
                 var hidden = 0
                 for (var i = 0; i < rows.length; ++i) hidden += rows[i].visible && rows[i].height === 0 ? 1 : 0
                 return hidden === 27
-            }, 3000, "the 27 top-level hand types take no height")
+            }, TestWait.bound, "the 27 top-level hand types take no height")
             verify(!labelCellOf("Flush").children[0].visible, "the hidden row shows no label")
             verify(!flushMark.visible, "the hidden row shows no branch mark")
             compare(rowOf("Draws").height, 20)
             compare(rowOf("Made hands").height, 40)
 
             treeFixture.setEmptyRowsHidden(false)
-            tryVerify(function() { return flushMark.visible }, 3000)
+            tryVerify(function() { return flushMark.visible }, TestWait.bound)
             compare(rowOf("Flush").height, 20)
         }
 
@@ -230,14 +231,14 @@ Item {
                 var text1 = child(cell, "text1")
                 var text2 = child(cell, "text2")
                 compare(text1.visible, data.text1 !== null)
-                if (data.text1 !== null) tryCompare(text1, "text", data.text1[player - 1])
+                if (data.text1 !== null) tryCompare(text1, "text", data.text1[player - 1], TestWait.bound)
                 compare(text2.visible, data.text2 !== null)
-                if (data.text2 !== null) tryCompare(text2, "text", data.text2[player - 1])
-                tryCompare(cell, "valueBar", data.bar[player - 1])
+                if (data.text2 !== null) tryCompare(text2, "text", data.text2[player - 1], TestWait.bound)
+                tryCompare(cell, "valueBar", data.bar[player - 1], TestWait.bound)
                 // The bar follows at the row's next layout.
                 var bar = child(cell, "bar")
                 var barShown = data.bar[player - 1] > 0
-                tryVerify(function() { return (bar.width > 0) === barShown }, 3000, "bar of player " + player)
+                tryVerify(function() { return (bar.width > 0) === barShown }, TestWait.bound, "bar of player " + player)
             }
         }
 
@@ -253,7 +254,7 @@ Item {
             var target = data.column === 0 ? labelItem("Flush") : playerCell("Flush", data.column)
             verify(target !== null)
             mouseClick(target, 5, target.height / 2, Qt.RightButton)
-            tryCompare(treeFixture, "clicks", 1)
+            tryCompare(treeFixture, "clicks", 1, TestWait.bound)
             var call = treeFixture.lastCall("click")
             compare(call.button, Qt.RightButton)
             compare(call.column, data.column)
@@ -265,9 +266,9 @@ Item {
             // On the label of a hand type below a top-level row, and on a group's colour box.
             var flushCell = labelCellOf("Flush")
             loader.item.expand(flushCell.parent.styleData.index)
-            tryVerify(function() { return labelItem("Nutflush") !== null })
+            tryVerify(function() { return labelItem("Nutflush") !== null }, TestWait.bound)
             mouseClick(labelItem("Nutflush"), 5, 5, Qt.LeftButton)
-            tryCompare(treeFixture, "clicks", 1)
+            tryCompare(treeFixture, "clicks", 1, TestWait.bound)
             var call = treeFixture.lastCall("click")
             compare(call.button, Qt.LeftButton)
             compare(call.column, 0)
@@ -276,7 +277,7 @@ Item {
 
             var box = child(labelCellOf("Strong hands"), "colorBox")
             mouseClick(box, box.width / 2, box.height / 2, Qt.LeftButton)
-            tryCompare(treeFixture, "clicks", 2)
+            tryCompare(treeFixture, "clicks", 2, TestWait.bound)
             call = treeFixture.lastCall("click")
             compare(call.button, Qt.LeftButton)
             compare(call.row, 1)
@@ -288,16 +289,16 @@ Item {
             var label = labelItem("Straight flush")
             mouseMove(label, 5, 5)
             mouseMove(label, 6, 6)
-            tryVerify(function() { return treeFixture.lastCall("move").column === 0 })
+            tryVerify(function() { return treeFixture.lastCall("move").column === 0 }, TestWait.bound)
             compare(treeFixture.lastCall("move").row, straightFlushRow)
 
             var cell = playerCell("Straight flush", 2)
             mouseMove(cell, 10, 5)
             mouseMove(cell, 12, 6)
-            tryVerify(function() { return treeFixture.lastCall("move").column === 2 })
+            tryVerify(function() { return treeFixture.lastCall("move").column === 2 }, TestWait.bound)
             compare(treeFixture.lastCall("move").row, straightFlushRow)
             // Resting over the cell opens its invisible tool tip.
-            tryVerify(function() { return treeFixture.lastCall("toolTip").column === 2 }, 3000)
+            tryVerify(function() { return treeFixture.lastCall("toolTip").column === 2 }, TestWait.bound)
             compare(treeFixture.lastCall("toolTip").row, straightFlushRow)
         }
 
@@ -322,7 +323,7 @@ Item {
             verify(view.animationEnabled, "switched on by the model's dataChanged")
             var cell = playerCell("Straight flush", 1).item
             verify(cell.animationEnabled, "the cells follow")
-            tryCompare(view, "animationEnabled", false, 2000)
+            tryCompare(view, "animationEnabled", false, TestWait.bound)
             verify(!cell.animationEnabled)
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import CorvaneTest 1.0
 import "qrc:/resources/qml/libs/Plotweave"
 import "qrc:/resources/qml/libs/Plotweave/chartAdaptor.js" as ChartLibrary
 
@@ -71,8 +72,8 @@ Item {
         function settledChart(properties, duration) {
             var chart = createChart(properties || {animationDuration: 30});
             verify(chart !== null);
-            tryVerify(function() { return chart.jsChart !== undefined; }, 5000, "the chart is built");
-            tryVerify(function() { return !chart.animationRunning; }, 5000, "the first animation ends");
+            tryVerify(function() { return chart.jsChart !== undefined; }, TestWait.bound, "the chart is built");
+            tryVerify(function() { return !chart.animationRunning; }, TestWait.bound, "the first animation ends");
             chart.jsChart.draw(1);
             if (duration !== undefined) {
                 chart.animationDuration = duration;
@@ -98,9 +99,9 @@ Item {
             var chart = createChart({animationDuration: 30});
             var builds = spyOn(chart, "jsChartChanged");
             compare(chart.jsChart, undefined);
-            tryVerify(function() { return builds.count > 0; }, 5000);
+            tryVerify(function() { return builds.count > 0; }, TestWait.bound);
             // Repaints, animation steps and mouse events reuse the chart.
-            tryVerify(function() { return !chart.animationRunning; }, 5000);
+            tryVerify(function() { return !chart.animationRunning; }, TestWait.bound);
             chart.requestPaint();
             waitForRendering(chart);
             mouseMove(chart, 100, 100);
@@ -145,7 +146,7 @@ Item {
             // The first animation starts from 0.5 and, being this long, stays near it.
             var chart = createChart({animationDuration: 1e7, chartAnimationProgress: 0.5,
                                      animationEasingType: Easing.Linear});
-            tryVerify(function() { return chart.animationRunning; }, 5000);
+            tryVerify(function() { return chart.animationRunning; }, TestWait.bound);
             waitForRendering(chart);
             verify(chart.chartAnimationProgress >= 0.5);
             chart.animateToNewData();
@@ -161,7 +162,7 @@ Item {
             chart.chartData.datasets[0].data[2] = 90;
             chart.animateToNewData();
             chart.animateToNewData();  // a second call while running restarts the same animation
-            finished.wait(5000);
+            finished.wait(TestWait.bound);
             compare(chart.chartAnimationProgress, 1);
             verify(!chart.animationRunning);
             chart.requestPaint();
@@ -180,20 +181,20 @@ Item {
             var first = chart.jsChart;
             chart.chartOptions = {maintainAspectRatio: false, responsive: true,
                                   title: {display: true, text: "Rebuilt"}};
-            tryVerify(function() { return builds.count === 1; }, 5000);
+            tryVerify(function() { return builds.count === 1; }, TestWait.bound);
             verify(chart.jsChart !== first);
             compare(chart.jsChart.options.title.text, "Rebuilt");
             compare(chart.chartAnimationProgress, 1);
-            finished.wait(5000);
+            finished.wait(TestWait.bound);
             compare(chart.chartAnimationProgress, 1);
             compare(builds.count, 1);
             // New data objects rebuild too; a cleared context as well.
             chart.chartData = {labels: ["x"], datasets: [{data: [5]}]};
             chart.requestPaint();
-            tryVerify(function() { return builds.count === 2; }, 5000);
+            tryVerify(function() { return builds.count === 2; }, TestWait.bound);
             chart.memorizedContext = undefined;
             chart.requestPaint();
-            tryVerify(function() { return builds.count === 3; }, 5000);
+            tryVerify(function() { return builds.count === 3; }, TestWait.bound);
         }
 
         function test_resizeAdoptsTheNewSizeAtOnce() {
@@ -513,8 +514,8 @@ Item {
         function test_settledPointsShowTheirModel() {
             var holder = createTemporaryObject(holderComponent, scene);
             var chart = scatterChart.createObject(holder);
-            tryVerify(function() { return chart.jsChart !== undefined; }, 5000, "the chart is built");
-            tryVerify(function() { return !chart.animationRunning; }, 5000);
+            tryVerify(function() { return chart.jsChart !== undefined; }, TestWait.bound, "the chart is built");
+            tryVerify(function() { return !chart.animationRunning; }, TestWait.bound);
             chart.jsChart.draw(1);
             var point = chart.jsChart.getDatasetMeta(0).data[1];
             verify(point._view === point._model);
@@ -547,8 +548,8 @@ Item {
         function test_newPointsKeepTheLayoutOnlyWhereItCannotChange() {
             var holder = createTemporaryObject(holderComponent, scene);
             var chart = scatterChart.createObject(holder);
-            tryVerify(function() { return chart.jsChart !== undefined; }, 5000, "the chart is built");
-            tryVerify(function() { return !chart.animationRunning; }, 5000);
+            tryVerify(function() { return chart.jsChart !== undefined; }, TestWait.bound, "the chart is built");
+            tryVerify(function() { return !chart.animationRunning; }, TestWait.bound);
             var counter = countLayouts(chart);
             var points = [];
             for (var i = 0; i < 40; ++i) {
@@ -569,7 +570,7 @@ Item {
             chart.animateToNewPoints();
             compare(counter.layouts, 2, "a new dataset label lays the chart out");
             chart.width = 280;
-            tryVerify(function() { return counter.layouts >= 3; }, 5000, "the resize lays it out");
+            tryVerify(function() { return counter.layouts >= 3; }, TestWait.bound, "the resize lays it out");
             var resized = counter.layouts;
             chart.animateToNewPoints();
             compare(counter.layouts, resized, "after the resize's own layout the points keep it");
@@ -646,8 +647,8 @@ Item {
             chart.parent = holder;
             chart.requestPaint();
             tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== lost; },
-                      5000, "a new chart on the new context");
-            tryVerify(function() { return !chart.animationRunning; }, 5000);
+                      TestWait.bound, "a new chart on the new context");
+            tryVerify(function() { return !chart.animationRunning; }, TestWait.bound);
             compare(chart.jsChart.width, 240);
             compare(chart.jsChart.height, 150);
         }
@@ -696,7 +697,7 @@ Item {
         // An empty dash pattern after a dashed stroke draws a solid line on Qt's canvas.
         function test_emptyPatternDrawsSolid() {
             dashCanvas.requestPaint();
-            tryVerify(function() { return dashCanvas.paints > 0; }, 5000);
+            tryVerify(function() { return dashCanvas.paints > 0; }, TestWait.bound);
             var pixels = dashCanvas.getContext("2d").getImageData(0, 0, 100, 40).data;
             function red(x, y) {
                 return pixels[(y * 100 + x) * 4];

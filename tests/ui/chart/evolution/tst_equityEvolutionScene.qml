@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import CorvaneTest 1.0
 import "qrc:/resources/qml"
 import "qrc:/resources/qml/equityEvolution.js" as Evolution
 
@@ -62,8 +63,8 @@ Item {
 
         function settle(chart) {
             tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== null; },
-                      5000, "the chart is built");
-            tryVerify(function() { return !chart.animationRunning; }, 5000,
+                      TestWait.bound, "the chart is built");
+            tryVerify(function() { return !chart.animationRunning; }, TestWait.bound,
                       "the chart's animation ends");
             chart.jsChart.draw(1);
         }
@@ -161,7 +162,7 @@ Item {
             }
             evolutionFixture.setEquities(5, equities);
             var chart = grid.chartAt(1);
-            tryVerify(function() { return chart.chartData.datasets[3].data[51] > 0; }, 5000);
+            tryVerify(function() { return chart.chartData.datasets[3].data[51] > 0; }, TestWait.bound);
             var data = chart.chartData;
             compare(data.labels.length, 52);
             for (row = 0; row < 52; ++row) {
@@ -196,7 +197,7 @@ Item {
             equities[18] = 0.42;  // the seven of hearts: 13 + 5
             evolutionFixture.setEquities(0, equities);
             var chart = grid.chartAt(0);
-            tryVerify(function() { return chart.chartData.datasets[1].data[29] > 0; }, 5000);
+            tryVerify(function() { return chart.chartData.datasets[1].data[29] > 0; }, TestWait.bound);
             fuzzyCompare(chart.chartData.datasets[1].data[29], 42, 1e-9);
             settle(chart);
             var element = chart.jsChart.getDatasetMeta(1).data[29];
@@ -272,7 +273,7 @@ Item {
             equities[18] = 0.42;
             evolutionFixture.setEquities(0, equities);
             var chart = grid.chartAt(0);
-            tryVerify(function() { return chart.chartData.datasets[1].data[29] > 0; }, 5000);
+            tryVerify(function() { return chart.chartData.datasets[1].data[29] > 0; }, TestWait.bound);
             settle(chart);
             var element = chart.jsChart.getDatasetMeta(1).data[29];
             var x = element._model.x;
@@ -295,7 +296,7 @@ Item {
             var equities = noResults();
             equities[50] = 0.10;
             evolutionFixture.setEquities(0, equities);
-            tryVerify(function() { return chart.animationRunning; }, 5000);
+            tryVerify(function() { return chart.animationRunning; }, TestWait.bound);
             var bar = Evolution.barOfRow(50);
             var dataset = Evolution.datasetOfRow(50);
             fuzzyCompare(chart.chartData.datasets[dataset].data[bar], 10, 1e-9);
@@ -312,9 +313,9 @@ Item {
             progressAnimation(chart).complete();
             tryVerify(function() {
                 return Math.abs(chart.chartData.datasets[dataset].data[bar] - 20) < 1e-9;
-            }, 5000);
+            }, TestWait.bound);
             progressAnimation(chart).complete();
-            tryCompare(chart, "chartAnimationProgress", 1);
+            tryCompare(chart, "chartAnimationProgress", 1, TestWait.bound);
             waitForRendering(chart);
             var element = chart.jsChart.getDatasetMeta(dataset).data[bar];
             fuzzyCompare(element._view.y, chart.jsChart.scales["y-axis-1"].getPixelForValue(20),
@@ -399,7 +400,7 @@ Item {
                 chart.parent = holder;
                 chart.requestPaint();
                 tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== before; },
-                          5000, "the chart is built on the new context");
+                          TestWait.bound, "the chart is built on the new context");
                 settle(chart);
                 compare(chart.jsChart.options.title.text, steps[i], "after the rebuild");
             }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import CorvaneTest 1.0
 import "qrc:/resources/qml"
 import "qrc:/resources/qml/equityGraph.js" as Graph
 
@@ -52,8 +53,8 @@ Item {
 
         function settle(chart) {
             tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== null; },
-                      5000, "the chart is built");
-            tryVerify(function() { return !chart.animationRunning; }, 5000,
+                      TestWait.bound, "the chart is built");
+            tryVerify(function() { return !chart.animationRunning; }, TestWait.bound,
                       "the chart's animation ends");
         }
 
@@ -224,7 +225,7 @@ Item {
 
             // Points: x and y in per cent, in the order of the hands.
             graphFixture.setHands(9, hands(4, 0));
-            tryVerify(function() { return chart.chartData.datasets[2].data.length === 4; }, 5000);
+            tryVerify(function() { return chart.chartData.datasets[2].data.length === 4; }, TestWait.bound);
             var points = chart.chartData.datasets[2].data;
             fuzzyCompare(points[0].x, 25, 1e-9);
             fuzzyCompare(points[3].x, 100, 1e-9);
@@ -258,7 +259,7 @@ Item {
             graphFixture.setHands(3, hands(data.count, 0));
             tryVerify(function() {
                 return chart.chartData.datasets[0].data.length === data.count;
-            }, 5000);
+            }, TestWait.bound);
             settle(chart);
             var elements = chart.jsChart.getDatasetMeta(0).data;
             compare(elements.length, data.count);
@@ -270,16 +271,16 @@ Item {
                     if (drawn[i]._view.radius !== data.radius) return false;
                 }
                 return true;
-            }, 5000, "every point drawn at the radius of its line");
+            }, TestWait.bound, "every point drawn at the radius of its line");
             for (var i = 0; i < elements.length; ++i) {
                 compare(elements[i]._view.backgroundColor, "#dd7");
             }
             // Back to a longer line: its points go again.
             graphFixture.setHands(3, hands(5, 0));
-            tryVerify(function() { return chart.chartData.datasets[0].data.length === 5; }, 5000);
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 5; }, TestWait.bound);
             settle(chart);
             tryVerify(function() { return chart.jsChart.getDatasetMeta(0).data[0]._view.radius === 0; },
-                      5000, "the longer line's points go");
+                      TestWait.bound, "the longer line's points go");
         }
 
         function test_optionsAndGridColours() {
@@ -334,7 +335,7 @@ Item {
             compare(bandItems(chart).length, 2);
             verify(items[1].x < 59 + plot * 0.5 - 1e-6, "still moving");
             tryVerify(function() { return Math.abs(items[1].x - (59 + plot * 0.5)) < 1e-6; },
-                      5000);
+                      TestWait.bound);
             fuzzyCompare(items[1].width, plot * 0.5, 1e-6);
         }
 
@@ -343,7 +344,7 @@ Item {
             var legend = findChild(grid, "legend");
             graphFixture.setLegend([{color: "#ff0000", label: "Pairs"},
                                     {color: "#00ff00", label: "Draws"}]);
-            tryCompare(legend.children, "length", 3);  // two entries and the repeater
+            tryCompare(legend.children, "length", 3, TestWait.bound);  // two entries and the repeater
             var entry = legend.children[1];
             compare(entry.children[0].width, 15);
             compare(entry.children[0].height, 15);
@@ -351,7 +352,7 @@ Item {
             compare(entry.children[1].text, "Draws");
             compare(entry.children[1].x, 18);
             graphFixture.setLegend(null);
-            tryCompare(legend.children, "length", 1);
+            tryCompare(legend.children, "length", 1, TestWait.bound);
         }
 
         function test_handTexts_data() {
@@ -382,7 +383,7 @@ Item {
                  minEquity: 0.8, averageEquity: 0, maxEquity: 0.9,
                  startPercentage: 0, endPercentage: 0.75}]);
             var chart = grid.chartAt(0);
-            tryVerify(function() { return chart.chartData.datasets[0].data.length === 2; }, 5000);
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 2; }, TestWait.bound);
             settle(chart);
             var callbacks = chart.jsChart.options.tooltips.callbacks;
             var item = {datasetIndex: 0, index: 0};
@@ -413,10 +414,10 @@ Item {
             graphFixture.setHeaders(names(), ticked([0, 1]));
             var chart = grid.chartAt(0);
             graphFixture.setHandsOfMode(0, hands(4, 0), 1);
-            tryVerify(function() { return grid.pendingCharts[0] === undefined; }, 5000);
+            tryVerify(function() { return grid.pendingCharts[0] === undefined; }, TestWait.bound);
             compare(chart.chartData.datasets[0].data.length, 0);
             graphFixture.setHandsOfMode(0, hands(4, 0), 0);
-            tryVerify(function() { return chart.chartData.datasets[0].data.length === 4; }, 5000);
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 4; }, TestWait.bound);
             settle(chart);
 
             graphFixture.setSeparateGraphs(true);
@@ -424,11 +425,11 @@ Item {
             compare(grid.chartCount, 2);
             var separate = grid.chartAt(0);
             settle(separate);
-            tryVerify(function() { return grid.pendingCharts[0] === undefined; }, 5000);
+            tryVerify(function() { return grid.pendingCharts[0] === undefined; }, TestWait.bound);
             compare(separate.chartData.datasets[0].data.length, 0);
             graphFixture.setHandsOfMode(0, hands(5, 0), 1);
             tryVerify(function() { return separate.chartData.datasets[0].data.length === 5; },
-                      5000);
+                      TestWait.bound);
             settle(separate);
         }
 
@@ -470,7 +471,7 @@ Item {
             for (var player = 0; player < players.length; ++player) {
                 graphFixture.setHands(player, hands(6, 0));
             }
-            tryVerify(function() { return shown.every(function(done) { return done; }); }, 5000,
+            tryVerify(function() { return shown.every(function(done) { return done; }); }, TestWait.bound,
                       "every chart draws the new points");
             compare(mostWaiting, 0, "one chart with undrawn points at a time");
             compare(Object.keys(grid.pendingCharts).length, 0);
@@ -483,14 +484,14 @@ Item {
             var chart = grid.chartAt(0);
             chart.animationDuration = 1e7;
             graphFixture.setHands(0, hands(3, 0));
-            tryVerify(function() { return chart.chartData.datasets[0].data.length === 3; }, 5000);
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 3; }, TestWait.bound);
             verify(chart.animationRunning);
             graphFixture.setHands(0, hands(7, 0));
             wait(0);
             compare(chart.chartData.datasets[0].data.length, 3);
             verify(grid.pendingCharts[0] === true);
             findChild(chart, "chartProgressAnimation").complete();
-            tryVerify(function() { return chart.chartData.datasets[0].data.length === 7; }, 5000);
+            tryVerify(function() { return chart.chartData.datasets[0].data.length === 7; }, TestWait.bound);
             findChild(chart, "chartProgressAnimation").complete();
             verify(grid.pendingCharts[0] === undefined);
         }

@@ -1,5 +1,6 @@
 import QtQuick 2.7
 import QtTest 1.2
+import CorvaneTest 1.0
 import "qrc:/resources/qml"
 
 // The table header: title, separator lines and the sort indicator.
@@ -23,7 +24,7 @@ Item {
 
         function makeHeader(properties) {
             var host = createTemporaryObject(headerHost, scene);
-            tryCompare(host, "status", Loader.Ready);
+            tryCompare(host, "status", Loader.Ready, TestWait.bound);
             for (var key in properties)
                 host.item[key] = properties[key];
             return host.item;
@@ -59,7 +60,7 @@ Item {
             var indicator = findChild(header, "sortIndicator");
             compare(indicator.source.toString(), data.source);
             if (data.source !== "") {
-                tryCompare(indicator, "status", Image.Ready);
+                tryCompare(indicator, "status", Image.Ready, TestWait.bound);
                 fuzzyCompare(indicator.height, header.height / 2.3, 0.001);
                 verify(indicator.width > 0);
                 // The title fills the header right of the indicator.

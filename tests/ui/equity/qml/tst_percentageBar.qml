@@ -1,5 +1,6 @@
 import QtQuick 2.7
 import QtTest 1.2
+import CorvaneTest 1.0
 import "qrc:/resources/qml"
 import "qrc:/resources/qml/colorGradientCreator.js" as GradientCreator
 
@@ -28,7 +29,7 @@ Item {
         function makeCell(value, keys) {
             var host = createTemporaryObject(cellHost, scene, { "styleData": { "value": value, "index": 0, "column": 2 } });
             verify(host !== null);
-            tryCompare(host, "status", Loader.Ready);
+            tryCompare(host, "status", Loader.Ready, TestWait.bound);
             var cell = host.item;
             cell.value1Key = keys.value1Key !== undefined ? keys.value1Key : "";
             cell.value2Key = keys.value2Key !== undefined ? keys.value2Key : "";
@@ -46,7 +47,7 @@ Item {
             verify(bar(a).gradient === GradientCreator.getColorGradient(13));
             verify(bar(a).gradient !== GradientCreator.getColorGradient(12));
             verify(bar(a).gradient !== GradientCreator.getColorGradient(14));
-            tryVerify(function() { return bar(a).width > 0 && bar(b).width > 0; });
+            tryVerify(function() { return bar(a).width > 0 && bar(b).width > 0; }, TestWait.bound);
             verify(bar(a).width < bar(b).width);
             compare(bar(b).width / bar(a).width, 13.4 / 12.5, "bar widths are proportional");
             compare(text(a, "text1").text, "12.50%");
@@ -93,7 +94,7 @@ Item {
             verify(!text(host, "text2").visible);
             verify(cell.textWidth > 0);
             verify(cell.gapWidth > 0);
-            tryCompare(bar(host), "width", cell.width - 2 * cell.textWidth - cell.gapWidth);
+            tryCompare(bar(host), "width", cell.width - 2 * cell.textWidth - cell.gapWidth, TestWait.bound);
             verify(bar(host).width < cell.width - cell.textWidth - cell.gapWidth);
             compare(bar(host).height, cell.height - 4);
             compare(bar(host).radius, 2);

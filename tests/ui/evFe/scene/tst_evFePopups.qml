@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import CorvaneTest 1.0
 import "qrc:/resources/qml/evFe"
 
 Item {
@@ -52,7 +53,7 @@ Item {
 
         // The pop-up open and laid out (its contents are positioned before the next frame).
         function settled(popup) {
-            tryCompare(popup, "opened", true);
+            tryCompare(popup, "opened", true, TestWait.bound);
             waitForRendering(popup.contentItem);
             return popup;
         }
@@ -149,7 +150,7 @@ Item {
                 compare(popup.valueField.color, "#ff0000");
                 return;
             }
-            tryCompare(popup, "visible", false);
+            tryCompare(popup, "visible", false, TestWait.bound);
             compare(changed.count, 1);
             compare(changed.signalArguments[0][0], 6);
             var expected = data.value === "maximum" ? popup.maximum
@@ -290,7 +291,7 @@ Item {
             verify(entry(popup, "random2").selected);
             compare(popup.selectedCount, 4);
             mouseClick(findChild(popup.contentItem, "closeBar"));
-            tryCompare(popup, "visible", false);
+            tryCompare(popup, "visible", false, TestWait.bound);
             compare(changed.count, 1);
             compare(changed.signalArguments[0][0], 9);
             var sent = changed.signalArguments[0][1];
@@ -326,7 +327,7 @@ Item {
             popup.maximumCount = 4;
             mouseClick(card(popup, "Ks"));
             compare(popup.refusal, "");
-            tryCompare(popup.chosenFiles, "length", 4);
+            tryCompare(popup.chosenFiles, "length", 4, TestWait.bound);
             compare(shown(4), files(["Ah", "Td", "2c", "Ks"]));
             mouseClick(card(popup, "Qs"));
             verify(!entry(popup, "Qs").selected);
@@ -357,7 +358,7 @@ Item {
                 mouseClick(findChild(popup.contentItem, "closeBar"));
             else
                 keyClick(data.key);
-            tryCompare(popup, "visible", false);
+            tryCompare(popup, "visible", false, TestWait.bound);
             compare(changed.count, 0);
         }
 
@@ -366,7 +367,7 @@ Item {
             var changed = spyOn(scene, "boardCardsChanged");
             var popup = openBoard(scene, 9);
             keyClick(Qt.Key_Escape);
-            tryCompare(popup, "visible", false);
+            tryCompare(popup, "visible", false, TestWait.bound);
             compare(changed.count, 1);
             compare(changed.signalArguments[0][1].length, 57);
         }
@@ -458,7 +459,7 @@ Item {
             compare(stackField(popup, 1).text, "100.00");
             compare(findChild(popup.playerSquares, "players_2").color, "#ff9f00");
             mouseClick(findChild(popup.contentItem, "createBar"));
-            tryCompare(popup, "visible", false);
+            tryCompare(popup, "visible", false, TestWait.bound);
             compare(created.count, 1);
             var args = created.signalArguments[0];
             compare(args[0], 0.5);
@@ -484,7 +485,7 @@ Item {
             type(popup.potField, "3.25");
             type(popup.currencyField, "#");
             mouseClick(findChild(popup.contentItem, "createBar"));
-            tryCompare(popup, "visible", false);
+            tryCompare(popup, "visible", false, TestWait.bound);
             var args = created.signalArguments[0];
             compare([args[0], args[1], args[2], args[3], args[5]], [1, 2, 4, 3.25, "#"]);
             compare(args[4], [100, 100, 100, 25.5, 100, 100, 100, 100, 100, 100]);
@@ -523,7 +524,7 @@ Item {
             compare(created.count, 0);
             // Cancel closes without a tree.
             mouseClick(findChild(popup.contentItem, "cancelBar"));
-            tryCompare(popup, "visible", false);
+            tryCompare(popup, "visible", false, TestWait.bound);
             compare(created.count, 0);
         }
 
@@ -533,7 +534,7 @@ Item {
             type(popup.bigBlindField, "4");
             mouseClick(findChild(popup.playerSquares, "players_3"));
             keyClick(Qt.Key_Escape);
-            tryCompare(popup, "visible", false);
+            tryCompare(popup, "visible", false, TestWait.bound);
             popup = openNewTree(scene);
             compare(popup.bigBlindField.text, "4.00");
             compare(popup.stackRows.count, 3);

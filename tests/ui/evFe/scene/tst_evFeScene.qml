@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import CorvaneTest 1.0
 import "qrc:/resources/qml/evFe"
 import "qrc:/resources/qml/colorGradientCreator.js" as Gradients
 
@@ -89,7 +90,7 @@ Item {
         function hover(scene, row) {
             var box = widget(scene, row).rect;
             mouseMove(box, box.width / 2, box.height - 5);
-            tryCompare(scene.nodeMenu, "visible", true);
+            tryCompare(scene.nodeMenu, "visible", true, TestWait.bound);
             compare(scene.currentNodeIdx, row);
         }
 
@@ -269,7 +270,7 @@ Item {
             // Any node that comes into view gets its widget and its connector's end.
             centreOn(scene, 150);
             var middle = loader(scene, 150);
-            tryVerify(function() { return middle.item !== null; });
+            tryVerify(function() { return middle.item !== null; }, TestWait.bound);
             verify(middle.connector !== null);
             compare(middle.connector.toItem, middle);
         }
@@ -316,7 +317,7 @@ Item {
             var board = widget(scene, 9);
             compare(board.selectedBoardCards.slice().sort(), ["2c", "Ah", "Td"]);
             var images = findChild(board, "cards");
-            tryCompare(images, "width", 5 + 3 * 65 * 238 / 389 + 2 + 5, 1000);
+            tryCompare(images, "width", 5 + 3 * 65 * 238 / 389 + 2 + 5, TestWait.bound);
         }
 
         function test_actionTitles_data() {
@@ -439,7 +440,7 @@ Item {
             var entry = menuEntry(scene, "remove");
             compare(entry.color, "#ff5555");
             mouseMove(entry, 5, 5);
-            tryCompare(entry, "color", "#ff0000");
+            tryCompare(entry, "color", "#ff0000", TestWait.bound);
             mouseClick(entry);
             compare(remove.count, 1);
             compare(remove.signalArguments[0][0], 5);
@@ -464,13 +465,13 @@ Item {
             // On the menu the node stays current.
             mouseMove(menuEntry(scene, "remove"), 5, 5);
             ticks.clear();
-            ticks.wait(2000);
+            ticks.wait(TestWait.bound);
             compare(hide.count, 0);
             verify(scene.nodeMenu.visible);
 
             // Away from node and menu, the timer hides both.
             mouseMove(scene, 5, scene.height - 5);
-            tryCompare(hide, "count", 1, 2000);
+            tryCompare(hide, "count", 1, TestWait.bound);
             verify(!scene.nodeMenu.visible);
             compare(box.border.color, "#aaaaaa");
             compare(box.border.width, 1);
@@ -500,7 +501,7 @@ Item {
             centreOn(scene, data.row);
             var thumbnail = widget(scene, data.row).thumbnail;
             mouseMove(thumbnail, 45, 45);
-            tryCompare(thumbnail, "color", data.signals ? "#11aadd" : "#eeeeee");
+            tryCompare(thumbnail, "color", data.signals ? "#11aadd" : "#eeeeee", TestWait.bound);
             mouseClick(thumbnail);
             compare(range.count, data.signals);
             if (data.signals)
@@ -532,9 +533,9 @@ Item {
             compare(importing.count, 1);
             mouseClick(findChild(scene, "newButton"), 20, 20);
             compare(activation.count, 1);
-            tryCompare(scene.newTreePopup, "opened", true);
+            tryCompare(scene.newTreePopup, "opened", true, TestWait.bound);
             keyClick(Qt.Key_Escape);
-            tryCompare(scene.newTreePopup, "visible", false);
+            tryCompare(scene.newTreePopup, "visible", false, TestWait.bound);
         }
 
         function test_evaluationRunningLocksTheTree() {
@@ -836,7 +837,7 @@ Item {
             var node = loader(scene, row);
             verify(!node.visible);
             centreOn(scene, row);
-            tryVerify(function() { return node.visible; });
+            tryVerify(function() { return node.visible; }, TestWait.bound);
             var figures = findChild(widget(scene, row), "figures");
             var expected = figuresOf(evFeFixture.rowData(row));
             var inView = findChild(figures, "expectedValueText");
@@ -852,9 +853,9 @@ Item {
                    === Gradients.getColorGradient(expected.equity));
             // Back out of view, the widget goes; in view again, a new one draws the same figures.
             centreOn(scene, 0);
-            tryVerify(function() { return !node.visible && node.item === null; });
+            tryVerify(function() { return !node.visible && node.item === null; }, TestWait.bound);
             centreOn(scene, row);
-            tryVerify(function() { return node.item !== null; });
+            tryVerify(function() { return node.item !== null; }, TestWait.bound);
             figures = findChild(node.item, "figures");
             compare(findChild(figures, "expectedValueText").text, expected.ev.toFixed(2) + "$");
             compare(findChild(figures, "equityText").text, expected.equity.toFixed(2) + "%");
@@ -904,7 +905,7 @@ Item {
             });
             var ev = findChild(figures, "expectedValueText");
             var equity = findChild(figures, "equityText");
-            tryVerify(function() { return ev.contentWidth > 0 && equity.contentWidth > 0; });
+            tryVerify(function() { return ev.contentWidth > 0 && equity.contentWidth > 0; }, TestWait.bound);
             var evRight = ev.x + (ev.width + ev.contentWidth) / 2;
             var equityLeft = equity.x + (equity.width - equity.contentWidth) / 2;
             verify(evRight + 4 <= equityLeft, evRight + " against " + equityLeft);

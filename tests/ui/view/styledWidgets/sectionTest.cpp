@@ -97,14 +97,16 @@ private slots:
         // The same section without animation gives the closed height.
         const int collapsed = SectionWindow(0).section->maximumHeight();
         SectionWindow view(60);
-        QTRY_COMPARE_WITH_TIMEOUT(view.section->maximumHeight(), collapsed, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(view.area->maximumHeight(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.section->maximumHeight(), collapsed,
+                                  testSupport::kWaitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(view.area->maximumHeight(), 0, testSupport::kWaitBoundMs);
         view.section->toggle(true);
-        QTRY_COMPARE_WITH_TIMEOUT(view.area->maximumHeight(), view.contentHeight(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.area->maximumHeight(), view.contentHeight(),
+                                  testSupport::kWaitBoundMs);
         QTRY_COMPARE_WITH_TIMEOUT(view.section->maximumHeight(), collapsed + view.contentHeight(),
-                                  10000);
+                                  testSupport::kWaitBoundMs);
         view.section->toggle(false);
-        QTRY_COMPARE_WITH_TIMEOUT(view.area->maximumHeight(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.area->maximumHeight(), 0, testSupport::kWaitBoundMs);
     }
 
     void newContentGivesNewHeightsInTheCurrentState() {

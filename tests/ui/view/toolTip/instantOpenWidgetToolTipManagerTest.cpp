@@ -172,7 +172,8 @@ private slots:
     void theRunningTimerClosesItEventually() {
         manager_->ShowOrMove(parent_->mapToGlobal(QPoint(30, 40)));
         keepOpen_ = false;
-        QTRY_VERIFY_WITH_TIMEOUT(manager_->GetCurrentContentWidget() == nullptr, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager_->GetCurrentContentWidget() == nullptr,
+                                 testSupport::kWaitBoundMs);
     }
 
     void closes_data() {
