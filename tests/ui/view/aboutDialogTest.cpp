@@ -9,8 +9,11 @@
 #include <QtSvg/QSvgWidget>
 
 #include "globals/globals.h"
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/about/AboutDialog.h"
 
 namespace {
@@ -92,6 +95,26 @@ private slots:
         QVERIFY(logo != nullptr);
         QCOMPARE(logo->minimumSize(), QSize(64, 64));
         QCOMPARE(logo->maximumSize(), QSize(64, 64));
+    }
+
+    // The grey version line reads on the window in both themes (3:1).
+    void versionReadsInBothThemes() {
+        for (const bool dark : {false, true}) {
+            ui::settingsHelper::memorizeDarkMode(dark);
+            ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+            ui::AboutDialog dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* version = dialog.findChild<QLabel*>(QStringLiteral("version"));
+            const QImage shot = version->grab().toImage();
+            const double best = testSupport::bestContrastIn(
+                shot, shot.rect(), dialog.palette().color(QPalette::Window));
+            dialog.close();
+            QVERIFY2(best >= ui::styleHelper::secondaryTextContrast,
+                     qPrintable(QStringLiteral("%1: %2").arg(dark ? "dark" : "light").arg(best)));
+        }
+        ui::settingsHelper::memorizeDarkMode(false);
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
     }
 
     void listsTheLibrariesOfThisBuildInOrder() {
