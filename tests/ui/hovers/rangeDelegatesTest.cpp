@@ -307,8 +307,10 @@ private slots:
         // Without a name, the row shows its range text alone.
         auto* unnamed = tree.GetRoot().AddChild<TreeRangeNode>("", false, kRed);
         QStandardItemModel model;
-        for (TreeNode* node : {static_cast<TreeNode*>(named), static_cast<TreeNode*>(unnamed)}) {
-            auto* item = new QStandardItem(QString::fromStdString(node->GetName()));
+        const std::pair<TreeNode*, QString> rows[] = {{named, QStringLiteral("CO opening range")},
+                                                      {unnamed, QString()}};
+        for (const auto& [node, name] : rows) {
+            auto* item = new QStandardItem(name);
             item->setData(QVariant::fromValue<TreeNode*>(node), Qt::UserRole);
             model.appendRow(item);
         }
