@@ -186,6 +186,9 @@ QRadioButton::indicator:checked {
 QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
     border-color: #b0b0b0;
 }
+ads--CDockWidgetTab QLabel {
+    color: #707070;
+}
 )");
 
 QColor grey(double x) {

@@ -1,7 +1,10 @@
 // Themes: the dark palette, the application style sheet, the themed image paths and the widgets
 // that follow a theme change.
 
+#include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidget.h>
+#include <qtadvanceddocking/DockWidgetTab.h>
 #include <qtadvanceddocking/FloatingDockContainer.h>
 
 #include <QAbstractItemView>
@@ -294,6 +297,26 @@ private slots:
         const QImage tabShot = tabBar->grab().toImage();
         const double tabRatio = textContrastIn(tabShot, tabBar->tabRect(1).adjusted(4, 4, -4, -4));
         QVERIFY2(tabRatio >= sh::secondaryTextContrast, qPrintable(QString::number(tabRatio)));
+
+        // The titles of a dock group's tabs that are not in front.
+        auto* dockManager = new ads::CDockManager(central);
+        dockManager->setStyleSheet(QString());
+        layout->addWidget(dockManager);
+        ads::CDockAreaWidget* group = nullptr;
+        for (const char* title : {"Board Hit Evaluation", "Equity Tables"}) {
+            auto* dock = new ads::CDockWidget(QString::fromLatin1(title));
+            dock->setWidget(new QLabel(QStringLiteral("content")));
+            group = dockManager->addDockWidget(ads::CenterDockWidgetArea, dock, group);
+        }
+        window.resize(600, 400);
+        group->setCurrentIndex(1);
+        QTest::qWait(0);
+        auto* behind = group->dockWidget(0)->tabWidget();
+        QVERIFY(behind->isVisible() && !behind->isActiveTab());
+        const QImage dockTabShot = behind->grab().toImage();
+        const double dockTabRatio = textContrastIn(dockTabShot, dockTabShot.rect());
+        QVERIFY2(dockTabRatio >= sh::secondaryTextContrast,
+                 qPrintable(QString::number(dockTabRatio)));
 
         const QImage buttonShot = button->grab().toImage();
         const double buttonRatio =
