@@ -77,10 +77,7 @@ private:
         if (available.isEmpty()) return;
         const QRect frame(window_->pos(), window_->size().grownBy(margins));
         const QRect over = anchor != nullptr ? anchor->frameGeometry() : available;
-        const QRect placed = placeFrame(frame, over, available, centre_);
-        if (placed.size() != frame.size()) window_->resize(placed.size().shrunkBy(margins));
-        // A window that cannot be made as small keeps its minimum size at the area's edge.
-        window_->move(placed.topLeft());
+        window_->move(placeFrame(frame, over, available, centre_).topLeft());
     }
 
     QPointer<QWidget> window_;
@@ -92,11 +89,10 @@ private:
 QRect placeFrame(const QRect& frame, const QRect& over, const QRect& available, bool centre) {
     QRect placed = frame;
     if (centre) placed.moveCenter(over.center());
-    const int width = std::min(frame.width(), available.width());
-    const int height = std::min(frame.height(), available.height());
-    return {placeSpan(placed.left(), frame.width(), available.left(), available.width()),
-            placeSpan(placed.top(), frame.height(), available.top(), available.height()), width,
-            height};
+    placed.moveTopLeft(
+        {placeSpan(placed.left(), frame.width(), available.left(), available.width()),
+         placeSpan(placed.top(), frame.height(), available.top(), available.height())});
+    return placed;
 }
 
 void placeWhenShown(QWidget* window, bool centre) {

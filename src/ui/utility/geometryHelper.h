@@ -30,7 +30,7 @@ QPoint validateDisplayPosition(const QPoint& anchor, QPoint position, int width,
 // Where a window's frame goes on the available area of a screen. A frame that fits keeps its place
 // (or, with centre, is centred on over) and is then moved by the least distance that brings it
 // wholly inside available; a frame wider or taller than the area starts at the area's left or top
-// edge and keeps the area's width or height there (the window is made that much smaller).
+// edge. The size is the frame's own.
 QRect placeFrame(const QRect& frame, const QRect& over, const QRect& available, bool centre);
 
 // Places a top-level window inside the available area of its screen when it is shown next, with

@@ -327,8 +327,8 @@ QColor highlightedTextOf(const QPalette& palette, QPalette::ColorGroup group) {
 }
 
 QString accentButtonStyleSheet() {
-    const QColor disabledText =
-        readableOn(QColor(0x66, 0x66, 0x66), accentColour(), secondaryTextContrast);
+    // Dimmer than the enabled text, so that the state shows, and still reading as body text.
+    const QColor disabledText = readableOn(QColor(0x66, 0x66, 0x66), accentColour(), textContrast);
     return QStringLiteral(
                "QPushButton { background-color: %1; color: #222; }"
                " QPushButton:disabled { color: %2; }")

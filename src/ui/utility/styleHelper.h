@@ -34,8 +34,8 @@ QColor readableOn(const QColor& colour, const QColor& background, double ratio);
 // where that reads on it, else a colour that does.
 QColor highlightedTextOf(const QPalette& palette, QPalette::ColorGroup group);
 
-// The style sheet of the accent's action buttons (Evaluate, Train this): dark text on the accent,
-// and a disabled one's text dimmer but still reading on it.
+// The style sheet of the accent's action buttons (Evaluate): dark text on the accent, and a
+// disabled one's text dimmer but still reading on it (4.5:1).
 QString accentButtonStyleSheet();
 
 // Sub-folder beside the light images that holds their dark variants.

@@ -101,9 +101,14 @@ AboutDialog::AboutDialog(const QVector<License>& entries, QWidget* parent) : QDi
                  tr("Version ").toHtmlEscaped(), globals::version.toString()),
         this);
     version->setObjectName(QStringLiteral("version"));
+    // The revision's lighter grey, darker where it would not read on the light window.
+    const QColor revisionGrey(0xaa, 0xaa, 0xaa);
+    const QColor revisionColour = styleHelper::readableOn(
+        revisionGrey, palette().color(QPalette::Window), styleHelper::secondaryTextContrast);
     auto* revision = richLabel(
-        QStringLiteral("<span style=\"color:#aaa;\">%1%2</span>")
-            .arg(tr("Revision ").toHtmlEscaped(), globals::revision.left(8).toHtmlEscaped()),
+        QStringLiteral("<span style=\"color:%1;\">%2%3</span>")
+            .arg(revisionColour == revisionGrey ? QStringLiteral("#aaa") : revisionColour.name(),
+                 tr("Revision ").toHtmlEscaped(), globals::revision.left(8).toHtmlEscaped()),
         this);
     revision->setObjectName(QStringLiteral("revision"));
     textColumn->addWidget(heading);
