@@ -1282,9 +1282,12 @@ void rememberWidgetAppearance(QWidget* widget) {
     widget->move(rect.topLeft());
     widget->resize(rect.width(), rect.height());
     bool maximized = false;
+    bool storedPlace = false;
     {
         Group group(Store::Native, name);
         maximized = readBoolOr(group, QStringLiteral("maximized"), false);
+        const auto stored = readRect(group, QStringLiteral("rect"));
+        storedPlace = stored && geometryHelper::onScreen(*stored);
         // A default rectangle without margins gives the whole available area to the client
         // area, which pushes the frame (and the buttons at the bottom) off the screen: such a
         // window opens maximised instead, frame included. A window of fixed size keeps it.
@@ -1292,14 +1295,16 @@ void rememberWidgetAppearance(QWidget* widget) {
         const bool fixedSize =
             widget->minimumSize() == widget->maximumSize() ||
             (layout != nullptr && layout->sizeConstraint() == QLayout::SetFixedSize);
-        if (!maximized && !fixedSize && found->second <= 0.0) {
-            const auto stored = readRect(group, QStringLiteral("rect"));
-            maximized = !(stored && geometryHelper::onScreen(*stored));
-        }
+        if (!maximized && !fixedSize && found->second <= 0.0) maximized = !storedPlace;
     }
     if (maximized) {
         widget->setWindowState(widget->windowState() | Qt::WindowMaximized);
+        return;
     }
+    // The window's final size (its layout's, at least its minimum) is known when it is shown:
+    // then it is brought inside the available area, a window without a stored place centred on
+    // the main window.
+    geometryHelper::placeWhenShown(widget, !storedPlace);
 }
 
 void memorizeMainWindowAppearance(const QMainWindow* window) {

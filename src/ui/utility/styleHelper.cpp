@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QTextStream>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -113,6 +115,9 @@ QRadioButton::indicator:checked {
 QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
     border-color: #6a6a6a;
 }
+QTabBar::tab:!selected {
+    color: #9a9a9a;
+}
 )");
 
 const QString lightThemeBlock = QStringLiteral(R"(
@@ -180,6 +185,9 @@ QRadioButton::indicator:checked {
 }
 QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
     border-color: #b0b0b0;
+}
+ads--CDockWidgetTab QLabel {
+    color: #707070;
 }
 )");
 
@@ -275,6 +283,57 @@ const std::vector<StyledWidgetUpdate>& styledWidgetUpdates() {
 }
 
 }  // namespace
+
+double contrastRatio(const QColor& first, const QColor& second) {
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+               0.0722 * channel(colour.blueF());
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor readableOn(const QColor& colour, const QColor& background, double ratio) {
+    const double alpha = colour.alphaF();
+    // In whole 8-bit steps, as the colour is drawn and written into style sheets.
+    const auto mix = [](const QColor& from, const QColor& to, double share) {
+        const auto channel = [share](int a, int b) { return qRound(a + (b - a) * share); };
+        return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
+                      channel(from.blue(), to.blue()));
+    };
+    const QColor opaque =
+        mix(background, QColor(colour.red(), colour.green(), colour.blue()), alpha);
+    if (contrastRatio(opaque, background) >= ratio) return colour;
+    constexpr int steps = 64;
+    for (int step = 1; step <= steps; ++step) {
+        const double share = static_cast<double>(step) / steps;
+        for (const QColor& end : {QColor(Qt::black), QColor(Qt::white)}) {
+            const QColor candidate = mix(opaque, end, share);
+            if (contrastRatio(candidate, background) >= ratio) return candidate;
+        }
+    }
+    return contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
+}
+
+QColor highlightedTextOf(const QPalette& palette, QPalette::ColorGroup group) {
+    return readableOn(palette.color(group, QPalette::HighlightedText),
+                      palette.color(group, QPalette::Highlight), textContrast);
+}
+
+QString accentButtonStyleSheet() {
+    // Dimmer than the enabled text, so that the state shows, and still reading as body text.
+    const QColor disabledText = readableOn(QColor(0x66, 0x66, 0x66), accentColour(), textContrast);
+    return QStringLiteral(
+               "QPushButton { background-color: %1; color: #222; }"
+               " QPushButton:disabled { color: %2; }")
+        .arg(accentColour().name(), disabledText.name());
+}
 
 void applyStyle(Style style) {
     applyPalette(style);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 // The light and dark themes: palette, application style sheet and the themed images of the
@@ -14,6 +15,28 @@ enum Style { Dark = 0, Light = 1 };
 inline QColor accentColour() {
     return QColor(0xff, 0x9f, 0x00);
 }
+
+// The least contrast (WCAG 2 ratio, 1 to 21) of text against its background, and of secondary and
+// disabled text (descriptions, range texts beside names, unselected tabs, disabled buttons).
+constexpr double textContrast = 4.5;
+constexpr double secondaryTextContrast = 3.0;
+
+// The WCAG 2 contrast ratio of two opaque colours: (L1 + 0.05) / (L2 + 0.05) of their relative
+// luminances, from 1 to 21.
+double contrastRatio(const QColor& first, const QColor& second);
+
+// The colour itself when it reaches the ratio against the background; else the first colour on its
+// way to black or to white (the nearer one that gets there) that does, or the better of black and
+// white when neither gets there. A translucent colour counts as laid over the background.
+QColor readableOn(const QColor& colour, const QColor& background, double ratio);
+
+// The text colour of a row drawn on the highlight of the palette: its highlighted-text colour
+// where that reads on it, else a colour that does.
+QColor highlightedTextOf(const QPalette& palette, QPalette::ColorGroup group);
+
+// The style sheet of the accent's action buttons (Evaluate): dark text on the accent, and a
+// disabled one's text dimmer but still reading on it (4.5:1).
+QString accentButtonStyleSheet();
 
 // Sub-folder beside the light images that holds their dark variants.
 extern const QString darkImageFolder;  // "dark_images"

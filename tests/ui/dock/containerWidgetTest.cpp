@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -78,6 +79,7 @@ private slots:
     void kitCloseHidesWithoutDeleting();
     void raiseBringsTabToFront();
     void frontTabShowsWholeInANarrowTabStrip();
+    void everyTabReachableAndNamedInANarrowTabStrip();
     void stateRoundTripIntoFreshContainer();
     void stateVersionFollowsTheSetOfSections();
     void stateOfOtherSectionsIsIgnored();
@@ -475,6 +477,73 @@ void ContainerWidgetTest::frontTabShowsWholeInANarrowTabStrip() {
         DockWindow::settle();
         QVERIFY(container.raiseSectionContent(front));
         DockWindow::settle();
+    }
+}
+
+// A tab group narrower than its tabs (the feature group on a 1280 x 800 screen, three players in
+// the narrow left column): the group's list names every tab by the title its tab shows, picking one
+// brings it to the front whole, and no tab in the strip shows without the start of its title.
+void ContainerWidgetTest::everyTabReachableAndNamedInANarrowTabStrip() {
+    const QStringList names = {QStringLiteral("Board Hit Evaluation"),
+                               QStringLiteral("Equity Tables"),
+                               QStringLiteral("Equity Evolution"),
+                               QStringLiteral("Equity Graph"),
+                               QStringLiteral("EV Trees"),
+                               QStringLiteral("Range Training")};
+    QList<Placement> placements = {{QStringLiteral("left"), QString(), ui::dock::LeftDropArea},
+                                   {names.first(), QString(), ui::dock::RightDropArea}};
+    for (int i = 1; i < names.size(); ++i)
+        placements.append({names[i], names.first(), ui::dock::CenterDropArea});
+    DockWindow dock(QSize(1000, 600));
+    ContainerWidget& container = *dock.container;
+    build(container, placements);
+    // The kit's own titles are internal names, as the feature sections' are.
+    for (int i = 0; i < names.size(); ++i)
+        sectionNamed(container, names[i])->setTitle(QStringLiteral("internal%1").arg(i));
+    QVERIFY(dock.show());
+    ads::CDockAreaWidget* area = sectionNamed(container, names.first())->sectionWidget();
+    auto* tabBar = area->findChild<ads::CDockAreaTabBar*>();
+    QVERIFY(tabBar != nullptr);
+    auto* listButton =
+        qobject_cast<QToolButton*>(area->titleBarButton(ads::TitleBarButtonTabsMenu));
+    for (const int width : {1000, 620, 420}) {
+        dock.window->resize(width, 600);
+        QTRY_COMPARE(dock.window->width(), width);
+        DockWindow::settle();
+        QVERIFY2(listButton != nullptr && listButton->isVisible() && listButton->menu() != nullptr,
+                 "no list of the group's tabs");
+        QMenu* menu = listButton->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QStringList listed;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) listed << action->text();
+        QCOMPARE(listed, names);
+        for (int pick : {names.size() - 1, 1, names.size() - 2, 0}) {
+            menu->actions().at(pick)->trigger();
+            DockWindow::settle();
+            QCOMPARE(tabBar->currentIndex(), pick);
+            const int stripWidth = tabBar->viewport()->width();
+            for (int index = 0; index < tabBar->count(); ++index) {
+                QWidget* tab = tabBar->tab(index);
+                const int left = tab->mapTo(tabBar->viewport(), QPoint(0, 0)).x();
+                const int right = left + tab->width();
+                const QString where = QStringLiteral(
+                                          "window %1, %2 in front: tab %3 at %4..%5 "
+                                          "of a strip %6 wide")
+                                          .arg(width)
+                                          .arg(names[pick])
+                                          .arg(names[index])
+                                          .arg(left)
+                                          .arg(right)
+                                          .arg(stripWidth);
+                if (index == pick) {
+                    QVERIFY2(left >= 0 && (right <= stripWidth || tab->width() > stripWidth),
+                             qPrintable(where));
+                }
+                // A tab in the strip starts inside it: its title is not scrolled away.
+                if (right > 0 && left < stripWidth) QVERIFY2(left >= 0, qPrintable(where));
+            }
+        }
     }
 }
 

@@ -20,11 +20,14 @@
 #include "backend/range/tree/treeNode.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/nameLimit.h"
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/utility/nameEditing.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
@@ -432,6 +435,77 @@ private slots:
         view.resize(300, 200);
         QVERIFY(!view.grab().isNull());
         view.setItemDelegate(nullptr);
+    }
+
+    // A range tree row (the players' range drop-downs, the range window's tree) reads in both
+    // themes as drawn: the name at 4.5:1 and the grey range text beside it at 3:1, on a selected
+    // row (the highlight) and on one that is not (the view's base).
+    void treeRowsReadInBothThemes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("light, selected") << false << true;
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark, selected") << true << true;
+        QTest::newRow("dark") << true << false;
+    }
+    void treeRowsReadInBothThemes() {
+        QFETCH(bool, dark);
+        QFETCH(bool, selected);
+        testSupport::clearSettings();
+        ui::settingsHelper::memorizeDarkMode(dark);
+        ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+
+        backend::range::Tree tree;
+        auto* named = tree.GetRoot().AddChild<TreeRangeNode>("CO opening range", false, kRed);
+        setRange(named->GetRange(), "QQ+,AKs,AKo");
+        // Without a name, the row shows its range text alone.
+        auto* unnamed = tree.GetRoot().AddChild<TreeRangeNode>("", false, kRed);
+        QStandardItemModel model;
+        const std::pair<TreeNode*, QString> rows[] = {{named, QStringLiteral("CO opening range")},
+                                                      {unnamed, QString()}};
+        for (const auto& [node, name] : rows) {
+            auto* item = new QStandardItem(name);
+            item->setData(QVariant::fromValue<TreeNode*>(node), Qt::UserRole);
+            model.appendRow(item);
+        }
+        // The name alone (a view without range texts), and the range text alone.
+        const struct {
+            bool showRangeText;
+            int row;
+            double ratio;
+        } parts[] = {{false, 0, ui::styleHelper::textContrast},
+                     {true, 1, ui::styleHelper::secondaryTextContrast}};
+        for (const auto& part : parts) {
+            QTreeView view;
+            view.setModel(&model);
+            ui::HandRangeTreeItemGroupDelegate delegate(part.showRangeText);
+            view.setItemDelegate(&delegate);
+            view.resize(360, 120);
+            // No focus frame: only the row's text stands out from its background.
+            view.setFocusPolicy(Qt::NoFocus);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QApplication::setActiveWindow(&view);
+            const QModelIndex index = model.index(part.row, 0);
+            if (selected) view.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+            view.selectionModel()->setCurrentIndex(selected ? index : model.index(1 - part.row, 0),
+                                                   QItemSelectionModel::NoUpdate);
+            const QImage shot = view.viewport()->grab().toImage();
+            const QRect row = view.visualRect(index);
+            const QPalette::ColorGroup group =
+                view.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+            const QColor background =
+                view.palette().color(group, selected ? QPalette::Highlight : QPalette::Base);
+            const double best = testSupport::bestContrastIn(shot, row, background);
+            const QString what =
+                QStringLiteral("%1 on %2: %3")
+                    .arg(part.showRangeText ? "range text" : "name", background.name())
+                    .arg(best);
+            view.setItemDelegate(nullptr);
+            QVERIFY2(best >= part.ratio, qPrintable(what));
+        }
+        testSupport::clearSettings();
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
     }
 
     // ------------------------------------------------------------------ weight-list delegate

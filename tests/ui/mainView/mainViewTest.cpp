@@ -665,7 +665,9 @@ private slots:
         MainWindow w;
         QVERIFY(w.showWithContainerSize(containerSize));
         const QColor front = QApplication::palette().color(QPalette::Text);
-        const QColor behind = QApplication::palette().color(QPalette::Dark);
+        // The light theme's grey for titles behind the front tab (its palette's dark grey reads
+        // at 2.3:1 only on the tab).
+        const QColor behind(0x70, 0x70, 0x70);
         QVERIFY(front != behind);
         auto colourOf = [&w](const char* name) {
             auto* label = w.section(QString::fromLatin1(name))

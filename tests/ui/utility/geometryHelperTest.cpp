@@ -1,9 +1,12 @@
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 
 #include "support/qtTestMain.h"
 #include "ui/utility/geometryHelper.h"
+#include "ui/utility/settingsHelper.h"
 
 using namespace ui::geometryHelper;
 
@@ -60,6 +63,106 @@ private slots:
         QFETCH(QPoint, position);
         QFETCH(QPoint, expected);
         QCOMPARE(ui::geometryHelper::validateDisplayPosition(anchor, position, 300, 200), expected);
+    }
+
+    // A window's frame on the available area: centred on the main window where it fits, moved
+    // in by the least distance where it does not, from the area's edge when larger than it.
+    void placeFrame_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("over");
+        QTest::addColumn<bool>("centre");
+        QTest::addColumn<QRect>("expected");
+        const QRect mainWindow(64, 40, 1152, 760);
+        // The range window of a 1280 x 800 screen (at least 1278 wide), from its default place.
+        QTest::newRow("range window, wide as the screen")
+            << QRect(129, 80, 1280, 662) << mainWindow << true << QRect(0, 89, 1280, 662);
+        // The About dialog, from the middle of the screen (its default rectangle has no size).
+        QTest::newRow("about dialog, centred")
+            << QRect(640, 400, 722, 502) << mainWindow << true << QRect(279, 169, 722, 502);
+        QTest::newRow("first-start dialog, no main window yet")
+            << QRect(384, 240, 1010, 531) << QRect(0, 0, 1280, 800) << true
+            << QRect(135, 134, 1010, 531);
+        QTest::newRow("stored place kept")
+            << QRect(10, 20, 300, 200) << mainWindow << false << QRect(10, 20, 300, 200);
+        QTest::newRow("stored place past the right and bottom edges")
+            << QRect(1100, 700, 300, 200) << mainWindow << false << QRect(980, 600, 300, 200);
+        QTest::newRow("main window off centre: the frame stays inside")
+            << QRect(0, 0, 600, 400) << QRect(900, 600, 300, 200) << true
+            << QRect(680, 400, 600, 400);
+        QTest::newRow("taller than the area: from its top")
+            << QRect(100, 100, 400, 900) << mainWindow << false << QRect(100, 0, 400, 900);
+    }
+    void placeFrame() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, over);
+        QFETCH(bool, centre);
+        QFETCH(QRect, expected);
+        const QRect available(0, 0, 1280, 800);
+        const QRect placed = ui::geometryHelper::placeFrame(frame, over, available, centre);
+        QCOMPARE(placed, expected);
+        if (frame.height() <= available.height()) QVERIFY(available.contains(placed));
+    }
+
+    // Windows that restore their appearance open inside the screen when they show: one
+    // without a stored place (the About dialog's default is a point in the middle) centred on
+    // the main window, one too large for the screen at its edge, one with a stored place kept.
+    void windowsOpenInsideTheScreen() {
+        testSupport::clearSettings();
+        const QRect available = screenGeometry(0);
+        QMainWindow mainWindow;
+        mainWindow.setObjectName(QStringLiteral("mainWindow"));
+        mainWindow.setGeometry(40, 30, 600, 500);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+
+        QDialog about(&mainWindow);
+        about.setObjectName(QStringLiteral("aboutDialog"));
+        about.setFixedSize(500, 300);
+        ui::settingsHelper::rememberWidgetAppearance(&about);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY2(available.contains(about.frameGeometry()), qPrintable(describe(about)));
+        QVERIFY2((about.frameGeometry().center() - mainWindow.frameGeometry().center())
+                         .manhattanLength() <= 2,
+                 qPrintable(describe(about)));
+        about.close();
+
+        // Wider than the screen at its smallest, from a default place a tenth in.
+        QWidget wide(&mainWindow, Qt::Window);
+        wide.setObjectName(QStringLiteral("handRangeManipulationWindow1"));
+        wide.setMinimumSize(available.width() - 40, 200);
+        ui::settingsHelper::rememberWidgetAppearance(&wide);
+        wide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wide));
+        QVERIFY2(available.contains(wide.frameGeometry()), qPrintable(describe(wide)));
+        wide.close();
+
+        // A stored place inside the screen stays where the user left it.
+        {
+            QWidget left;
+            left.setObjectName(QStringLiteral("aboutDialog"));
+            left.setGeometry(20, 10, 500, 300);
+            ui::settingsHelper::memorizeWidgetAppearance(&left);
+        }
+        QDialog again(&mainWindow);
+        again.setObjectName(QStringLiteral("aboutDialog"));
+        again.setFixedSize(500, 300);
+        ui::settingsHelper::rememberWidgetAppearance(&again);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.frameGeometry().topLeft(), QPoint(20, 10));
+        testSupport::clearSettings();
+    }
+
+private:
+    static QString describe(const QWidget& window) {
+        const QRect frame = window.frameGeometry();
+        return QStringLiteral("%1 at %2,%3 %4x%5")
+            .arg(window.objectName())
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height());
     }
 };
 

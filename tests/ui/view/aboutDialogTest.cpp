@@ -9,8 +9,11 @@
 #include <QtSvg/QSvgWidget>
 
 #include "globals/globals.h"
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/about/AboutDialog.h"
 
 namespace {
@@ -86,12 +89,43 @@ private slots:
                      .hasMatch(),
                  qPrintable(revisionText));
         QCOMPARE(revisionText.mid(9), globals::revision.left(8));
-        QVERIFY(revision->text().contains(QStringLiteral("color:#aaa;")));
+        // The lighter grey where it reads on the window (dark), else one that does (light).
+        const QColor window = dialog.palette().color(QPalette::Window);
+        const QColor revisionGrey = ui::styleHelper::readableOn(
+            QColor(0xaa, 0xaa, 0xaa), window, ui::styleHelper::secondaryTextContrast);
+        QVERIFY(revision->text().contains(QStringLiteral("color:%1;")
+                                              .arg(revisionGrey == QColor(0xaa, 0xaa, 0xaa)
+                                                       ? QStringLiteral("#aaa")
+                                                       : revisionGrey.name())));
 
         const auto* logo = dialog.findChild<QSvgWidget*>(QStringLiteral("logo"));
         QVERIFY(logo != nullptr);
         QCOMPARE(logo->minimumSize(), QSize(64, 64));
         QCOMPARE(logo->maximumSize(), QSize(64, 64));
+    }
+
+    // The grey version and revision lines read on the window in both themes (3:1).
+    void versionReadsInBothThemes() {
+        for (const bool dark : {false, true}) {
+            ui::settingsHelper::memorizeDarkMode(dark);
+            ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+            ui::AboutDialog dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            for (const char* name : {"version", "revision"}) {
+                auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+                const QImage shot = label->grab().toImage();
+                const double best = testSupport::bestContrastIn(
+                    shot, shot.rect(), dialog.palette().color(QPalette::Window));
+                QVERIFY2(
+                    best >= ui::styleHelper::secondaryTextContrast,
+                    qPrintable(
+                        QStringLiteral("%1, %2: %3").arg(name, dark ? "dark" : "light").arg(best)));
+            }
+            dialog.close();
+        }
+        ui::settingsHelper::memorizeDarkMode(false);
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
     }
 
     void listsTheLibrariesOfThisBuildInOrder() {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "support/colourMode.h"
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
@@ -188,6 +189,29 @@ private slots:
         }
         QCOMPARE(button(dialog, QStringLiteral("Apply"))->objectName(),
                  QStringLiteral("applyButton"));
+    }
+
+    // The grey descriptions read on the window in both themes (3:1), also after the theme buttons
+    // switched the theme with the dialog open.
+    void descriptionsReadInBothThemes() {
+        LayoutSelectionDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const char* theme : {"Dark", "Light", "Dark"}) {
+            press(dialog, theme);
+            QCOMPARE(paletteIsDark(), QByteArray(theme) == "Dark");
+            const QColor window = QApplication::palette().color(QPalette::Window);
+            for (int column = 0; column < 3; ++column) {
+                auto* description = cell<QLabel>(dialog, 2, column);
+                QVERIFY(description != nullptr);
+                const QImage shot = description->grab().toImage();
+                const double best = testSupport::bestContrastIn(shot, shot.rect(), window);
+                QVERIFY2(best >= sh::secondaryTextContrast,
+                         qPrintable(
+                             QStringLiteral("%1, column %2: %3").arg(theme).arg(column).arg(best)));
+            }
+        }
+        press(dialog, "Cancel");
     }
 
     void applyUntouchedChoosesNothing() {

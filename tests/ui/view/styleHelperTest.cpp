@@ -1,7 +1,10 @@
 // Themes: the dark palette, the application style sheet, the themed image paths and the widgets
 // that follow a theme change.
 
+#include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidget.h>
+#include <qtadvanceddocking/DockWidgetTab.h>
 #include <qtadvanceddocking/FloatingDockContainer.h>
 
 #include <QAbstractItemView>
@@ -13,9 +16,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMap>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -23,6 +29,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QSvgRenderer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -104,6 +112,29 @@ bool nearColour(const QColor& actual, const QColor& expected) {
     return std::abs(actual.red() - expected.red()) <= 24 &&
            std::abs(actual.green() - expected.green()) <= 24 &&
            std::abs(actual.blue() - expected.blue()) <= 24;
+}
+
+// The colour most pixels of the area have: the background the text stands on.
+QColor dominantColour(const QImage& image, const QRect& area) {
+    QMap<QRgb, int> counts;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000U];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor::fromRgb(best);
+}
+
+// The best contrast of the area's pixels against the colour most of them have.
+double textContrastIn(const QImage& image, const QRect& area) {
+    return testSupport::bestContrastIn(image, area, dominantColour(image, area));
 }
 
 void useTheme(bool storedDarkMode, sh::Style applied) {
@@ -222,6 +253,115 @@ private slots:
         combo.hidePopup();
         QVERIFY2(inList >= 4.5, qPrintable(QString::number(inList)));
         sh::applyStyle(sh::Light);
+    }
+
+    // Text the themes draw in colours of their own reads on what it stands on, as rendered: the
+    // menu bar's titles at 4.5:1, a tab that is not selected and the text of a disabled accent
+    // button (Evaluate) at 3:1.
+    void themedTextReads_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void themedTextReads() {
+        QFETCH(bool, dark);
+        useTheme(dark, dark ? sh::Dark : sh::Light);
+        QMainWindow window;
+        for (const char* title : {"File", "Edit", "View", "Help"}) {
+            window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("x"));
+        }
+        auto* central = new QWidget(&window);
+        auto* layout = new QVBoxLayout(central);
+        auto* tabs = new QTabWidget(central);
+        tabs->addTab(new QWidget, QStringLiteral("Main History"));
+        tabs->addTab(new QWidget, QStringLiteral("Custom Range Tree History"));
+        layout->addWidget(tabs);
+        auto* button = new QPushButton(QStringLiteral("Please select any hands"), central);
+        button->setStyleSheet(sh::accentButtonStyleSheet());
+        button->setEnabled(false);
+        layout->addWidget(button);
+        window.setCentralWidget(central);
+        window.resize(500, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+
+        QMenuBar* bar = window.menuBar();
+        const QImage barShot = bar->grab().toImage();
+        const QRect titles = bar->actionGeometry(bar->actions().first())
+                                 .united(bar->actionGeometry(bar->actions().last()));
+        const double barRatio = textContrastIn(barShot, titles);
+        QVERIFY2(barRatio >= sh::textContrast, qPrintable(QString::number(barRatio)));
+
+        QTabBar* tabBar = tabs->tabBar();
+        const QImage tabShot = tabBar->grab().toImage();
+        const double tabRatio = textContrastIn(tabShot, tabBar->tabRect(1).adjusted(4, 4, -4, -4));
+        QVERIFY2(tabRatio >= sh::secondaryTextContrast, qPrintable(QString::number(tabRatio)));
+
+        // The titles of a dock group's tabs that are not in front.
+        auto* dockManager = new ads::CDockManager(central);
+        dockManager->setStyleSheet(QString());
+        layout->addWidget(dockManager);
+        ads::CDockAreaWidget* group = nullptr;
+        for (const char* title : {"Board Hit Evaluation", "Equity Tables"}) {
+            auto* dock = new ads::CDockWidget(QString::fromLatin1(title));
+            dock->setWidget(new QLabel(QStringLiteral("content")));
+            group = dockManager->addDockWidget(ads::CenterDockWidgetArea, dock, group);
+        }
+        window.resize(600, 400);
+        group->setCurrentIndex(1);
+        QTest::qWait(0);
+        auto* behind = group->dockWidget(0)->tabWidget();
+        QVERIFY(behind->isVisible() && !behind->isActiveTab());
+        const QImage dockTabShot = behind->grab().toImage();
+        const double dockTabRatio = textContrastIn(dockTabShot, dockTabShot.rect());
+        QVERIFY2(dockTabRatio >= sh::secondaryTextContrast,
+                 qPrintable(QString::number(dockTabRatio)));
+
+        const QImage buttonShot = button->grab().toImage();
+        const double buttonRatio =
+            textContrastIn(buttonShot, buttonShot.rect().adjusted(4, 4, -4, -4));
+        QVERIFY2(dominantColour(buttonShot, buttonShot.rect()) == sh::accentColour(),
+                 "the button keeps the accent");
+        QVERIFY2(buttonRatio >= sh::secondaryTextContrast,
+                 qPrintable(QString::number(buttonRatio)));
+        sh::applyStyle(sh::Light);
+    }
+
+    // The colour a text is given where its own does not read: unchanged where it does, else
+    // reaching the ratio (8-bit colours, as drawn), brightened on dark and darkened on light.
+    void readableColours_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("grey on white") << QColor("#666") << QColor(Qt::white) << 3.0 << true;
+        QTest::newRow("grey on the dark window")
+            << QColor("#666") << QColor("#323232") << 3.0 << false;
+        QTest::newRow("grey on the dark base")
+            << QColor("#666") << QColor("#1e1e1e") << 3.0 << false;
+        QTest::newRow("grey on the accent") << QColor("#666") << QColor("#ff9f00") << 3.0 << false;
+        QTest::newRow("white on the light highlight")
+            << QColor(Qt::white) << QColor("#308cc6") << 4.5 << false;
+        QTest::newRow("dark on the accent") << QColor("#222") << QColor("#ff9f00") << 4.5 << true;
+        QTest::newRow("translucent white on the accent")
+            << QColor::fromRgbF(1, 1, 1, 0.847059) << QColor("#ff9f00") << 4.5 << false;
+    }
+    void readableColours() {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        QFETCH(bool, kept);
+        const QColor result = sh::readableOn(colour, background, ratio);
+        QCOMPARE(result == colour, kept);
+        const QColor opaque = QColor(result.red(), result.green(), result.blue());
+        if (result.alpha() == 255) {
+            QVERIFY2(testSupport::contrastRatio(opaque, background) >= ratio,
+                     qPrintable(result.name()));
+            // The program's ratio is the one the tests measure with.
+            QVERIFY(std::abs(sh::contrastRatio(opaque, background) -
+                             testSupport::contrastRatio(opaque, background)) < 1e-9);
+        }
     }
 
     void darkPaletteFollowsTheTable_data() {

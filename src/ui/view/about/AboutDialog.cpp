@@ -91,13 +91,24 @@ AboutDialog::AboutDialog(const QVector<License>& entries, QWidget* parent) : QDi
     auto* textColumn = new QVBoxLayout;
     auto* heading = richLabel(headingText(), this);
     heading->setObjectName(QStringLiteral("heading"));
-    auto* version = richLabel(QStringLiteral("<span style=\"color:#777;\">%1%2</span>")
-                                  .arg(tr("Version ").toHtmlEscaped(), globals::version.toString()),
-                              this);
+    // The grey of the version line, lighter where it would not read on the dark window.
+    const QColor versionGrey(0x77, 0x77, 0x77);
+    const QColor versionColour = styleHelper::readableOn(
+        versionGrey, palette().color(QPalette::Window), styleHelper::secondaryTextContrast);
+    auto* version = richLabel(
+        QStringLiteral("<span style=\"color:%1;\">%2%3</span>")
+            .arg(versionColour == versionGrey ? QStringLiteral("#777") : versionColour.name(),
+                 tr("Version ").toHtmlEscaped(), globals::version.toString()),
+        this);
     version->setObjectName(QStringLiteral("version"));
+    // The revision's lighter grey, darker where it would not read on the light window.
+    const QColor revisionGrey(0xaa, 0xaa, 0xaa);
+    const QColor revisionColour = styleHelper::readableOn(
+        revisionGrey, palette().color(QPalette::Window), styleHelper::secondaryTextContrast);
     auto* revision = richLabel(
-        QStringLiteral("<span style=\"color:#aaa;\">%1%2</span>")
-            .arg(tr("Revision ").toHtmlEscaped(), globals::revision.left(8).toHtmlEscaped()),
+        QStringLiteral("<span style=\"color:%1;\">%2%3</span>")
+            .arg(revisionColour == revisionGrey ? QStringLiteral("#aaa") : revisionColour.name(),
+                 tr("Revision ").toHtmlEscaped(), globals::revision.left(8).toHtmlEscaped()),
         this);
     revision->setObjectName(QStringLiteral("revision"));
     textColumn->addWidget(heading);

@@ -256,8 +256,7 @@ void BoardHitViewControllerPrivate::buildRows() {
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
     evaluateButton->setDefault(true);
     evaluateButton->setAutoDefault(true);
-    evaluateButton->setStyleSheet(QStringLiteral("background-color: %1; color:#222;")
-                                      .arg(styleHelper::accentColour().name()));
+    evaluateButton->setStyleSheet(styleHelper::accentButtonStyleSheet());
     auto* targetRow = new QWidget(topRow);
     auto* targetLayout = new QHBoxLayout(targetRow);
     targetLayout->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "ui/view/dock/containerWidget.h"
 
 #include <qtadvanceddocking/DockAreaTabBar.h>
+#include <qtadvanceddocking/DockAreaTitleBar.h>
 #include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
@@ -8,11 +9,14 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStringList>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWeakPointer>
 #include <algorithm>
@@ -40,7 +44,39 @@ void showCurrentTab(ads::CDockAreaTabBar* tabBar) {
     int value = scroll->value();
     if (right - value > width) value = right - width;
     if (left < value) value = left;
-    scroll->setValue(value);
+    // The strip starts at the start of a tab, so that no tab shows its buttons without its title:
+    // the first tab from that point on, the current one at the latest.
+    int snapped = left;
+    int tabsEnd = 0;
+    for (int index = 0; index < tabBar->count(); ++index) {
+        const QWidget* other = tabBar->tab(index);
+        if (other == nullptr || !other->isVisibleTo(tabBar)) continue;
+        if (other->x() >= value && other->x() < snapped) snapped = other->x();
+        tabsEnd = std::max(tabsEnd, other->x() + other->width());
+    }
+    // Near the end of the tabs the strip could not scroll that far: room is made after the last.
+    QWidget* strip = tabBar->widget();
+    const int needed = snapped + width;
+    strip->setMinimumWidth(needed > tabsEnd && snapped > 0 ? needed : 0);
+    scroll->setValue(snapped);
+}
+
+// The kit's list of a tab group's tabs names each tab by the title its title widget shows (the
+// kit's own titles are the sections' internal names).
+void nameListedTabs(ads::CDockAreaTabBar* tabBar, QMenu* menu) {
+    if (tabBar == nullptr || menu == nullptr) return;
+    for (QAction* action : menu->actions()) {
+        bool ok = false;
+        const int index = action->data().toInt(&ok);
+        if (!ok || index < 0 || index >= tabBar->count()) continue;
+        const ads::CDockWidgetTab* tab = tabBar->tab(index);
+        const auto* label =
+            tab != nullptr ? tab->findChild<QLabel*>(QStringLiteral("titleLabel")) : nullptr;
+        if (label == nullptr) continue;
+        const QString title =
+            label->toolTip().isEmpty() ? label->text().trimmed() : label->toolTip();
+        action->setText(utility::labelHelper::escapeMnemonic(title));
+    }
 }
 
 // The kit's behaviour for every container of the program. The kit keeps these flags globally and
@@ -51,10 +87,11 @@ ads::CDockManager::ConfigFlags kitConfiguration() {
     flags &= ~ads::CDockManager::ConfigFlags(
         ads::CDockManager::ActiveTabHasCloseButton | ads::CDockManager::AllTabsHaveCloseButton |
         ads::CDockManager::DockAreaHasCloseButton | ads::CDockManager::MiddleMouseButtonClosesTab);
-    // The kit's titles are internal names for the feature sections; its tab list and floating
-    // window titles would show them.
-    flags &= ~ads::CDockManager::ConfigFlags(ads::CDockManager::DockAreaHasTabsMenuButton |
-                                             ads::CDockManager::FloatingContainerHasWidgetTitle);
+    // The kit's titles are internal names for the feature sections; floating window titles
+    // would show them. Its list of a group's tabs stays, named by the title widgets (a group's
+    // tabs may not all fit its width).
+    flags &= ~ads::CDockManager::ConfigFlags(ads::CDockManager::FloatingContainerHasWidgetTitle);
+    flags |= ads::CDockManager::DockAreaHasTabsMenuButton;
     flags |= ads::CDockManager::EqualSplitOnInsertion;
     return flags;
 }
@@ -89,6 +126,17 @@ ContainerWidget::ContainerWidget(QWidget* parent) : QFrame(parent) {
     // application's theme; the theme's sheet styles the kit's classes instead.
     dockManager_->setStyleSheet(QString());
     layout->addWidget(dockManager_);
+    // Tab groups made by the kit itself (a restored arrangement, a drop) get the same care.
+    connect(dockManager_, &ads::CDockContainerWidget::dockAreasAdded, this,
+            &ContainerWidget::watchTabGroups);
+    connect(dockManager_, &ads::CDockManager::stateRestored, this,
+            &ContainerWidget::watchTabGroups);
+}
+
+void ContainerWidget::watchTabGroups() {
+    for (SectionWidget* group : dockManager_->findChildren<ads::CDockAreaWidget*>()) {
+        keepCurrentTabInView(group);
+    }
 }
 
 ContainerWidget::~ContainerWidget() {
@@ -142,8 +190,21 @@ void ContainerWidget::keepCurrentTabInView(SectionWidget* sectionWidget) {
     if (tabBar == nullptr || tabBar->property("corvaneKeepsCurrentTab").toBool()) return;
     tabBar->setProperty("corvaneKeepsCurrentTab", true);
     tabBar->installEventFilter(this);
-    connect(tabBar, &ads::CDockAreaTabBar::currentChanged, this,
-            [tabBar] { showCurrentTab(tabBar); });
+    connect(tabBar, &ads::CDockAreaTabBar::currentChanged, this, [this, tabBar] {
+        showCurrentTab(tabBar);
+        // Again once the kit has scrolled the new front tab into view its own way.
+        QPointer<ads::CDockAreaTabBar> guarded(tabBar);
+        QTimer::singleShot(0, this, [guarded] { showCurrentTab(guarded.data()); });
+    });
+    if (auto* titleBar = sectionWidget->findChild<ads::CDockAreaTitleBar*>()) {
+        auto* listButton =
+            qobject_cast<QToolButton*>(titleBar->button(ads::TitleBarButtonTabsMenu));
+        if (QMenu* menu = listButton != nullptr ? listButton->menu() : nullptr) {
+            // After the kit has filled the list (its connection was made first).
+            connect(menu, &QMenu::aboutToShow, this,
+                    [tabBar, menu] { nameListedTabs(tabBar, menu); });
+        }
+    }
 }
 
 bool ContainerWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -83,9 +83,12 @@ protected:
 private:
     friend class SectionContent;
 
-    // A tab group's tabs may not all fit its width; its tab strip then scrolls. Whenever the
-    // strip changes its width, the strip is scrolled so that the tab in front shows whole.
+    // A tab group's tabs may not all fit its width; its tab strip then scrolls, and the group's
+    // list button names every tab. Whenever the strip changes its width or its front tab, the
+    // strip is scrolled so that the tab in front shows whole and it starts at a tab's start.
     void keepCurrentTabInView(SectionWidget* sectionWidget);
+    // keepCurrentTabInView for every tab group of the container, old and new.
+    void watchTabGroups();
 
     // Registers a section created by SectionContent::newSectionContent.
     void adopt(const SectionContent::RefPtr& section);

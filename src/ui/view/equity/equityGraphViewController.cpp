@@ -95,8 +95,7 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     evaluateButton->setObjectName(QStringLiteral("evaluateButton"));
     evaluateButton->setDefault(true);
     evaluateButton->setAutoDefault(true);
-    evaluateButton->setStyleSheet(QStringLiteral("background-color: %1; color:#222;")
-                                      .arg(styleHelper::accentColour().name()));
+    evaluateButton->setStyleSheet(styleHelper::accentButtonStyleSheet());
     loadingAnimation =
         new QMovie(QStringLiteral(":/resources/loadingCircles.gif"), QByteArray(), &owner);
     playerList = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &owner);

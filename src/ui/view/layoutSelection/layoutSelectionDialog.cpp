@@ -100,7 +100,8 @@ LayoutSelectionDialog::LayoutSelectionDialog(QWidget* parent) : QDialog(parent) 
         auto* description = new QLabel(tr(choice.description), pictureGrid);
         description->setWordWrap(true);
         description->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        description->setStyleSheet(QStringLiteral("color: #666;"));
+        description->setObjectName(QStringLiteral("layoutDescription%1").arg(column));
+        descriptions_.push_back(description);
         grid->addWidget(description, 2, column);
 
         connect(picture, &ClickableSvgWidget::clicked, radio, &QRadioButton::click);
@@ -108,6 +109,7 @@ LayoutSelectionDialog::LayoutSelectionDialog(QWidget* parent) : QDialog(parent) 
         connect(radio, &QRadioButton::clicked, this, [this, layout] { layout_ = layout; });
     }
     mainLayout->addWidget(pictureGrid);
+    colourDescriptions();
 
     mainLayout->addWidget(heading(tr("Dark or light mode?"), this));
 
@@ -146,6 +148,17 @@ LayoutSelectionDialog::LayoutSelectionDialog(QWidget* parent) : QDialog(parent) 
 void LayoutSelectionDialog::selectStyle(styleHelper::Style style) {
     settingsHelper::memorizeDarkMode(style == styleHelper::Dark);
     styleHelper::applyStyle(style);
+    colourDescriptions();
+}
+
+void LayoutSelectionDialog::colourDescriptions() {
+    // Grey under the pictures, lighter where that grey would not read on the dark window.
+    const QColor grey(0x66, 0x66, 0x66);
+    const QColor colour = styleHelper::readableOn(
+        grey, QApplication::palette().color(QPalette::Window), styleHelper::secondaryTextContrast);
+    const QString sheet =
+        QStringLiteral("color: %1;").arg(colour == grey ? QStringLiteral("#666") : colour.name());
+    for (QLabel* description : descriptions_) description->setStyleSheet(sheet);
 }
 
 void LayoutSelectionDialog::cancel() {

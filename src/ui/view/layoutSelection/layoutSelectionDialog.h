@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QVector>
 
 #include "ui/utility/styleHelper.h"
 #include "ui/view/layoutSelection/layoutSelectionLayout.h"
 
 class QButtonGroup;
 class QCloseEvent;
+class QLabel;
 
 namespace ui {
 
@@ -29,10 +31,13 @@ protected:
 private:
     void selectStyle(styleHelper::Style style);
     void cancel();
+    // Gives the descriptions their grey, readable on the theme's window.
+    void colourDescriptions();
 
     LayoutSelectionLayout layout_ = LayoutSelectionLayout::NoLayout;
     styleHelper::Style styleAtOpening_ = styleHelper::Light;
     QButtonGroup* layoutButtons_ = nullptr;
+    QVector<QLabel*> descriptions_;
 };
 
 }  // namespace ui

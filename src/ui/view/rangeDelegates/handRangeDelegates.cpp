@@ -22,6 +22,7 @@
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/rangeColors.h"
 #include "ui/utility/nameEditing.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/handMatrix/drawHelper.h"
 
 namespace ui {
@@ -53,7 +54,36 @@ QStyle* styleOf(const QStyleOptionViewItem& option) {
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
-// Draws the item without its text, then the text as HTML inside the style's text rectangle.
+QPalette::ColorGroup colourGroupOf(const QStyleOptionViewItem& option) {
+    if (!option.state.testFlag(QStyle::State_Enabled)) return QPalette::Disabled;
+    return option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+}
+
+bool selectedRow(const QStyleOptionViewItem& option) {
+    return option.state.testFlag(QStyle::State_Selected);
+}
+
+// What the row's text stands on: the highlight of a selected row, else the row's own background
+// or the view's base.
+QColor rowBackground(const QStyleOptionViewItem& option) {
+    const QPalette::ColorGroup group = colourGroupOf(option);
+    if (selectedRow(option)) return option.palette.color(group, QPalette::Highlight);
+    if (option.backgroundBrush.style() == Qt::SolidPattern) return option.backgroundBrush.color();
+    return option.palette.color(group, option.features.testFlag(QStyleOptionViewItem::Alternate)
+                                           ? QPalette::AlternateBase
+                                           : QPalette::Base);
+}
+
+// The row's text colour: the highlighted text on a selected row (where it reads on the
+// highlight), else the view's text.
+QColor rowTextColour(const QStyleOptionViewItem& option) {
+    const QPalette::ColorGroup group = colourGroupOf(option);
+    if (selectedRow(option)) return styleHelper::highlightedTextOf(option.palette, group);
+    return option.palette.color(group, QPalette::Text);
+}
+
+// Draws the item without its text, then the text as HTML inside the style's text rectangle, in
+// the row's text colour.
 void paintRichTextItem(QPainter* painter, QStyleOptionViewItem& option, bool clip) {
     QTextDocument document;
     document.setHtml(option.text);
@@ -66,7 +96,9 @@ void paintRichTextItem(QPainter* painter, QStyleOptionViewItem& option, bool cli
     painter->save();
     painter->translate(textRect.left(), textRect.top() - 2);
     if (clip) painter->setClipRect(QRect(QPoint(0, 0), textRect.size()));
-    document.documentLayout()->draw(painter, QAbstractTextDocumentLayout::PaintContext());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, rowTextColour(option));
+    document.documentLayout()->draw(painter, context);
     painter->restore();
 }
 
@@ -241,8 +273,14 @@ QString HandRangeTreeItemGroupDelegate::rowText(const QStyleOptionViewItem& opti
         QString rangeText = QString::fromStdString(
             backend::range::HandRangeStringAccessor(rangeNode->GetRange()).GetUserString());
         if (rangeText.isEmpty()) rangeText = QStringLiteral("empty");
-        text += QStringLiteral("<span style=\"color:#666;\"> - ") + rangeText.toHtmlEscaped() +
-                QStringLiteral("</i>");
+        // Grey beside the name, as long as that grey reads on the row (dark base, highlight).
+        const QColor grey =
+            styleHelper::readableOn(QColor(0x66, 0x66, 0x66), rowBackground(initialised),
+                                    styleHelper::secondaryTextContrast);
+        const QString colour =
+            grey == QColor(0x66, 0x66, 0x66) ? QStringLiteral("#666") : grey.name();
+        text += QStringLiteral("<span style=\"color:") + colour + QStringLiteral(";\"> - ") +
+                rangeText.toHtmlEscaped() + QStringLiteral("</i>");
     }
     return text;
 }
