@@ -92,6 +92,9 @@ QString memoryErrorText() {
 
 int run(QApplication& application) {
     initializeCrashpad();
+    // Before any setting is read: a store cut short (a full disk, damage while the program was
+    // closed) is replaced by its last good copy.
+    ui::settingsHelper::recoverStoresCutShort();
     applyStoredStyle();
 
     // The poker client watch; its first tick comes 2000 ms later in whichever loop then runs.

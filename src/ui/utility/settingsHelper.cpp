@@ -340,11 +340,16 @@ bool checkAtStart(Store store, const QString& storeName) {
     return repairIfCutShort(store, file) == Repair::Restored;
 }
 
-bool checkOnce(Store store, const QString& storeName) {
+// The stores checked in this process so far (by their names).
+QStringList& checkedStores() {
     static QStringList checked;
+    return checked;
+}
+
+bool checkOnce(Store store, const QString& storeName) {
     std::lock_guard<std::recursive_mutex> lock(mutex());
-    if (checked.contains(storeName)) return false;
-    checked.append(storeName);
+    if (checkedStores().contains(storeName)) return false;
+    checkedStores().append(storeName);
     return checkAtStart(store, storeName);
 }
 
@@ -710,14 +715,18 @@ std::map<QString, double>& windowMarginFactors() {
 
 bool recoverStoresCutShort() {
     std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
-    bool replaced = storeGuard::checkAtStart(
+    const auto check = [](Store store, const QString& storeName) {
+        // Checked now, so not again when the store is first opened.
+        if (!storeGuard::checkedStores().contains(storeName))
+            storeGuard::checkedStores().append(storeName);
+        return storeGuard::checkAtStart(store, storeName);
+    };
+    bool replaced = check(
         Store::Ini, QSettings(QSettings::IniFormat, QSettings::UserScope, organization, application)
                         .fileName());
-    if (iniBackedNativeStore()) {
-        replaced = storeGuard::checkAtStart(Store::Native,
-                                            QSettings(organization, application).fileName()) ||
-                   replaced;
-    }
+    if (iniBackedNativeStore())
+        replaced =
+            check(Store::Native, QSettings(organization, application).fileName()) || replaced;
     return replaced;
 }
 

@@ -46,8 +46,9 @@ QString writablePath();
 // or in place) is replaced by its last good one. A write, its check and the copy are done under a
 // lock file that every running copy of the program takes ("<store>.writelock"), so that one copy
 // never takes another's write for a short one. A store that is a symbolic link is followed to its
-// file; the link stays. This does the start's check now for both stores; true when a store was
-// replaced.
+// file; the link stays. This does the start's check now for both stores (the program calls it at
+// its start, before any setting is read; a store it checked is not checked again at its first
+// opening); true when a store was replaced.
 bool recoverStoresCutShort();
 
 // A write that fails (the disk is full, the store cannot be locked, the write came out short and
