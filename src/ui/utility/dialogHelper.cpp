@@ -52,6 +52,17 @@ QString fileName(const FileDialogRequest& request) {
     return dialog.selectedFiles().value(0);
 }
 
+// A box with the icon of the parent's window and without the context help button.
+void prepareBox(QMessageBox& box, QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                const QString& text, QMessageBox::StandardButtons buttons) {
+    box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    box.setWindowIcon(windowIconFor(parent));
+    box.setIcon(icon);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setStandardButtons(buttons);
+}
+
 }  // namespace
 
 int question(QWidget* parent, const QString& title, const QString& text,
@@ -64,12 +75,7 @@ int question(QWidget* parent, const QString& title, const QString& text,
         return messageAnswer()(MessageRequest{QMessageBox::Question, parent, title, text, buttons});
     }
     QMessageBox box;
-    box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    box.setWindowIcon(windowIconFor(parent));
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(title);
-    box.setText(text);
-    box.setStandardButtons(buttons);
+    prepareBox(box, parent, QMessageBox::Question, title, text, buttons);
     relabel(box, firstButton, firstText);
     relabel(box, secondButton, secondText);
     if (!thirdText.isEmpty()) {
@@ -117,12 +123,7 @@ void warning(QWidget* parent, const QString& title, const QString& text) {
         return;
     }
     QMessageBox box;
-    box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    box.setWindowIcon(windowIconFor(parent));
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(title);
-    box.setText(text);
-    box.setStandardButtons(QMessageBox::Ok);
+    prepareBox(box, parent, QMessageBox::Warning, title, text, QMessageBox::Ok);
     box.raise();
     box.exec();
 }

@@ -47,6 +47,25 @@ const QList<Placement> sampleArrangement = {
     {QStringLiteral("beside"), QStringLiteral("board"), ui::dock::LeftDropArea},
 };
 
+// The feature sections' titles, in the order the main window adds them.
+QStringList containerWidgetFeatureNames() {
+    return {QStringLiteral("Board Hit Evaluation"),
+            QStringLiteral("Equity Tables"),
+            QStringLiteral("Equity Evolution"),
+            QStringLiteral("Equity Graph"),
+            QStringLiteral("EV Trees"),
+            QStringLiteral("Range Training")};
+}
+
+// A left column, and right of it the named sections as tabs of one group.
+QList<Placement> containerWidgetFeatureTabs(const QStringList& names) {
+    QList<Placement> placements = {{QStringLiteral("left"), QString(), ui::dock::LeftDropArea},
+                                   {names.first(), QString(), ui::dock::RightDropArea}};
+    for (int i = 1; i < names.size(); ++i)
+        placements.append({names[i], names.first(), ui::dock::CenterDropArea});
+    return placements;
+}
+
 bool overlapsHorizontally(const QRect& a, const QRect& b) {
     return a.left() <= b.right() && b.left() <= a.right();
 }
@@ -437,16 +456,8 @@ void ContainerWidgetTest::raiseBringsTabToFront() {
 // however the window was sized while the tabs were added and raised, the tab in front shows
 // whole in the scrolled strip, its title from its first letter.
 void ContainerWidgetTest::frontTabShowsWholeInANarrowTabStrip() {
-    const QStringList names = {QStringLiteral("Board Hit Evaluation"),
-                               QStringLiteral("Equity Tables"),
-                               QStringLiteral("Equity Evolution"),
-                               QStringLiteral("Equity Graph"),
-                               QStringLiteral("EV Trees"),
-                               QStringLiteral("Range Training")};
-    QList<Placement> placements = {{QStringLiteral("left"), QString(), ui::dock::LeftDropArea},
-                                   {names.first(), QString(), ui::dock::RightDropArea}};
-    for (int i = 1; i < names.size(); ++i)
-        placements.append({names[i], names.first(), ui::dock::CenterDropArea});
+    const QStringList names = containerWidgetFeatureNames();
+    const QList<Placement> placements = containerWidgetFeatureTabs(names);
     // As the main window does: built and the first tab raised before the window shows.
     DockWindow dock(QSize(1150, 700));
     ContainerWidget& container = *dock.container;
@@ -484,16 +495,8 @@ void ContainerWidgetTest::frontTabShowsWholeInANarrowTabStrip() {
 // the narrow left column): the group's list names every tab by the title its tab shows, picking one
 // brings it to the front whole, and no tab in the strip shows without the start of its title.
 void ContainerWidgetTest::everyTabReachableAndNamedInANarrowTabStrip() {
-    const QStringList names = {QStringLiteral("Board Hit Evaluation"),
-                               QStringLiteral("Equity Tables"),
-                               QStringLiteral("Equity Evolution"),
-                               QStringLiteral("Equity Graph"),
-                               QStringLiteral("EV Trees"),
-                               QStringLiteral("Range Training")};
-    QList<Placement> placements = {{QStringLiteral("left"), QString(), ui::dock::LeftDropArea},
-                                   {names.first(), QString(), ui::dock::RightDropArea}};
-    for (int i = 1; i < names.size(); ++i)
-        placements.append({names[i], names.first(), ui::dock::CenterDropArea});
+    const QStringList names = containerWidgetFeatureNames();
+    const QList<Placement> placements = containerWidgetFeatureTabs(names);
     DockWindow dock(QSize(1000, 600));
     ContainerWidget& container = *dock.container;
     build(container, placements);

@@ -63,12 +63,7 @@ void BoardHitTreeModel::RecreateStructure(BoardHitTreeRootPtr newRoot,
     beginResetModel();
     root = std::move(newRoot);
     // The new tree holds no results: show none until a result for it arrives.
-    totalSampleWeight = 0.0;
-    playerTotals.fill(0.0);
-    resultsPending = false;
-    changedResultRows.clear();
-    allResultRowsChanged = false;
-    hitResultRowsChanged = false;
+    ForgetTotals();
     schemaIndex = QPersistentModelIndex(schemaRow);
     endResetModel();
     UpdateCustomSumData();
@@ -210,14 +205,18 @@ void BoardHitTreeModel::OnRenderGateFallback() {
     AnnouncePendingResults();
 }
 
-void BoardHitTreeModel::ClearResults() {
-    ClearSubtreeResults(*root);
+void BoardHitTreeModel::ForgetTotals() {
     totalSampleWeight = 0.0;
     playerTotals.fill(0.0);
     resultsPending = false;
     changedResultRows.clear();
     allResultRowsChanged = false;
     hitResultRowsChanged = false;
+}
+
+void BoardHitTreeModel::ClearResults() {
+    ClearSubtreeResults(*root);
+    ForgetTotals();
     // Which rows are shown, and so the groups of the categories, follow the figures.
     UpdateAllParentsSelectionGroups();
     AnnounceWholeTree();

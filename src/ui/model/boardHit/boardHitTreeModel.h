@@ -145,6 +145,8 @@ private:
     void UpdateCustomSumData();
     void UpdateSubtreeResults(BoardHitTreeNode& node, const Result& result);
     static void ClearSubtreeResults(BoardHitTreeNode& node);
+    // The totals and the pending announcements of a result: none.
+    void ForgetTotals();
     void EmitDataChangedForSubtree(BoardHitTreeNode& node, const QModelIndex& index);
     void AnnounceWholeTree();
     // After an announcement: closed until a frame was rendered, or until the fallback ran out.

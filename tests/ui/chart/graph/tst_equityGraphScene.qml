@@ -193,8 +193,9 @@ Item {
             var grid = gridOf(data.players, data.separate);
             for (var k = 0; k < grid.chartCount; ++k) {
                 var chart = grid.chartAt(k);
-                tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== null; });
-                tryVerify(function() { return !chart.animationRunning; });
+                tryVerify(function() { return chart.jsChart !== undefined && chart.jsChart !== null; },
+                          TestWait.bound);
+                tryVerify(function() { return !chart.animationRunning; }, TestWait.bound);
                 chart.jsChart.draw(1);
                 verify(chart.height >= grid.minimumChartHeight - 1e-9);
                 compare(overlapsOf(chart), "", "chart " + k + ", " + chart.height + " high");

@@ -267,7 +267,7 @@ Item {
             fuzzyCompare(card(popup, "Ah").width, card(popup, "Ah").height * 238 / 389, 1e-9);
             var close = spyOn(popup, "closed");
             mouseClick(findChild(popup.contentItem, "closeBar"));
-            tryCompare(close, "count", 1);
+            tryCompare(close, "count", 1, TestWait.bound);
             window.width = 1400;
             window.height = 1000;
         }
@@ -431,7 +431,7 @@ Item {
                 var to = popup.contentItem.mapToItem(scene, popup.contentItem.width,
                                                      popup.contentItem.height);
                 return from.x >= 0 && from.y >= 0 && to.x <= scene.width && to.y <= scene.height;
-            }, 2000, "the pop-up within the view");
+            }, TestWait.bound, "the pop-up within the view");
             var cancel = findChild(popup.contentItem, "cancelBar");
             var end = cancel.mapToItem(scene, cancel.width, cancel.height);
             var start = popup.contentItem.mapToItem(scene, 0, 0);

@@ -684,7 +684,7 @@ Item {
             mouseRelease(scene, at.x + 80, at.y + 20);
             // Away from the node and its menu: both go.
             mouseMove(scene, 5, scene.height - 5);
-            tryCompare(hide, "count", 1, 2000);
+            tryCompare(hide, "count", 1, TestWait.bound);
             verify(!scene.nodeMenu.visible);
             // Back on the box: the menu and the range again, and they stay while the mouse does.
             show.clear();
@@ -693,12 +693,12 @@ Item {
             box = widget(scene, data.row).rect;
             mouseMove(box, box.width / 2, box.height - 6);
             mouseMove(box, box.width / 2, box.height - 5);
-            tryCompare(scene.nodeMenu, "visible", true);
+            tryCompare(scene.nodeMenu, "visible", true, TestWait.bound);
             compare(scene.currentNodeIdx, data.row);
             compare(show.count, 1);
-            ticks.wait(2000);
+            ticks.wait(TestWait.bound);
             ticks.clear();
-            ticks.wait(2000);
+            ticks.wait(TestWait.bound);
             compare(hide.count, 0);
             verify(scene.nodeMenu.visible);
         }
