@@ -996,7 +996,8 @@ private slots:
         qint64 size = 0;
         if (cut == QLatin1String("in a line")) size = 50000;
         if (cut == QLatin1String("at a line end")) size = whole.lastIndexOf('\n', 50000) + 1;
-        QVERIFY(whole.at(int(size) - 1) != '\n' || cut != QLatin1String("in a line"));
+        // Cut in a line: the byte before the cut is not a line's end.
+        QVERIFY(cut != QLatin1String("in a line") || whole.at(int(size) - 1) != '\n');
         QVERIFY(QFile::resize(storePath(file), size));  // in place: the same file, shorter
         QCOMPARE(fileBytes(storePath(file)).size(), int(size));
 
