@@ -536,6 +536,20 @@ Rectangle {
                 visible: x + width >= root.viewLeft && x - root.columnWidth <= root.viewRight
                          && reachBottom >= root.viewTop && reachTop <= root.viewBottom
                 active: widgetInView
+                // The widget's menu and range pop-up open when the mouse enters its box, and
+                // come back when it moves over the box after something hid them while it stayed
+                // (a zoom).
+                Connections {
+                    target: nodeLoader.item
+                    function onBoxHoveredChanged() {
+                        if (nodeLoader.item.boxHovered)
+                            root.enterNode(nodeLoader);
+                    }
+                    function onBoxHoverMoved() {
+                        if (!nodeMenu.visible || root.currentNode !== nodeLoader)
+                            root.enterNode(nodeLoader);
+                    }
+                }
                 // The kinds of isPlayerOrAction, written out (no call per row).
                 sourceComponent: nodeType === "player" ? playerWidget
                                  : nodeType === "raise" || nodeType === "call"
@@ -564,10 +578,6 @@ Rectangle {
                         handPath: model.handPath
                         rangeChangeable: model.rangeChangeable
 
-                        onBoxHoveredChanged: {
-                            if (boxHovered)
-                                root.enterNode(nodeLoader);
-                        }
                         onThumbnailClicked: root.rangeButtonClicked(nodeLoader.row)
                     }
                 }
@@ -596,10 +606,6 @@ Rectangle {
                         sizeBy: model.sizeBy
                         sizeTo: model.sizeTo
 
-                        onBoxHoveredChanged: {
-                            if (boxHovered)
-                                root.enterNode(nodeLoader);
-                        }
                         onThumbnailClicked: root.rangeButtonClicked(nodeLoader.row)
                         onBigNumberClicked: root.openRaiseSizePopup(nodeLoader.row, scenePoint)
                     }
@@ -620,10 +626,6 @@ Rectangle {
                         selectedBoardCards: model.boardCards === "" ? []
                                                                     : model.boardCards.split(",")
 
-                        onBoxHoveredChanged: {
-                            if (boxHovered)
-                                root.enterNode(nodeLoader);
-                        }
                         onBoxClicked: root.openBoardCardPopup(nodeLoader.row)
                     }
                 }
@@ -640,10 +642,6 @@ Rectangle {
                         errorMessage: nodeLoader.errorMessage
                         warningMessage: nodeLoader.warningMessage
                         borderColor: nodeLoader.borderColor
-                        onBoxHoveredChanged: {
-                            if (boxHovered)
-                                root.enterNode(nodeLoader);
-                        }
                     }
                 }
 

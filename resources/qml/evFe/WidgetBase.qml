@@ -39,10 +39,25 @@ Rectangle {
     default property alias boxContent: boxArea.data
 
     // Whether the mouse is anywhere on the widget (its band, its box or a part of the box).
-    readonly property bool hovered: area.containsMouse
-    readonly property bool boxHovered: boxArea.containsMouse
+    readonly property bool hovered: area.containsMouse || pointer.onBox
+    readonly property bool boxHovered: pointer.onBox
     // Pressed on the box (without moving the canvas).
     signal boxClicked(var mouse)
+    // The mouse moved over the box with no button down.
+    signal boxHoverMoved()
+
+    // Whether the pointer is on the box. The box's mouse area alone cannot tell: when a pan
+    // starts on the box, the area judges at each step of the drag whether the pointer is still
+    // inside from where the box was before the step, so the pan can end with the area not
+    // hovered while the pointer rests on the box, and the window then sends it moves but no
+    // enter until the pointer leaves it. So the box also counts as hovered from any move over
+    // it and from where a press on it ends, and as left from any move over the band around it
+    // and from leaving the band.
+    QtObject {
+        id: pointer
+
+        property bool onBox: false
+    }
 
     height: 600
     color: baseColor
@@ -69,6 +84,15 @@ Rectangle {
         hoverEnabled: true
         drag.target: base.canvas
         drag.threshold: 0
+        // The band has the moves only while the pointer is off the box.
+        onPositionChanged: {
+            if (!pressed)
+                pointer.onBox = false;
+        }
+        onContainsMouseChanged: {
+            if (!containsMouse)
+                pointer.onBox = false;
+        }
 
         Loader {
             // Placed and sized by its item: a node without a shadow evaluates nothing for it.
@@ -108,10 +132,9 @@ Rectangle {
             height: base.boxHeight
             radius: base.boxRadius
             color: base.boxColor
-            border.color: boxArea.containsMouse ? "#11aadd"
-                                                : (base.borderColor !== "" ? base.borderColor
-                                                                           : "#aaa")
-            border.width: boxArea.containsMouse ? 2 : 1
+            border.color: base.boxHovered ? "#11aadd"
+                                          : (base.borderColor !== "" ? base.borderColor : "#aaa")
+            border.width: base.boxHovered ? 2 : 1
 
             MouseArea {
                 id: boxArea
@@ -120,6 +143,14 @@ Rectangle {
                 hoverEnabled: true
                 drag.target: base.canvas
                 onClicked: base.boxClicked(mouse)
+                onContainsMouseChanged: pointer.onBox = containsMouse
+                onPositionChanged: {
+                    if (pressed)
+                        return;
+                    pointer.onBox = true;
+                    base.boxHoverMoved();
+                }
+                onReleased: pointer.onBox = contains(Qt.point(mouse.x, mouse.y))
             }
         }
     }

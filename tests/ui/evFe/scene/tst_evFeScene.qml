@@ -703,6 +703,66 @@ Item {
             verify(scene.nodeMenu.visible);
         }
 
+        // A pan started on a box moves the canvas under the pointer; where it ends on the box,
+        // the box shows it is hovered and its menu and range are there once the pointer moves,
+        // as after a zoom that hid them while the pointer stayed.
+        function test_boxHoveredWhereAPanEndsOnIt_data() {
+            return [
+                { tag: "player, pressed near the bottom, moved right", row: 3, fromBottom: 5,
+                  step: [20, 5] },
+                { tag: "player, pressed in the middle, moved down", row: 3, fromBottom: 20,
+                  step: [0, 15] },
+                { tag: "raise, pressed in the middle, moved across", row: 6, fromBottom: 20,
+                  step: [7, 7] },
+                { tag: "raise, moved up", row: 6, fromBottom: 10, step: [0, -15] },
+                { tag: "player, zoomed over the box", row: 3, fromBottom: 20, step: null }
+            ];
+        }
+        function test_boxHoveredWhereAPanEndsOnIt(data) {
+            var scene = sceneOf("default");
+            centreOn(scene, data.row);
+            hover(scene, data.row);
+            var node = widget(scene, data.row);
+            var at = node.rect.mapToItem(scene, node.rect.width / 2,
+                                         node.rect.height - data.fromBottom);
+            if (data.step === null) {
+                mouseWheel(scene, at.x, at.y, 0, -120);
+                verify(!scene.nodeMenu.visible);
+            } else {
+                mousePress(scene, at.x, at.y);
+                for (var step = 1; step <= 4; ++step) {
+                    at = Qt.point(at.x + data.step[0], at.y + data.step[1]);
+                    mouseMove(scene, at.x, at.y, -1, Qt.LeftButton);
+                }
+                mouseRelease(scene, at.x, at.y);
+            }
+            var show = spyOn(scene, "showPopup");
+            var hide = spyOn(scene, "hidePopup");
+            // To the box's middle in small steps, never leaving it.
+            var middle = node.rect.mapToItem(scene, node.rect.width / 2, node.rect.height / 2);
+            var from = at;
+            for (var k = 1; k <= 5; ++k)
+                mouseMove(scene, from.x + (middle.x - from.x) * k / 5,
+                          from.y + (middle.y - from.y) * k / 5);
+            verify(node.boxHovered);
+            compare(String(node.rect.border.color), "#11aadd");
+            tryCompare(scene.nodeMenu, "visible", true, TestWait.bound);
+            compare(scene.currentNodeIdx, data.row);
+            if (data.step === null)
+                compare(show.count, 1);
+            var ticks = spyOn(scene.closeTimer, "triggered");
+            ticks.wait(TestWait.bound);
+            ticks.clear();
+            ticks.wait(TestWait.bound);
+            compare(hide.count, 0);
+            verify(scene.nodeMenu.visible);
+            // Off the box onto the band around it: no longer hovered.
+            var below = node.rect.mapToItem(scene, node.rect.width / 2, node.rect.height + 30);
+            mouseMove(scene, below.x, below.y);
+            verify(!node.boxHovered);
+            verify(String(node.rect.border.color) !== "#11aadd");
+        }
+
         function test_getNodePositionCentresTheNode_data() {
             return [
                 { tag: "root", row: 0, scale: 1 },
