@@ -32,16 +32,34 @@ TreeView {
         }
     }
 
-    // The text shown for a row: the label, and for the top-level group that clicks act on, what
-    // a click does. row is the row among the root's children, data the row's roles.
-    // node_type arrives as the model's enumeration value: compared as a number.
-    function rowText(data, row, label) {
-        if (!data || data.depth !== 1) return label
+    // What a click does, for the top-level group that clicks act on; empty for other rows. row is
+    // the row among the root's children, data the row's roles. node_type arrives as the model's
+    // enumeration value: compared as a number.
+    function rowHint(data, row) {
+        if (!data || data.depth !== 1) return ""
         if (Number(data.node_type) === 35 && data.selected_custom_sum_row >= 0 && row === data.selected_custom_sum_row)
-            return label + " (now click below to add hand types to this group)"
+            return " (now click below to add hand types to this group)"
         if (data.selected_custom_sum_row === -1 && data.is_remainder)
-            return label + " (now click below to remove group from hand type)"
-        return label
+            return " (now click below to remove group from hand type)"
+        return ""
+    }
+
+    // The text shown for a row: the label and its hint.
+    function rowText(data, row, label) {
+        return label + rowHint(data, row)
+    }
+
+    // The usual row is 20 pixels high. A row whose hint does not fit beside its label on one line
+    // wraps it and grows; its cell reports the height it needs here, by its row in the view.
+    property var rowHeights: ({})
+    property int rowHeightsVersion: 0
+    function setRowHeight(viewRow, height) {
+        if (viewRow < 0 || (rowHeights[viewRow] || 20) === height) return
+        rowHeights[viewRow] = height
+        ++rowHeightsVersion
+    }
+    function rowHeight(viewRow) {
+        return rowHeightsVersion >= 0 ? (rowHeights[viewRow] || 20) : 20
     }
 
     function rowIsBold(data, row) {
@@ -84,7 +102,7 @@ TreeView {
         objectName: "configRow"
         readonly property bool rowVisible: !model || model.visible !== false
         readonly property bool isCategory: !!model && Number(model.node_type) === 20
-        height: !rowVisible ? 0 : isCategory ? 40 : 20
+        height: !rowVisible ? 0 : isCategory ? 40 : treeView.rowHeight(styleData.row)
         Rectangle {
             anchors.fill: parent
             anchors.bottomMargin: isCategory ? 5 : 0
@@ -112,21 +130,43 @@ TreeView {
             readonly property int nodeType: model ? model.node_type : 0
             readonly property int row: styleData.index.valid ? styleData.index.row : -1
             readonly property bool bold: treeView.rowIsBold(model, row)
+            readonly property bool hinted: treeView.rowHint(model, row) !== ""
             readonly property string shownText: treeView.rowText(model, row, styleData.value)
+            // The colour box keeps the usual row's size in a row grown for its hint.
+            readonly property real lineHeight: nodeType === 20 ? height : Math.min(height, 20)
+            // A hinted row wraps its text (at most eight lines, a very long label ending in an
+            // ellipsis) and grows to hold it.
+            readonly property real neededHeight: hinted && label.lineCount > 1
+                                                 ? label.implicitHeight + 4 : 20
+            onNeededHeightChanged: treeView.setRowHeight(styleData.row, neededHeight)
+            readonly property int viewRow: styleData.row
+            onViewRowChanged: treeView.setRowHeight(viewRow, neededHeight)
+            Component.onCompleted: treeView.setRowHeight(viewRow, neededHeight)
             Row {
                 anchors.fill: parent
                 spacing: 5
                 Rectangle {
+                    id: colorBox
                     objectName: "colorBox"
                     visible: cell.nodeType === 30 || cell.nodeType === 35
-                    width: (cell.height - 4) / 2.5
-                    height: cell.height - 5
-                    y: cell.height - height - (cell.nodeType === 20 ? 6 : 1)
+                    width: (cell.lineHeight - 4) / 2.5
+                    height: cell.lineHeight - 5
+                    y: cell.lineHeight - height - (cell.nodeType === 20 ? 6 : 1)
                     color: model && model.color ? model.color : "transparent"
                 }
                 Text {
+                    id: label
                     objectName: "label"
                     anchors.verticalCenter: parent.verticalCenter
+                    // To the column's end, beside a colour box of the usual row's width. Taken
+                    // from the column and the cell's indentation, not the cell's width: the view
+                    // widens a cell to the whole column when its row's height changes.
+                    width: cell.hinted ? treeView.width - 20 - cell.x
+                                         - (colorBox.visible ? (20 - 4) / 2.5 + 5 : 0)
+                                       : implicitWidth
+                    wrapMode: cell.hinted ? Text.Wrap : Text.NoWrap
+                    maximumLineCount: 8
+                    elide: cell.hinted ? Text.ElideRight : Text.ElideNone
                     // Selected rows lie on the highlight, which needs its own text colour.
                     color: styleData.selected ? palette.highlightedText : palette.text
                     font.bold: cell.bold

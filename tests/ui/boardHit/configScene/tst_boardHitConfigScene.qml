@@ -96,6 +96,43 @@ Item {
             verify(!labelItem("Very strong hands").font.bold)
         }
 
+        // A hint that does not fit beside its label wraps inside the column, whole, and its row
+        // grows to hold it; where it fits, the row keeps its usual height.
+        function test_hintsReadWholeInANarrowView_data() {
+            return [
+                { tag: "wide, remove hint", width: 900, group: -1, label: "Other", grows: false },
+                { tag: "wide, add hint", width: 900, group: 1, label: "Strong hands", grows: false },
+                { tag: "narrow, remove hint", width: 300, group: -1, label: "Other", grows: true },
+                { tag: "narrow, add hint", width: 300, group: 1, label: "Strong hands", grows: true },
+                { tag: "very narrow, add hint", width: 200, group: 1, label: "Strong hands", grows: true }
+            ]
+        }
+        function test_hintsReadWholeInANarrowView(data) {
+            scene.width = data.width
+            if (data.group >= 0) configFixture.selectGroup(data.group)
+            var label = null
+            tryVerify(function() {
+                label = labelStartingWith(data.label + " (now click below")
+                return label !== null
+            }, TestWait.bound)
+            var column = loader.item.width - 20
+            tryVerify(function() {
+                var row = rowOf(label)
+                return row !== null && (data.grows ? row.height > 20 : row.height === 20)
+            }, TestWait.bound, "the row's height")
+            verify(!label.truncated, "the hint is whole")
+            var row = rowOf(label)
+            var top = label.mapToItem(row, 0, 0).y
+            verify(top >= 0, "the text starts inside its row")
+            verify(top + label.height <= row.height, "the text ends inside its row")
+            var left = label.mapToItem(loader.item, 0, 0).x
+            verify(left + label.contentWidth <= column + 1, "the text ends inside the column")
+        }
+
+        function cleanup() {
+            scene.width = 500
+        }
+
         function test_clickOnTheCurrentRowDoesNothing() {
             clickLabel("Flush")
             tryCompare(configFixture, "clicks", 1, TestWait.bound)
