@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ui/utility/logging.h"
@@ -321,6 +322,10 @@ QColor readableOn(const QColor& colour, const QColor& background, double ratio) 
                : QColor(Qt::white);
 }
 
+QString readableNameOn(const QColor& colour, const QColor& background, double ratio) {
+    return readableOn(colour, background, ratio).name();
+}
+
 QColor highlightedTextOf(const QPalette& palette, QPalette::ColorGroup group) {
     return readableOn(palette.color(group, QPalette::HighlightedText),
                       palette.color(group, QPalette::Highlight), textContrast);
@@ -343,7 +348,20 @@ void applyStyle(Style style) {
 
 void applyPalette(Style style) {
     if (style == Light) {
-        QApplication::setPalette(QApplication::style()->standardPalette());
+        QPalette palette = QApplication::style()->standardPalette();
+        // The style's disabled text is too pale to read on its background: darkened as far as
+        // secondary text needs, so that it still looks disabled beside the enabled text.
+        const std::pair<QPalette::ColorRole, QPalette::ColorRole> textOnBackground[] = {
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::Text, QPalette::Base},
+            {QPalette::ButtonText, QPalette::Button}};
+        for (const auto& [text, background] : textOnBackground) {
+            palette.setColor(
+                QPalette::Disabled, text,
+                readableOn(palette.color(QPalette::Disabled, text),
+                           palette.color(QPalette::Disabled, background), secondaryTextContrast));
+        }
+        QApplication::setPalette(palette);
         return;
     }
     QPalette palette = QApplication::palette();

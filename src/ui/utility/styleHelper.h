@@ -30,6 +30,9 @@ double contrastRatio(const QColor& first, const QColor& second);
 // white when neither gets there. A translucent colour counts as laid over the background.
 QColor readableOn(const QColor& colour, const QColor& background, double ratio);
 
+// The name ("#rrggbb") of readableOn's colour, for rich text and style sheets.
+QString readableNameOn(const QColor& colour, const QColor& background, double ratio);
+
 // The text colour of a row drawn on the highlight of the palette: its highlighted-text colour
 // where that reads on it, else a colour that does.
 QColor highlightedTextOf(const QPalette& palette, QPalette::ColorGroup group);

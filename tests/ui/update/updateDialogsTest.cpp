@@ -1,5 +1,7 @@
+#include <QColor>
 #include <QFile>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,6 +20,7 @@
 #include "support/qtTestMain.h"
 #include "ui/model/update/UpdateModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/utility/updateHelper.h"
 #include "ui/view/update/ReleaseNotesDialog.h"
 #include "ui/view/update/UpdateDialog.h"
@@ -253,10 +256,16 @@ private slots:
         QCOMPARE(server.requestedPaths(), QStringList{notesPath});
         QCOMPARE(ui::settingsHelper::rememberLastShownReleaseNotesVersionNumber(),
                  globals::version);
+        // The revision's light grey does not read on the light window: a darker one that does.
+        const QString revisionGrey = ui::styleHelper::readableNameOn(
+            QColor(0xaa, 0xaa, 0xaa), dialog.palette().color(QPalette::Window),
+            ui::styleHelper::secondaryTextContrast);
+        QVERIFY(revisionGrey != QStringLiteral("#aaaaaa"));
         QCOMPARE(child<QLabel>(dialog, "revisionLabel")->text(),
-                 "<span style='color:#aaa;'>Revision " + globals::revision.left(8) + "</span>");
+                 "<span style='color:" + revisionGrey + ";'>Revision " + globals::revision.left(8) +
+                     "</span>");
         QCOMPARE(child<QLabel>(dialog, "versionLabel")->text(),
-                 QStringLiteral("<span style='color:#777;'>Version 2.3.1</span>"));
+                 QStringLiteral("<span style='color:#777777;'>Version 2.3.1</span>"));
     }
 
     void releaseNotesFailures_data() {

@@ -75,12 +75,18 @@ private slots:
         } else {
             const QString host = QUrl(globals::websiteUrl).host();
             QCOMPARE(plainText(heading), QStringLiteral("Corvane2 \u2014 ") + host);
-            QVERIFY(heading->text().contains(QStringLiteral("color:#11aadd;")));
+            QVERIFY(heading->text().contains(
+                QStringLiteral("color:%1;")
+                    .arg(ui::styleHelper::readableNameOn(QColor(0x11, 0xaa, 0xdd),
+                                                         dialog.palette().color(QPalette::Window),
+                                                         ui::styleHelper::textContrast))));
         }
 
+        // The greys where they read on the window, else ones that do (the revision's in light).
+        const QColor window = dialog.palette().color(QPalette::Window);
         const auto* version = dialog.findChild<QLabel*>(QStringLiteral("version"));
         QCOMPARE(plainText(version), QStringLiteral("Version 2.3.1"));
-        QVERIFY(version->text().contains(QStringLiteral("color:#777;")));
+        QVERIFY(version->text().contains(QStringLiteral("color:#777777;")));
 
         const auto* revision = dialog.findChild<QLabel*>(QStringLiteral("revision"));
         const QString revisionText = plainText(revision);
@@ -89,14 +95,10 @@ private slots:
                      .hasMatch(),
                  qPrintable(revisionText));
         QCOMPARE(revisionText.mid(9), globals::revision.left(8));
-        // The lighter grey where it reads on the window (dark), else one that does (light).
-        const QColor window = dialog.palette().color(QPalette::Window);
         const QColor revisionGrey = ui::styleHelper::readableOn(
             QColor(0xaa, 0xaa, 0xaa), window, ui::styleHelper::secondaryTextContrast);
-        QVERIFY(revision->text().contains(QStringLiteral("color:%1;")
-                                              .arg(revisionGrey == QColor(0xaa, 0xaa, 0xaa)
-                                                       ? QStringLiteral("#aaa")
-                                                       : revisionGrey.name())));
+        QVERIFY(revisionGrey != QColor(0xaa, 0xaa, 0xaa));
+        QVERIFY(revision->text().contains(QStringLiteral("color:%1;").arg(revisionGrey.name())));
 
         const auto* logo = dialog.findChild<QSvgWidget*>(QStringLiteral("logo"));
         QVERIFY(logo != nullptr);

@@ -280,6 +280,9 @@ private slots:
         button->setStyleSheet(sh::accentButtonStyleSheet());
         button->setEnabled(false);
         layout->addWidget(button);
+        auto* checkBox = new QCheckBox(QStringLiteral("with equity (non-instant)"), central);
+        checkBox->setEnabled(false);
+        layout->addWidget(checkBox);
         window.setCentralWidget(central);
         window.resize(500, 300);
         window.show();
@@ -325,6 +328,13 @@ private slots:
                  "the button keeps the accent");
         QVERIFY2(buttonRatio >= sh::secondaryTextContrast,
                  qPrintable(QString::number(buttonRatio)));
+
+        // Disabled text on the window, right of the box.
+        const QImage boxShot = checkBox->grab().toImage();
+        const QRect label = boxShot.rect().adjusted(24, 0, 0, 0);
+        const double boxRatio =
+            testSupport::bestContrastIn(boxShot, label, window.palette().color(QPalette::Window));
+        QVERIFY2(boxRatio >= sh::secondaryTextContrast, qPrintable(QString::number(boxRatio)));
         sh::applyStyle(sh::Light);
     }
 
@@ -341,6 +351,8 @@ private slots:
         QTest::newRow("grey on the dark base")
             << QColor("#666") << QColor("#1e1e1e") << 3.0 << false;
         QTest::newRow("grey on the accent") << QColor("#666") << QColor("#ff9f00") << 3.0 << false;
+        QTest::newRow("link blue on the light window")
+            << QColor("#11aadd") << QColor("#efefef") << 4.5 << false;
         QTest::newRow("white on the light highlight")
             << QColor(Qt::white) << QColor("#308cc6") << 4.5 << false;
         QTest::newRow("dark on the accent") << QColor("#222") << QColor("#ff9f00") << 4.5 << true;
@@ -427,20 +439,32 @@ private slots:
         }
     }
 
+    // The standard palette, but for disabled text too pale to read on its background.
     void lightPaletteIsTheStandardPalette() {
         sh::applyPalette(sh::Dark);
         QVERIFY(QApplication::palette() != QApplication::style()->standardPalette());
         sh::applyPalette(sh::Light);
         const QPalette standard = QApplication::style()->standardPalette();
+        const QMap<QPalette::ColorRole, QPalette::ColorRole> disabledText{
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::Text, QPalette::Base},
+            {QPalette::ButtonText, QPalette::Button}};
         for (int group = 0; group < QPalette::NColorGroups; ++group) {
             for (int role = 0; role < QPalette::NColorRoles; ++role) {
                 const auto g = static_cast<QPalette::ColorGroup>(group);
                 const auto r = static_cast<QPalette::ColorRole>(role);
-                QCOMPARE(QApplication::palette().color(g, r), standard.color(g, r));
+                const QColor shown = QApplication::palette().color(g, r);
+                if (g != QPalette::Disabled || !disabledText.contains(r)) {
+                    QCOMPARE(shown, standard.color(g, r));
+                    continue;
+                }
+                const QColor background = standard.color(g, disabledText.value(r));
+                QVERIFY(sh::contrastRatio(shown, background) >= sh::secondaryTextContrast);
+                QVERIFY2(sh::contrastRatio(shown, background) <
+                             sh::contrastRatio(standard.color(QPalette::Active, r), background),
+                         "disabled text stays paler than enabled text");
             }
         }
-        QCOMPARE(QApplication::palette().color(QPalette::Disabled, QPalette::Text),
-                 standard.color(QPalette::Disabled, QPalette::Text));
     }
 
     void styleSheetIsTheFileFollowedByTheThemeBlock() {

@@ -34,15 +34,21 @@ private:
 
 const QSize kFixedSize(720, 480);
 
-QString headingText() {
+// The product's name and, when the build has a website, a link to it; the grey and the link's
+// blue made to read on the window where they would not.
+QString headingText(const QColor& window) {
     QString heading = QStringLiteral("<b>Corvane2</b>");
     const QUrl site(globals::websiteUrl);
     if (!globals::websiteUrl.isEmpty() && site.isValid() && !site.host().isEmpty()) {
-        heading += QStringLiteral(
-                       "<span style=\"color:#777;\"> &mdash; <a href=\"%1\" "
-                       "style=\"text-decoration:none;color:#11aadd;\">%2</a></span>")
-                       .arg(site.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                            site.host().toHtmlEscaped());
+        heading +=
+            QStringLiteral(
+                "<span style=\"color:%3;\"> &mdash; <a href=\"%1\" "
+                "style=\"text-decoration:none;color:%4;\">%2</a></span>")
+                .arg(site.toString(QUrl::FullyEncoded).toHtmlEscaped(), site.host().toHtmlEscaped(),
+                     styleHelper::readableNameOn(QColor(0x77, 0x77, 0x77), window,
+                                                 styleHelper::secondaryTextContrast),
+                     styleHelper::readableNameOn(QColor(0x11, 0xaa, 0xdd), window,
+                                                 styleHelper::textContrast));
     }
     return heading;
 }
@@ -51,6 +57,15 @@ QLabel* richLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::RichText);
     return label;
+}
+
+// A line of text in a grey, made to read on the window where it would not.
+QLabel* greyLine(const QColor& grey, const QColor& window, const QString& text, QWidget* parent) {
+    return richLabel(
+        QStringLiteral("<span style=\"color:%1;\">%2</span>")
+            .arg(styleHelper::readableNameOn(grey, window, styleHelper::secondaryTextContrast),
+                 text),
+        parent);
 }
 
 }  // namespace
@@ -89,27 +104,15 @@ AboutDialog::AboutDialog(const QVector<License>& entries, QWidget* parent) : QDi
     logo->setFixedSize(64, 64);
     header->addWidget(logo, 0);
     auto* textColumn = new QVBoxLayout;
-    auto* heading = richLabel(headingText(), this);
+    const QColor window = palette().color(QPalette::Window);
+    auto* heading = richLabel(headingText(window), this);
     heading->setObjectName(QStringLiteral("heading"));
-    // The grey of the version line, lighter where it would not read on the dark window.
-    const QColor versionGrey(0x77, 0x77, 0x77);
-    const QColor versionColour = styleHelper::readableOn(
-        versionGrey, palette().color(QPalette::Window), styleHelper::secondaryTextContrast);
-    auto* version = richLabel(
-        QStringLiteral("<span style=\"color:%1;\">%2%3</span>")
-            .arg(versionColour == versionGrey ? QStringLiteral("#777") : versionColour.name(),
-                 tr("Version ").toHtmlEscaped(), globals::version.toString()),
-        this);
+    auto* version = greyLine(QColor(0x77, 0x77, 0x77), window,
+                             tr("Version ").toHtmlEscaped() + globals::version.toString(), this);
     version->setObjectName(QStringLiteral("version"));
-    // The revision's lighter grey, darker where it would not read on the light window.
-    const QColor revisionGrey(0xaa, 0xaa, 0xaa);
-    const QColor revisionColour = styleHelper::readableOn(
-        revisionGrey, palette().color(QPalette::Window), styleHelper::secondaryTextContrast);
-    auto* revision = richLabel(
-        QStringLiteral("<span style=\"color:%1;\">%2%3</span>")
-            .arg(revisionColour == revisionGrey ? QStringLiteral("#aaa") : revisionColour.name(),
-                 tr("Revision ").toHtmlEscaped(), globals::revision.left(8).toHtmlEscaped()),
-        this);
+    auto* revision =
+        greyLine(QColor(0xaa, 0xaa, 0xaa), window,
+                 tr("Revision ").toHtmlEscaped() + globals::revision.left(8).toHtmlEscaped(), this);
     revision->setObjectName(QStringLiteral("revision"));
     textColumn->addWidget(heading);
     textColumn->addWidget(version);
