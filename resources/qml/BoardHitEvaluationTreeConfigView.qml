@@ -138,7 +138,7 @@ TreeView {
             // ellipsis) and grows to hold it.
             readonly property real neededHeight: hinted && label.lineCount > 1
                                                  ? label.implicitHeight + 4 : 20
-            onNeededHeightChanged: treeView.setRowHeight(styleData.row, neededHeight)
+            onNeededHeightChanged: treeView.setRowHeight(viewRow, neededHeight)
             readonly property int viewRow: styleData.row
             onViewRowChanged: treeView.setRowHeight(viewRow, neededHeight)
             Component.onCompleted: treeView.setRowHeight(viewRow, neededHeight)
