@@ -682,8 +682,9 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
                 << shape.name << ", " << n;
             // At most sixteen shared ranges of one hand class among few siblings.
             EXPECT_LE(visits, 20u * static_cast<std::uint64_t>(n)) << shape.name << ", " << n;
-            if (shape.likeTheRule && n == 1000)
+            if (shape.likeTheRule && n == 1000) {
                 EXPECT_TRUE(tree.EqualsResolvingExternalReferences(oracle)) << shape.name;
+            }
         }
     }
 }
