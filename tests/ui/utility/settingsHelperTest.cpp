@@ -969,8 +969,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("cut");
         for (const QString& file : {iniFile, nativeFile}) {
-            for (const QString& cut : {"in a line", "at a line end", "to nothing"})
-                QTest::newRow(qPrintable(file + ", " + cut)) << file << cut;
+            for (const char* cut : {"in a line", "at a line end", "to nothing"})
+                QTest::newRow(qPrintable(file + ", " + cut)) << file << QString::fromLatin1(cut);
         }
     }
     void storeTruncatedInPlaceComesBackFromItsCopy() {
