@@ -611,21 +611,17 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
     const std::vector<std::string> classes = serializerClassTexts();
     std::string everyHand;
     for (const std::string& text : classes) everyHand += (everyHand.empty() ? "" : ",") + text;
+    // One child of the given kind, then overlapping ranges up to n children.
+    const auto firstThenOverlapping = [&](const std::string& first) {
+        return [&, first](int n) {
+            Children children{first};
+            for (const auto& child : repeated({"AA"}, n - 1)) children.push_back(child);
+            return children;
+        };
+    };
     const std::vector<Shape> shapes{
-        {"a reference, then overlapping ranges",
-         [&](int n) {
-             Children children{"r"};
-             for (const auto& child : repeated({"AA"}, n - 1)) children.push_back(child);
-             return children;
-         },
-         false},
-        {"an empty folder, then overlapping ranges",
-         [&](int n) {
-             Children children{"f"};
-             for (const auto& child : repeated({"AA"}, n - 1)) children.push_back(child);
-             return children;
-         },
-         false},
+        {"a reference, then overlapping ranges", firstThenOverlapping("r"), false},
+        {"an empty folder, then overlapping ranges", firstThenOverlapping("f"), false},
         {"references and overlapping ranges by turns",
          [&](int n) {
              return repeated({"r", "AA"}, n / 2);

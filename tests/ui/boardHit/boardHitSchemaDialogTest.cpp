@@ -92,6 +92,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// The file dialog answers an Open with the path and a Save with nothing.
+void answerOpenWith(const QString& path) {
+    dialogHelper::setFileDialogAnswer([path](const dialogHelper::FileDialogRequest& request) {
+        return request.save ? QString() : path;
+    });
+}
+
 }  // namespace
 
 class BoardHitSchemaDialogTest : public QObject {
@@ -306,9 +313,7 @@ private slots:
         } else if (!content.isEmpty()) {
             writeFile(path, content);
         }
-        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {
-            return request.save ? QString() : path;
-        });
+        answerOpenWith(path);
         BoardHitGroupSchemaModel schemas;
         schemas.SetSchemas(defaultSchemas());
         const auto before = schemas.GetSchemas();
@@ -382,9 +387,7 @@ private slots:
                 ::close(out);
             });
         }
-        dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {
-            return request.save ? QString() : path;
-        });
+        answerOpenWith(path);
         BoardHitGroupSchemaModel schemas;
         schemas.SetSchemas(defaultSchemas());
         const auto before = schemas.GetSchemas();
