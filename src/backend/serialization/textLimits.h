@@ -1,0 +1,71 @@
+#pragma once
+
+// The longest text of each kind that a file or a paste can fill, beside the name bound
+// (nameLimit.h). Every reader refuses a longer text before it keeps it, with the kind's message;
+// every editor keeps within the bound (a paste is cut and the cut is said); every display shows a
+// bounded excerpt. Each bound is far above what the program itself writes, so whatever it writes
+// reads back, while a hostile file or a careless paste cannot make a view lay out megabytes.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "backend/serialization/nameLimit.h"
+
+namespace backend::serialization {
+
+// One kind of text: its bound in characters (Unicode code points) and the message that refuses a
+// longer one.
+struct TextBound {
+    std::size_t maxCharacters;
+    const char* tooLongMessage;
+};
+
+// Names and labels (ranges, folders, players, schemas and their rows, training sets).
+inline constexpr TextBound kNameBound{kMaxNameLength, kNameTooLongMessage};
+// A range's free-text note.
+inline constexpr TextBound kNoteBound{10000, "A note is longer than 10,000 characters."};
+// A range text ("AKs,QQ+", weighted "[50.0]AKs[/50.0]"): the longest the program writes, a range
+// of all 1,326 hands in a thousand weight groups, is about 21,000 characters.
+inline constexpr TextBound kRangeTextBound{50000, "A range text is longer than 50,000 characters."};
+// Board and dead-card texts (at most 52 cards with separators).
+inline constexpr TextBound kCardsTextBound{1000, "A card text is longer than 1,000 characters."};
+// A pasted hand history.
+inline constexpr TextBound kHandHistoryBound{std::size_t{1} << 20,
+                                             "A hand history is longer than 1,048,576 characters."};
+// Any other attribute or string value a file holds (numbers, keys, enumerations, colours).
+inline constexpr TextBound kOtherTextBound{1000, "A value is longer than 1,000 characters."};
+
+// Whether UTF-8 text has at most `maxCharacters` characters (a byte that does not continue a
+// character starts one, so malformed text is counted byte by byte at worst). Stops counting at
+// the first character past the bound.
+inline bool textWithinLimit(std::string_view utf8, std::size_t maxCharacters) {
+    if (utf8.size() <= maxCharacters) return true;
+    std::size_t characters = 0;
+    for (const char byte : utf8) {
+        if ((static_cast<unsigned char>(byte) & 0xC0U) != 0x80U && ++characters > maxCharacters)
+            return false;
+    }
+    return true;
+}
+
+inline bool textWithinLimit(std::string_view utf8, const TextBound& bound) {
+    return textWithinLimit(utf8, bound.maxCharacters);
+}
+
+// The longest piece of input a message quotes.
+inline constexpr std::size_t kMaxQuotedCharacters = 60;
+
+// At most `maxCharacters` characters of UTF-8 text for a message, cut at a character boundary and
+// ended with "..." when cut.
+inline std::string quotedExcerpt(std::string_view utf8,
+                                 std::size_t maxCharacters = kMaxQuotedCharacters) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0U) != 0x80U && ++characters > maxCharacters)
+            return std::string(utf8.substr(0, i)) + "...";
+    }
+    return std::string(utf8);
+}
+
+}  // namespace backend::serialization
