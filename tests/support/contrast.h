@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMap>
 #include <QRect>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,29 @@ inline double bestContrastIn(const QImage& image, const QRect& area, const QColo
         }
     }
     return best;
+}
+
+// The colour most pixels of the area have: the background the text stands on.
+inline QColor dominantColour(const QImage& image, const QRect& area) {
+    QMap<QRgb, int> counts;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000U];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor::fromRgb(best);
+}
+
+// The best contrast of the area's pixels against the colour most of them have.
+inline double textContrastIn(const QImage& image, const QRect& area) {
+    return bestContrastIn(image, area, dominantColour(image, area));
 }
 
 }  // namespace testSupport

@@ -1,6 +1,7 @@
 // The range name painted in the range line edit (fitting, swatch, reserved padding), the range
 // tree rows (range text suffix, colour-group icon) and the weight bars of the weight-group list.
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "ui/utility/styleHelper.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
+#include "ui/view/rangeInput/handRangeWeightGroupWidgets.h"
 
 using backend::range::ColorPair;
 using backend::range::TreeNode;
@@ -506,6 +508,47 @@ private slots:
         }
         testSupport::clearSettings();
         ui::styleHelper::applyStyle(ui::styleHelper::Light);
+    }
+
+    // The weight-group list of the range window reads in both themes as drawn: a row's text at
+    // 4.5:1 on what it stands on, selected (the current group, framed) or not.
+    void weightRowsReadInBothThemes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("light, selected") << false << true;
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark, selected") << true << true;
+        QTest::newRow("dark") << true << false;
+    }
+    void weightRowsReadInBothThemes() {
+        QFETCH(bool, dark);
+        QFETCH(bool, selected);
+        testSupport::clearSettings();
+        ui::settingsHelper::memorizeDarkMode(dark);
+        ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+
+        backend::range::HandRange range;
+        ui::HandRangeWeightGroupModel model(&range);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("100.0 %"));
+        ui::HandRangeWeightGroupListView view;
+        view.setItemDelegate(new ui::HandRangeWeightGroupListItemDelegate(&view));
+        view.setModel(&model);
+        view.resize(240, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::setActiveWindow(&view);
+        const QModelIndex row = model.index(0, 0);
+        if (!selected) view.selectionModel()->clearSelection();
+        QCOMPARE(view.selectionModel()->isSelected(row), selected);
+        const QImage shot = view.viewport()->grab().toImage();
+        // Inside the frame of a selected row.
+        const QRect inside = view.visualRect(row).adjusted(3, 3, -3, -3);
+        const QColor background = testSupport::dominantColour(shot, inside);
+        const double best = testSupport::bestContrastIn(shot, inside, background);
+        testSupport::clearSettings();
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        QVERIFY2(best >= ui::styleHelper::textContrast,
+                 qPrintable(QStringLiteral("on %1: %2").arg(background.name()).arg(best)));
     }
 
     // ------------------------------------------------------------------ weight-list delegate

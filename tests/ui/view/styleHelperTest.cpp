@@ -114,29 +114,6 @@ bool nearColour(const QColor& actual, const QColor& expected) {
            std::abs(actual.blue() - expected.blue()) <= 24;
 }
 
-// The colour most pixels of the area have: the background the text stands on.
-QColor dominantColour(const QImage& image, const QRect& area) {
-    QMap<QRgb, int> counts;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000U];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    }
-    return QColor::fromRgb(best);
-}
-
-// The best contrast of the area's pixels against the colour most of them have.
-double textContrastIn(const QImage& image, const QRect& area) {
-    return testSupport::bestContrastIn(image, area, dominantColour(image, area));
-}
-
 void useTheme(bool storedDarkMode, sh::Style applied) {
     settingsHelper::memorizeDarkMode(storedDarkMode);
     sh::applyStyle(applied);
@@ -293,12 +270,13 @@ private slots:
         const QImage barShot = bar->grab().toImage();
         const QRect titles = bar->actionGeometry(bar->actions().first())
                                  .united(bar->actionGeometry(bar->actions().last()));
-        const double barRatio = textContrastIn(barShot, titles);
+        const double barRatio = testSupport::textContrastIn(barShot, titles);
         QVERIFY2(barRatio >= sh::textContrast, qPrintable(QString::number(barRatio)));
 
         QTabBar* tabBar = tabs->tabBar();
         const QImage tabShot = tabBar->grab().toImage();
-        const double tabRatio = textContrastIn(tabShot, tabBar->tabRect(1).adjusted(4, 4, -4, -4));
+        const double tabRatio =
+            testSupport::textContrastIn(tabShot, tabBar->tabRect(1).adjusted(4, 4, -4, -4));
         QVERIFY2(tabRatio >= sh::secondaryTextContrast, qPrintable(QString::number(tabRatio)));
 
         // The titles of a dock group's tabs that are not in front.
@@ -317,14 +295,14 @@ private slots:
         auto* behind = group->dockWidget(0)->tabWidget();
         QVERIFY(behind->isVisible() && !behind->isActiveTab());
         const QImage dockTabShot = behind->grab().toImage();
-        const double dockTabRatio = textContrastIn(dockTabShot, dockTabShot.rect());
+        const double dockTabRatio = testSupport::textContrastIn(dockTabShot, dockTabShot.rect());
         QVERIFY2(dockTabRatio >= sh::secondaryTextContrast,
                  qPrintable(QString::number(dockTabRatio)));
 
         const QImage buttonShot = button->grab().toImage();
         const double buttonRatio =
-            textContrastIn(buttonShot, buttonShot.rect().adjusted(4, 4, -4, -4));
-        QVERIFY2(dominantColour(buttonShot, buttonShot.rect()) == sh::accentColour(),
+            testSupport::textContrastIn(buttonShot, buttonShot.rect().adjusted(4, 4, -4, -4));
+        QVERIFY2(testSupport::dominantColour(buttonShot, buttonShot.rect()) == sh::accentColour(),
                  "the button keeps the accent");
         QVERIFY2(buttonRatio >= sh::secondaryTextContrast,
                  qPrintable(QString::number(buttonRatio)));

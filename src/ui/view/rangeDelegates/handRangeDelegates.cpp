@@ -83,8 +83,9 @@ QColor rowTextColour(const QStyleOptionViewItem& option) {
 }
 
 // Draws the item without its text, then the text as HTML inside the style's text rectangle, in
-// the row's text colour.
-void paintRichTextItem(QPainter* painter, QStyleOptionViewItem& option, bool clip) {
+// the row's text colour, or in the colour given.
+void paintRichTextItem(QPainter* painter, QStyleOptionViewItem& option, bool clip,
+                       const QColor& textColour = QColor()) {
     QTextDocument document;
     document.setHtml(option.text);
     option.text.clear();
@@ -97,7 +98,8 @@ void paintRichTextItem(QPainter* painter, QStyleOptionViewItem& option, bool cli
     painter->translate(textRect.left(), textRect.top() - 2);
     if (clip) painter->setClipRect(QRect(QPoint(0, 0), textRect.size()));
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, rowTextColour(option));
+    context.palette.setColor(QPalette::Text,
+                             textColour.isValid() ? textColour : rowTextColour(option));
     document.documentLayout()->draw(painter, context);
     painter->restore();
 }
@@ -336,7 +338,13 @@ void HandRangeWeightGroupListItemDelegate::paint(QPainter* painter,
     initStyleOption(&initialised, index);
     initialised.icon = QIcon(rowIcon(option, index));
     initialised.features |= QStyleOptionViewItem::HasDecoration;
-    paintRichTextItem(painter, initialised, true);
+    // The list frames its selected row instead of filling it: the row's text stands on the
+    // background of a row that is not selected, and is made to read there.
+    QStyleOptionViewItem unselected(initialised);
+    unselected.state &= ~QStyle::State_Selected;
+    const QColor text = styleHelper::readableOn(
+        rowTextColour(initialised), rowBackground(unselected), styleHelper::textContrast);
+    paintRichTextItem(painter, initialised, true, text);
 }
 
 }  // namespace ui

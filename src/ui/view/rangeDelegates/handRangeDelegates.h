@@ -69,7 +69,8 @@ private:
 };
 
 // Weight-group list rows: a bar icon as long as the weight, in the group's colours, and the row's
-// rich text.
+// rich text, which reads on the list's own background (the list frames its selected row rather
+// than filling it).
 class HandRangeWeightGroupListItemDelegate : public QStyledItemDelegate {
 public:
     explicit HandRangeWeightGroupListItemDelegate(QObject* parent = nullptr);
