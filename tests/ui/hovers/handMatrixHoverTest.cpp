@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -17,11 +19,13 @@
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "support/contrast.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
@@ -155,6 +159,46 @@ private slots:
                  QString("<i>Hold down ALT key to keep hover open</i>"));
         QVERIFY(fast.GetParentLabel() == nullptr);
         QVERIFY(hover.GetParentLabel() == nullptr);
+    }
+
+    // The grey "undiscounted" figures read as secondary text on both backgrounds a content
+    // stands on (the window colour of the EV/FE tree's pop-over, the base of the pop-over frame),
+    // also once the theme has changed under an open pop-over; the light theme keeps its grey.
+    void undiscountedReadsInBothThemes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void undiscountedReadsInBothThemes() {
+        QFETCH(bool, dark);
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        backend::range::HandRange range;
+        setHoverRange(range, "AA,KK");
+        ui::StatsModel stats(&range);
+        HandMatrixHoverFastWidget fast(nullptr, &stats, false);
+        HandMatrixHoverWidget hover(nullptr, &stats, false);
+        ui::settingsHelper::memorizeDarkMode(dark);
+        ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+        const QPalette palette = QApplication::palette();
+        const QRegularExpression colour(QStringLiteral("color:(#[0-9a-fA-F]{6})"));
+        QStringList seen;
+        for (const QLabel* label : {fast.GetCombinationsLabel(), fast.GetRangeLabel(),
+                                    hover.GetCombinationsLabel(), hover.GetRangeLabel()}) {
+            const QRegularExpressionMatch match = colour.match(label->text());
+            QVERIFY2(match.hasMatch(), qPrintable(label->text()));
+            seen << match.captured(1);
+            for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) {
+                const double ratio =
+                    testSupport::contrastRatio(QColor(match.captured(1)), palette.color(role));
+                QVERIFY2(ratio >= ui::styleHelper::secondaryTextContrast,
+                         qPrintable(QStringLiteral("%1 on %2: %3")
+                                        .arg(match.captured(1), palette.color(role).name())
+                                        .arg(ratio)));
+            }
+        }
+        testSupport::clearSettings();
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        if (!dark) QCOMPARE(seen.filter(QStringLiteral("#515151")).size(), seen.size());
     }
 
     // The parent line: created on first need at position 4, above the equity or hint line, and

@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "ui/model/handMatrix/handMatrixModelBase.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/styleHelper.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/styledWidgets/verticalSeparator.h"
@@ -24,6 +27,19 @@ constexpr int kParentLabelPosition = 4;
 
 QString oneDecimal(double value) {
     return QString::number(value, 'f', 1);
+}
+
+// The grey of the "undiscounted" figures where it reads as secondary text on both backgrounds a
+// content stands on: the window colour (the EV/FE tree's pop-over, a window of its own) and the
+// base colour (the pop-over frame of the history rows and the board-hit categories).
+QString undiscountedColourName(const QPalette& palette) {
+    const QColor grey(0x51, 0x51, 0x51);
+    const QColor window = palette.color(QPalette::Window);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor harder =
+        styleHelper::contrastRatio(grey, window) < styleHelper::contrastRatio(grey, base) ? window
+                                                                                          : base;
+    return styleHelper::readableNameOn(grey, harder, styleHelper::secondaryTextContrast);
 }
 
 QLabel* hoverRichLabel(QWidget* parent) {
@@ -89,15 +105,17 @@ void HandMatrixHoverContent::updateStats() {
         parentLabel->hide();
     }
 
+    const QString grey = undiscountedColourName(owner->palette());
     combinationsLabel->setText(
-        QStringLiteral("%1: <b>%2</b> (<span style=\"color:#515151\">%3:</span> %4)")
+        QStringLiteral("%1: <b>%2</b> (<span style=\"color:%5\">%3:</span> %4)")
             .arg(text("Combinations"), oneDecimal(statsModel->GetDiscountedCombinations()),
-                 text("undiscounted"), oneDecimal(statsModel->GetUndiscountedCombinations())));
+                 text("undiscounted"), oneDecimal(statsModel->GetUndiscountedCombinations()),
+                 grey));
     rangeLabel->setText(
-        QStringLiteral("%1: <b>%2%</b> (<span style=\"color:#515151\">%3:</span> %4%)")
+        QStringLiteral("%1: <b>%2%</b> (<span style=\"color:%5\">%3:</span> %4%)")
             .arg(kind == Kind::Fast ? text("Range size") : text("Percentage"),
                  oneDecimal(statsModel->GetDiscountedRangePercentage() * 100), text("undiscounted"),
-                 oneDecimal(statsModel->GetUndiscountedRangePercentage() * 100)));
+                 oneDecimal(statsModel->GetUndiscountedRangePercentage() * 100), grey));
 
     if (kind == Kind::Fast) {
         const auto& equity = statsModel->GetEquity();
@@ -146,6 +164,11 @@ void HandMatrixHoverFastWidget::updateStats() {
     content_.updateStats();
 }
 
+void HandMatrixHoverFastWidget::changeEvent(QEvent* event) {
+    InstantOpenWidgetToolTipContentBase::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) updateStats();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 HandMatrixHoverWidget::HandMatrixHoverWidget(HandMatrixModelBase* model, StatsModel* statsModel,
@@ -184,6 +207,11 @@ void HandMatrixHoverWidget::closeEvent(QCloseEvent* event) {
 
 void HandMatrixHoverWidget::updateStats() {
     content_.updateStats();
+}
+
+void HandMatrixHoverWidget::changeEvent(QEvent* event) {
+    WidgetToolTipBase::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) updateStats();
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include "ui/view/toolTip/widgetToolTipBase.h"
 
 class QCloseEvent;
+class QEvent;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -72,6 +73,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A theme change recolours the statistics lines.
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void updateStats();
@@ -106,6 +109,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A theme change recolours the statistics lines.
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void updateStats();
