@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -413,6 +414,40 @@ private slots:
             }
         }
     }
+    // The red "Remove scenario" reads at 3:1 on what the editor stands on (the section's dock
+    // fills it with the palette's light colour), also after the theme changed under an open
+    // editor; where the red reads (the light theme) it stays as it is.
+    void removeButtonReadsInBothThemes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void removeButtonReadsInBothThemes() {
+        QFETCH(bool, dark);
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        struct LightAgain {
+            ~LightAgain() { ui::styleHelper::applyStyle(ui::styleHelper::Light); }
+        } lightAgain;
+        Editor e({});
+        e.button("Add scenario")->click();
+        const auto editors = e.scenarioEditors();
+        QCOMPARE(editors.size(), std::size_t(1));
+        auto* remove = part<QPushButton>(editors[0], "removeScenarioButton");
+        QVERIFY(remove != nullptr);
+        ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+        const QRegularExpressionMatch red =
+            QRegularExpression(QStringLiteral("(?:^|;)color:(#[0-9a-fA-F]{6})"))
+                .match(remove->styleSheet());
+        QVERIFY2(red.hasMatch(), qPrintable(remove->styleSheet()));
+        const QColor surface = QApplication::palette().color(QPalette::Light);
+        const double ratio = testSupport::contrastRatio(QColor(red.captured(1)), surface);
+        QVERIFY2(
+            ratio >= ui::styleHelper::secondaryTextContrast,
+            qPrintable(
+                QStringLiteral("%1 on %2: %3").arg(red.captured(1), surface.name()).arg(ratio)));
+        if (!dark) QCOMPARE(red.captured(1), QStringLiteral("#ff0000"));
+    }
+
     // In the dark theme the scenario editor's choices (the "first-in" box) show the item under
     // the keys as the theme's other lists do: drawn on the orange highlight, its text reading on
     // it at 4.5:1 or more.

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -46,8 +48,6 @@ const bool metaTypesRegistered = [] {
 const QString linkButtonStyle =
     QStringLiteral("border-style:none;color:%1;background-color:transparent;")
         .arg(styleHelper::accentColour().name());
-const QString removeButtonStyle =
-    QStringLiteral("border-style:none;color:#ff0000;background-color:transparent;");
 
 // The current entry's value; 0 when the box has none of that type.
 template <typename T>
@@ -215,10 +215,10 @@ TrainingScenarioViewController::TrainingScenarioViewController(
     rangeToTrainToggle->setObjectName(QStringLiteral("rangeToTrainToggle"));
     rangeToTrainToggle->setCheckable(true);
     rangeToTrainToggle->setStyleSheet(linkButtonStyle);
-    auto* removeButton = new QPushButton(tr("Remove scenario"), section);
+    removeButton = new QPushButton(tr("Remove scenario"), section);
     removeButton->setObjectName(QStringLiteral("removeScenarioButton"));
     removeButton->setFlat(true);
-    removeButton->setStyleSheet(removeButtonStyle);
+    colourRemoveButton();
     buttonBar->addWidget(sampleButton);
     buttonBar->addWidget(rangeToTrainToggle);
     buttonBar->addStretch();
@@ -323,6 +323,21 @@ TrainingScenarioViewController::TrainingScenarioViewController(
 }
 
 TrainingScenarioViewController::~TrainingScenarioViewController() = default;
+
+void TrainingScenarioViewController::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) colourRemoveButton();
+}
+
+void TrainingScenarioViewController::colourRemoveButton() {
+    if (removeButton == nullptr) return;
+    // The editor stands on its section's background, the palette's light colour.
+    const QString red =
+        styleHelper::readableNameOn(QColor(0xff, 0x00, 0x00), palette().color(QPalette::Light),
+                                    styleHelper::secondaryTextContrast);
+    removeButton->setStyleSheet(
+        QStringLiteral("border-style:none;color:%1;background-color:transparent;").arg(red));
+}
 
 TrainingScenario* TrainingScenarioViewController::GetTrainingScenarioToModify() const {
     return &scenario;

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QEvent;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -62,6 +63,10 @@ public:
 signals:
     void requestTrainingScenarioRemoval();
 
+protected:
+    // A theme change recolours the remove button.
+    void changeEvent(QEvent* event) override;
+
 private slots:
     void onPlayerToTrainDropdownChange(int newIndex);
     void onAfterInputChanges();
@@ -78,6 +83,8 @@ private:
     void updateAfter1PlayerActionDropdown();
     void updateAfter2PlayerDropdown();
     void updateAfter2PlayerActionDropdown();
+    // The remove button's red, made lighter where it would not read on the section's background.
+    void colourRemoveButton();
 
     MainModelController& mainModelController;
     backend::rangeTrainer::TrainingScenario& scenario;
@@ -99,6 +106,7 @@ private:
     HandRangeModelController* rangeToTrainController = nullptr;
     QPushButton* rangeToTrainToggle = nullptr;
     QPushButton* sampleButton = nullptr;
+    QPushButton* removeButton = nullptr;
     QTextEdit* sampleText = nullptr;
 };
 
