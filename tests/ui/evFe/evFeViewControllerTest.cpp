@@ -285,6 +285,28 @@ private slots:
         QCOMPARE(f.canvasPosition(), QVector3D(40, -60, 0.5));
     }
 
+    // The board-card pop-up closed on the cards the node holds (opened and closed without a
+    // change, or changed and changed back) stores nothing: the document stays as saved, the
+    // figures stay current.
+    void unchangedBoardCardsStoreNothing() {
+        ViewFixture f;
+        const int rows = f.history()->rowCount();
+        const auto* latest = f.latest();
+        const int revision = f.d().freshness->InputRevision();
+        QSignalSpy selected(f.history(), &ui::MainHistoryTableModel::snapshotSelected);
+        QStringList held = rowMap(f.tree(), 9).value("selectedBoardCards").toStringList();
+        QCOMPARE(held.size(), 3);
+        f.send("boardCardsChanged", 9, QVariant(boardDataChoosing(f.tree(), 9, held)));
+        QCOMPARE(f.history()->rowCount(), rows);
+        QCOMPARE(f.latest(), latest);
+        QCOMPARE(selected.count(), 0);
+        QCOMPARE(f.d().freshness->InputRevision(), revision);
+        // A changed board is stored as before.
+        f.send("boardCardsChanged", 9,
+               QVariant(boardDataChoosing(f.tree(), 9, {"Ks", "Qs", "Js"})));
+        QCOMPARE(f.history()->rowCount(), rows + 1);
+    }
+
     // Requests the controller refuses change nothing and store nothing: a size for a row that is
     // no raise or one that is no number, a board of fewer than three or more than allowed cards,
     // a new tree with a stack, blind or pot that is no number or negative.
@@ -455,6 +477,42 @@ private slots:
         // Rows without a node open nothing.
         f.send("showPopup", 99, 500.0, 500.0);
         QVERIFY(!f.d().hoverWidget.isVisible());
+    }
+
+    // A node's hover goes with its view: when another tab hides the view, and on Escape pressed
+    // wherever the keyboard focus is; Alt held keeps it for neither. A hover shown again after
+    // Escape goes again on the next Escape.
+    void hoverClosesWithItsViewAndOnEscape_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("view hidden") << "hide";
+        QTest::newRow("escape") << "escape";
+    }
+    void hoverClosesWithItsViewAndOnEscape() {
+        QFETCH(QString, how);
+        ViewFixture f(true);
+        QWidget focusHolder;
+        focusHolder.show();
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        settle();
+        for (int round = 0; round < 2; ++round) {
+            f.send("showPopup", 3, 500.0, 500.0);
+            QVERIFY(f.d().hoverWidget.isVisible());
+            if (how == "hide") {
+                f.view->hide();
+            } else {
+                QTest::keyClick(&focusHolder, Qt::Key_Escape);
+            }
+            QVERIFY2(!f.d().hoverWidget.isVisible(), qPrintable(QString::number(round)));
+            if (how == "hide") {
+                f.view->show();
+                QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+            }
+        }
+        // Without a hover, Escape and a hidden view leave the scene as it is.
+        QTest::keyClick(&focusHolder, Qt::Key_Escape);
+        QVERIFY(!f.d().hoverWidget.isVisible());
+        QCOMPARE(f.types(), defaultTypes);
     }
 
     // The range window of a node: "EVFEManipulationView" on the node's range; opening another

@@ -38,6 +38,7 @@
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
 #include "ui/view/evFe/handHistoryImporterWindow.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
+#include "ui/view/toolTip/hoverDismissal.h"
 
 namespace ui {
 
@@ -226,6 +227,8 @@ EVFEViewControllerPrivate::EVFEViewControllerPrivate(EVFEViewController& viewWid
       keyboardModifiers(&QGuiApplication::queryKeyboardModifiers),
       source(sceneSource()) {
     hoverWidget.hide();
+    hoverDismissal = new HoverDismissal(
+        &viewWidget, [this] { closeHandMatrixHoverWidgets(IgnoreAltKey); }, this);
     freshness = new ResultFreshness(this);
     freshness->SetStaleReason(
         tr("Out of date: these figures belong to the tree before its last change. Evaluate "
@@ -551,12 +554,14 @@ void EVFEViewControllerPrivate::onBoardCardsChanged(int nodeIdx, QVariant boardC
             return;
         }
         const auto mask = backend::intensiveCalculations::createBoard(cards);
+        // The pop-up closed on the cards the node holds: nothing to store, nothing to stop.
+        if (board.GetCards() == mask && board.GetNumberOfBoardCards() == numberOfBoardCards) {
+            return;
+        }
         stopEvaluation();
         const UIMemento position = readCanvas();
-        const bool sameCards =
-            board.GetCards() == mask && board.GetNumberOfBoardCards() == numberOfBoardCards;
         board.SetCards(mask, 0, numberOfBoardCards);
-        if (!sameCards) freshness->InputsChanged();
+        freshness->InputsChanged();
         treeModel->Update();
         showEditedTree(position);
         storeMemento();
@@ -593,6 +598,7 @@ void EVFEViewControllerPrivate::onShowPopup(int nodeIdx, double x, double y) {
     hoverWidget.resize(placed.size());
     hoverWidget.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     hoverWidget.show();
+    hoverDismissal->Arm();
 }
 
 void EVFEViewControllerPrivate::onHidePopup() {
@@ -613,6 +619,7 @@ void EVFEViewControllerPrivate::closeHandMatrixHoverWidgets(CloseAltBehavior beh
     if (behavior == RespectAltKey && keyboardModifiers().testFlag(Qt::AltModifier)) return;
     for (auto* hover : viewWidget.findChildren<HandMatrixHoverWidget*>()) hover->hide();
     hoverWidget.hide();
+    if (hoverDismissal != nullptr) hoverDismissal->Disarm();
 }
 
 void EVFEViewControllerPrivate::closeHandRangeManipulationViewControllers() {

@@ -47,6 +47,7 @@ class EVFECalculationModel;
 class EVFESceneInterface;
 class EVFEViewController;
 class HandHistoryImporterWindow;
+class HoverDismissal;
 class MainModelController;
 class PlayerNameModel;
 class ResultFreshness;
@@ -129,6 +130,9 @@ public:
     ResultFreshness* freshness = nullptr;
     int startedRevision = 0;
     HandMatrixHoverWidget hoverWidget;
+    // Closes the hover when the view is hidden (another tab in front) and on Escape (a child of
+    // this object).
+    HoverDismissal* hoverDismissal = nullptr;
     bool rangesChangedViaPopup = false;
     std::unique_ptr<HandHistoryImporterWindow> importerWindow;
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ui/utility/geometryHelper.h"
+#include "ui/view/toolTip/hoverDismissal.h"
 #include "ui/view/toolTip/toolTipWrapper.h"
 #include "ui/view/toolTip/widgetToolTip.h"
 #include "ui/view/toolTip/widgetToolTipBase.h"
@@ -14,7 +15,10 @@
 namespace ui {
 
 WidgetToolTipEventFilter::WidgetToolTipEventFilter(ContentFactory factory, QObject* parent)
-    : QObject(parent), factory_(std::move(factory)) {}
+    : QObject(parent),
+      factory_(std::move(factory)),
+      dismissal_(new HoverDismissal(
+          nullptr, [this] { deleteToolTip(); }, this)) {}
 
 WidgetToolTipEventFilter::~WidgetToolTipEventFilter() {
     deleteToolTip();
@@ -35,6 +39,7 @@ int WidgetToolTipEventFilter::getWidgetHeightWithMargins(const QWidget& content)
 }
 
 void WidgetToolTipEventFilter::deleteToolTip() {
+    dismissal_->Disarm();
     if (toolTip_ == nullptr) {
         return;
     }
@@ -89,6 +94,7 @@ void WidgetToolTipEventFilter::createToolTip(const QPoint& position, const QPoin
     content->UpdateView(geometryHelper::screenGeometry(globalPosition));
     toolTip->show();
     moveToolTip(globalPosition);
+    dismissal_->Arm();
 }
 
 bool WidgetToolTipEventFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -129,6 +135,9 @@ bool WidgetToolTipEventFilter::eventFilter(QObject* watched, QEvent* event) {
             }
             return false;
         }
+        case QEvent::Hide:
+            deleteToolTip();
+            break;
         default:
             break;
     }

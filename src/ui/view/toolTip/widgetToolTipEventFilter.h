@@ -7,6 +7,7 @@
 
 namespace ui {
 
+class HoverDismissal;
 class WidgetToolTip;
 class WidgetToolTipBase;
 
@@ -14,7 +15,8 @@ class WidgetToolTipBase;
 // event, or at once while Alt is held and the mouse moves, it asks the factory for a content and
 // shows it in a frameless tool-tip window 20 pixels right of and below the pointer, which follows
 // the pointer while Alt stays down. Mouse moves without Alt, clicks, the wheel, focus changes and
-// window activation close it; those events are consumed. The filter owns the window.
+// window activation close it; those events are consumed. The widget hidden, or Escape pressed
+// anywhere while the window shows, closes it too. The filter owns the window.
 class WidgetToolTipEventFilter : public QObject {
     Q_OBJECT
 
@@ -48,6 +50,8 @@ private:
 
     ContentFactory factory_;
     QPointer<WidgetToolTip> toolTip_;
+    // Escape while the window shows (a child of this object).
+    HoverDismissal* dismissal_ = nullptr;
 };
 
 }  // namespace ui

@@ -238,6 +238,33 @@ private slots:
         QCOMPARE(filter_->GetCurrentToolTip(), toolTip);
     }
 
+    // The watched widget hidden (its tab goes behind another), or Escape pressed wherever the
+    // keyboard focus is, closes the window; Escape without a window changes nothing.
+    void hiddenWidgetOrEscapeCloses_data() {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("widget hidden") << true;
+        QTest::newRow("escape") << false;
+    }
+    void hiddenWidgetOrEscapeCloses() {
+        QFETCH(bool, hide);
+        QWidget elsewhere;
+        elsewhere.show();
+        for (int round = 0; round < 2; ++round) {
+            openAt(QPoint(10, 10));
+            if (hide) {
+                watched_->hide();
+            } else {
+                QTest::keyClick(&elsewhere, Qt::Key_Escape);
+            }
+            QCOMPARE(filter_->GetCurrentToolTip(), nullptr);
+            watched_->show();
+        }
+        const int calls = factoryCalls_;
+        QTest::keyClick(&elsewhere, Qt::Key_Escape);
+        QCOMPARE(factoryCalls_, calls);
+        QCOMPARE(filter_->GetCurrentToolTip(), nullptr);
+    }
+
     void clickAndWheelOnTheWatchedWidgetCloseAndNeverReachIt() {
         openAt(QPoint(10, 10));
         QTest::mouseClick(watched_, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
