@@ -96,7 +96,17 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
     dialog.setLabelText(label);
     // The prompt may carry a user's text (a player's name): shown as it is, never as markup.
     for (QLabel* prompt : dialog.findChildren<QLabel*>()) prompt->setTextFormat(Qt::PlainText);
-    if (isName) nameEditing::limit(dialog.findChild<QLineEdit*>());
+    if (isName) {
+        if (auto* editor = dialog.findChild<QLineEdit*>()) {
+            nameEditing::limit(editor);
+            // A name cut at the bound is told in the dialog as well, where it stays: the tool tip
+            // goes with the next key.
+            QObject::connect(editor, &QLineEdit::inputRejected, &dialog, [&dialog, editor, label] {
+                if (editor->text().size() < editor->maxLength()) return;
+                dialog.setLabelText(label + QStringLiteral("\n\n") + nameEditing::tooLongText());
+            });
+        }
+    }
     dialog.raise();
     const int result = dialog.exec();
     if (result == QDialog::Accepted) {

@@ -22,7 +22,8 @@ int question(QWidget* parent, const QString& title, const QString& text,
 
 // A one-line text prompt with the preset text. Returns the dialog's result; on acceptance the
 // entered text is written to text, otherwise text is left unchanged. A name prompt takes no more
-// than the names' length (nameEditing.h).
+// than the names' length (nameEditing.h) and, once a typed or pasted name is cut there, says so
+// under its label.
 int textInput(QWidget* parent, const QString& title, const QString& label, QString& text,
               const QString& preset, bool isName = false);
 

@@ -10,12 +10,15 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
+#include "backend/serialization/nameLimit.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/layoutHelper.h"
+#include "ui/utility/nameEditing.h"
 #include "ui/utility/shortcutToButtonFilter.h"
 
 namespace {
@@ -363,6 +366,39 @@ private slots:
         QVERIFY(textMode);
         QVERIFY(noHelp);
         QVERIFY(iconOfParent);
+    }
+
+    // A name prompt (the player rename) cuts a longer name at the names' length and says so
+    // under its label, where it stays; a name within the length leaves the label alone.
+    void namePromptSaysWhereItCutsAName_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("cut");
+        const int limit = static_cast<int>(backend::serialization::kMaxNameLength);
+        QTest::newRow("1,100 characters") << 1100 << true;
+        QTest::newRow("one too many") << limit + 1 << true;
+        QTest::newRow("at the length") << limit << false;
+    }
+    void namePromptSaysWhereItCutsAName() {
+        QFETCH(int, length);
+        QFETCH(bool, cut);
+        const int limit = static_cast<int>(backend::serialization::kMaxNameLength);
+        QString label;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            if (dialog == nullptr) return;
+            auto* edit = dialog->findChild<QLineEdit*>();
+            edit->selectAll();
+            edit->insert(QString(length, QLatin1Char('n')));
+            label = dialog->labelText();
+            dialog->accept();
+        });
+        QString text;
+        const int result = ui::dialogHelper::textInput(
+            nullptr, "Change player name", "How should Hero be called?", text, "Hero", true);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(text.size(), std::min(length, limit));
+        QVERIFY(label.startsWith(QStringLiteral("How should Hero be called?")));
+        QCOMPARE(label.contains(ui::nameEditing::tooLongText()), cut);
     }
 
     void textInputRejectedKeepsTheText() {
