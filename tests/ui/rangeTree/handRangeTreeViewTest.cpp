@@ -4,9 +4,13 @@
 #include <QAbstractItemModelTester>
 #include <QDrag>
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -83,6 +87,26 @@ struct TreeAndView {
 const char* playerXml() {
     return R"(<CorvaneTree version="2.0"><range name="Player" text="AA,KK,QQ,JJ" usesColor="false" exclusive="false"><range name="Color group 1" text="AA" usesColor="false" exclusive="true"/></range></CorvaneTree>)";
 }
+
+// Counts the message boxes shown while it lives, notes the window of each box's parent and
+// closes every box from its own event loop.
+class ShownBoxCounter : public QObject {
+public:
+    ShownBoxCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ShownBoxCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+    QList<QWidget*> parents;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box != nullptr && event->type() == QEvent::Show) {
+            ++count;
+            parents << box->parentWidget();
+            QTimer::singleShot(0, box, [box] { box->accept(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -191,6 +215,50 @@ private slots:
         QCOMPARE(playerDropped.count(), 1);
         QCOMPARE(player.model.rowCount(player.at({0})), 2);
         QCOMPARE(player.model.data(player.at({0, 1}), Qt::EditRole).toString(), QString("C"));
+    }
+
+    // Two shown views of one tree (two range windows): a refused drop is told in one message box,
+    // by the view the drop was made in, wherever the drag began; a refusal outside a drop is
+    // told once too.
+    void aRefusalIsToldOnceByTheViewOfTheDrop_data() {
+        QTest::addColumn<bool>("dropInFirst");
+        QTest::newRow("drop in the second view") << false;
+        QTest::newRow("drop in the first view") << true;
+    }
+    void aRefusalIsToldOnceByTheViewOfTheDrop() {
+        QFETCH(bool, dropInFirst);
+        TreeAndView t(personalXml(), true);
+        const QString problem = QStringLiteral("more than 10,000 ranges in a copy");
+        t.model.SetLimitCheck(
+            [problem](const Tree&) { return std::optional<std::string>(problem.toStdString()); });
+        ScriptedView second;
+        second.setModel(&t.model);
+        second.resize(400, 600);
+        second.expandAll();
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        const std::string before = dump(t.tree);
+        ScriptedView& target = dropInFirst ? t.view : second;
+        ScriptedView& source = dropInFirst ? second : t.view;
+        source.selectionModel()->select(t.at({1}), QItemSelectionModel::ClearAndSelect);
+        source.loop = [&](QDrag* drag) {
+            dropAt(target, t.at({2}), Place::Above, drag->mimeData(), Qt::CopyAction);
+        };
+        {
+            ShownBoxCounter boxes;
+            source.RunDrag();
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes.count, 1);
+            QCOMPARE(boxes.parents.value(0), static_cast<QWidget*>(&target));
+        }
+        QCOMPARE(dump(t.tree), before);
+        {
+            ShownBoxCounter boxes;
+            QVERIFY(!t.model.InsertFolder(t.at({1}), QStringLiteral("New")).isValid());
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes.count, 1);
+        }
+        QCOMPARE(dump(t.tree), before);
     }
 
     void aStaleDropOfAnotherViewIsNeverReportedByTheNextDrag() {

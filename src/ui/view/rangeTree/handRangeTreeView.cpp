@@ -6,11 +6,75 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
+#include <QPointer>
+#include <algorithm>
+#include <vector>
 
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/treeNodeMimeData.h"
 
 namespace ui {
+
+namespace {
+
+constexpr const char* kRefusalTellerName = "rangeTreeRefusalTeller";
+
+// Tells a range-tree model's refused changes (HandRangeTreeModel::changeRefused) once each, in
+// one of the shown views of the model (two range windows may show the same tree): the view a
+// drop is being made in, else a shown view in the active window, else the first shown view. A
+// child of the model, found by its name.
+class RefusalTeller : public QObject {
+public:
+    explicit RefusalTeller(HandRangeTreeModel& model) : QObject(&model) {
+        setObjectName(QLatin1String(kRefusalTellerName));
+        connect(&model, &HandRangeTreeModel::changeRefused, this,
+                [this](const QString& message) { tell(message); });
+    }
+
+    static RefusalTeller& of(HandRangeTreeModel& model) {
+        for (QObject* child : model.children()) {
+            if (child->objectName() == QLatin1String(kRefusalTellerName)) {
+                if (auto* teller = dynamic_cast<RefusalTeller*>(child)) return *teller;
+            }
+        }
+        return *new RefusalTeller(model);
+    }
+
+    void Add(HandRangeTreeView* view) {
+        Forget(view);
+        views.emplace_back(view);
+    }
+    void Forget(HandRangeTreeView* view) {
+        views.erase(std::remove_if(views.begin(), views.end(),
+                                   [view](const QPointer<HandRangeTreeView>& known) {
+                                       return known.isNull() || known == view;
+                                   }),
+                    views.end());
+    }
+
+    // The view a drop is being made in, while it lasts.
+    QPointer<HandRangeTreeView> dropping;
+
+private:
+    void tell(const QString& message) {
+        HandRangeTreeView* chosen = nullptr;
+        if (dropping != nullptr && dropping->isVisible()) chosen = dropping;
+        for (const QPointer<HandRangeTreeView>& view : views) {
+            if (chosen != nullptr) break;
+            if (view != nullptr && view->isVisible() && view->isActiveWindow()) chosen = view;
+        }
+        for (const QPointer<HandRangeTreeView>& view : views) {
+            if (chosen != nullptr) break;
+            if (view != nullptr && view->isVisible()) chosen = view;
+        }
+        if (chosen == nullptr) return;
+        QMessageBox::warning(chosen, HandRangeTreeView::tr("Range tree"), message);
+    }
+
+    std::vector<QPointer<HandRangeTreeView>> views;
+};
+
+}  // namespace
 
 HandRangeTreeView::HandRangeTreeView(QWidget* parent) : QTreeView(parent) {
     header()->hide();
@@ -23,15 +87,12 @@ HandRangeTreeView::HandRangeTreeView(QWidget* parent) : QTreeView(parent) {
 }
 
 void HandRangeTreeView::setModel(QAbstractItemModel* model) {
-    QObject::disconnect(refusalConnection);
+    if (auto* previous = qobject_cast<HandRangeTreeModel*>(this->model())) {
+        RefusalTeller::of(*previous).Forget(this);
+    }
     QTreeView::setModel(model);
     if (auto* treeModel = qobject_cast<HandRangeTreeModel*>(model)) {
-        refusalConnection = connect(treeModel, &HandRangeTreeModel::changeRefused, this,
-                                    [this](const QString& message) {
-                                        // Told once, by the view the user works in.
-                                        if (!isVisible()) return;
-                                        QMessageBox::warning(this, tr("Range tree"), message);
-                                    });
+        RefusalTeller::of(*treeModel).Add(this);
     }
 }
 
@@ -68,7 +129,15 @@ void HandRangeTreeView::dragMoveEvent(QDragMoveEvent* event) {
 
 void HandRangeTreeView::dropEvent(QDropEvent* event) {
     if (isOwnDrag(event)) event->setDropAction(Qt::MoveAction);
+    // A refusal of this drop is told here, not in another view of the model.
+    const QPointer<HandRangeTreeModel> treeModel = qobject_cast<HandRangeTreeModel*>(model());
+    QPointer<HandRangeTreeView> outerDrop;
+    if (treeModel != nullptr) {
+        outerDrop = RefusalTeller::of(*treeModel).dropping;
+        RefusalTeller::of(*treeModel).dropping = this;
+    }
     QTreeView::dropEvent(event);
+    if (treeModel != nullptr) RefusalTeller::of(*treeModel).dropping = outerDrop;
     event->accept();
 }
 

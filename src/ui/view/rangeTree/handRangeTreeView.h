@@ -16,8 +16,9 @@ class HandRangeTreeView : public QTreeView {
 public:
     explicit HandRangeTreeView(QWidget* parent = nullptr);
 
-    // A range-tree model's refused changes (HandRangeTreeModel::changeRefused) are told in a
-    // message box while this view is shown.
+    // A range-tree model's refused changes (HandRangeTreeModel::changeRefused) are told in one
+    // message box, by one shown view of the model: the one the drop was made in, else one in the
+    // active window.
     void setModel(QAbstractItemModel* model) override;
 
     // Expands every collapsed ancestor of the index so that it becomes visible.
@@ -39,7 +40,6 @@ private:
     bool isOwnDrag(const QDropEvent* event) const;
 
     bool dragging = false;
-    QMetaObject::Connection refusalConnection;
 };
 
 }  // namespace ui
