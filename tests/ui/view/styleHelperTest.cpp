@@ -336,6 +336,18 @@ private slots:
         QTest::newRow("dark on the accent") << QColor("#222") << QColor("#ff9f00") << 4.5 << true;
         QTest::newRow("translucent white on the accent")
             << QColor::fromRgbF(1, 1, 1, 0.847059) << QColor("#ff9f00") << 4.5 << false;
+        // The weight groups' framed row, the pop-overs' undiscounted grey and the scenario
+        // editor's red: changed on the dark backgrounds, kept on the light ones.
+        QTest::newRow("dark text on the dark base")
+            << QColor("#222") << QColor("#1e1e1e") << 4.5 << false;
+        QTest::newRow("pop-over grey on the dark window")
+            << QColor("#515151") << QColor("#323232") << 3.0 << false;
+        QTest::newRow("pop-over grey on the light window")
+            << QColor("#515151") << QColor("#efefef") << 3.0 << true;
+        QTest::newRow("red on the dark section")
+            << QColor("#ff0000") << QColor("#373737") << 3.0 << false;
+        QTest::newRow("red on the light section")
+            << QColor("#ff0000") << QColor(Qt::white) << 3.0 << true;
     }
     void readableColours() {
         QFETCH(QColor, colour);
