@@ -101,6 +101,23 @@ void setRange(backend::range::HandRange& range, const std::string& text) {
     backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
 }
 
+// Rows of both themes, a selected row and one that is not: the columns "dark" and "selected".
+void addThemeAndSelectionRows() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("light, selected") << false << true;
+    QTest::newRow("light") << false << false;
+    QTest::newRow("dark, selected") << true << true;
+    QTest::newRow("dark") << true << false;
+}
+
+// The theme of a row of addThemeAndSelectionRows, stored and applied.
+void useRowTheme(bool dark) {
+    testSupport::clearSettings();
+    ui::settingsHelper::memorizeDarkMode(dark);
+    ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+}
+
 const ColorPair kRed{220, 40, 40, 120, 10, 10, true};
 const ColorPair kBlue{40, 60, 230, 10, 20, 110, true};
 
@@ -442,20 +459,11 @@ private slots:
     // A range tree row (the players' range drop-downs, the range window's tree) reads in both
     // themes as drawn: the name at 4.5:1 and the grey range text beside it at 3:1, on a selected
     // row (the highlight) and on one that is not (the view's base).
-    void treeRowsReadInBothThemes_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("light, selected") << false << true;
-        QTest::newRow("light") << false << false;
-        QTest::newRow("dark, selected") << true << true;
-        QTest::newRow("dark") << true << false;
-    }
+    void treeRowsReadInBothThemes_data() { addThemeAndSelectionRows(); }
     void treeRowsReadInBothThemes() {
         QFETCH(bool, dark);
         QFETCH(bool, selected);
-        testSupport::clearSettings();
-        ui::settingsHelper::memorizeDarkMode(dark);
-        ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+        useRowTheme(dark);
 
         backend::range::Tree tree;
         auto* named = tree.GetRoot().AddChild<TreeRangeNode>("CO opening range", false, kRed);
@@ -512,20 +520,11 @@ private slots:
 
     // The weight-group list of the range window reads in both themes as drawn: a row's text at
     // 4.5:1 on what it stands on, selected (the current group, framed) or not.
-    void weightRowsReadInBothThemes_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("light, selected") << false << true;
-        QTest::newRow("light") << false << false;
-        QTest::newRow("dark, selected") << true << true;
-        QTest::newRow("dark") << true << false;
-    }
+    void weightRowsReadInBothThemes_data() { addThemeAndSelectionRows(); }
     void weightRowsReadInBothThemes() {
         QFETCH(bool, dark);
         QFETCH(bool, selected);
-        testSupport::clearSettings();
-        ui::settingsHelper::memorizeDarkMode(dark);
-        ui::styleHelper::applyStyle(dark ? ui::styleHelper::Dark : ui::styleHelper::Light);
+        useRowTheme(dark);
 
         backend::range::HandRange range;
         ui::HandRangeWeightGroupModel model(&range);
