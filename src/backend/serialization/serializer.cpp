@@ -140,36 +140,6 @@ TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent,
     return range;
 }
 
-// Creates the element's node with its subtree.
-void importElement(const Element& element, TreeNode& parent, int position, int depth) {
-    checkReadDepth(depth);
-    const NodeDescription description = readNode(element);
-    if (position == -1) position = static_cast<int>(parent.GetChildren().size());
-
-    TreeNode* node = nullptr;
-    if (description.isFolder) {
-        node = appendFolderNode(parent, position, description.folderName);
-    } else if (description.isInternalReference) {
-        const int steps = description.stepsUpward;
-        if (steps < 1) CORVANE_THROW(RangeSerializeError, kStepsFewerMessage);
-        TreeNode* target = &parent;
-        for (int step = 1; step < steps && target != nullptr; ++step) target = target->GetParent();
-        if (target == nullptr || target->GetNodeType() != TreeNodeType::Range)
-            CORVANE_THROW(RangeSerializeError, kReferenceNotRangeMessage);
-        node = appendInternalReferenceNode(parent, position, static_cast<TreeRangeNode&>(*target));
-    } else {
-        node = importRange(description, parent, position);
-    }
-    node->SetNote(description.note);
-
-    for (auto* child = element.first_node(); child; child = child->next_sibling()) {
-        if (child->type() != rapidxml::node_element) continue;
-        const std::string_view name = nameOf(*child);
-        if (name == "range" || name == "folder" || name == "internalReference")
-            importElement(*child, *node, -1, depth + 1);
-    }
-}
-
 }  // namespace
 
 std::string createColorString(unsigned int red, unsigned int green, unsigned int blue) {
@@ -404,7 +374,32 @@ NodeDescription readNode(const Element& element) {
 }
 
 void importNode(const Element& element, TreeNode& parent, int position, int depth) {
-    importElement(element, parent, position, depth);
+    checkReadDepth(depth);
+    const NodeDescription description = readNode(element);
+    if (position == -1) position = static_cast<int>(parent.GetChildren().size());
+
+    TreeNode* node = nullptr;
+    if (description.isFolder) {
+        node = appendFolderNode(parent, position, description.folderName);
+    } else if (description.isInternalReference) {
+        const int steps = description.stepsUpward;
+        if (steps < 1) CORVANE_THROW(RangeSerializeError, kStepsFewerMessage);
+        TreeNode* target = &parent;
+        for (int step = 1; step < steps && target != nullptr; ++step) target = target->GetParent();
+        if (target == nullptr || target->GetNodeType() != TreeNodeType::Range)
+            CORVANE_THROW(RangeSerializeError, kReferenceNotRangeMessage);
+        node = appendInternalReferenceNode(parent, position, static_cast<TreeRangeNode&>(*target));
+    } else {
+        node = importRange(description, parent, position);
+    }
+    node->SetNote(description.note);
+
+    for (auto* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element) continue;
+        const std::string_view name = nameOf(*child);
+        if (name == "range" || name == "folder" || name == "internalReference")
+            importNode(*child, *node, -1, depth + 1);
+    }
 }
 
 TreeFolderNode* appendFolderNode(TreeNode& parent, int position, std::string name) {
