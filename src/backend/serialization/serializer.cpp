@@ -1,6 +1,5 @@
 #include "backend/serialization/serializer.h"
 
-#include <algorithm>
 #include <boost/format.hpp>
 #include <boost/lexical_cast.hpp>
 #include <charconv>
@@ -9,10 +8,8 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
-#include <unordered_set>
 
 #include "backend/exception/exception.h"
-#include "backend/range/handRange.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeFolderNode.h"
@@ -120,209 +117,27 @@ void writeChildren(Document& document, Element& element, const TreeNode& node) {
     for (const auto& child : node.GetChildren()) addNodeToDoc(document, element, *child);
 }
 
-// The weights that the children of one node hold, per combination, as the file gives them, while
-// the node's children are read. An exclusive range lowers its siblings only where, with its own
-// weights, they would exceed their parent; the rule visits every sibling for every combination of
-// the new range, so a wide tree would cost time growing with the square of its width. A range that
-// fits beside the siblings read so far changes none of them and is appended without the rule.
-//
-// Every kind of child is counted, in one pass and in the order read: a range with its weights, a
-// reference with the combinations its target holds (the rule counts a reference's weight against
-// the parent's but never lowers it, so a reference before a range holding the same combination
-// uses up what that range is given), a folder as holding nothing. A range that does not fit is
-// shared out by the rule, for few ranges and among few siblings only (HasRoomForSharing); beyond,
-// it is read as the file gives it.
-class ChildShares {
-public:
-    explicit ChildShares(const TreeNode& parent) : parent(parent) {
-        if (parent.GetNodeType() == TreeNodeType::Range) {
-            parentRange = &static_cast<const TreeRangeNode&>(parent).GetRange();
-        } else if (parent.GetNodeType() == TreeNodeType::InternalReference) {
-            const TreeRangeNode* target =
-                static_cast<const TreeRangeInternalReferenceNode&>(parent).GetTarget();
-            parentRange = target != nullptr ? &target->GetRange() : nullptr;
-        }
-    }
-
-    // Whether an exclusive range of these weights, appended now, would lower no sibling: for each
-    // of its combinations the range siblings together leave room for it, and no reference holding
-    // the combination stands before a range sibling holding it.
-    bool Fits(const backend::range::HandRange& range) {
-        prepare();
-        bool fits = true;
-        forEachWeight(range, [&](int index, int bit, int weight) {
-            const int cap = capOf(index, bit);
-            const int own = std::clamp(weight, 0, cap);
-            if (own == 0) return;  // the rule neither raises nor shares it
-            const std::size_t at = slot(index, bit);
-            if (sums[at] + own > cap || referenceBeforeRange[at]) fits = false;
-        });
-        return fits;
-    }
-
-    // Counts a range child with the weights the file gives it (capped at the parent's): at most
-    // what the rule leaves it, so a range found to fit beside them fits beside the tree as well.
-    void AddRange(const backend::range::HandRange& range) {
-        prepare();
-        forEachWeight(range, [&](int index, int bit, int weight) {
-            const int own = std::clamp(weight, 0, capOf(index, bit));
-            if (own == 0) return;
-            const std::size_t at = slot(index, bit);
-            sums[at] += own;
-            if ((referenceHolds[static_cast<std::size_t>(index)] >> bit) & 1u)
-                referenceBeforeRange[at] = true;
-        });
-    }
-
-    // Counts a reference child: the combinations its target holds (each target once).
-    void AddReference(const TreeRangeNode* target) {
-        if (target == nullptr || !referenceTargets.insert(target).second) return;
-        prepare();
-        const backend::range::HandRange& range = target->GetRange();
-        for (const int weight : range.GetUsedWeights()) {
-            const auto* group = range.GetHands(weight);
-            if (group == nullptr || weight <= 0) continue;
-            for (int index = 0; index < kClasses; ++index) {
-                referenceHolds[static_cast<std::size_t>(index)] |=
-                    static_cast<unsigned>((*group)[index].suits.suits) & 0xFFFFu;
-            }
-        }
-    }
-
-    // Whether the rule may share out one more range: only few are, and only among few siblings,
-    // whatever kind of child stands beside them, since the rule visits every sibling for every
-    // combination, again for every sibling it lowers. A range beyond is read as the file gives it
-    // (the application itself writes such trees: a range that is not exclusive may hold more than
-    // its exclusive siblings leave it).
-    bool HasRoomForSharing() const {
-        return sharedRanges < kMaxOverlappingRanges &&
-               parent.GetChildren().size() <= static_cast<std::size_t>(kMaxSharingSiblings);
-    }
-
-    // A range appended through the rule.
-    void Shared() { ++sharedRanges; }
-
-private:
-    static constexpr int kClasses = backend::range::HandRange::NUMBER_OF_CLASSES;
-    static constexpr std::size_t kSlots = static_cast<std::size_t>(kClasses) * 16;
-
-    static std::size_t slot(int index, int bit) {
-        return static_cast<std::size_t>(index) * 16 + static_cast<std::size_t>(bit);
-    }
-
-    // Calls function(class index, combination bit, weight) for every combination of the range.
-    template <class Function>
-    static void forEachWeight(const backend::range::HandRange& range, Function&& function) {
-        for (const int weight : range.GetUsedWeights()) {
-            const auto* group = range.GetHands(weight);
-            if (group == nullptr) continue;
-            for (int index = 0; index < kClasses; ++index) {
-                for (unsigned suits = static_cast<unsigned>((*group)[index].suits.suits) & 0xFFFFu;
-                     suits != 0; suits &= suits - 1u) {
-                    function(index, __builtin_ctz(suits), weight);
-                }
-            }
-        }
-    }
-
-    // The tables are made when the first child under a range is counted.
-    void prepare() {
-        if (!caps.empty()) return;
-        caps.assign(kSlots, -1);
-        sums.assign(kSlots, 0);
-        referenceBeforeRange.assign(kSlots, false);
-        referenceHolds.assign(kClasses, 0u);
-    }
-
-    // The parent range's weight for the combination (the rule's cap).
-    int capOf(int index, int bit) {
-        int& cap = caps[slot(index, bit)];
-        if (cap < 0) {
-            cap = parentRange == nullptr
-                      ? 0
-                      : parentRange->GetWeightOfCombination(index, static_cast<int>(1u << bit));
-        }
-        return cap;
-    }
-
-    const TreeNode& parent;
-    const backend::range::HandRangeInTree* parentRange = nullptr;
-    std::vector<int> caps;
-    std::vector<int> sums;
-    // A reference holding the combination stands before a range holding it.
-    std::vector<bool> referenceBeforeRange;
-    // Per class, the combinations that the references read so far hold.
-    std::vector<unsigned> referenceHolds;
-    std::unordered_set<const TreeRangeNode*> referenceTargets;
-    int sharedRanges = 0;
-};
-
-// Creates the element's node with its subtree; the parent's shares are those of its children.
-void importNodeSharing(const Element& element, TreeNode& parent, int position, int depth,
-                       ChildShares& shares);
-
-TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent, int position,
-                           ChildShares& shares) {
-    bool exclusive = description.exclusive;
+// A range as the file gives it. Reading is not an edit: a range read lowers none of its siblings,
+// each range holds what it was written with (within its parent range, like every range of a
+// tree). An exclusive range lowers its siblings when it is raised, but a range that is not
+// exclusive may be raised afterwards beside it and keep more than that range leaves it, and a
+// reference is never lowered; the writer writes each range as it is. Read by the sharing rule,
+// such a tree would come back with other ranges than were saved, and a file whose ranges overlap
+// would read differently each time it is saved and opened again.
+TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent, int position) {
     const TreeNodeType parentType = parent.GetNodeType();
     const bool underRange =
         parentType == TreeNodeType::Range || parentType == TreeNodeType::InternalReference;
-    if (!description.exclusiveGiven) exclusive = underRange;
-    // The range as the file gives it, read once on its own: whether the rule has anything to share
-    // out, and what the siblings read later are counted against.
-    backend::range::HandRange alone;
-    if (underRange) {
-        backend::range::HandRangeStringManipulator(alone).SetRangeByUserString(
-            description.rangeText);
-    }
-    const bool shared =
-        exclusive && underRange && !shares.Fits(alone) && shares.HasRoomForSharing();
-    // A range that lowers nothing is appended as not exclusive and made exclusive afterwards:
-    // the same content without visiting its siblings.
+    const bool exclusive = description.exclusiveGiven ? description.exclusive : underRange;
+    // Filled while it is not exclusive, so that it lowers no sibling, then given its flag.
     TreeRangeNode* range =
-        appendRangeNode(parent, position, description.rangeName, shared, description.color);
+        appendRangeNode(parent, position, description.rangeName, false, description.color);
     backend::range::HandRangeStringManipulator(range->GetRange())
         .SetRangeByUserString(description.rangeText);
     range->SetExclusive(exclusive);
-    if (shared) shares.Shared();
-    if (underRange) shares.AddRange(alone);
     for (const auto& [weight, color] : description.weightGroupColors)
         backend::range::weightGroupColorFunctions::addColor(weight, color, *range);
     return range;
-}
-
-void importNodeSharing(const Element& element, TreeNode& parent, int position, int depth,
-                       ChildShares& shares) {
-    checkReadDepth(depth);
-    const NodeDescription description = readNode(element);
-    if (position == -1) position = static_cast<int>(parent.GetChildren().size());
-
-    TreeNode* node = nullptr;
-    if (description.isFolder) {
-        node = appendFolderNode(parent, position, description.folderName);
-    } else if (description.isInternalReference) {
-        const int steps = description.stepsUpward;
-        if (steps < 1) CORVANE_THROW(RangeSerializeError, kStepsFewerMessage);
-        TreeNode* target = &parent;
-        for (int step = 1; step < steps && target != nullptr; ++step) target = target->GetParent();
-        if (target == nullptr || target->GetNodeType() != TreeNodeType::Range)
-            CORVANE_THROW(RangeSerializeError, kReferenceNotRangeMessage);
-        auto* reference =
-            appendInternalReferenceNode(parent, position, static_cast<TreeRangeNode&>(*target));
-        shares.AddReference(reference->GetTarget());
-        node = reference;
-    } else {
-        node = importRange(description, parent, position, shares);
-    }
-    node->SetNote(description.note);
-
-    ChildShares childShares(*node);
-    for (auto* child = element.first_node(); child; child = child->next_sibling()) {
-        if (child->type() != rapidxml::node_element) continue;
-        const std::string_view name = nameOf(*child);
-        if (name == "range" || name == "folder" || name == "internalReference")
-            importNodeSharing(*child, *node, -1, depth + 1, childShares);
-    }
 }
 
 }  // namespace
@@ -559,8 +374,32 @@ NodeDescription readNode(const Element& element) {
 }
 
 void importNode(const Element& element, TreeNode& parent, int position, int depth) {
-    ChildShares shares(parent);
-    importNodeSharing(element, parent, position, depth, shares);
+    checkReadDepth(depth);
+    const NodeDescription description = readNode(element);
+    if (position == -1) position = static_cast<int>(parent.GetChildren().size());
+
+    TreeNode* node = nullptr;
+    if (description.isFolder) {
+        node = appendFolderNode(parent, position, description.folderName);
+    } else if (description.isInternalReference) {
+        const int steps = description.stepsUpward;
+        if (steps < 1) CORVANE_THROW(RangeSerializeError, kStepsFewerMessage);
+        TreeNode* target = &parent;
+        for (int step = 1; step < steps && target != nullptr; ++step) target = target->GetParent();
+        if (target == nullptr || target->GetNodeType() != TreeNodeType::Range)
+            CORVANE_THROW(RangeSerializeError, kReferenceNotRangeMessage);
+        node = appendInternalReferenceNode(parent, position, static_cast<TreeRangeNode&>(*target));
+    } else {
+        node = importRange(description, parent, position);
+    }
+    node->SetNote(description.note);
+
+    for (auto* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element) continue;
+        const std::string_view name = nameOf(*child);
+        if (name == "range" || name == "folder" || name == "internalReference")
+            importNode(*child, *node, -1, depth + 1);
+    }
 }
 
 TreeFolderNode* appendFolderNode(TreeNode& parent, int position, std::string name) {

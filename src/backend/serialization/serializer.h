@@ -38,17 +38,6 @@ inline constexpr const char* kTooManyRangesMessage = "File holds more than 10,00
 // refused it); such a library is read up to half as many again.
 inline constexpr int kMaxStoredRanges = kMaxRangesPerFile + kMaxRangesPerFile / 2;
 inline constexpr const char* kTooManyStoredRangesMessage = "File holds more than 15,000 ranges.";
-// Most exclusive ranges among the children of one range that exceed their parent together and are
-// shared out by the tree rule (whose cost grows with the number of siblings), whatever other
-// children (references, folders) stand beside them. Beyond, each further such range is read as the
-// file gives it, without lowering its siblings: the application itself writes such trees (a range
-// that is not exclusive may hold more than its exclusive siblings leave it), and they are read back
-// whole. Ranges that fit their parent are read in any number.
-inline constexpr int kMaxOverlappingRanges = 16;
-// Most children (of any kind) a range may already have when a range that does not fit beside them
-// is shared out among them: the rule visits every sibling for every combination, again for every
-// sibling it lowers. Beyond, the range is read as the file gives it.
-inline constexpr int kMaxSharingSiblings = 64;
 
 // Everything read from one node element before the node is made.
 struct NodeDescription {
@@ -114,7 +103,9 @@ void checkRangeCount(const rapidxml::xml_node<>& top, int maxRanges = kMaxRanges
 NodeDescription readNode(const rapidxml::xml_node<>& element);
 
 // Creates the element's node with its subtree among the parent's children at the position (-1:
-// at the end). depth is the element's nesting level, checked against the guard.
+// at the end). depth is the element's nesting level, checked against the guard. Every range holds
+// what the element gives it, within its parent range: no range lowers its siblings (an exclusive
+// one does so when an edit raises it), so that what is written is read back as it was.
 void importNode(const rapidxml::xml_node<>& element, backend::range::TreeNode& parent,
                 int position = -1, int depth = 1);
 

@@ -300,6 +300,241 @@ TEST(RangeTreeRoundTripTest, EveryWeightGroupColourSurvivesADocument) {
                 node->GetWeightGroupColors());
 }
 
+// ----- Reading is a fixed point. -----
+
+// Range texts for the fixed-point trees: overlapping full-weight ranges, weighted ones and empty.
+const std::vector<std::string>& fixedPointTexts() {
+    static const std::vector<std::string> texts{"22+",
+                                                "22+,AKs",
+                                                "AKs",
+                                                "",
+                                                "[50.0]22+[/50.0]",
+                                                "[30.0]AA,KK[/30.0]QQ",
+                                                "[75.0]AKs,QQ[/75.0]",
+                                                "AA,KK",
+                                                "random"};
+    return texts;
+}
+
+// Builds a range tree by random edits through the tree's own operations, as the editors make
+// them: nodes inserted at any place, ranges given new texts or single combinations at any weight
+// (an exclusive range lowering its siblings, another one not), nodes moved among their siblings
+// and removed.
+class FixedPointTreeEditor {
+public:
+    explicit FixedPointTreeEditor(unsigned seed) : random(seed) {}
+
+    Tree make(int edits) {
+        Tree tree;
+        for (int i = 0; i < edits; ++i) edit(tree);
+        return tree;
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+
+    template <class Node>
+    Node& any(const std::vector<Node*>& nodes) {
+        return *nodes[static_cast<std::size_t>(pick(static_cast<int>(nodes.size())))];
+    }
+
+    static void collect(TreeNode& node, std::vector<TreeNode*>& all) {
+        all.push_back(&node);
+        for (const auto& child : node.GetChildren()) collect(*child, all);
+    }
+
+    void setText(TreeRangeNode& node) {
+        const auto& texts = fixedPointTexts();
+        backend::range::HandRangeStringManipulator(node.GetRange())
+            .SetRangeByUserString(
+                texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))]);
+    }
+
+    void edit(Tree& tree) {
+        std::vector<TreeNode*> all;
+        collect(tree.GetRoot(), all);
+        std::vector<TreeRangeNode*> ranges;
+        for (TreeNode* node : all)
+            if (node->GetNodeType() == TreeNodeType::Range)
+                ranges.push_back(static_cast<TreeRangeNode*>(node));
+        TreeNode& place = any(all);
+        const TreeNodeType kind = place.GetNodeType();
+        const int position = pick(static_cast<int>(place.GetChildren().size()) + 1);
+        const int dice = pick(100);
+        if (dice < 30 || ranges.empty()) {
+            // A new range, exclusive or not, filled after it is placed.
+            if (kind == TreeNodeType::Base || kind == TreeNodeType::Folder ||
+                kind == TreeNodeType::Range || kind == TreeNodeType::InternalReference) {
+                auto* range = place.InsertChild<TreeRangeNode>(
+                    position, "r" + std::to_string(++made), pick(3) != 0,
+                    pick(2) == 0 ? backend::range::ColorPair{}
+                                 : colorPair(pick(256), 0, 9, 1, pick(256), 2));
+                setText(*range);
+            }
+        } else if (dice < 36) {
+            if (kind == TreeNodeType::Base || kind == TreeNodeType::Folder)
+                place.InsertChild<TreeFolderNode>(position, "f" + std::to_string(++made));
+        } else if (dice < 44) {
+            // A reference to a range one to three levels up.
+            std::vector<TreeRangeNode*> targets;
+            int steps = 0;
+            for (TreeNode* up = &place; up != nullptr && steps < 3; up = up->GetParent(), ++steps)
+                if (up->GetNodeType() == TreeNodeType::Range)
+                    targets.push_back(static_cast<TreeRangeNode*>(up));
+            if (!targets.empty() && kind != TreeNodeType::Folder)
+                place.InsertChild<TreeRangeInternalReferenceNode>(position, any(targets));
+        } else if (dice < 72) {
+            setText(any(ranges));
+        } else if (dice < 86) {
+            // One class at a weight: raising, lowering or removing some of its combinations.
+            static const int weights[] = {0, 100, 250, 500, 750, 1000};
+            static const backend::range::HandRange every(
+                backend::range::HandRange::randomInitTag{});
+            const int index = pick(backend::range::HandRange::NUMBER_OF_CLASSES);
+            const int suits = every.GetHand(index, 1000)->suits.suits & (1 + pick(0xFFFF));
+            any(ranges).GetRange().AddSuits(index, suits, weights[pick(6)]);
+        } else if (dice < 90) {
+            backend::range::weightGroupColorFunctions::addColor(
+                100 * (1 + pick(10)), colorPair(pick(256), 1, 2, 3, 4, pick(256)), any(ranges));
+        } else if (dice < 96) {
+            if (place.GetChildren().size() > 1) {
+                const int count = static_cast<int>(place.GetChildren().size());
+                const int from = pick(count);
+                place.MoveChildBy(*place.GetChildren()[static_cast<std::size_t>(from)],
+                                  pick(count) - from);
+            }
+        } else if (place.GetParent() != nullptr) {
+            place.GetParent()->releaseChild(&place);
+        }
+    }
+
+    std::mt19937 random;
+    int made = 0;
+};
+
+// Whatever edits built a tree, it is written and read back node by node with the same ranges,
+// and written again as the same bytes: a range that is not exclusive keeps what it holds beside
+// exclusive siblings that hold the same, before or after it.
+TEST(RangeTreeFixedPointTest, TreesBuiltByEditsReadBackAsWritten) {
+    for (unsigned seed = 0; seed < 150; ++seed) {
+        const Tree built = FixedPointTreeEditor(seed).make(40);
+        const std::string text = write(built);
+        const Tree back = read(text);
+        std::string where;
+        ASSERT_TRUE(serializationTest::sameTree(back, built, &where))
+            << "seed " << seed << " at " << where << "\n"
+            << text << "\nread back as\n"
+            << write(back);
+        ASSERT_EQ(write(back), text) << "seed " << seed;
+    }
+}
+
+// A random document as someone may write it by hand: ranges with and without the exclusive flag,
+// overlapping each other and their parent, weight-group colours, folders and references.
+void fixedPointHandMadeChildren(std::mt19937& random, std::string& text, int depth,
+                                bool rangeParent) {
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto& texts = fixedPointTexts();
+    const int children = pick(depth == 0 ? 1 : 6);
+    for (int i = 0; i < children; ++i) {
+        const int kind = pick(10);
+        if (kind == 0) {
+            text += R"(<folder name="f">)";
+            fixedPointHandMadeChildren(random, text, depth - 1, false);
+            text += "</folder>";
+            continue;
+        }
+        if (kind == 1 && rangeParent) {
+            text += R"(<internalReference stepsUpward="1">)";
+            fixedPointHandMadeChildren(random, text, depth - 1, false);
+            text += "</internalReference>";
+            continue;
+        }
+        static const char* const flags[] = {R"( exclusive="true")", R"( exclusive="false")", ""};
+        text += R"(<range name="r" text=")" +
+                texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))] + "\"" +
+                flags[pick(3)] + ">";
+        if (pick(4) == 0) {
+            text += R"(<weightGroup weight=")" + std::to_string(10 * pick(11)) +
+                    R"(.0%" colorFrom="1,2,3" colorTo="4,5,6"/>)";
+        }
+        fixedPointHandMadeChildren(random, text, depth - 1, true);
+        text += "</range>";
+    }
+}
+
+// Any document, hand-made ones included: what it is read as is written and read back as the same
+// tree, and written again as the same bytes.
+TEST(RangeTreeFixedPointTest, AnyDocumentReadsAsWhatItIsWrittenAs) {
+    const auto children = [](int count, const std::string& range, const char* exclusive) {
+        std::string elements;
+        for (int i = 0; i < count; ++i) {
+            elements += R"(<range name="e)" + std::to_string(i + 1) + R"(" text=")" + range +
+                        R"(" exclusive=")" + exclusive + R"("/>)";
+        }
+        return elements;
+    };
+    const auto under = [](const std::string& inner) {
+        return doc(R"(<range name="P" text="22+,AKs" exclusive="false">)" + inner + "</range>");
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        // The texts the ranges read with, in document order; not checked when empty.
+        std::vector<std::string> ranges;
+    };
+    const auto times = [](int count, const std::string& text) {
+        return std::vector<std::string>(static_cast<std::size_t>(count), text);
+    };
+    const auto after = [](std::string first, std::vector<std::string> rest) {
+        rest.insert(rest.begin(), std::move(first));
+        return rest;
+    };
+    std::vector<Case> cases{
+        {"a range that is not exclusive, then an exclusive one holding the same",
+         under(children(1, "22+", "false") + children(1, "22+", "true")),
+         after("22+,AKs", times(2, "22+"))},
+        {"eighteen overlapping exclusive ranges", under(children(18, "22+", "true")),
+         after("22+,AKs", times(18, "22+"))},
+        {"overlapping exclusive ranges, a reference and a folder among them",
+         under(children(3, "22+", "true") + R"(<internalReference stepsUpward="1"/><folder/>)" +
+               children(3, "[50.0]22+[/50.0]", "true")),
+         {}},
+        {"a child holding more than its parent", under(children(2, "random", "true")),
+         after("22+,AKs", times(2, "22+,AKs"))},
+    };
+    std::mt19937 random(80);
+    for (int round = 0; round < 100; ++round) {
+        std::string text;
+        fixedPointHandMadeChildren(random, text, 3, false);
+        cases.push_back({"random", doc(text), {}});
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Tree first = read(c.text);
+        if (!c.ranges.empty()) {
+            std::vector<std::string> texts;
+            std::function<void(const TreeNode&)> collect = [&](const TreeNode& node) {
+                if (node.GetNodeType() == TreeNodeType::Range) {
+                    texts.push_back(backend::range::HandRangeStringAccessor(range(node).GetRange())
+                                        .GetUserString());
+                }
+                for (const auto& below : node.GetChildren()) collect(*below);
+            };
+            collect(first.GetRoot());
+            EXPECT_EQ(texts, c.ranges) << c.name;
+        }
+        const std::string written = write(first);
+        const Tree second = read(written);
+        std::string where;
+        EXPECT_TRUE(serializationTest::sameTree(second, first, &where))
+            << c.name << " (case " << i << ") at " << where << "\n"
+            << c.text << "\nwritten as\n"
+            << written;
+        EXPECT_EQ(write(second), written) << c.name << " (case " << i << ")";
+    }
+}
+
 // ----- Wide trees: exclusive siblings, many ranges, many elements. -----
 
 // Range texts for random children: small weights that mostly fit beside each other, and full
@@ -319,8 +554,9 @@ const std::vector<std::string>& serializerWideTexts() {
     return texts;
 }
 
-// Appends random children below the node to the text and, by the tree's own operations in the
-// same order, to the oracle node; depth levels below.
+// Appends random children below the node to the text and to the oracle node, each range of the
+// oracle holding what the text gives it (filled before it is made exclusive, so that it lowers no
+// sibling); depth levels below.
 void serializerAddRandomChildren(std::mt19937& random, TreeNode& oracle, std::string& text,
                                  int depth) {
     const auto& texts = serializerWideTexts();
@@ -332,7 +568,7 @@ void serializerAddRandomChildren(std::mt19937& random, TreeNode& oracle, std::st
             oracle.AddChild<TreeRangeInternalReferenceNode>(static_cast<TreeRangeNode&>(oracle));
             continue;
         }
-        // An empty folder holds nothing: the rule passes it over.
+        // An empty folder holds nothing.
         if (rangeParent && random() % 8 == 0) {
             text += R"(<folder name="f"/>)";
             oracle.AddChild<TreeFolderNode>("f");
@@ -342,15 +578,16 @@ void serializerAddRandomChildren(std::mt19937& random, TreeNode& oracle, std::st
         const bool exclusive = random() % 4 != 0;
         text += R"(<range name="r" text=")" + range + R"(" usesColor="false" exclusive=")" +
                 (exclusive ? "true" : "false") + R"(">)";
-        TreeRangeNode* node = serializationTest::addRange(oracle, "r", range, exclusive);
+        TreeRangeNode* node = serializationTest::addRange(oracle, "r", range, false);
+        node->SetExclusive(exclusive);
         if (depth > 0) serializerAddRandomChildren(random, *node, text, depth - 1);
         text += "</range>";
     }
 }
 
-// The reader appends a range that fits beside its siblings without the sharing rule; whatever the
-// siblings, the tree is the one that appending every range through the rule gives.
-TEST(RangeTreeReaderTest, ExclusiveSiblingsReadAsTheRuleSharesThemOut) {
+// Whatever the siblings, every range reads as the file gives it (within its parent): an exclusive
+// range read after siblings holding the same combinations lowers none of them.
+TEST(RangeTreeReaderTest, ExclusiveSiblingsReadAsTheFileGivesThem) {
     std::mt19937 random(68);
     for (int round = 0; round < 60; ++round) {
         Tree oracle;
@@ -389,44 +626,31 @@ TEST(RangeTreeReaderTest, WideShapesAreReadOrRefusedWhole) {
     const std::vector<Shape> shapes{
         {"children sharing their parent", under("AA", children(1000, "[0.1]AA[/0.1]", true)), 1001,
          nullptr},
-        {"overlapping exclusive children at the limit",
-         under("AA", children(kMaxOverlappingRanges + 1, "AA", true)), kMaxOverlappingRanges + 2,
+        {"seventeen overlapping exclusive children", under("AA", children(17, "AA", true)), 18,
          nullptr},
-        // Beyond, the further ones are read as the file gives them.
-        {"overlapping exclusive children beyond the limit",
-         under("AA", children(kMaxOverlappingRanges + 2, "AA", true)), kMaxOverlappingRanges + 3,
+        {"eighteen overlapping exclusive children", under("AA", children(18, "AA", true)), 19,
          nullptr},
-        {"overlapping exclusive children far beyond the limit",
-         under("AA", children(2000, "AA", true)), 2001, nullptr},
+        {"many overlapping exclusive children", under("AA", children(2000, "AA", true)), 2001,
+         nullptr},
         {"overlapping children that are not exclusive", under("AA", children(200, "AA", false)),
          201, nullptr},
-        // Whatever stands beside them, overlapping ranges are counted against the same limit (the
-        // ones beyond are read as the file gives them); an empty folder among them holds nothing.
-        {"a reference before overlapping exclusive children at the limit",
-         under("AA", reference + children(kMaxOverlappingRanges + 1, "AA", true)),
-         kMaxOverlappingRanges + 3, nullptr},
-        {"a reference before overlapping exclusive children beyond the limit",
-         under("AA", reference + children(kMaxOverlappingRanges + 2, "AA", true)),
-         kMaxOverlappingRanges + 4, nullptr},
-        {"an empty folder before overlapping exclusive children at the limit",
-         under("AA", folder + children(kMaxOverlappingRanges + 1, "AA", true)),
-         kMaxOverlappingRanges + 3, nullptr},
-        {"an empty folder before overlapping exclusive children beyond the limit",
-         under("AA", folder + children(kMaxOverlappingRanges + 2, "AA", true)),
-         kMaxOverlappingRanges + 4, nullptr},
+        // Whatever stands beside them, overlapping ranges are read as the file gives them; an
+        // empty folder among them holds nothing.
+        {"a reference before seventeen overlapping exclusive children",
+         under("AA", reference + children(17, "AA", true)), 19, nullptr},
+        {"a reference before eighteen overlapping exclusive children",
+         under("AA", reference + children(18, "AA", true)), 20, nullptr},
+        {"an empty folder before seventeen overlapping exclusive children",
+         under("AA", folder + children(17, "AA", true)), 19, nullptr},
+        {"an empty folder before eighteen overlapping exclusive children",
+         under("AA", folder + children(18, "AA", true)), 20, nullptr},
         {"an empty folder between exclusive children",
          under("AA", children(1, "AA", true) + folder + children(1, "[50.0]AA[/50.0]", true)), 4,
          nullptr},
-        // The rule visits every sibling again for every sibling it lowers: a range is shared out
-        // among few siblings only, and read as the file gives it beyond.
-        {"a range overlapping as many siblings as may share",
-         under("AA",
-               children(kMaxSharingSiblings, "[0.1]AA[/0.1]", true) + children(1, "AA", true)),
-         kMaxSharingSiblings + 2, nullptr},
-        {"a range overlapping more siblings than may share",
-         under("AA",
-               children(kMaxSharingSiblings + 1, "[0.1]AA[/0.1]", true) + children(1, "AA", true)),
-         kMaxSharingSiblings + 3, nullptr},
+        {"a range overlapping 64 siblings",
+         under("AA", children(64, "[0.1]AA[/0.1]", true) + children(1, "AA", true)), 66, nullptr},
+        {"a range overlapping 65 siblings",
+         under("AA", children(65, "[0.1]AA[/0.1]", true) + children(1, "AA", true)), 67, nullptr},
         {"ranges at the limit",
          doc("<folder name=\"f\">" + children(kMaxRangesPerFile, "", false) + "</folder>"),
          kMaxRangesPerFile + 1, nullptr},
@@ -516,9 +740,10 @@ TEST(RangeTreeReaderTest, NamesAreReadUpToTheLimitAndRefusedBeyond) {
 
 // The application writes siblings that together hold more than their parent: a range that is not
 // exclusive keeps what it is given, whatever its exclusive siblings hold. However many exclusive
-// ranges follow it, the tree is read back, with its nodes in their places.
+// ranges follow it, the tree is read back, with its nodes in their places and every range as it
+// was written.
 TEST(RangeTreeReaderTest, OverlappingSiblingsTheApplicationWritesAreReadBack) {
-    for (const int exclusives : {kMaxOverlappingRanges, kMaxOverlappingRanges + 1, 60}) {
+    for (const int exclusives : {1, 16, 17, 60}) {
         Tree tree;
         TreeRangeNode* parent = serializationTest::addRange(tree.GetRoot(), "p", "AA,KK", false);
         for (int i = 0; i < exclusives; ++i)
@@ -536,11 +761,10 @@ TEST(RangeTreeReaderTest, OverlappingSiblingsTheApplicationWritesAreReadBack) {
         const auto& children = read.GetRoot().GetChildren().front()->GetChildren();
         EXPECT_EQ(range(*children.front()).GetName(), "whole");
         EXPECT_EQ(range(*children.back()).GetName(), "e" + std::to_string(exclusives - 1));
-        // The ranges beyond those the rule shares out keep what they were written with.
-        const auto& written = tree.GetRoot().GetChildren().front()->GetChildren();
-        using backend::range::HandRangeStringAccessor;
-        EXPECT_EQ(HandRangeStringAccessor(range(*children.back()).GetRange()).GetUserString(),
-                  HandRangeStringAccessor(range(*written.back()).GetRange()).GetUserString());
+        std::string where;
+        EXPECT_TRUE(serializationTest::sameTree(read, tree, &where))
+            << exclusives << " at " << where;
+        EXPECT_EQ(write(read), text) << exclusives;
     }
 }
 
@@ -588,11 +812,10 @@ std::vector<std::string> serializerClassTexts() {
     return texts;
 }
 
-// Siblings of any kind mixed with exclusive ranges: the reader lets the sharing rule visit a
-// number of siblings that grows with the file, not with its square (counted, not timed); every
-// shape is read, and those with few ranges to share out give the tree that appending every node
-// through the rule gives.
-TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
+// Siblings of any kind mixed with exclusive ranges: the reader visits no sibling for the sharing
+// rule (counted, not timed), and every shape gives the tree whose ranges hold what the file gives
+// them.
+TEST(RangeTreeReaderTest, MixedSiblingsReadAsTheFileGivesThemWithoutTheRule) {
     // A child: 'r' a reference to the parent, 'f' an empty folder, else an exclusive range of
     // that text.
     using Children = std::vector<std::string>;
@@ -604,9 +827,6 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
     struct Shape {
         const char* name;
         std::function<Children(int)> children;
-        // Read as appending every node through the rule gives it (no more than few ranges to share
-        // out); else the ranges beyond are read as the file gives them.
-        bool likeTheRule;
     };
     const std::vector<std::string> classes = serializerClassTexts();
     std::string everyHand;
@@ -620,20 +840,18 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
         };
     };
     const std::vector<Shape> shapes{
-        {"a reference, then overlapping ranges", firstThenOverlapping("r"), false},
-        {"an empty folder, then overlapping ranges", firstThenOverlapping("f"), false},
+        {"a reference, then overlapping ranges", firstThenOverlapping("r")},
+        {"an empty folder, then overlapping ranges", firstThenOverlapping("f")},
         {"references and overlapping ranges by turns",
          [&](int n) {
              return repeated({"r", "AA"}, n / 2);
-         },
-         false},
+         }},
         {"folders and ranges that fit by turns, then references",
          [&](int n) {
              Children children = repeated({"f", "[0.1]AA[/0.1]"}, n / 4);
              for (const auto& child : repeated({"r"}, n / 2)) children.push_back(child);
              return children;
-         },
-         true},
+         }},
         {"references and ranges of other hands by turns, then folders",
          [&](int n) {
              Children children;
@@ -645,8 +863,7 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
                                         : "f");
              }
              return children;
-         },
-         true},
+         }},
     };
     for (const Shape& shape : shapes) {
         for (const int n : {1000, 2000}) {
@@ -664,8 +881,8 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
                     if (n == 1000) parent->AddChild<TreeFolderNode>("f");
                 } else {
                     text += R"(<range name="c" text=")" + child + R"(" exclusive="true"/>)";
-                    if (n == 1000 && shape.likeTheRule)
-                        serializationTest::addRange(*parent, "c", child, true);
+                    if (n == 1000)
+                        serializationTest::addRange(*parent, "c", child, false)->SetExclusive(true);
                 }
             }
             text += "</range>";
@@ -676,9 +893,8 @@ TEST(RangeTreeReaderTest, MixedSiblingsCostTheRuleInProportionToTheFile) {
             const std::uint64_t visits = backend::range::HandRangeInTree::SiblingVisits() - before;
             EXPECT_EQ(serializerNodeCount(tree.GetRoot()), children.size() + 2)
                 << shape.name << ", " << n;
-            // At most sixteen shared ranges of one hand class among few siblings.
-            EXPECT_LE(visits, 20u * static_cast<std::uint64_t>(n)) << shape.name << ", " << n;
-            if (shape.likeTheRule && n == 1000) {
+            EXPECT_EQ(visits, 0u) << shape.name << ", " << n;
+            if (n == 1000) {
                 EXPECT_TRUE(tree.EqualsResolvingExternalReferences(oracle)) << shape.name;
             }
         }

@@ -13,6 +13,8 @@
 
 #include "backend/evFe/tree.h"
 #include "backend/exception/exception.h"
+#include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
@@ -121,6 +123,38 @@ private slots:
                                              *loaded.model.GetSnapshot(loaded.model.index(1, 0)))));
             QVERIFY(contentsOf(undone) != contentsOf(path));
         }
+    }
+
+    // A colour group that is not exclusive, given what an exclusive group after it holds (an edit
+    // that lowers nobody): the document opens with the ranges it was saved with, and is written
+    // again as the same bytes.
+    void overlappingGroupsSurviveSaveAndLoad() {
+        documentTest::Analysis analysis;
+        analysis.names.fill("P");
+        for (int player = 0; player < 10; ++player)
+            analysis.trees.push_back(documentTest::standardPlayerTree(player, "22+,AKs"));
+        const auto& groups = analysis.trees[0].GetRoot().GetChildren().front()->GetChildren();
+        auto& notExclusive = static_cast<backend::range::TreeRangeNode&>(*groups[0]);
+        auto& exclusive = static_cast<backend::range::TreeRangeNode&>(*groups[1]);
+        notExclusive.SetExclusive(false);
+        backend::range::HandRangeStringManipulator(exclusive.GetRange())
+            .SetRangeByUserString("22+");
+        backend::range::HandRangeStringManipulator(notExclusive.GetRange())
+            .SetRangeByUserString("22+");
+        QCOMPARE(backend::range::HandRangeStringAccessor(exclusive.GetRange()).GetUserString(),
+                 std::string("22+"));
+        Fixture saved;
+        documentTest::push(saved.model, analysis);
+        const QString path = tempPath(QStringLiteral("overlappingGroups.cv2"));
+        saved.file.SaveToFile(path);
+
+        Fixture loaded;
+        loaded.file.LoadFromFile(path);
+        QCOMPARE(
+            QString::fromStdString(documentTest::difference(*saved.current(), *loaded.current())),
+            QString());
+        QCOMPARE(QByteArray::fromStdString(ui::corvaneDocument::write(*loaded.current())),
+                 contentsOf(path));
     }
 
     void goldenFileIsWrittenByteForByteAndReadBack() {
