@@ -18,6 +18,7 @@
 #include "backend/exception/exception.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
+#include "backend/serialization/xmlTextBounds.h"
 
 namespace ScenarioSerializer {
 
@@ -115,6 +116,7 @@ void readAndParseDocument(std::istream& stream, std::vector<char>& buffer, Docum
     buffer.push_back('\0');
     document.clear();
     document.parse<0>(buffer.data());
+    backend::serialization::checkXmlTextBounds(document);
 }
 
 // Elements below the node, counting the node itself as 1 (data and other nodes do not count).

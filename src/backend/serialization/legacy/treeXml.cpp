@@ -13,6 +13,7 @@
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
+#include "backend/serialization/xmlTextBounds.h"
 
 namespace backend::serialization::legacy {
 
@@ -199,6 +200,7 @@ void readDocument(std::istream& stream, std::vector<char>& buffer, XmlDocument& 
     document.clear();
     document.parse<0>(buffer.data());
     if (firstElement(document) == nullptr) CORVANE_THROW(RangeSerializeError, kEmptyDocument);
+    checkXmlTextBounds(document);
     // Every element but a folder becomes a range, which holds a table of every hand class: too
     // many are refused before any is made. Pre-order through the elements without recursion.
     int ranges = 0;

@@ -14,6 +14,8 @@
 #include "backend/serialization/numberText.h"
 #include "backend/serialization/rapidXml.h"
 #include "backend/serialization/serializer.h"
+#include "backend/serialization/textLimits.h"
+#include "backend/serialization/xmlTextBounds.h"
 #include "globals/buildInfo.h"
 #include "ui/exception/exceptions.h"
 
@@ -126,6 +128,7 @@ void withinLimits(Step&& step) {
               serialization::kNameTooLongMessage, backend::evFe::kTooManyTreeNodesMessage}) {
             if (std::string_view(error.what()) == message) readFailure(message);
         }
+        if (serialization::isTextBoundMessage(error.what())) readFailure(error.what());
         throw;
     }
 }
@@ -276,6 +279,8 @@ Content read(const QByteArray& text) {
         readFailure("Invalid file format.");
     // Each range costs a table of the hand classes: too many are refused before any is made.
     withinLimits([&] { backend::serialization::checkRangeCount(*root); });
+    // No text is kept that is longer than its kind's bound.
+    withinLimits([&] { backend::serialization::checkXmlTextBounds(*root); });
 
     Content content;
     for (const Element* child = root->first_node(); child; child = child->next_sibling()) {
