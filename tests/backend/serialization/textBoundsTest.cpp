@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/exception/exception.h"
+#include "backend/range/tree/treeFolderNode.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
 #include "backend/serialization/jsonTextBounds.h"
@@ -156,6 +157,18 @@ std::vector<BoundedField> boundedFields() {
         {"training sessions", "set", kOtherTextBound,
          R"([{"dateTime":"d","trainingItems":null,"trainingSet":"@@"}])", boundsReadSessions},
     };
+    // The user's own store of sets (the settings) is read by the same reader without the size
+    // limits of an import: its texts keep the same bounds.
+    const std::size_t imported = fields.size();
+    for (std::size_t i = 0; i < imported; ++i) {
+        if (fields[i].format != "training sets") continue;
+        BoundedField stored = fields[i];
+        stored.format = "stored training sets";
+        stored.read = [](const std::string& text) {
+            readTrainingSets(text, TrainerText::OwnStore);
+        };
+        fields.push_back(stored);
+    }
     for (const char* key : {"dealtHand", "position", "trainingScenario"}) {
         std::string document = item;
         const std::string opening = std::string("\"") + key + "\":\"";
@@ -196,7 +209,9 @@ TEST(TextBounds, NamesAndNotesAreKeptWholeUpToTheBound) {
     };
     const std::vector<Kept> cases{
         {boundsAttributeHole(tree, "name", 0), kNameBound,
-         [&](const backend::range::Tree& read) { return first(read).GetName(); }},
+         [&](const backend::range::Tree& read) {
+             return dynamic_cast<const backend::range::TreeFolderNode&>(first(read)).GetName();
+         }},
         {boundsAttributeHole(tree, "note"), kNoteBound,
          [&](const backend::range::Tree& read) { return first(read).GetNote(); }}};
     for (const Kept& c : cases) {
