@@ -270,8 +270,8 @@ std::string shapeText(const std::string& shape, double count) {
 }
 
 // The file as the application reads it: a regular file up to the import limit.
-QByteArray fileBytes(const char* path) {
-    return QByteArray::fromStdString(backend::serialization::readBoundedFile(path));
+std::string fileBytes(const char* path) {
+    return backend::serialization::readBoundedFile(path);
 }
 
 std::string rangeCount(const backend::range::TreeNode& node) {
@@ -294,8 +294,8 @@ std::string read(const std::string& reader, const char* path) {
         if (error) throw std::runtime_error(*error);
         return rangeCount(model.GetTree().GetRoot());
     }
-    const QByteArray bytes = fileBytes(path);
-    const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::string text = fileBytes(path);
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<int>(text.size()));
     if (reader == "own-tree") {
         std::istringstream stream(text);
         backend::range::Tree tree;

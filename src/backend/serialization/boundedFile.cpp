@@ -57,23 +57,27 @@ std::string readBoundedFile(const std::string& path, std::int64_t maxBytes) {
     if (static_cast<std::int64_t>(status.st_size) > maxBytes)
         CORVANE_THROW(FileReadError, kFileTooLargeMessage);
 
-    // One byte beyond the bound at most, so a file that grows while it is read is bounded too.
+    // Read straight into the text, one byte beyond the bound at most, so a file that grows
+    // while it is read is bounded too.
     const std::int64_t room = maxBytes + 1;
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(status.st_size + 1, room)));
-    constexpr std::int64_t kBlock = 64 * 1024;
-    char block[kBlock];
-    while (static_cast<std::int64_t>(bytes.size()) < room) {
-        const std::int64_t wanted =
-            std::min<std::int64_t>(kBlock, room - static_cast<std::int64_t>(bytes.size()));
-        const ssize_t got = ::read(file.get(), block, static_cast<std::size_t>(wanted));
+    std::size_t filled = 0;
+    bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(status.st_size + 1, room)));
+    while (true) {
+        if (filled == bytes.size()) {
+            if (static_cast<std::int64_t>(filled) >= room) break;
+            bytes.resize(static_cast<std::size_t>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(filled) * 2 + 4096, room)));
+        }
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             CORVANE_THROW(FileReadError, kFileNotOpenedMessage);
         }
         if (got == 0) break;
-        bytes.append(block, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
+    bytes.resize(filled);
     if (static_cast<std::int64_t>(bytes.size()) > maxBytes)
         CORVANE_THROW(FileReadError, kFileTooLargeMessage);
     return bytes;

@@ -5,9 +5,13 @@
 // size bound at most, so a file past the bound costs the bound's worth of memory at most and is
 // refused as too large.
 
+#include <algorithm>
 #include <cstdint>
+#include <istream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/serialization/importLimits.h"
 
@@ -28,5 +32,23 @@ std::optional<std::string> regularFileProblem(const std::string& path);
 // waiting, so a FIFO put in its place never blocks) and kFileTooLargeMessage when it holds more
 // than `maxBytes` bytes (reported before reading, or found by reading one byte beyond the bound).
 std::string readBoundedFile(const std::string& path, std::int64_t maxBytes = kMaxImportFileBytes);
+
+// The rest of the stream, in blocks (not byte by byte), appended to `bytes`; at most `maxBytes`
+// bytes and one more, so a caller tells a longer stream by the size.
+template <typename Bytes>
+void appendStream(std::istream& stream, Bytes& bytes,
+                  std::int64_t maxBytes = std::numeric_limits<std::int64_t>::max() - 1) {
+    char block[64 * 1024];
+    std::int64_t taken = 0;
+    while (taken <= maxBytes && stream) {
+        const std::int64_t wanted =
+            std::min<std::int64_t>(static_cast<std::int64_t>(sizeof block), maxBytes + 1 - taken);
+        stream.read(block, static_cast<std::streamsize>(wanted));
+        const std::streamsize got = stream.gcount();
+        if (got <= 0) break;
+        bytes.insert(bytes.end(), block, block + got);
+        taken += got;
+    }
+}
 
 }  // namespace backend::serialization

@@ -19,6 +19,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
 #include "backend/range/tree/weightGroupColorFunctions.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
@@ -435,7 +436,8 @@ void addNodeToDoc(Document& document, Element& parent, const TreeNode& node) {
 
 void readDocument(std::istream& stream, std::vector<char>& buffer, Document& document,
                   int maxRanges) {
-    buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    buffer.clear();
+    backend::serialization::appendStream(stream, buffer);
     if (buffer.empty()) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
     checkNestingDepth(buffer.data(), buffer.size());
     buffer.push_back('\0');

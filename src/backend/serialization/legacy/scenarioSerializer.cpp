@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "backend/exception/exception.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/xmlTextBounds.h"
@@ -110,7 +111,8 @@ bool isKeptLine(const Line& line) {
 
 // Reads the stream to its end into the buffer (NUL-terminated) and parses it in place.
 void readAndParseDocument(std::istream& stream, std::vector<char>& buffer, Document& document) {
-    buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    buffer.clear();
+    backend::serialization::appendStream(stream, buffer);
     if (buffer.empty()) throw std::runtime_error(kEmptyFile);
     backend::serialization::checkNestingDepth(buffer.data(), buffer.size());
     buffer.push_back('\0');

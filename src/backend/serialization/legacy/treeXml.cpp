@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "backend/exception/exception.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/legacy/handRangeString.h"
 #include "backend/serialization/legacy/rangeColors.h"
 #include "backend/serialization/nameLimit.h"
@@ -193,7 +194,8 @@ std::istream& operator>>(std::istream& stream, HandRange& range) {
 }
 
 void readDocument(std::istream& stream, std::vector<char>& buffer, XmlDocument& document) {
-    buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    buffer.clear();
+    backend::serialization::appendStream(stream, buffer);
     if (buffer.empty()) CORVANE_THROW(RangeSerializeError, kEmptyDocument);
     checkNestingDepth(buffer.data(), buffer.size());
     buffer.push_back('\0');

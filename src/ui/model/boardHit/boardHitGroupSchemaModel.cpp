@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/jsonTextBounds.h"
 #include "backend/serialization/nameLimit.h"
@@ -269,9 +270,7 @@ std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     // The text up to the import limit, one byte beyond it at most.
     std::string text;
     const auto limit = static_cast<std::size_t>(backend::serialization::kMaxImportFileBytes);
-    std::istreambuf_iterator<char> byte(stream);
-    for (; byte != std::istreambuf_iterator<char>() && text.size() <= limit; ++byte)
-        text.push_back(*byte);
+    backend::serialization::appendStream(stream, text, backend::serialization::kMaxImportFileBytes);
     if (text.size() > limit)
         throw Json::other_error::create(501, backend::serialization::kFileTooLargeMessage, nullptr);
     return importGroupSchemasFromJson(text);
