@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
