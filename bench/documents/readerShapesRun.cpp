@@ -58,6 +58,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "backend/handHistoryParser/mainParser.h"
 #include "backend/handHistoryParser/parserExceptions.h"
@@ -294,8 +295,7 @@ std::string read(const std::string& reader, const char* path) {
         if (error) throw std::runtime_error(*error);
         return rangeCount(model.GetTree().GetRoot());
     }
-    const std::string text = fileBytes(path);
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<int>(text.size()));
+    std::string text = fileBytes(path);
     if (reader == "own-tree") {
         std::istringstream stream(text);
         backend::range::Tree tree;
@@ -303,7 +303,7 @@ std::string read(const std::string& reader, const char* path) {
         return rangeCount(tree.GetRoot());
     }
     if (reader == "document") {
-        const ui::corvaneDocument::Content content = ui::corvaneDocument::read(bytes);
+        const ui::corvaneDocument::Content content = ui::corvaneDocument::read(std::move(text));
         std::string counted;
         for (const auto& tree : *content.playerTrees) counted += rangeCount(tree.GetRoot()) + " ";
         if (content.evFe)

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "backend/exception/exception.h"
 #include "backend/intensiveCalculations/cards.h"
@@ -262,7 +263,12 @@ std::optional<std::string> limitProblem(const MainHistorySnapshot& snapshot) {
 }
 
 Content read(const QByteArray& text) {
-    std::vector<char> buffer(text.begin(), text.end());
+    return read(std::string(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+Content read(std::string&& text) {
+    // Parsed in place: the text is the parser's buffer.
+    std::string buffer = std::move(text);
     // The parser and the readers recurse per level: deep nesting is refused before parsing.
     withinLimits([&] { backend::serialization::checkNestingDepth(buffer.data(), buffer.size()); });
     buffer.push_back('\0');

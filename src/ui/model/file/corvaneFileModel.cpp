@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/serialization/boundedFile.h"
@@ -66,12 +67,11 @@ void CorvaneFileModel::mergeNewestTwo() {
 void CorvaneFileModel::LoadFromFile(QString path) {
     if (historyTableModel == nullptr) return;
     // Only a regular file is opened, and only up to the import limit.
-    const std::string bytes = backend::serialization::readBoundedFile(
+    std::string bytes = backend::serialization::readBoundedFile(
         QFile::encodeName(path).toStdString(), backend::serialization::kMaxImportFileBytes);
-    const QByteArray text = QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size()));
 
     // Everything is read and checked before the history changes.
-    const corvaneDocument::Content content = corvaneDocument::read(text);
+    const corvaneDocument::Content content = corvaneDocument::read(std::move(bytes));
 
     MainHistoryTableModel& model = *historyTableModel;
     const int rowsBefore = model.rowCount();
