@@ -21,6 +21,17 @@
 //     legacy-xml  the previous generation's tree XML: <count> unknown elements under a range
 //     doc-long-name  an analysis document whose first player range is named with <count> MB
 //     doc-evfe-ends  an analysis document whose EV/FE tree has <count> end nodes under its root
+//   One long text where a reader bounds its length (<count> MB each):
+//     doc-long-note  an analysis document whose first player range has a note of "word " repeated
+//     doc-long-text  an analysis document whose first player range's text is "AKs,AKs,..."
+//     tree-long-note  a range-tree file whose range has a note of "word " repeated
+//     json-number    "[1000...": one number
+//     json-string    "[\"AAA...": one unterminated string
+//     sets-long-label  training sets: one set whose label is that long
+//     sets-long-range  training sets: one scenario whose reaction range text is "AKs,AKs,..."
+//     schemas-label  a group-schema list: one schema whose label is that long
+//     legacy-long-text  the previous generation's tree XML: a range whose text is "AKs,AKs,..."
+//     hand-history   a hand history followed by that many blank lines
 //   reader_shapes_run read <reader> <file>
 //     range-tree  the range-tree import (the personal tree's "Import")
 //     own-tree    the start-up's reader of the stored personal tree
@@ -30,6 +41,7 @@
 //     legacy-xml  the previous generation's tree XML reader
 //     sets        the trainer's reader of training sets (without the dashboard's text conversions)
 //     sessions    the trainer's reader of stored training sessions
+//     hand-history  the hand-history parser
 //
 // The trainer's files as the dashboard and the start-up read them: trainer_json_run (import,
 // read-sessions). A read prints what it read (or the error), its wall time and the peak resident
@@ -46,8 +58,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "backend/handHistoryParser/mainParser.h"
+#include "backend/handHistoryParser/parserExceptions.h"
 #include "backend/range/tree/tree.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/legacy/storedTree.h"
 #include "backend/serialization/legacy/tree.h"
 #include "backend/serialization/legacy/treeXml.h"
@@ -209,13 +225,54 @@ std::string shapeText(const std::string& shape, double count) {
                 "</stackSizes>" +
                 repeated("<equityEvaluation/>", n) + "</root></evFe>");
     }
+    const auto megabytes = static_cast<std::size_t>(count * 1e6);
+    const auto longText = [&](const std::string& piece, const std::string& separator = "") {
+        return repeated(piece, static_cast<long>(megabytes / (piece.size() + separator.size())),
+                        separator);
+    };
+    if (shape == "doc-long-note") {
+        return document(R"(<range name="P" text="AA" usesColor="false" exclusive="false" note=")" +
+                        longText("word ") + R"("/>)");
+    }
+    if (shape == "doc-long-text") {
+        return document(R"(<range name="P" text=")" + longText("AKs", ",") +
+                        R"(" usesColor="false" exclusive="false"/>)");
+    }
+    if (shape == "tree-long-note") {
+        return rangeTree(R"(<range name="P" text="AA" usesColor="false" exclusive="false" note=")" +
+                         longText("word ") + R"("/>)");
+    }
+    if (shape == "json-number") return "[1" + std::string(megabytes, '0');
+    if (shape == "json-string") return "[\"" + std::string(megabytes, 'A');
+    if (shape == "sets-long-label") {
+        return R"([{"identifier":"{s}","label":")" + std::string(megabytes, 'l') +
+               R"(","trainingScenarios":null}])";
+    }
+    if (shape == "sets-long-range") {
+        return R"([{"identifier":"{s}","label":"Set","trainingScenarios":[{)"
+               R"("actionForReactionRangeIndex":null,"identifier":"","position":"SB",)"
+               R"("previousActions":null,"reactionRangeTree":{"children":null,"range":")" +
+               longText("AKs", ",") + R"("}}]}])";
+    }
+    if (shape == "schemas-label") {
+        return R"([{"label":")" + std::string(megabytes, 'l') +
+               R"(","read_only":false,"schema":"{}"}])";
+    }
+    if (shape == "legacy-long-text") {
+        return R"(<CorvaneTree version="1.99.0"><range name="R" text=")" + longText("AKs", ",") +
+               R"("/></CorvaneTree>)"
+               "\n";
+    }
+    if (shape == "hand-history") {
+        return "PokerStars Hand #1: Hold'em No Limit ($0.01/$0.02)\n" +
+               std::string(megabytes, '\n');
+    }
     throw std::invalid_argument("unknown shape " + shape);
 }
 
-QByteArray fileBytes(const char* path) {
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot open the file");
-    return file.readAll();
+// The file as the application reads it: a regular file up to the import limit.
+std::string fileBytes(const char* path) {
+    return backend::serialization::readBoundedFile(path);
 }
 
 std::string rangeCount(const backend::range::TreeNode& node) {
@@ -238,8 +295,7 @@ std::string read(const std::string& reader, const char* path) {
         if (error) throw std::runtime_error(*error);
         return rangeCount(model.GetTree().GetRoot());
     }
-    const QByteArray bytes = fileBytes(path);
-    const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::string text = fileBytes(path);
     if (reader == "own-tree") {
         std::istringstream stream(text);
         backend::range::Tree tree;
@@ -247,7 +303,7 @@ std::string read(const std::string& reader, const char* path) {
         return rangeCount(tree.GetRoot());
     }
     if (reader == "document") {
-        const ui::corvaneDocument::Content content = ui::corvaneDocument::read(bytes);
+        const ui::corvaneDocument::Content content = ui::corvaneDocument::read(std::move(text));
         std::string counted;
         for (const auto& tree : *content.playerTrees) counted += rangeCount(tree.GetRoot()) + " ";
         if (content.evFe)
@@ -279,6 +335,18 @@ std::string read(const std::string& reader, const char* path) {
         const auto sets = backend::serialization::readTrainingSets(text);
         for (const auto& set : sets) scenarios += set.trainingScenarios.size();
         return std::to_string(sets.size()) + " sets, " + std::to_string(scenarios) + " scenarios";
+    }
+    if (reader == "hand-history") {
+        std::string pasted = text;
+        backend::handHistoryParser::ParsedHandHistory record;
+        try {
+            backend::handHistoryParser::mainParser::parseHandHistory(pasted, record);
+        } catch (const backend::handHistoryParser::TextTooLong& error) {
+            throw std::runtime_error(error.message);
+        } catch (const backend::handHistoryParser::ParseError&) {
+            throw std::runtime_error("Hand history could not be parsed.");
+        }
+        return "read";
     }
     if (reader == "sessions") {
         const auto sessions = backend::serialization::readTrainingSessions(text, {});

@@ -29,6 +29,12 @@ public:
     using Exception::Exception;
 };
 
+// A file could not be read: it could not be opened, is not a regular file or is too large.
+class FileReadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The path of a source file as the compiler names it (__FILE__), shortened to the part below the
 // project's root ("src/backend/..."); a path outside the root is returned unchanged.
 std::string pathBelowSourceRoot(const char* file);

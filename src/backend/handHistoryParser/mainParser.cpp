@@ -854,7 +854,7 @@ void MainProcessor::extractActions() {
 // ----- The parse. -----
 
 void parseHandHistory(std::string& text, ParsedHandHistory& record) {
-    if (text.size() > kMaxTextLength) throw TextTooLong();
+    if (!backend::serialization::textWithinLimit(text, kMaxTextLength)) throw TextTooLong();
     removeBlankLines(text);
     std::streamoff position = 0;
     {

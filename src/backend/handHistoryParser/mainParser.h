@@ -9,11 +9,13 @@
 #include <string>
 
 #include "backend/handHistoryParser/parsedHandHistory.h"
+#include "backend/serialization/textLimits.h"
 
 namespace backend::handHistoryParser::mainParser {
 
-// The longest text that is read: 1 MB. A longer one is refused at once (TextTooLong).
-constexpr std::size_t kMaxTextLength = std::size_t{1} << 20;
+// The longest text that is read, in characters (kHandHistoryBound). A longer one is refused at
+// once (TextTooLong).
+constexpr std::size_t kMaxTextLength = backend::serialization::kHandHistoryBound.maxCharacters;
 
 // Parses the text into the record (a new, empty one). The text is changed in place: carriage
 // returns at line ends and blank lines go, and every line that starts with a player's name

@@ -11,6 +11,7 @@
 #include "backend/intensiveCalculations/cardLetters.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
 #include "backend/serialization/nameLimit.h"
+#include "backend/serialization/textLimits.h"
 
 namespace backend::handHistoryParser {
 
@@ -290,7 +291,8 @@ void ParsedHandHistory::checkStreetMoney(const std::vector<double>& treeBefore,
         if (preflop && entry.second == 0) handPaid += smallBlind;
         if (preflop && entry.second == 1) handPaid += bigBlind;
         if (differs(treeBefore[player] - treeAfter[player], handPaid))
-            throw EvFeConversionError("the tree's stack of " + entry.first +
+            throw EvFeConversionError("the tree's stack of " +
+                                      backend::serialization::quotedExcerpt(entry.first) +
                                       " differs from the hand's after the " + street);
     }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "backend/serialization/textLimits.h"
+
 namespace backend::handHistoryParser {
 
 // The text does not follow the hand-history grammar.
@@ -14,11 +16,12 @@ class ParseError {};
 // The text ended before the hand was complete.
 class PrematureEnd {};
 
-// A text too long to be one hand history; refused before it is read. Handlers of ParseError
-// catch it as well.
+// A text too long to be one hand history (longer than kHandHistoryBound); refused before it is
+// read. Handlers of ParseError catch it as well; a handler that tells the user says the text is
+// too long (message), not that it could not be parsed.
 class TextTooLong : public ParseError {
 public:
-    std::string message = "the text is longer than 1 MB, which no single hand history is";
+    std::string message = backend::serialization::kHandHistoryBound.tooLongMessage;
 };
 
 // A parsed hand cannot be turned into an EV/FE tree. The message is kept in its own field;

@@ -16,6 +16,7 @@
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
+#include "backend/serialization/xmlTextBounds.h"
 
 namespace backend::serialization {
 
@@ -427,6 +428,7 @@ EvFeInternalTreeMemento mementoFromText(const std::string& text, RangeTreePointe
     document.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
     const Element* root = document.first_node();
     if (root == nullptr) fail(kNotRootMessage);
+    checkXmlTextBounds(*root);
     return EvFeInternalTreeMemento(*root, std::move(rangeTrees));
 }
 

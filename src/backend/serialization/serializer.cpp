@@ -16,10 +16,12 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
 #include "backend/range/tree/weightGroupColorFunctions.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
+#include "backend/serialization/xmlTextBounds.h"
 #include "globals/buildInfo.h"
 
 namespace backend::serialization {
@@ -249,7 +251,8 @@ void addNodeToDoc(Document& document, Element& parent, const TreeNode& node) {
 
 void readDocument(std::istream& stream, std::vector<char>& buffer, Document& document,
                   int maxRanges) {
-    buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    buffer.clear();
+    backend::serialization::appendStream(stream, buffer);
     if (buffer.empty()) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
     checkNestingDepth(buffer.data(), buffer.size());
     buffer.push_back('\0');
@@ -257,6 +260,7 @@ void readDocument(std::istream& stream, std::vector<char>& buffer, Document& doc
     document.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
     if (document.first_node() == nullptr) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
     checkRangeCount(document, maxRanges);
+    checkXmlTextBounds(document);
 }
 
 std::optional<std::string> documentLimitProblem(const std::string& text) {
@@ -266,10 +270,11 @@ std::optional<std::string> documentLimitProblem(const std::string& text) {
         std::vector<char> buffer(text.begin(), text.end());
         buffer.push_back('\0');
         Document document;
-        // Only the elements are walked: their values are not needed.
+        // Only the elements and their attributes are walked: their pieces of text are not needed.
         document.parse<rapidxml::parse_validate_closing_tags | rapidxml::parse_no_data_nodes |
                        rapidxml::parse_no_string_terminators>(buffer.data());
         checkRangeCount(document);
+        checkXmlTextBounds(document);
         // The readers check the level of every element they enter, an empty one (which the scan
         // does not count as open) as well.
         int depth = 1;

@@ -35,6 +35,22 @@ inline constexpr TextBound kHandHistoryBound{std::size_t{1} << 20,
                                              "A hand history is longer than 1,048,576 characters."};
 // Any other attribute or string value a file holds (numbers, keys, enumerations, colours).
 inline constexpr TextBound kOtherTextBound{1000, "A value is longer than 1,000 characters."};
+// A board-hit schema's tree as the schema list holds it (JSON text): the standard tree is a few
+// tens of thousands of characters, and a schema only regroups its rows.
+inline constexpr TextBound kSchemaTextBound{std::size_t{1} << 20,
+                                            "A schema is longer than 1,048,576 characters."};
+
+// Every kind, for the readers that tell a refusal of theirs from another error by its message.
+inline constexpr const TextBound* kTextBounds[] = {
+    &kNameBound,        &kNoteBound,      &kRangeTextBound, &kCardsTextBound,
+    &kHandHistoryBound, &kOtherTextBound, &kSchemaTextBound};
+
+// Whether the message is a text bound's refusal.
+inline bool isTextBoundMessage(std::string_view message) {
+    for (const TextBound* bound : kTextBounds)
+        if (message == bound->tooLongMessage) return true;
+    return false;
+}
 
 // Whether UTF-8 text has at most `maxCharacters` characters (a byte that does not continue a
 // character starts one, so malformed text is counted byte by byte at worst). Stops counting at

@@ -14,6 +14,8 @@
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/serialization/importLimits.h"
+#include "backend/serialization/jsonTextBounds.h"
+#include "backend/serialization/textLimits.h"
 
 namespace backend::serialization {
 
@@ -36,8 +38,35 @@ const Json& member(const Json& object, const char* key) {
     return *found;
 }
 
+// The bound of the texts under each key: set labels are names, ranges range texts; every other
+// text (identifiers, seats, actions, dealt hands, times) is held to kOtherTextBound.
+const JsonKeyBounds& trainerKeyBounds() {
+    static const JsonKeyBounds bounds{{"label", kNameBound}, {"range", kRangeTextBound}};
+    return bounds;
+}
+
+const TextBound& trainerTextBound(std::string_view key) {
+    for (const auto& [name, bound] : trainerKeyBounds())
+        if (name == key) return bound;
+    return kOtherTextBound;
+}
+
+// Refuses a text longer than the bound of its key, with the bound's message.
+const std::string& boundedText(const std::string& text, std::string_view key) {
+    const TextBound& bound = trainerTextBound(key);
+    if (!textWithinLimit(text, bound)) throw JSONFileContainsInvalidValues(bound.tooLongMessage);
+    return text;
+}
+
+// Refuses a text holding a token far longer than any text its key may keep, before it is parsed
+// (the JSON library would hold such a token several times over).
+void checkTrainerTokens(const std::string& text) {
+    if (const auto problem = jsonTokenProblem(text, trainerKeyBounds()))
+        throw JSONFileContainsInvalidValues(*problem);
+}
+
 std::string stringOf(const Json& object, const char* key) {
-    return member(object, key).get<std::string>();
+    return boundedText(member(object, key).get<std::string>(), key);
 }
 
 double numberOf(const Json& object, const char* key) {
@@ -197,8 +226,9 @@ std::unique_ptr<TreeRangeNode> parseRangeAtDepth(const Json& value, int depth, R
     // Reading recurses once per level.
     if (depth > kMaxTrainerRangeDepth) throw JSONFileContainsInvalidValues("range tree too deep");
     const Json& range = member(value, "range");
-    auto node = range.is_string() ? texts.NodeOf(range.get_ref<const std::string&>())
-                                  : rangeNodeOfText(range.get<std::string>());
+    auto node = range.is_string()
+                    ? texts.NodeOf(boundedText(range.get_ref<const std::string&>(), "range"))
+                    : rangeNodeOfText(range.get<std::string>());
     std::vector<std::unique_ptr<TreeRangeNode>> children;
     const Json& childList = member(value, "children");
     if (childList.is_array()) children.reserve(childList.size());
@@ -581,7 +611,10 @@ private:
 
 // Parses the text (no comments) with the handler; the library's parse errors propagate.
 void parseStreamed(const std::string& text, StreamedLists& handler) {
-    Json::sax_parse(text, &handler, nlohmann::detail::input_format_t::json, true, false);
+    checkTrainerTokens(text);
+    withBoundedJsonErrors([&] {
+        Json::sax_parse(text, &handler, nlohmann::detail::input_format_t::json, true, false);
+    });
 }
 
 template <typename Sets>
@@ -602,7 +635,8 @@ std::string dumpTrainerJson(const Json& value) {
 }
 
 Json parseTrainerJson(const std::string& text) {
-    return Json::parse(text, nullptr, true, false);
+    checkTrainerTokens(text);
+    return withBoundedJsonErrors([&] { return Json::parse(text, nullptr, true, false); });
 }
 
 std::optional<std::string> trainingSetsLimitProblem(const std::string& text) {

@@ -21,11 +21,8 @@ public:
 
 namespace exception {
 
-// A document or resource could not be read.
-class FileReadError : public backend::exception::Exception {
-public:
-    using Exception::Exception;
-};
+// A document or resource could not be read (the backend's type, thrown by its file readers too).
+using FileReadError = backend::exception::FileReadError;
 
 // A document could not be written.
 class FileWriteError : public backend::exception::Exception {

@@ -448,23 +448,30 @@ TEST(SiteHands, TableEventsAnywhereChangeNothing) {
     }
 }
 
-TEST(SiteHands, TextsOverOneMegabyteAreRefusedAtOnce) {
+// The bound counts characters: a text of kMaxTextLength characters reads as the hand whatever
+// their bytes; one character more is refused at once, and the refusal says the text is too long.
+TEST(SiteHands, TextsOverTheHandHistoryBoundAreRefusedAtOnce) {
     const std::string hand = fixtureText("threeHanded.txt");
     using backend::handHistoryParser::mainParser::kMaxTextLength;
-    // Up to the limit the text reads as the hand; one byte more and it is refused.
-    std::string full = hand + std::string(kMaxTextLength - hand.size(), '\n');
-    EXPECT_EQ(recordText(parseText(full)), recordText(parseText(hand)));
-    full.push_back('\n');
-    EXPECT_THROW(parseText(full), TextTooLong);
-    try {
-        parseText(full);
-    } catch (const ParseError&) {
-        SUCCEED();
-    }
-    try {
-        parseText(full);
-    } catch (const TextTooLong& error) {
-        EXPECT_EQ(error.message, "the text is longer than 1 MB, which no single hand history is");
+    struct Padding {
+        const char* name;
+        std::string character;  // one character, repeated on a line of its own after the hand
+    };
+    for (const Padding& padding : {Padding{"blank lines", "\n"}, Padding{"two-byte", "\xC3\xA9"},
+                                   Padding{"four-byte", "\xF0\x9F\x82\xA1"}}) {
+        SCOPED_TRACE(padding.name);
+        std::string full = hand + "\n";
+        for (std::size_t i = hand.size() + 1; i < kMaxTextLength; ++i) full += padding.character;
+        EXPECT_EQ(recordText(parseText(full)), recordText(parseText(hand)));
+        full += padding.character;
+        try {
+            parseText(full);
+            ADD_FAILURE() << "read";
+        } catch (const TextTooLong& error) {
+            EXPECT_EQ(error.message, "A hand history is longer than 1,048,576 characters.");
+        } catch (const ParseError&) {
+            ADD_FAILURE() << "refused as unreadable, not as too long";
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backend/serialization/nameLimit.h"
+#include "backend/serialization/textLimits.h"
 #include "support/fullDisk.h"
 #include "support/qtTestMain.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
@@ -727,6 +728,67 @@ private slots:
 
     // Schema and row labels keep within the names' length: the readers refuse a longer one, the
     // models do not take one, and a copy's label is shortened to fit.
+    // Every text of a schema list and of a schema's tree: a value of its bound's number of
+    // characters (two bytes each) is read; one of ten megabytes is refused (the list with the
+    // bound's message, the tree as no tree).
+    void textsHoldToTheirBounds_data() {
+        QTest::addColumn<QByteArray>("document");  // "@@" where the value goes
+        QTest::addColumn<bool>("list");            // a schema list, else a tree
+        QTest::addColumn<int>("bound");            // index in kTextBounds
+        using namespace backend::serialization;
+        const auto index = [](const TextBound& kind) {
+            for (int i = 0; i < static_cast<int>(std::size(kTextBounds)); ++i)
+                if (kTextBounds[i] == &kind) return i;
+            return -1;
+        };
+        QTest::newRow("list label")
+            << QByteArray(R"x([{"label":"@@","read_only":false,"schema":"{}"}])x") << true
+            << index(kNameBound);
+        QTest::newRow("list schema")
+            << QByteArray(R"x([{"label":"x","read_only":false,"schema":"@@"}])x") << true
+            << index(kSchemaTextBound);
+        QTest::newRow("list, unknown key")
+            << QByteArray(R"x([{"label":"x","read_only":false,"schema":"{}","y":"@@"}])x") << true
+            << index(kOtherTextBound);
+        const QByteArray tree = QByteArray::fromStdString(exportToJSON(*createStandardTree(false)));
+        for (const auto& [key, kind] :
+             std::vector<std::pair<QByteArray, const TextBound*>>{{"label", &kNameBound},
+                                                                  {"custom_label", &kNameBound},
+                                                                  {"color", &kOtherTextBound},
+                                                                  {"version", &kOtherTextBound}}) {
+            const QByteArray opening = "\"" + key + "\":\"";
+            QByteArray document = tree;
+            const int start = document.indexOf(opening) + opening.size();
+            QVERIFY(start >= opening.size());
+            document.replace(start, document.indexOf('"', start) - start, "@@");
+            QTest::newRow(("tree " + key).constData()) << document << false << index(*kind);
+        }
+    }
+    void textsHoldToTheirBounds() {
+        QFETCH(QByteArray, document);
+        QFETCH(bool, list);
+        QFETCH(int, bound);
+        const backend::serialization::TextBound& kind = *backend::serialization::kTextBounds[bound];
+        QByteArray inside;
+        for (std::size_t i = 0; i < kind.maxCharacters; ++i) inside += "\xC3\xA9";
+        const auto filled = [&](const QByteArray& value) {
+            QByteArray text = document;
+            return text.replace("@@", value).toStdString();
+        };
+        if (list) {
+            QCOMPARE(importGroupSchemasFromJson(filled(inside)).size(), std::size_t{1});
+            try {
+                importGroupSchemasFromJson(filled(QByteArray(10 << 20, 'a')));
+                QFAIL("read");
+            } catch (const nlohmann::json::exception& error) {
+                QVERIFY2(QString(error.what()).endsWith(kind.tooLongMessage), error.what());
+            }
+        } else {
+            QVERIFY(importFromJSON(filled(inside))->GetChildCount() > 0);
+            QCOMPARE(importFromJSON(filled(QByteArray(10 << 20, 'a')))->GetChildCount(), 0);
+        }
+    }
+
     void labelsKeepWithinTheNameLimit() {
         const std::string longest(backend::serialization::kMaxNameLength, 'l');
         const auto schemaList = [](const std::string& label) {

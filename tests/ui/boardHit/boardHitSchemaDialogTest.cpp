@@ -270,17 +270,33 @@ private slots:
 
     void importKeepsTheListOnAnyFailure_data() {
         QTest::addColumn<QByteArray>("content");  // empty: no file
-        QTest::newRow("not JSON") << QByteArray("{{");
-        QTest::newRow("no file") << QByteArray();
+        // How the warning starts: a file refused for a bound says which, any other is broken.
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not JSON") << QByteArray("{{") << QString("The file has a broken format.");
+        QTest::newRow("no file") << QByteArray() << QString("The file has a broken format.");
         QTest::newRow("first tree not JSON")
-            << QByteArray(R"x([{"label":"x","read_only":false,"schema":"oops"}])x");
+            << QByteArray(R"x([{"label":"x","read_only":false,"schema":"oops"}])x")
+            << QString("The file has a broken format.");
         QTest::newRow("mistyped") << QByteArray(
-            R"x([{"label":"x","read_only":"no","schema":"{}"}])x");
-        QTest::newRow("too large") << QByteArray("huge");
+                                         R"x([{"label":"x","read_only":"no","schema":"{}"}])x")
+                                  << QString("The file has a broken format.");
+        QTest::newRow("too large") << QByteArray("huge") << QString("File is too large.");
+        // Not opened at all: a FIFO without a writer would hold the dialog for ever.
+        QTest::newRow("FIFO") << QByteArray("fifo") << QString("This is not a regular file.");
+        // One long token, under the import limit: refused by the bound of its field.
+        QTest::newRow("label of 10 MB") << (R"x([{"label":")x" + QByteArray(10 << 20, 'l') +
+                                            R"x(","read_only":false,"schema":"{}"}])x")
+                                        << QString("A name is longer than 1,000 characters.");
+        QTest::newRow("number of 10 MB") << "[1" + QByteArray(10 << 20, '0')
+                                         << QString("A value is longer than 1,000 characters.");
+        QTest::newRow("unterminated string of 10 MB")
+            << "[\"" + QByteArray(10 << 20, 'A')
+            << QString("A value is longer than 1,000 characters.");
         // A list with no schema in it would empty the list, "Default" included.
-        QTest::newRow("empty list") << QByteArray("[]");
-        QTest::newRow("null") << QByteArray("null");
-        QTest::newRow("empty object") << QByteArray(" {} ");
+        QTest::newRow("empty list") << QByteArray("[]") << QString("The file has a broken format.");
+        QTest::newRow("null") << QByteArray("null") << QString("The file has a broken format.");
+        QTest::newRow("empty object")
+            << QByteArray(" {} ") << QString("The file has a broken format.");
         // Every schema's tree is read: one the tree reader cannot read refuses the whole file.
         const std::string good = exportToJSON(*createStandardTreeWithoutGroups(false));
         std::string hugeFlag = good;
@@ -298,15 +314,19 @@ private slots:
                  {"later tree not JSON", good, "oops"},
                  {"later tree with a group out of range", good, groupOutOfRange},
              }) {
-            QTest::newRow(name) << QByteArray::fromStdString(
-                exportGroupSchemasToJson({{"first", first, false}, {"later", later, false}}));
+            QTest::newRow(name) << QByteArray::fromStdString(exportGroupSchemasToJson(
+                                       {{"first", first, false}, {"later", later, false}}))
+                                << QString("The file has a broken format.");
         }
     }
     void importKeepsTheListOnAnyFailure() {
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         const QString path = testSupport::isolatedFolder() + "/import.json";
         QFile::remove(path);
-        if (content == "huge") {
+        if (content == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (content == "huge") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(64LL * 1024 * 1024 + 1));
@@ -330,7 +350,7 @@ private slots:
         });
         button(dialog, "Import schemas")->click();
         QCOMPARE(title, QString("Import error"));
-        QVERIFY(warning.startsWith("Import failed: The file has a broken format."));
+        QVERIFY2(warning.startsWith("Import failed: " + reason), qPrintable(warning));
         QVERIFY(warning.endsWith("Your old schemas have been kept."));
         QCOMPARE(schemas.GetSchemas(), before);
         QCOMPARE(dialog.GetSelectedSchemaIndex().row(), 1);

@@ -1,6 +1,8 @@
 // The analysis document: round trips of random analyses, the golden file, broken documents
 // (all or nothing), partial documents, atomic writes and the document's state and signals.
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,6 +22,7 @@
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
+#include "backend/serialization/textLimits.h"
 #include "support/fullDisk.h"
 #include "support/hiddenNesting.h"
 #include "support/qtTestMain.h"
@@ -342,6 +345,94 @@ private slots:
         QCOMPARE(changed + selected.count() + inserted.count() + state.count(), 0);
         QCOMPARE(f.file.GetFilePath().value_or(QString()), path);
         QVERIFY(f.file.AreThereUnsavedChanges());
+    }
+
+    // Every text of the document: a value of its bound's number of characters (two bytes each)
+    // is not refused for its length; one of ten megabytes is refused with the bound's message,
+    // and nothing changes.
+    void everyTextHoldsToItsBound_data() {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("hole");  // "@@" where the value goes
+        QTest::addColumn<int>("bound");        // index in kTextBounds
+        const auto bound = [](const backend::serialization::TextBound& kind) {
+            for (int i = 0; i < static_cast<int>(std::size(backend::serialization::kTextBounds));
+                 ++i)
+                if (backend::serialization::kTextBounds[i] == &kind) return i;
+            return -1;
+        };
+        using namespace backend::serialization;
+        const auto row = [&](const char* name, const char* from, const char* hole,
+                             const TextBound& kind) {
+            QTest::newRow(name) << QByteArray(from) << QByteArray(hole) << bound(kind);
+        };
+        row("board", "<board>AhKd7c</board>", "<board>@@</board>", kCardsTextBound);
+        row("dead cards", "<deadCards>2s</deadCards>", "<deadCards>@@</deadCards>",
+            kCardsTextBound);
+        row("version", "<version>2.3.1</version>", "<version>@@</version>", kOtherTextBound);
+        row("player name", "<name>Hero</name>", "<name>@@</name>", kNameBound);
+        row("range name", "name=\"Player 0 opening range\"", "name=\"@@\"", kNameBound);
+        row("range text", "text=\"[100.0]KK+[/100.0][50.0]QQ,AKs[/50.0]\"", "text=\"@@\"",
+            kRangeTextBound);
+        row("note", "note=\"note &amp; more\"", "note=\"@@\"", kNoteBound);
+        row("colour", "colorFrom=\"0,0,255\"", "colorFrom=\"@@\"", kOtherTextBound);
+        row("weight", "weight=\"50.0%\"", "weight=\"@@\"", kOtherTextBound);
+        row("reference", "stepsUpward=\"2\"", "stepsUpward=\"@@\"", kOtherTextBound);
+        row("EV/FE board cards", "boardCards=\"KdAh7c\"", "boardCards=\"@@\"", kCardsTextBound);
+        row("EV/FE currency", "currencySymbol=\"$\"", "currencySymbol=\"@@\"", kOtherTextBound);
+        row("EV/FE player name", "<player id=\"0\" name=\"\">", "<player id=\"0\" name=\"@@\">",
+            kNameBound);
+    }
+    void everyTextHoldsToItsBound() {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, hole);
+        QFETCH(int, bound);
+        const backend::serialization::TextBound& kind = *backend::serialization::kTextBounds[bound];
+        QFile goldenFile(documentsDir() + QStringLiteral("/golden.cv2"));
+        QVERIFY(goldenFile.open(QIODevice::ReadOnly));
+        const QByteArray golden = goldenFile.readAll();
+        QVERIFY(golden.contains(from));
+        QByteArray inside;
+        for (std::size_t i = 0; i < kind.maxCharacters; ++i) inside += "\xC3\xA9";
+        for (const QByteArray& value : {inside, QByteArray(10 << 20, 'a')}) {
+            QByteArray text = golden;
+            QByteArray filled = hole;
+            filled.replace("@@", value);
+            text.replace(text.indexOf(from), from.size(), filled);
+            const QString path = tempPath(QStringLiteral("bounded.cv2"));
+            writeFile(path, text);
+            Fixture f;
+            const int rowsBefore = f.model.rowCount();
+            QString refusal;
+            try {
+                f.file.LoadFromFile(path);
+            } catch (const std::exception& error) {
+                refusal = QString::fromUtf8(error.what());
+            }
+            if (value == inside) {
+                QVERIFY2(refusal != QString(kind.tooLongMessage), qPrintable(refusal));
+            } else {
+                QCOMPARE(refusal, QString(kind.tooLongMessage));
+                QCOMPARE(f.model.rowCount(), rowsBefore);
+            }
+        }
+    }
+
+    // What is not a regular file is refused before it is opened: a FIFO without a writer would
+    // hold the load in its open for ever.
+    void onlyRegularFilesAreOpened() {
+        const QString fifo = tempPath(QStringLiteral("x.cv2"));
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString& path : {fifo, QStringLiteral("/dev/zero"), temp.path()}) {
+            Fixture f;
+            try {
+                f.file.LoadFromFile(path);
+                QFAIL("read");
+            } catch (const ui::exception::FileReadError& error) {
+                QCOMPARE(QString(error.what()), QStringLiteral("This is not a regular file."));
+            }
+            QVERIFY(!f.file.GetFilePath());
+        }
     }
 
     void partialDocumentsKeepWhatTheyDoNotHold_data() {

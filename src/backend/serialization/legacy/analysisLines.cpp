@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "backend/serialization/textLimits.h"
+
 namespace {
 
 constexpr std::array<const char*, 4> kStreetTexts{"Preflop", "Flop", "Turn", "River"};
@@ -23,7 +25,7 @@ constexpr int kReactions = 4;
 Line::Street getStreetByString(const std::string& text) {
     for (std::size_t i = 0; i < kStreetTexts.size(); ++i)
         if (text == kStreetTexts[i]) return static_cast<Line::Street>(i);
-    throw std::runtime_error("Unknown Street: " + text);
+    throw std::runtime_error("Unknown Street: " + backend::serialization::quotedExcerpt(text));
 }
 
 std::string getStreetStringByEnum(Line::Street street) {
@@ -52,7 +54,7 @@ LineAction::Action GetActionFromString(const std::string& text) {
         if (text == kActionTexts[i]) return static_cast<LineAction::Action>(i);
     if (text == "xbr") return LineAction::Action::xbrf;
     if (text == "rs") return LineAction::Action::rsc;
-    throw std::runtime_error("Unknown Action " + text);
+    throw std::runtime_error("Unknown Action " + backend::serialization::quotedExcerpt(text));
 }
 
 std::string GetActionStringFromEnum(LineAction::Action action) {

@@ -16,8 +16,10 @@
 #include <utility>
 
 #include "backend/exception/exception.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
+#include "backend/serialization/xmlTextBounds.h"
 
 namespace ScenarioSerializer {
 
@@ -109,12 +111,14 @@ bool isKeptLine(const Line& line) {
 
 // Reads the stream to its end into the buffer (NUL-terminated) and parses it in place.
 void readAndParseDocument(std::istream& stream, std::vector<char>& buffer, Document& document) {
-    buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    buffer.clear();
+    backend::serialization::appendStream(stream, buffer);
     if (buffer.empty()) throw std::runtime_error(kEmptyFile);
     backend::serialization::checkNestingDepth(buffer.data(), buffer.size());
     buffer.push_back('\0');
     document.clear();
     document.parse<0>(buffer.data());
+    backend::serialization::checkXmlTextBounds(document);
 }
 
 // Elements below the node, counting the node itself as 1 (data and other nodes do not count).

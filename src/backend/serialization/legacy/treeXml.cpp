@@ -8,11 +8,13 @@
 #include <stdexcept>
 
 #include "backend/exception/exception.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/legacy/handRangeString.h"
 #include "backend/serialization/legacy/rangeColors.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
+#include "backend/serialization/xmlTextBounds.h"
 
 namespace backend::serialization::legacy {
 
@@ -192,13 +194,15 @@ std::istream& operator>>(std::istream& stream, HandRange& range) {
 }
 
 void readDocument(std::istream& stream, std::vector<char>& buffer, XmlDocument& document) {
-    buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    buffer.clear();
+    backend::serialization::appendStream(stream, buffer);
     if (buffer.empty()) CORVANE_THROW(RangeSerializeError, kEmptyDocument);
     checkNestingDepth(buffer.data(), buffer.size());
     buffer.push_back('\0');
     document.clear();
     document.parse<0>(buffer.data());
     if (firstElement(document) == nullptr) CORVANE_THROW(RangeSerializeError, kEmptyDocument);
+    checkXmlTextBounds(document);
     // Every element but a folder becomes a range, which holds a table of every hand class: too
     // many are refused before any is made. Pre-order through the elements without recursion.
     int ranges = 0;

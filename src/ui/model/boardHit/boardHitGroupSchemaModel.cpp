@@ -9,7 +9,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "backend/serialization/boundedFile.h"
+#include "backend/serialization/importLimits.h"
+#include "backend/serialization/jsonTextBounds.h"
 #include "backend/serialization/nameLimit.h"
+#include "backend/serialization/textLimits.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/utility/fileSaving.h"
@@ -132,7 +136,20 @@ BoardHitGroupSchemaModel::GroupSchema schemaOf(const Json& element) {
     schema.label = QString::fromStdString(label);
     schema.readOnly = element.at("read_only").get<bool>();
     schema.schema = element.at("schema").get<std::string>();
+    if (!backend::serialization::textWithinLimit(schema.schema,
+                                                 backend::serialization::kSchemaTextBound)) {
+        throw Json::other_error::create(
+            501, backend::serialization::kSchemaTextBound.tooLongMessage, nullptr);
+    }
     return schema;
+}
+
+// The bound of the texts under each key of a schema list.
+const backend::serialization::JsonKeyBounds& schemaListKeyBounds() {
+    static const backend::serialization::JsonKeyBounds bounds{
+        {"label", backend::serialization::kNameBound},
+        {"schema", backend::serialization::kSchemaTextBound}};
+    return bounds;
 }
 
 // Reads the list while the text is parsed: each schema as soon as its object is complete, and
@@ -238,26 +255,34 @@ private:
 
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     const std::string& text) {
+    // A token far longer than any text of the list is refused before the library holds it.
+    if (const auto problem = backend::serialization::jsonTokenProblem(text, schemaListKeyBounds()))
+        throw Json::other_error::create(501, *problem, nullptr);
     std::vector<BoardHitGroupSchemaModel::GroupSchema> schemas;
     SchemaListReader reader(schemas);
-    Json::sax_parse(text, &reader);
+    backend::serialization::withBoundedJsonErrors([&] { Json::sax_parse(text, &reader); });
     return schemas;
 }
 
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     std::istream& stream) {
-    std::vector<BoardHitGroupSchemaModel::GroupSchema> schemas;
-    SchemaListReader reader(schemas);
-    Json::sax_parse(stream, &reader);
-    return schemas;
+    // The text up to the import limit, one byte beyond it at most.
+    std::string text;
+    const auto limit = static_cast<std::size_t>(backend::serialization::kMaxImportFileBytes);
+    backend::serialization::appendStream(stream, text, backend::serialization::kMaxImportFileBytes);
+    if (text.size() > limit)
+        throw Json::other_error::create(501, backend::serialization::kFileTooLargeMessage, nullptr);
+    return importGroupSchemasFromJson(text);
 }
 
 void checkGroupSchemaTrees(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas) {
     for (std::size_t row = 0; row < schemas.size(); ++row) {
         if (boardHitTreeModelHelperFunctions::importFromJSON(schemas[row].schema)
                 ->GetChildCount() == 0) {
-            throw std::runtime_error("the tree of schema " + std::to_string(row + 1) + " (\"" +
-                                     utf8(schemas[row].label) + "\") cannot be read");
+            throw std::runtime_error(
+                "the tree of schema " + std::to_string(row + 1) + " (\"" +
+                backend::serialization::quotedExcerpt(utf8(schemas[row].label)) +
+                "\") cannot be read");
         }
     }
 }

@@ -50,12 +50,15 @@ private:
 // The list as compact JSON ("null" for an empty list).
 std::string exportGroupSchemasToJson(
     const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas);
-// The list read from JSON text; throws the JSON library's exception on any fault and never
-// returns part of a list. Each schema is read as soon as its text has been parsed, so that a text
-// is refused at its first schema that cannot be read; values under other keys are not kept.
+// The list read from JSON text; throws the JSON library's exception on any fault (a label longer
+// than the name bound, a schema longer than kSchemaTextBound and a text holding a longer token
+// are other_error 501 with the bound's message; a parse error quotes the input only in part) and
+// never returns part of a list. Each schema is read as soon as its text has been parsed, so that a
+// text is refused at its first schema that cannot be read; values under other keys are not kept.
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     const std::string& text);
-// The same from a stream, read only as far as the list goes (or up to the refused schema).
+// The same from a stream, read up to the import limit (other_error 501 with kFileTooLargeMessage
+// beyond it).
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(std::istream& stream);
 
 // Reads every schema's tree with the tree reader (boardHitTreeJson.h) and throws

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "backend/serialization/jsonTextBounds.h"
 #include "backend/serialization/nameLimit.h"
+#include "backend/serialization/textLimits.h"
 #include "globals/globals.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 
@@ -107,8 +109,26 @@ int selectionGroup(const json& object) {
     return static_cast<int>(number);
 }
 
+// A text no longer than its bound.
+std::string boundedText(const json& object, const std::string& key,
+                        const backend::serialization::TextBound& bound) {
+    std::string read = object.at(key).get<std::string>();
+    if (!backend::serialization::textWithinLimit(read, bound)) malformed(bound.tooLongMessage);
+    return read;
+}
+
 QString text(const json& object, const std::string& key) {
-    return QString::fromStdString(object.at(key).get<std::string>());
+    return QString::fromStdString(
+        boundedText(object, key, backend::serialization::kOtherTextBound));
+}
+
+// The bound of the texts under each key of a tree: labels are names, anything else is held to
+// kOtherTextBound.
+const backend::serialization::JsonKeyBounds& treeKeyBounds() {
+    static const backend::serialization::JsonKeyBounds bounds{
+        {kLabel, backend::serialization::kNameBound},
+        {kCustomLabel, backend::serialization::kNameBound}};
+    return bounds;
 }
 
 // A row's label, no longer than the names the program keeps.
@@ -136,7 +156,7 @@ void importChildren(BoardHitTreeNode& parent, const json& value, int depth) {
         } else if (kind == kStrength) {
             backend::intensiveCalculations::BoardHitCategory evaluation(
                 {flagWord(element, kAdd), flagWord(element, kExclude),
-                 element.at(kCustomLabel).get<std::string>()});
+                 boundedText(element, kCustomLabel, backend::serialization::kNameBound)});
             QString label = labelOf(element);
             const int group = selectionGroup(element);
             node = parent.Append(
@@ -182,6 +202,9 @@ void importNodeAndChildren(BoardHitTreeNode& parent, const nlohmann::json& value
 }
 
 BoardHitTreeRootPtr importFromJSON(const std::string& text) {
+    // A token far longer than any text of a tree is refused before the library holds it.
+    if (backend::serialization::jsonTokenProblem(text, treeKeyBounds()))
+        return makeBoardHitTreeNode<BoardHitTreeRootNode>();
     const json value = json::parse(text, nullptr, false);
     if (value.is_discarded()) return makeBoardHitTreeNode<BoardHitTreeRootNode>();
     auto root = makeBoardHitTreeNode<BoardHitTreeRootNode>();

@@ -5,9 +5,10 @@
 //
 // Reading never throws: text that is not JSON, a node of an unknown kind, a value of the wrong
 // type or out of range, a missing key, a label longer than
-// backend::serialization::kMaxNameLength characters, or a tree deeper than kMaxTreeDepth levels
-// gives an empty root (no children) and getTreeCopyFromSchemaIdx gives null, so callers keep their
-// tree.
+// backend::serialization::kMaxNameLength characters, another text longer than its bound
+// (textLimits.h; a far longer token is refused before the text is parsed), or a tree deeper than
+// kMaxTreeDepth levels gives an empty root (no children) and getTreeCopyFromSchemaIdx gives null,
+// so callers keep their tree.
 
 #include <QModelIndex>
 #include <nlohmann/json_fwd.hpp>

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "backend/exception/exception.h"
 #include "backend/intensiveCalculations/cards.h"
@@ -14,6 +15,8 @@
 #include "backend/serialization/numberText.h"
 #include "backend/serialization/rapidXml.h"
 #include "backend/serialization/serializer.h"
+#include "backend/serialization/textLimits.h"
+#include "backend/serialization/xmlTextBounds.h"
 #include "globals/buildInfo.h"
 #include "ui/exception/exceptions.h"
 
@@ -126,6 +129,7 @@ void withinLimits(Step&& step) {
               serialization::kNameTooLongMessage, backend::evFe::kTooManyTreeNodesMessage}) {
             if (std::string_view(error.what()) == message) readFailure(message);
         }
+        if (serialization::isTextBoundMessage(error.what())) readFailure(error.what());
         throw;
     }
 }
@@ -259,7 +263,12 @@ std::optional<std::string> limitProblem(const MainHistorySnapshot& snapshot) {
 }
 
 Content read(const QByteArray& text) {
-    std::vector<char> buffer(text.begin(), text.end());
+    return read(std::string(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+Content read(std::string&& text) {
+    // Parsed in place: the text is the parser's buffer.
+    std::string buffer = std::move(text);
     // The parser and the readers recurse per level: deep nesting is refused before parsing.
     withinLimits([&] { backend::serialization::checkNestingDepth(buffer.data(), buffer.size()); });
     buffer.push_back('\0');
@@ -276,6 +285,8 @@ Content read(const QByteArray& text) {
         readFailure("Invalid file format.");
     // Each range costs a table of the hand classes: too many are refused before any is made.
     withinLimits([&] { backend::serialization::checkRangeCount(*root); });
+    // No text is kept that is longer than its kind's bound.
+    withinLimits([&] { backend::serialization::checkXmlTextBounds(*root); });
 
     Content content;
     for (const Element* child = root->first_node(); child; child = child->next_sibling()) {

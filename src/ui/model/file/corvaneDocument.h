@@ -67,6 +67,8 @@ std::optional<std::string> limitProblem(
 // readers' guard allows) and of number parsing (std::invalid_argument, std::out_of_range) pass
 // unchanged.
 Content read(const QByteArray& text);
+// The same, parsing the text in place (no copy of it is made).
+Content read(std::string&& text);
 
 // "Corvane2 analysis file (*.cv2)".
 QString fileFilter();

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/importLimits.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/exception/exceptions.h"
@@ -64,24 +66,12 @@ void CorvaneFileModel::mergeNewestTwo() {
 
 void CorvaneFileModel::LoadFromFile(QString path) {
     if (historyTableModel == nullptr) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        CORVANE_THROW(exception::FileReadError,
-                      tr("File could not be opened for reading.").toStdString());
-    // A file known to be too large is not read; of any other, one byte beyond the limit at most,
-    // so that a device without a size is bounded as well.
-    if (file.size() > backend::serialization::kMaxImportFileBytes)
-        CORVANE_THROW(exception::FileReadError, tr("File is too large.").toStdString());
-    const QByteArray text = file.read(backend::serialization::kMaxImportFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        CORVANE_THROW(exception::FileReadError,
-                      tr("File could not be opened for reading.").toStdString());
-    if (text.size() > backend::serialization::kMaxImportFileBytes)
-        CORVANE_THROW(exception::FileReadError, tr("File is too large.").toStdString());
-    file.close();
+    // Only a regular file is opened, and only up to the import limit.
+    std::string bytes = backend::serialization::readBoundedFile(
+        QFile::encodeName(path).toStdString(), backend::serialization::kMaxImportFileBytes);
 
     // Everything is read and checked before the history changes.
-    const corvaneDocument::Content content = corvaneDocument::read(text);
+    const corvaneDocument::Content content = corvaneDocument::read(std::move(bytes));
 
     MainHistoryTableModel& model = *historyTableModel;
     const int rowsBefore = model.rowCount();

@@ -18,6 +18,7 @@
 #include "backend/range/tree/treeNode.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/rapidXml.h"
 #include "backend/serialization/serializer.h"
@@ -496,25 +497,22 @@ std::optional<std::string> HandRangeTreeModel::importTree(std::istream& stream) 
 }
 
 std::optional<std::string> HandRangeTreeModel::ImportTreeFromFile(const QString& path) {
-    std::ifstream stream;
-    QFile file(path);
+    // Only a regular file is opened, and only up to the import limit.
     std::string content;
-    if (file.open(QIODevice::ReadOnly)) {
-        // A file known to be too large is not read; of any other, one byte beyond the limit at
-        // most, so that a device without a size is bounded as well.
-        if (file.size() > backend::serialization::kMaxImportFileBytes)
-            return std::string(backend::serialization::kFileTooLargeMessage);
-        const QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
-        if (bytes.size() > backend::serialization::kMaxImportFileBytes)
-            return std::string(backend::serialization::kFileTooLargeMessage);
-        content.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        std::istringstream input(content);
-        return importTree(input);
+    try {
+        content = backend::serialization::readBoundedFile(
+            QFile::encodeName(path).toStdString(), backend::serialization::kMaxImportFileBytes);
+    } catch (const backend::exception::FileReadError& error) {
+        if (std::string_view(error.what()) != backend::serialization::kFileNotOpenedMessage)
+            return std::string(error.what());
+        // A file that cannot be opened reaches the reader as a failed stream, which names the
+        // fault.
+        std::istringstream failed;
+        failed.setstate(std::ios::failbit);
+        return importTree(failed);
     }
-    // A file that cannot be opened reaches the reader as a failed stream, which names the fault.
-    std::istringstream failed;
-    failed.setstate(std::ios::failbit);
-    return importTree(failed);
+    std::istringstream input(std::move(content));
+    return importTree(input);
 }
 
 std::optional<std::string> HandRangeTreeModel::ImportTreeFromString(const QString& xml) {

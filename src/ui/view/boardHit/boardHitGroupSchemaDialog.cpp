@@ -17,11 +17,13 @@
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <istream>
-#include <streambuf>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/importLimits.h"
+#include "backend/serialization/textLimits.h"
 #include "globals/buildInfo.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
@@ -48,33 +50,17 @@ QString schemaFileFilter() {
         .arg(QStringLiteral("Corvane Schemas"), QStringLiteral("json"));
 }
 
-// The bytes of an open file as a stream, at most kMaxImportBytes + 1 of them whatever size the
-// file reports (a FIFO or a device reports none): the reader meets the end of the text there, and
-// Exceeded tells that the file is too large to be a schema list.
-class BoundedFileBuffer : public std::streambuf {
-public:
-    explicit BoundedFileBuffer(QFile& file) : file(file), block(64 * 1024) {}
-
-    bool Exceeded() const { return taken > kMaxImportBytes; }
-
-protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        const qint64 room = kMaxImportBytes + 1 - taken;
-        if (room <= 0) return traits_type::eof();
-        const qint64 read =
-            file.read(block.data(), std::min<qint64>(static_cast<qint64>(block.size()), room));
-        if (read <= 0) return traits_type::eof();
-        taken += read;
-        setg(block.data(), block.data(), block.data() + read);
-        return traits_type::to_int_type(*gptr());
+// The bound's message when the error is a refusal of a text past its bound (textLimits.h).
+std::optional<QString> boundRefusal(const char* what) {
+    const std::string_view message(what);
+    for (const backend::serialization::TextBound* bound : backend::serialization::kTextBounds) {
+        const std::string_view refusal(bound->tooLongMessage);
+        if (message.size() >= refusal.size() &&
+            message.substr(message.size() - refusal.size()) == refusal)
+            return BoardHitGroupSchemaDialog::tr(bound->tooLongMessage);
     }
-
-private:
-    QFile& file;
-    std::vector<char> block;
-    qint64 taken = 0;
-};
+    return std::nullopt;
+}
 
 QString proposedSchemaFile() {
     QString folder = settingsHelper::lastFolder();
@@ -412,7 +398,14 @@ void BoardHitGroupSchemaDialog::exportSchemas() {
     settingsHelper::memorizeLastFolderByPath(file);
 }
 
-void BoardHitGroupSchemaDialog::showImportError() {
+void BoardHitGroupSchemaDialog::showImportError(const std::optional<QString>& reason) {
+    if (reason) {
+        // A file refused for a bound is not broken: the message says which bound.
+        QMessageBox::warning(this, tr("Import error"),
+                             tr("Import failed: %1 Your old schemas have been kept.").arg(*reason),
+                             QMessageBox::Ok);
+        return;
+    }
     const QString support = QString::fromUtf8(globals::buildInfo::supportEmailText);
     const QString text =
         support.isEmpty()
@@ -427,28 +420,30 @@ void BoardHitGroupSchemaDialog::importSchemas() {
     const QString file = dialogHelper::getOpenFileName(this, tr("Open"), proposedSchemaFile(),
                                                        schemaFileFilter(), QStringLiteral("json"));
     if (file.isEmpty()) return;
-    QFile in(file);
-    // A file that cannot be opened or is known to be too large to be a schema list is not read.
-    if (QFileInfo(file).size() > kMaxImportBytes || !in.open(QIODevice::ReadOnly)) {
-        showImportError();
+    // Only a regular file is opened, and only up to the import limit; a file that cannot be
+    // opened reads as nothing, which is no schema list.
+    std::string text;
+    try {
+        text = backend::serialization::readBoundedFile(QFile::encodeName(file).toStdString(),
+                                                       kMaxImportBytes);
+    } catch (const backend::exception::FileReadError& error) {
+        if (std::string_view(error.what()) == backend::serialization::kFileNotOpenedMessage) {
+            showImportError();
+        } else {
+            showImportError(tr(error.what()));
+        }
         return;
     }
     std::vector<BoardHitGroupSchemaModel::GroupSchema> imported;
     try {
         // The list and every schema's tree are read before anything changes: one schema the
-        // tree reader cannot read refuses the whole file. The file is read only as far as the
-        // list goes, so a file refused at its first schema costs nothing to read, and never
-        // beyond the limit, whatever its reported size.
-        BoundedFileBuffer buffer(in);
-        std::istream stream(&buffer);
-        imported = importGroupSchemasFromJson(stream);
-        if (buffer.Exceeded()) throw std::runtime_error("the file is too large");
+        // tree reader cannot read refuses the whole file.
+        imported = importGroupSchemasFromJson(text);
         checkGroupSchemaTrees(imported);
-    } catch (const std::exception&) {
-        showImportError();
+    } catch (const std::exception& error) {
+        showImportError(boundRefusal(error.what()));
         return;
     }
-    in.close();
     // A file with no schema in it ("[]", "null", "{}") would empty the list, the built-in
     // schema included: it is refused like a broken one.
     if (imported.empty()) {

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
+#include <QString>
+#include <optional>
 
 class QCloseEvent;
 class QComboBox;
@@ -54,7 +56,8 @@ private:
     void loadSettings();
     void saveSettings() const;
     bool isReadOnly() const;
-    void showImportError();
+    // The broken-format warning; with a reason (a file or text past its bound), that reason.
+    void showImportError(const std::optional<QString>& reason = std::nullopt);
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

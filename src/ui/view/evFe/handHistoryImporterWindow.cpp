@@ -97,6 +97,10 @@ void HandHistoryImporterWindow::onImportClicked() {
     std::vector<backend::range::Tree> rangeTrees;
     try {
         importer(text, memento, rangeTrees);
+    } catch (const backend::handHistoryParser::TextTooLong& error) {
+        // Too long to be read at all: said as such, not as a text the parser could not read.
+        showError(tr(error.message.c_str()));
+        return;
     } catch (const backend::handHistoryParser::ParseError&) {
         showError(supportAddress.isEmpty()
                       ? tr("Hand history could not be parsed.")

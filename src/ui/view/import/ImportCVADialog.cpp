@@ -19,8 +19,10 @@
 #include "backend/evFe/orchestrator.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/serializer.h"
+#include "backend/serialization/textLimits.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/exception/exceptions.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
@@ -68,26 +70,23 @@ backend::range::Tree importedRangeTree(const std::string& text, const char* play
 }
 
 std::vector<Scenario> readScenarioFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        CORVANE_THROW(exception::FileReadError,
-                      ImportCVADialog::tr("File could not be opened for reading.").toStdString());
-    // Read one byte beyond the limit, so that a device without a size is bounded as well.
-    const QByteArray bytes = file.read(ImportCVADialog::kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        CORVANE_THROW(exception::FileReadError,
-                      ImportCVADialog::tr("File could not be opened for reading.").toStdString());
-    if (bytes.size() > ImportCVADialog::kMaxFileSize)
-        CORVANE_THROW(exception::FileReadError,
-                      ImportCVADialog::tr("File is too large.").toStdString());
-    std::istringstream stream(
-        std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // Only a regular file is opened, and only up to the import limit; line ends read as "\n".
+    std::string text = backend::serialization::readBoundedFile(
+        QFile::encodeName(path).toStdString(), ImportCVADialog::kMaxFileSize);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        text[kept++] = text[i];
+    }
+    text.resize(kept);
+    std::istringstream stream(std::move(text));
     std::vector<Scenario> scenarios;
     try {
         stream >> scenarios;
     } catch (const backend::exception::RangeSerializeError& error) {
-        // A name no list can show is the file's own fault, told as such.
-        if (std::string(error.what()) != backend::serialization::kNameTooLongMessage) throw;
+        // A name no list can show, or any text past its bound, is the file's own fault, told as
+        // such.
+        if (!backend::serialization::isTextBoundMessage(error.what())) throw;
         CORVANE_THROW(exception::FileReadError, error.what());
     }
     return scenarios;

@@ -17,9 +17,11 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "backend/rangeTrainer/trainingScenario.h"
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/importLimits.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
@@ -306,17 +308,19 @@ void TrainingDashboardViewController::importSets() {
                                                        setsFileFilter(), QStringLiteral("json"));
     if (path.isEmpty()) return;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(this, tr("Import error"),
-                             tr("The file %1 could not be read: %2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return;
-    }
-    // Read one byte beyond the limit, so that a device without a size is bounded as well.
-    QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
-    if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
-        importFinished(tr("File is too large."));
+    // Only a regular file is opened, and only up to the import limit.
+    QByteArray bytes;
+    try {
+        bytes = QByteArray::fromStdString(backend::serialization::readBoundedFile(
+            QFile::encodeName(path).toStdString(), backend::serialization::kMaxImportFileBytes));
+    } catch (const backend::exception::FileReadError& error) {
+        if (std::string_view(error.what()) == backend::serialization::kFileNotOpenedMessage) {
+            QMessageBox::warning(this, tr("Import error"),
+                                 tr("The file %1 could not be read: %2")
+                                     .arg(QDir::toNativeSeparators(path), tr(error.what())));
+        } else {
+            importFinished(tr(error.what()));
+        }
         return;
     }
     const int end = bytes.indexOf('\0');

@@ -1,0 +1,123 @@
+#include "backend/serialization/jsonTextBounds.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace backend::serialization {
+
+namespace {
+
+// What the library quotes of the input, after this in its messages, up to the closing quote.
+constexpr std::string_view kLastRead = "last read: '";
+
+bool isNumberByte(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
+std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKeyBounds& keyBounds) {
+    // Bounds by index: 0 for kOtherTextBound, i + 1 for keyBounds[i]; the largest for a key
+    // written with escapes (the scan does not decode them; the readers check the kept text).
+    std::vector<TextBound> bounds{kOtherTextBound};
+    std::uint8_t largest = 0;
+    for (const auto& [key, bound] : keyBounds) {
+        bounds.push_back(bound);
+        if (bound.maxCharacters > bounds[largest].maxCharacters)
+            largest = static_cast<std::uint8_t>(bounds.size() - 1);
+    }
+    const auto boundOfKey = [&](std::string_view key) -> std::uint8_t {
+        if (key.find('\\') != std::string_view::npos) return largest;
+        for (std::size_t i = 0; i < keyBounds.size(); ++i)
+            if (keyBounds[i].first == key) return static_cast<std::uint8_t>(i + 1);
+        return 0;
+    };
+    // One byte for each open bracket: the index of the bound of the strings directly in it (an
+    // object's is that of its last key, a list's that of the value it is: a list under a key takes
+    // the key's bound), with kObject set for an object.
+    constexpr std::uint8_t kObject = 0x80;
+    std::vector<std::uint8_t> open;
+    const auto boundHere = [&]() -> const TextBound& {
+        return bounds[open.empty() ? 0 : (open.back() & ~kObject)];
+    };
+    const std::size_t end = text.size();
+    std::size_t i = 0;
+    while (i < end) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t start = i;
+            for (++i; i < end && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+            // An unterminated string runs to the end of the text.
+            const bool closed = i < end;
+            const std::size_t length = (closed ? i + 1 : end) - start;
+            std::size_t next = closed ? i + 1 : end;
+            while (next < end && isBlank(text[next])) ++next;
+            if (next < end && text[next] == ':') {
+                if (length > jsonTextBytes(kOtherTextBound))
+                    return std::string(kOtherTextBound.tooLongMessage);
+                if (!open.empty() && (open.back() & kObject) != 0)
+                    open.back() = kObject | boundOfKey(text.substr(start + 1, length - 2));
+            } else if (length > jsonTextBytes(boundHere())) {
+                return std::string(boundHere().tooLongMessage);
+            }
+            i = closed ? i + 1 : end;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            const std::size_t start = i;
+            while (i < end && isNumberByte(text[i])) ++i;
+            if (i - start > kOtherTextBound.maxCharacters)
+                return std::string(kOtherTextBound.tooLongMessage);
+            continue;
+        }
+        if (c == '{') {
+            open.push_back(kObject);
+        } else if (c == '[') {
+            open.push_back(open.empty() ? 0 : static_cast<std::uint8_t>(open.back() & ~kObject));
+        } else if ((c == '}' || c == ']') && !open.empty()) {
+            open.pop_back();
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+std::string boundedJsonMessage(const char* what) {
+    const std::string_view message(what);
+    const std::size_t quoted = message.find(kLastRead);
+    if (quoted == std::string_view::npos) return quotedExcerpt(message, 4 * kMaxQuotedCharacters);
+    std::string_view token = message.substr(quoted + kLastRead.size());
+    if (!token.empty() && token.back() == '\'') token.remove_suffix(1);
+    return std::string(message.substr(0, quoted + kLastRead.size())) + quotedExcerpt(token) + "'";
+}
+
+nlohmann::json::parse_error boundedParseError(const nlohmann::json::parse_error& error) {
+    // The message is "[json.exception.parse_error.<id>] parse error at line <l>, column <c>: "
+    // (or " at byte <b>: ", or no position) and the detail; the position is made again by the
+    // library from the same figures.
+    const std::string bounded = boundedJsonMessage(error.what());
+    const std::string_view message(bounded);
+    const std::size_t detail = message.find(": ");
+    const std::string text(detail == std::string_view::npos ? message : message.substr(detail + 2));
+    unsigned long line = 0;
+    unsigned long column = 0;
+    const std::size_t at = message.find(" at line ");
+    if (at != std::string_view::npos && at < detail &&
+        std::sscanf(bounded.c_str() + at, " at line %lu, column %lu", &line, &column) == 2 &&
+        line > 0) {
+        nlohmann::detail::position_t position;
+        position.chars_read_total = error.byte;
+        position.chars_read_current_line = column;
+        position.lines_read = line - 1;
+        return nlohmann::json::parse_error::create(error.id, position, text, nullptr);
+    }
+    return nlohmann::json::parse_error::create(error.id, error.byte, text, nullptr);
+}
+
+}  // namespace backend::serialization

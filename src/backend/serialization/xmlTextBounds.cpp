@@ -1,0 +1,61 @@
+#include "backend/serialization/xmlTextBounds.h"
+
+#include "backend/exception/exception.h"
+
+namespace backend::serialization {
+
+const TextBound& xmlTextBound(std::string_view element, std::string_view attribute) {
+    if (attribute.empty()) {
+        if (element == "name") return kNameBound;
+        if (element == "range") return kRangeTextBound;
+        if (element == "board" || element == "deadCards" || element == "Board" ||
+            element == "Deadcards")
+            return kCardsTextBound;
+        return kOtherTextBound;
+    }
+    if (attribute == "name") return kNameBound;
+    if (attribute == "note") return kNoteBound;
+    if (attribute == "text") return kRangeTextBound;
+    if (attribute == "boardCards") return kCardsTextBound;
+    return kOtherTextBound;
+}
+
+void checkXmlTextBounds(const rapidxml::xml_node<>& top) {
+    const auto check = [](std::string_view text, const TextBound& bound) {
+        if (!textWithinLimit(text, bound))
+            CORVANE_THROW(backend::exception::RangeSerializeError, bound.tooLongMessage);
+    };
+    const rapidxml::xml_node<>* node = &top;
+    while (node != nullptr) {
+        if (node->type() == rapidxml::node_element) {
+            const std::string_view element(node->name(), node->name_size());
+            // A folder of the previous generation's trees is named by its first attribute,
+            // whatever that is called.
+            const bool folder = element == "folder";
+            for (const auto* a = node->first_attribute(); a; a = a->next_attribute()) {
+                const TextBound& bound =
+                    folder && a == node->first_attribute()
+                        ? kNameBound
+                        : xmlTextBound(element, std::string_view(a->name(), a->name_size()));
+                check(std::string_view(a->value(), a->value_size()), bound);
+            }
+            // The element's own text (its first piece, also when pieces are not made as nodes).
+            check(std::string_view(node->value(), node->value_size()), xmlTextBound(element, {}));
+        } else if (node->type() == rapidxml::node_data || node->type() == rapidxml::node_cdata) {
+            const auto* parent = node->parent();
+            const std::string_view element =
+                parent != nullptr ? std::string_view(parent->name(), parent->name_size())
+                                  : std::string_view();
+            check(std::string_view(node->value(), node->value_size()), xmlTextBound(element, {}));
+        }
+        // Pre-order: first child, else the next sibling of the nearest node that has one.
+        if (node->first_node() != nullptr) {
+            node = node->first_node();
+            continue;
+        }
+        while (node != &top && node->next_sibling() == nullptr) node = node->parent();
+        node = node == &top ? nullptr : node->next_sibling();
+    }
+}
+
+}  // namespace backend::serialization

@@ -1,0 +1,25 @@
+#pragma once
+
+// The bound of every text of the program's XML documents (range-tree files, analysis documents,
+// EV/FE mementos, the previous generation's files), checked on a parsed document before any of
+// its texts is kept.
+
+#include <string_view>
+
+#include "backend/serialization/rapidXml.h"
+#include "backend/serialization/textLimits.h"
+
+namespace backend::serialization {
+
+// The bound of the value of attribute `attribute` of element `element`, or of the element's own
+// text when `attribute` is empty: names (attribute or element "name", a folder's naming
+// attribute) kNameBound, notes kNoteBound, range texts (attribute "text", element "range")
+// kRangeTextBound, board and dead-card texts kCardsTextBound, anything else kOtherTextBound.
+const TextBound& xmlTextBound(std::string_view element, std::string_view attribute);
+
+// Throws backend::exception::RangeSerializeError with the bound's message for the first attribute
+// value or text, in the node or below it, longer than its bound (xmlTextBound). Linear in the
+// document; no recursion.
+void checkXmlTextBounds(const rapidxml::xml_node<>& top);
+
+}  // namespace backend::serialization
