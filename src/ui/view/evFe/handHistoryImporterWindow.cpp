@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTextEdit>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -14,6 +13,8 @@
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "globals/buildInfo.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/textBounds.h"
+#include "ui/view/styledWidgets/boundedTextEdit.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
 namespace ui {
@@ -40,8 +41,9 @@ HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
                       "%1 and then on %2.")
                        .arg(pasteButton->text(), importButton->text()));
     instruction->setWordWrap(true);
-    textEdit = new QTextEdit;
-    textEdit->setAcceptRichText(false);
+    // The box holds at most one hand history's bound; a paste beyond it is cut, and said so.
+    auto* boundedEdit = new BoundedTextEdit(backend::serialization::kHandHistoryBound);
+    textEdit = boundedEdit;
     errorLabel = new QLabel;
     errorLabel->setWordWrap(true);
     errorLabel->setTextFormat(Qt::PlainText);
@@ -60,6 +62,9 @@ HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
     layout->addWidget(errorLabel, 0);
     layout->addLayout(buttons, 0);
 
+    connect(boundedEdit, &BoundedTextEdit::textCut, this, [this]() {
+        showError(textBounds::cutText(backend::serialization::kHandHistoryBound));
+    });
     connect(pasteButton, &QPushButton::clicked, this,
             &HandHistoryImporterWindow::onFromClipboardClicked);
     connect(importButton, &QPushButton::clicked, this, &HandHistoryImporterWindow::onImportClicked);
@@ -86,17 +91,23 @@ HandHistoryImporterWindow::Importer HandHistoryImporterWindow::DefaultImporter()
 }
 
 void HandHistoryImporterWindow::onFromClipboardClicked() {
-    textEdit->setPlainText(QApplication::clipboard()->text());
+    errorLabel->hide();
+    textEdit->SetBoundedPlainText(QApplication::clipboard()->text());
 }
 
 void HandHistoryImporterWindow::onImportClicked() {
     errorLabel->hide();
+    // The box holds no more than the bound (BoundedTextEdit).
     std::string text = textEdit->toPlainText().toUtf8().toStdString();
     // Filled locally and taken over only when parsing and conversion both succeeded.
     std::unique_ptr<Memento> memento;
     std::vector<backend::range::Tree> rangeTrees;
     try {
         importer(text, memento, rangeTrees);
+    } catch (const backend::handHistoryParser::TextTooLong&) {
+        // Too long is no fault of the grammar: the message names the bound.
+        showError(textBounds::tooLongText(backend::serialization::kHandHistoryBound));
+        return;
     } catch (const backend::handHistoryParser::ParseError&) {
         showError(supportAddress.isEmpty()
                       ? tr("Hand history could not be parsed.")
@@ -111,10 +122,12 @@ void HandHistoryImporterWindow::onImportClicked() {
         return;
     } catch (const backend::handHistoryParser::EvFeConversionError& error) {
         // Only the fixed part is translated; the engine's detail is shown as it is.
-        showError(tr("Conversion error: ") + QString::fromStdString(error.message));
+        showError(tr("Conversion error: ") +
+                  textBounds::boundedMessage(QString::fromStdString(error.message)));
         return;
     } catch (const std::exception& error) {
-        showError(tr("Conversion error: ") + QString::fromUtf8(error.what()));
+        showError(tr("Conversion error: ") +
+                  textBounds::boundedMessage(QString::fromUtf8(error.what())));
         return;
     } catch (...) {
         showError(tr("Conversion error: "));
