@@ -308,9 +308,9 @@ void TrainingDashboardViewController::importSets() {
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(this, tr("Import error"),
-                             tr("The file %1 could not be read: %2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        dialogHelper::warning(this, tr("Import error"),
+                              tr("The file %1 could not be read: %2")
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
     // Read one byte beyond the limit, so that a device without a size is bounded as well.
@@ -343,7 +343,8 @@ void TrainingDashboardViewController::showImportRunning(bool running) {
 void TrainingDashboardViewController::importFinished(const QString& problem) {
     showImportRunning(false);
     if (problem.isEmpty()) return;
-    QMessageBox::warning(
+    // The reader's error may quote the file: the box shows an excerpt of it.
+    dialogHelper::warning(
         this, tr("Import error"),
         tr("The training sets could not be imported; your current sets have been kept. The "
            "error was: %1")

@@ -9,6 +9,7 @@
 
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/treeNodeMimeData.h"
+#include "ui/utility/dialogHelper.h"
 
 namespace ui {
 
@@ -30,7 +31,7 @@ void HandRangeTreeView::setModel(QAbstractItemModel* model) {
                                     [this](const QString& message) {
                                         // Told once, by the view the user works in.
                                         if (!isVisible()) return;
-                                        QMessageBox::warning(this, tr("Range tree"), message);
+                                        dialogHelper::warning(this, tr("Range tree"), message);
                                     });
     }
 }
