@@ -206,6 +206,32 @@ private slots:
         QApplication::clipboard()->clear();
     }
 
+    // A line far longer than any hand history's is broken into lines of 4,096 characters, and
+    // said so: the layout of one paragraph of a million characters takes many seconds.
+    void longLinesAreBroken_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("pasted") << "paste";
+        QTest::newRow("from the clipboard button") << "button";
+    }
+    void longLinesAreBroken() {
+        QFETCH(QString, way);
+        HandHistoryImporterWindow window;
+        window.show();
+        const QString line = QString("AKs").repeated(3000);
+        QApplication::clipboard()->setText("Seat 1: Ann\n" + line + "\nSeat 2: Bob");
+        if (way == "paste")
+            textEdit(window)->paste();
+        else
+            QTest::mouseClick(button(window, "Paste from clipboard"), Qt::LeftButton);
+        QCOMPARE(textEdit(window)->toPlainText(), "Seat 1: Ann\n" + line.left(4096) + "\n" +
+                                                      line.mid(4096, 4096) + "\n" + line.mid(8192) +
+                                                      "\nSeat 2: Bob");
+        QCOMPARE(errorLabel(window)->text(),
+                 QString("Lines longer than 4,096 characters were broken into lines of that "
+                         "length."));
+        QApplication::clipboard()->clear();
+    }
+
     void realParserMessages() {
         HandHistoryImporterWindow window;
         window.SetSupportAddress("help@example.org");

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -18,6 +19,13 @@
 #include "ui/view/styledWidgets/iconButton.h"
 
 namespace ui {
+
+namespace {
+
+// The longest line the paste box keeps; hand-history lines are far shorter.
+constexpr int kLongestHandHistoryLine = 4096;
+
+}  // namespace
 
 HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
     : QDialog(parent),
@@ -43,6 +51,9 @@ HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
     instruction->setWordWrap(true);
     // The box holds at most one hand history's bound; a paste beyond it is cut, and said so.
     auto* boundedEdit = new BoundedTextEdit(backend::serialization::kHandHistoryBound);
+    // Its lines are a few hundred characters at most: a longer line is broken, so that a text of
+    // one long line lays out as quickly as one of hand-history lines.
+    boundedEdit->SetLongestLine(kLongestHandHistoryLine);
     textEdit = boundedEdit;
     errorLabel = new QLabel;
     errorLabel->setWordWrap(true);
@@ -62,6 +73,12 @@ HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
     layout->addWidget(errorLabel, 0);
     layout->addLayout(buttons, 0);
 
+    connect(boundedEdit, &BoundedTextEdit::linesBroken, this, [this]() {
+        showError(tr("Lines longer than %1 characters were broken into lines of that length.")
+                      .arg(QLocale(QLocale::English, QLocale::UnitedStates)
+                               .toString(kLongestHandHistoryLine)));
+    });
+    // Shown after the broken lines' note when both apply: the cut matters more.
     connect(boundedEdit, &BoundedTextEdit::textCut, this, [this]() {
         showError(textBounds::cutText(backend::serialization::kHandHistoryBound));
     });

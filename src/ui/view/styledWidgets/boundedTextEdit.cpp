@@ -18,19 +18,48 @@ BoundedTextEdit::BoundedTextEdit(const backend::serialization::TextBound& bound,
     connect(this, &QTextEdit::textChanged, this, &BoundedTextEdit::takeBackExcess);
 }
 
+QString BoundedTextEdit::withLinesBroken(const QString& text, bool& brokenLines) const {
+    brokenLines = false;
+    if (longestLine <= 0 || text.size() <= longestLine) return text;
+    QString broken;
+    int lineStart = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) {
+            lineStart = i + 1;
+        } else if (i - lineStart >= longestLine && !c.isLowSurrogate()) {
+            if (!brokenLines) {
+                broken = text.left(i);
+                broken.reserve(text.size() + text.size() / longestLine + 1);
+                brokenLines = true;
+            }
+            broken += QLatin1Char('\n');
+            lineStart = i;
+        }
+        if (brokenLines) broken += c;
+    }
+    return brokenLines ? broken : text;
+}
+
 bool BoundedTextEdit::SetBoundedPlainText(const QString& text) {
-    const bool whole = textBounds::fits(text, bound);
+    bool brokenLines = false;
+    const QString shown = withLinesBroken(text, brokenLines);
+    const bool whole = textBounds::fits(shown, bound);
     {
         const QScopedValueRollback<bool> own(trimming, true);
-        setPlainText(whole ? text : textBounds::cut(text, static_cast<int>(bound.maxCharacters)));
+        setPlainText(whole ? shown : textBounds::cut(shown, static_cast<int>(bound.maxCharacters)));
     }
+    if (brokenLines) emit linesBroken();
     if (!whole) announceCut();
     return whole;
 }
 
 void BoundedTextEdit::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || isReadOnly() || !source->hasText()) return;
-    QString text = source->text();
+    bool brokenLines = false;
+    // A line that the paste continues on either side may still grow beyond the longest line;
+    // each pasted line is held to it.
+    QString text = withLinesBroken(source->text(), brokenLines);
     QTextCursor cursor = textCursor();
     // The room left once the selection the paste replaces is gone.
     const int kept =
@@ -44,6 +73,7 @@ void BoundedTextEdit::insertFromMimeData(const QMimeData* source) {
     }
     setTextCursor(cursor);
     ensureCursorVisible();
+    if (brokenLines) emit linesBroken();
     if (!whole) announceCut();
 }
 

@@ -25,6 +25,12 @@ public:
 
     const backend::serialization::TextBound& GetBound() const { return bound; }
 
+    // Lines longer than this many characters that a paste or SetBoundedPlainText brings are
+    // broken into lines of this length (linesBroken says so); 0, the default: lines are kept. The
+    // layout of one paragraph of a million characters takes many seconds, whatever its wrapping,
+    // so a box for texts of short lines (a hand history) breaks the lines no such text has.
+    void SetLongestLine(int characters) { longestLine = characters; }
+
     // Sets the text cut to the bound (setPlainText cuts as well, after taking the whole);
     // returns false, after saying so, when it was cut.
     bool SetBoundedPlainText(const QString& text);
@@ -32,16 +38,21 @@ public:
 signals:
     // The box took only a part of a pasted, dropped, typed or set text.
     void textCut();
+    // The box broke lines longer than its longest line.
+    void linesBroken();
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // The text with its long lines broken (brokenLines tells whether any was).
+    QString withLinesBroken(const QString& text, bool& brokenLines) const;
     void takeBackExcess();
     void announceCut();
 
     backend::serialization::TextBound bound;
     bool trimming = false;
+    int longestLine = 0;
 };
 
 }  // namespace ui
