@@ -10,7 +10,9 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include "ui/utility/fileChecks.h"
 #include "ui/utility/nameEditing.h"
+#include "ui/utility/textBounds.h"
 
 namespace ui::dialogHelper {
 
@@ -63,6 +65,19 @@ void prepareBox(QMessageBox& box, QWidget* parent, QMessageBox::Icon icon, const
     box.setStandardButtons(buttons);
 }
 
+// A message shows at most an excerpt of any input it quotes (textBounds.h).
+void warnWith(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text) {
+    const QString shown = textBounds::boundedMessage(text);
+    if (messageAnswer()) {
+        messageAnswer()(MessageRequest{icon, parent, title, shown, QMessageBox::Ok});
+        return;
+    }
+    QMessageBox box;
+    prepareBox(box, parent, icon, title, shown, QMessageBox::Ok);
+    box.raise();
+    box.exec();
+}
+
 }  // namespace
 
 int question(QWidget* parent, const QString& title, const QString& text,
@@ -71,11 +86,13 @@ int question(QWidget* parent, const QString& title, const QString& text,
              QMessageBox::StandardButton thirdButton, const QString& thirdText) {
     const QMessageBox::StandardButtons buttons =
         QMessageBox::StandardButtons(firstButton) | secondButton | thirdButton;
+    const QString shown = textBounds::boundedMessage(text);
     if (messageAnswer()) {
-        return messageAnswer()(MessageRequest{QMessageBox::Question, parent, title, text, buttons});
+        return messageAnswer()(
+            MessageRequest{QMessageBox::Question, parent, title, shown, buttons});
     }
     QMessageBox box;
-    prepareBox(box, parent, QMessageBox::Question, title, text, buttons);
+    prepareBox(box, parent, QMessageBox::Question, title, shown, buttons);
     relabel(box, firstButton, firstText);
     relabel(box, secondButton, secondText);
     if (!thirdText.isEmpty()) {
@@ -118,7 +135,7 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
 void raisedWarning(QString title, QString text) {
     QMessageBox box;
     box.setWindowTitle(title);
-    box.setText(text);
+    box.setText(textBounds::boundedMessage(text));
     box.setWindowIcon(QApplication::windowIcon());
     box.setWindowFlags(Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     box.setStandardButtons(QMessageBox::Ok);
@@ -128,19 +145,22 @@ void raisedWarning(QString title, QString text) {
 }
 
 void warning(QWidget* parent, const QString& title, const QString& text) {
-    if (messageAnswer()) {
-        messageAnswer()(MessageRequest{QMessageBox::Warning, parent, title, text, QMessageBox::Ok});
-        return;
-    }
-    QMessageBox box;
-    prepareBox(box, parent, QMessageBox::Warning, title, text, QMessageBox::Ok);
-    box.raise();
-    box.exec();
+    warnWith(QMessageBox::Warning, parent, title, text);
+}
+
+void critical(QWidget* parent, const QString& title, const QString& text) {
+    warnWith(QMessageBox::Critical, parent, title, text);
 }
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter, const QString& defaultSuffix) {
-    return fileName(FileDialogRequest{false, parent, caption, folder, filter, defaultSuffix});
+    const QString path =
+        fileName(FileDialogRequest{false, parent, caption, folder, filter, defaultSuffix});
+    // Refused before any reader opens it: opening a FIFO without a writer would block.
+    const QString problem = fileChecks::notRegularFileProblem(path);
+    if (problem.isEmpty()) return path;
+    warning(parent, caption, problem);
+    return QString();
 }
 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,

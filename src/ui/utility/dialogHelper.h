@@ -9,7 +9,8 @@ class QWidget;
 
 // The modal message boxes and the text prompt of the application. Every box is built without a
 // parent (the parent only lends its window icon), without the context-help button, raised and run
-// modally. GUI thread only.
+// modally. A box's text may quote input (a reader's or a library's error): it shows a bounded
+// excerpt of it (textBounds::boundedMessage). GUI thread only.
 namespace ui::dialogHelper {
 
 // A question with up to three standard buttons, relabelled with the given texts; an empty third
@@ -33,9 +34,14 @@ void raisedWarning(QString title, QString text);
 // A warning with one Ok button.
 void warning(QWidget* parent, const QString& title, const QString& text);
 
+// An error with one Ok button.
+void critical(QWidget* parent, const QString& title, const QString& text);
+
 // The file dialogs: modal, with the given caption, start folder (or start file) and filter; a
 // name typed without extension gets the default suffix (given without dot; the documents' "cv2"
-// unless told). Return the chosen path, empty when cancelled.
+// unless told). Return the chosen path, empty when cancelled. A path to open that exists and is
+// no regular file (a FIFO, a device, a folder) is refused with a warning before anything opens
+// it, and gives an empty path as well.
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter,
                         const QString& defaultSuffix = QStringLiteral("cv2"));

@@ -367,14 +367,14 @@ private slots:
         }
     }
 
-    // A FIFO or a device reports no size: the import reads at most one byte beyond the limit
-    // of it and refuses it, whatever the other end would go on to give.
-    void importReadsAFileWithoutSizeOnlyUpToTheLimit_data() {
+    // A FIFO or a device is no regular file: the dialog to open refuses it before anything opens
+    // it, whatever the other end would go on to give, and nothing is read of it.
+    void importRefusesAFifoOrADeviceUnread_data() {
         QTest::addColumn<bool>("fifo");
         QTest::newRow("FIFO giving a list longer than the limit") << true;
         QTest::newRow("/dev/zero") << false;
     }
-    void importReadsAFileWithoutSizeOnlyUpToTheLimit() {
+    void importRefusesAFifoOrADeviceUnread() {
         QFETCH(bool, fifo);
         constexpr qint64 limit = backend::serialization::kMaxImportFileBytes;
         QString path = QStringLiteral("/dev/zero");
@@ -413,19 +413,22 @@ private slots:
         const auto before = schemas.GetSchemas();
         BoardHitGroupSchemaDialog dialog(schemas, 1);
         QString title;
+        QString text;
         testSupport::whenModalAppears([&](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 title = box->windowTitle();
+                text = box->text();
                 box->accept();
             }
         });
         button(dialog, "Import schemas")->click();
         stop = true;
         if (writer.joinable()) writer.join();
-        QCOMPARE(title, QString("Import error"));
+        QCOMPARE(title, QString("Open"));
+        QVERIFY2(text.contains("is not a regular file"), qPrintable(text));
         QCOMPARE(schemas.GetSchemas(), before);
-        // What the pipe holds beyond what was read is at most a few blocks.
-        if (fifo) QVERIFY2(written <= limit + 1024 * 1024, qPrintable(QString::number(written)));
+        // The pipe's other end never found a reader.
+        QCOMPARE(written.load(), qint64(0));
     }
 
     // An imported list whose first schema is editable gets "Default" in front at the next start;

@@ -27,6 +27,8 @@ const QString kParseErrorWithAddress =
 const QString kParseErrorWithoutAddress = "Hand history could not be parsed.";
 const QString kPrematureEnd =
     "Hand history could not be parsed because it seems to have ended prematurely.";
+const QString kTooLong = "A hand history is longer than 1,048,576 characters.";
+constexpr int kHandHistoryCharacters = 1 << 20;
 
 QString fixture(const QString& name) {
     QFile file(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/") + name);
@@ -144,6 +146,7 @@ private slots:
             << "Conversion error: number of found players less than 2";
         QTest::newRow("other exception") << 3 << ""
                                          << "Conversion error: disk on fire";
+        QTest::newRow("too long for the parser") << 4 << "help@example.org" << kTooLong;
     }
 
     void messages() {
@@ -161,6 +164,8 @@ private slots:
                 case 2:
                     throw backend::handHistoryParser::EvFeConversionError(
                         "number of found players less than 2");
+                case 4:
+                    throw backend::handHistoryParser::TextTooLong();
                 default:
                     throw std::runtime_error("disk on fire");
             }
@@ -170,6 +175,61 @@ private slots:
         QVERIFY(errorLabel(window)->isVisible());
         QCOMPARE(errorLabel(window)->text(), message);
         QVERIFY(!window.GetImportedTree());
+    }
+
+    // A hand history beyond its bound is said to be too long, with the bound, not "could not be
+    // parsed": the box keeps the bound whichever way the text comes, and says so; the parser's
+    // own refusal of a too long text (messages) names the bound as well.
+    void tooLongHandHistoryNamesTheBound_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("set in the box") << "set";
+        QTest::newRow("pasted") << "paste";
+        QTest::newRow("from the clipboard button") << "button";
+    }
+    void tooLongHandHistoryNamesTheBound() {
+        QFETCH(QString, way);
+        HandHistoryImporterWindow window;
+        window.show();
+        const QString lines = QString("Seat 1: Ann (100 in chips)\n").repeated(40000);
+        QVERIFY(lines.size() > kHandHistoryCharacters);
+        QApplication::clipboard()->setText(lines);
+        if (way == "set")
+            textEdit(window)->setPlainText(lines);
+        else if (way == "paste")
+            textEdit(window)->paste();
+        else
+            QTest::mouseClick(button(window, "Paste from clipboard"), Qt::LeftButton);
+        QCOMPARE(textEdit(window)->toPlainText(), lines.left(kHandHistoryCharacters));
+        QVERIFY(errorLabel(window)->isVisibleTo(&window));
+        QCOMPARE(errorLabel(window)->text(),
+                 kTooLong + " The text was cut at 1,048,576 characters.");
+        QApplication::clipboard()->clear();
+    }
+
+    // A line far longer than any hand history's is broken into lines of 4,096 characters, and
+    // said so: the layout of one paragraph of a million characters takes many seconds.
+    void longLinesAreBroken_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("pasted") << "paste";
+        QTest::newRow("from the clipboard button") << "button";
+    }
+    void longLinesAreBroken() {
+        QFETCH(QString, way);
+        HandHistoryImporterWindow window;
+        window.show();
+        const QString line = QString("AKs").repeated(3000);
+        QApplication::clipboard()->setText("Seat 1: Ann\n" + line + "\nSeat 2: Bob");
+        if (way == "paste")
+            textEdit(window)->paste();
+        else
+            QTest::mouseClick(button(window, "Paste from clipboard"), Qt::LeftButton);
+        QCOMPARE(textEdit(window)->toPlainText(), "Seat 1: Ann\n" + line.left(4096) + "\n" +
+                                                      line.mid(4096, 4096) + "\n" + line.mid(8192) +
+                                                      "\nSeat 2: Bob");
+        QCOMPARE(errorLabel(window)->text(),
+                 QString("Lines longer than 4,096 characters were broken into lines of that "
+                         "length."));
+        QApplication::clipboard()->clear();
     }
 
     void realParserMessages() {

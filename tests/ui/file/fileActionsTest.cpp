@@ -24,6 +24,7 @@
 #include "backend/serialization/serializer.h"
 #include "support/fileDialogAnswers.h"
 #include "support/fullDisk.h"
+#include "support/guardedFifo.h"
 #include "support/hiddenNesting.h"
 #include "support/inputChanges.h"
 #include "support/modalDialogs.h"
@@ -437,6 +438,38 @@ private slots:
             QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
             QCOMPARE(privateOf(w).recentFiles, QStringList{document});
         }
+    }
+
+    // A FIFO without a writer, chosen in the dialog or left in the recent list, is refused before
+    // it is opened: opening it would block the window until something writes into it.
+    void openRefusesAFifoAtOnce_data() {
+        QTest::addColumn<bool>("fromRecentList");
+        QTest::newRow("chosen in the dialog") << false;
+        QTest::newRow("a recent entry") << true;
+    }
+    void openRefusesAFifoAtOnce() {
+        QFETCH(bool, fromRecentList);
+        MainWindow w;
+        settle();
+        const testSupport::GuardedFifo fifo(path(QStringLiteral("pipe.cv2")));
+        QVERIFY(fifo.isCreated());
+        const QString title = w.window->windowTitle();
+        Dialogs dialogs;
+        dialogs.answers << fifo.path;
+        const auto box = answerNextBox(QMessageBox::Ok);
+        if (fromRecentList) {
+            privateOf(w).recentFiles.prepend(fifo.path);
+            QVERIFY(
+                QMetaObject::invokeMethod(&privateOf(w), "loadFile", Q_ARG(QString, fifo.path)));
+        } else {
+            w.action(QStringLiteral("openFileAction"))->trigger();
+        }
+        QVERIFY(box->seen);
+        QVERIFY2(box->text.contains(QStringLiteral("is not a regular file")),
+                 qPrintable(box->text));
+        QVERIFY(!fifo.writerWasNeeded());
+        QVERIFY(!privateOf(w).recentFiles.contains(fifo.path));
+        QCOMPARE(w.window->windowTitle(), title);
     }
 
     void writeFailuresShowTheBoxAndKeepEverything_data() {

@@ -1,15 +1,21 @@
 // Range text and percentage-band widgets against the range's text and
 // number-input models.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QtTest>
+#include <memory>
 
 #include "backend/range/handRange.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/handRangeNumberInputModel.h"
 #include "ui/model/handRange/handRangeTextModel.h"
+#include "ui/view/cards/cardTextLine.h"
 #include "ui/view/rangeInput/handRangeNumberWidgets.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
+#include "ui/view/rangeTree/noteDialog.h"
 
 class RangeTextNumberWidgetsTest : public QObject {
     Q_OBJECT
@@ -138,6 +144,80 @@ private slots:
         QTest::keyClick(&line, Qt::Key_Return);
         QCOMPARE(box.toPlainText(), echoes.last().at(0).toString());
         QCOMPARE(shown.count(), 2);
+    }
+
+    // Every text box that takes a paste keeps its kind's bound: a paste beyond the room left is
+    // cut to it and the box says so (its tool tip names the bound), and typing at the bound adds
+    // nothing.
+    void boxesKeepTheirBoundOnPaste_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("kept");  // the box's text before the paste
+        QTest::addColumn<int>("bound");
+        QTest::addColumn<QString>("message");
+        const QString range =
+            "A range text is longer than 50,000 characters. The text was cut at "
+            "50,000 characters.";
+        QTest::newRow("range box") << "range box"
+                                   << "" << 50000 << range;
+        QTest::newRow("range box with a text") << "range box"
+                                               << "QQ+, " << 50000 << range;
+        QTest::newRow("range line") << "range line"
+                                    << "QQ+, " << 50000 << range;
+        QTest::newRow("board line")
+            << "card line"
+            << "" << 1000
+            << "A card text is longer than 1,000 characters. The text was cut at 1,000 "
+               "characters.";
+        QTest::newRow("note box")
+            << "note box"
+            << "a note: " << 10000
+            << "A note is longer than 10,000 characters. The text was cut at 10,000 characters.";
+    }
+    void boxesKeepTheirBoundOnPaste() {
+        QFETCH(QString, box);
+        QFETCH(QString, kept);
+        QFETCH(int, bound);
+        QFETCH(QString, message);
+        std::unique_ptr<QWidget> owner;
+        QLineEdit* line = nullptr;
+        QTextEdit* edit = nullptr;
+        if (box == "range box") {
+            owner = std::make_unique<ui::HandRangeMultiLine>();
+            edit = static_cast<QTextEdit*>(owner.get());
+        } else if (box == "range line") {
+            owner = std::make_unique<ui::HandRangeLine>();
+            line = static_cast<QLineEdit*>(owner.get());
+        } else if (box == "card line") {
+            owner = std::make_unique<ui::CardTextLine>();
+            line = static_cast<QLineEdit*>(owner.get());
+        } else {
+            auto dialog = std::make_unique<ui::NoteDialog>(nullptr);
+            edit = dialog->GetEditor();
+            owner = std::move(dialog);
+        }
+        const auto text = [&] { return line != nullptr ? line->text() : edit->toPlainText(); };
+        QWidget* field = line != nullptr ? static_cast<QWidget*>(line) : edit;
+        if (line != nullptr) {
+            line->setText(kept);
+        } else {
+            edit->setPlainText(kept);
+            edit->moveCursor(QTextCursor::End);
+        }
+        // Four times the bound, one paragraph without a blank.
+        const QString pasted = QString("AKs,").repeated(bound);
+        QApplication::clipboard()->setText(pasted);
+        if (line != nullptr)
+            line->paste();
+        else
+            edit->paste();
+        QCOMPARE(text().size(), bound);
+        QCOMPARE(text(), kept + pasted.left(bound - kept.size()));
+        QCOMPARE(field->toolTip(), message);
+        field->setToolTip(QString());
+        QTest::keyClick(field, Qt::Key_X);
+        QCOMPARE(text().size(), bound);
+        QCOMPARE(field->toolTip(), message);
+        QApplication::clipboard()->clear();
     }
 
     void bandFollowsTheModelEverywhere() {

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/nestingGuard.h"
@@ -164,6 +165,13 @@ private slots:
             << head + "<folder name=\"&lt;i&gt;x&amp;\" note=\"&lt;b&gt;\"/></CorvaneTree>"
             << "<b>&lt;i&gt;x&amp;</b>"
             << "<b>&lt;i&gt;x&amp;</b><p><b>Note:</b> &lt;b&gt;";
+        // A tool tip shows an excerpt of each long text (1,000 characters and an ellipsis): a
+        // note and a range text within their bounds would otherwise lay out for seconds.
+        const QString note = QString("word ").repeated(2000);
+        QTest::newRow("note at its bound: an excerpt")
+            << head + "<folder name=\"F\" note=\"" + note + "\"/></CorvaneTree>"
+            << "<b>F</b>"
+            << "<b>F</b><p><b>Note:</b> " + note.left(1000) + QChar(0x2026);
     }
 
     void rolesAndToolTips() {
@@ -178,6 +186,34 @@ private slots:
         QCOMPARE(f.model.data(index, Qt::SizeHintRole).toSize(), QSize(1, 22));
         QCOMPARE(f.model.data(index, Qt::UserRole).value<TreeNode*>(), nodeOf(index));
         QVERIFY(!f.model.data({}, Qt::DisplayRole).isValid());
+    }
+
+    // A range's tool tip shows an excerpt of a long range text: every third combination of the
+    // deck, which no shorter text names.
+    void toolTipShowsAnExcerptOfALongRangeText() {
+        const QString ranks = "AKQJT98765432";
+        const QString suits = "shdc";
+        QStringList cards;
+        for (const QChar rank : ranks)
+            for (const QChar suit : suits) cards << QString(rank) + suit;
+        QStringList combinations;
+        int counted = 0;
+        for (int first = 0; first < cards.size(); ++first)
+            for (int second = first + 1; second < cards.size(); ++second)
+                if (++counted % 3 == 0) combinations << cards[first] + cards[second];
+        const QString xml =
+            "<CorvaneTree version=\"2.0\"><folder name=\"F\"><range name=\"R\" "
+            "text=\"" +
+            combinations.join(',') +
+            "\" usesColor=\"false\" exclusive=\"false\"/></folder></CorvaneTree>";
+        Fixture f(xml.toUtf8().constData(), false);
+        const QModelIndex index = f.at({0, 0});
+        const auto* node = static_cast<const TreeRangeNode*>(nodeOf(index));
+        const QString text = QString::fromStdString(
+            backend::range::HandRangeStringAccessor(node->GetRange()).GetUserString());
+        QVERIFY2(text.size() > 2000, qPrintable(QString::number(text.size())));
+        QCOMPARE(f.model.data(index, Qt::ToolTipRole).toString(),
+                 "<b>R</b><br/>" + text.left(1000) + QChar(0x2026));
     }
 
     void weightTagsAreBoldAndSpaced() {

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -9,17 +11,21 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
 
 #include "backend/serialization/nameLimit.h"
+#include "support/fileDialogAnswers.h"
+#include "support/guardedFifo.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/layoutHelper.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/shortcutToButtonFilter.h"
+#include "ui/utility/textBounds.h"
 
 namespace {
 
@@ -432,6 +438,113 @@ private slots:
         QVERIFY(!(seen.flags & Qt::WindowContextHelpButtonHint));
         QCOMPARE(seen.windowIcon, iconImage(QApplication::windowIcon()));
         QVERIFY(seen.modal);
+    }
+
+    // A message that quotes input (a library's error with a megabyte token, many long texts)
+    // shows an excerpt of it; the message's own words around it stay.
+    void messageBoxesShowAnExcerptOfLongInput_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("answered");  // through the tests' answer, else a shown box
+        QTest::addColumn<QString>("quoted");
+        const QString token = QStringLiteral("[1") + QString(1 << 20, QLatin1Char('0'));
+        QString manyRuns;
+        for (int i = 0; i < 1000; ++i) manyRuns += QString(150, QLatin1Char('A')) + ' ';
+        for (const char* kind : {"warning", "critical", "question"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, one long token").arg(kind)))
+                << kind << false << token;
+            QTest::newRow(qPrintable(QStringLiteral("%1 answered, one long token").arg(kind)))
+                << kind << true << token;
+        }
+        QTest::newRow("warning, many runs") << "warning" << false << manyRuns;
+        QTest::newRow("raised warning, one long token") << "raisedWarning" << false << token;
+    }
+    void messageBoxesShowAnExcerptOfLongInput() {
+        QFETCH(QString, kind);
+        QFETCH(bool, answered);
+        QFETCH(QString, quoted);
+        const QString text = QStringLiteral("The file could not be read: ") + quoted;
+        QString shown;
+        bool seen = false;
+        if (answered) {
+            ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& r) {
+                seen = true;
+                shown = r.text;
+                return int(QMessageBox::Ok);
+            });
+        } else {
+            testSupport::whenModalAppears([&](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    seen = true;
+                    shown = box->text();
+                    box->accept();
+                }
+            });
+        }
+        if (kind == "warning") ui::dialogHelper::warning(nullptr, "Import error", text);
+        if (kind == "critical") ui::dialogHelper::critical(nullptr, "Import error", text);
+        if (kind == "question")
+            ui::dialogHelper::question(nullptr, "Import error", text, QMessageBox::Ok, "Ok",
+                                       QMessageBox::Cancel, "Cancel");
+        if (kind == "raisedWarning") ui::dialogHelper::raisedWarning("Import error", text);
+        ui::dialogHelper::setMessageAnswer({});
+        QVERIFY(seen);
+        QVERIFY2(shown.startsWith(QStringLiteral("The file could not be read: ") + quoted.left(50)),
+                 qPrintable(shown.left(200)));
+        QVERIFY2(shown.size() <= ui::textBounds::kLongestMessage + 1,
+                 qPrintable(QString::number(shown.size())));
+    }
+
+    // Only regular files are handed out by the dialog to open: a FIFO (opening it would wait
+    // for a writer), a device (endless) or a folder is refused with a warning, before anything
+    // opens it. A missing file goes to its reader, which says it cannot open it.
+    void openDialogRefusesWhatIsNoRegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("FIFO without a writer") << "fifo" << true;
+        QTest::newRow("endless device") << "/dev/zero" << true;
+        QTest::newRow("empty device") << "/dev/null" << true;
+        QTest::newRow("folder") << "folder" << true;
+        QTest::newRow("regular file") << "file" << false;
+        QTest::newRow("link to a regular file") << "link" << false;
+        QTest::newRow("missing file") << "missing" << false;
+    }
+    void openDialogRefusesWhatIsNoRegularFile() {
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const testSupport::GuardedFifo fifo(dir.filePath("pipe.json"));
+        QVERIFY(fifo.isCreated());
+        QFile regular(dir.filePath("sets.json"));
+        QVERIFY(regular.open(QIODevice::WriteOnly));
+        regular.write("[]");
+        regular.close();
+        QVERIFY(QFile::link(regular.fileName(), dir.filePath("link.json")));
+        const QMap<QString, QString> paths{{"fifo", fifo.path},
+                                           {"folder", dir.path()},
+                                           {"file", regular.fileName()},
+                                           {"link", dir.filePath("link.json")},
+                                           {"missing", dir.filePath("none.json")}};
+        const QString chosen = paths.value(kind, kind);
+        testSupport::FileDialogAnswers answers;
+        answers.answers << chosen;
+        QList<ui::dialogHelper::MessageRequest> told;
+        ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& r) {
+            told << r;
+            return int(QMessageBox::Ok);
+        });
+        const QString got =
+            ui::dialogHelper::getOpenFileName(nullptr, "Open", dir.path(), "(*.json)", "json");
+        ui::dialogHelper::setMessageAnswer({});
+        QCOMPARE(got, refused ? QString() : chosen);
+        QCOMPARE(told.size(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(told[0].icon, QMessageBox::Warning);
+            QCOMPARE(told[0].title, QStringLiteral("Open"));
+            QVERIFY2(told[0].text.contains(QDir::toNativeSeparators(chosen)),
+                     qPrintable(told[0].text));
+        }
+        QVERIFY(!fifo.writerWasNeeded());
     }
 
     // ----- layoutHelper -----

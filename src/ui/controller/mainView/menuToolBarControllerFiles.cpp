@@ -23,6 +23,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/utility/corvane1TreeImporter.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileChecks.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
@@ -139,19 +140,26 @@ void MenuToolBarControllerPrivate::loadFile(QString filePath) {
                                              settingsHelper::lastFolder(),
                                              corvaneDocument::fileFilter());
         if (path.isEmpty()) return;
+    } else if (const QString problem = fileChecks::notRegularFileProblem(path);
+               !problem.isEmpty()) {
+        // A recent file's path may name a FIFO or a device by now: refused before it is opened.
+        dialogHelper::critical(window, tr("File import error"), problem);
+        recentFiles.removeAll(path);
+        updateRecentFilesMenu();
+        return;
     }
     try {
         fileModel->LoadFromFile(path);
     } catch (const exception::FileReadError& error) {
-        QMessageBox::critical(
+        dialogHelper::critical(
             window, tr("File import error"),
             tr("File could not be loaded, more specifically: ") + QString::fromUtf8(error.what()));
         recentFiles.removeAll(path);
         updateRecentFilesMenu();
         return;
     } catch (const std::exception&) {
-        QMessageBox::critical(window, tr("File import error"),
-                              tr("Unexpected error while loading file."));
+        dialogHelper::critical(window, tr("File import error"),
+                               tr("Unexpected error while loading file."));
         recentFiles.removeAll(path);
         updateRecentFilesMenu();
         return;
@@ -166,8 +174,8 @@ bool MenuToolBarControllerPrivate::saveTo(const QString& path) {
     try {
         fileModel->SaveToFile(path);
     } catch (const std::exception& error) {
-        QMessageBox::warning(window, tr("File save error"),
-                             tr("Error while saving, more particularly: ") + tr(error.what()));
+        dialogHelper::warning(window, tr("File save error"),
+                              tr("Error while saving, more particularly: ") + tr(error.what()));
         return false;
     }
     settingsHelper::memorizeLastFolderByPath(path);

@@ -28,6 +28,7 @@
 #include "ui/utility/fileSaving.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/textBounds.h"
 
 using backend::serialization::operator<<;
 using backend::serialization::operator>>;
@@ -161,16 +162,20 @@ Qt::ItemFlags HandRangeTreeModel::flags(const QModelIndex& index) const {
 QString HandRangeTreeModel::toolTip(const TreeNode& node) const {
     QString notePart;
     if (!node.GetNote().empty()) {
-        QString note = QString::fromStdString(node.GetNote()).toHtmlEscaped();
+        // A tool tip shows an excerpt of each text: a note or range text may be long.
+        QString note =
+            textBounds::shownExcerpt(QString::fromStdString(node.GetNote())).toHtmlEscaped();
         note.replace(QLatin1String("\n"), QLatin1String("<br/>"));
         notePart = QStringLiteral("<p><b>") + tr("Note") + QStringLiteral(":</b> ") + note;
     }
-    const QString boldName =
-        QStringLiteral("<b>") + nodeName(node).toHtmlEscaped() + QStringLiteral("</b>");
+    const QString boldName = QStringLiteral("<b>") +
+                             textBounds::shownExcerpt(nodeName(node)).toHtmlEscaped() +
+                             QStringLiteral("</b>");
     if (node.GetNodeType() == TreeNodeType::Folder) return boldName + notePart;
     const auto& range = static_cast<const TreeRangeNode&>(node).GetRange();
     QString text =
-        QString::fromStdString(backend::range::HandRangeStringAccessor(range).GetUserString())
+        textBounds::shownExcerpt(
+            QString::fromStdString(backend::range::HandRangeStringAccessor(range).GetUserString()))
             .toHtmlEscaped();
     static const QRegExp tag(QStringLiteral("\\[(/)?([0-9.]+)\\]"));
     text.replace(tag, QStringLiteral("<b>[\\1\\2]</b>"));

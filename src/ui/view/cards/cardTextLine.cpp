@@ -2,10 +2,12 @@
 
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/utility/inputFeedbackHelper.h"
+#include "ui/utility/textBounds.h"
 
 namespace ui {
 
 CardTextLine::CardTextLine(QWidget* parent) : QLineEdit(parent) {
+    textBounds::limit(this, backend::serialization::kCardsTextBound);
     connect(this, &QLineEdit::returnPressed, this, &CardTextLine::submitText);
 }
 

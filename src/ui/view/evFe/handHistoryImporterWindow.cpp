@@ -5,7 +5,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTextEdit>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -14,9 +14,18 @@
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "globals/buildInfo.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/textBounds.h"
+#include "ui/view/styledWidgets/boundedTextEdit.h"
 #include "ui/view/styledWidgets/iconButton.h"
 
 namespace ui {
+
+namespace {
+
+// The longest line the paste box keeps; hand-history lines are far shorter.
+constexpr int kLongestHandHistoryLine = 4096;
+
+}  // namespace
 
 HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
     : QDialog(parent),
@@ -40,8 +49,12 @@ HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
                       "%1 and then on %2.")
                        .arg(pasteButton->text(), importButton->text()));
     instruction->setWordWrap(true);
-    textEdit = new QTextEdit;
-    textEdit->setAcceptRichText(false);
+    // The box holds at most one hand history's bound; a paste beyond it is cut, and said so.
+    auto* boundedEdit = new BoundedTextEdit(backend::serialization::kHandHistoryBound);
+    // Its lines are a few hundred characters at most: a longer line is broken, so that a text of
+    // one long line lays out as quickly as one of hand-history lines.
+    boundedEdit->SetLongestLine(kLongestHandHistoryLine);
+    textEdit = boundedEdit;
     errorLabel = new QLabel;
     errorLabel->setWordWrap(true);
     errorLabel->setTextFormat(Qt::PlainText);
@@ -60,6 +73,15 @@ HandHistoryImporterWindow::HandHistoryImporterWindow(QWidget* parent)
     layout->addWidget(errorLabel, 0);
     layout->addLayout(buttons, 0);
 
+    connect(boundedEdit, &BoundedTextEdit::linesBroken, this, [this]() {
+        showError(tr("Lines longer than %1 characters were broken into lines of that length.")
+                      .arg(QLocale(QLocale::English, QLocale::UnitedStates)
+                               .toString(kLongestHandHistoryLine)));
+    });
+    // Shown after the broken lines' note when both apply: the cut matters more.
+    connect(boundedEdit, &BoundedTextEdit::textCut, this, [this]() {
+        showError(textBounds::cutText(backend::serialization::kHandHistoryBound));
+    });
     connect(pasteButton, &QPushButton::clicked, this,
             &HandHistoryImporterWindow::onFromClipboardClicked);
     connect(importButton, &QPushButton::clicked, this, &HandHistoryImporterWindow::onImportClicked);
@@ -86,20 +108,22 @@ HandHistoryImporterWindow::Importer HandHistoryImporterWindow::DefaultImporter()
 }
 
 void HandHistoryImporterWindow::onFromClipboardClicked() {
-    textEdit->setPlainText(QApplication::clipboard()->text());
+    errorLabel->hide();
+    textEdit->SetBoundedPlainText(QApplication::clipboard()->text());
 }
 
 void HandHistoryImporterWindow::onImportClicked() {
     errorLabel->hide();
+    // The box holds no more than the bound (BoundedTextEdit).
     std::string text = textEdit->toPlainText().toUtf8().toStdString();
     // Filled locally and taken over only when parsing and conversion both succeeded.
     std::unique_ptr<Memento> memento;
     std::vector<backend::range::Tree> rangeTrees;
     try {
         importer(text, memento, rangeTrees);
-    } catch (const backend::handHistoryParser::TextTooLong& error) {
-        // Too long to be read at all: said as such, not as a text the parser could not read.
-        showError(tr(error.message.c_str()));
+    } catch (const backend::handHistoryParser::TextTooLong&) {
+        // Too long is no fault of the grammar: the message names the bound.
+        showError(textBounds::tooLongText(backend::serialization::kHandHistoryBound));
         return;
     } catch (const backend::handHistoryParser::ParseError&) {
         showError(supportAddress.isEmpty()
@@ -115,10 +139,12 @@ void HandHistoryImporterWindow::onImportClicked() {
         return;
     } catch (const backend::handHistoryParser::EvFeConversionError& error) {
         // Only the fixed part is translated; the engine's detail is shown as it is.
-        showError(tr("Conversion error: ") + QString::fromStdString(error.message));
+        showError(tr("Conversion error: ") +
+                  textBounds::boundedMessage(QString::fromStdString(error.message)));
         return;
     } catch (const std::exception& error) {
-        showError(tr("Conversion error: ") + QString::fromUtf8(error.what()));
+        showError(tr("Conversion error: ") +
+                  textBounds::boundedMessage(QString::fromUtf8(error.what())));
         return;
     } catch (...) {
         showError(tr("Conversion error: "));

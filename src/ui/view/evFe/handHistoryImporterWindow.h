@@ -18,9 +18,10 @@
 
 class QLabel;
 class QPushButton;
-class QTextEdit;
 
 namespace ui {
+
+class BoundedTextEdit;
 
 class HandHistoryImporterWindow : public QDialog {
     Q_OBJECT
@@ -58,7 +59,7 @@ private slots:
 private:
     void showError(const QString& text);
 
-    QTextEdit* textEdit = nullptr;
+    BoundedTextEdit* textEdit = nullptr;
     QPushButton* pasteButton = nullptr;
     QPushButton* importButton = nullptr;
     QPushButton* cancelButton = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/statsModel.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewControllerPrivate.h"
@@ -243,13 +244,15 @@ HandRangeTreeHover* HandRangeWidgetViewController::OpenRangeTreeHover() {
 QString HandRangeWidgetViewController::toolTipText(const TreeRangeNode& node,
                                                    const QString& rangeText,
                                                    const StatsModel& stats) {
-    QString text = QStringLiteral("<b>") + QString::fromStdString(node.GetName()).toHtmlEscaped() +
-                   QStringLiteral("</b><br/>") + rangeText.toHtmlEscaped() +
-                   QStringLiteral("<p style='color:palette(dark)'>Combinations: ") +
-                   QString::number(stats.GetDiscountedCombinations(), 'g', 6) +
-                   QStringLiteral("<br/>Share of all Poker hands: ") +
-                   QString::number(stats.GetDiscountedRangePercentage() * 100.0, 'f', 2) +
-                   QStringLiteral("%");
+    // The tool tip shows an excerpt of a long name or range text.
+    QString text =
+        QStringLiteral("<b>") +
+        textBounds::shownExcerpt(QString::fromStdString(node.GetName())).toHtmlEscaped() +
+        QStringLiteral("</b><br/>") + textBounds::shownExcerpt(rangeText).toHtmlEscaped() +
+        QStringLiteral("<p style='color:palette(dark)'>Combinations: ") +
+        QString::number(stats.GetDiscountedCombinations(), 'g', 6) +
+        QStringLiteral("<br/>Share of all Poker hands: ") +
+        QString::number(stats.GetDiscountedRangePercentage() * 100.0, 'f', 2) + QStringLiteral("%");
     const TreeNode* parent = node.GetParent();
     if (parent != nullptr && parent->GetNodeType() == TreeNodeType::Range) {
         text += QStringLiteral("<br/>Share of parent range: ") +

@@ -30,6 +30,7 @@
 #include "ui/utility/legacyCVAToEVMementoConverter.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/utility/textBounds.h"
 
 namespace ui {
 
@@ -186,14 +187,13 @@ void ImportCVADialog::openFileClicked() {
         std::vector<Scenario> read = readScenarioFile(path);
         scenarios = std::move(read);
     } catch (const exception::FileReadError& error) {
-        QMessageBox::critical(this, tr("File import error"),
-                              tr("File could not be loaded, more specifically: ") +
-                                  QString::fromStdString(error.GetMessage()),
-                              QMessageBox::Ok);
+        dialogHelper::critical(this, tr("File import error"),
+                               tr("File could not be loaded, more specifically: ") +
+                                   QString::fromStdString(error.GetMessage()));
         return;
     } catch (...) {
-        QMessageBox::critical(this, tr("File import error"),
-                              tr("Unexpected error while loading file."), QMessageBox::Ok);
+        dialogHelper::critical(this, tr("File import error"),
+                               tr("Unexpected error while loading file."));
         return;
     }
     updateScenarios();
@@ -253,15 +253,13 @@ void ImportCVADialog::importClicked() {
     try {
         importScenario(*scenario);
     } catch (const std::exception& error) {
-        QMessageBox::critical(
+        dialogHelper::critical(
             this, tr("Import error"),
-            tr("Import failed with the following error: ") + QString::fromStdString(error.what()),
-            QMessageBox::Ok);
+            tr("Import failed with the following error: ") + QString::fromStdString(error.what()));
     } catch (...) {
-        QMessageBox::critical(
-            this, tr("Import error"),
-            tr("Import failed with the following error: ") + tr("An unexpected exception occured."),
-            QMessageBox::Ok);
+        dialogHelper::critical(this, tr("Import error"),
+                               tr("Import failed with the following error: ") +
+                                   tr("An unexpected exception occured."));
     }
 }
 
@@ -315,13 +313,14 @@ void ImportCVADialog::importScenario(const Scenario& scenario) {
             names << tr("reaction %1 (%2 %3)")
                          .arg(reaction)
                          .arg(fromUtf8(GetActionStringFromEnum(action.action)),
-                              fromUtf8(action.range));
+                              textBounds::excerpt(
+                                  fromUtf8(action.range),
+                                  static_cast<int>(backend::serialization::kMaxQuotedCharacters)));
         }
-        QMessageBox::warning(this, tr("Import warning"),
-                             tr("The EV/FE tree was imported without these reactions, which the "
-                                "tree rules do not allow at their place: ") +
-                                 names.join(QStringLiteral(", ")) + QStringLiteral("."),
-                             QMessageBox::Ok);
+        dialogHelper::warning(this, tr("Import warning"),
+                              tr("The EV/FE tree was imported without these reactions, which the "
+                                 "tree rules do not allow at their place: ") +
+                                  names.join(QStringLiteral(", ")) + QStringLiteral("."));
     }
     close();
 }

@@ -7,6 +7,7 @@
 
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/utility/inputFeedbackHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
 
 namespace ui {
@@ -14,6 +15,7 @@ namespace ui {
 HandRangeLine::HandRangeLine(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_Hover);
+    textBounds::limit(this, backend::serialization::kRangeTextBound);
     connect(this, &QLineEdit::returnPressed, this, [this]() { submitText(false); });
 }
 
@@ -70,7 +72,8 @@ void HandRangeLine::mouseDoubleClickEvent(QMouseEvent* event) {
     emit doubleClicked(event);
 }
 
-HandRangeMultiLine::HandRangeMultiLine(QWidget* parent) : QTextEdit(parent) {}
+HandRangeMultiLine::HandRangeMultiLine(QWidget* parent)
+    : BoundedTextEdit(backend::serialization::kRangeTextBound, QTextOption::WrapAnywhere, parent) {}
 
 void HandRangeMultiLine::SetModel(HandRangeTextModel* model) {
     if (textModel != nullptr) disconnect(textModel, nullptr, this, nullptr);
@@ -117,12 +120,12 @@ void HandRangeMultiLine::keyPressEvent(QKeyEvent* event) {
         moveCursor(QTextCursor::End);
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    BoundedTextEdit::keyPressEvent(event);
 }
 
 void HandRangeMultiLine::focusOutEvent(QFocusEvent* event) {
     submitText();
-    QTextEdit::focusOutEvent(event);
+    BoundedTextEdit::focusOutEvent(event);
 }
 
 void HandRangeMultiLine::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -3,10 +3,12 @@
 // A range's text in one line or in a multi-line box, bound to the range's text
 // model. A submitted text goes to the model, which parses it and answers with
 // its own canonical text; the widget then shows that text. changedTextSubmitted
-// tells the owner that an edit is complete.
+// tells the owner that an edit is complete. Both hold at most a range text's
+// bound (kRangeTextBound) and say so when a paste is cut.
 
 #include <QLineEdit>
-#include <QTextEdit>
+
+#include "ui/view/styledWidgets/boundedTextEdit.h"
 
 namespace ui {
 
@@ -43,7 +45,7 @@ private:
     const HandRangeLineDelegate* lineDelegate = nullptr;
 };
 
-class HandRangeMultiLine : public QTextEdit {
+class HandRangeMultiLine : public BoundedTextEdit {
     Q_OBJECT
 public:
     explicit HandRangeMultiLine(QWidget* parent = nullptr);

@@ -315,9 +315,9 @@ void TrainingDashboardViewController::importSets() {
             QFile::encodeName(path).toStdString(), backend::serialization::kMaxImportFileBytes));
     } catch (const backend::exception::FileReadError& error) {
         if (std::string_view(error.what()) == backend::serialization::kFileNotOpenedMessage) {
-            QMessageBox::warning(this, tr("Import error"),
-                                 tr("The file %1 could not be read: %2")
-                                     .arg(QDir::toNativeSeparators(path), tr(error.what())));
+            dialogHelper::warning(this, tr("Import error"),
+                                  tr("The file %1 could not be read: %2")
+                                      .arg(QDir::toNativeSeparators(path), tr(error.what())));
         } else {
             importFinished(tr(error.what()));
         }
@@ -347,7 +347,8 @@ void TrainingDashboardViewController::showImportRunning(bool running) {
 void TrainingDashboardViewController::importFinished(const QString& problem) {
     showImportRunning(false);
     if (problem.isEmpty()) return;
-    QMessageBox::warning(
+    // The reader's error may quote the file: the box shows an excerpt of it.
+    dialogHelper::warning(
         this, tr("Import error"),
         tr("The training sets could not be imported; your current sets have been kept. The "
            "error was: %1")

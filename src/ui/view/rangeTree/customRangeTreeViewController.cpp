@@ -418,7 +418,7 @@ public:
                             "It holds more than the program can read back (%1); remove "
                             "some of it first.")
                             .arg(refusal);
-            QMessageBox::warning(q, trPanel("Export error"), text);
+            dialogHelper::warning(q, trPanel("Export error"), text);
             return;
         }
         ui::settingsHelper::memorizeLastFolderByPath(path);
@@ -436,9 +436,9 @@ public:
             afterChange();
             return;
         }
-        QMessageBox::warning(q, trPanel("Import error"),
-                             trPanel("Importing failed with the following error: ") +
-                                 QString::fromStdString(*error));
+        dialogHelper::warning(q, trPanel("Import error"),
+                              trPanel("Importing failed with the following error: ") +
+                                  QString::fromStdString(*error));
     }
 
     CustomRangeTreeViewController* q;
@@ -460,7 +460,7 @@ CustomRangeTreeViewController::CustomRangeTreeViewController(
     const QString problem = controller.TakeLoadProblem();
     if (!problem.isEmpty()) {
         QTimer::singleShot(0, this, [this, problem]() {
-            QMessageBox::warning(this, trPanel("Custom ranges"), problem);
+            dialogHelper::warning(this, trPanel("Custom ranges"), problem);
         });
     }
 }
@@ -474,7 +474,7 @@ CustomRangeTreeViewController::CustomRangeTreeViewController(
     const QString problem = controller.TakeLoadProblem();
     if (!problem.isEmpty()) {
         QTimer::singleShot(0, this, [this, problem]() {
-            QMessageBox::warning(this, trPanel("Custom ranges"), problem);
+            dialogHelper::warning(this, trPanel("Custom ranges"), problem);
         });
     }
 }

@@ -12,6 +12,7 @@
 
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/treeNodeMimeData.h"
+#include "ui/utility/dialogHelper.h"
 
 namespace ui {
 
@@ -68,7 +69,7 @@ private:
             if (view != nullptr && view->isVisible()) chosen = view;
         }
         if (chosen == nullptr) return;
-        QMessageBox::warning(chosen, HandRangeTreeView::tr("Range tree"), message);
+        dialogHelper::warning(chosen, HandRangeTreeView::tr("Range tree"), message);
     }
 
     std::vector<QPointer<HandRangeTreeView>> views;

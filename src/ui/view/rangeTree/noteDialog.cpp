@@ -4,12 +4,12 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/styledWidgets/boundedTextEdit.h"
 
 namespace ui {
 
@@ -31,7 +31,9 @@ NoteDialog::NoteDialog(backend::range::TreeNode* node, QWidget* parent)
         new QLabel(QStringLiteral("<b>") + name.toHtmlEscaped() + QStringLiteral("</b>"), this);
     label->setObjectName(QStringLiteral("noteDialogName"));
     label->setTextFormat(Qt::RichText);
-    editor = new QTextEdit(this);
+    // A note keeps within its bound; it wraps at word boundaries, which its bound keeps quick.
+    editor = new BoundedTextEdit(backend::serialization::kNoteBound,
+                                 QTextOption::WrapAtWordBoundaryOrAnywhere, this);
     editor->setObjectName(QStringLiteral("noteEditor"));
     editor->setPlainText(node != nullptr ? QString::fromStdString(node->GetNote()) : QString());
     auto* close = new QPushButton(QCoreApplication::translate("ui::NoteDialog", "Close"), this);

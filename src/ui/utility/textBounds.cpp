@@ -1,0 +1,106 @@
+#include "ui/utility/textBounds.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolTip>
+#include <QWidget>
+
+namespace ui::textBounds {
+
+namespace {
+
+// The UTF-16 length of the first maxCharacters characters of the text (all of it when shorter).
+int unitsOfCharacters(const QString& text, int maxCharacters) {
+    int counted = 0;
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        if (text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
+        if (++counted > maxCharacters) return i;
+    }
+    return size;
+}
+
+constexpr QChar kEllipsis(0x2026);
+
+}  // namespace
+
+int characters(const QString& text) {
+    int count = 0;
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) ++count;
+    }
+    return count;
+}
+
+bool fits(const QString& text, const TextBound& bound) {
+    const auto units = static_cast<std::size_t>(text.size());
+    if (units <= bound.maxCharacters) return true;
+    // A character takes one or two UTF-16 units.
+    if (units > 2 * bound.maxCharacters) return false;
+    return static_cast<std::size_t>(characters(text)) <= bound.maxCharacters;
+}
+
+QString cut(const QString& text, int maxCharacters) {
+    if (text.size() <= maxCharacters) return text;
+    return text.left(unitsOfCharacters(text, maxCharacters));
+}
+
+QString excerpt(const QString& text, int maxCharacters) {
+    if (text.size() <= maxCharacters) return text;
+    const int kept = unitsOfCharacters(text, maxCharacters);
+    if (kept == text.size()) return text;
+    return text.left(kept) + kEllipsis;
+}
+
+QString boundedMessage(const QString& text) {
+    const int size = text.size();
+    QString shown;
+    int runStart = 0;
+    // Each run of non-blank characters is copied whole or as its excerpt; blanks are copied.
+    for (int i = 0; i <= size; ++i) {
+        if (i < size && !text.at(i).isSpace()) continue;
+        if (i > runStart) {
+            const QString run = text.mid(runStart, i - runStart);
+            shown +=
+                run.size() > kLongestShownRun
+                    ? excerpt(run, static_cast<int>(backend::serialization::kMaxQuotedCharacters))
+                    : run;
+        }
+        if (i < size) shown += text.at(i);
+        runStart = i + 1;
+        if (shown.size() > kLongestMessage) break;
+    }
+    return excerpt(shown, kLongestMessage);
+}
+
+QString tooLongText(const TextBound& bound) {
+    return QCoreApplication::translate("ui::textBounds", bound.tooLongMessage);
+}
+
+QString cutText(const TextBound& bound) {
+    return tooLongText(bound) + QLatin1Char(' ') +
+           QCoreApplication::translate("ui::textBounds", "The text was cut at %1 characters.")
+               // Written as the bound's message writes it, whatever the locale.
+               .arg(QLocale(QLocale::English, QLocale::UnitedStates)
+                        .toString(static_cast<qulonglong>(bound.maxCharacters)));
+}
+
+void announceCut(QWidget& field, const TextBound& bound) {
+    const QString text = cutText(bound);
+    field.setToolTip(text);
+    QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), text, &field);
+}
+
+void limit(QLineEdit* editor, const TextBound& bound) {
+    if (editor == nullptr) return;
+    editor->setMaxLength(static_cast<int>(bound.maxCharacters));
+    QObject::connect(editor, &QLineEdit::inputRejected, editor, [editor, bound]() {
+        // Only a refusal at the bound (a validator may refuse other input).
+        if (editor->text().size() < editor->maxLength()) return;
+        announceCut(*editor, bound);
+    });
+}
+
+}  // namespace ui::textBounds

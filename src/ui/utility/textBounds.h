@@ -1,0 +1,59 @@
+#pragma once
+
+// The Qt side of the text bounds (backend/serialization/textLimits.h): the editors that take a
+// range text, a note, a card text or a hand history keep within its bound and say so when they
+// cut a paste; the displays (tool tips, labels, message boxes) show a bounded excerpt of any text
+// that came from a file or a paste.
+
+#include <QString>
+
+#include "backend/serialization/textLimits.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace ui::textBounds {
+
+using backend::serialization::TextBound;
+
+// The number of characters (Unicode code points) of the text.
+int characters(const QString& text);
+
+// Whether the text has at most the bound's characters.
+bool fits(const QString& text, const TextBound& bound);
+
+// The text cut after maxCharacters characters (never within a character).
+QString cut(const QString& text, int maxCharacters);
+
+// At most maxCharacters characters of the text followed by an ellipsis when it was cut.
+QString excerpt(const QString& text, int maxCharacters);
+
+// The longest part of a text from a file or a paste that a tool tip or a label shows.
+inline constexpr int kShownCharacters = 1000;
+inline QString shownExcerpt(const QString& text) {
+    return excerpt(text, kShownCharacters);
+}
+
+// The text a message box shows: a run without blanks longer than kLongestShownRun characters (a
+// quoted token, a path) keeps its first kMaxQuotedCharacters characters and an ellipsis, and the
+// whole keeps at most kLongestMessage characters. The program's own texts are far below both.
+inline constexpr int kLongestShownRun = 200;
+inline constexpr int kLongestMessage = 2000;
+QString boundedMessage(const QString& text);
+
+// The bound's refusal ("A note is longer than 10,000 characters."), translated.
+QString tooLongText(const TextBound& bound);
+
+// The refusal followed by what was done about it: "... The text was cut at 10,000 characters."
+// (translated).
+QString cutText(const TextBound& bound);
+
+// Tells the field's user that the bound cut the text: the cut text becomes the field's tool tip
+// and is shown at once below the field.
+void announceCut(QWidget& field, const TextBound& bound);
+
+// Lets the line edit hold at most the bound's characters (UTF-16 units, never more characters
+// than the readers take); when typed or pasted text is cut at the bound, announceCut tells so.
+void limit(QLineEdit* editor, const TextBound& bound);
+
+}  // namespace ui::textBounds
