@@ -39,4 +39,14 @@ private:
 // True when everything is stored; false when the user gave them up.
 bool storeSettingsBeforeQuitting();
 
+// Another running copy of the program stored a whole value (what: "the range tree", ...) that
+// this copy changed as well since it last read or wrote it. Asks (dialogHelper::question) which
+// to keep: the other copy's ("Keep the other's", QMessageBox::Discard), this copy's ("Keep
+// mine", QMessageBox::Save) or both ("Keep both", QMessageBox::SaveAll; bothText says what that
+// does). A box closed without an answer keeps both: nothing is lost.
+enum class KeepChoice { Theirs, Mine, Both };
+KeepChoice askWhichToKeep(const QString& what, const QString& bothText);
+// The question's text.
+QString whichToKeepText(const QString& what, const QString& bothText);
+
 }  // namespace ui
