@@ -5,6 +5,7 @@
 
 #include "backend/range/tree/rangeColorFunctions.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/evFeInternalTreeMemento.h"
 #include "ui/controller/mainModelControllerPrivate.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/file/corvaneDocument.h"
@@ -88,19 +89,31 @@ void MainModelControllerPrivate::buildBoardHitSchemaModels() {
     }
 }
 
-std::optional<std::string> MainModelControllerPrivate::documentLimitProblem(
-    std::size_t player, const backend::range::Tree& changed) const {
+MainHistorySnapshot MainModelControllerPrivate::documentNow() const {
     MainHistorySnapshot document;
     if (const MainHistorySnapshot* current =
             mainHistoryTableModel->GetSnapshot(mainHistoryTableModel->GetCurrentIndex())) {
         document = *current;
     }
-    // The trees as they are now, the changed one in its place.
-    for (std::size_t other = 0; other < playerTrees.size() && other < document.playerTrees.size();
-         ++other) {
-        document.playerTrees[other] = &playerTrees[other];
+    // The trees as they are now.
+    for (std::size_t player = 0;
+         player < playerTrees.size() && player < document.playerTrees.size(); ++player) {
+        document.playerTrees[player] = &playerTrees[player];
     }
+    return document;
+}
+
+std::optional<std::string> MainModelControllerPrivate::documentLimitProblem(
+    std::size_t player, const backend::range::Tree& changed) const {
+    MainHistorySnapshot document = documentNow();
     if (player < document.playerTrees.size()) document.playerTrees[player] = &changed;
+    return corvaneDocument::limitProblem(document);
+}
+
+std::optional<std::string> MainModelControllerPrivate::documentLimitProblem(
+    const backend::serialization::EvFeInternalTreeMemento& evFe) const {
+    MainHistorySnapshot document = documentNow();
+    document.evFeMemento = &evFe;
     return corvaneDocument::limitProblem(document);
 }
 
@@ -429,6 +442,13 @@ const MainHistorySnapshot* MainModelController::StorePlayerNames() {
 const MainHistorySnapshot* MainModelController::StoreEvFeState(
     const backend::evFe::Tree& tree, const std::vector<const backend::range::Tree*>& rangeTrees) {
     return d->mainHistoryTableModel->PushEvFeSnapshot(tree, rangeTrees);
+}
+std::optional<std::string> MainModelController::EvFeDocumentLimitProblem(
+    const backend::evFe::Tree& tree,
+    const std::vector<const backend::range::Tree*>& rangeTrees) const {
+    if (tree.GetRoot() == nullptr) return std::nullopt;
+    const backend::serialization::EvFeInternalTreeMemento memento(tree, rangeTrees);
+    return d->documentLimitProblem(memento);
 }
 const MainHistorySnapshot* MainModelController::StoreTrainingScenarioRangeState(
     std::string identifier, const backend::range::Tree& tree) {

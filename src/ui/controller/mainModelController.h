@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,12 @@ public:
                                                     const backend::range::Tree& tree);
     const Snapshot* StoreTrainingScenarioRangeToTrainState(std::string identifier,
                                                            const backend::range::HandRange& range);
+    // Why the analysis document would be beyond its reader's limits with this EV/FE tree in it
+    // (the players' trees as they are, the rest as in the current snapshot): the reader's
+    // message; nothing when it would be read. The EV/FE editor checks each addition with it.
+    std::optional<std::string> EvFeDocumentLimitProblem(
+        const backend::evFe::Tree& tree,
+        const std::vector<const backend::range::Tree*>& rangeTrees) const;
     // The last n stores become one undo step (n below 2: nothing); the current snapshot is
     // applied once more.
     void MergeLastMementos(int n);

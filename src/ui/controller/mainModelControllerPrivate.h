@@ -69,6 +69,15 @@ private:
     // snapshot); nothing when it would be read.
     std::optional<std::string> documentLimitProblem(std::size_t player,
                                                     const backend::range::Tree& changed) const;
+
+public:
+    // The same with the EV/FE part given by the memento (the players' trees as they are).
+    std::optional<std::string> documentLimitProblem(
+        const backend::serialization::EvFeInternalTreeMemento& evFe) const;
+
+private:
+    // The current snapshot with the players' trees as they are now.
+    backend::serialization::MainHistorySnapshot documentNow() const;
     void buildPlayers();
     void refreshRangeMaps();
     void pointPlayerAtOpeningRange(int player);

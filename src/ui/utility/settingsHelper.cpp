@@ -73,13 +73,16 @@ std::unique_ptr<QSettings> openStore(Store store) {
                                              organization, application);
 }
 
-// Both stores are written by Qt's settings class, which on a full disk can replace a store by a
-// short file and still report success (the last bytes are lost while its temporary file is
-// committed). A store file is therefore checked after every write, and the last one that read
-// back whole is kept beside it ("<store>.lastgood", a file of its own written whole and then
-// renamed into place, so that damage done to the store in place never reaches it): a write that
-// came out short is undone at once by putting the last good store back, and a store found short
-// when the program starts, or before a write, is replaced the same way.
+// Both stores are written by Qt's settings class, which on a full disk can write a short file and
+// still report success (the last bytes are lost while its temporary file is committed), and
+// which keeps a write it refused (a full disk, a file it may not write) in the copy of the file
+// it shares within the process, to make it at the next use of that file by any settings object,
+// a mere read included. A write is therefore made under a second name of the store file, new
+// for each write, and that file is checked before it is renamed into the store's place: the
+// store only ever changes under the lock below, by a file that read back whole. The last store
+// that read back whole is kept beside it ("<store>.lastgood", a file of its own written whole and
+// then renamed into place, so that damage done to the store in place never reaches it): a store
+// found short when the program starts, or before a write, is replaced by it.
 //
 // Several running copies of the program share the stores. The write, its read-back and the copy
 // are therefore done under one lock file beside the store that every copy takes, so that a check
@@ -100,6 +103,11 @@ std::recursive_mutex& mutex() {
 // longer runs on this machine is taken over at once).
 constexpr int lockWaitMilliseconds = 10000;
 constexpr int staleLockMilliseconds = 30000;
+
+int& lockWait() {
+    static int milliseconds = lockWaitMilliseconds;
+    return milliseconds;
+}
 
 std::function<void()>& afterWriteHook() {
     static std::function<void()> hook;
@@ -171,7 +179,7 @@ public:
                 return;
             }
             if (waitingHook()) waitingHook()();
-            if (!lock_->tryLock(lockWaitMilliseconds)) {
+            if (!lock_->tryLock(lockWait())) {
                 error_ = lock_->error() == QLockFile::LockFailedError
                              ? QStringLiteral("another running Corvane kept it locked")
                              : QStringLiteral("its lock file could not be made");
@@ -368,42 +376,185 @@ bool keepLastGood(const QString& file, const QByteArray& bytes) {
     return false;
 }
 
-// After a write, under the lock: a store that reads back whole becomes the last good one; a
-// short one is replaced by the last good one (the write is lost, the store before it is kept).
-// True when the write is in the store.
-bool checkAfterWrite(Store store, QSettings& settings, const QString& file, const Entries& written,
-                     QString& failure) {
-    // Qt kept the old file when it saw the failure itself.
-    if (settings.status() != QSettings::NoError) {
-        qCWarning(lcSettings).noquote() << "settings:" << file << "could not be written";
-        failure = QStringLiteral("it could not be written");
+// The name under which a write makes the store's next version: beside the store, new for every
+// write of this process (the settings class keeps what it could not write under the file's name,
+// and writes it at the next use of that name).
+QString secondName(const QString& file) {
+    static int writes = 0;
+    return file +
+           QStringLiteral(".writing-%1-%2").arg(QCoreApplication::applicationPid()).arg(++writes);
+}
+
+// Makes a file that readers of the store's name see as changed: another size or another time of
+// its last change than the store it replaces (the settings class reads a store again only then).
+void markAsChanged(const QString& next, const QString& file) {
+    const QFileInfo old(file);
+    if (!old.exists()) return;
+    QFileInfo made(next);
+    if (made.size() != old.size() || made.lastModified() > old.lastModified()) return;
+    QFile touched(next);
+    if (!touched.open(QIODevice::ReadWrite)) return;
+    for (const qint64 step : {qint64(1), qint64(1000), qint64(2000)}) {
+        touched.setFileTime(old.lastModified().addMSecs(step), QFileDevice::FileModificationTime);
+        made.refresh();
+        if (made.lastModified() > old.lastModified()) return;
+    }
+}
+
+// Puts the file in the place of another at once (a rename over it).
+bool replaceFile(const QString& from, const QString& to) {
+#if defined(Q_OS_UNIX)
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#else
+    QFile::remove(to);
+    return QFile::rename(from, to);
+#endif
+}
+
+// Writes the entries, under the lock: a second name of the store file (a hard link, or a copy
+// where a link cannot be made) is opened by a settings object of its own, which takes the
+// entries and writes them; that file is read back, and only a file that reads back whole is
+// renamed into the store's place and becomes the last good one. A write the settings class
+// refused, or one that came out short, leaves the store as it was, and what the settings
+// object kept of it stays with the second name, which is never opened again: a value reaches the
+// store only here. True when the store holds the entries.
+bool writeThroughSecondName(Store store, const QString& file, const Entries& written,
+                            QString& failure) {
+    const bool existed = QFileInfo::exists(file);
+    // What the settings class would refuse, refused before it is asked.
+    if (existed && !QFileInfo(file).isWritable()) {
+        qCWarning(lcSettings).noquote() << "settings:" << file << "is read-only";
+        failure = QStringLiteral("it is read-only");
         return false;
     }
-    // What the settings class believes it wrote: its entries of that file alone, without those
-    // of the organisation's and the system's files it falls back to.
-    const bool fallbacks = settings.fallbacksEnabled();
-    settings.setFallbacksEnabled(false);
-    const int entries = settings.allKeys().size();
-    settings.setFallbacksEnabled(fallbacks);
-    const std::optional<QByteArray> bytes = contentsOf(file);
-    if (bytes && readsWhole(*bytes, entries)) {
-        if (keepLastGood(file, *bytes)) {
-            unsecured().erase(store);
-        } else {
-            merge(unsecured()[store], written);
+    const QString next = secondName(file);
+    QFile::remove(next);
+#if defined(Q_OS_UNIX)
+    const bool linked = existed && ::link(QFile::encodeName(file).constData(),
+                                          QFile::encodeName(next).constData()) == 0;
+#else
+    const bool linked = false;
+#endif
+    bool stored = false;
+    if (existed && !linked) {
+        const std::optional<QByteArray> bytes = contentsOf(file);
+        if (!bytes || fileSaving::write(next, *bytes) != fileSaving::Result::Saved) {
+            failure = QStringLiteral("it could not be written");
+            QFile::remove(next);
+            return false;
         }
-        return true;
+        QFile::setPermissions(next, QFile::permissions(file));
     }
-    failure = QStringLiteral("it came out short");
-    merge(unstored()[store], written);
-    if (restoreLastGood(store, file, "came out short")) {
-        // The settings class reads the store again at its next use.
-        settings.sync();
+    auto settings = std::make_unique<QSettings>(next, QSettings::IniFormat);
+    for (const auto& entry : written) {
+        if (entry.second) {
+            settings->setValue(entry.first, *entry.second);
+        } else {
+            settings->remove(entry.first);
+        }
     }
-    return false;
+    settings->sync();
+    if (afterWriteHook()) afterWriteHook()();
+    if (settings->status() != QSettings::NoError) {
+        qCWarning(lcSettings).noquote() << "settings:" << file << "could not be written";
+        failure = QStringLiteral("it could not be written");
+    } else {
+        const int entries = settings->allKeys().size();
+        const std::optional<QByteArray> bytes = contentsOf(next);
+        if (!bytes || !readsWhole(*bytes, entries)) {
+            qCWarning(lcSettings).noquote()
+                << "settings:" << file << "came out short - the store was kept as it was";
+            failure = QStringLiteral("it came out short");
+        } else {
+            markAsChanged(next, file);
+            stored = replaceFile(next, file);
+            if (!stored) {
+                failure = QStringLiteral("it could not be replaced");
+            } else if (keepLastGood(file, *bytes)) {
+                unsecured().erase(store);
+            } else {
+                merge(unsecured()[store], written);
+            }
+        }
+    }
+    // The second name goes; its settings object forgets its file (read again as missing, it
+    // holds nothing), or keeps what it could not write under a name nobody opens.
+    QFile::remove(next);
+    settings->sync();
+    settings.reset();
+    QFile::remove(next);
+    return stored;
 }
 
 }  // namespace storeGuard
+
+// The training sessions' own file. Its writes (on the sessions' worker thread, or a retry) are
+// made one at a time under the file mutex; a write that fails leaves its text unstored: read in
+// place of the file's in this process, written again with the next write of a store or asked
+// about at quit, unless a newer list is written first. The state mutex guards only the unstored
+// text and the reason; no other lock is taken while either is held.
+namespace sessionsGuard {
+
+std::mutex& fileMutex() {
+    static std::mutex sessionsFileMutex;
+    return sessionsFileMutex;
+}
+
+std::mutex& stateMutex() {
+    static std::mutex sessionsStateMutex;
+    return sessionsStateMutex;
+}
+
+std::optional<QByteArray>& unstored() {
+    static std::optional<QByteArray> text;
+    return text;
+}
+
+QString& failure() {
+    static QString text;
+    return text;
+}
+
+std::optional<QByteArray> unstoredText() {
+    std::lock_guard<std::mutex> state(stateMutex());
+    return unstored();
+}
+
+struct Outcome {
+    bool written = true;
+    bool hadUnstored = false;
+};
+
+// Writes the text to the file; with the file mutex held.
+Outcome write(const QByteArray& text) {
+    const QString path = trainingSessionsFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString error;
+    Outcome outcome;
+    outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
+    std::lock_guard<std::mutex> state(stateMutex());
+    outcome.hadUnstored = unstored().has_value();
+    if (outcome.written) {
+        unstored().reset();
+    } else {
+        unstored() = text;
+        failure() = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                    (error.isEmpty() ? QStringLiteral("it could not be written") : error);
+        qCWarning(lcSettings).noquote()
+            << "settings: training sessions not written to" << path << "-" << error;
+    }
+    return outcome;
+}
+
+// Writes again what a failed write left unstored (nothing when a newer list was written since).
+Outcome writeUnstored() {
+    std::lock_guard<std::mutex> file(fileMutex());
+    const std::optional<QByteArray> text = unstoredText();
+    if (!text) return Outcome{};
+    return write(*text);
+}
+
+}  // namespace sessionsGuard
 
 }  // namespace
 
@@ -443,8 +594,6 @@ bool commitStore(Store store, QSettings& settings, bool guarded, const storeGuar
             failure =
                 QStringLiteral("it was cut short and its last good copy could not be put back");
         } else {
-            // The values are handed to the settings object only now, under the lock: one that
-            // holds changes writes them when it goes, checked or not.
             Entries written;
             const auto earlier = unstored().find(store);
             if (earlier != unstored().end()) written = earlier->second;
@@ -457,25 +606,25 @@ bool commitStore(Store store, QSettings& settings, bool guarded, const storeGuar
                     entry = written.count(entry->first) == 0 ? kept.erase(entry) : std::next(entry);
                 }
             }
-            for (const auto& entry : written) {
-                if (entry.second) {
-                    settings.setValue(entry.first, *entry.second);
-                } else {
-                    settings.remove(entry.first);
-                }
-            }
             if (written.empty()) {
                 // Nothing left to write: the store stays as it is.
                 stored = true;
+            } else if (guarded) {
+                stored = writeThroughSecondName(store, file, written, failure);
             } else {
+                // The values are handed to the settings object only now: one that holds changes
+                // writes them when it goes.
+                for (const auto& entry : written) {
+                    if (entry.second) {
+                        settings.setValue(entry.first, *entry.second);
+                    } else {
+                        settings.remove(entry.first);
+                    }
+                }
                 settings.sync();
                 if (afterWriteHook()) afterWriteHook()();
-                if (guarded) {
-                    stored = checkAfterWrite(store, settings, file, written, failure);
-                } else {
-                    stored = settings.status() == QSettings::NoError;
-                    if (!stored) failure = QStringLiteral("it could not be written");
-                }
+                stored = settings.status() == QSettings::NoError;
+                if (!stored) failure = QStringLiteral("it could not be written");
             }
         }
         if (stored) {
@@ -500,9 +649,12 @@ bool commitUnstored(Store store) {
     return commitStore(store, *settings, store == Store::Ini || iniBackedNativeStore(), {});
 }
 
+// Writes again the training sessions a failed write left unstored; true when none are left.
+bool storeUnstoredSessions();
+
 // One store object per accessor call; it writes back when it goes out of scope, together with
-// whatever earlier writes left unstored, and the other store's unstored values follow a write
-// that succeeded. Until then reads give the unstored values.
+// whatever earlier writes left unstored, and the other store's and the training sessions'
+// unstored values follow a write that succeeded. Until then reads give the unstored values.
 //
 // The INI form keeps the keys outside every group in a section "[General]" and therefore writes a
 // group called "general" as "[%General]", which it reads back as the group "General". Keys of
@@ -531,11 +683,16 @@ public:
     Group& operator=(const Group&) = delete;
     ~Group() {
         if (written_.empty()) return;
-        std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
-        if (!commitStore(store_, *settings_, guarded_, written_, check_)) return;
-        for (const Store other : {Store::Native, Store::Ini}) {
-            if (other != store_ && storeGuard::unstored().count(other) != 0) commitUnstored(other);
+        {
+            std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+            if (!commitStore(store_, *settings_, guarded_, written_, check_)) return;
+            for (const Store other : {Store::Native, Store::Ini}) {
+                if (other != store_ && storeGuard::unstored().count(other) != 0)
+                    commitUnstored(other);
+            }
         }
+        // The sessions' file follows too, with no lock of the stores held.
+        storeUnstoredSessions();
     }
 
     bool contains(const QString& key) const { return containsKey(readKey(key)); }
@@ -764,8 +921,9 @@ bool recoverStoresCutShort() {
 
 QStringList unstoredSettings() {
     std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
-    enum Kind { Schemas, RangeTree, TrainingSets, Layout, Other, Kinds };
+    enum Kind { Schemas, RangeTree, TrainingSets, TrainingResults, Layout, Other, Kinds };
     bool found[Kinds] = {};
+    found[TrainingResults] = sessionsGuard::unstoredText().has_value();
     static const QStringList layoutKeys{QStringLiteral("rect"), QStringLiteral("maximized"),
                                         QStringLiteral("dockState"),
                                         QStringLiteral("advancedDockState")};
@@ -789,6 +947,7 @@ QStringList unstoredSettings() {
         QCoreApplication::translate("ui::settingsHelper", "the board-hit schemas"),
         QCoreApplication::translate("ui::settingsHelper", "the range tree"),
         QCoreApplication::translate("ui::settingsHelper", "the training sets"),
+        QCoreApplication::translate("ui::settingsHelper", "the training results"),
         QCoreApplication::translate("ui::settingsHelper", "the window layout"),
         QCoreApplication::translate("ui::settingsHelper", "other settings")};
     QStringList what;
@@ -799,22 +958,43 @@ QStringList unstoredSettings() {
 }
 
 QString unstoredSettingsReason() {
-    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
-    return storeGuard::unstored().empty() ? QString() : storeGuard::lastFailure();
+    QStringList reasons;
+    {
+        std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+        if (!storeGuard::unstored().empty()) reasons << storeGuard::lastFailure();
+    }
+    {
+        std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
+        if (sessionsGuard::unstored()) reasons << sessionsGuard::failure();
+    }
+    return reasons.join(QStringLiteral("; "));
 }
 
 bool storeUnstoredSettings() {
-    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
-    for (const Store store : {Store::Native, Store::Ini}) {
-        if (storeGuard::unstored().count(store) != 0) commitUnstored(store);
+    // A list of sessions still queued is newer than one left unstored.
+    waitForTrainingSessionsWrite();
+    {
+        std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+        for (const Store store : {Store::Native, Store::Ini}) {
+            if (storeGuard::unstored().count(store) != 0) commitUnstored(store);
+        }
     }
-    return storeGuard::unstored().empty();
+    storeUnstoredSessions();
+    return unstoredSettings().isEmpty();
 }
 
 void discardUnstoredSettings() {
-    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
-    const bool hadUnstored = !storeGuard::unstored().empty();
-    storeGuard::unstored().clear();
+    bool hadUnstored = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+        hadUnstored = !storeGuard::unstored().empty();
+        storeGuard::unstored().clear();
+    }
+    {
+        std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
+        hadUnstored = sessionsGuard::unstored().has_value() || hadUnstored;
+        sessionsGuard::unstored().reset();
+    }
     if (hadUnstored) emit storeWrites().allStored();
 }
 
@@ -822,6 +1002,11 @@ void setStoreWriteHooks(std::function<void()> afterWrite, std::function<void()> 
     std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
     storeGuard::afterWriteHook() = std::move(afterWrite);
     storeGuard::waitingHook() = std::move(waitingForLock);
+}
+
+void setStoreLockWait(int milliseconds) {
+    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+    storeGuard::lockWait() = milliseconds;
 }
 
 QString writablePath() {
@@ -1223,21 +1408,40 @@ namespace {
 
 const QString trainingSessionsKey = QStringLiteral("trainingSessions");
 
-// Writes the sessions' text to their file: a temporary file beside it takes the text and replaces
-// the old file only once all of it is written, so a failed write leaves the old file as it was.
-// Once the file holds the sessions, the list an older version kept in the INI store (read until
-// then, see rememberTrainingSessions) is dropped from there.
-void storeTrainingSessionsText(const QByteArray& trainingSessionsJson) {
-    const QString path = trainingSessionsFile();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QString error;
-    if (fileSaving::write(path, trainingSessionsJson, &error) != fileSaving::Result::Saved) {
-        qCWarning(lcSettings).noquote()
-            << "settings: training sessions not written to" << path << "-" << error;
+// After a write of the sessions' file, with no lock held (whoever is told may read the
+// settings): a failure is told; once the file holds the sessions, the list an older version kept
+// in the INI store (read until then, see rememberTrainingSessions) is dropped from there, and the
+// end of what was unstored is told.
+void sessionsWritten(const sessionsGuard::Outcome& outcome) {
+    if (!outcome.written) {
+        emit storeWrites().writeFailed();
         return;
     }
-    Group group(Store::Ini, QStringLiteral("rangeTrainer"));
-    if (group.contains(trainingSessionsKey)) group.remove(trainingSessionsKey);
+    {
+        Group group(Store::Ini, QStringLiteral("rangeTrainer"));
+        if (group.contains(trainingSessionsKey)) group.remove(trainingSessionsKey);
+    }
+    if (outcome.hadUnstored && unstoredSettings().isEmpty()) emit storeWrites().allStored();
+}
+
+// Writes the sessions' text to their file: a temporary file beside it takes the text and replaces
+// the old file only once all of it is written, so a failed write leaves the old file as it was
+// and the text unstored. True when the file holds the text.
+bool storeUnstoredSessions() {
+    if (!sessionsGuard::unstoredText()) return true;
+    const sessionsGuard::Outcome outcome = sessionsGuard::writeUnstored();
+    sessionsWritten(outcome);
+    return outcome.written;
+}
+
+bool storeTrainingSessionsText(const QByteArray& trainingSessionsJson) {
+    sessionsGuard::Outcome outcome;
+    {
+        std::lock_guard<std::mutex> file(sessionsGuard::fileMutex());
+        outcome = sessionsGuard::write(trainingSessionsJson);
+    }
+    sessionsWritten(outcome);
+    return outcome.written;
 }
 
 // The worker thread that writes queued session lists, one at a time, the newest queued one next.
@@ -1320,6 +1524,9 @@ QString trainingSessionsFile() {
 
 QString rememberTrainingSessions() {
     waitForTrainingSessionsWrite();
+    // What a failed write left unstored is what this process goes on with.
+    if (const std::optional<QByteArray> unstored = sessionsGuard::unstoredText())
+        return QString::fromUtf8(*unstored);
     QFile file(trainingSessionsFile());
     if (file.exists()) {
         if (file.open(QIODevice::ReadOnly)) return QString::fromUtf8(file.readAll());

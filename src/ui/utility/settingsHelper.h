@@ -68,12 +68,18 @@ signals:
     void allStored();
 };
 StoreWrites& storeWrites();
+// The training sessions' file is held to the same: a list of sessions that could not be written
+// is read in place of the file's in this process and written again with the next write of either
+// store, unless a newer list is written first.
 // What is unstored, in words for the user ("the board-hit schemas", "the range tree", "the
-// training sets", "the window layout", "other settings"); empty when everything is stored.
+// training sets", "the training results", "the window layout", "other settings"); empty when
+// everything is stored.
 QStringList unstoredSettings();
-// The store file and why its last write failed; empty when everything is stored.
+// The file and why its last write failed, for each file with unstored values ("; " between
+// them); empty when everything is stored.
 QString unstoredSettingsReason();
-// Writes the unstored values again; true when nothing is left unstored.
+// Writes the unstored values again (after any queued write of the sessions); true when nothing is
+// left unstored.
 bool storeUnstoredSettings();
 // Gives the unstored values up (the user quits without storing them).
 void discardUnstoredSettings();
@@ -81,6 +87,9 @@ void discardUnstoredSettings();
 // back; waitingForLock when a write has to wait for another program's lock. Empty functions
 // remove them.
 void setStoreWriteHooks(std::function<void()> afterWrite, std::function<void()> waitingForLock);
+// Tests only: how long a write waits for another program's lock (10 s); negative: until it is
+// free.
+void setStoreLockWait(int milliseconds);
 
 // Whole values the user builds, which every running copy of the program reads and writes in the
 // INI store: the personal range tree, the board-hit schemas and the training sets. Each copy keeps
@@ -187,8 +196,9 @@ QString builtInTrainingSets();
 void memorizeTrainingSets(const QString& trainingSetsJson);
 // The training sessions are kept in a file of their own beside the INI store (see
 // trainingSessionsFile), written whole or not at all: a failed write leaves the old file as it
-// was. Sessions an older version kept in the INI store are read while there is no such file; the
-// first write moves them into it. Both wait first for a write queued by
+// was and the sessions unstored (see StoreWrites); rememberTrainingSessions then gives them.
+// Sessions an older version kept in the INI store are read while there is no such file; the first
+// write moves them into it. Both wait first for a write queued by
 // memorizeTrainingSessionsInBackground.
 QString rememberTrainingSessions();
 void memorizeTrainingSessions(const QString& trainingSessionsJson);

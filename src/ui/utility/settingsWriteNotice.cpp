@@ -29,7 +29,11 @@ SettingsWriteNotice::SettingsWriteNotice(QWidget* window) : QObject(window), win
     connect(&writes, &settingsHelper::StoreWrites::writeFailed, this,
             &SettingsWriteNotice::writeFailed, Qt::QueuedConnection);
     connect(
-        &writes, &settingsHelper::StoreWrites::allStored, this, [this] { told_ = false; },
+        &writes, &settingsHelper::StoreWrites::allStored, this,
+        [this] {
+            // Told again at the next failure, unless something failed meanwhile.
+            if (settingsHelper::unstoredSettings().isEmpty()) told_.clear();
+        },
         Qt::QueuedConnection);
     // A write that failed before the window existed.
     if (!settingsHelper::unstoredSettings().isEmpty()) {
@@ -56,16 +60,27 @@ QString SettingsWriteNotice::quitText(const QStringList& what, const QString& re
 }
 
 void SettingsWriteNotice::writeFailed() {
-    if (told_) return;
+    // A failure while the notice shows is looked at once it is closed.
+    if (showing_) return;
     const QStringList what = settingsHelper::unstoredSettings();
     // Stored meanwhile, or the window is closing.
     if (what.isEmpty() || !window_->isVisible()) return;
-    told_ = true;
+    // Told already, unless more is unstored than the user was told of.
+    bool news = false;
+    for (const QString& item : what) news = news || !told_.contains(item);
+    if (!news) return;
+    told_ = what;
+    showing_ = true;
     dialogHelper::warning(window_, title(),
                           noticeText(what, settingsHelper::unstoredSettingsReason()));
+    showing_ = false;
+    // What failed while the notice showed.
+    writeFailed();
 }
 
 bool storeSettingsBeforeQuitting() {
+    // The sessions handed to their writer last are in their file, or unstored.
+    settingsHelper::waitForTrainingSessionsWrite();
     for (;;) {
         const QStringList what = settingsHelper::unstoredSettings();
         if (what.isEmpty()) return true;

@@ -11,10 +11,13 @@ class QWidget;
 
 namespace ui {
 
-// A child of the main window: when a write of the settings store fails, says once (through
-// dialogHelper::warning) what was not stored; the values stay in use and are written again with
-// the next change. Once everything is stored again, the next failure is told again. Nothing is
-// shown while the window is hidden (it is closing: the question at quit takes over).
+// A child of the main window: when a write of the settings store or of the training sessions'
+// file fails, says (through dialogHelper::warning) what is not stored; the values stay in use and
+// are written again with the next change. A further failure is told again only when more is
+// unstored than the last notice named (one that failed while the notice showed included), and
+// the new notice names everything unstored; once everything is stored again, the next failure is
+// told again. Nothing is shown while the window is hidden (it is closing: the question at quit
+// takes over).
 class SettingsWriteNotice : public QObject {
     Q_OBJECT
 
@@ -31,7 +34,9 @@ private:
     void writeFailed();
 
     QWidget* window_;
-    bool told_ = false;
+    // What the last notice named; empty once everything was stored again.
+    QStringList told_;
+    bool showing_ = false;
 };
 
 // At quit: while settings are unstored, asks (dialogHelper::question) whether to write them again

@@ -19,7 +19,9 @@
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/serializer.h"
 #include "support/fileDialogAnswers.h"
 #include "support/fullDisk.h"
 #include "support/hiddenNesting.h"
@@ -124,7 +126,10 @@ class FileActionsTest : public QObject {
 
 private slots:
     void init() { quietStart(); }
-    void cleanup() { ui::dialogHelper::setCommitAnswer({}); }
+    void cleanup() {
+        ui::dialogHelper::setCommitAnswer({});
+        ui::dialogHelper::setMessageAnswer({});
+    }
 
     // Closing the window, a new document and opening all ask first; the answer decides.
     void unsavedChangesQuestion_data() {
@@ -542,7 +547,14 @@ private slots:
         QVERIFY(!privateOf(w).fileModel->GetFilePath());
         QVERIFY(privateOf(w).fileModel->AreThereUnsavedChanges());
 
-        // A failing auto-save keeps the old file, leaves the flag and tries again later.
+        // A failing auto-save keeps the old file, leaves the flag, is told once in the shown
+        // window and tries again later.
+        w.window->show();
+        QList<ui::dialogHelper::MessageRequest> told;
+        ui::dialogHelper::setMessageAnswer([&told](const ui::dialogHelper::MessageRequest& box) {
+            told.append(box);
+            return int(QMessageBox::Ok);
+        });
         ui::settingsHelper::memorizeAutoSaveDeleted();
         const QByteArray old = contentsOf(autoSaveFile);
         int attempts = 0;
@@ -552,10 +564,15 @@ private slots:
             return file.commit();
         });
         w.history()->PushBoard("2c3c4c");
-        QTRY_VERIFY(attempts >= 1);
+        QTRY_VERIFY(attempts >= 2);
         QCOMPARE(contentsOf(autoSaveFile), old);
         QVERIFY(!ui::settingsHelper::rememberAutoSave());
         QVERIFY(privateOf(w).autoSaveTimer.isActive());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].title, QString("Auto-save failed"));
+        QCOMPARE(told[0].icon, QMessageBox::Warning);
+        QCOMPARE(told[0].parent, static_cast<QWidget*>(w.window.get()));
+        QVERIFY2(told[0].text.contains("File could not be written."), qPrintable(told[0].text));
         ui::dialogHelper::setCommitAnswer({});
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
         QVERIFY(ui::settingsHelper::rememberAutoSave());
@@ -574,6 +591,31 @@ private slots:
         QCOMPARE(contentsOf(autoSaveFile), saved);
         QVERIFY(!ui::settingsHelper::rememberAutoSave());
         QVERIFY(privateOf(w).autoSaveTimer.isActive());  // tries again later
+        // Told again: an auto-save succeeded in between.
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[1].title, QString("Auto-save failed"));
+
+        // An analysis beyond what a file may hold (more ranges than the document is read with,
+        // grown where no edit checks) is refused by the auto-save as by Save, and told the same.
+        privateOf(w).autoSaveTimer.stop();
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        QCOMPARE(told.size(), 2);
+        auto* opening = backend::range::getRootsFirstChildAsRangeNode(
+            *w.controller->GetGlobalPlayerRangeTree(2));
+        for (int i = 0; i < backend::serialization::kMaxRangesPerFile; ++i)
+            opening->AddChild<backend::range::TreeRangeNode>(
+                "g", true, backend::range::TreeRangeNode::StandardColor);
+        w.controller->StoreHandRangeState();
+        const QByteArray within = contentsOf(autoSaveFile);
+        privateOf(w).autoSaveTimer.stop();
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        QCOMPARE(contentsOf(autoSaveFile), within);
+        QCOMPARE(told.size(), 3);
+        QCOMPARE(told[2].title, QString("Auto-save failed"));
+        QVERIFY2(told[2].text.contains(
+                     QString(backend::serialization::kTooManyRangesMessage).chopped(1)),
+                 qPrintable(told[2].text));
+        ui::dialogHelper::setMessageAnswer({});
     }
 
     void autoSaveSwitchedOffStartsNoTimer() {

@@ -837,6 +837,64 @@ private slots:
             QString(backend::serialization::kTooManyRangesMessage).chopped(1)));
     }
 
+    // Every EV/FE action adds a range to the analysis document, beside the players' trees: with
+    // the players' trees filled up to the document's limit, the EV/FE editor refuses the action
+    // that would go beyond it, with the reader's message and the tree as it was, and the document
+    // stays one that is read back (and so auto-saved).
+    void evFeActionsGrowOnlyAsFarAsTheDocumentIsRead() {
+        MainModelController main;
+        ui::EVFETreeModel model(0.5, 1.0, 2, 0.0, {}, "$");
+        model.SetLimitCheck([&main](const backend::evFe::Tree& tree,
+                                    const std::vector<const backend::range::Tree*>& trees) {
+            return main.EvFeDocumentLimitProblem(tree, trees);
+        });
+        // The blinds, and the first player to decide.
+        const std::vector<std::pair<int, QString>> blinds{
+            {0, "player"}, {1, "sb"}, {2, "player"}, {3, "bb"}, {4, "player"}};
+        for (const auto& step : blinds) model.AddNode(step.first, step.second);
+        QCOMPARE(model.rowCount(), 6);
+        const auto documentProblem = [&] {
+            return main.EvFeDocumentLimitProblem(model.GetOrchestrator().tree,
+                                                 model.GetRangeTrees());
+        };
+        // Player 1's tree filled until the document holds more ranges than it is read with, and
+        // two taken out again: room for one range more.
+        ui::HandRangeTreeModel* filled = main.GetGlobalPlayerRangeTreeModel(1);
+        filled->BeginResetModel();
+        auto* opening =
+            backend::range::getRootsFirstChildAsRangeNode(*main.GetGlobalPlayerRangeTree(1));
+        for (int i = 4 * kPlayers; i < backend::serialization::kMaxRangesPerFile - 20; ++i)
+            opening->AddChild<TreeRangeNode>("g", true, TreeRangeNode::StandardColor);
+        QVERIFY(!documentProblem());
+        TreeRangeNode* last = nullptr;
+        while (!documentProblem())
+            last = opening->AddChild<TreeRangeNode>("g", true, TreeRangeNode::StandardColor);
+        opening->releaseChild(last).reset();
+        opening->releaseChild(opening->GetChildren().back().get()).reset();
+        QVERIFY(!documentProblem());
+        filled->EndResetModel();
+
+        // The first action fits, the second does not.
+        model.AddNode(5, "fold");
+        QCOMPARE(model.rowCount(), 7);
+        QVERIFY(!documentProblem());
+        const auto decisionBefore = evFeUiTest::rowMap(model, 5);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QString refusal;
+        try {
+            model.AddNode(5, "call");
+        } catch (const std::runtime_error& error) {
+            refusal = QString::fromStdString(error.what());
+        }
+        QVERIFY2(
+            refusal.contains(QString(backend::serialization::kTooManyRangesMessage).chopped(1)),
+            qPrintable(refusal));
+        QCOMPARE(model.rowCount(), 7);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(evFeUiTest::rowMap(model, 5), decisionBefore);
+        QVERIFY(!documentProblem());
+    }
+
     void replaceAndInsertStoreNothing() {
         MainModelController main;
         Tree tree;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QWidget>
 #include <QtTest>
 #include <future>
 #include <random>
@@ -19,7 +20,9 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
 
 using namespace trainerTest;
 using ui::TrainingSessionModel;
@@ -71,6 +74,12 @@ QString added(const QStringList& before, const QStringList& after) {
         if (!before.contains(name)) return name;
     }
     return QString();
+}
+
+QByteArray sessionsFileText() {
+    QFile file(settings::trainingSessionsFile());
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return file.readAll();
 }
 
 QByteArray fileText(const QString& name) {
@@ -413,6 +422,72 @@ private slots:
         restarted.StoreToSettings();
         restarted.WaitForStoredSessions();
         QCOMPARE(storedCount(), 1);
+    }
+
+    // Sessions a full disk kept out of their file are told by the settings notice, which names
+    // the training results and the file; they stay in use, and reach the file with the next
+    // change of a setting, or through the question at quit once there is room again. The next
+    // start has them.
+    void sessionsUnstoredOnAFullDiskAreToldAndStoredLater_data() {
+        QTest::addColumn<bool>("atQuit");
+        QTest::newRow("with the next change") << false;
+        QTest::newRow("at quit, retried until there is room") << true;
+    }
+    void sessionsUnstoredOnAFullDiskAreToldAndStoredLater() {
+        QFETCH(bool, atQuit);
+        settings::memorizeTrainingSets("null");
+        settings::memorizeTrainingSessions("null");
+        QList<ui::dialogHelper::MessageRequest> asked;
+        std::unique_ptr<testSupport::FullDisk> fullAtQuit;
+        ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& request) {
+            asked.append(request);
+            if (request.icon != QMessageBox::Question) return int(QMessageBox::Ok);
+            // Room is made before the second retry.
+            if (asked.size() == 3) fullAtQuit.reset();
+            return int(QMessageBox::Retry);
+        });
+        QWidget window;
+        window.show();
+        ui::SettingsWriteNotice notice(&window);
+        {
+            TrainingSetModel sets;
+            TrainingSessionModel sessions(sets);
+            sessions.Append(sessionOf("{x}", {true, false}, QDateTime::currentDateTime()));
+            {
+                testSupport::FullDisk full;
+                sessions.StoreToSettings();
+                sessions.WaitForStoredSessions();
+            }
+            QCoreApplication::processEvents();
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked[0].icon, QMessageBox::Warning);
+            QCOMPARE(asked[0].title, QString("Settings not stored"));
+            QVERIFY2(asked[0].text.contains("the training results"), qPrintable(asked[0].text));
+            QVERIFY2(asked[0].text.contains("Corvane2.trainingSessions.json"),
+                     qPrintable(asked[0].text));
+            QCOMPARE(settings::unstoredSettings(), QStringList{"the training results"});
+            QCOMPARE(sessionsFileText(), QByteArray("null"));
+            // This run goes on with the session.
+            TrainingSessionModel reopened(sets);
+            QCOMPARE(reopened.rowCount(), 1);
+        }
+        if (atQuit) {
+            fullAtQuit = std::make_unique<testSupport::FullDisk>();
+            QVERIFY(ui::storeSettingsBeforeQuitting());
+            QCOMPARE(asked.size(), 3);
+            QCOMPARE(asked[1].icon, QMessageBox::Question);
+            QVERIFY2(asked[1].text.contains("the training results"), qPrintable(asked[1].text));
+        } else {
+            settings::memorizeTrainingItemsForSession(12);
+            QCOMPARE(asked.size(), 1);
+        }
+        ui::dialogHelper::setMessageAnswer({});
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        // The next start reads the file.
+        QVERIFY(sessionsFileText().contains("{x}"));
+        TrainingSetModel sets;
+        TrainingSessionModel restarted(sets);
+        QCOMPARE(restarted.rowCount(), 1);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
@@ -38,6 +39,12 @@
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
+#endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #endif
 
 namespace settings = ui::settingsHelper;
@@ -166,13 +173,15 @@ void settingsWriterAwait(const char* expected) {
 // its part on the test's stores and ends the process. Each says "written" once its store file is
 // written and not yet checked, and then waits for the word "continue". The first writes the last
 // folder at once; the second waits for "write", then adds the recent files, saying "waiting" when
-// it has to wait for the other program.
+// it has to wait for the other program. A program waits for the other's lock as long as it is
+// held: what happens is decided by the steps, not by the lock's time limit.
 void settingsWriterRun() {
     const QByteArray role = qgetenv(settingsWriterRoleVariable);
     if (role.isEmpty()) return;
     const QString folder = QString::fromLocal8Bit(qgetenv(settingsWriterFolderVariable));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    settings::setStoreLockWait(-1);
     const auto written = [] {
         settingsWriterSay("written");
         settingsWriterAwait("continue");
@@ -199,6 +208,49 @@ QByteArray settingsWriterLine(QProcess& process) {
     }
     return process.readLine().trimmed();
 }
+
+// Makes a file unwritable while it lives: its mode without write permission, or the file
+// system's flag that keeps it unchanged (Linux; needs the right to set it, else nothing happens).
+class SettingsHelperTestUnwritable {
+public:
+    SettingsHelperTestUnwritable(const QString& path, bool flag)
+        : path_(path), permissions_(QFile::permissions(path)), flag_(flag) {
+        if (flag_) {
+            setFlag(true);
+        } else {
+            QFile::setPermissions(path_, QFile::ReadOwner | QFile::ReadGroup);
+        }
+    }
+    ~SettingsHelperTestUnwritable() {
+        if (flag_) {
+            setFlag(false);
+        } else {
+            QFile::setPermissions(path_, permissions_);
+        }
+    }
+    SettingsHelperTestUnwritable(const SettingsHelperTestUnwritable&) = delete;
+    SettingsHelperTestUnwritable& operator=(const SettingsHelperTestUnwritable&) = delete;
+
+private:
+    void setFlag(bool on) {
+#ifdef Q_OS_LINUX
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
+        if (fd < 0) return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+#else
+        Q_UNUSED(on)
+#endif
+    }
+
+    QString path_;
+    QFile::Permissions permissions_;
+    bool flag_;
+};
 
 // Answers the message boxes of the settings write notice and the question at quit, and counts
 // them.
@@ -691,19 +743,25 @@ private slots:
                                             .entryList(QDir::Files | QDir::Hidden, QDir::Name);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("training sessions not written to .*"));
+        const QString unstored = QString(padding, QLatin1Char(' ')) + before;
         {
             testSupport::FullDisk full(static_cast<rlim_t>(fits));
-            settings::memorizeTrainingSessions(QString(padding, QLatin1Char(' ')) + before);
+            settings::memorizeTrainingSessions(unstored);
         }
-        QCOMPARE(settings::rememberTrainingSessions(), before);
+        QCOMPARE(fileBytes(settings::trainingSessionsFile()), before.toUtf8());
         QCOMPARE(QDir(QFileInfo(storePath(iniFile)).absolutePath())
                      .entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  filesBefore);
+        // This process goes on with the sessions that were not written, until they are given up.
+        QCOMPARE(settings::rememberTrainingSessions(), unstored);
+        QCOMPARE(settings::unstoredSettings(), QStringList{"the training results"});
+        settings::discardUnstoredSettings();
+        QCOMPARE(settings::rememberTrainingSessions(), before);
     }
 
-    // A store that a full disk cuts short (the settings class commits the short file and reports
-    // success) is put back to the last store that was written whole, at once; the next start
-    // finds every key of it with its value. The write that failed is lost.
+    // A write that a full disk cuts short (the settings class commits the short file and reports
+    // success) never takes the store's place: the store stays the last one written whole, and
+    // the next start finds every key of it with its value. The write that failed stays unstored.
     void storeCutShortKeepsEveryKey_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<Action>("fill");
@@ -738,8 +796,8 @@ private slots:
             for (const QString& key : keys) QCOMPARE(after->value(key), before->value(key));
         };
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".* came out short - the last good "
-                                                              "store was put back"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".* came out short - the store was "
+                                                              "kept as it was"));
         {
             testSupport::FullDisk full(4096);
             failingWrite();
@@ -814,25 +872,36 @@ private slots:
         QCOMPARE(settings::unstoredSettings(),
                  QStringList({"the board-hit schemas", "the training sets"}));
 
-        // Another failure while it is unstored is not told again.
+        // Another failure of what was told is not told again.
         {
             testSupport::FullDisk full(static_cast<rlim_t>(fits));
-            settings::memorizeDarkMode(true);
+            settings::memorizeTrainingSets(sets);
         }
         QCoreApplication::processEvents();
         QCOMPARE(answers.asked.size(), 1);
+        // One of something more is, naming everything unstored.
+        {
+            testSupport::FullDisk full(static_cast<rlim_t>(fits));
+            settings::memorizeTrainingItemsForSession(33);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 2);
+        QVERIFY2(answers.asked[1].text.contains(QStringLiteral("the board-hit schemas, the "
+                                                               "training sets and other settings")),
+                 qPrintable(answers.asked[1].text));
 
         // The next change, of either store, writes everything.
         settings::memorizeLastFolder(QStringLiteral("/next"));
         QVERIFY(settings::unstoredSettings().isEmpty());
         QCOMPARE(storedValue(iniFile, "boardHits/boardHitSchemas").toString(), schemas);
         QCOMPARE(storedValue(iniFile, "rangeTrainer/trainingSets").toString(), sets);
-        QCOMPARE(storedValue(nativeFile, "general/darkMode").toString(), QStringLiteral("true"));
+        QCOMPARE(storedValue(iniFile, "rangeTrainer/numberOfTrainingItems").toString(),
+                 QStringLiteral("33"));
         QCOMPARE(storedValue(nativeFile, "general/lastFolder").toString(), QStringLiteral("/next"));
         QCOMPARE(fileBytes(storePath(iniFile) + QStringLiteral(".lastgood")),
                  fileBytes(storePath(iniFile)));
         QCoreApplication::processEvents();
-        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked.size(), 2);
 
         // Stored again, a new failure is told again.
         {
@@ -840,9 +909,106 @@ private slots:
             settings::memorizeBoardHitSchemas(schemas + QStringLiteral(" "));
         }
         QCoreApplication::processEvents();
-        QCOMPARE(answers.asked.size(), 2);
-        QVERIFY(answers.asked[1].text.contains(QStringLiteral("the board-hit schemas")));
+        QCOMPARE(answers.asked.size(), 3);
+        QVERIFY(answers.asked[2].text.contains(QStringLiteral("the board-hit schemas")));
         QVERIFY(settings::storeUnstoredSettings());
+    }
+
+    // A write the settings class refuses (the disk is full, the store file may not be written)
+    // is not made later behind the lock's back: with the store writable again and another
+    // running copy holding the lock, a read of a setting leaves the store as it is; the value
+    // stays in use and reaches the store with the next write, under the lock and read back.
+    void aRefusedWriteIsNotMadeByALaterRead_data() {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("read-only store") << QStringLiteral("read-only");
+        QTest::newRow("unchangeable store") << QStringLiteral("immutable");
+        QTest::newRow("disk full") << QStringLiteral("disk full");
+    }
+    void aRefusedWriteIsNotMadeByALaterRead() {
+        QFETCH(QString, refusal);
+        // Larger than the write buffer: a full disk refuses it half-way.
+        settings::memorizeTrainingSets(QString(60000, QLatin1Char('s')));
+        settings::memorizeTrainingItemsForSession(10);
+        const QString store = storePath(iniFile);
+        const QByteArray before = fileBytes(store);
+        const QFile::Permissions permissions = QFile::permissions(store);
+        if (refusal == QLatin1String("disk full")) {
+            testSupport::FullDisk full(4096);
+            settings::memorizeTrainingItemsForSession(44);
+        } else {
+            {
+                // The store may not be written while its folder may: by its mode, or by the
+                // file system's flag that no user may lift without the right to.
+                SettingsHelperTestUnwritable unwritable(store,
+                                                        refusal == QLatin1String("immutable"));
+                if (QFileInfo(store).isWritable()) QSKIP("this user may write the file anyway");
+                settings::memorizeTrainingItemsForSession(44);
+            }
+            QVERIFY(QFileInfo(store).isWritable());
+        }
+        QCOMPARE(settings::unstoredSettings(), QStringList{"other settings"});
+        QCOMPARE(fileBytes(store), before);
+
+        QLockFile otherCopy(store + QStringLiteral(".writelock"));
+        QVERIFY(otherCopy.tryLock(0));
+        QCOMPARE(settings::rememberTrainingItemsForSession(), 44);
+        QVERIFY(!settings::rememberTrainingSets().isEmpty());
+        QCOMPARE(fileBytes(store), before);
+        otherCopy.unlock();
+
+        settings::memorizeTrainingItemsForSession(45);
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        QCOMPARE(storedValue(iniFile, "rangeTrainer/numberOfTrainingItems").toInt(), 45);
+        QCOMPARE(fileBytes(store + QStringLiteral(".lastgood")), fileBytes(store));
+        QCOMPARE(QFile::permissions(store), permissions);
+        // No second name is left beside the store.
+        QCOMPARE(QDir(QFileInfo(store).absolutePath())
+                     .entryList({QStringLiteral("*.writing-*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // The start's question about the earlier generation's tree: its flag fails to be stored and
+    // is told; the imported tree fails as well, while that notice shows or after it was closed.
+    // A second notice names both, and nothing is left untold.
+    void whatFailsAfterANoticeIsToldAgain_data() {
+        QTest::addColumn<bool>("whileShown");
+        QTest::newRow("while the notice shows") << true;
+        QTest::newRow("after the notice was closed") << false;
+    }
+    void whatFailsAfterANoticeIsToldAgain() {
+        QFETCH(bool, whileShown);
+        QWidget window;
+        window.show();
+        ui::SettingsWriteNotice notice(&window);
+        SettingsWriteAnswers answers;
+        const auto treeFails = [] {
+            testSupport::FullDisk full;
+            settings::memorizeCustomRangeTree(QStringLiteral("<imported/>"));
+        };
+        answers.answer = [&](int asked) {
+            if (asked == 1 && whileShown) treeFails();
+            return int(QMessageBox::Ok);
+        };
+        {
+            testSupport::FullDisk full;
+            settings::memorizeUserAskedForCorvane1TreeImport(true);
+        }
+        QCoreApplication::processEvents();
+        if (!whileShown) {
+            QCOMPARE(answers.asked.size(), 1);
+            treeFails();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(answers.asked.size(), 2);
+        QVERIFY2(answers.asked[0].text.contains(QStringLiteral("store other settings in")),
+                 qPrintable(answers.asked[0].text));
+        QVERIFY2(
+            answers.asked[1].text.contains(QStringLiteral("the range tree and other settings")),
+            qPrintable(answers.asked[1].text));
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 2);
+        QVERIFY(settings::storeUnstoredSettings());
+        QCOMPARE(settings::customRangeTree(), QStringLiteral("<imported/>"));
     }
 
     // At quit, settings still unstored are asked about: a retry that fails asks again, one that
@@ -920,17 +1086,15 @@ private slots:
             QVERIFY(program->waitForStarted(60000));
         }
         // The first has written its store; the second writes while the first has not checked
-        // it yet, and either waits or writes as well.
+        // it yet, and waits for the first's lock: it cannot write meanwhile.
         QCOMPARE(settingsWriterLine(first), QByteArray("written"));
         second.write("write\n");
-        QByteArray secondSaid = settingsWriterLine(second);
-        QVERIFY2(secondSaid == "waiting" || secondSaid == "written", secondSaid.constData());
-        // The first checks its write and ends, then the second checks its own.
+        QCOMPARE(settingsWriterLine(second), QByteArray("waiting"));
+        // The first checks its write and ends, then the second writes and checks its own.
         first.write("continue\n");
         QCOMPARE(settingsWriterLine(first), QByteArray("done"));
         QVERIFY(first.waitForFinished(60000));
-        if (secondSaid == "waiting") secondSaid = settingsWriterLine(second);
-        QCOMPARE(secondSaid, QByteArray("written"));
+        QCOMPARE(settingsWriterLine(second), QByteArray("written"));
         second.write("continue\n");
         QCOMPARE(settingsWriterLine(second), QByteArray("done"));
         QVERIFY(second.waitForFinished(60000));

@@ -284,18 +284,31 @@ void MenuToolBarControllerPrivate::startAutoSaveTimer() {
 }
 
 void MenuToolBarControllerPrivate::autoSave() {
+    QString failure;
     try {
         // writablePath creates the folder when it is missing.
         fileModel->SaveToFileSilently(autoSaveFile);
         // The flag belongs to the first slot; another slot's file is there only until a clean end.
         if (autoSaveSlot == 1) settingsHelper::memorizeAutoSaveDone();
+        autoSaveFailureTold = false;
         // A run that ends without its shut-down (killed, a crash) leaves the analysis to the
         // recovery; the window comes back as it was then too (maximised or where it stood).
         if (window->isVisible()) settingsHelper::memorizeMainWindowAppearance(window);
     } catch (const std::exception& error) {
         qCDebug(lcFiles) << "Auto-save failed:" << error.what();
+        failure = tr(error.what());
     }
     startAutoSaveTimer();
+    // A failed auto-save (a full disk, an analysis beyond what a file may hold) leaves the
+    // recovery without this analysis: told once, like a settings write that failed, and again
+    // only after an auto-save succeeded. Not while the window is hidden (it is closing).
+    if (failure.isEmpty() || autoSaveFailureTold || !window->isVisible()) return;
+    autoSaveFailureTold = true;
+    dialogHelper::warning(window, tr("Auto-save failed"),
+                          tr("Corvane could not auto-save the analysis (%1).\n\n"
+                             "Everything stays as you see it; save the analysis to keep it. "
+                             "Corvane tries again at the next auto-save.")
+                              .arg(failure));
 }
 
 void MenuToolBarControllerPrivate::loadSettings() {

@@ -146,6 +146,8 @@ public:
     QString autoSaveFile;
     std::unique_ptr<QLockFile> autoSaveLock;
     bool autoSaveToRecover = false;
+    // A failed auto-save was told; cleared by the next one that succeeds.
+    bool autoSaveFailureTold = false;
     // The history window: created on first use, gone once the user closed it.
     QPointer<HistoryViewController> historyWindow;
     // The release notes the start-up asked for; they go with the window if still pending.

@@ -221,6 +221,19 @@ void EVFETreeModel::AddNode(int row, const QString& actionText) {
         if (added.status == OrchestratorNode::Ok && added.node != nullptr) {
             addedNode = added.node;
             if (isAction) fillWithRemainder(*added.node);
+            if (const std::optional<std::string> problem =
+                    limitCheck ? limitCheck(evFeOrchestrator.tree, GetRangeTrees())
+                               : std::nullopt) {
+                // Taken back before any row shows it: the tree is as it was.
+                evFeOrchestrator.GetNode(*added.node).RemoveNode();
+                QString reason = QString::fromStdString(*problem);
+                if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+                throw std::runtime_error(
+                    tr("Nothing was added: the analysis would then be more than the program can "
+                       "read back (%1).")
+                        .arg(reason)
+                        .toStdString());
+            }
         }
         if (added.status == OrchestratorNode::TreeFull)
             throw std::runtime_error(backend::evFe::kTooManyTreeNodesMessage);

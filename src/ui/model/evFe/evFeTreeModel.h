@@ -17,8 +17,11 @@
 #include <QString>
 #include <QVariant>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "backend/evFe/orchestrator.h"
@@ -126,8 +129,17 @@ public:
     // "check", "board", "equityEvaluation") under the node of the row; a new action takes the
     // remainder of its player's range there. Any other text, or a refused addition, adds nothing;
     // a tree that holds backend::evFe::kMaxTreeNodes nodes already throws std::runtime_error with
-    // backend::evFe::kTooManyTreeNodesMessage.
+    // backend::evFe::kTooManyTreeNodesMessage. An addition that the limit check refuses is
+    // taken back and throws std::runtime_error with a text that quotes the check's reason.
     void AddNode(int row, const QString& actionText);
+
+    // Why the file the tree is written into would be beyond its reader's limits with the tree
+    // and its range trees as they are (the reader's message); nothing when it would be read. Each
+    // addition grows the file (an action adds a range to its player's range tree), so it is
+    // checked after every addition; without a check only the node limit holds.
+    using LimitCheck = std::function<std::optional<std::string>(
+        const backend::evFe::Tree&, const std::vector<const backend::range::Tree*>&)>;
+    void SetLimitCheck(LimitCheck check) { limitCheck = std::move(check); }
     // Removes the node of the row with its subtree; row 0 removes the root's children.
     void RemoveNode(int row);
 
@@ -191,6 +203,7 @@ private:
     // Declared after the orchestrator: destroyed first, it stops the run before the tree goes.
     backend::threading::ThreadPool* evaluationPool = nullptr;
     std::unique_ptr<backend::evFe::TreeEvaluationJob> evaluationJob;
+    LimitCheck limitCheck;
 };
 
 }  // namespace ui

@@ -226,6 +226,7 @@ EVFEViewControllerPrivate::EVFEViewControllerPrivate(EVFEViewController& viewWid
       keyboardModifiers(&QGuiApplication::queryKeyboardModifiers),
       source(sceneSource()) {
     hoverWidget.hide();
+    checkLimitsOf(*treeModel);
     freshness = new ResultFreshness(this);
     freshness->SetStaleReason(
         tr("Out of date: these figures belong to the tree before its last change. Evaluate "
@@ -249,6 +250,15 @@ EVFEViewControllerPrivate::~EVFEViewControllerPrivate() {
     if (quickWidget != nullptr) quickWidget->removeEventFilter(this);
     delete quickWidget;
     quickWidget = nullptr;
+}
+
+void EVFEViewControllerPrivate::checkLimitsOf(EVFETreeModel& model) {
+    // The tree is written into the analysis document with the players' trees: it grows only as
+    // far as the document is read back.
+    model.SetLimitCheck([this](const backend::evFe::Tree& tree,
+                               const std::vector<const backend::range::Tree*>& rangeTrees) {
+        return mainModelController.EvFeDocumentLimitProblem(tree, rangeTrees);
+    });
 }
 
 void EVFEViewControllerPrivate::buildDefaultTree() {
@@ -699,6 +709,7 @@ void EVFEViewControllerPrivate::onNewTreeClicked(double smallBlind, double bigBl
     guarded([&] {
         auto replacement = std::make_unique<EVFETreeModel>(smallBlind, bigBlind, numberOfPlayers,
                                                            potSize, stacks, currencySymbol);
+        checkLimitsOf(*replacement);
         stopEvaluation();
         releaseNodeRanges();
         nodeRangeController.SetRangeNode(&rootRangeOfPlayer0(*replacement));

@@ -170,6 +170,8 @@ private slots:
 private:
     void initializeWidgets();
     void connectSignals();
+    // Gives the model the analysis document's limit check.
+    void checkLimitsOf(EVFETreeModel& model);
     void buildDefaultTree();
     void loadScene(const UIMemento& position);
     void closeHandMatrixHoverWidgets(CloseAltBehavior behavior);
