@@ -3,9 +3,13 @@
 // What the user is told when the settings store could not take a write (see
 // settingsHelper::storeWrites): once in the window, and at quit as a question.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "ui/utility/settingsHelper.h"
 
 class QWidget;
 
@@ -53,5 +57,21 @@ enum class KeepChoice { Theirs, Mine, Both };
 KeepChoice askWhichToKeep(const QString& what, const QString& bothText);
 // The question's text.
 QString whichToKeepText(const QString& what, const QString& bothText);
+
+// Writes a whole value several running copies share (settingsHelper::memorizeShared) and settles
+// a value another copy stored since storedStamp: this copy takes it (TakeStored, also when the
+// user keeps the other's), or keeps both (KeepBoth: the caller adds its own to the stored value);
+// when the user keeps this copy's, it is written over the stored one. changed: whether this copy
+// changed the value since it last read or wrote it; what and bothText name it in the question.
+// storedStamp is the stamp of the stored value afterwards.
+struct SharedSettled {
+    enum Outcome { Stored, TakeStored, KeepBoth };
+    Outcome outcome = Stored;
+    // TakeStored, KeepBoth: the stored text (nothing when absent).
+    std::optional<QString> stored;
+};
+SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text,
+                          QByteArray& storedStamp, bool changed, const QString& what,
+                          const QString& bothText);
 
 }  // namespace ui

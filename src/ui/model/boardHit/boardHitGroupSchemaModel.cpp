@@ -159,7 +159,6 @@ bool sameSchemas(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& a,
 }  // namespace
 
 void BoardHitGroupSchemaModel::StoreInSettings() {
-    using settingsHelper::SharedWrite;
     const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
     if (!storedStamp) {
         settingsHelper::memorizeBoardHitSchemas(text);
@@ -167,39 +166,25 @@ void BoardHitGroupSchemaModel::StoreInSettings() {
         lastStored = schemas;
         return;
     }
-    bool changed = !lastStored || !sameSchemas(schemas, *lastStored);
-    for (;;) {
-        const SharedWrite written = settingsHelper::memorizeShared(
-            settingsHelper::SharedValue::BoardHitSchemas, text, *storedStamp, changed);
-        storedStamp = written.stamp;
-        if (written.outcome == SharedWrite::Written) {
-            lastStored = schemas;
-            return;
-        }
-        KeepChoice choice = KeepChoice::Theirs;
-        if (written.outcome == SharedWrite::BothChanged) {
-            choice = askWhichToKeep(tr("the board-hit schemas"),
-                                    tr("this window takes the other's schemas and adds its own "
-                                       "schemas that they lack."));
-            // Written again over the stored list just read.
-            if (choice == KeepChoice::Mine) {
-                changed = true;
-                continue;
-            }
-        }
-        const std::vector<GroupSchema> own = schemas;
-        LoadFromSettings();
-        if (choice != KeepChoice::Both) return;
-        std::vector<GroupSchema> both = schemas;
-        for (const GroupSchema& schema : own) {
-            if (schema.readOnly) continue;
-            if (std::find(both.begin(), both.end(), schema) == both.end()) both.push_back(schema);
-        }
-        if (both.size() == schemas.size()) return;
-        SetSchemas(both);
-        StoreInSettings();
+    const SharedSettled settled = storeShared(
+        settingsHelper::SharedValue::BoardHitSchemas, text, *storedStamp,
+        !lastStored || !sameSchemas(schemas, *lastStored), tr("the board-hit schemas"),
+        tr("this window takes the other's schemas and adds its own schemas that they lack."));
+    if (settled.outcome == SharedSettled::Stored) {
+        lastStored = schemas;
         return;
     }
+    const std::vector<GroupSchema> own = schemas;
+    LoadFromSettings();
+    if (settled.outcome != SharedSettled::KeepBoth) return;
+    std::vector<GroupSchema> both = schemas;
+    for (const GroupSchema& schema : own) {
+        if (schema.readOnly) continue;
+        if (std::find(both.begin(), both.end(), schema) == both.end()) both.push_back(schema);
+    }
+    if (both.size() == schemas.size()) return;
+    SetSchemas(both);
+    StoreInSettings();
 }
 
 std::string exportGroupSchemasToJson(

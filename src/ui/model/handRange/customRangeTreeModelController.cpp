@@ -117,34 +117,20 @@ public:
     // it: then an unchanged tree takes the stored one, and a changed one asks the user which to
     // keep. A closing copy takes nothing: its views are gone.
     void save(Closing closing = Closing::No) {
-        using settingsHelper::SharedWrite;
         const QString text = treeText(tree);
-        bool changed = settingsHelper::sharedStamp(text) != ownStamp;
-        for (;;) {
-            const SharedWrite written = settingsHelper::memorizeShared(
-                settingsHelper::SharedValue::RangeTree, text, storedStamp, changed);
-            storedStamp = written.stamp;
-            if (written.outcome == SharedWrite::Written) {
-                ownStamp = settingsHelper::sharedStamp(text);
-                return;
-            }
-            if (written.outcome == SharedWrite::BothChanged) {
-                const KeepChoice choice = askWhichToKeep(
-                    CustomRangeTreeModelController::tr("the range tree"),
-                    CustomRangeTreeModelController::tr(
-                        "this window takes the other's tree, and its own is kept in a file that "
-                        "you can import in the range window."));
-                // Written again over the stored tree just read; asked again when yet another
-                // tree was stored meanwhile.
-                if (choice == KeepChoice::Mine) {
-                    changed = true;
-                    continue;
-                }
-                if (choice == KeepChoice::Both) keepAside(text);
-            }
-            if (closing == Closing::No) takeStored(written.stored);
+        const SharedSettled settled = storeShared(
+            settingsHelper::SharedValue::RangeTree, text, storedStamp,
+            settingsHelper::sharedStamp(text) != ownStamp,
+            CustomRangeTreeModelController::tr("the range tree"),
+            CustomRangeTreeModelController::tr(
+                "this window takes the other's tree, and its own is kept in a file that you can "
+                "import in the range window."));
+        if (settled.outcome == SharedSettled::Stored) {
+            ownStamp = settingsHelper::sharedStamp(text);
             return;
         }
+        if (settled.outcome == SharedSettled::KeepBoth) keepAside(text);
+        if (closing == Closing::No) takeStored(settled.stored);
     }
 
     // This copy's tree, which the stored one replaces, in a range-tree file of its own.

@@ -234,49 +234,34 @@ std::list<TrainingScenario>& TrainingSetModel::GetTrainingScenarios(const QModel
 }
 
 void TrainingSetModel::StoreToSettings() {
-    using settingsHelper::SharedWrite;
     const QString text = DumpTrainingSets();
-    bool changed = settingsHelper::sharedStamp(text) != ownStamp;
-    for (;;) {
-        const SharedWrite written = settingsHelper::memorizeShared(
-            settingsHelper::SharedValue::TrainingSets, text, storedStamp, changed);
-        storedStamp = written.stamp;
-        if (written.outcome == SharedWrite::Written) {
-            ownStamp = settingsHelper::sharedStamp(text);
-            return;
-        }
-        KeepChoice choice = KeepChoice::Theirs;
-        if (written.outcome == SharedWrite::BothChanged) {
-            choice = askWhichToKeep(tr("the training sets"),
-                                    tr("this window takes the other's training sets and adds its "
-                                       "own sets that they lack."));
-            // Written again over the stored sets just read.
-            if (choice == KeepChoice::Mine) {
-                changed = true;
-                continue;
-            }
-        }
-        Sets own;
-        for (const auto& set : sets) own.push_back(std::make_unique<TrainingSet>(*set));
-        LoadFromSettings();
-        if (choice != KeepChoice::Both) return;
-        Sets both;
-        std::vector<backend::serialization::Json> taken;
-        for (const auto& set : sets) {
-            taken.push_back(backend::serialization::toJson(*set));
-            both.push_back(std::make_unique<TrainingSet>(*set));
-        }
-        const std::size_t before = both.size();
-        for (auto& set : own) {
-            if (std::find(taken.begin(), taken.end(), backend::serialization::toJson(*set)) ==
-                taken.end())
-                both.push_back(std::move(set));
-        }
-        if (both.size() == before) return;
-        SetTrainingSets(std::move(both));
-        StoreToSettings();
+    const SharedSettled settled = storeShared(
+        settingsHelper::SharedValue::TrainingSets, text, storedStamp,
+        settingsHelper::sharedStamp(text) != ownStamp, tr("the training sets"),
+        tr("this window takes the other's training sets and adds its own sets that they lack."));
+    if (settled.outcome == SharedSettled::Stored) {
+        ownStamp = settingsHelper::sharedStamp(text);
         return;
     }
+    Sets own;
+    for (const auto& set : sets) own.push_back(std::make_unique<TrainingSet>(*set));
+    LoadFromSettings();
+    if (settled.outcome != SharedSettled::KeepBoth) return;
+    Sets both;
+    std::vector<backend::serialization::Json> taken;
+    for (const auto& set : sets) {
+        taken.push_back(backend::serialization::toJson(*set));
+        both.push_back(std::make_unique<TrainingSet>(*set));
+    }
+    const std::size_t before = both.size();
+    for (auto& set : own) {
+        if (std::find(taken.begin(), taken.end(), backend::serialization::toJson(*set)) ==
+            taken.end())
+            both.push_back(std::move(set));
+    }
+    if (both.size() == before) return;
+    SetTrainingSets(std::move(both));
+    StoreToSettings();
 }
 
 QString TrainingSetModel::DumpTrainingSets() const {
