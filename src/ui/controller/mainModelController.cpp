@@ -76,8 +76,7 @@ MainModelControllerPrivate::~MainModelControllerPrivate() {
 void MainModelControllerPrivate::buildBoardHitSchemaModels() {
     boardHitGroupSchemaModel = std::make_unique<BoardHitGroupSchemaModel>();
     // The checked read gives a list that parses (the built-in schemas when the stored one did not).
-    boardHitGroupSchemaModel->SetSchemas(
-        importGroupSchemasFromJson(settingsHelper::rememberBoardHitSchemas().toStdString()));
+    boardHitGroupSchemaModel->LoadFromSettings();
     boardHitSchemaDropdownModel =
         std::make_unique<BoardHitSchemaDropdownModel>(boardHitGroupSchemaModel.get());
     std::array<bool, NUMBER_OF_PLAYERS> visible{};

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -565,14 +566,21 @@ StoreWrites& storeWrites() {
 
 namespace {
 
+// Runs under the write lock before anything is handed to the settings object, with the store as
+// it is then: may take entries out of what is written (a shared value another copy changed).
+using WriteCheck = std::function<void(QSettings&, storeGuard::Entries&)>;
+
 // Writes the settings object with everything still unstored in its store that this write does
 // not replace, checks the result and keeps what failed for the next write. Called with the
 // process's store mutex held. True when the store holds everything.
-bool commitStore(Store store, QSettings& settings, bool guarded, const storeGuard::Entries& own) {
+bool commitStore(Store store, QSettings& settings, bool guarded, const storeGuard::Entries& own,
+                 const WriteCheck& check = {}) {
     using namespace storeGuard;
     const bool hadUnstored = !unstored().empty();
     QString failure;
     bool stored = false;
+    // What this write leaves unstored when it fails: its own entries the check kept.
+    Entries kept = own;
     {
         const QString file = resolved(settings.fileName());
         std::optional<FileLock> lock;
@@ -590,7 +598,18 @@ bool commitStore(Store store, QSettings& settings, bool guarded, const storeGuar
             const auto earlier = unstored().find(store);
             if (earlier != unstored().end()) written = earlier->second;
             merge(written, own);
-            if (guarded) {
+            if (check) {
+                // The store as the last writer (this copy or another) left it.
+                settings.sync();
+                check(settings, written);
+                for (auto entry = kept.begin(); entry != kept.end();) {
+                    entry = written.count(entry->first) == 0 ? kept.erase(entry) : std::next(entry);
+                }
+            }
+            if (written.empty()) {
+                // Nothing left to write: the store stays as it is.
+                stored = true;
+            } else if (guarded) {
                 stored = writeThroughSecondName(store, file, written, failure);
             } else {
                 // The values are handed to the settings object only now: one that holds changes
@@ -611,7 +630,7 @@ bool commitStore(Store store, QSettings& settings, bool guarded, const storeGuar
         if (stored) {
             unstored().erase(store);
         } else {
-            merge(unstored()[store], own);
+            merge(unstored()[store], kept);
             lastFailure() = QDir::toNativeSeparators(file) + QStringLiteral(": ") + failure;
             qCWarning(lcSettings).noquote() << "settings: not stored -" << lastFailure();
         }
@@ -666,7 +685,7 @@ public:
         if (written_.empty()) return;
         {
             std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
-            if (!commitStore(store_, *settings_, guarded_, written_)) return;
+            if (!commitStore(store_, *settings_, guarded_, written_, check_)) return;
             for (const Store other : {Store::Native, Store::Ini}) {
                 if (other != store_ && storeGuard::unstored().count(other) != 0)
                     commitUnstored(other);
@@ -686,6 +705,16 @@ public:
     void remove(const QString& key) {
         written_[prefix_ + key] = std::nullopt;
         if (!alternativePrefix_.isEmpty()) written_[alternativePrefix_ + key] = std::nullopt;
+    }
+
+    // Run under the write lock before the write (see WriteCheck).
+    void setCheck(WriteCheck check) { check_ = std::move(check); }
+    // The key's full name in the store.
+    QString fullKey(const QString& key) const { return prefix_ + key; }
+    // The stored text of the key as it is, without what this process left unstored.
+    std::optional<QString> storedText(const QString& key) const {
+        if (!settings_->contains(prefix_ + key)) return std::nullopt;
+        return settings_->value(prefix_ + key).toString();
     }
 
     // A stored value that could not be used: say which key falls back.
@@ -730,6 +759,7 @@ private:
     // An INI file (both stores but the native one on Windows and macOS): checked after writes.
     bool guarded_;
     storeGuard::Entries written_;
+    WriteCheck check_;
     std::unique_ptr<QSettings> settings_;
     QString group_;
     QString prefix_;
@@ -987,6 +1017,93 @@ QString writablePath() {
     return path;
 }
 
+// Shared values
+
+namespace {
+
+struct SharedKey {
+    QString group;
+    QString key;
+};
+
+SharedKey sharedKey(SharedValue value) {
+    switch (value) {
+        case SharedValue::RangeTree:
+            return {QStringLiteral("rangeManipulation"), QStringLiteral("customRangeTree")};
+        case SharedValue::BoardHitSchemas:
+            return {QStringLiteral("boardHits"), QStringLiteral("boardHitSchemas")};
+        case SharedValue::TrainingSets:
+            break;
+    }
+    return {QStringLiteral("rangeTrainer"), QStringLiteral("trainingSets")};
+}
+
+QByteArray stampOf(const std::optional<QString>& text) {
+    return text ? sharedStamp(*text) : QByteArray();
+}
+
+void takeStamp(const Group& group, const QString& key, QByteArray* stamp) {
+    if (stamp != nullptr) *stamp = stampOf(group.storedText(key));
+}
+
+}  // namespace
+
+QByteArray sharedStamp(const QString& text) {
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+}
+
+std::optional<QString> storedShared(SharedValue value, QByteArray& stamp) {
+    const SharedKey key = sharedKey(value);
+    Group group(Store::Ini, key.group);
+    std::optional<QString> stored = group.storedText(key.key);
+    stamp = stampOf(stored);
+    return stored;
+}
+
+SharedWrite memorizeShared(SharedValue value, const QString& text, const QByteArray& known,
+                           bool changedHere) {
+    const SharedKey key = sharedKey(value);
+    SharedWrite result;
+    result.stamp = sharedStamp(text);
+    std::lock_guard<std::recursive_mutex> lock(storeGuard::mutex());
+    {
+        Group group(Store::Ini, key.group);
+        const QString fullKey = group.fullKey(key.key);
+        group.setValue(key.key, text);
+        // Run when the group goes, after the names of this block: the key is its own copy.
+        group.setCheck([&result, &text, &known, changedHere, fullKey](
+                           QSettings& settings, storeGuard::Entries& written) {
+            std::optional<QString> stored;
+            if (settings.contains(fullKey)) stored = settings.value(fullKey).toString();
+            const QByteArray now = stampOf(stored);
+            // A text an earlier write of this copy left unstored is a change of its own.
+            const auto earlier = storeGuard::unstored().find(Store::Ini);
+            const bool changed = changedHere || (earlier != storeGuard::unstored().end() &&
+                                                 earlier->second.count(fullKey) != 0);
+            if (now == known) {
+                // Nobody else wrote since: an unchanged value need not be written again.
+                if (!changed) {
+                    written.erase(fullKey);
+                    result.stamp = now;
+                }
+                return;
+            }
+            written.erase(fullKey);
+            result.stamp = now;
+            if (stored && *stored == text) return;
+            result.outcome = changed ? SharedWrite::BothChanged : SharedWrite::TakeStored;
+            result.stored = std::move(stored);
+        });
+    }
+    // A failed write leaves the text unstored: the store still holds the value of known.
+    const auto unstored = storeGuard::unstored().find(Store::Ini);
+    if (result.outcome == SharedWrite::Written && unstored != storeGuard::unstored().end() &&
+        unstored->second.count(key.group + QLatin1Char('/') + key.key) != 0) {
+        result.stamp = known;
+    }
+    return result;
+}
+
 // general
 
 QString lastFolder() {
@@ -1096,8 +1213,9 @@ bool colorizeGroupTreeAtInsert() {
     return readBoolOr(group, QStringLiteral("colorizeGroupTreeAtInsert"), true);
 }
 
-QString customRangeTree() {
+QString customRangeTree(QByteArray* stamp) {
     Group group(Store::Ini, QStringLiteral("rangeManipulation"));
+    takeStamp(group, QStringLiteral("customRangeTree"), stamp);
     return readTextOrResource(group, QStringLiteral("customRangeTree"), builtInRangeTreeResource,
                               QStringLiteral("the built-in tree"));
 }
@@ -1155,8 +1273,9 @@ void memorizeBoardHitSchemas(const QString& schemasJson) {
     group.setValue(QStringLiteral("boardHitSchemas"), schemasJson);
 }
 
-std::optional<QString> storedBoardHitSchemas() {
+std::optional<QString> storedBoardHitSchemas(QByteArray* stamp) {
     Group group(Store::Ini, QStringLiteral("boardHits"));
+    takeStamp(group, QStringLiteral("boardHitSchemas"), stamp);
     if (!group.contains(QStringLiteral("boardHitSchemas"))) return std::nullopt;
     return group.value(QStringLiteral("boardHitSchemas")).toString();
 }
@@ -1269,8 +1388,9 @@ void memorizeDownloadedUpdate(const QString& filePath, const QVersionNumber& ver
 
 // rangeTrainer
 
-QString rememberTrainingSets() {
+QString rememberTrainingSets(QByteArray* stamp) {
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));
+    takeStamp(group, QStringLiteral("trainingSets"), stamp);
     return readTextOrResource(group, QStringLiteral("trainingSets"), builtInTrainingSetsResource,
                               QStringLiteral("the built-in training sets"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -90,6 +91,48 @@ void setStoreWriteHooks(std::function<void()> afterWrite, std::function<void()> 
 // free.
 void setStoreLockWait(int milliseconds);
 
+// Whole values the user builds, which every running copy of the program reads and writes in the
+// INI store: the personal range tree, the board-hit schemas and the training sets. Each copy keeps
+// the stamp of the stored text it last read or wrote (a digest of that text; empty for a value
+// that is not stored), so that a write never replaces what another copy stored since without a
+// word (see memorizeShared).
+enum class SharedValue { RangeTree, BoardHitSchemas, TrainingSets };
+
+// The stored text of the value as it is (nothing when absent), with its stamp.
+std::optional<QString> storedShared(SharedValue value, QByteArray& stamp);
+
+// What a write of a shared value did.
+struct SharedWrite {
+    enum Outcome {
+        // The text is stored (or left unstored by a failed write, see StoreWrites), or the store
+        // held it already.
+        Written,
+        // Another copy stored a value since known, and this copy did not change its own: nothing
+        // was written, and this copy takes the stored value.
+        TakeStored,
+        // Another copy stored a value since known and this copy changed its own: nothing was
+        // written; the user decides (a later write with the stored stamp as known keeps this
+        // copy's text).
+        BothChanged
+    };
+    Outcome outcome = Written;
+    // TakeStored, BothChanged: the stored text (nothing when absent).
+    std::optional<QString> stored;
+    // The stamp of the stored value this copy knows now: of the written text, or of the stored
+    // one (unchanged when the write failed: the store still holds what it held).
+    QByteArray stamp;
+};
+
+// Writes the text as the value, under the store's write lock, when the stored value is still
+// the one whose stamp is known; otherwise decides from the stored text as SharedWrite says.
+// changedHere: whether this copy changed the value since it last read or wrote it (nothing is
+// written for an unchanged value over an unchanged store).
+SharedWrite memorizeShared(SharedValue value, const QString& text, const QByteArray& known,
+                           bool changedHere);
+
+// The stamp of a text as memorizeShared and storedShared give it.
+QByteArray sharedStamp(const QString& text);
+
 // general
 QString lastFolder();
 void memorizeLastFolder(const QString& folder);
@@ -108,7 +151,9 @@ void memorizeShowTutorialToolTips(bool show);
 
 // rangeManipulation, rangeManipulationWindow
 bool colorizeGroupTreeAtInsert();
-QString customRangeTree();
+// The stored tree, or the built-in one when none is stored or it is blank; stamp, when given,
+// receives the stamp of the stored text (see SharedValue).
+QString customRangeTree(QByteArray* stamp = nullptr);
 void memorizeCustomRangeTree(const QString& rangeTreeXml);
 bool rememberUnselectItemsWithRightMouseButton();
 void memorizeUnselectItemsWithRightMouseButton(bool unselect);
@@ -120,7 +165,7 @@ void memorizeHandMatrixSize(const QSize& size);
 void memorizeBoardHitSchemas(const QString& schemasJson);
 // The stored schema list text as it is; nothing when absent. The checked read with the built-in
 // schemas is rememberBoardHitSchemas (ui/model/boardHit/boardHitGroupSchemaModel.h).
-std::optional<QString> storedBoardHitSchemas();
+std::optional<QString> storedBoardHitSchemas(QByteArray* stamp = nullptr);
 int rememberSelectedBoardHitSchema();
 // The stored schema row; nothing when absent or unreadable (rememberSelectedBoardHitSchema then
 // gives its default).
@@ -145,7 +190,7 @@ std::pair<QString, QVersionNumber> rememberDownloadedUpdate();
 void memorizeDownloadedUpdate(const QString& filePath, const QVersionNumber& version);
 
 // rangeTrainer
-QString rememberTrainingSets();
+QString rememberTrainingSets(QByteArray* stamp = nullptr);
 // The built-in training sets, what rememberTrainingSets gives when nothing is stored.
 QString builtInTrainingSets();
 void memorizeTrainingSets(const QString& trainingSetsJson);

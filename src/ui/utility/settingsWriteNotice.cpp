@@ -96,4 +96,51 @@ bool storeSettingsBeforeQuitting() {
     }
 }
 
+QString whichToKeepText(const QString& what, const QString& bothText) {
+    return SettingsWriteNotice::tr(
+               "Another running Corvane stored %1 since this one last read them, and they were "
+               "changed here as well.\n\nKeep the other's: this window takes them as the other "
+               "Corvane stored them.\nKeep mine: the ones of this window are stored in their "
+               "place.\nKeep both: %2")
+        .arg(what, bothText);
+}
+
+KeepChoice askWhichToKeep(const QString& what, const QString& bothText) {
+    const int answer =
+        dialogHelper::question(nullptr, SettingsWriteNotice::tr("Changed in another Corvane"),
+                               whichToKeepText(what, bothText), QMessageBox::Discard,
+                               SettingsWriteNotice::tr("Keep the other's"), QMessageBox::Save,
+                               SettingsWriteNotice::tr("Keep mine"), QMessageBox::SaveAll,
+                               SettingsWriteNotice::tr("Keep both"));
+    if (answer == QMessageBox::Discard) return KeepChoice::Theirs;
+    if (answer == QMessageBox::Save) return KeepChoice::Mine;
+    return KeepChoice::Both;
+}
+
+SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text,
+                          QByteArray& storedStamp, bool changed, const QString& what,
+                          const QString& bothText) {
+    using settingsHelper::SharedWrite;
+    for (;;) {
+        const SharedWrite written =
+            settingsHelper::memorizeShared(value, text, storedStamp, changed);
+        storedStamp = written.stamp;
+        if (written.outcome == SharedWrite::Written) return {};
+        SharedSettled settled{SharedSettled::TakeStored, written.stored};
+        if (written.outcome == SharedWrite::TakeStored) return settled;
+        switch (askWhichToKeep(what, bothText)) {
+            case KeepChoice::Mine:
+                // Written again over the stored value just read; asked again when yet another
+                // value was stored meanwhile.
+                changed = true;
+                continue;
+            case KeepChoice::Both:
+                settled.outcome = SharedSettled::KeepBoth;
+                return settled;
+            case KeepChoice::Theirs:
+                return settled;
+        }
+    }
+}
+
 }  // namespace ui

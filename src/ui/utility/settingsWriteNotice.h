@@ -3,9 +3,13 @@
 // What the user is told when the settings store could not take a write (see
 // settingsHelper::storeWrites): once in the window, and at quit as a question.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "ui/utility/settingsHelper.h"
 
 class QWidget;
 
@@ -43,5 +47,31 @@ private:
 // ("Retry") or to quit without storing them, as long as the user retries and the write fails.
 // True when everything is stored; false when the user gave them up.
 bool storeSettingsBeforeQuitting();
+
+// Another running copy of the program stored a whole value (what: "the range tree", ...) that
+// this copy changed as well since it last read or wrote it. Asks (dialogHelper::question) which
+// to keep: the other copy's ("Keep the other's", QMessageBox::Discard), this copy's ("Keep
+// mine", QMessageBox::Save) or both ("Keep both", QMessageBox::SaveAll; bothText says what that
+// does). A box closed without an answer keeps both: nothing is lost.
+enum class KeepChoice { Theirs, Mine, Both };
+KeepChoice askWhichToKeep(const QString& what, const QString& bothText);
+// The question's text.
+QString whichToKeepText(const QString& what, const QString& bothText);
+
+// Writes a whole value several running copies share (settingsHelper::memorizeShared) and settles
+// a value another copy stored since storedStamp: this copy takes it (TakeStored, also when the
+// user keeps the other's), or keeps both (KeepBoth: the caller adds its own to the stored value);
+// when the user keeps this copy's, it is written over the stored one. changed: whether this copy
+// changed the value since it last read or wrote it; what and bothText name it in the question.
+// storedStamp is the stamp of the stored value afterwards.
+struct SharedSettled {
+    enum Outcome { Stored, TakeStored, KeepBoth };
+    Outcome outcome = Stored;
+    // TakeStored, KeepBoth: the stored text (nothing when absent).
+    std::optional<QString> stored;
+};
+SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text,
+                          QByteArray& storedStamp, bool changed, const QString& what,
+                          const QString& bothText);
 
 }  // namespace ui

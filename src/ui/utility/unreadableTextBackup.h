@@ -12,4 +12,9 @@ namespace ui::unreadableTextBackup {
 // when it could not be written.
 QString keep(const QString& stem, const QString& suffix, const QString& text);
 
+// The same for a text kept for another reason, in a file "<stem>-<reason>-<UTC date and
+// time>.<suffix>".
+QString keepAs(const QString& stem, const QString& reason, const QString& suffix,
+               const QString& text);
+
 }  // namespace ui::unreadableTextBackup

@@ -1062,6 +1062,51 @@ private slots:
         QCOMPARE(answers.asked.size(), retry ? 2 : 1);
     }
 
+    // A whole value another running copy may have stored since this one last read it ("other":
+    // stored in between, as another copy's write does): written over the value this copy knows;
+    // an unchanged value takes the stored one, a changed one is left to the user; nothing is
+    // written in either case, nor for an unchanged value over an unchanged store.
+    void sharedValueWrites_data() {
+        QTest::addColumn<QString>("other");  // empty: nobody else wrote
+        QTest::addColumn<bool>("changedHere");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");  // what the store holds afterwards
+        using W = settings::SharedWrite;
+        QTest::newRow("nobody else wrote, changed") << "" << true << int(W::Written) << "mine";
+        QTest::newRow("nobody else wrote, unchanged") << "" << false << int(W::Written) << "known";
+        QTest::newRow("other wrote, unchanged")
+            << "other" << false << int(W::TakeStored) << "other";
+        QTest::newRow("other wrote, changed") << "other" << true << int(W::BothChanged) << "other";
+        QTest::newRow("other wrote the same") << "mine" << true << int(W::Written) << "mine";
+    }
+    void sharedValueWrites() {
+        QFETCH(QString, other);
+        QFETCH(bool, changedHere);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        settings::memorizeBoardHitSchemas(QStringLiteral("known"));
+        QByteArray known;
+        QCOMPARE(settings::storedShared(settings::SharedValue::BoardHitSchemas, known),
+                 std::optional<QString>(QStringLiteral("known")));
+        if (!other.isEmpty()) settings::memorizeBoardHitSchemas(other);
+        const QByteArray before = fileBytes(storePath(iniFile));
+        const QString mine = changedHere ? QStringLiteral("mine") : QStringLiteral("known");
+        const settings::SharedWrite written = settings::memorizeShared(
+            settings::SharedValue::BoardHitSchemas, mine, known, changedHere);
+        QCOMPARE(int(written.outcome), outcome);
+        QCOMPARE(storedValue(iniFile, "boardHits/boardHitSchemas").toString(), stored);
+        if (outcome != int(settings::SharedWrite::Written)) {
+            QCOMPARE(written.stored, std::optional<QString>(other));
+            QCOMPARE(fileBytes(storePath(iniFile)), before);
+        }
+        if (!changedHere && other.isEmpty()) QCOMPARE(fileBytes(storePath(iniFile)), before);
+        // The stamp is the stored value's: a next write of an unchanged value writes nothing.
+        QByteArray now;
+        settings::storedShared(settings::SharedValue::BoardHitSchemas, now);
+        QCOMPARE(written.stamp, now);
+        QVERIFY(settings::unstoredSettings().isEmpty());
+    }
+
     // Two running copies of the program write at once: the first has written its store and not
     // yet checked it when the second writes a key more and has not checked its store either.
     // Both writes are kept, and the last good copy is the store with both.

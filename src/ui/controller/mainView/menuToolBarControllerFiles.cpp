@@ -5,7 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -55,11 +59,63 @@ void moveToFront(QStringList& list, const QString& path) {
 
 }  // namespace
 
-QString MenuToolBarControllerPrivate::AutoSaveFilePath() {
-    return settingsHelper::writablePath() + QStringLiteral("/autosave.cv2");
+QString MenuToolBarControllerPrivate::AutoSaveFilePath(int slot) {
+    return settingsHelper::writablePath() + (slot <= 1
+                                                 ? QStringLiteral("/autosave.cv2")
+                                                 : QStringLiteral("/autosave-%1.cv2").arg(slot));
+}
+
+bool MenuToolBarControllerPrivate::claimAutoSaveSlot() {
+    // The slots in use so far: the first, and every other one a file or lock of is left.
+    int highest = 1;
+    const QStringList names = QDir(settingsHelper::writablePath())
+                                  .entryList({QStringLiteral("autosave-*.cv2*")}, QDir::Files);
+    for (const QString& name : names) {
+        bool number = false;
+        const int slot = name.mid(9).section(QLatin1Char('.'), 0, 0).toInt(&number);
+        if (number && slot > highest && slot < 10000) highest = slot;
+    }
+    int freeSlot = 0;
+    std::unique_ptr<QLockFile> freeLock;
+    int orphanSlot = 0;
+    std::unique_ptr<QLockFile> orphanLock;
+    QDateTime orphanTime;
+    for (int slot = 1; slot <= highest + 1; ++slot) {
+        const QString file = AutoSaveFilePath(slot);
+        auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+        // Held as long as the copy runs: only a lock whose program no longer runs is stale.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) continue;
+        // The first slot's file stays after a clean end; the flag says whether it is to recover.
+        // Another slot's file goes at a clean end.
+        const QFileInfo info(file);
+        const bool orphan = info.isFile() && (slot > 1 || settingsHelper::rememberAutoSave());
+        if (orphan && (!orphanLock || info.lastModified() > orphanTime)) {
+            orphanSlot = slot;
+            orphanLock = std::move(lock);
+            orphanTime = info.lastModified();
+        } else if (!orphan && !freeLock) {
+            freeSlot = slot;
+            freeLock = std::move(lock);
+        }
+    }
+    autoSaveToRecover = orphanLock != nullptr;
+    if (orphanLock) {
+        autoSaveSlot = orphanSlot;
+        autoSaveLock = std::move(orphanLock);
+    } else if (freeLock) {
+        autoSaveSlot = freeSlot;
+        autoSaveLock = std::move(freeLock);
+    } else {
+        // No lock can be made (a folder without write permission): the first slot, unguarded.
+        autoSaveSlot = 1;
+    }
+    autoSaveFile = AutoSaveFilePath(autoSaveSlot);
+    return autoSaveToRecover;
 }
 
 void MenuToolBarControllerPrivate::createDocumentSide() {
+    claimAutoSaveSlot();
     fileModel = new CorvaneFileModel(controller->GetMainHistoryTableModel(), this);
     fileModel->setObjectName(QStringLiteral("fileModel"));
     autoSaveTimer.setObjectName(QStringLiteral("autoSaveTimer"));
@@ -239,8 +295,9 @@ void MenuToolBarControllerPrivate::autoSave() {
     QString failure;
     try {
         // writablePath creates the folder when it is missing.
-        fileModel->SaveToFileSilently(AutoSaveFilePath());
-        settingsHelper::memorizeAutoSaveDone();
+        fileModel->SaveToFileSilently(autoSaveFile);
+        // The flag belongs to the first slot; another slot's file is there only until a clean end.
+        if (autoSaveSlot == 1) settingsHelper::memorizeAutoSaveDone();
         autoSaveFailureTold = false;
         // A run that ends without its shut-down (killed, a crash) leaves the analysis to the
         // recovery; the window comes back as it was then too (maximised or where it stood).
@@ -267,11 +324,12 @@ void MenuToolBarControllerPrivate::loadSettings() {
     updateRecentFilesMenu();
 
     bool recovered = false;
-    if (settingsHelper::rememberAutoSave()) {
-        // The last run auto-saved and did not end cleanly: its analysis comes back, unsaved and
-        // without a path, so that Save asks for a name.
+    if (autoSaveToRecover) {
+        // A run that auto-saved in this slot did not end cleanly and no longer runs: its
+        // analysis comes back, unsaved and without a path, so that Save asks for a name. The
+        // auto-saves of copies that still run are theirs.
         try {
-            fileModel->LoadFromFile(AutoSaveFilePath());
+            fileModel->LoadFromFile(autoSaveFile);
             fileModel->ForceSetUnsavedChangesFlag(true);
             fileModel->ForceClearFilePath();
             recovered = true;
@@ -367,7 +425,12 @@ void MenuToolBarControllerPrivate::saveSettings() {
     // offer to recover what the user chose to leave.
     autoSaveTimer.stop();
     settingsHelper::memorizeRecentFilesList(recentFiles);
-    settingsHelper::memorizeAutoSaveDeleted();
+    if (autoSaveSlot == 1) {
+        settingsHelper::memorizeAutoSaveDeleted();
+    } else {
+        QFile::remove(autoSaveFile);
+    }
+    autoSaveToRecover = false;
 }
 
 }  // namespace ui

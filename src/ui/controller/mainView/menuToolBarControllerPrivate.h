@@ -3,10 +3,12 @@
 // State and slots of the main window's menus and toolbar. Declared here so that the document
 // side (file actions, recent files, auto-save) can live in a .cpp file of its own.
 
+#include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -50,8 +52,10 @@ public:
     static MenuToolBarControllerPrivate* From(MenuToolBarController* controller) {
         return controller->d;
     }
-    // The auto-save file in the application-data folder.
-    static QString AutoSaveFilePath();
+    // The auto-save file in the application-data folder: "autosave.cv2" for the first slot,
+    // "autosave-<slot>.cv2" for the others. Each running copy of the program holds a slot of its
+    // own (see claimAutoSaveSlot).
+    static QString AutoSaveFilePath(int slot = 1);
 
 public slots:
     bool HandleUnsavedChanges();
@@ -94,6 +98,11 @@ private:
     void createFileMenuEntries();
     void addFileToolBarItems();
     void startAutoSaveTimer();
+    // Takes the first slot whose lock no running copy holds, or the one with the newest auto-save
+    // of a copy that ended without its shut-down (the first slot's only while the auto-save flag
+    // says so); its lock is held while this copy runs. True when the slot holds such an
+    // auto-save, which the start recovers.
+    bool claimAutoSaveSlot();
     bool saveTo(const QString& path);
     // The previous generation's stored range tree: its menu entry, the once-only offer at
     // start-up, and the offer itself (onRequest: from the menu).
@@ -132,6 +141,11 @@ public:
     CorvaneFileModel* fileModel = nullptr;
     QStringList recentFiles;  // most recent first
     QTimer autoSaveTimer;     // single-shot
+    // This copy's auto-save slot, its file and the lock that says the slot is in use.
+    int autoSaveSlot = 1;
+    QString autoSaveFile;
+    std::unique_ptr<QLockFile> autoSaveLock;
+    bool autoSaveToRecover = false;
     // A failed auto-save was told; cleared by the next one that succeeds.
     bool autoSaveFailureTold = false;
     // The history window: created on first use, gone once the user closed it.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "ui/utility/logging.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
 
 namespace ui {
 
@@ -110,6 +112,83 @@ void BoardHitGroupSchemaModel::SetSchemas(const std::vector<GroupSchema>& newSch
     beginResetModel();
     schemas = newSchemas;
     endResetModel();
+}
+
+void BoardHitGroupSchemaModel::LoadFromSettings() {
+    QByteArray stamp;
+    const QString text = settingsHelper::rememberBoardHitSchemas(&stamp);
+    SetSchemas(importGroupSchemasFromJson(text.toStdString()));
+    storedStamp = stamp;
+    lastStored = schemas;
+    // An unreadable stored list gave way to the built-in schemas, which replace it at the next
+    // write.
+    if (!settingsHelper::rememberBoardHitSchemasBackupPath().isEmpty()) lastStored.reset();
+}
+
+namespace {
+
+// A schema's tree without what the tree view derives when it shows it: the hand strengths of
+// the groups, gathered from the hand strengths the user put into each group. The text itself when
+// it is no tree.
+std::string withoutDerived(const std::string& schema) {
+    try {
+        nlohmann::json tree = nlohmann::json::parse(schema);
+        if (tree.is_object() && tree.contains("children") && tree["children"].is_array()) {
+            for (nlohmann::json& child : tree["children"]) {
+                if (child.is_object() && child.value("type", std::string()) == "group")
+                    child.erase("hand_strengths");
+            }
+        }
+        return tree.dump();
+    } catch (const std::exception&) {
+    }
+    return schema;
+}
+
+// Whether the lists hold the same schemas: the tree view writes a shown schema back with what it
+// derived, which is no change.
+bool sameSchemas(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& a,
+                 const std::vector<BoardHitGroupSchemaModel::GroupSchema>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t row = 0; row < a.size(); ++row) {
+        if (a[row].label != b[row].label || a[row].readOnly != b[row].readOnly) return false;
+        if (a[row].schema != b[row].schema &&
+            withoutDerived(a[row].schema) != withoutDerived(b[row].schema)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void BoardHitGroupSchemaModel::StoreInSettings() {
+    const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
+    if (!storedStamp) {
+        settingsHelper::memorizeBoardHitSchemas(text);
+        storedStamp = settingsHelper::sharedStamp(text);
+        lastStored = schemas;
+        return;
+    }
+    const SharedSettled settled = storeShared(
+        settingsHelper::SharedValue::BoardHitSchemas, text, *storedStamp,
+        !lastStored || !sameSchemas(schemas, *lastStored), tr("the board-hit schemas"),
+        tr("this window takes the other's schemas and adds its own schemas that they lack."));
+    if (settled.outcome == SharedSettled::Stored) {
+        lastStored = schemas;
+        return;
+    }
+    const std::vector<GroupSchema> own = schemas;
+    LoadFromSettings();
+    if (settled.outcome != SharedSettled::KeepBoth) return;
+    std::vector<GroupSchema> both = schemas;
+    for (const GroupSchema& schema : own) {
+        if (schema.readOnly) continue;
+        if (std::find(both.begin(), both.end(), schema) == both.end()) both.push_back(schema);
+    }
+    if (both.size() == schemas.size()) return;
+    SetSchemas(both);
+    StoreInSettings();
 }
 
 std::string exportGroupSchemasToJson(
@@ -312,13 +391,13 @@ QString backUpUnreadable(const QString& stored) {
 }
 }  // namespace
 
-QString rememberBoardHitSchemas() {
+QString rememberBoardHitSchemas(QByteArray* stamp) {
     using Schemas = std::vector<BoardHitGroupSchemaModel::GroupSchema>;
     const BoardHitGroupSchemaModel::GroupSchema standard = standardGroupSchema();
     const Schemas defaults{standard,
                            {BoardHitGroupSchemaModel::tr("Custom"), standard.schema, false}};
     lastBackupPath.clear();
-    const std::optional<QString> stored = storedBoardHitSchemas();
+    const std::optional<QString> stored = storedBoardHitSchemas(stamp);
     if (!stored) return QString::fromStdString(exportGroupSchemasToJson(defaults));
     Schemas schemas;
     bool builtInInserted = false;
@@ -349,6 +428,7 @@ QString rememberBoardHitSchemas() {
         const std::optional<int> selected = storedSelectedBoardHitSchema();
         if (selected && *selected >= 0) memorizeSelectedBoardHitSchema(*selected + 1);
         memorizeBoardHitSchemas(text);
+        if (stamp != nullptr) *stamp = sharedStamp(text);
     }
     return text;
 }

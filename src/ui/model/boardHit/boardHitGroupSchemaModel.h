@@ -6,8 +6,10 @@
 // GUI thread only.
 
 #include <QAbstractListModel>
+#include <QByteArray>
 #include <QString>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,21 @@ public:
     void SetSchemas(const std::vector<GroupSchema>& schemas);
     std::vector<GroupSchema> GetSchemas() const { return schemas; }
 
+    // Takes the stored list (settingsHelper::rememberBoardHitSchemas) and remembers the stored
+    // text it came from.
+    void LoadFromSettings();
+    // Writes the list to the settings store. When another running copy of the program stored a
+    // list since this model last read or wrote it, an unchanged list takes the stored one and a
+    // changed one asks which to keep (both: the stored list with this one's schemas it lacks
+    // appended). A model that never read the store writes its list as it is.
+    void StoreInSettings();
+
 private:
     std::vector<GroupSchema> schemas;
+    // The stamp of the stored list as this model last read or wrote it, and its own list then
+    // (nothing when the stored list could not be read: the list in use is a change).
+    std::optional<QByteArray> storedStamp;
+    std::optional<std::vector<GroupSchema>> lastStored;
 };
 
 // The list as compact JSON ("null" for an empty list).
@@ -79,7 +94,9 @@ namespace settingsHelper {
 // that cannot be read, or a list with a schema whose tree cannot be read (checkGroupSchemaTrees),
 // gives the same two schemas; the text is then kept in a backup file in the application-data
 // folder (see rememberBoardHitSchemasBackupPath).
-QString rememberBoardHitSchemas();
+// stamp, when given, receives the stamp of the stored text the list came from (see
+// settingsHelper::SharedValue).
+QString rememberBoardHitSchemas(QByteArray* stamp = nullptr);
 // The backup file written by the last unreadable read, empty when none.
 QString rememberBoardHitSchemasBackupPath();
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTimer>
 #include <sstream>
 
@@ -12,7 +13,9 @@
 #include "backend/serialization/treeHistory.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
 #include "ui/utility/unreadableTextBackup.h"
 
 using backend::serialization::operator<<;
@@ -69,13 +72,23 @@ public:
         saveTimer.setSingleShot(true);
         saveTimer.setInterval(0);
         connect(&saveTimer, &QTimer::timeout, this, [this]() { save(); });
+        // Back in this window, the user sees the tree another running Corvane stored meanwhile.
+        if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            connect(application, &QGuiApplication::applicationStateChanged, this,
+                    [this](Qt::ApplicationState state) {
+                        if (state == Qt::ApplicationActive) save();
+                    });
+        }
     }
 
-    ~CustomRangeTreeModelControllerPrivate() override { save(); }
+    ~CustomRangeTreeModelControllerPrivate() override { save(Closing::Yes); }
 
     void load() {
-        const QString stored = ui::settingsHelper::customRangeTree();
-        if (readTree(stored, tree)) return;
+        const QString stored = ui::settingsHelper::customRangeTree(&storedStamp);
+        if (readTree(stored, tree)) {
+            ownStamp = settingsHelper::sharedStamp(treeText(tree));
+            return;
+        }
         // The stored text cannot be read: keep it for the user, start from the built-in tree.
         backupPath = ui::unreadableTextBackup::keep(QStringLiteral("customRangeTree"),
                                                     QStringLiteral("cvt"), stored);
@@ -98,7 +111,58 @@ public:
                       .arg(QDir::toNativeSeparators(backupPath));
     }
 
-    void save() const { ui::settingsHelper::memorizeCustomRangeTree(treeText(tree)); }
+    enum class Closing { No, Yes };
+
+    // Writes the tree unless another running copy stored one since this copy last read or wrote
+    // it: then an unchanged tree takes the stored one, and a changed one asks the user which to
+    // keep. A closing copy takes nothing: its views are gone.
+    void save(Closing closing = Closing::No) {
+        const QString text = treeText(tree);
+        const SharedSettled settled = storeShared(
+            settingsHelper::SharedValue::RangeTree, text, storedStamp,
+            settingsHelper::sharedStamp(text) != ownStamp,
+            CustomRangeTreeModelController::tr("the range tree"),
+            CustomRangeTreeModelController::tr(
+                "this window takes the other's tree, and its own is kept in a file that you can "
+                "import in the range window."));
+        if (settled.outcome == SharedSettled::Stored) {
+            ownStamp = settingsHelper::sharedStamp(text);
+            return;
+        }
+        if (settled.outcome == SharedSettled::KeepBoth) keepAside(text);
+        if (closing == Closing::No) takeStored(settled.stored);
+    }
+
+    // This copy's tree, which the stored one replaces, in a range-tree file of its own.
+    static void keepAside(const QString& text) {
+        const QString path =
+            unreadableTextBackup::keepAs(QStringLiteral("customRangeTree"),
+                                         QStringLiteral("thisWindow"), QStringLiteral("cvt"), text);
+        dialogHelper::warning(
+            nullptr, CustomRangeTreeModelController::tr("Range tree kept"),
+            path.isEmpty()
+                ? CustomRangeTreeModelController::tr(
+                      "The range tree of this window could not be kept in a file (the disk may "
+                      "be full); the other Corvane's tree is used.")
+                : CustomRangeTreeModelController::tr(
+                      "The range tree of this window was kept in the file %1. Import it in the "
+                      "range window to get its ranges back.")
+                      .arg(QDir::toNativeSeparators(path)));
+    }
+
+    // Shows the tree another running copy stored (the built-in tree when it removed its own),
+    // as a step of the history. A tree that cannot be read leaves this one as it is.
+    void takeStored(const std::optional<QString>& stored) {
+        Tree taken;
+        if (!readTree(stored ? *stored : ui::settingsHelper::customRangeTree(), taken)) return;
+        applying = true;
+        treeModel.BeginResetModel();
+        tree = std::move(taken);
+        treeModel.EndResetModel();
+        applying = false;
+        ownStamp = settingsHelper::sharedStamp(treeText(tree));
+        storeState(CustomRangeTreeModelController::tr("range tree taken from another Corvane"));
+    }
 
     const TreeHistorySnapshot* storeState(const QString& message) {
         if (applying) return nullptr;
@@ -192,6 +256,10 @@ public:
     QString loadProblem;
     QString backupPath;
     QTimer saveTimer;
+    // The stamps of the stored tree as this copy last read or wrote it, and of this copy's tree
+    // then (empty when the stored one could not be read: the tree in use is a change).
+    QByteArray storedStamp;
+    QByteArray ownStamp;
 };
 
 CustomRangeTreeModelController::CustomRangeTreeModelController(QObject* parent)
@@ -212,6 +280,10 @@ CustomRangeTreeHistoryTableModel* CustomRangeTreeModelController::GetCustomRange
 
 const TreeHistorySnapshot* CustomRangeTreeModelController::StoreState(QString changeMessage) {
     return d->storeState(changeMessage);
+}
+
+void CustomRangeTreeModelController::SyncWithStore() {
+    d->save();
 }
 
 void CustomRangeTreeModelController::Undo() {

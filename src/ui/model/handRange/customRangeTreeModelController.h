@@ -46,6 +46,13 @@ public:
     // The backup file of an unreadable stored tree; empty when there was none.
     QString GetUnreadableTreeBackupPath() const;
 
+    // Brings the tree and the store together: a change of this copy is written; a tree another
+    // running copy of the program stored since this one last read or wrote it replaces an
+    // unchanged tree (a step of the history), and asks which to keep when both changed (see
+    // settingsHelper::memorizeShared). Also done after every change, when the application becomes
+    // active again, and at destruction (which takes nothing in).
+    void SyncWithStore();
+
 public slots:
     const backend::serialization::TreeHistorySnapshot* StoreState(QString changeMessage);
 

@@ -1,5 +1,6 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "ui/model/rangeTrainer/trainerModelSupport.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
 
 namespace ui {
 
@@ -73,12 +75,16 @@ TrainingSetModel::~TrainingSetModel() = default;
 
 void TrainingSetModel::LoadFromSettings() {
     loadProblem = trainerModelSupport::readOrKeepBackup(
-        settingsHelper::rememberTrainingSets(), QStringLiteral("trainingSets"),
+        settingsHelper::rememberTrainingSets(&storedStamp), QStringLiteral("trainingSets"),
         [this](const QString& stored) { SetTrainingSetsFromJson(stored); },
         tr("Your stored training sets could not be read; the predefined sets are used instead."),
         tr("Your stored training sets could not be read; the predefined sets are used instead. "
            "The unreadable sets were kept in the file %1."));
-    if (!loadProblem.isEmpty()) SetTrainingSetsFromJson(settingsHelper::builtInTrainingSets());
+    ownStamp = settingsHelper::sharedStamp(DumpTrainingSets());
+    if (!loadProblem.isEmpty()) {
+        SetTrainingSetsFromJson(settingsHelper::builtInTrainingSets());
+        ownStamp.clear();
+    }
 }
 
 QString TrainingSetModel::TakeLoadProblem() {
@@ -227,8 +233,35 @@ std::list<TrainingScenario>& TrainingSetModel::GetTrainingScenarios(const QModel
     return sets[static_cast<std::size_t>(index.row())]->trainingScenarios;
 }
 
-void TrainingSetModel::StoreToSettings() const {
-    settingsHelper::memorizeTrainingSets(DumpTrainingSets());
+void TrainingSetModel::StoreToSettings() {
+    const QString text = DumpTrainingSets();
+    const SharedSettled settled = storeShared(
+        settingsHelper::SharedValue::TrainingSets, text, storedStamp,
+        settingsHelper::sharedStamp(text) != ownStamp, tr("the training sets"),
+        tr("this window takes the other's training sets and adds its own sets that they lack."));
+    if (settled.outcome == SharedSettled::Stored) {
+        ownStamp = settingsHelper::sharedStamp(text);
+        return;
+    }
+    Sets own;
+    for (const auto& set : sets) own.push_back(std::make_unique<TrainingSet>(*set));
+    LoadFromSettings();
+    if (settled.outcome != SharedSettled::KeepBoth) return;
+    Sets both;
+    std::vector<backend::serialization::Json> taken;
+    for (const auto& set : sets) {
+        taken.push_back(backend::serialization::toJson(*set));
+        both.push_back(std::make_unique<TrainingSet>(*set));
+    }
+    const std::size_t before = both.size();
+    for (auto& set : own) {
+        if (std::find(taken.begin(), taken.end(), backend::serialization::toJson(*set)) ==
+            taken.end())
+            both.push_back(std::move(set));
+    }
+    if (both.size() == before) return;
+    SetTrainingSets(std::move(both));
+    StoreToSettings();
 }
 
 QString TrainingSetModel::DumpTrainingSets() const {

@@ -91,8 +91,11 @@ public:
 
     // Writes the sets to the store. The store is read back whatever its size (it is the user's
     // own); the sets only grow within the import's limits in this version, and a store beyond them
-    // from an older version is kept as it is read.
-    void StoreToSettings() const;
+    // from an older version is kept as it is read. When another running copy of the program
+    // stored sets since this model last read or wrote them, unchanged sets take the stored ones and
+    // changed ones ask which to keep (both: the stored sets with this model's sets they lack
+    // appended).
+    void StoreToSettings();
     // All sets as compact JSON text.
     QString DumpTrainingSets() const;
     // Replaces all sets by those of the application's own text (the store, the built-in sets),
@@ -121,6 +124,11 @@ private slots:
     void finishImport(ui::TrainingSetModel::ImportRead read, int jobID);
 
 private:
+    // The stamps of the stored sets as this model last read or wrote them, and of its own sets
+    // then (empty when the stored ones could not be read: the sets in use are a change).
+    QByteArray storedStamp;
+    QByteArray ownStamp;
+
     bool validRow(const QModelIndex& index) const;
 
     Sets sets;

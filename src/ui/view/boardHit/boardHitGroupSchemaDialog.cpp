@@ -470,8 +470,7 @@ void BoardHitGroupSchemaDialog::loadSettings() {
 
 void BoardHitGroupSchemaDialog::saveSettings() const {
     settingsHelper::memorizeWidgetAppearance(this);
-    settingsHelper::memorizeBoardHitSchemas(
-        QString::fromStdString(exportGroupSchemasToJson(schemas.GetSchemas())));
+    schemas.StoreInSettings();
 }
 
 void BoardHitGroupSchemaDialog::closeEvent(QCloseEvent* event) {

@@ -714,8 +714,7 @@ void BoardHitViewControllerPrivate::saveTreeModelToCurrentSchema() {
 void BoardHitViewControllerPrivate::storeSchemasToSettings() {
     BoardHitGroupSchemaModel* schemas = mainModelController.GetBoardHitGroupSchemaModel();
     if (schemas == nullptr) return;
-    settingsHelper::memorizeBoardHitSchemas(
-        QString::fromStdString(exportGroupSchemasToJson(schemas->GetSchemas())));
+    schemas->StoreInSettings();
 }
 
 bool BoardHitViewControllerPrivate::isCurrentSchemaModelReadonly() const {

@@ -1,0 +1,414 @@
+// Two running copies of the program on one home folder, each a process of its own driven line by
+// line: what the user builds and the program stores whole (the range tree, the board-hit schemas)
+// is never overwritten without a word once the other copy changed it, an unchanged copy takes the
+// other's value, both changed ask the user, and a copy's auto-save is recovered only once that
+// copy no longer runs.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "backend/range/tree/tree.h"
+#include "mainViewTestSupport.h"
+#include "support/qtTestMain.h"
+#include "ui/controller/mainView/menuToolBarControllerPrivate.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/handRange/customRangeTreeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+
+using mainViewTest::MainWindow;
+
+namespace {
+
+constexpr char copyRoleVariable[] = "CORVANE_TWO_COPIES_ROLE";
+constexpr char copyRootVariable[] = "CORVANE_TWO_COPIES_ROOT";
+
+// ----- The running copy (a child process) -----
+
+void copySay(const QByteArray& line) {
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QByteArray copyHear() {
+    char buffer[4096];
+    if (std::fgets(buffer, sizeof buffer, stdin) == nullptr) std::_Exit(3);
+    return QByteArray(buffer).trimmed();
+}
+
+QString copySchemaLabels(const MainWindow& w) {
+    const ui::BoardHitGroupSchemaModel& schemas = *w.controller->GetBoardHitGroupSchemaModel();
+    QStringList labels;
+    for (const auto& schema : schemas.GetSchemas()) labels << schema.label;
+    return labels.join(QLatin1Char(','));
+}
+
+int copyRangeCount(const QString& text) {
+    return text.count(QStringLiteral("<range "));
+}
+
+// The ranges of the copy's own tree, as it shows it.
+int copyShownRanges(const MainWindow& w, const QString& root) {
+    const QString file =
+        root + QStringLiteral("/shown-%1.cvt").arg(QCoreApplication::applicationPid());
+    ui::CustomRangeTreeModelController& personal =
+        *w.controller->GetCustomRangeTreeModelController();
+    if (!personal.GetCustomRangeTreeModel()->ExportTree(file)) return -1;
+    QFile shown(file);
+    if (!shown.open(QIODevice::ReadOnly)) return -1;
+    const int ranges = copyRangeCount(QString::fromUtf8(shown.readAll()));
+    shown.remove();
+    return ranges;
+}
+
+// When this process was started as a running copy, takes the test's home folder and stores and
+// plays the commands of its standard input, one a line, answering each with a line:
+//   start          opens the main window                        -> "title <window title>"
+//   clone <name>   clones "Default" as <name>, stores the list  -> "schemas <labels>"
+//   import <file>  imports a range-tree file, as the range window -> "ranges <shown ranges>"
+//   sync           brings the tree together with the store      -> "ranges <shown ranges>"
+//   schemas        the labels of the schema list it shows       -> "schemas <labels>"
+//   autosave       auto-saves                                    -> "autosaved"
+//   quit           closes the window and ends                    -> "quit"
+// A message box says "asked <title>|<text>" and waits for "answer <standard button>".
+void runCopyIfAsked() {
+    if (qgetenv(copyRoleVariable).isEmpty()) return;
+    const QString root = QString::fromLocal8Bit(qgetenv(copyRootVariable));
+    const QString own = testSupport::isolatedFolder();
+    qputenv("HOME", QFile::encodeName(root + "/home"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(root + "/cache"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root + "/settings");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root + "/settings");
+    ui::dialogHelper::setMessageAnswer([](const ui::dialogHelper::MessageRequest& request) {
+        QString text = request.text;
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        copySay("asked " + request.title.toUtf8() + "|" + text.toUtf8());
+        const QByteArray answer = copyHear();
+        return answer.mid(7).toInt();
+    });
+    std::unique_ptr<MainWindow> w;
+    for (;;) {
+        const QByteArray line = copyHear();
+        if (line == "start") {
+            w = std::make_unique<MainWindow>();
+            MainWindow::settle();
+            copySay("title " + w->window->windowTitle().toUtf8());
+        } else if (line.startsWith("clone ")) {
+            ui::BoardHitGroupSchemaModel& schemas = *w->controller->GetBoardHitGroupSchemaModel();
+            schemas.CopyAndAppend(schemas.index(0));
+            schemas.setData(schemas.index(schemas.rowCount() - 1), QString::fromUtf8(line.mid(6)),
+                            ui::BoardHitGroupSchemaModel::LabelRole);
+            // What the schema dialog does when it closes.
+            schemas.StoreInSettings();
+            copySay("schemas " + copySchemaLabels(*w).toUtf8());
+        } else if (line == "schemas") {
+            copySay("schemas " + copySchemaLabels(*w).toUtf8());
+        } else if (line.startsWith("import ")) {
+            ui::CustomRangeTreeModelController& personal =
+                *w->controller->GetCustomRangeTreeModelController();
+            const auto error = personal.GetCustomRangeTreeModel()->ImportTreeFromFile(
+                QString::fromUtf8(line.mid(7)));
+            if (error) copySay("import failed: " + QByteArray::fromStdString(*error));
+            personal.StoreState(QStringLiteral("file imported"));
+            MainWindow::settle();
+            copySay("ranges " + QByteArray::number(copyShownRanges(*w, root)));
+        } else if (line == "sync") {
+            w->controller->GetCustomRangeTreeModelController()->SyncWithStore();
+            copySay("ranges " + QByteArray::number(copyShownRanges(*w, root)));
+        } else if (line == "autosave") {
+            QMetaObject::invokeMethod(ui::MenuToolBarControllerPrivate::From(w->menus()),
+                                      "autoSave");
+            copySay("autosaved");
+        } else if (line == "quit") {
+            w->window->close();
+            w.reset();
+            copySay("quit");
+            QDir(own).removeRecursively();
+            std::_Exit(0);
+        } else {
+            copySay("unknown " + line);
+        }
+    }
+}
+
+// ----- The test's side -----
+
+// A running copy on the test's home folder and stores.
+class RunningCopy {
+public:
+    RunningCopy() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(copyRoleVariable), QStringLiteral("copy"));
+        environment.insert(QString::fromLatin1(copyRootVariable), testSupport::isolatedFolder());
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList arguments;
+#ifdef CORVANE_QTEST_SHARED_MAIN
+        arguments << QStringLiteral("TwoCopiesTest");
+#endif
+        process_.start(QCoreApplication::applicationFilePath(), arguments);
+        started_ = process_.waitForStarted(60000);
+    }
+    ~RunningCopy() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished(60000);
+    }
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+
+    bool started() const {
+        return started_;
+    }
+
+    // Sends the line and returns the copy's answer.
+    QByteArray tell(const QByteArray& line) {
+        process_.write(line + "\n");
+        return next();
+    }
+    // The copy's next line, within a bound; empty when it wrote none.
+    QByteArray next() {
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(60000)) return QByteArray();
+        }
+        return process_.readLine().trimmed();
+    }
+    // Quits the copy (answering nothing) and waits for its end.
+    bool quit() {
+        const QByteArray said = tell("quit");
+        if (said != "quit") {
+            qWarning().noquote() << "the copy said" << said;
+            return false;
+        }
+        return process_.waitForFinished(60000) && process_.exitCode() == 0;
+    }
+    // Ends the copy without its shut-down.
+    void kill() {
+        process_.kill();
+        process_.waitForFinished(60000);
+    }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
+
+QString storedSchemaLabels() {
+    const auto stored = ui::settingsHelper::storedBoardHitSchemas();
+    if (!stored) return QString();
+    QStringList labels;
+    for (const auto& schema : ui::importGroupSchemasFromJson(stored->toStdString()))
+        labels << schema.label;
+    return labels.join(QLatin1Char(','));
+}
+
+int storedRanges() {
+    return copyRangeCount(ui::settingsHelper::customRangeTree());
+}
+
+// A range-tree file of the given number of ranges in one folder; its path.
+QString rangeTreeFile(const QString& name, int ranges) {
+    const QString path = testSupport::isolatedFolder() + QLatin1Char('/') + name + ".cvt";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write("<CorvaneTree version=\"2.0\">\n\t<folder name=\"" + name.toUtf8() + "\">\n");
+    for (int range = 0; range < ranges; ++range) {
+        file.write("\t\t<range name=\"" + name.toUtf8() + QByteArray::number(range) +
+                   "\" text=\"22+\" usesColor=\"false\" exclusive=\"false\"/>\n");
+    }
+    file.write("\t</folder>\n</CorvaneTree>\n");
+    return path;
+}
+
+// The settings of a start that opens no dialog of its own and does not auto-save by itself.
+void quietHome() {
+    testSupport::clearSettings();
+    ui::settingsHelper::memorizeLayoutFirstShown(true);
+    ui::settingsHelper::memorizeLastShownReleaseNotesVersionNumber(QVersionNumber(2, 3, 1));
+    ui::settingsHelper::memorizeUserAskedForCorvane1TreeImport(true);
+    ui::settingsHelper::memorizeAutoSaveSeconds(86400);
+    ui::settingsHelper::memorizeAutoSaveDeleted();
+    QDir data(ui::settingsHelper::writablePath());
+    for (const QString& name :
+         data.entryList({QStringLiteral("autosave*"), QStringLiteral("*.cvt")}, QDir::Files))
+        data.remove(name);
+}
+
+const QString dash = QStringLiteral(" \u2014 Corvane2");
+
+}  // namespace
+
+class TwoCopiesTest : public QObject {
+    Q_OBJECT
+
+public:
+    // Started again by the tests, the executable plays a running copy.
+    TwoCopiesTest() { runCopyIfAsked(); }
+
+private slots:
+    void init() { quietHome(); }
+
+    // Each copy clones a schema: the second store finds the first copy's list and asks. Both
+    // orders of quitting keep what the user chose; a copy that quits after the other stored does
+    // not write its own older list again.
+    void schemasClonedInBothCopies_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("firstQuitsFirst");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("secondShows");
+        const QString both = QStringLiteral("Default,Custom,S1,S2");
+        QTest::newRow("both, 1 then 2") << int(QMessageBox::SaveAll) << true << both << both;
+        QTest::newRow("both, 2 then 1") << int(QMessageBox::SaveAll) << false << both << both;
+        QTest::newRow("theirs, 1 then 2")
+            << int(QMessageBox::Discard) << true << "Default,Custom,S1"
+            << "Default,Custom,S1";
+        QTest::newRow("mine, 2 then 1") << int(QMessageBox::Save) << false << "Default,Custom,S2"
+                                        << "Default,Custom,S2";
+    }
+    void schemasClonedInBothCopies() {
+        QFETCH(int, answer);
+        QFETCH(bool, firstQuitsFirst);
+        QFETCH(QString, kept);
+        QFETCH(QString, secondShows);
+        RunningCopy first;
+        RunningCopy second;
+        QVERIFY(first.started() && second.started());
+        QVERIFY(first.tell("start").startsWith("title "));
+        QVERIFY(second.tell("start").startsWith("title "));
+        QCOMPARE(first.tell("clone S1"), QByteArray("schemas Default,Custom,S1"));
+        const QByteArray asked = second.tell("clone S2");
+        QVERIFY2(asked.startsWith("asked Changed in another Corvane|"), asked.constData());
+        QVERIFY2(asked.contains("the board-hit schemas"), asked.constData());
+        QCOMPARE(second.tell("answer " + QByteArray::number(answer)),
+                 "schemas " + secondShows.toUtf8());
+        QCOMPARE(storedSchemaLabels(), kept);
+        // The first copy shows what is stored once it writes again, and quits without a word.
+        RunningCopy* order[] = {&first, &second};
+        if (!firstQuitsFirst) std::swap(order[0], order[1]);
+        QVERIFY(order[0]->quit());
+        QCOMPARE(storedSchemaLabels(), kept);
+        QVERIFY(order[1]->quit());
+        QCOMPARE(storedSchemaLabels(), kept);
+    }
+
+    // One copy imports a large range tree and quits; the other, untouched, takes the stored tree
+    // when it syncs and quits without writing its own older one.
+    void importInOneCopyOutlivesTheOthersQuit() {
+        RunningCopy first;
+        RunningCopy second;
+        QVERIFY(first.started() && second.started());
+        QVERIFY(first.tell("start").startsWith("title "));
+        QVERIFY(second.tell("start").startsWith("title "));
+        const int builtIn = storedRanges();
+        QCOMPARE(builtIn, 11);
+        const QByteArray imported =
+            first.tell("import " + QFile::encodeName(rangeTreeFile("imported", 600)));
+        QVERIFY2(imported.startsWith("ranges "), imported.constData());
+        const int ranges = imported.mid(7).toInt();
+        QVERIFY(ranges >= 600);
+        QCOMPARE(storedRanges(), ranges);
+        QVERIFY(first.quit());
+        // The untouched copy shows the imported tree, without a question.
+        QCOMPARE(second.tell("sync"), "ranges " + QByteArray::number(ranges));
+        QVERIFY(second.quit());
+        QCOMPARE(storedRanges(), ranges);
+    }
+
+    // Both copies import a tree: the second store asks; keeping both puts the second copy's tree
+    // into a range-tree file the message names.
+    void treeChangedInBothCopies_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("keptAside");
+        QTest::addColumn<bool>("secondsStored");
+        QTest::newRow("theirs") << int(QMessageBox::Discard) << false << false;
+        QTest::newRow("mine") << int(QMessageBox::Save) << false << true;
+        QTest::newRow("both") << int(QMessageBox::SaveAll) << true << false;
+    }
+    void treeChangedInBothCopies() {
+        QFETCH(int, answer);
+        QFETCH(bool, keptAside);
+        QFETCH(bool, secondsStored);
+        RunningCopy first;
+        RunningCopy second;
+        QVERIFY(first.started() && second.started());
+        QVERIFY(first.tell("start").startsWith("title "));
+        QVERIFY(second.tell("start").startsWith("title "));
+        const QByteArray firstRanges =
+            first.tell("import " + QFile::encodeName(rangeTreeFile("first", 300)));
+        QVERIFY2(firstRanges.startsWith("ranges "), firstRanges.constData());
+        const QByteArray asked =
+            second.tell("import " + QFile::encodeName(rangeTreeFile("second", 40)));
+        QVERIFY2(asked.startsWith("asked Changed in another Corvane|"), asked.constData());
+        QVERIFY2(asked.contains("the range tree"), asked.constData());
+        QByteArray said = second.tell("answer " + QByteArray::number(answer));
+        QString keptFile;
+        if (keptAside) {
+            QVERIFY2(said.startsWith("asked Range tree kept|"), said.constData());
+            const QRegularExpressionMatch named =
+                QRegularExpression(QStringLiteral("in the file (\\S+\\.cvt)"))
+                    .match(QString::fromUtf8(said));
+            QVERIFY2(named.hasMatch(), said.constData());
+            keptFile = named.captured(1);
+            said = second.tell("answer " + QByteArray::number(QMessageBox::Ok));
+        }
+        QVERIFY2(said.startsWith("ranges "), said.constData());
+        const int secondRanges = said.mid(7).toInt();
+        QCOMPARE(storedRanges(), secondsStored ? secondRanges : firstRanges.mid(7).toInt());
+        if (keptAside) {
+            // The kept file holds the second copy's ranges and imports as any range-tree file.
+            QFile kept(keptFile);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(kept.readAll());
+            QVERIFY(text.contains(QStringLiteral("name=\"second39\"")));
+            QVERIFY(!text.contains(QStringLiteral("name=\"first0\"")));
+            backend::range::Tree tree;
+            ui::HandRangeTreeModel check(tree);
+            QVERIFY(!check.ImportTreeFromFile(keptFile));
+        }
+        QVERIFY(first.quit());
+        QVERIFY(second.quit());
+        QCOMPARE(storedRanges(), secondsStored ? secondRanges : firstRanges.mid(7).toInt());
+    }
+
+    // A copy that auto-saved and still runs: the next copy starts on a new analysis. Once the
+    // first copy ends without its shut-down, a start recovers its auto-save.
+    void aRunningCopysAutoSaveIsNotRecovered() {
+        RunningCopy first;
+        QVERIFY(first.started());
+        QCOMPARE(first.tell("start"), "title " + ("newAnalysis.cv2" + dash).toUtf8());
+        QCOMPARE(first.tell("autosave"), QByteArray("autosaved"));
+        {
+            RunningCopy second;
+            QVERIFY(second.started());
+            QCOMPARE(second.tell("start"), "title " + ("newAnalysis.cv2" + dash).toUtf8());
+            // Its own auto-save goes elsewhere and is gone after a clean end.
+            QCOMPARE(second.tell("autosave"), QByteArray("autosaved"));
+            QVERIFY(second.quit());
+        }
+        first.kill();
+        RunningCopy third;
+        QVERIFY(third.started());
+        QCOMPARE(third.tell("start"), "title " + ("autosave.cv2* (unsaved)" + dash).toUtf8());
+        QVERIFY(third.tell("quit").startsWith("asked Analysis unsaved|"));
+        QCOMPARE(third.tell("answer " + QByteArray::number(QMessageBox::Discard)),
+                 QByteArray("quit"));
+        // Recovered once: the next start is a new analysis again.
+        RunningCopy fourth;
+        QVERIFY(fourth.started());
+        QCOMPARE(fourth.tell("start"), "title " + ("newAnalysis.cv2" + dash).toUtf8());
+        QVERIFY(fourth.quit());
+    }
+};
+
+CORVANE_QTEST_MAIN(TwoCopiesTest)
+#include "twoCopiesTest.moc"
