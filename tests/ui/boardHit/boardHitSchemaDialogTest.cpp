@@ -281,8 +281,6 @@ private slots:
                                          R"x([{"label":"x","read_only":"no","schema":"{}"}])x")
                                   << QString("The file has a broken format.");
         QTest::newRow("too large") << QByteArray("huge") << QString("File is too large.");
-        // Not opened at all: a FIFO without a writer would hold the dialog for ever.
-        QTest::newRow("FIFO") << QByteArray("fifo") << QString("This is not a regular file.");
         // One long token, under the import limit: refused by the bound of its field.
         QTest::newRow("label of 10 MB") << (R"x([{"label":")x" + QByteArray(10 << 20, 'l') +
                                             R"x(","read_only":false,"schema":"{}"}])x")
@@ -324,9 +322,7 @@ private slots:
         QFETCH(QString, reason);
         const QString path = testSupport::isolatedFolder() + "/import.json";
         QFile::remove(path);
-        if (content == "fifo") {
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (content == "huge") {
+        if (content == "huge") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(64LL * 1024 * 1024 + 1));

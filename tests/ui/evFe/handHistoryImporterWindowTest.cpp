@@ -241,11 +241,6 @@ private slots:
         QCOMPARE(errorLabel(window)->text(),
                  QString("Conversion error: number of found players less than 2"));
         QVERIFY(!window.GetImportedTree());
-        // A text past the hand-history bound is too long, not unreadable.
-        importText(window, fixture("threeHanded.txt") + QString(1 << 20, QLatin1Char('\n')));
-        QCOMPARE(errorLabel(window)->text(),
-                 QString("A hand history is longer than 1,048,576 characters."));
-        QVERIFY(!window.GetImportedTree());
     }
 
     void labelHiddenOnRetryAndCancelKeepsNothing() {

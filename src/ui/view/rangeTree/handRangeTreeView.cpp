@@ -12,7 +12,7 @@
 
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/treeNodeMimeData.h"
-#include "ui/utility/dialogHelper.h"
+#include "ui/utility/textBounds.h"
 
 namespace ui {
 
@@ -69,7 +69,8 @@ private:
             if (view != nullptr && view->isVisible()) chosen = view;
         }
         if (chosen == nullptr) return;
-        dialogHelper::warning(chosen, HandRangeTreeView::tr("Range tree"), message);
+        QMessageBox::warning(chosen, HandRangeTreeView::tr("Range tree"),
+                             textBounds::boundedMessage(message));
     }
 
     std::vector<QPointer<HandRangeTreeView>> views;
