@@ -14,16 +14,21 @@ namespace backend::serialization {
 inline constexpr std::size_t kMaxNameLength = 1000;
 inline constexpr const char* kNameTooLongMessage = "A name is longer than 1,000 characters.";
 
-// Whether UTF-8 text has at most kMaxNameLength characters (a byte that does not continue a
-// character starts one, so malformed text is counted byte by byte at worst).
-inline bool nameWithinLimit(std::string_view utf8) {
-    if (utf8.size() <= kMaxNameLength) return true;
+// Whether UTF-8 text has at most `maxCharacters` characters (a byte that does not continue a
+// character starts one, so malformed text is counted byte by byte at worst). Stops counting at
+// the first character past the bound.
+inline bool textWithinLimit(std::string_view utf8, std::size_t maxCharacters) {
+    if (utf8.size() <= maxCharacters) return true;
     std::size_t characters = 0;
     for (const char byte : utf8) {
-        if ((static_cast<unsigned char>(byte) & 0xC0U) != 0x80U && ++characters > kMaxNameLength)
+        if ((static_cast<unsigned char>(byte) & 0xC0U) != 0x80U && ++characters > maxCharacters)
             return false;
     }
     return true;
+}
+
+inline bool nameWithinLimit(std::string_view utf8) {
+    return textWithinLimit(utf8, kMaxNameLength);
 }
 
 }  // namespace backend::serialization

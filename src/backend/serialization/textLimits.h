@@ -52,19 +52,7 @@ inline bool isTextBoundMessage(std::string_view message) {
     return false;
 }
 
-// Whether UTF-8 text has at most `maxCharacters` characters (a byte that does not continue a
-// character starts one, so malformed text is counted byte by byte at worst). Stops counting at
-// the first character past the bound.
-inline bool textWithinLimit(std::string_view utf8, std::size_t maxCharacters) {
-    if (utf8.size() <= maxCharacters) return true;
-    std::size_t characters = 0;
-    for (const char byte : utf8) {
-        if ((static_cast<unsigned char>(byte) & 0xC0U) != 0x80U && ++characters > maxCharacters)
-            return false;
-    }
-    return true;
-}
-
+// textWithinLimit(text, maxCharacters) is in nameLimit.h.
 inline bool textWithinLimit(std::string_view utf8, const TextBound& bound) {
     return textWithinLimit(utf8, bound.maxCharacters);
 }
