@@ -33,6 +33,8 @@ inline constexpr TextBound kCardsTextBound{1000, "A card text is longer than 1,0
 // A pasted hand history.
 inline constexpr TextBound kHandHistoryBound{std::size_t{1} << 20,
                                              "A hand history is longer than 1,048,576 characters."};
+// A path or an address kept in the settings (the last folder, update addresses and files).
+inline constexpr TextBound kPathBound{4096, "A path is longer than 4,096 characters."};
 // Any other attribute or string value a file holds (numbers, keys, enumerations, colours).
 inline constexpr TextBound kOtherTextBound{1000, "A value is longer than 1,000 characters."};
 // A board-hit schema's tree as the schema list holds it (JSON text): the standard tree is a few
@@ -42,8 +44,8 @@ inline constexpr TextBound kSchemaTextBound{std::size_t{1} << 20,
 
 // Every kind, for the readers that tell a refusal of theirs from another error by its message.
 inline constexpr const TextBound* kTextBounds[] = {
-    &kNameBound,        &kNoteBound,      &kRangeTextBound, &kCardsTextBound,
-    &kHandHistoryBound, &kOtherTextBound, &kSchemaTextBound};
+    &kNameBound,        &kNoteBound,      &kRangeTextBound,  &kCardsTextBound,
+    &kHandHistoryBound, &kOtherTextBound, &kSchemaTextBound, &kPathBound};
 
 // Whether the message is a text bound's refusal.
 inline bool isTextBoundMessage(std::string_view message) {

@@ -33,6 +33,7 @@
 #endif
 
 #include "backend/rangeTrainer/trainingScenario.h"
+#include "backend/serialization/textLimits.h"
 #include "backend/serialization/trainerJson.h"
 #include "globals/globals.h"
 #include "ui/utility/fileSaving.h"
@@ -869,6 +870,18 @@ QString resourceText(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+// A short text (a path, an address, a version): one longer than its bound is read as unreadable,
+// so that a damaged or hostile store cannot hand megabytes to a label or a dialog.
+std::optional<QString> readShortString(const Group& group, const QString& key) {
+    std::optional<QString> text = readString(group, key);
+    if (text && !backend::serialization::textWithinLimit(text->toStdString(),
+                                                         backend::serialization::kPathBound)) {
+        group.reportUnreadable(key, QStringLiteral("its default"));
+        return std::nullopt;
+    }
+    return text;
+}
+
 // A stored text that is not blank, else the built-in one from the resources.
 QString readTextOrResource(const Group& group, const QString& key, const QString& resource,
                            const QString& resourceName) {
@@ -1108,7 +1121,7 @@ SharedWrite memorizeShared(SharedValue value, const QString& text, const QByteAr
 
 QString lastFolder() {
     Group group(Store::Native, QStringLiteral("general"));
-    return readString(group, QStringLiteral("lastFolder")).value_or(QString());
+    return readShortString(group, QStringLiteral("lastFolder")).value_or(QString());
 }
 
 void memorizeLastFolder(const QString& folder) {
@@ -1317,7 +1330,7 @@ QVersionNumber rememberLastShownReleaseNotesVersionNumber() {
     Group group(Store::Native, QStringLiteral("startupGroup"));
     const QString key = QStringLiteral("lastShownReleaseNotesVersionNumber");
     const QVersionNumber fallback(2, 0, 0);
-    const auto stored = readString(group, key);
+    const auto stored = readShortString(group, key);
     if (!stored) return fallback;
     const QVersionNumber version = QVersionNumber::fromString(*stored);
     if (version.isNull()) {
@@ -1346,14 +1359,14 @@ void memorizeUserAskedForCorvane1TreeImport(bool asked) {
 
 QString rememberBaseUrl() {
     Group group(Store::Native, QStringLiteral("api"));
-    return readString(group, QStringLiteral("baseURL")).value_or(globals::websiteUrl);
+    return readShortString(group, QStringLiteral("baseURL")).value_or(globals::websiteUrl);
 }
 
 QString rememberOnlineInstallerPath(bool beta) {
     Group group(Store::Native, QStringLiteral("api"));
-    return beta ? readString(group, QStringLiteral("installerBetaURL"))
+    return beta ? readShortString(group, QStringLiteral("installerBetaURL"))
                       .value_or(globals::macBetaDownloadUrl)
-                : readString(group, QStringLiteral("installerURL"))
+                : readShortString(group, QStringLiteral("installerURL"))
                       .value_or(globals::macDownloadUrl);
 }
 
@@ -1374,9 +1387,9 @@ void memorizeUpdateIntervalInSeconds(int seconds) {
 
 std::pair<QString, QVersionNumber> rememberDownloadedUpdate() {
     Group group(Store::Native, QStringLiteral("updateGroup"));
-    const QString path =
-        readString(group, QStringLiteral("downloadedUpdateLocalFilepath")).value_or(QString(""));
-    const auto versionText = readString(group, QStringLiteral("downloadedUpdateVersion"));
+    const QString path = readShortString(group, QStringLiteral("downloadedUpdateLocalFilepath"))
+                             .value_or(QString(""));
+    const auto versionText = readShortString(group, QStringLiteral("downloadedUpdateVersion"));
     return {path, versionText ? QVersionNumber::fromString(*versionText) : QVersionNumber()};
 }
 

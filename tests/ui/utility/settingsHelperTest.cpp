@@ -1372,6 +1372,28 @@ private slots:
                 return QVariant(settings::rememberLastShownReleaseNotesVersionNumber().toString());
             }),
             QStringLiteral("2.0.0"));
+        // Short texts past their bound (10 MB) fall back; one at the bound is read as it is.
+        const QString longPath = "/" + QString(10 * 1024 * 1024, QLatin1Char('p'));
+        const QString pathAtBound = "/" + QString(4095, QLatin1Char('p'));
+        row("lastFolder 10 MB", nativeFile, "general", "lastFolder", longPath,
+            Reader([] { return QVariant(settings::lastFolder().isNull()); }), true);
+        row("lastFolder at the bound", nativeFile, "general", "lastFolder", pathAtBound,
+            Reader([] { return QVariant(settings::lastFolder()); }), pathAtBound, false);
+        row("baseURL 10 MB", nativeFile, "api", "baseURL", longPath,
+            Reader([] { return QVariant(settings::rememberBaseUrl()); }), globals::websiteUrl);
+        row("installerURL 10 MB", nativeFile, "api", "installerURL", longPath,
+            Reader([] { return QVariant(settings::rememberOnlineInstallerPath(false)); }),
+            globals::macDownloadUrl);
+        row("downloaded update file 10 MB", nativeFile, "updateGroup",
+            "downloadedUpdateLocalFilepath", longPath,
+            Reader([] { return QVariant(settings::rememberDownloadedUpdate().first); }),
+            QString(""));
+        row("release notes version 10 MB", nativeFile, "startupGroup",
+            "lastShownReleaseNotesVersionNumber", QString(10 * 1024 * 1024, QLatin1Char('9')),
+            Reader([] {
+                return QVariant(settings::rememberLastShownReleaseNotesVersionNumber().toString());
+            }),
+            QStringLiteral("2.0.0"));
         row("baseURL a size", nativeFile, "api", "baseURL", "@Size(1 2)",
             Reader([] { return QVariant(settings::rememberBaseUrl()); }), globals::websiteUrl);
         row("update interval -5", nativeFile, "updateGroup", "updateCheckIntervalInSeconds", "-5",
