@@ -879,6 +879,29 @@ std::vector<std::unique_ptr<TrainingSession>> readTrainingSessions(
     return sessions;
 }
 
+std::string unionOfTrainingSessions(const std::string& first, const std::string& second) {
+    const auto read = [](const std::string& text) {
+        return text.empty() ? std::vector<std::unique_ptr<TrainingSession>>()
+                            : readTrainingSessions(text, {});
+    };
+    std::vector<TrainingSession> sessions;
+    // How many sessions of first each text stands for, not yet matched by one of second.
+    std::unordered_map<std::string, std::size_t> unmatched;
+    for (auto& session : read(first)) {
+        ++unmatched[dumpTrainerJson(toJson(*session))];
+        sessions.push_back(std::move(*session));
+    }
+    for (auto& session : read(second)) {
+        const auto found = unmatched.find(dumpTrainerJson(toJson(*session)));
+        if (found != unmatched.end() && found->second > 0) {
+            --found->second;
+            continue;
+        }
+        sessions.push_back(std::move(*session));
+    }
+    return writeTrainingSessions(sessions);
+}
+
 namespace {
 
 // The text the JSON library gives for a string: plain ASCII without quotes, backslashes or

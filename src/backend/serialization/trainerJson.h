@@ -127,5 +127,10 @@ std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSession>> readTrainin
 // The text of dumpTrainerJson(toJson(sessions)), written one session at a time.
 std::string writeTrainingSessions(
     const std::vector<backend::rangeTrainer::TrainingSession>& sessions);
+// The sessions of two stored lists in one, as writeTrainingSessions writes them: those of first
+// in their order, then those of second that first lacks. A session of second equal in every field
+// to one of first is that session (each of first stands for one of second). An empty text is an
+// empty list. Throws as readTrainingSessions does.
+std::string unionOfTrainingSessions(const std::string& first, const std::string& second);
 
 }  // namespace backend::serialization

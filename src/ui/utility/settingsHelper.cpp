@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <limits>
@@ -105,8 +106,9 @@ std::recursive_mutex& mutex() {
 constexpr int lockWaitMilliseconds = 10000;
 constexpr int staleLockMilliseconds = 30000;
 
-int& lockWait() {
-    static int milliseconds = lockWaitMilliseconds;
+// Read also by the sessions' writer thread, outside the stores' mutex.
+std::atomic<int>& lockWait() {
+    static std::atomic<int> milliseconds{lockWaitMilliseconds};
     return milliseconds;
 }
 
@@ -490,10 +492,14 @@ bool writeThroughSecondName(Store store, const QString& file, const Entries& wri
 }  // namespace storeGuard
 
 // The training sessions' own file. Its writes (on the sessions' worker thread, or a retry) are
-// made one at a time under the file mutex; a write that fails leaves its text unstored: read in
-// place of the file's in this process, written again with the next write of a store or asked
-// about at quit, unless a newer list is written first. The state mutex guards only the unstored
-// text and the reason; no other lock is taken while either is held.
+// made one at a time under the file mutex, and across running copies under the file's own lock
+// ("<file>.writelock"); each checks first that the file still holds what this copy last read from
+// it or wrote to it (its stamp, as for the shared values). When another copy stored its sessions
+// since, nothing is written: the text waits as a conflict for the GUI thread to settle (see
+// takeTrainingSessionsConflict). A write that fails leaves its text unstored: read in place of the
+// file's in this process, written again with the next write of a store or asked about at quit,
+// unless a newer list is written first. The state mutex guards only the unstored text, the
+// reason, the known stamp and the conflict; no other lock is taken while it is held.
 namespace sessionsGuard {
 
 std::mutex& fileMutex() {
@@ -516,27 +522,95 @@ QString& failure() {
     return text;
 }
 
+// The stamp of the file's text this copy last read or wrote (empty: there was no file); nothing
+// until the file was first read, and a write is then not checked.
+std::optional<QByteArray>& known() {
+    static std::optional<QByteArray> stamp;
+    return stamp;
+}
+
+std::optional<TrainingSessionsConflict>& conflict() {
+    static std::optional<TrainingSessionsConflict> found;
+    return found;
+}
+
 std::optional<QByteArray> unstoredText() {
     std::lock_guard<std::mutex> state(stateMutex());
     return unstored();
 }
 
+QByteArray stampOf(const std::optional<QByteArray>& text) {
+    return text ? QCryptographicHash::hash(*text, QCryptographicHash::Sha256) : QByteArray();
+}
+
+void setKnown(const std::optional<QByteArray>& text) {
+    std::lock_guard<std::mutex> state(stateMutex());
+    known() = stampOf(text);
+}
+
 struct Outcome {
     bool written = true;
     bool hadUnstored = false;
+    // Another copy stored its sessions since: nothing was written (see conflict).
+    bool conflict = false;
 };
 
-// Writes the text to the file; with the file mutex held.
+// The file's text; nothing when there is no file. False when it exists and cannot be read.
+bool readStored(const QString& path, std::optional<QByteArray>& text, QString& error) {
+    QFile file(path);
+    text.reset();
+    if (!file.exists()) return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    text = file.readAll();
+    return true;
+}
+
+// Writes the text to the file when it still holds what this copy knows; with the file mutex
+// held.
 Outcome write(const QByteArray& text) {
     const QString path = trainingSessionsFile();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    std::optional<QByteArray> knownStamp;
+    {
+        std::lock_guard<std::mutex> state(stateMutex());
+        knownStamp = known();
+    }
     QString error;
     Outcome outcome;
-    outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
+    std::optional<QByteArray> stored;
+    QLockFile lock(path + QStringLiteral(".writelock"));
+    lock.setStaleLockTime(storeGuard::staleLockMilliseconds);
+    if (!lock.tryLock(storeGuard::lockWait())) {
+        outcome.written = false;
+        error = lock.error() == QLockFile::LockFailedError
+                    ? QStringLiteral("another Corvane kept it locked")
+                    : QStringLiteral("its lock file could not be made");
+    } else if (!readStored(path, stored, error)) {
+        outcome.written = false;
+    } else if (stored && *stored == text) {
+        // Stored already, by this copy or another.
+    } else if (knownStamp && stored && stampOf(stored) != *knownStamp) {
+        // Another copy stored its own since (without a file, nobody's sessions are lost).
+        outcome.written = false;
+        outcome.conflict = true;
+    } else {
+        outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
+    }
     std::lock_guard<std::mutex> state(stateMutex());
     outcome.hadUnstored = unstored().has_value();
     if (outcome.written) {
         unstored().reset();
+        known() = stampOf(text);
+    } else if (outcome.conflict) {
+        // The text is not lost: it waits in the conflict until the user decides.
+        unstored().reset();
+        conflict() = TrainingSessionsConflict{
+            QString::fromUtf8(text),
+            stored ? std::optional<QString>(QString::fromUtf8(*stored)) : std::nullopt,
+            stampOf(stored), stampOf(text) != *knownStamp};
     } else {
         unstored() = text;
         failure() = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
@@ -1426,6 +1500,11 @@ const QString trainingSessionsKey = QStringLiteral("trainingSessions");
 // in the INI store (read until then, see rememberTrainingSessions) is dropped from there, and the
 // end of what was unstored is told.
 void sessionsWritten(const sessionsGuard::Outcome& outcome) {
+    if (outcome.conflict) {
+        // Settled on the GUI thread; what was unstored waits in the conflict now.
+        if (outcome.hadUnstored && unstoredSettings().isEmpty()) emit storeWrites().allStored();
+        return;
+    }
     if (!outcome.written) {
         emit storeWrites().writeFailed();
         return;
@@ -1542,7 +1621,11 @@ QString rememberTrainingSessions() {
         return QString::fromUtf8(*unstored);
     QFile file(trainingSessionsFile());
     if (file.exists()) {
-        if (file.open(QIODevice::ReadOnly)) return QString::fromUtf8(file.readAll());
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray text = file.readAll();
+            sessionsGuard::setKnown(text);
+            return QString::fromUtf8(text);
+        }
         // The next write would replace what could not be read: it is moved aside first (a rename
         // needs no read permission), and the list starts empty.
         const QString aside =
@@ -1552,8 +1635,10 @@ QString rememberTrainingSessions() {
         qCWarning(lcSettings).noquote()
             << "settings: training sessions not read from" << file.fileName() << "-"
             << file.errorString() << (kept ? "- kept as " + aside : QStringLiteral("- not moved"));
+        if (kept) sessionsGuard::setKnown(std::nullopt);
         return QString("");
     }
+    sessionsGuard::setKnown(std::nullopt);
     // Sessions stored by an older version, until the first write puts them into the file.
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));
     return readString(group, trainingSessionsKey).value_or(QString(""));
@@ -1571,6 +1656,32 @@ void memorizeTrainingSessionsInBackground(
 
 void waitForTrainingSessionsWrite() {
     SessionWriter::instance().wait();
+}
+
+std::optional<TrainingSessionsConflict> takeTrainingSessionsConflict() {
+    std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
+    std::optional<TrainingSessionsConflict> found;
+    std::swap(found, sessionsGuard::conflict());
+    return found;
+}
+
+void acceptStoredTrainingSessions(const QByteArray& stamp) {
+    std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
+    sessionsGuard::known() = stamp;
+}
+
+bool trainingSessionsStoredElsewhere() {
+    std::optional<QByteArray> knownStamp;
+    {
+        std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
+        knownStamp = sessionsGuard::known();
+    }
+    if (!knownStamp) return false;
+    std::optional<QByteArray> stored;
+    QString error;
+    // An unreadable file is left to the next write, which says so.
+    if (!sessionsGuard::readStored(trainingSessionsFile(), stored, error)) return false;
+    return sessionsGuard::stampOf(stored) != *knownStamp;
 }
 
 int rememberTrainingItemsForSession() {

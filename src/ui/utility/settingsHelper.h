@@ -209,6 +209,28 @@ void memorizeTrainingSessionsInBackground(
     std::vector<backend::rangeTrainer::TrainingSession> sessions);
 // Returns once every queued write is in the store (also run when the application object goes).
 void waitForTrainingSessionsWrite();
+// Several running copies share the sessions' file as they share the values of SharedValue: each
+// write checks, under the file's lock, that the file still holds the text this copy last read
+// (rememberTrainingSessions) or wrote. When another copy stored its sessions since, nothing is
+// written and the write's text waits as a conflict, to be settled on the GUI thread
+// (ui::settleTrainingSessions). A process that never read the file writes it unchecked.
+struct TrainingSessionsConflict {
+    // The sessions this copy was to write.
+    QString own;
+    // What the other copy stored (nothing: there is no file).
+    std::optional<QString> stored;
+    // The stamp of stored.
+    QByteArray storedStamp;
+    // Whether own differs from what this copy last read or wrote; when not, this copy only takes
+    // the stored sessions.
+    bool changedHere = true;
+};
+// The conflict the last write found, once; nothing when there is none.
+std::optional<TrainingSessionsConflict> takeTrainingSessionsConflict();
+// This copy now knows the stored sessions of the stamp: a later write replaces them.
+void acceptStoredTrainingSessions(const QByteArray& stamp);
+// Whether the file holds other sessions than this copy last read or wrote (reads the file).
+bool trainingSessionsStoredElsewhere();
 // The file of the stored sessions: "<INI store's name>.trainingSessions.json" in its folder.
 QString trainingSessionsFile();
 int rememberTrainingItemsForSession();

@@ -1,11 +1,16 @@
 #include "ui/utility/settingsWriteNotice.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMessageBox>
 #include <QWidget>
+#include <exception>
 
+#include "backend/serialization/trainerJson.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
+#include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui {
@@ -79,8 +84,10 @@ void SettingsWriteNotice::writeFailed() {
 }
 
 bool storeSettingsBeforeQuitting() {
-    // The sessions handed to their writer last are in their file, or unstored.
+    // The sessions handed to their writer last are in their file, unstored, or waiting for the
+    // user because another copy stored its own meanwhile.
     settingsHelper::waitForTrainingSessionsWrite();
+    settleTrainingSessions();
     for (;;) {
         const QStringList what = settingsHelper::unstoredSettings();
         if (what.isEmpty()) return true;
@@ -92,7 +99,10 @@ bool storeSettingsBeforeQuitting() {
             settingsHelper::discardUnstoredSettings();
             return false;
         }
-        if (settingsHelper::storeUnstoredSettings()) return true;
+        const bool stored = settingsHelper::storeUnstoredSettings();
+        // The retried sessions may have met another copy's.
+        settleTrainingSessions();
+        if (stored && settingsHelper::unstoredSettings().isEmpty()) return true;
     }
 }
 
@@ -141,6 +151,58 @@ SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text
                 return settled;
         }
     }
+}
+
+namespace {
+
+// Both lists in one: the stored sessions, then this copy's that they lack. Stored sessions that
+// cannot be read are kept in a file beside the sessions' file instead, which the log names.
+QString bothSessions(const QString& stored, const QString& own) {
+    try {
+        return QString::fromStdString(
+            backend::serialization::unionOfTrainingSessions(stored.toStdString(), own.toStdString()));
+    } catch (const std::exception& error) {
+        const QString aside =
+            settingsHelper::trainingSessionsFile() + QStringLiteral(".other-") +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        QString problem;
+        const bool kept =
+            fileSaving::write(aside, stored.toUtf8(), &problem) == fileSaving::Result::Saved;
+        qCWarning(lcSettings).noquote()
+            << "settings: the other Corvane's training sessions could not be read -"
+            << error.what() << (kept ? "- kept as " + aside : "- not kept: " + problem);
+        return own;
+    }
+}
+
+}  // namespace
+
+std::optional<QString> settleTrainingSessions() {
+    std::optional<QString> result;
+    while (std::optional<settingsHelper::TrainingSessionsConflict> conflict =
+               settingsHelper::takeTrainingSessionsConflict()) {
+        // The stored sessions are known now: what is written next replaces them.
+        settingsHelper::acceptStoredTrainingSessions(conflict->storedStamp);
+        const QString stored = conflict->stored.value_or(QString());
+        result = stored;
+        if (!conflict->changedHere) continue;
+        switch (askWhichToKeep(
+            SettingsWriteNotice::tr("the training results"),
+            SettingsWriteNotice::tr("this window takes the other's training sessions and adds "
+                                    "its own sessions that they lack."))) {
+            case KeepChoice::Theirs:
+                continue;
+            case KeepChoice::Mine:
+                result = conflict->own;
+                break;
+            case KeepChoice::Both:
+                result = bothSessions(stored, conflict->own);
+                break;
+        }
+        // A write that meets yet another copy's sessions leaves a conflict again.
+        settingsHelper::memorizeTrainingSessions(*result);
+    }
+    return result;
 }
 
 }  // namespace ui

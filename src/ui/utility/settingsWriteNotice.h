@@ -74,4 +74,12 @@ SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text
                           QByteArray& storedStamp, bool changed, const QString& what,
                           const QString& bothText);
 
+// Settles what a write of the training sessions found (settingsHelper::TrainingSessionsConflict):
+// another running copy stored its sessions since this copy last read or wrote them. A copy that
+// had not changed its own takes the stored ones; otherwise the user decides (askWhichToKeep): the
+// other's, this copy's (written in their place), or both (the stored sessions and those of this
+// copy they lack, written). Asked again when yet another copy stored meanwhile. Returns the
+// sessions' text this copy goes on with; nothing when there was nothing to settle.
+std::optional<QString> settleTrainingSessions();
+
 }  // namespace ui

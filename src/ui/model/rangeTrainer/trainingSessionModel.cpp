@@ -1,11 +1,13 @@
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 
 #include <QDateTime>
+#include <optional>
 
 #include "backend/serialization/trainerJson.h"
 #include "ui/model/rangeTrainer/trainerModelSupport.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
 
 namespace ui {
 
@@ -19,13 +21,23 @@ TrainingSessionModel::TrainingSessionModel(const TrainingSetModel& sets, QObject
 }
 
 TrainingSessionModel::~TrainingSessionModel() {
-    // No session is lost when the program ends right after a result opened.
+    // No session is lost when the program ends right after a result opened, nor when another
+    // running copy stored its own meanwhile.
     settingsHelper::waitForTrainingSessionsWrite();
+    settleTrainingSessions();
 }
 
 void TrainingSessionModel::LoadFromSettings(const TrainingSetModel& sets) {
     const QString stored = settingsHelper::rememberTrainingSessions();
     if (stored.isEmpty()) return;
+    takeStored(stored, sets);
+}
+
+void TrainingSessionModel::takeStored(const QString& stored, const TrainingSetModel& sets) {
+    if (stored.isEmpty()) {
+        SetTrainingSessions({});
+        return;
+    }
     loadProblem = trainerModelSupport::readOrKeepBackup(
         stored, QStringLiteral("trainingSessions"),
         [this, &sets](const QString& text) {
@@ -127,7 +139,25 @@ const TrainingSessionModel::Sessions& TrainingSessionModel::GetTrainingSessions(
     return sessions;
 }
 
-void TrainingSessionModel::StoreToSettings() const {
+bool TrainingSessionModel::settle() {
+    const std::optional<QString> kept = settleTrainingSessions();
+    if (!kept) return false;
+    takeStored(*kept, *setModel);
+    return true;
+}
+
+void TrainingSessionModel::SyncWithStore() {
+    settingsHelper::waitForTrainingSessionsWrite();
+    if (settle() || !settingsHelper::trainingSessionsStoredElsewhere()) return;
+    // Written only when this copy's list differs from what it last read or wrote; otherwise the
+    // write finds the other's and this copy takes them.
+    StoreToSettings();
+    settingsHelper::waitForTrainingSessionsWrite();
+    settle();
+}
+
+void TrainingSessionModel::StoreToSettings() {
+    settle();
     // Only a copy is taken here; the text is made and written on the settings' worker thread.
     std::vector<TrainingSession> copy;
     copy.reserve(sessions.size());

@@ -47,13 +47,24 @@ public:
 
     // Hands a copy of the sessions to the settings' writer thread and returns; the text is
     // written there (settingsHelper::memorizeTrainingSessionsInBackground). Every later read of
-    // the stored sessions, and the destructor, wait for the write.
-    void StoreToSettings() const;
+    // the stored sessions, and the destructor, wait for the write. Another running copy's
+    // sessions that an earlier write met are settled first (settleTrainingSessions): the list may
+    // be replaced, so views take what they show of it before. Call with no training under way.
+    void StoreToSettings();
     // Returns once the sessions handed over so far are in the settings.
     void WaitForStoredSessions() const;
+    // Brings the list together with the stored sessions, where every change of it was handed to
+    // StoreToSettings (or undone) and no training is under way: once the handed-over sessions are
+    // written, settles what their write met; sessions another running copy stored since this one
+    // last read or wrote its own are taken, or settled with its own when they differ from those.
+    void SyncWithStore();
 
 private:
     bool validRow(const QModelIndex& index) const;
+    // Reads the sessions of a stored text into the list; an unreadable one as LoadFromSettings.
+    void takeStored(const QString& stored, const TrainingSetModel& sets);
+    // Settles what a write of the sessions met; true when the list was replaced.
+    bool settle();
 
     const TrainingSetModel* setModel;
     Sessions sessions;

@@ -65,6 +65,9 @@ TrainingDashboardViewController::TrainingDashboardViewController(MainModelContro
       setModel(setModel),
       sessionModel(sessionModel),
       sessionProxy(new QSortFilterProxyModel(this)) {
+    // Sessions another running copy stored show here, and sessions both copies added are settled
+    // before the list is shown.
+    sessionModel.SyncWithStore();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 

@@ -24,8 +24,6 @@ TrainingTrainingResultViewController::TrainingTrainingResultViewController(
       controller(mainController),
       setModel(sets),
       sessionModel(sessions) {
-    sessionModel.StoreToSettings();
-
     QVBoxLayout* layout =
         trainingStateWidgets::createStateLayout(tr("Training session results"), this);
 
@@ -51,16 +49,18 @@ TrainingTrainingResultViewController::TrainingTrainingResultViewController(
             new TrainingDashboardViewController(controller, setModel, sessionModel));
     });
 
-    if (session == nullptr) {
-        return;
+    if (session != nullptr) {
+        auto* report = new TrainingReportModelController({session}, setModel, this);
+        auto* row = new QWidget(this);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->addWidget(trainingStateWidgets::createMatrixView(*report, row));
+        rowLayout->addWidget(trainingStateWidgets::createScenarioTable(*report, row));
+        layout->addWidget(row);
     }
-    auto* report = new TrainingReportModelController({session}, setModel, this);
-    auto* row = new QWidget(this);
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->addWidget(trainingStateWidgets::createMatrixView(*report, row));
-    rowLayout->addWidget(trainingStateWidgets::createScenarioTable(*report, row));
-    layout->addWidget(row);
+    // Written once the page has read the session: the write may settle the sessions with another
+    // running copy's.
+    sessionModel.StoreToSettings();
 }
 
 TrainingTrainingResultViewController::~TrainingTrainingResultViewController() = default;
