@@ -794,4 +794,41 @@ TEST(TrainerJson, TextReadersAgreeWithValueReaders) {
                  nlohmann::json::exception);
 }
 
+// Two stored session lists in one, against a plain search: the first list in its order, then each
+// session of the second that no session of the first stands for yet (repeats count one for one).
+TEST(TrainerJson, UnionOfSessionListsKeepsEverySessionOfBoth) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 60; ++round) {
+        // A small pool, so that both lists share sessions and repeat some.
+        std::vector<std::unique_ptr<TrainingSession>> pool;
+        for (int i = 0; i < 5; ++i) pool.push_back(randomSession(random));
+        const auto pick = [&](std::size_t count) {
+            std::vector<TrainingSession> picked;
+            for (std::size_t i = 0; i < count; ++i) picked.push_back(*pool[random() % pool.size()]);
+            return picked;
+        };
+        const std::vector<TrainingSession> first = pick(random() % 7);
+        const std::vector<TrainingSession> second = pick(random() % 7);
+        std::vector<TrainingSession> expected = first;
+        std::vector<bool> used(first.size(), false);
+        const auto text = [](const TrainingSession& session) {
+            return dumpTrainerJson(toJson(session));
+        };
+        for (const TrainingSession& session : second) {
+            bool matched = false;
+            for (std::size_t i = 0; i < first.size() && !matched; ++i) {
+                if (!used[i] && text(first[i]) == text(session)) used[i] = matched = true;
+            }
+            if (!matched) expected.push_back(session);
+        }
+        const std::string firstText = first.empty() && round % 2 ? "" : writeTrainingSessions(first);
+        const std::string secondText = writeTrainingSessions(second);
+        EXPECT_EQ(unionOfTrainingSessions(firstText, secondText), writeTrainingSessions(expected))
+            << "round " << round;
+        EXPECT_EQ(unionOfTrainingSessions(secondText, secondText), writeTrainingSessions(second));
+        EXPECT_EQ(unionOfTrainingSessions("", secondText), writeTrainingSessions(second));
+    }
+    EXPECT_THROW(unionOfTrainingSessions("[{\"dateTime\":", "null"), std::exception);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Two running copies of the program on one home folder, each a process of its own driven line by
-// line: what the user builds and the program stores whole (the range tree, the board-hit schemas)
-// is never overwritten without a word once the other copy changed it, an unchanged copy takes the
+// line: what the user builds and the program stores whole (the range tree, the board-hit schemas,
+// the training results) is never overwritten without a word once the other copy changed it, an unchanged copy takes the
 // other's value, both changed ask the user, and a copy's auto-save is recovered only once that
 // copy no longer runs.
 
@@ -14,12 +14,15 @@
 #include <memory>
 
 #include "backend/range/tree/tree.h"
+#include "backend/rangeTrainer/trainingScenario.h"
+#include "backend/serialization/trainerJson.h"
 #include "mainViewTestSupport.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -69,6 +72,14 @@ int copyShownRanges(const MainWindow& w, const QString& root) {
     return ranges;
 }
 
+// The start times of the copy's training sessions, as its list shows them.
+QByteArray copySessions(const MainWindow& w) {
+    QStringList dates;
+    for (const auto& session : w.controller->GetTrainingSessionModel()->GetTrainingSessions())
+        dates << QString::fromStdString(session->dateTime);
+    return "sessions " + dates.join(QLatin1Char(',')).toUtf8();
+}
+
 // When this process was started as a running copy, takes the test's home folder and stores and
 // plays the commands of its standard input, one a line, answering each with a line:
 //   start          opens the main window                        -> "title <window title>"
@@ -76,6 +87,8 @@ int copyShownRanges(const MainWindow& w, const QString& root) {
 //   import <file>  imports a range-tree file, as the range window -> "ranges <shown ranges>"
 //   sync           brings the tree together with the store      -> "ranges <shown ranges>"
 //   schemas        the labels of the schema list it shows       -> "schemas <labels>"
+//   train <time>   trains a session started at <time> up to its result page -> "trained"
+//   dashboard      shows the trainer's dashboard                 -> "sessions <start times>"
 //   autosave       auto-saves                                    -> "autosaved"
 //   quit           closes the window and ends                    -> "quit"
 // A message box says "asked <title>|<text>" and waits for "answer <standard button>".
@@ -125,6 +138,18 @@ void runCopyIfAsked() {
         } else if (line == "sync") {
             w->controller->GetCustomRangeTreeModelController()->SyncWithStore();
             copySay("ranges " + QByteArray::number(copyShownRanges(*w, root)));
+        } else if (line.startsWith("train ")) {
+            // What the dashboard does when a training starts, and the result page at its end.
+            ui::TrainingSessionModel& sessions = *w->controller->GetTrainingSessionModel();
+            auto session = std::make_unique<backend::rangeTrainer::TrainingSession>();
+            session->dateTime = line.mid(6).toStdString();
+            sessions.Append(std::move(session));
+            sessions.StoreToSettings();
+            sessions.WaitForStoredSessions();
+            copySay("trained");
+        } else if (line == "dashboard") {
+            w->controller->GetTrainingSessionModel()->SyncWithStore();
+            copySay(copySessions(*w));
         } else if (line == "autosave") {
             QMetaObject::invokeMethod(ui::MenuToolBarControllerPrivate::From(w->menus()),
                                       "autoSave");
@@ -214,6 +239,17 @@ QString storedSchemaLabels() {
 
 int storedRanges() {
     return copyRangeCount(ui::settingsHelper::customRangeTree());
+}
+
+// The start times of the stored training sessions.
+QString storedSessions() {
+    QFile file(ui::settingsHelper::trainingSessionsFile());
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<none>");
+    QStringList dates;
+    for (const auto& session :
+         backend::serialization::readTrainingSessions(file.readAll().toStdString(), {}))
+        dates << QString::fromStdString(session->dateTime);
+    return dates.join(QLatin1Char(','));
 }
 
 // A range-tree file of the given number of ranges in one folder; its path.
@@ -378,6 +414,45 @@ private slots:
         QVERIFY(first.quit());
         QVERIFY(second.quit());
         QCOMPARE(storedRanges(), secondsStored ? secondRanges : firstRanges.mid(7).toInt());
+    }
+
+    // Both copies train a session. The second copy's result does not replace the first copy's
+    // session: its dashboard asks; the first copy, which changed nothing since, shows what is
+    // stored without a word. Asked only at quit when the second copy quits from its result page.
+    void trainingResultsOfBothCopies_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("askedAtQuit");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("theirs") << int(QMessageBox::Discard) << false << "A";
+        QTest::newRow("mine") << int(QMessageBox::Save) << false << "B";
+        QTest::newRow("both") << int(QMessageBox::SaveAll) << false << "A,B";
+        QTest::newRow("both, at quit") << int(QMessageBox::SaveAll) << true << "A,B";
+        QTest::newRow("mine, at quit") << int(QMessageBox::Save) << true << "B";
+    }
+    void trainingResultsOfBothCopies() {
+        QFETCH(int, answer);
+        QFETCH(bool, askedAtQuit);
+        QFETCH(QString, kept);
+        RunningCopy first;
+        RunningCopy second;
+        QVERIFY(first.started() && second.started());
+        QVERIFY(first.tell("start").startsWith("title "));
+        QVERIFY(second.tell("start").startsWith("title "));
+        QCOMPARE(first.tell("train A"), QByteArray("trained"));
+        QCOMPARE(storedSessions(), QStringLiteral("A"));
+        QCOMPARE(second.tell("train B"), QByteArray("trained"));
+        // The first copy's session is still stored.
+        QCOMPARE(storedSessions(), QStringLiteral("A"));
+        const QByteArray asked = second.tell(askedAtQuit ? "quit" : "dashboard");
+        QVERIFY2(asked.startsWith("asked Changed in another Corvane|"), asked.constData());
+        QVERIFY2(asked.contains("the training results"), asked.constData());
+        const QByteArray said = second.tell("answer " + QByteArray::number(answer));
+        QCOMPARE(said, askedAtQuit ? QByteArray("quit") : "sessions " + kept.toUtf8());
+        QCOMPARE(storedSessions(), kept);
+        QCOMPARE(first.tell("dashboard"), "sessions " + kept.toUtf8());
+        QVERIFY(first.quit());
+        if (!askedAtQuit) QVERIFY(second.quit());
+        QCOMPARE(storedSessions(), kept);
     }
 
     // A copy that auto-saved and still runs: the next copy starts on a new analysis. Once the

@@ -30,6 +30,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "backend/serialization/serializer.h"
+#include "backend/serialization/trainerJson.h"
 #include "globals/globals.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/dialogHelper.h"
@@ -1105,6 +1106,87 @@ private slots:
         settings::storedShared(settings::SharedValue::BoardHitSchemas, now);
         QCOMPARE(written.stamp, now);
         QVERIFY(settings::unstoredSettings().isEmpty());
+    }
+
+    // The training sessions' file another running copy may have written since this copy read it
+    // ("other", written as another copy writes it): this copy's write is made only over what it
+    // read; otherwise nothing is written, and settling takes the other's sessions (this copy's
+    // were unchanged) or keeps what the user chose. The next write goes over what was settled.
+    void trainingSessionsOfAnotherCopy_data() {
+        QTest::addColumn<QString>("other");  // empty: nobody else wrote
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<int>("answer");  // 0: nothing is asked
+        QTest::addColumn<QString>("settled");  // "-": nothing to settle
+        QTest::addColumn<QString>("stored");  // what the file holds afterwards
+        QTest::newRow("nobody else wrote") << "" << "A,B" << 0 << "-" << "A,B";
+        QTest::newRow("other wrote the same") << "A,B" << "A,B" << 0 << "-" << "A,B";
+        QTest::newRow("other wrote, unchanged here") << "A,C" << "A" << 0 << "A,C" << "A,C";
+        QTest::newRow("both wrote, keep the other's")
+            << "A,C" << "A,B" << int(QMessageBox::Discard) << "A,C" << "A,C";
+        QTest::newRow("both wrote, keep mine")
+            << "A,C" << "A,B" << int(QMessageBox::Save) << "A,B" << "A,B";
+        QTest::newRow("both wrote, keep both")
+            << "A,C" << "A,B" << int(QMessageBox::SaveAll) << "A,C,B" << "A,C,B";
+        QTest::newRow("both wrote, the box closed")
+            << "A,C" << "A,B" << int(QMessageBox::Cancel) << "A,C,B" << "A,C,B";
+    }
+    void trainingSessionsOfAnotherCopy() {
+        QFETCH(QString, other);
+        QFETCH(QString, mine);
+        QFETCH(int, answer);
+        QFETCH(QString, settled);
+        QFETCH(QString, stored);
+        // "A,B": sessions started at A and B.
+        const auto sessions = [](const QString& dates) {
+            std::vector<backend::rangeTrainer::TrainingSession> list;
+            for (const QString& date : dates.split(QLatin1Char(','))) {
+                backend::rangeTrainer::TrainingSession session;
+                session.dateTime = date.toStdString();
+                list.push_back(session);
+            }
+            return QString::fromStdString(backend::serialization::writeTrainingSessions(list));
+        };
+        settings::memorizeTrainingSessions(sessions(QStringLiteral("A")));
+        QCOMPARE(settings::rememberTrainingSessions(), sessions(QStringLiteral("A")));
+        const QString file = settings::trainingSessionsFile();
+        if (!other.isEmpty()) {
+            // Another copy's write: a new file in the old one's place.
+            QFile written(file + QStringLiteral(".other"));
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write(sessions(other).toUtf8());
+            written.close();
+            QVERIFY(std::rename(QFile::encodeName(written.fileName()).constData(),
+                             QFile::encodeName(file).constData()) == 0);
+        }
+        QCOMPARE(settings::trainingSessionsStoredElsewhere(), !other.isEmpty());
+        SettingsWriteAnswers answers;
+        answers.answer = [answer](int) { return answer; };
+        // Written through the worker as the session model writes.
+        std::vector<backend::rangeTrainer::TrainingSession> list;
+        for (auto& session :
+             backend::serialization::readTrainingSessions(sessions(mine).toStdString(), {}))
+            list.push_back(*session);
+        settings::memorizeTrainingSessionsInBackground(list);
+        settings::waitForTrainingSessionsWrite();
+        const bool conflict = settled != QLatin1String("-");
+        // Nothing of another copy is written over before it is settled.
+        if (conflict) QCOMPARE(fileBytes(file), sessions(other).toUtf8());
+        const std::optional<QString> kept = ui::settleTrainingSessions();
+        QCOMPARE(kept.has_value(), conflict);
+        if (conflict) QCOMPARE(*kept, sessions(settled));
+        QCOMPARE(answers.asked.size(), answer == 0 ? 0 : 1);
+        if (answer != 0) {
+            QCOMPARE(answers.asked[0].title, QStringLiteral("Changed in another Corvane"));
+            QVERIFY(answers.asked[0].text.contains(QStringLiteral("the training results")));
+        }
+        QCOMPARE(fileBytes(file), sessions(stored).toUtf8());
+        QVERIFY(!settings::trainingSessionsStoredElsewhere());
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        // What was settled is known: the next write goes over it without a word.
+        settings::memorizeTrainingSessions(sessions(stored + QStringLiteral(",D")));
+        QVERIFY(!ui::settleTrainingSessions());
+        QCOMPARE(fileBytes(file), sessions(stored + QStringLiteral(",D")).toUtf8());
+        QCOMPARE(answers.asked.size(), answer == 0 ? 0 : 1);
     }
 
     // Two running copies of the program write at once: the first has written its store and not
