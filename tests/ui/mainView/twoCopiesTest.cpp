@@ -23,8 +23,10 @@
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/rangeTrainer/trainingDashboardViewController.h"
 
 using mainViewTest::MainWindow;
 
@@ -72,12 +74,17 @@ int copyShownRanges(const MainWindow& w, const QString& root) {
     return ranges;
 }
 
-// The start times of the copy's training sessions, as its list shows them.
-QByteArray copySessions(const MainWindow& w) {
+// The start times of the copy's training sessions and the labels of its sets, as its trainer
+// shows them.
+QByteArray copyTrainer(const MainWindow& w) {
     QStringList dates;
     for (const auto& session : w.controller->GetTrainingSessionModel()->GetTrainingSessions())
         dates << QString::fromStdString(session->dateTime);
-    return "sessions " + dates.join(QLatin1Char(',')).toUtf8();
+    QStringList labels;
+    for (const auto& set : w.controller->GetTrainingSetModel()->GetTrainingSets())
+        labels << QString::fromStdString(set->label);
+    return "sessions " + dates.join(QLatin1Char(',')).toUtf8() + " sets " +
+           labels.join(QLatin1Char(',')).toUtf8();
 }
 
 // When this process was started as a running copy, takes the test's home folder and stores and
@@ -88,7 +95,8 @@ QByteArray copySessions(const MainWindow& w) {
 //   sync           brings the tree together with the store      -> "ranges <shown ranges>"
 //   schemas        the labels of the schema list it shows       -> "schemas <labels>"
 //   train <time>   trains a session started at <time> up to its result page -> "trained"
-//   dashboard      shows the trainer's dashboard                 -> "sessions <start times>"
+//   set <label>    adds a training set, as its editor stores it   -> "stored"
+//   dashboard      opens the trainer's dashboard   -> "sessions <start times> sets <labels>"
 //   autosave       auto-saves                                    -> "autosaved"
 //   quit           closes the window and ends                    -> "quit"
 // A message box says "asked <title>|<text>" and waits for "answer <standard button>".
@@ -147,9 +155,19 @@ void runCopyIfAsked() {
             sessions.StoreToSettings();
             sessions.WaitForStoredSessions();
             copySay("trained");
+        } else if (line.startsWith("set ")) {
+            ui::TrainingSetModel& sets = *w->controller->GetTrainingSetModel();
+            auto set = std::make_unique<backend::rangeTrainer::TrainingSet>();
+            set->identifier = line.mid(4).toStdString();
+            set->label = set->identifier;
+            sets.Append(std::move(set));
+            sets.StoreToSettings();
+            copySay("stored");
         } else if (line == "dashboard") {
-            w->controller->GetTrainingSessionModel()->SyncWithStore();
-            copySay(copySessions(*w));
+            ui::TrainingDashboardViewController dashboard(
+                *w->controller, *w->controller->GetTrainingSetModel(),
+                *w->controller->GetTrainingSessionModel());
+            copySay(copyTrainer(*w));
         } else if (line == "autosave") {
             QMetaObject::invokeMethod(ui::MenuToolBarControllerPrivate::From(w->menus()),
                                       "autoSave");
@@ -447,12 +465,31 @@ private slots:
         QVERIFY2(asked.startsWith("asked Changed in another Corvane|"), asked.constData());
         QVERIFY2(asked.contains("the training results"), asked.constData());
         const QByteArray said = second.tell("answer " + QByteArray::number(answer));
-        QCOMPARE(said, askedAtQuit ? QByteArray("quit") : "sessions " + kept.toUtf8());
+        QVERIFY2(askedAtQuit ? said == "quit" : said.startsWith("sessions " + kept.toUtf8() + " "),
+                 said.constData());
         QCOMPARE(storedSessions(), kept);
-        QCOMPARE(first.tell("dashboard"), "sessions " + kept.toUtf8());
+        const QByteArray firstShows = first.tell("dashboard");
+        QVERIFY2(firstShows.startsWith("sessions " + kept.toUtf8() + " "), firstShows.constData());
         QVERIFY(first.quit());
         if (!askedAtQuit) QVERIFY(second.quit());
         QCOMPARE(storedSessions(), kept);
+    }
+
+    // A set one copy adds shows on the other copy's dashboard, which asks nothing and, on quit,
+    // does not write its older sets.
+    void aSetOfOneCopyShowsOnTheOthersDashboard() {
+        RunningCopy first;
+        RunningCopy second;
+        QVERIFY(first.started() && second.started());
+        QVERIFY(first.tell("start").startsWith("title "));
+        QVERIFY(second.tell("start").startsWith("title "));
+        QCOMPARE(first.tell("set T1"), QByteArray("stored"));
+        const QByteArray shown = second.tell("dashboard");
+        QVERIFY2(shown.startsWith("sessions  sets "), shown.constData());
+        QVERIFY2(shown.endsWith(",T1"), shown.constData());
+        QVERIFY(second.quit());
+        QVERIFY(first.quit());
+        QVERIFY(ui::settingsHelper::rememberTrainingSets().contains(QStringLiteral("\"T1\"")));
     }
 
     // A copy that auto-saved and still runs: the next copy starts on a new analysis. Once the

@@ -264,6 +264,14 @@ void TrainingSetModel::StoreToSettings() {
     StoreToSettings();
 }
 
+void TrainingSetModel::SyncWithStore() {
+    if (IsImportRunning()) return;
+    // The stamp alone first: the sets are written out only when another copy stored its own.
+    QByteArray now;
+    settingsHelper::storedShared(settingsHelper::SharedValue::TrainingSets, now);
+    if (now != storedStamp) StoreToSettings();
+}
+
 QString TrainingSetModel::DumpTrainingSets() const {
     return QString::fromStdString(
         backend::serialization::dumpTrainerJson(backend::serialization::toJson(sets)));

@@ -96,6 +96,9 @@ public:
     // changed ones ask which to keep (both: the stored sets with this model's sets they lack
     // appended).
     void StoreToSettings();
+    // Takes the sets another running copy stored since this model last read or wrote them, as
+    // StoreToSettings does (sets changed here as well ask). Nothing while an import runs.
+    void SyncWithStore();
     // All sets as compact JSON text.
     QString DumpTrainingSets() const;
     // Replaces all sets by those of the application's own text (the store, the built-in sets),

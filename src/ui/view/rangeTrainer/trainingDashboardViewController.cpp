@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -65,9 +66,15 @@ TrainingDashboardViewController::TrainingDashboardViewController(MainModelContro
       setModel(setModel),
       sessionModel(sessionModel),
       sessionProxy(new QSortFilterProxyModel(this)) {
-    // Sessions another running copy stored show here, and sessions both copies added are settled
-    // before the list is shown.
-    sessionModel.SyncWithStore();
+    // Sets and sessions another running copy stored show here, also once the user comes back to
+    // this window; what both copies changed is settled before it is shown.
+    syncWithStore();
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive) syncWithStore();
+                });
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -177,6 +184,11 @@ TrainingDashboardViewController::~TrainingDashboardViewController() {
 }
 
 void TrainingDashboardViewController::updateStyle() {}
+
+void TrainingDashboardViewController::syncWithStore() {
+    setModel.SyncWithStore();
+    sessionModel.SyncWithStore();
+}
 
 void TrainingDashboardViewController::updateButtonEnables() {
     const bool setSelected = setsTable->selectionModel()->hasSelection();

@@ -57,6 +57,8 @@ private:
     QString proposedSetsFile() const;
 
     void updateButtonEnables();
+    // Takes what another running copy stored of the sets and the sessions.
+    void syncWithStore();
     void loadSettings();
     void saveSettings();
 
