@@ -61,6 +61,20 @@ void BM_StoreSessionsGuiBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSessionsGuiBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the dashboard's opening (and each return to the window) blocks the GUI thread for to find
+// that no other running copy stored sessions: the file read and its stamp (budget: one frame,
+// 16 ms).
+void BM_DashboardSessionsCheck(benchmark::State& state) {
+    ui::settingsHelper::memorizeTrainingSessions(QString::fromStdString(sessionsText()));
+    ui::TrainingSetModel sets;
+    ui::TrainingSessionModel sessions(sets);
+    for (auto _ : state) {
+        sessions.SyncWithStore();
+    }
+    if (sessions.rowCount() != kSessions) state.SkipWithError("sessions lost");
+}
+BENCHMARK(BM_DashboardSessionsCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ParseSessions(benchmark::State& state) {
     const std::vector<std::unique_ptr<TrainingSet>> noSets;
     for (auto _ : state) {

@@ -529,6 +529,40 @@ std::optional<QByteArray>& known() {
     return stamp;
 }
 
+// What identifies one written file: a write puts a new file in the old one's place. Compared only
+// to skip reading a file nobody wrote since this copy read or wrote it; the stamps decide.
+struct FileMark {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified = 0;  // nanoseconds
+
+    bool operator==(const FileMark& other) const {
+        return exists == other.exists && device == other.device && inode == other.inode &&
+               size == other.size && modified == other.modified;
+    }
+};
+
+FileMark markOf(const QString& path) {
+    FileMark mark;
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return mark;
+    mark.exists = true;
+    mark.device = status.st_dev;
+    mark.inode = status.st_ino;
+    mark.size = status.st_size;
+    mark.modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL +
+                    status.st_mtim.tv_nsec;
+    return mark;
+}
+
+// The file as it was when known was taken; nothing when not taken with it.
+std::optional<FileMark>& knownMark() {
+    static std::optional<FileMark> mark;
+    return mark;
+}
+
 std::optional<TrainingSessionsConflict>& conflict() {
     static std::optional<TrainingSessionsConflict> found;
     return found;
@@ -543,9 +577,11 @@ QByteArray stampOf(const std::optional<QByteArray>& text) {
     return text ? QCryptographicHash::hash(*text, QCryptographicHash::Sha256) : QByteArray();
 }
 
-void setKnown(const std::optional<QByteArray>& text) {
+// Taken right after the file was read or written, before anybody else may write it.
+void setKnown(const std::optional<QByteArray>& text, const FileMark& mark) {
     std::lock_guard<std::mutex> state(stateMutex());
     known() = stampOf(text);
+    knownMark() = mark;
 }
 
 struct Outcome {
@@ -599,11 +635,14 @@ Outcome write(const QByteArray& text) {
     } else {
         outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
     }
+    // Still under the lock: the file as this copy left it.
+    const FileMark mark = outcome.written ? markOf(path) : FileMark();
     std::lock_guard<std::mutex> state(stateMutex());
     outcome.hadUnstored = unstored().has_value();
     if (outcome.written) {
         unstored().reset();
         known() = stampOf(text);
+        knownMark() = mark;
     } else if (outcome.conflict) {
         // The text is not lost: it waits in the conflict until the user decides.
         unstored().reset();
@@ -1621,9 +1660,11 @@ QString rememberTrainingSessions() {
         return QString::fromUtf8(*unstored);
     QFile file(trainingSessionsFile());
     if (file.exists()) {
+        // Marked before the read: a write meanwhile makes the next check read again.
+        const sessionsGuard::FileMark mark = sessionsGuard::markOf(file.fileName());
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray text = file.readAll();
-            sessionsGuard::setKnown(text);
+            sessionsGuard::setKnown(text, mark);
             return QString::fromUtf8(text);
         }
         // The next write would replace what could not be read: it is moved aside first (a rename
@@ -1635,10 +1676,10 @@ QString rememberTrainingSessions() {
         qCWarning(lcSettings).noquote()
             << "settings: training sessions not read from" << file.fileName() << "-"
             << file.errorString() << (kept ? "- kept as " + aside : QStringLiteral("- not moved"));
-        if (kept) sessionsGuard::setKnown(std::nullopt);
+        if (kept) sessionsGuard::setKnown(std::nullopt, sessionsGuard::FileMark());
         return QString("");
     }
-    sessionsGuard::setKnown(std::nullopt);
+    sessionsGuard::setKnown(std::nullopt, sessionsGuard::FileMark());
     // Sessions stored by an older version, until the first write puts them into the file.
     Group group(Store::Ini, QStringLiteral("rangeTrainer"));
     return readString(group, trainingSessionsKey).value_or(QString(""));
@@ -1668,20 +1709,30 @@ std::optional<TrainingSessionsConflict> takeTrainingSessionsConflict() {
 void acceptStoredTrainingSessions(const QByteArray& stamp) {
     std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
     sessionsGuard::known() = stamp;
+    sessionsGuard::knownMark().reset();
 }
 
 bool trainingSessionsStoredElsewhere() {
+    const QString path = trainingSessionsFile();
+    const sessionsGuard::FileMark mark = sessionsGuard::markOf(path);
     std::optional<QByteArray> knownStamp;
     {
         std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
         knownStamp = sessionsGuard::known();
+        // The very file this copy read or wrote: nobody stored since.
+        if (!knownStamp || sessionsGuard::knownMark() == mark) return false;
     }
-    if (!knownStamp) return false;
     std::optional<QByteArray> stored;
     QString error;
     // An unreadable file is left to the next write, which says so.
-    if (!sessionsGuard::readStored(trainingSessionsFile(), stored, error)) return false;
-    return sessionsGuard::stampOf(stored) != *knownStamp;
+    if (!sessionsGuard::readStored(path, stored, error)) return false;
+    const QByteArray now = sessionsGuard::stampOf(stored);
+    std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
+    if (now != sessionsGuard::known()) return true;
+    // The same text in another file (or the mark was not taken): checked by its mark next time,
+    // unless the file changed while it was read.
+    if (sessionsGuard::markOf(path) == mark) sessionsGuard::knownMark() = mark;
+    return false;
 }
 
 int rememberTrainingItemsForSession() {

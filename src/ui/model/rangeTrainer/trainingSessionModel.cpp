@@ -156,8 +156,7 @@ void TrainingSessionModel::SyncWithStore() {
     settle();
 }
 
-void TrainingSessionModel::StoreToSettings() {
-    settle();
+void TrainingSessionModel::StoreToSettings() const {
     // Only a copy is taken here; the text is made and written on the settings' worker thread.
     std::vector<TrainingSession> copy;
     copy.reserve(sessions.size());

@@ -47,10 +47,11 @@ public:
 
     // Hands a copy of the sessions to the settings' writer thread and returns; the text is
     // written there (settingsHelper::memorizeTrainingSessionsInBackground). Every later read of
-    // the stored sessions, and the destructor, wait for the write. Another running copy's
-    // sessions that an earlier write met are settled first (settleTrainingSessions): the list may
-    // be replaced, so views take what they show of it before. Call with no training under way.
-    void StoreToSettings();
+    // the stored sessions, and the destructor, wait for the write. When another running copy
+    // stored its sessions since this one last read or wrote them, nothing is written: SyncWithStore
+    // and the destructor settle that (settleTrainingSessions), and a later write, which still
+    // meets the other copy's sessions, leaves its newer list to be settled in place of this one.
+    void StoreToSettings() const;
     // Returns once the sessions handed over so far are in the settings.
     void WaitForStoredSessions() const;
     // Brings the list together with the stored sessions, where every change of it was handed to

@@ -26,6 +26,8 @@ TrainingReportViewController::TrainingReportViewController(
       controller(mainController),
       setModel(sets),
       sessionModel(sessions) {
+    sessionModel.StoreToSettings();
+
     QVBoxLayout* layout = trainingStateWidgets::createStateLayout(tr("Training reports"), this);
 
     report = new TrainingReportModelController(reported, setModel, this);
@@ -54,9 +56,6 @@ TrainingReportViewController::TrainingReportViewController(
             new TrainingDashboardViewController(controller, setModel, sessionModel));
     });
     refreshQML();
-    // Written once the report has read the sessions: the write may settle them with another
-    // running copy's.
-    sessionModel.StoreToSettings();
 }
 
 TrainingReportViewController::~TrainingReportViewController() {

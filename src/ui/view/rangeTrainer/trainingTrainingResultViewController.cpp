@@ -24,6 +24,8 @@ TrainingTrainingResultViewController::TrainingTrainingResultViewController(
       controller(mainController),
       setModel(sets),
       sessionModel(sessions) {
+    sessionModel.StoreToSettings();
+
     QVBoxLayout* layout =
         trainingStateWidgets::createStateLayout(tr("Training session results"), this);
 
@@ -49,18 +51,16 @@ TrainingTrainingResultViewController::TrainingTrainingResultViewController(
             new TrainingDashboardViewController(controller, setModel, sessionModel));
     });
 
-    if (session != nullptr) {
-        auto* report = new TrainingReportModelController({session}, setModel, this);
-        auto* row = new QWidget(this);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->addWidget(trainingStateWidgets::createMatrixView(*report, row));
-        rowLayout->addWidget(trainingStateWidgets::createScenarioTable(*report, row));
-        layout->addWidget(row);
+    if (session == nullptr) {
+        return;
     }
-    // Written once the page has read the session: the write may settle the sessions with another
-    // running copy's.
-    sessionModel.StoreToSettings();
+    auto* report = new TrainingReportModelController({session}, setModel, this);
+    auto* row = new QWidget(this);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(trainingStateWidgets::createMatrixView(*report, row));
+    rowLayout->addWidget(trainingStateWidgets::createScenarioTable(*report, row));
+    layout->addWidget(row);
 }
 
 TrainingTrainingResultViewController::~TrainingTrainingResultViewController() = default;
