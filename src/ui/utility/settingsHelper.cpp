@@ -552,8 +552,8 @@ FileMark markOf(const QString& path) {
     mark.device = status.st_dev;
     mark.inode = status.st_ino;
     mark.size = status.st_size;
-    mark.modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL +
-                    status.st_mtim.tv_nsec;
+    mark.modified =
+        static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
     return mark;
 }
 

@@ -159,8 +159,8 @@ namespace {
 // cannot be read are kept in a file beside the sessions' file instead, which the log names.
 QString bothSessions(const QString& stored, const QString& own) {
     try {
-        return QString::fromStdString(
-            backend::serialization::unionOfTrainingSessions(stored.toStdString(), own.toStdString()));
+        return QString::fromStdString(backend::serialization::unionOfTrainingSessions(
+            stored.toStdString(), own.toStdString()));
     } catch (const std::exception& error) {
         const QString aside =
             settingsHelper::trainingSessionsFile() + QStringLiteral(".other-") +
@@ -169,8 +169,8 @@ QString bothSessions(const QString& stored, const QString& own) {
         const bool kept =
             fileSaving::write(aside, stored.toUtf8(), &problem) == fileSaving::Result::Saved;
         qCWarning(lcSettings).noquote()
-            << "settings: the other Corvane's training sessions could not be read -"
-            << error.what() << (kept ? "- kept as " + aside : "- not kept: " + problem);
+            << "settings: the other Corvane's training sessions could not be read -" << error.what()
+            << (kept ? "- kept as " + aside : "- not kept: " + problem);
         return own;
     }
 }

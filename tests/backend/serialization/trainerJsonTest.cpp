@@ -821,7 +821,8 @@ TEST(TrainerJson, UnionOfSessionListsKeepsEverySessionOfBoth) {
             }
             if (!matched) expected.push_back(session);
         }
-        const std::string firstText = first.empty() && round % 2 ? "" : writeTrainingSessions(first);
+        const std::string firstText =
+            first.empty() && round % 2 ? "" : writeTrainingSessions(first);
         const std::string secondText = writeTrainingSessions(second);
         EXPECT_EQ(unionOfTrainingSessions(firstText, secondText), writeTrainingSessions(expected))
             << "round " << round;

@@ -1,8 +1,8 @@
 // Two running copies of the program on one home folder, each a process of its own driven line by
 // line: what the user builds and the program stores whole (the range tree, the board-hit schemas,
-// the training results) is never overwritten without a word once the other copy changed it, an unchanged copy takes the
-// other's value, both changed ask the user, and a copy's auto-save is recovered only once that
-// copy no longer runs.
+// the training results) is never overwritten without a word once the other copy changed it, an
+// unchanged copy takes the other's value, both changed ask the user, and a copy's auto-save is
+// recovered only once that copy no longer runs.
 
 #include <QDir>
 #include <QFile>

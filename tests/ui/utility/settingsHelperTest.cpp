@@ -1115,20 +1115,30 @@ private slots:
     void trainingSessionsOfAnotherCopy_data() {
         QTest::addColumn<QString>("other");  // empty: nobody else wrote
         QTest::addColumn<QString>("mine");
-        QTest::addColumn<int>("answer");  // 0: nothing is asked
+        QTest::addColumn<int>("answer");       // 0: nothing is asked
         QTest::addColumn<QString>("settled");  // "-": nothing to settle
-        QTest::addColumn<QString>("stored");  // what the file holds afterwards
-        QTest::newRow("nobody else wrote") << "" << "A,B" << 0 << "-" << "A,B";
-        QTest::newRow("other wrote the same") << "A,B" << "A,B" << 0 << "-" << "A,B";
-        QTest::newRow("other wrote, unchanged here") << "A,C" << "A" << 0 << "A,C" << "A,C";
-        QTest::newRow("both wrote, keep the other's")
-            << "A,C" << "A,B" << int(QMessageBox::Discard) << "A,C" << "A,C";
-        QTest::newRow("both wrote, keep mine")
-            << "A,C" << "A,B" << int(QMessageBox::Save) << "A,B" << "A,B";
-        QTest::newRow("both wrote, keep both")
-            << "A,C" << "A,B" << int(QMessageBox::SaveAll) << "A,C,B" << "A,C,B";
-        QTest::newRow("both wrote, the box closed")
-            << "A,C" << "A,B" << int(QMessageBox::Cancel) << "A,C,B" << "A,C,B";
+        QTest::addColumn<QString>("stored");   // what the file holds afterwards
+        QTest::newRow("nobody else wrote") << ""
+                                           << "A,B" << 0 << "-"
+                                           << "A,B";
+        QTest::newRow("other wrote the same") << "A,B"
+                                              << "A,B" << 0 << "-"
+                                              << "A,B";
+        QTest::newRow("other wrote, unchanged here") << "A,C"
+                                                     << "A" << 0 << "A,C"
+                                                     << "A,C";
+        QTest::newRow("both wrote, keep the other's") << "A,C"
+                                                      << "A,B" << int(QMessageBox::Discard) << "A,C"
+                                                      << "A,C";
+        QTest::newRow("both wrote, keep mine") << "A,C"
+                                               << "A,B" << int(QMessageBox::Save) << "A,B"
+                                               << "A,B";
+        QTest::newRow("both wrote, keep both") << "A,C"
+                                               << "A,B" << int(QMessageBox::SaveAll) << "A,C,B"
+                                               << "A,C,B";
+        QTest::newRow("both wrote, the box closed") << "A,C"
+                                                    << "A,B" << int(QMessageBox::Cancel) << "A,C,B"
+                                                    << "A,C,B";
     }
     void trainingSessionsOfAnotherCopy() {
         QFETCH(QString, other);
@@ -1156,7 +1166,7 @@ private slots:
             written.write(sessions(other).toUtf8());
             written.close();
             QVERIFY(std::rename(QFile::encodeName(written.fileName()).constData(),
-                             QFile::encodeName(file).constData()) == 0);
+                                QFile::encodeName(file).constData()) == 0);
         }
         QCOMPARE(settings::trainingSessionsStoredElsewhere(), !other.isEmpty());
         SettingsWriteAnswers answers;

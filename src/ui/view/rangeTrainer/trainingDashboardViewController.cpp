@@ -72,7 +72,8 @@ TrainingDashboardViewController::TrainingDashboardViewController(MainModelContro
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
-                    if (state == Qt::ApplicationActive) syncWithStore();
+                    // Not once replaced (it goes later): a training may be under way.
+                    if (state == Qt::ApplicationActive && isVisible()) syncWithStore();
                 });
     }
     auto* layout = new QVBoxLayout(this);
