@@ -246,6 +246,12 @@ private:
     bool started_ = false;
 };
 
+// Both copies started, each with its window open.
+bool startBoth(RunningCopy& first, RunningCopy& second) {
+    return first.started() && second.started() && first.tell("start").startsWith("title ") &&
+           second.tell("start").startsWith("title ");
+}
+
 QString storedSchemaLabels() {
     const auto stored = ui::settingsHelper::storedBoardHitSchemas();
     if (!stored) return QString();
@@ -336,9 +342,7 @@ private slots:
         QFETCH(QString, secondShows);
         RunningCopy first;
         RunningCopy second;
-        QVERIFY(first.started() && second.started());
-        QVERIFY(first.tell("start").startsWith("title "));
-        QVERIFY(second.tell("start").startsWith("title "));
+        QVERIFY(startBoth(first, second));
         QCOMPARE(first.tell("clone S1"), QByteArray("schemas Default,Custom,S1"));
         const QByteArray asked = second.tell("clone S2");
         QVERIFY2(asked.startsWith("asked Changed in another Corvane|"), asked.constData());
@@ -360,9 +364,7 @@ private slots:
     void importInOneCopyOutlivesTheOthersQuit() {
         RunningCopy first;
         RunningCopy second;
-        QVERIFY(first.started() && second.started());
-        QVERIFY(first.tell("start").startsWith("title "));
-        QVERIFY(second.tell("start").startsWith("title "));
+        QVERIFY(startBoth(first, second));
         const int builtIn = storedRanges();
         QCOMPARE(builtIn, 11);
         const QByteArray imported =
@@ -394,9 +396,7 @@ private slots:
         QFETCH(bool, secondsStored);
         RunningCopy first;
         RunningCopy second;
-        QVERIFY(first.started() && second.started());
-        QVERIFY(first.tell("start").startsWith("title "));
-        QVERIFY(second.tell("start").startsWith("title "));
+        QVERIFY(startBoth(first, second));
         const QByteArray firstRanges =
             first.tell("import " + QFile::encodeName(rangeTreeFile("first", 300)));
         QVERIFY2(firstRanges.startsWith("ranges "), firstRanges.constData());
@@ -453,9 +453,7 @@ private slots:
         QFETCH(QString, kept);
         RunningCopy first;
         RunningCopy second;
-        QVERIFY(first.started() && second.started());
-        QVERIFY(first.tell("start").startsWith("title "));
-        QVERIFY(second.tell("start").startsWith("title "));
+        QVERIFY(startBoth(first, second));
         QCOMPARE(first.tell("train A"), QByteArray("trained"));
         QCOMPARE(storedSessions(), QStringLiteral("A"));
         QCOMPARE(second.tell("train B"), QByteArray("trained"));
@@ -480,9 +478,7 @@ private slots:
     void aSetOfOneCopyShowsOnTheOthersDashboard() {
         RunningCopy first;
         RunningCopy second;
-        QVERIFY(first.started() && second.started());
-        QVERIFY(first.tell("start").startsWith("title "));
-        QVERIFY(second.tell("start").startsWith("title "));
+        QVERIFY(startBoth(first, second));
         QCOMPARE(first.tell("set T1"), QByteArray("stored"));
         const QByteArray shown = second.tell("dashboard");
         QVERIFY2(shown.startsWith("sessions  sets "), shown.constData());
