@@ -216,7 +216,10 @@ private slots:
         testSupport::clearSettings();
         QVERIFY(folder.isValid());
     }
-    void cleanup() { ui::dialogHelper::setCommitAnswer({}); }
+    void cleanup() {
+        ui::dialogHelper::setCommitAnswer({});
+        ui::dialogHelper::setMessageAnswer({});
+    }
     void cleanupTestCase() { controller.reset(); }
 
     // The host starts with a dashboard; a hand-over puts the new state in its place at once and
@@ -407,6 +410,36 @@ private slots:
         QCOMPARE(f.sets.rowCount(), 1);
         QCOMPARE(f.sets.GetTrainingSet(f.sets.index(0, 0))->identifier, std::string("{empty}"));
         QCOMPARE(f.sessions.rowCount(), 3);  // the sessions of the removed set stay
+    }
+
+    // Sessions another running copy stored while the dashboard was hidden (another tab chosen)
+    // show once it is shown again, without a question: this copy changed nothing since.
+    void anotherCopysSessionsShowWhenTheDashboardShows() {
+        Fixture f(*controller);
+        f.sessions.StoreToSettings();
+        f.sessions.WaitForStoredSessions();
+        int asked = 0;
+        ui::dialogHelper::setMessageAnswer([&asked](const ui::dialogHelper::MessageRequest&) {
+            ++asked;
+            return int(QMessageBox::Cancel);
+        });
+        f.dashboard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.dashboard.get()));
+        f.dashboard->hide();
+        // The other copy's write: a new file in the old one's place.
+        std::vector<TrainingSession> theirs;
+        for (const char* start : {"Mon Dec 7 10:00:00 2026", "Tue Dec 8 10:00:00 2026",
+                                  "Wed Dec 9 10:00:00 2026", "Thu Dec 10 10:00:00 2026"})
+            theirs.push_back(*sessionOf("{full}", start, 0));
+        const QString file = settings::trainingSessionsFile();
+        writeFile(file + ".other",
+                  QByteArray::fromStdString(backend::serialization::writeTrainingSessions(theirs)));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(file + ".other", file));
+        QCOMPARE(f.proxy()->rowCount(), 3);
+        f.dashboard->show();
+        QTRY_COMPARE(f.proxy()->rowCount(), 4);
+        QCOMPARE(asked, 0);
     }
 
     // The sessions table opens with the remembered sorting (date descending at first), and a

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QSpacerItem>
 #include <QStyle>
@@ -185,6 +186,17 @@ TrainingDashboardViewController::~TrainingDashboardViewController() {
 }
 
 void TrainingDashboardViewController::updateStyle() {}
+
+void TrainingDashboardViewController::showEvent(QShowEvent* event) {
+    TrainingViewControllerStateBase::showEvent(event);
+    // Once shown: a question it may ask comes over the dashboard, not while it appears.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible()) syncWithStore();
+        },
+        Qt::QueuedConnection);
+}
 
 void TrainingDashboardViewController::syncWithStore() {
     setModel.SyncWithStore();

@@ -37,6 +37,10 @@ public slots:
     // "Train this": a new session of the selected set (one with scenarios) and its first item.
     void startTrainingSession();
 
+protected:
+    // Shown again (its tab chosen), it shows what another running copy stored meanwhile.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void addNewSet();
     void editSet();
