@@ -605,14 +605,19 @@ bool readStored(const QString& path, std::optional<QByteArray>& text, QString& e
 }
 
 // Writes the text to the file when it still holds what this copy knows; with the file mutex
-// held.
-Outcome write(const QByteArray& text) {
+// held. changedHere: whether the text holds a change of this copy's since it last read or wrote
+// the file (a list it only reads back is not one).
+Outcome write(const QByteArray& text, bool changedHere) {
     const QString path = trainingSessionsFile();
     QDir().mkpath(QFileInfo(path).absolutePath());
     std::optional<QByteArray> knownStamp;
     {
         std::lock_guard<std::mutex> state(stateMutex());
         knownStamp = known();
+        // A list left unstored, or waiting in a conflict as changed, is a change of this copy's
+        // that the text holds as well (a later list only grows from it).
+        changedHere = changedHere || unstored().has_value() ||
+                      (conflict().has_value() && conflict()->changedHere);
     }
     QString error;
     Outcome outcome;
@@ -649,7 +654,7 @@ Outcome write(const QByteArray& text) {
         conflict() = TrainingSessionsConflict{
             QString::fromUtf8(text),
             stored ? std::optional<QString>(QString::fromUtf8(*stored)) : std::nullopt,
-            stampOf(stored), stampOf(text) != *knownStamp};
+            stampOf(stored), changedHere && stampOf(text) != *knownStamp};
     } else {
         unstored() = text;
         failure() = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
@@ -665,7 +670,7 @@ Outcome writeUnstored() {
     std::lock_guard<std::mutex> file(fileMutex());
     const std::optional<QByteArray> text = unstoredText();
     if (!text) return Outcome{};
-    return write(*text);
+    return write(*text, true);
 }
 
 }  // namespace sessionsGuard
@@ -1565,11 +1570,11 @@ bool storeUnstoredSessions() {
     return outcome.written;
 }
 
-bool storeTrainingSessionsText(const QByteArray& trainingSessionsJson) {
+bool storeTrainingSessionsText(const QByteArray& trainingSessionsJson, bool changedHere) {
     sessionsGuard::Outcome outcome;
     {
         std::lock_guard<std::mutex> file(sessionsGuard::fileMutex());
-        outcome = sessionsGuard::write(trainingSessionsJson);
+        outcome = sessionsGuard::write(trainingSessionsJson, changedHere);
     }
     sessionsWritten(outcome);
     return outcome.written;
@@ -1584,8 +1589,10 @@ public:
         return writer;
     }
 
-    void queue(std::vector<backend::rangeTrainer::TrainingSession> sessions) {
+    void queue(std::vector<backend::rangeTrainer::TrainingSession> sessions, bool changedHere) {
         std::unique_lock<std::mutex> lock(mutex);
+        // A list that replaces one not yet written holds that one's changes too.
+        pendingChanged = changedHere || (pending && pendingChanged);
         pending = std::move(sessions);
         if (!thread.joinable()) {
             thread = std::thread([this] { run(); });
@@ -1619,12 +1626,15 @@ private:
             if (!pending) return;
             const std::vector<backend::rangeTrainer::TrainingSession> sessions =
                 std::move(*pending);
+            const bool changedHere = pendingChanged;
             pending.reset();
             writing = true;
             lock.unlock();
             try {
-                storeTrainingSessionsText(QByteArray::fromStdString(
-                    backend::serialization::writeTrainingSessions(sessions)));
+                storeTrainingSessionsText(
+                    QByteArray::fromStdString(
+                        backend::serialization::writeTrainingSessions(sessions)),
+                    changedHere);
             } catch (const std::exception& error) {
                 qCWarning(lcSettings).noquote()
                     << "settings: training sessions not written:" << error.what();
@@ -1638,6 +1648,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::optional<std::vector<backend::rangeTrainer::TrainingSession>> pending;
+    bool pendingChanged = false;
     bool writing = false;
     bool stopping = false;
     std::thread thread;
@@ -1687,12 +1698,12 @@ QString rememberTrainingSessions() {
 
 void memorizeTrainingSessions(const QString& trainingSessionsJson) {
     waitForTrainingSessionsWrite();
-    storeTrainingSessionsText(trainingSessionsJson.toUtf8());
+    storeTrainingSessionsText(trainingSessionsJson.toUtf8(), true);
 }
 
 void memorizeTrainingSessionsInBackground(
-    std::vector<backend::rangeTrainer::TrainingSession> sessions) {
-    SessionWriter::instance().queue(std::move(sessions));
+    std::vector<backend::rangeTrainer::TrainingSession> sessions, bool changedHere) {
+    SessionWriter::instance().queue(std::move(sessions), changedHere);
 }
 
 void waitForTrainingSessionsWrite() {

@@ -204,9 +204,10 @@ QString rememberTrainingSessions();
 void memorizeTrainingSessions(const QString& trainingSessionsJson);
 // Writes the sessions' JSON text as memorizeTrainingSessions does, on a worker thread of its own:
 // the caller only hands over the sessions. A write that has not started yet is replaced by a
-// later one (the later list is the newer one).
+// later one (the later list is the newer one). changedHere: whether the list holds a change of
+// this copy's since it last read or wrote the sessions (see TrainingSessionsConflict).
 void memorizeTrainingSessionsInBackground(
-    std::vector<backend::rangeTrainer::TrainingSession> sessions);
+    std::vector<backend::rangeTrainer::TrainingSession> sessions, bool changedHere = true);
 // Returns once every queued write is in the store (also run when the application object goes).
 void waitForTrainingSessionsWrite();
 // Several running copies share the sessions' file as they share the values of SharedValue: each
@@ -221,8 +222,9 @@ struct TrainingSessionsConflict {
     std::optional<QString> stored;
     // The stamp of stored.
     QByteArray storedStamp;
-    // Whether own differs from what this copy last read or wrote; when not, this copy only takes
-    // the stored sessions.
+    // Whether own holds a change of this copy's (as its writer said, or a list left unstored)
+    // and differs from what this copy last read or wrote; when not, this copy only takes the
+    // stored sessions.
     bool changedHere = true;
 };
 // The conflict the last write found, once; nothing when there is none.

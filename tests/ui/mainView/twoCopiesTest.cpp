@@ -473,19 +473,21 @@ private slots:
         QCOMPARE(storedSessions(), kept);
     }
 
-    // A set one copy adds shows on the other copy's dashboard, which asks nothing and, on quit,
-    // does not write its older sets.
-    void aSetOfOneCopyShowsOnTheOthersDashboard() {
+    // A set one copy adds and a session it trains show on the other copy's dashboard, which asks
+    // nothing (it changed nothing, its empty list included) and, on quit, writes neither.
+    void whatOneCopyAddsShowsOnTheOthersDashboard() {
         RunningCopy first;
         RunningCopy second;
         QVERIFY(startBoth(first, second));
         QCOMPARE(first.tell("set T1"), QByteArray("stored"));
+        QCOMPARE(first.tell("train A"), QByteArray("trained"));
         const QByteArray shown = second.tell("dashboard");
-        QVERIFY2(shown.startsWith("sessions  sets "), shown.constData());
+        QVERIFY2(shown.startsWith("sessions A sets "), shown.constData());
         QVERIFY2(shown.endsWith(",T1"), shown.constData());
         QVERIFY(second.quit());
         QVERIFY(first.quit());
         QVERIFY(ui::settingsHelper::rememberTrainingSets().contains(QStringLiteral("\"T1\"")));
+        QCOMPARE(storedSessions(), QStringLiteral("A"));
     }
 
     // A copy that auto-saved and still runs: the next copy starts on a new analysis. Once the

@@ -34,8 +34,11 @@ void TrainingSessionModel::LoadFromSettings(const TrainingSetModel& sets) {
 }
 
 void TrainingSessionModel::takeStored(const QString& stored, const TrainingSetModel& sets) {
+    changedSinceStored = false;
     if (stored.isEmpty()) {
-        SetTrainingSessions({});
+        beginResetModel();
+        sessions.clear();
+        endResetModel();
         return;
     }
     loadProblem = trainerModelSupport::readOrKeepBackup(
@@ -115,6 +118,7 @@ bool TrainingSessionModel::removeRows(int row, int count, const QModelIndex& par
     beginRemoveRows(QModelIndex(), row, row + count - 1);
     sessions.erase(sessions.begin() + row, sessions.begin() + row + count);
     endRemoveRows();
+    changedSinceStored = true;
     return true;
 }
 
@@ -123,12 +127,14 @@ void TrainingSessionModel::Append(std::unique_ptr<TrainingSession>&& session) {
     beginInsertRows(QModelIndex(), row, row);
     sessions.push_back(std::move(session));
     endInsertRows();
+    changedSinceStored = true;
 }
 
 void TrainingSessionModel::SetTrainingSessions(Sessions&& newSessions) {
     beginResetModel();
     sessions = std::move(newSessions);
     endResetModel();
+    changedSinceStored = true;
 }
 
 TrainingSession* TrainingSessionModel::GetTrainingSession(const QModelIndex& index) {
@@ -161,7 +167,8 @@ void TrainingSessionModel::StoreToSettings() const {
     std::vector<TrainingSession> copy;
     copy.reserve(sessions.size());
     for (const auto& session : sessions) copy.push_back(*session);
-    settingsHelper::memorizeTrainingSessionsInBackground(std::move(copy));
+    settingsHelper::memorizeTrainingSessionsInBackground(std::move(copy), changedSinceStored);
+    changedSinceStored = false;
 }
 
 void TrainingSessionModel::WaitForStoredSessions() const {

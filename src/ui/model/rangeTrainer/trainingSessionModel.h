@@ -69,6 +69,9 @@ private:
 
     const TrainingSetModel* setModel;
     Sessions sessions;
+    // Whether the list was changed since it was read or last handed to the writer; a list only
+    // read back never counts as changed here when another copy stored its own.
+    mutable bool changedSinceStored = false;
     QString loadProblem;
 };
 
