@@ -231,7 +231,8 @@ struct TrainingSessionsConflict {
 std::optional<TrainingSessionsConflict> takeTrainingSessionsConflict();
 // This copy now knows the stored sessions of the stamp: a later write replaces them.
 void acceptStoredTrainingSessions(const QByteArray& stamp);
-// Whether the file holds other sessions than this copy last read or wrote (reads the file).
+// Whether the file holds other sessions than this copy last read or wrote. The file is read only
+// when it was replaced since (another file in its place, or another size or time).
 bool trainingSessionsStoredElsewhere();
 // The file of the stored sessions: "<INI store's name>.trainingSessions.json" in its folder.
 QString trainingSessionsFile();
