@@ -1,7 +1,9 @@
 // The range manipulation window together with the player's range widget over one main model
 // controller: an edit in the window reaches the widget within the same event-loop turn, another
 // player's sure cards lower the counts in both and undo restores them, a library range dropped
-// into the player's tree is one history step, and hostile text in the window's text box.
+// into the player's tree is one history step, hostile text in the window's text box, and the
+// tree's rows showing the text of every range that the tree's rules lowered, as the saved
+// document holds it.
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -9,11 +11,15 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QXmlStreamReader>
 #include <QtTest>
+#include <map>
 #include <memory>
 
 #include "support/qtTestMain.h"
+#include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/statsModel.h"
@@ -21,6 +27,7 @@
 #include "ui/rangeModels/hostileRangeTexts.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
+#include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
 using rangeManipulationTest::normalised;
@@ -54,6 +61,75 @@ struct BothViews : WindowScene {
 
     std::unique_ptr<ui::HandRangeWidgetViewController> widget;
 };
+
+// What the window's tree shows on each row of player 1's opening range and its groups: the
+// range part of the row's label as the tree's delegate draws it, read at the start and again
+// only when the model announces the row (a view paints a row anew only then).
+class ShownGroupLabels {
+public:
+    explicit ShownGroupLabels(const WindowScene& scene) : scene(scene) {
+        for (int row = 0; row < 4; ++row) read(rowIndex(row));
+        QObject::connect(
+            scene.treeModel, &QAbstractItemModel::dataChanged, &context,
+            [this](const QModelIndex& first, const QModelIndex& last, const QVector<int>& roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole)) return;
+                for (int row = first.row(); row <= last.row(); ++row) read(first.sibling(row, 0));
+            });
+    }
+    // Row 0 is the opening range, rows 1 to 3 its groups.
+    QString shown(int row) const {
+        const auto found = labels.find(nodeAt(rowIndex(row)));
+        return found == labels.end() ? QString() : found->second;
+    }
+    QModelIndex rowIndex(int row) const {
+        return row == 0 ? scene.at({0}) : scene.at({0, row - 1});
+    }
+
+private:
+    const void* nodeAt(const QModelIndex& index) const { return scene.nodeAt(index); }
+    void read(const QModelIndex& index) {
+        const auto* delegate =
+            dynamic_cast<ui::HandRangeTreeItemGroupDelegate*>(scene.tree()->itemDelegate());
+        QVERIFY(delegate != nullptr);
+        QStyleOptionViewItem option;
+        option.initFrom(scene.tree()->viewport());
+        option.widget = scene.tree();
+        // "Name - range text", "empty" for an empty range.
+        const QString label = plain(delegate->rowText(option, index));
+        const int dash = label.indexOf(QStringLiteral(" - "));
+        labels[nodeAt(index)] = dash < 0 ? QString() : label.mid(dash + 3);
+    }
+
+    const WindowScene& scene;
+    QObject context;
+    std::map<const void*, QString> labels;
+};
+
+// The texts of player 1's opening range and its groups in a saved analysis document, in tree
+// order; the label a tree row shows for each ("empty" for no text).
+QStringList savedOpeningAndGroupLabels(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    int depth = 0;
+    int openingDepth = -1;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (--depth < openingDepth) break;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) continue;
+        ++depth;
+        if (xml.name() != QLatin1String("range")) continue;
+        if (openingDepth < 0) openingDepth = depth;
+        if (depth > openingDepth + 1) continue;
+        const QString text = xml.attributes().value(QStringLiteral("text")).toString();
+        texts << (text.isEmpty() ? QStringLiteral("empty") : text);
+    }
+    return texts;
+}
 
 }  // namespace
 
@@ -167,6 +243,91 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(scene.treeModel->rowCount(scene.at({0, 2})), 0);
         QCOMPARE(scene.historyRows(), rows + 1);
+    }
+
+    // The edits typed into the window's text box, each on the row selected in its tree:
+    // the exclusive groups lower each other, and after every edit each row shows the text that
+    // the saved document holds for its range.
+    void rangesLoweredByTheRulesShowTheirTextInTheTree() {
+        BothViews scene;
+        ShownGroupLabels labels(scene);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        ui::CorvaneFileModel document(scene.main.GetMainHistoryTableModel());
+        const QString path = folder.filePath(QStringLiteral("analysis.cv2"));
+        const struct {
+            int row;
+            const char* typed;
+            QStringList saved;  // what the document then holds, from the opening range on
+        } edits[] = {
+            {0, "22+,A2s+,KTs+,ATo+", {}},
+            {1, "22+,AKs", {}},
+            // Group 2 takes TT+ and AKs from group 1.
+            {2, "TT+,AQs+,ATo+", {"", "22-99", "TT+,AQs+,ATo+", "empty"}},
+            // Group 3 takes every pair from groups 1 and 2.
+            {3, "22+", {"", "empty", "AQs+,ATo+", "22+"}},
+        };
+        for (const auto& edit : edits) {
+            scene.select(labels.rowIndex(edit.row));
+            QCOMPARE(scene.controller->GetRangeNode(), scene.nodeAt(labels.rowIndex(edit.row)));
+            scene.text().setFocus();
+            scene.text().selectAll();
+            QTest::keyClicks(&scene.text(), QString::fromLatin1(edit.typed));
+            QTest::keyClick(&scene.text(), Qt::Key_Return);
+            document.SaveToFile(path);
+            const QStringList saved = savedOpeningAndGroupLabels(path);
+            QCOMPARE(saved.size(), 4);
+            for (int row = 0; row < 4; ++row) {
+                if (!edit.saved.isEmpty() && row > 0) QCOMPARE(saved[row], edit.saved[row]);
+                QVERIFY2(labels.shown(row) == saved[row],
+                         qPrintable(QStringLiteral("after typing %1 on row %2, row %3 shows "
+                                                   "\"%4\", the document holds \"%5\"")
+                                        .arg(edit.typed)
+                                        .arg(edit.row)
+                                        .arg(row)
+                                        .arg(labels.shown(row), saved[row])));
+            }
+        }
+    }
+
+    // A library range dropped onto the opening range as a new exclusive group takes its hands
+    // from the groups before it: their rows show what they kept, as the saved document does.
+    void rangesLoweredByADroppedGroupShowTheirTextInTheTree() {
+        BothViews scene;
+        scene.select(scene.at({0}));
+        scene.start("22+,AKs");
+        scene.select(scene.at({0, 0}));
+        scene.start("22+");
+        scene.select(scene.at({0, 1}));
+        scene.start("AKs,55");
+        ShownGroupLabels labels(scene);
+
+        auto* library = scene.main.GetCustomRangeTreeModelController()->GetCustomRangeTreeModel();
+        const QModelIndex pairs = library->GetModelIndex({0, 1});
+        QCOMPARE(pairs.data(Qt::EditRole).toString(), QString("Pocketpairs"));
+        std::unique_ptr<QMimeData> data(library->mimeData({pairs}));
+        scene.treeModel->SetDropQuestion([](QWidget*) { return int(QMessageBox::No); });
+        QWidget* viewport = scene.tree()->viewport();
+        const QPoint onto = scene.tree()->visualRect(scene.at({0})).center();
+        QDragEnterEvent enter(onto, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(onto, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QVERIFY(move.isAccepted());
+        QDropEvent drop(onto, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QApplication::processEvents();
+        QCOMPARE(scene.at({0, 3}).data(Qt::EditRole).toString(), QString("Pocketpairs"));
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("analysis.cv2"));
+        ui::CorvaneFileModel(scene.main.GetMainHistoryTableModel()).SaveToFile(path);
+        const QStringList saved = savedOpeningAndGroupLabels(path);
+        QCOMPARE(saved.size(), 5);
+        // The new group takes every pair: group 1 keeps none, group 2 its AKs.
+        QCOMPARE(saved.mid(1), (QStringList{"empty", "AKs", "empty", "22+"}));
+        for (int row = 0; row < 4; ++row) QCOMPARE(labels.shown(row), saved[row]);
     }
 
     // Whatever is typed into the window's text box: no crash, the range is what the box shows

@@ -214,9 +214,38 @@ QVariant HandRangeTreeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+const TreeNode* HandRangeTreeModel::ruledParent(const TreeNode& node) {
+    const TreeNode* parent = node.GetParent();
+    if (parent == nullptr) return nullptr;
+    const TreeNodeType type = parent->GetNodeType();
+    return type == TreeNodeType::Range || type == TreeNodeType::InternalReference ? parent
+                                                                                  : nullptr;
+}
+
+void HandRangeTreeModel::announceRowsBelow(const TreeNode& node) {
+    const auto& children = node.GetChildren();
+    if (children.empty()) return;
+    const QModelIndex parentIndex = IndexOfNode(&node);
+    emit dataChanged(index(0, 0, parentIndex),
+                     index(static_cast<int>(children.size()) - 1, 0, parentIndex),
+                     {Qt::DisplayRole, Qt::ToolTipRole});
+    for (const auto& child : children) announceRowsBelow(*child);
+}
+
 void HandRangeTreeModel::AnnounceRangeChange(const TreeNode* node) {
-    const QModelIndex index = IndexOfNode(node);
-    if (index.isValid()) emit dataChanged(index, index, {Qt::DisplayRole, Qt::ToolTipRole});
+    const QModelIndex changed = IndexOfNode(node);
+    if (!changed.isValid()) return;
+    const TreeNode* top = node;
+    while (top->GetParent() != nullptr) top = top->GetParent();
+    if (top != &tree->GetRoot()) return;
+    // The rules carry a change into the ranges below, and an exclusive range lowers its siblings
+    // (and so the ranges below them): every row they may have reached shows its text again.
+    if (const TreeNode* parent = ruledParent(*node)) {
+        announceRowsBelow(*parent);
+        return;
+    }
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
+    announceRowsBelow(*node);
 }
 
 bool HandRangeTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -341,8 +370,10 @@ QModelIndex HandRangeTreeModel::insertNode(const QModelIndex& parent,
     }
     if (refusedByLimits(parent, row, *node, false, leaving)) return {};
     beginInsertRows(parent, row, row);
-    parentNode->InsertChildNode(row, std::move(node));
+    const TreeNode* inserted = parentNode->InsertChildNode(row, std::move(node));
     endInsertRows();
+    // Put through the rules at its place, the new range may have lowered its siblings.
+    if (const TreeNode* ruled = ruledParent(*inserted)) announceRowsBelow(*ruled);
     return index(row, 0, parent);
 }
 
@@ -411,6 +442,8 @@ QModelIndex HandRangeTreeModel::ExchangeRange(const QModelIndex& idx, const Tree
     }
     const QModelIndex result = index(row, 0, parentIndex);
     emit dataChanged(result, result, {});
+    // The new range may have lowered its siblings under the rules.
+    if (const TreeNode* ruled = ruledParent(*copyRange)) announceRowsBelow(*ruled);
     return result;
 }
 

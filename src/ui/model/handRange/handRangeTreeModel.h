@@ -99,7 +99,9 @@ public:
     // The index of a node of this model's tree (invalid for the root and for null).
     QModelIndex IndexOfNode(const backend::range::TreeNode* node) const;
     // Announces that the range of a node of this tree changed (its row shows the range's text):
-    // dataChanged for its row; nothing for a node outside the tree.
+    // dataChanged for its row and for every row whose range the tree's rules may have changed
+    // with it (the node's siblings when it lies below a range, and the ranges below); nothing
+    // for a node outside the tree.
     void AnnounceRangeChange(const backend::range::TreeNode* node);
 
     // An empty optional means success; otherwise the error text. The shown tree changes only on
@@ -158,6 +160,11 @@ signals:
 
 private:
     backend::range::TreeNode* getNode(const QModelIndex& index) const;
+    // The node's parent when the tree's rules tie the node's range to its siblings' (a range or
+    // an internal reference), else null.
+    static const backend::range::TreeNode* ruledParent(const backend::range::TreeNode& node);
+    // dataChanged for the shown text of every row below the node (one signal per parent).
+    void announceRowsBelow(const backend::range::TreeNode& node);
     // leaving: a node of this tree that the caller removes right after (a move inside the tree).
     QModelIndex insertNode(const QModelIndex& parent,
                            std::unique_ptr<backend::range::TreeNode>&& node, int row,
