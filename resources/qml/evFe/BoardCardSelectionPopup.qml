@@ -27,11 +27,12 @@ Popup {
     readonly property real cardAspect: 238 / 389
     // The grid's rows of 13 (the 52 cards and the placeholders).
     readonly property int gridRows: Math.max(1, Math.ceil(boardData.length / 13))
-    // Beside the cards: title 30, refusal 24, Close 30, the slots' and the grid's padding 20 and
-    // the grid's spacing; the slots' row and the grid's rows are one card height each.
+    // Beside the cards: title 30, refusal 40 (two lines), Close 30, the slots' and the grid's
+    // padding 20 and the grid's spacing; the slots' row and the grid's rows are one card height
+    // each.
     readonly property real cardHeight: Math.max(minimumCardHeight,
                                                 Math.min(70,
-                                                         (roomHeight - 104 - 2 * (gridRows - 1))
+                                                         (roomHeight - 120 - 2 * (gridRows - 1))
                                                          / (gridRows + 1),
                                                          (roomWidth - 34) / (13 * cardAspect)))
     readonly property real minimumCardHeight: 20
@@ -45,6 +46,24 @@ Popup {
                 files.push(boardData[k].filename);
         }
         return files;
+    }
+
+    // What counts towards `maximumCount`, for the user: the chosen cards by their labels in list
+    // order, then the chosen placeholders (cards still to come, shown as "?") as one number.
+    function chosenSummary() {
+        var parts = [];
+        var unknown = 0;
+        for (var k = 0; k < boardData.length; ++k) {
+            if (!boardData[k].selected)
+                continue;
+            if (boardData[k].filename === "random")
+                ++unknown;
+            else
+                parts.push(boardData[k].label);
+        }
+        if (unknown > 0)
+            parts.push(qsTr("%n unknown (?)", "", unknown));
+        return parts.join(", ");
     }
 
     // The number of board cards the edited list stands for: entries chosen here or fixed above.
@@ -86,7 +105,8 @@ Popup {
                 ++selectedCount;
             } else {
                 refusal = qsTr("At most %1 cards can be chosen: release one first.")
-                              .arg(maximumCount);
+                              .arg(maximumCount)
+                          + " " + qsTr("Chosen: %1.").arg(chosenSummary());
                 return;
             }
             refusal = "";
@@ -131,7 +151,8 @@ Popup {
             color: systemPalette.text
             text: qsTr("Select board cards")
         }
-        // The chosen cards in their slots, placeholders for the rest.
+        // The chosen entries in their slots (a chosen placeholder shows its "?" card, since it
+        // counts like a card), then the free slots as bare outlines.
         Row {
             objectName: "chosenSlots"
             padding: 5
@@ -142,26 +163,42 @@ Popup {
 
                 Image {
                     objectName: "slot_" + index
+                    readonly property bool chosen: index < popup.chosenFiles.length
                     height: popup.cardHeight
                     width: popup.cardHeight * popup.cardAspect
                     sourceSize.height: 70
                     smooth: true
-                    source: "qrc:///resources/cards/"
-                            + (index < popup.chosenFiles.length ? popup.chosenFiles[index]
-                                                                : "random") + ".svg"
+                    source: chosen ? "qrc:///resources/cards/" + popup.chosenFiles[index] + ".svg"
+                                   : ""
+
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: !parent.chosen
+                        color: "transparent"
+                        radius: width / 10
+                        border.width: 1
+                        border.color: systemPalette.mid
+                    }
                 }
             }
         }
+        // Up to two lines as wide as the grid; a long reason is set smaller rather than cut.
         Text {
             objectName: "refusal"
-            height: 24
+            width: cardGrid.width
+            height: 40
             leftPadding: 5
+            rightPadding: 5
             verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 8
             font.pixelSize: 16
             color: systemPalette.base.hslLightness < 0.5 ? "#ff8080" : "#c00000"
             text: popup.refusal
         }
         Grid {
+            id: cardGrid
             columns: 13
             padding: 5
             spacing: 2

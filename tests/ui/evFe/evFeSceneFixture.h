@@ -20,11 +20,12 @@ class EvFeSceneFixture : public QObject {
     Q_OBJECT
 
 public:
-    // "root" (a new tree), "default", "twoLeaves", "warningThenError", "siblingTurns",
-    // "wideFan" (300 end nodes under the root); the scene made next reads it.
+    // "root" (a new tree), "default", "newFlop", "twoLeaves", "warningThenError",
+    // "siblingTurns", "wideFan" (300 end nodes under the root); the scene made next reads it.
     Q_INVOKABLE void useTree(const QString& name) {
         auto next = evFeSceneTrees::makeModel();
         if (name == QLatin1String("default")) evFeSceneTrees::buildDefaultTree(*next);
+        if (name == QLatin1String("newFlop")) evFeSceneTrees::buildNewFlop(*next);
         if (name == QLatin1String("twoLeaves")) evFeSceneTrees::buildTwoLeaves(*next);
         if (name == QLatin1String("warningThenError")) evFeSceneTrees::buildWarningThenError(*next);
         if (name == QLatin1String("siblingTurns")) evFeSceneTrees::buildSiblingTurns(*next);

@@ -40,6 +40,23 @@ inline void buildDefaultTree(ui::EVFETreeModel& model) {
     model.Update();
 }
 
+// The default tree's betting with a flop node just added (no card chosen yet: its three cards
+// are all still to come), then the end.
+inline void buildNewFlop(ui::EVFETreeModel& model) {
+    model.GetOrchestratorRootNode()
+        .AddPlayerNode(0, "98s", 50)
+        .AddRaiseNode("98s", 0.5)
+        .AddPlayerNode(1, "76o", 30)
+        .AddRaiseNode("76o", 1)
+        .AddPlayerNode(0)
+        .AddBetNode("98s", 40)
+        .AddPlayerNode(1)
+        .AddCallNode("76o")
+        .AddBoardCardNode("", "", 3)
+        .AddEquityEvaluationNode();
+    model.Update();
+}
+
 // The root with `ends` end nodes under it, one wide fan, as a document may bring it (the tree
 // rules let the user add one end node there).
 inline void buildWideFan(ui::EVFETreeModel& model, int ends) {

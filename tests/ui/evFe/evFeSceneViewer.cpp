@@ -1,12 +1,15 @@
 // Shows the EV/FE scene in a quick widget as the view does, for a look at it (screenshots).
-//   --tree NAME    default (the start tree), root, twoLeaves, warningThenError, siblingTurns or
-//                  big (a seeded three-player tree of about 200 nodes)
+//   --tree NAME    default (the start tree), root, newFlop (a flop node just added), twoLeaves,
+//                  warningThenError, siblingTurns or big (a seeded three-player tree of about
+//                  200 nodes)
 //   --dark         the dark theme
 //   --scale S      the canvas scale (the root node is centred)
 //   --evaluated    a seeded Monte Carlo run fills the figures first
 //   --running      the scene as while an evaluation runs
 //   --error        the error or warning box shown
 //   --popup KIND   raise, board or new: that pop-up opened
+//   --pick LABELS  with the board pop-up: the entries of these labels clicked in turn
+//                  (space-separated, e.g. "Ks 7d 2c"; "random1" is the first placeholder)
 // Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     } else {
         model = evFeSceneTrees::makeModel();
         if (tree == QLatin1String("default")) evFeSceneTrees::buildDefaultTree(*model);
+        if (tree == QLatin1String("newFlop")) evFeSceneTrees::buildNewFlop(*model);
         if (tree == QLatin1String("twoLeaves")) evFeSceneTrees::buildTwoLeaves(*model);
         if (tree == QLatin1String("warningThenError"))
             evFeSceneTrees::buildWarningThenError(*model);
@@ -121,6 +125,11 @@ int main(int argc, char** argv) {
             QMetaObject::invokeMethod(
                 root, "openBoardCardPopup",
                 Q_ARG(QVariant, firstRowOfType(*model, QStringLiteral("board"))));
+            QObject* board = root->property("boardCardSelectionPopup").value<QObject*>();
+            const QStringList picks = argumentAfter(arguments, QStringLiteral("--pick"), QString())
+                                          .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (const QString& label : picks)
+                QMetaObject::invokeMethod(board, "toggle", Q_ARG(QVariant, label));
         } else if (popup == QLatin1String("raise")) {
             QMetaObject::invokeMethod(
                 root, "openRaiseSizePopup",

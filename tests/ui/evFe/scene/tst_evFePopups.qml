@@ -323,7 +323,9 @@ Item {
                 return labels.map(function(label) { return entry(popup, label).filename; }).sort();
             };
             compare(shown(3), files(["Ah", "Td", "2c"]));
-            compare(shown(5).filter(function(f) { return f === "random"; }).length, 2);
+            // The two free slots are bare outlines, no "?" card.
+            compare(shown(5).filter(function(f) { return f === ""; }).length, 2);
+            compare(findChild(popup.contentItem, "slot_4").chosen, false);
             popup.maximumCount = 4;
             mouseClick(card(popup, "Ks"));
             compare(popup.refusal, "");
@@ -338,6 +340,76 @@ Item {
             compare(popup.refusal, "");
             compare(shown(3), files(["Td", "2c", "Ks"]));
             keyClick(Qt.Key_Escape);
+        }
+
+        function firstBoardRow(scene) {
+            for (var row = 0; row < scene.nodes.length; ++row) {
+                if (scene.nodes[row].data.type === "board")
+                    return row;
+            }
+            return -1;
+        }
+
+        // A refused pick says which entries fill the maximum: the chosen cards by name and the
+        // chosen placeholders ("?", cards still to come) by number; those placeholders show as
+        // chosen "?" cards in the slots, the free slots as bare outlines. The reason stays within
+        // the pop-up, also in the small view of the EV/FE tab at 1280 x 800.
+        function test_boardCardsRefusalNamesWhatCounts_data() {
+            return [
+                { tag: "new flop", tree: "newFlop", maximum: 5, picks: ["Ks", "7d"],
+                  refused: "2c", counted: "7d, Ks, 3 unknown (?)", unknown: 3,
+                  width: 1400, height: 1000 },
+                { tag: "new flop, small view", tree: "newFlop", maximum: 5, picks: ["Ks", "7d"],
+                  refused: "2c", counted: "7d, Ks, 3 unknown (?)", unknown: 3,
+                  width: 880, height: 330 },
+                { tag: "one still to come", tree: "newFlop", maximum: 3,
+                  picks: ["random3", "random2", "Ah", "Kd"],
+                  refused: "Qs", counted: "Kd, Ah, 1 unknown (?)", unknown: 1,
+                  width: 1400, height: 1000 },
+                { tag: "known flop", tree: "default", maximum: 4, picks: ["Ks"],
+                  refused: "Qs", counted: "Td, Ah, Ks, 2c", unknown: 0,
+                  width: 1400, height: 1000 }
+            ];
+        }
+        function test_boardCardsRefusalNamesWhatCounts(data) {
+            window.width = data.width;
+            window.height = data.height;
+            var scene = sceneOf(data.tree);
+            var popup = openBoard(scene, firstBoardRow(scene));
+            popup.maximumCount = data.maximum;
+            for (var p = 0; p < data.picks.length; ++p)
+                mouseClick(card(popup, data.picks[p]));
+            compare(popup.refusal, "");
+            compare(popup.selectedCount, data.maximum);
+            mouseClick(card(popup, data.refused));
+            verify(!entry(popup, data.refused).selected);
+            compare(popup.refusal, "At most " + data.maximum
+                                   + " cards can be chosen: release one first. Chosen: "
+                                   + data.counted + ".");
+            var shown = findChild(popup.contentItem, "refusal");
+            compare(shown.text, popup.refusal);
+            waitForRendering(popup.contentItem);
+            // Within the pop-up and the view, no line of it cut off.
+            verify(!shown.truncated);
+            verify(shown.contentHeight <= shown.height, shown.contentHeight);
+            verify(shown.contentWidth <= shown.width, shown.contentWidth);
+            var from = shown.mapToItem(scene, 0, 0);
+            var to = shown.mapToItem(scene, shown.width, shown.height);
+            verify(from.x >= 0 && from.y >= 0 && to.x <= scene.width && to.y <= scene.height);
+            compare(shown.width, popup.cardRepeater.itemAt(0).parent.width);
+            // The slots: the chosen cards first, then the "?" of the chosen placeholders, all
+            // chosen; the free slots (beyond the maximum) are none.
+            var slot = function(k) { return findChild(popup.contentItem, "slot_" + k); };
+            var unknownSlots = 0;
+            for (var k = 0; k < data.maximum; ++k) {
+                verify(slot(k).chosen, "slot " + k);
+                if (String(slot(k).source) === "qrc:///resources/cards/random.svg")
+                    ++unknownSlots;
+            }
+            compare(unknownSlots, data.unknown);
+            keyClick(Qt.Key_Escape);
+            window.width = 1400;
+            window.height = 1000;
         }
 
         // Fewer than three cards (or none): nothing is sent, the node keeps its board.
