@@ -61,8 +61,9 @@ Popup {
             else
                 parts.push(boardData[k].label);
         }
+        // Kept on one line when the reason wraps.
         if (unknown > 0)
-            parts.push(qsTr("%n unknown (?)", "", unknown));
+            parts.push(qsTr("%n\u00a0unknown\u00a0(?)", "", unknown));
         return parts.join(", ");
     }
 
@@ -176,8 +177,9 @@ Popup {
                         visible: !parent.chosen
                         color: "transparent"
                         radius: width / 10
-                        border.width: 1
-                        border.color: systemPalette.mid
+                        border.width: 2
+                        border.color: Qt.rgba(systemPalette.text.r, systemPalette.text.g,
+                                              systemPalette.text.b, 0.4)
                     }
                 }
             }

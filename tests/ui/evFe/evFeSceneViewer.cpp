@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
@@ -90,7 +91,9 @@ int main(int argc, char** argv) {
     auto* quickWidget = new QQuickWidget(&window);
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     layout->addWidget(quickWidget);
-    window.resize(1500, 950);
+    // Within the screen (a title bar's room left).
+    window.resize(QSize(1500, 950).boundedTo(
+        QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(0, 40)));
     window.show();
 
     quickWidget->rootContext()->setContextProperty(QStringLiteral("myModel"), model.get());

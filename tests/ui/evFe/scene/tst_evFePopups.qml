@@ -357,14 +357,14 @@ Item {
         function test_boardCardsRefusalNamesWhatCounts_data() {
             return [
                 { tag: "new flop", tree: "newFlop", maximum: 5, picks: ["Ks", "7d"],
-                  refused: "2c", counted: "7d, Ks, 3 unknown (?)", unknown: 3,
+                  refused: "2c", counted: "7d, Ks, 3\u00a0unknown\u00a0(?)", unknown: 3,
                   width: 1400, height: 1000 },
                 { tag: "new flop, small view", tree: "newFlop", maximum: 5, picks: ["Ks", "7d"],
-                  refused: "2c", counted: "7d, Ks, 3 unknown (?)", unknown: 3,
+                  refused: "2c", counted: "7d, Ks, 3\u00a0unknown\u00a0(?)", unknown: 3,
                   width: 880, height: 330 },
                 { tag: "one still to come", tree: "newFlop", maximum: 3,
                   picks: ["random3", "random2", "Ah", "Kd"],
-                  refused: "Qs", counted: "Kd, Ah, 1 unknown (?)", unknown: 1,
+                  refused: "Qs", counted: "Kd, Ah, 1\u00a0unknown\u00a0(?)", unknown: 1,
                   width: 1400, height: 1000 },
                 { tag: "known flop", tree: "default", maximum: 4, picks: ["Ks"],
                   refused: "Qs", counted: "Td, Ah, Ks, 2c", unknown: 0,
