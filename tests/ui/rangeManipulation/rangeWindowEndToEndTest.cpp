@@ -30,6 +30,8 @@
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
+Q_DECLARE_METATYPE(std::vector<int>)
+
 using rangeManipulationTest::normalised;
 using rangeManipulationTest::textOf;
 using rangeManipulationTest::WindowScene;
@@ -63,20 +65,28 @@ struct BothViews : WindowScene {
 };
 
 // What the window's tree shows on each row of player 1's opening range and its groups: the
-// range part of the row's label as the tree's delegate draws it, read at the start and again
-// only when the model announces the row (a view paints a row anew only then).
+// range part of the row's label as the tree's delegate draws it, read at the start, for a row
+// when it is inserted, and again only when the model announces the row (a view paints a row
+// anew only then).
 class ShownGroupLabels {
 public:
     explicit ShownGroupLabels(const WindowScene& scene) : scene(scene) {
-        for (int row = 0; row < 4; ++row) read(rowIndex(row));
+        read(rowIndex(0));
+        for (int row = 0; row < scene.treeModel->rowCount(rowIndex(0)); ++row)
+            read(rowIndex(row + 1));
         QObject::connect(
             scene.treeModel, &QAbstractItemModel::dataChanged, &context,
             [this](const QModelIndex& first, const QModelIndex& last, const QVector<int>& roles) {
                 if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole)) return;
                 for (int row = first.row(); row <= last.row(); ++row) read(first.sibling(row, 0));
             });
+        QObject::connect(scene.treeModel, &QAbstractItemModel::rowsInserted, &context,
+                         [this](const QModelIndex& parent, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 read(this->scene.treeModel->index(row, 0, parent));
+                         });
     }
-    // Row 0 is the opening range, rows 1 to 3 its groups.
+    // Row 0 is the opening range, rows 1 on its groups.
     QString shown(int row) const {
         const auto found = labels.find(nodeAt(rowIndex(row)));
         return found == labels.end() ? QString() : found->second;
@@ -245,9 +255,9 @@ private slots:
         QCOMPARE(scene.historyRows(), rows + 1);
     }
 
-    // The edits typed into the window's text box, each on the row selected in its tree:
-    // the exclusive groups lower each other, and after every edit each row shows the text that
-    // the saved document holds for its range.
+    // Edits typed into the window's text box, each on the row selected in its tree: the
+    // exclusive groups lower each other, the opening range's loss leaves its groups, and after
+    // every edit each row shows the text that the saved document holds for its range.
     void rangesLoweredByTheRulesShowTheirTextInTheTree() {
         BothViews scene;
         ShownGroupLabels labels(scene);
@@ -266,6 +276,8 @@ private slots:
             {2, "TT+,AQs+,ATo+", {"", "22-99", "TT+,AQs+,ATo+", "empty"}},
             // Group 3 takes every pair from groups 1 and 2.
             {3, "22+", {"", "empty", "AQs+,ATo+", "22+"}},
+            // The pairs leave the opening range, and with it group 3.
+            {0, "A2s+,KTs+,ATo+", {"", "empty", "AQs+,ATo+", "empty"}},
         };
         for (const auto& edit : edits) {
             scene.select(labels.rowIndex(edit.row));
@@ -290,9 +302,22 @@ private slots:
         }
     }
 
-    // A library range dropped onto the opening range as a new exclusive group takes its hands
-    // from the groups before it: their rows show what they kept, as the saved document does.
+    // A library range (Pocketpairs, 22+) dropped onto the player's tree as an exclusive group,
+    // inserted as a new last group or overwriting group 1, takes its hands from the other groups:
+    // every row shows what its range kept, as the saved document does.
+    void rangesLoweredByADroppedGroupShowTheirTextInTheTree_data() {
+        QTest::addColumn<std::vector<int>>("onto");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("saved");  // the groups in the document after the drop
+        QTest::newRow("inserted as group 4") << std::vector<int>{0} << int(QMessageBox::No)
+                                             << QStringList{"empty", "AKs", "empty", "22+"};
+        QTest::newRow("overwriting group 1") << std::vector<int>{0, 0} << int(QMessageBox::Yes)
+                                             << QStringList{"22+", "AKs", "empty"};
+    }
     void rangesLoweredByADroppedGroupShowTheirTextInTheTree() {
+        QFETCH(std::vector<int>, onto);
+        QFETCH(int, answer);
+        QFETCH(QStringList, saved);
         BothViews scene;
         scene.select(scene.at({0}));
         scene.start("22+,AKs");
@@ -306,28 +331,27 @@ private slots:
         const QModelIndex pairs = library->GetModelIndex({0, 1});
         QCOMPARE(pairs.data(Qt::EditRole).toString(), QString("Pocketpairs"));
         std::unique_ptr<QMimeData> data(library->mimeData({pairs}));
-        scene.treeModel->SetDropQuestion([](QWidget*) { return int(QMessageBox::No); });
+        scene.treeModel->SetDropQuestion([answer](QWidget*) { return answer; });
         QWidget* viewport = scene.tree()->viewport();
-        const QPoint onto = scene.tree()->visualRect(scene.at({0})).center();
-        QDragEnterEvent enter(onto, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        const QPoint point = scene.tree()->visualRect(scene.at(onto)).center();
+        QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(onto, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
         QVERIFY(move.isAccepted());
-        QDropEvent drop(onto, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &drop);
         QApplication::processEvents();
-        QCOMPARE(scene.at({0, 3}).data(Qt::EditRole).toString(), QString("Pocketpairs"));
+        const int groups = scene.treeModel->rowCount(scene.at({0}));
+        QCOMPARE(groups, saved.size());
 
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("analysis.cv2"));
         ui::CorvaneFileModel(scene.main.GetMainHistoryTableModel()).SaveToFile(path);
-        const QStringList saved = savedOpeningAndGroupLabels(path);
-        QCOMPARE(saved.size(), 5);
-        // The new group takes every pair: group 1 keeps none, group 2 its AKs.
-        QCOMPARE(saved.mid(1), (QStringList{"empty", "AKs", "empty", "22+"}));
-        for (int row = 0; row < 4; ++row) QCOMPARE(labels.shown(row), saved[row]);
+        const QStringList document = savedOpeningAndGroupLabels(path);
+        QCOMPARE(document.mid(1), saved);
+        for (int row = 0; row <= groups; ++row) QCOMPARE(labels.shown(row), document[row]);
     }
 
     // Whatever is typed into the window's text box: no crash, the range is what the box shows
