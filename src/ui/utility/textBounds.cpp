@@ -1,8 +1,12 @@
 #include "ui/utility/textBounds.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStringList>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
@@ -52,6 +56,52 @@ QString excerpt(const QString& text, int maxCharacters) {
     const int kept = unitsOfCharacters(text, maxCharacters);
     if (kept == text.size()) return text;
     return text.left(kept) + kEllipsis;
+}
+
+QString elidedToWidth(const QString& text, const QFontMetrics& metrics, int maxWidth) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (metrics.horizontalAdvance(line) > maxWidth)
+            line = metrics.elidedText(line, Qt::ElideMiddle, maxWidth);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString wholeToolTip(const QString& text) {
+    QStringList lines;
+    for (const QString& given : text.split(QLatin1Char('\n'))) {
+        QString rest = given;
+        while (characters(rest) > kToolTipLineCharacters) {
+            int end = unitsOfCharacters(rest, kToolTipLineCharacters);
+            // After the last blank of the line, when it has one that leaves something before it.
+            for (int i = end - 1; i > 0; --i) {
+                if (rest.at(i).isSpace()) {
+                    end = i + 1;
+                    break;
+                }
+            }
+            lines << rest.left(end);
+            rest = rest.mid(end);
+        }
+        lines << rest;
+    }
+    const QString tip = lines.join(QLatin1Char('\n'));
+    if (!Qt::mightBeRichText(tip)) return tip;
+    // Shown as typed: escaped, every blank kept, the lines as broken here.
+    for (QString& line : lines) line = line.toHtmlEscaped();
+    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br/>")) +
+           QStringLiteral("</p>");
+}
+
+bool showElided(QLabel& label, const QString& text, int maxWidth) {
+    // The font that a style sheet gives the label counts.
+    label.ensurePolished();
+    label.setTextFormat(Qt::PlainText);
+    const QString shown = elidedToWidth(text, label.fontMetrics(), maxWidth);
+    label.setText(shown);
+    const bool cut = shown != text;
+    label.setToolTip(cut ? wholeToolTip(text) : QString());
+    return cut;
 }
 
 QString boundedMessage(const QString& text) {

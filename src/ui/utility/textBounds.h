@@ -9,6 +9,8 @@
 
 #include "backend/serialization/textLimits.h"
 
+class QFontMetrics;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -33,6 +35,24 @@ inline constexpr int kShownCharacters = 1000;
 inline QString shownExcerpt(const QString& text) {
     return excerpt(text, kShownCharacters);
 }
+
+// A user's text (a name, a label, a prompt that quotes one) as a display of maxWidth pixels shows
+// it in a font of these metrics: a line wider than that gives way to an ellipsis ("…") in its
+// middle, so that its start and its end stay (as labelHelper::elidedName does by characters where
+// the width is unknown); never cut within a character. Each line of the text on its own.
+QString elidedToWidth(const QString& text, const QFontMetrics& metrics, int maxWidth);
+
+// The whole text as a tool tip shows it: lines of at most kToolTipLineCharacters characters,
+// broken after the line's last blank where it has one, otherwise within a run (never within a
+// character), so that the tip of a long name stays within the screen. Nothing is left out: the
+// tip without its added line breaks is the text. A text that would read as markup is escaped.
+inline constexpr int kToolTipLineCharacters = 80;
+QString wholeToolTip(const QString& text);
+
+// Shows the text in the label within maxWidth pixels (elidedToWidth in the label's font); when a
+// line was cut, the whole text (wholeToolTip) is the label's tool tip, otherwise it has none.
+// Returns whether a line was cut. The label shows plain text.
+bool showElided(QLabel& label, const QString& text, int maxWidth);
 
 // The text a message box shows: a run without blanks longer than kLongestShownRun characters (a
 // quoted token, a path) keeps its first kMaxQuotedCharacters characters and an ellipsis, and the
