@@ -1,5 +1,6 @@
 #include "ui/utility/textBounds.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
+
+#include "ui/utility/labelHelper.h"
 
 namespace ui::textBounds {
 
@@ -102,6 +105,12 @@ bool showElided(QLabel& label, const QString& text, int maxWidth) {
     const bool cut = shown != text;
     label.setToolTip(cut ? wholeToolTip(text) : QString());
     return cut;
+}
+
+void addNameItem(QComboBox& box, const QString& text, const QVariant& data) {
+    const QString shown = utility::labelHelper::elidedName(text);
+    box.addItem(shown, data);
+    if (shown != text) box.setItemData(box.count() - 1, wholeToolTip(text), Qt::ToolTipRole);
 }
 
 QString boundedMessage(const QString& text) {

@@ -6,9 +6,11 @@
 // that came from a file or a paste.
 
 #include <QString>
+#include <QVariant>
 
 #include "backend/serialization/textLimits.h"
 
+class QComboBox;
 class QFontMetrics;
 class QLabel;
 class QLineEdit;
@@ -53,6 +55,12 @@ QString wholeToolTip(const QString& text);
 // line was cut, the whole text (wholeToolTip) is the label's tool tip, otherwise it has none.
 // Returns whether a line was cut. The label shows plain text.
 bool showElided(QLabel& label, const QString& text, int maxWidth);
+
+// Appends a user's text (a schema's or a group's name, a name from a file) to a drop-down list,
+// which sizes itself to its longest entry: the entry shows the text shortened as
+// labelHelper::elidedName shortens a name, with the whole text (wholeToolTip) as the entry's tool
+// tip when it was shortened. The entry's data is the given data.
+void addNameItem(QComboBox& box, const QString& text, const QVariant& data = QVariant());
 
 // The text a message box shows: a run without blanks longer than kLongestShownRun characters (a
 // quoted token, a path) keeps its first kMaxQuotedCharacters characters and an ellipsis, and the

@@ -200,6 +200,16 @@ private slots:
         QCOMPARE(dialogs.requests.size(), size_t(1));
         QCOMPARE(w.window->windowTitle(), "first analysis.cv2" + dash);
         QCOMPARE(ui::settingsHelper::lastFolder(), temp.path());
+        // A file name as long as the file system takes keeps its start and its extension.
+        const QString longName = QString(200, QLatin1Char('n')) + QStringLiteral(".cv2");
+        dialogs.answers << path(longName);
+        w.action(QStringLiteral("saveFileAsAction"))->trigger();
+        QVERIFY(QFile::exists(path(longName)));
+        const QString shown = ui::utility::labelHelper::elidedText(
+            longName, ui::utility::labelHelper::shownFileNameLength);
+        QCOMPARE(shown.size(), ui::utility::labelHelper::shownFileNameLength);
+        QVERIFY(shown.endsWith(QStringLiteral("n.cv2")));
+        QCOMPARE(w.window->windowTitle(), shown + dash);
     }
 
     void recentFilesList() {

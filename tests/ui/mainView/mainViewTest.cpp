@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "backend/serialization/mainHistory.h"
+#include "backend/serialization/nameLimit.h"
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #ifdef Q_OS_UNIX
@@ -25,6 +26,7 @@
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/geometryHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/evFe/evFeViewController.h"
@@ -532,10 +534,57 @@ private slots:
         QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0),
                  shownInMenus);
         QCOMPARE(w.menu(QStringLiteral("playersMenu"))->actions().value(0)->toolTip(), expected);
+        // A window title has no tool tip: it shows the name shortened as the dock does.
         QCOMPARE(window->windowTitle(),
-                 QStringLiteral("Manipulate ranges of global player ") + expected);
+                 QStringLiteral("Manipulate ranges of global player ") + shown);
         // Other docks keep their titles.
         QCOMPARE(w.section(QStringLiteral("1"))->title(), w.names()->GetPlayerName(1));
+    }
+
+    // A player renamed to a name of the names' full length: his rename, opened again, keeps the
+    // dialog and its buttons on the screen; the prompt shows the name cut in its middle and whole
+    // in its tool tip, and the line edit holds the whole name.
+    void renamingAgainAfterALongNameKeepsThePromptOnTheScreen() {
+        MainWindow w;
+        const QString name(static_cast<int>(backend::serialization::kMaxNameLength),
+                           QLatin1Char('N'));
+        w.names()->SetPlayerName(0, name);
+        auto* rename = w.section(QStringLiteral("0"))
+                           ->titleWidget()
+                           ->findChild<QPushButton*>(QStringLiteral("renameButton"));
+        QVERIFY(rename != nullptr);
+        bool seen = false;
+        QRect frame, available;
+        QList<QRect> buttons;
+        QString shown, tip, preset;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* input = qobject_cast<QInputDialog*>(modal);
+            if (input == nullptr) return;
+            seen = true;
+            frame = input->frameGeometry();
+            available = ui::geometryHelper::screenGeometry(input);
+            for (QPushButton* button : input->findChildren<QPushButton*>())
+                buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            auto* prompt = input->findChild<QLabel*>();
+            shown = prompt->text();
+            tip = prompt->toolTip();
+            preset = input->textValue();
+            input->reject();
+        });
+        rename->click();
+        QVERIFY(seen);
+        QCOMPARE(preset, name);
+        QVERIFY2(
+            available.contains(frame),
+            qPrintable(QStringLiteral("%1 wide on %2").arg(frame.width()).arg(available.width())));
+        QCOMPARE(buttons.size(), 2);
+        for (const QRect& button : buttons) QVERIFY(available.contains(button));
+        QVERIFY(shown.startsWith(QStringLiteral("How should NNN")));
+        QVERIFY(shown.endsWith(QStringLiteral("NN be called in the future?")));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QCOMPARE(tip.remove(QLatin1Char('\n')),
+                 QStringLiteral("How should %1 be called in the future?").arg(name));
+        QCOMPARE(w.names()->GetPlayerName(0), name);
     }
 
     // Each player dock holds that player's range widget, whose window button asks for the

@@ -255,7 +255,9 @@ bool MenuToolBarControllerPrivate::saveFileAs() {
 }
 
 void MenuToolBarControllerPrivate::updateWindowTitle(QString filename, bool unsavedChanges) {
-    QString title = filename;
+    // A window title has no tool tip: a long file name keeps its start and its extension.
+    QString title =
+        utility::labelHelper::elidedText(filename, utility::labelHelper::shownFileNameLength);
     if (unsavedChanges) title += QStringLiteral("* (") + tr("unsaved") + QStringLiteral(")");
     title += QStringLiteral(" \u2014 Corvane2");
     window->setWindowTitle(title);
