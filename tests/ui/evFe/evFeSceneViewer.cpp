@@ -1,5 +1,6 @@
 // Shows the EV/FE scene in a quick widget as the view does, for a look at it (screenshots).
-//   --tree NAME    default (the start tree), root, twoLeaves, warningThenError, siblingTurns or
+//   --tree NAME    default (the start tree), root, twoLeaves, warningThenError, siblingTurns,
+//                  longName (the start tree, its first player named with 1,000 characters) or
 //                  big (a seeded three-player tree of about 200 nodes)
 //   --dark         the dark theme
 //   --scale S      the canvas scale (the root node is centred)
@@ -10,12 +11,15 @@
 // Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 
 #include "../../../bench/support/evFeTrees.h"
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
         if (tree == QLatin1String("warningThenError"))
             evFeSceneTrees::buildWarningThenError(*model);
         if (tree == QLatin1String("siblingTurns")) evFeSceneTrees::buildSiblingTurns(*model);
+        if (tree == QLatin1String("longName")) evFeSceneTrees::buildLongName(*model);
     }
     if (arguments.contains(QStringLiteral("--evaluated"))) {
         std::atomic<bool> stop{false};
@@ -86,7 +91,9 @@ int main(int argc, char** argv) {
     auto* quickWidget = new QQuickWidget(&window);
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     layout->addWidget(quickWidget);
-    window.resize(1500, 950);
+    // Within a smaller screen's available area.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(std::min(1500, available.width()), std::min(950, available.height()));
     window.show();
 
     quickWidget->rootContext()->setContextProperty(QStringLiteral("myModel"), model.get());
