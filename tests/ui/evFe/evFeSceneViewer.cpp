@@ -110,11 +110,12 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &window, [&] {
         canvas->setProperty("scale", scale);
         QVariant position;
-        // The start tree from its fifth node on, a single root in the middle, the big tree from
-        // its root at the left.
+        // The start tree from its fifth node on (with a long name from the named player's node
+        // on), a single root in the middle, the big tree from its root at the left.
         const bool small = model->rowCount() > 4 && tree != QLatin1String("big");
+        const int first = tree == QLatin1String("longName") ? 1 : 4;
         QMetaObject::invokeMethod(root, "getNodePosition", Q_RETURN_ARG(QVariant, position),
-                                  Q_ARG(QVariant, small ? 4 : 0));
+                                  Q_ARG(QVariant, small ? first : 0));
         const QPointF point = position.toPointF();
         canvas->setProperty("x", tree == QLatin1String("big") ? point.x() - 600 * scale
                                  : small                      ? point.x() - 300
