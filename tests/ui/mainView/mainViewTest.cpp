@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "backend/serialization/mainHistory.h"
@@ -516,12 +517,30 @@ private slots:
         QCOMPARE(w.names()->GetPlayerName(0), expected);
         const QString shown = ui::utility::labelHelper::elidedName(expected);
         QVERIFY(shown.size() <= ui::utility::labelHelper::shownNameLength);
-        QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
-                 shown + QStringLiteral("    "));
-        QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->toolTip(), expected);
-        // The title never asks for more room than a dock has: its buttons stay in reach.
-        QVERIFY2(title->minimumSizeHint().width() < 600,  // 300 characters unshortened: over 2000
-                 qPrintable(QString::number(title->minimumSizeHint().width())));
+        // The dock's title shows the name whole when it fits the room of 16 average characters,
+        // else cut in its middle to that room; its tool tip shows it whole (as typed, in lines of
+        // a bounded length).
+        auto* titleLabel = title->findChild<QLabel*>(QStringLiteral("titleLabel"));
+        QVERIFY(titleLabel->text().endsWith(QStringLiteral("    ")));
+        const QString labelName = titleLabel->text().chopped(4);
+        const QFontMetrics metrics = titleLabel->fontMetrics();
+        QVERIFY(metrics.horizontalAdvance(labelName) <= 16 * metrics.averageCharWidth());
+        if (labelName != expected) {
+            QVERIFY(labelName.contains(QChar(0x2026)));
+            QCOMPARE(labelName.front(), expected.front());
+            QCOMPARE(labelName.back(), expected.back());
+        }
+        QString tip = titleLabel->toolTip();
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            tip = document.toPlainText();
+        }
+        QCOMPARE(tip.remove(QLatin1Char('\n')), expected);
+        // The title never asks for more room than a narrow dock (the default layout's, about 300
+        // pixels, holds two players' tabs) has: its buttons stay in reach.
+        QVERIFY2(title->sizeHint().width() < 250,
+                 qPrintable(QString::number(title->sizeHint().width())));
         // Shown as typed, never as markup, here and in the question.
         QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->textFormat(),
                  Qt::PlainText);
