@@ -28,7 +28,8 @@ QString elidedName(const QString& name);
 // (textBounds::elidedToWidth) in the same way.
 QString elidedText(const QString& text, int maxCharacters);
 
-// The longest file name a window title shows whole.
+// The longest file name a window title shows whole, and the longest path a menu entry shows whole.
 constexpr int shownFileNameLength = 60;
+constexpr int shownPathLength = 100;
 
 }  // namespace ui::utility::labelHelper

@@ -210,6 +210,16 @@ private slots:
         QCOMPARE(shown.size(), ui::utility::labelHelper::shownFileNameLength);
         QVERIFY(shown.endsWith(QStringLiteral("n.cv2")));
         QCOMPARE(w.window->windowTitle(), shown + dash);
+        // Its recent entry keeps the path's start and its file name, whole in the tool tip.
+        QAction* entry = w.menu(QStringLiteral("recentMenu"))->actions().value(0);
+        const QString longPath = path(longName);
+        QVERIFY(longPath.size() > ui::utility::labelHelper::shownPathLength);
+        QCOMPARE(entry->text(),
+                 ui::utility::labelHelper::escapeMnemonic(ui::utility::labelHelper::elidedText(
+                     longPath, ui::utility::labelHelper::shownPathLength)));
+        QVERIFY(entry->text().endsWith(QStringLiteral("n.cv2")));
+        QCOMPARE(entry->toolTip().remove(QLatin1Char('\n')), longPath);
+        QVERIFY(w.menu(QStringLiteral("recentMenu"))->toolTipsVisible());
     }
 
     void recentFilesList() {
