@@ -73,20 +73,30 @@ QString elidedToWidth(const QString& text, const QFontMetrics& metrics, int maxW
 QString wholeToolTip(const QString& text) {
     QStringList lines;
     for (const QString& given : text.split(QLatin1Char('\n'))) {
-        QString rest = given;
-        while (characters(rest) > kToolTipLineCharacters) {
-            int end = unitsOfCharacters(rest, kToolTipLineCharacters);
-            // After the last blank of the line, when it has one that leaves something before it.
-            for (int i = end - 1; i > 0; --i) {
-                if (rest.at(i).isSpace()) {
+        const int size = given.size();
+        int start = 0;
+        // One pass: each line looks at its own characters and back to its last blank only.
+        while (true) {
+            int end = start;
+            for (int counted = 0; end < size && counted < kToolTipLineCharacters; ++counted) {
+                const bool pair = given.at(end).isHighSurrogate() && end + 1 < size &&
+                                  given.at(end + 1).isLowSurrogate();
+                end += pair ? 2 : 1;
+            }
+            if (end >= size) {
+                lines << given.mid(start);
+                break;
+            }
+            // After the line's last blank, when one leaves something before it.
+            for (int i = end - 1; i > start; --i) {
+                if (given.at(i).isSpace()) {
                     end = i + 1;
                     break;
                 }
             }
-            lines << rest.left(end);
-            rest = rest.mid(end);
+            lines << given.mid(start, end - start);
+            start = end;
         }
-        lines << rest;
     }
     const QString tip = lines.join(QLatin1Char('\n'));
     if (!Qt::mightBeRichText(tip)) return tip;
