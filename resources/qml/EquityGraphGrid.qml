@@ -292,7 +292,11 @@ Rectangle {
                     border.width: 1
                     border.color: basePalette.base
                 }
-                Text {
+                // A group's label (a schema's row, named by the user) takes at most a fifth
+                // of the legend, whole while hovered.
+                ElidedText {
+                    objectName: "legendLabel"
+                    width: Math.min(implicitWidth, Math.max(60, legend.width / 5))
                     text: modelData.label
                     color: basePalette.text
                 }

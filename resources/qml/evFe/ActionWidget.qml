@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import ".."
 
 // An action node (raise, bet, blind post, call, fold, check): what the player does, the size,
 // the range of the action and the actor's key figures.
@@ -59,7 +60,7 @@ WidgetBase {
 
     // A title wider than the box ("sets small blind") ends in an ellipsis inside the box's
     // rounded corners; hovering it shows the whole title.
-    Text {
+    ElidedText {
         id: titleText
         objectName: "title"
         x: 4
@@ -71,16 +72,6 @@ WidgetBase {
         font.pixelSize: 25
         color: "#444"
         text: widget.title
-
-        ToolTip.text: widget.title
-        ToolTip.visible: titleText.truncated && titleHover.hovered
-        ToolTip.delay: 250
-
-        HoverHandler {
-            id: titleHover
-            objectName: "titleHover"
-            enabled: titleText.truncated
-        }
     }
     Text {
         objectName: "bigNumber"

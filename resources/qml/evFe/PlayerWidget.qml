@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import ".."
 
 // A player node: who acts, his range at this point, pot and stack, and his key figures.
 WidgetBase {
@@ -22,9 +23,12 @@ WidgetBase {
     boxRadius: 10
     boxColor: "white"
 
-    Text {
+    // The player's name, which may be as long as the names' bound, keeps inside the box's rounded
+    // corners: a longer one is cut in its middle, and hovering it shows it whole.
+    ElidedText {
         objectName: "name"
-        width: 200
+        x: 8
+        width: 200 - 2 * x
         height: 50
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -11,12 +11,19 @@
 #include <QWidget>
 
 #include "ui/utility/fileChecks.h"
+#include "ui/utility/geometryHelper.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/textBounds.h"
 
 namespace ui::dialogHelper {
 
 namespace {
+
+// A prompt's label takes at most three quarters of the available width of the screen, which
+// leaves the dialog's margins and frame room on it.
+int promptWidth(QWidget* parent) {
+    return geometryHelper::screenGeometry(parent).width() * 3 / 4;
+}
 
 QIcon windowIconFor(QWidget* parent) {
     return parent != nullptr ? parent->windowIcon() : QApplication::windowIcon();
@@ -111,19 +118,28 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(preset);
     dialog.setLabelText(label);
-    // The prompt may carry a user's text (a player's name): shown as it is, never as markup.
-    for (QLabel* prompt : dialog.findChildren<QLabel*>()) prompt->setTextFormat(Qt::PlainText);
+    // The prompt may carry a user's text (a player's name): shown as it is, never as markup, and
+    // within its share of the screen (a long name keeps its start and end around an ellipsis, and
+    // the label's tool tip shows it whole), so that the buttons stay on the screen.
+    auto* prompt = dialog.findChild<QLabel*>();
+    auto showPrompt = [prompt, width = promptWidth(parent)](const QString& shown) {
+        if (prompt != nullptr) textBounds::showElided(*prompt, shown, width);
+    };
+    showPrompt(label);
     if (isName) {
         if (auto* editor = dialog.findChild<QLineEdit*>()) {
             nameEditing::limit(editor);
             // A name cut at the bound is told in the dialog as well, where it stays: the tool tip
             // goes with the next key.
-            QObject::connect(editor, &QLineEdit::inputRejected, &dialog, [&dialog, editor, label] {
-                if (editor->text().size() < editor->maxLength()) return;
-                dialog.setLabelText(label + QStringLiteral("\n\n") + nameEditing::tooLongText());
-            });
+            QObject::connect(
+                editor, &QLineEdit::inputRejected, &dialog, [&dialog, editor, label, showPrompt] {
+                    if (editor->text().size() < editor->maxLength()) return;
+                    showPrompt(label + QStringLiteral("\n\n") + nameEditing::tooLongText());
+                    dialog.adjustSize();
+                });
         }
     }
+    geometryHelper::placeWhenShown(&dialog, true);
     dialog.raise();
     const int result = dialog.exec();
     if (result == QDialog::Accepted) {

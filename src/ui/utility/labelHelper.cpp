@@ -32,17 +32,21 @@ QString getHandIndexLabel(int index) {
     return getHandIndexLabel(index / 13, index % 13);
 }
 
-QString elidedName(const QString& name) {
-    if (name.size() <= shownNameLength) {
-        return name;
+QString elidedText(const QString& text, int maxCharacters) {
+    if (text.size() <= maxCharacters || maxCharacters < 3) {
+        return text;
     }
     const QChar ellipsis(0x2026);
-    int head = (shownNameLength - 1) / 2;
-    int tail = shownNameLength - 1 - head;
+    int head = (maxCharacters - 1) / 2;
+    int tail = maxCharacters - 1 - head;
     // A character outside the basic plane is never cut in half.
-    if (name.at(head - 1).isHighSurrogate()) --head;
-    if (name.at(name.size() - tail).isLowSurrogate()) --tail;
-    return name.left(head) + ellipsis + name.right(tail);
+    if (text.at(head - 1).isHighSurrogate()) --head;
+    if (text.at(text.size() - tail).isLowSurrogate()) --tail;
+    return text.left(head) + ellipsis + text.right(tail);
+}
+
+QString elidedName(const QString& name) {
+    return elidedText(name, shownNameLength);
 }
 
 QString escapeMnemonic(const QString& text) {

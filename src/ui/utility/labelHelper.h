@@ -22,4 +22,14 @@ QString escapeMnemonic(const QString& text);
 constexpr int shownNameLength = 24;
 QString elidedName(const QString& name);
 
+// The same rule for any user's text shown where no width is known (a window title, an entry of a
+// drop-down list): a text longer than maxCharacters characters keeps its start and end around an
+// ellipsis, maxCharacters characters in all. Where the width is known, the widgets elide to it
+// (textBounds::elidedToWidth) in the same way.
+QString elidedText(const QString& text, int maxCharacters);
+
+// The longest file name a window title shows whole, and the longest path a menu entry shows whole.
+constexpr int shownFileNameLength = 60;
+constexpr int shownPathLength = 100;
+
 }  // namespace ui::utility::labelHelper

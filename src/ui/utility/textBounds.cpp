@@ -1,10 +1,17 @@
 #include "ui/utility/textBounds.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStringList>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
+
+#include "ui/utility/labelHelper.h"
 
 namespace ui::textBounds {
 
@@ -52,6 +59,68 @@ QString excerpt(const QString& text, int maxCharacters) {
     const int kept = unitsOfCharacters(text, maxCharacters);
     if (kept == text.size()) return text;
     return text.left(kept) + kEllipsis;
+}
+
+QString elidedToWidth(const QString& text, const QFontMetrics& metrics, int maxWidth) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (metrics.horizontalAdvance(line) > maxWidth)
+            line = metrics.elidedText(line, Qt::ElideMiddle, maxWidth);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString wholeToolTip(const QString& text) {
+    QStringList lines;
+    for (const QString& given : text.split(QLatin1Char('\n'))) {
+        const int size = given.size();
+        int start = 0;
+        // One pass: each line looks at its own characters and back to its last blank only.
+        while (true) {
+            int end = start;
+            for (int counted = 0; end < size && counted < kToolTipLineCharacters; ++counted) {
+                const bool pair = given.at(end).isHighSurrogate() && end + 1 < size &&
+                                  given.at(end + 1).isLowSurrogate();
+                end += pair ? 2 : 1;
+            }
+            if (end >= size) {
+                lines << given.mid(start);
+                break;
+            }
+            // After the line's last blank, when one leaves something before it.
+            for (int i = end - 1; i > start; --i) {
+                if (given.at(i).isSpace()) {
+                    end = i + 1;
+                    break;
+                }
+            }
+            lines << given.mid(start, end - start);
+            start = end;
+        }
+    }
+    const QString tip = lines.join(QLatin1Char('\n'));
+    if (!Qt::mightBeRichText(tip)) return tip;
+    // Shown as typed: escaped, every blank kept, the lines as broken here.
+    for (QString& line : lines) line = line.toHtmlEscaped();
+    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br/>")) +
+           QStringLiteral("</p>");
+}
+
+bool showElided(QLabel& label, const QString& text, int maxWidth) {
+    // The font that a style sheet gives the label counts.
+    label.ensurePolished();
+    label.setTextFormat(Qt::PlainText);
+    const QString shown = elidedToWidth(text, label.fontMetrics(), maxWidth);
+    label.setText(shown);
+    const bool cut = shown != text;
+    label.setToolTip(cut ? wholeToolTip(text) : QString());
+    return cut;
+}
+
+void addNameItem(QComboBox& box, const QString& text, const QVariant& data) {
+    const QString shown = utility::labelHelper::elidedName(text);
+    box.addItem(shown, data);
+    if (shown != text) box.setItemData(box.count() - 1, wholeToolTip(text), Qt::ToolTipRole);
 }
 
 QString boundedMessage(const QString& text) {

@@ -6,9 +6,13 @@
 // that came from a file or a paste.
 
 #include <QString>
+#include <QVariant>
 
 #include "backend/serialization/textLimits.h"
 
+class QComboBox;
+class QFontMetrics;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -33,6 +37,30 @@ inline constexpr int kShownCharacters = 1000;
 inline QString shownExcerpt(const QString& text) {
     return excerpt(text, kShownCharacters);
 }
+
+// A user's text (a name, a label, a prompt that quotes one) as a display of maxWidth pixels shows
+// it in a font of these metrics: a line wider than that gives way to an ellipsis ("…") in its
+// middle, so that its start and its end stay (as labelHelper::elidedName does by characters where
+// the width is unknown); never cut within a character. Each line of the text on its own.
+QString elidedToWidth(const QString& text, const QFontMetrics& metrics, int maxWidth);
+
+// The whole text as a tool tip shows it: lines of at most kToolTipLineCharacters characters,
+// broken after the line's last blank where it has one, otherwise within a run (never within a
+// character), so that the tip of a long name stays within the screen. Nothing is left out: the
+// tip without its added line breaks is the text. A text that would read as markup is escaped.
+inline constexpr int kToolTipLineCharacters = 80;
+QString wholeToolTip(const QString& text);
+
+// Shows the text in the label within maxWidth pixels (elidedToWidth in the label's font); when a
+// line was cut, the whole text (wholeToolTip) is the label's tool tip, otherwise it has none.
+// Returns whether a line was cut. The label shows plain text.
+bool showElided(QLabel& label, const QString& text, int maxWidth);
+
+// Appends a user's text (a schema's or a group's name, a name from a file) to a drop-down list,
+// which sizes itself to its longest entry: the entry shows the text shortened as
+// labelHelper::elidedName shortens a name, with the whole text (wholeToolTip) as the entry's tool
+// tip when it was shortened. The entry's data is the given data.
+void addNameItem(QComboBox& box, const QString& text, const QVariant& data = QVariant());
 
 // The text a message box shows: a run without blanks longer than kLongestShownRun characters (a
 // quoted token, a path) keeps its first kMaxQuotedCharacters characters and an ellipsis, and the

@@ -40,6 +40,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
 #include "ui/view/boardHit/boardHitSceneInterface.h"
@@ -926,6 +927,19 @@ private slots:
                  QString("Replace %2 range with \"%1\" hands").arg(label, name));
         QCOMPARE(actions[3]->text(),
                  QString("Insert \"%1\" hands as new group under %2 range").arg(label, name));
+        // Names of the names' full length (the player's, the schema row's) keep their start
+        // and end in the entries, so that the menu stays on the screen; the inserted group
+        // still takes the row's whole label.
+        {
+            const QString longPlayer = QString(1000, QLatin1Char('P'));
+            p.main.GetPlayerNameModel()->SetPlayerName(0, longPlayer);
+            auto longActions = p.d->createPlayerContextMenuActions(idx, 0);
+            QCOMPARE(longActions.size(), std::size_t(4));
+            QCOMPARE(longActions[0]->text(),
+                     QString("Add \"%1\" hands to %2 range")
+                         .arg(label, ui::utility::labelHelper::elidedName(longPlayer)));
+            p.main.GetPlayerNameModel()->SetPlayerName(0, name);
+        }
         const QStringList icons{":/resources/plus.svg", ":/resources/remove.svg",
                                 ":/resources/check.svg", ":/resources/curvedDownArrow.svg"};
         for (int i = 0; i < 4; ++i) {

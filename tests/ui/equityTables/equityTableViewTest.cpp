@@ -50,6 +50,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equityTables/equityTableViewController.h"
@@ -492,8 +493,18 @@ private slots:
         QCOMPARE(escaped, QStringLiteral("Insert (filtered) hands as new group under Villain && "
                                          "<Co> group \"a&&b\""));
         QVERIFY(QKeySequence::mnemonic(escaped).isEmpty());
+        // Names of the names' full length keep their start and end, so that the menu stays on
+        // the screen.
+        const QString longPlayer = QString(1000, QLatin1Char('P'));
+        const std::string longGroup(1000, 'G');
+        fixture.main.GetPlayerNameModel()->SetPlayerName(0, longPlayer);
+        node->ChangeName(longGroup);
+        QCOMPARE(fixture.useRange("insertFilteredHands"),
+                 QStringLiteral("Insert (filtered) hands as new group under %1 group \"%2\"")
+                     .arg(ui::utility::labelHelper::elidedName(longPlayer),
+                          ui::utility::labelHelper::elidedName(QString::fromStdString(longGroup))));
         node->ChangeName("Color group 1");
-        QCOMPARE(node->GetChildren().size(), std::size_t(2));
+        QCOMPARE(node->GetChildren().size(), std::size_t(3));
         tree->SetSelectedModelIndex(tree->index(0, 0));
         fixture.controllerOf(0).SetRangeNode(const_cast<backend::range::TreeRangeNode*>(
             dynamic_cast<const backend::range::TreeRangeNode*>(node->GetParent())));

@@ -21,7 +21,8 @@ class EvFeSceneFixture : public QObject {
 
 public:
     // "root" (a new tree), "default", "newFlop", "twoLeaves", "warningThenError",
-    // "siblingTurns", "wideFan" (300 end nodes under the root); the scene made next reads it.
+    // "siblingTurns", "wideFan" (300 end nodes under the root), "longName" (the default tree, its
+    // first player named with the names' full length); the scene made next reads it.
     Q_INVOKABLE void useTree(const QString& name) {
         auto next = evFeSceneTrees::makeModel();
         if (name == QLatin1String("default")) evFeSceneTrees::buildDefaultTree(*next);
@@ -30,6 +31,7 @@ public:
         if (name == QLatin1String("warningThenError")) evFeSceneTrees::buildWarningThenError(*next);
         if (name == QLatin1String("siblingTurns")) evFeSceneTrees::buildSiblingTurns(*next);
         if (name == QLatin1String("wideFan")) evFeSceneTrees::buildWideFan(*next, 300);
+        if (name == QLatin1String("longName")) evFeSceneTrees::buildLongName(*next);
         engine->rootContext()->setContextProperty(QStringLiteral("myModel"), next.get());
         // The previous model goes after the scenes that read it.
         previous = std::move(model);

@@ -12,6 +12,7 @@
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
+#include "backend/serialization/nameLimit.h"
 #include "ui/model/evFe/evFeTreeModel.h"
 
 namespace evFeSceneTrees {
@@ -53,6 +54,24 @@ inline void buildNewFlop(ui::EVFETreeModel& model) {
         .AddPlayerNode(1)
         .AddCallNode("76o")
         .AddBoardCardNode("", "", 3)
+        .AddEquityEvaluationNode();
+    model.Update();
+}
+
+// The default tree whose first player goes by a name of the names' full length (as a document or
+// a pasted hand history may bring it); the second keeps his position's name.
+inline void buildLongName(ui::EVFETreeModel& model) {
+    OrchestratorNode first = model.GetOrchestratorRootNode().AddPlayerNode(0, "98s", 50);
+    static_cast<backend::evFe::PlayerNode*>(first.node)
+        ->SetName(std::string(backend::serialization::kMaxNameLength, 'N'));
+    first.AddRaiseNode("98s", 0.5)
+        .AddPlayerNode(1, "76o", 30)
+        .AddRaiseNode("76o", 1)
+        .AddPlayerNode(0)
+        .AddBetNode("98s", 40)
+        .AddPlayerNode(1)
+        .AddCallNode("76o")
+        .AddBoardCardNode("AhTd2c", "", 3)
         .AddEquityEvaluationNode();
     model.Update();
 }

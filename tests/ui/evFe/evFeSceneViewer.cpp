@@ -1,7 +1,8 @@
 // Shows the EV/FE scene in a quick widget as the view does, for a look at it (screenshots).
 //   --tree NAME    default (the start tree), root, newFlop (a flop node just added), twoLeaves,
-//                  warningThenError, siblingTurns or big (a seeded three-player tree of about
-//                  200 nodes)
+//                  warningThenError, siblingTurns, longName (the start tree, its first player
+//                  named with 1,000 characters) or big (a seeded three-player tree of about 200
+//                  nodes)
 //   --dark         the dark theme
 //   --scale S      the canvas scale (the root node is centred)
 //   --evaluated    a seeded Monte Carlo run fills the figures first
@@ -13,6 +14,7 @@
 // Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -20,6 +22,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 
 #include "../../../bench/support/evFeTrees.h"
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
         if (tree == QLatin1String("warningThenError"))
             evFeSceneTrees::buildWarningThenError(*model);
         if (tree == QLatin1String("siblingTurns")) evFeSceneTrees::buildSiblingTurns(*model);
+        if (tree == QLatin1String("longName")) evFeSceneTrees::buildLongName(*model);
     }
     if (arguments.contains(QStringLiteral("--evaluated"))) {
         std::atomic<bool> stop{false};
@@ -91,9 +95,9 @@ int main(int argc, char** argv) {
     auto* quickWidget = new QQuickWidget(&window);
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     layout->addWidget(quickWidget);
-    // Within the screen (a title bar's room left).
-    window.resize(QSize(1500, 950).boundedTo(
-        QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(0, 40)));
+    // Within a smaller screen's available area.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(std::min(1500, available.width()), std::min(950, available.height()));
     window.show();
 
     quickWidget->rootContext()->setContextProperty(QStringLiteral("myModel"), model.get());
@@ -110,11 +114,12 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &window, [&] {
         canvas->setProperty("scale", scale);
         QVariant position;
-        // The start tree from its fifth node on, a single root in the middle, the big tree from
-        // its root at the left.
+        // The start tree from its fifth node on (with a long name from the named player's node
+        // on), a single root in the middle, the big tree from its root at the left.
         const bool small = model->rowCount() > 4 && tree != QLatin1String("big");
+        const int first = tree == QLatin1String("longName") ? 1 : 4;
         QMetaObject::invokeMethod(root, "getNodePosition", Q_RETURN_ARG(QVariant, position),
-                                  Q_ARG(QVariant, small ? 4 : 0));
+                                  Q_ARG(QVariant, small ? first : 0));
         const QPointF point = position.toPointF();
         canvas->setProperty("x", tree == QLatin1String("big") ? point.x() - 600 * scale
                                  : small                      ? point.x() - 300

@@ -200,6 +200,26 @@ private slots:
         QCOMPARE(dialogs.requests.size(), size_t(1));
         QCOMPARE(w.window->windowTitle(), "first analysis.cv2" + dash);
         QCOMPARE(ui::settingsHelper::lastFolder(), temp.path());
+        // A file name as long as the file system takes keeps its start and its extension.
+        const QString longName = QString(200, QLatin1Char('n')) + QStringLiteral(".cv2");
+        dialogs.answers << path(longName);
+        w.action(QStringLiteral("saveFileAsAction"))->trigger();
+        QVERIFY(QFile::exists(path(longName)));
+        const QString shown = ui::utility::labelHelper::elidedText(
+            longName, ui::utility::labelHelper::shownFileNameLength);
+        QCOMPARE(shown.size(), ui::utility::labelHelper::shownFileNameLength);
+        QVERIFY(shown.endsWith(QStringLiteral("n.cv2")));
+        QCOMPARE(w.window->windowTitle(), shown + dash);
+        // Its recent entry keeps the path's start and its file name, whole in the tool tip.
+        QAction* entry = w.menu(QStringLiteral("recentMenu"))->actions().value(0);
+        const QString longPath = path(longName);
+        QVERIFY(longPath.size() > ui::utility::labelHelper::shownPathLength);
+        QCOMPARE(entry->text(),
+                 ui::utility::labelHelper::escapeMnemonic(ui::utility::labelHelper::elidedText(
+                     longPath, ui::utility::labelHelper::shownPathLength)));
+        QVERIFY(entry->text().endsWith(QStringLiteral("n.cv2")));
+        QCOMPARE(entry->toolTip().remove(QLatin1Char('\n')), longPath);
+        QVERIFY(w.menu(QStringLiteral("recentMenu"))->toolTipsVisible());
     }
 
     void recentFilesList() {

@@ -12,9 +12,11 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "backend/serialization/mainHistory.h"
+#include "backend/serialization/nameLimit.h"
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #ifdef Q_OS_UNIX
@@ -25,6 +27,7 @@
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/geometryHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/evFe/evFeViewController.h"
@@ -514,12 +517,30 @@ private slots:
         QCOMPARE(w.names()->GetPlayerName(0), expected);
         const QString shown = ui::utility::labelHelper::elidedName(expected);
         QVERIFY(shown.size() <= ui::utility::labelHelper::shownNameLength);
-        QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
-                 shown + QStringLiteral("    "));
-        QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->toolTip(), expected);
-        // The title never asks for more room than a dock has: its buttons stay in reach.
-        QVERIFY2(title->minimumSizeHint().width() < 600,  // 300 characters unshortened: over 2000
-                 qPrintable(QString::number(title->minimumSizeHint().width())));
+        // The dock's title shows the name whole when it fits the room of 16 average characters,
+        // else cut in its middle to that room; its tool tip shows it whole (as typed, in lines of
+        // a bounded length).
+        auto* titleLabel = title->findChild<QLabel*>(QStringLiteral("titleLabel"));
+        QVERIFY(titleLabel->text().endsWith(QStringLiteral("    ")));
+        const QString labelName = titleLabel->text().chopped(4);
+        const QFontMetrics metrics = titleLabel->fontMetrics();
+        QVERIFY(metrics.horizontalAdvance(labelName) <= 16 * metrics.averageCharWidth());
+        if (labelName != expected) {
+            QVERIFY(labelName.contains(QChar(0x2026)));
+            QCOMPARE(labelName.front(), expected.front());
+            QCOMPARE(labelName.back(), expected.back());
+        }
+        QString tip = titleLabel->toolTip();
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            tip = document.toPlainText();
+        }
+        QCOMPARE(tip.remove(QLatin1Char('\n')), expected);
+        // The title never asks for more room than a narrow dock (the default layout's, about 300
+        // pixels, holds two players' tabs) has: its buttons stay in reach.
+        QVERIFY2(title->sizeHint().width() < 250,
+                 qPrintable(QString::number(title->sizeHint().width())));
         // Shown as typed, never as markup, here and in the question.
         QCOMPARE(title->findChild<QLabel*>(QStringLiteral("titleLabel"))->textFormat(),
                  Qt::PlainText);
@@ -532,10 +553,57 @@ private slots:
         QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0),
                  shownInMenus);
         QCOMPARE(w.menu(QStringLiteral("playersMenu"))->actions().value(0)->toolTip(), expected);
+        // A window title has no tool tip: it shows the name shortened as the dock does.
         QCOMPARE(window->windowTitle(),
-                 QStringLiteral("Manipulate ranges of global player ") + expected);
+                 QStringLiteral("Manipulate ranges of global player ") + shown);
         // Other docks keep their titles.
         QCOMPARE(w.section(QStringLiteral("1"))->title(), w.names()->GetPlayerName(1));
+    }
+
+    // A player renamed to a name of the names' full length: his rename, opened again, keeps the
+    // dialog and its buttons on the screen; the prompt shows the name cut in its middle and whole
+    // in its tool tip, and the line edit holds the whole name.
+    void renamingAgainAfterALongNameKeepsThePromptOnTheScreen() {
+        MainWindow w;
+        const QString name(static_cast<int>(backend::serialization::kMaxNameLength),
+                           QLatin1Char('N'));
+        w.names()->SetPlayerName(0, name);
+        auto* rename = w.section(QStringLiteral("0"))
+                           ->titleWidget()
+                           ->findChild<QPushButton*>(QStringLiteral("renameButton"));
+        QVERIFY(rename != nullptr);
+        bool seen = false;
+        QRect frame, available;
+        QList<QRect> buttons;
+        QString shown, tip, preset;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* input = qobject_cast<QInputDialog*>(modal);
+            if (input == nullptr) return;
+            seen = true;
+            frame = input->frameGeometry();
+            available = ui::geometryHelper::screenGeometry(input);
+            for (QPushButton* button : input->findChildren<QPushButton*>())
+                buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            auto* prompt = input->findChild<QLabel*>();
+            shown = prompt->text();
+            tip = prompt->toolTip();
+            preset = input->textValue();
+            input->reject();
+        });
+        rename->click();
+        QVERIFY(seen);
+        QCOMPARE(preset, name);
+        QVERIFY2(
+            available.contains(frame),
+            qPrintable(QStringLiteral("%1 wide on %2").arg(frame.width()).arg(available.width())));
+        QCOMPARE(buttons.size(), 2);
+        for (const QRect& button : buttons) QVERIFY(available.contains(button));
+        QVERIFY(shown.startsWith(QStringLiteral("How should NNN")));
+        QVERIFY(shown.endsWith(QStringLiteral("NN be called in the future?")));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QCOMPARE(tip.remove(QLatin1Char('\n')),
+                 QStringLiteral("How should %1 be called in the future?").arg(name));
+        QCOMPARE(w.names()->GetPlayerName(0), name);
     }
 
     // Each player dock holds that player's range widget, whose window button asks for the

@@ -27,6 +27,7 @@
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/rangeManipulation/popupMenus.h"
 #include "ui/rangeManipulation/windowScene.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/handStrength/handStrengthSelectorTreeView.h"
 #include "ui/view/rangeInput/handRangeNumberWidgets.h"
@@ -327,6 +328,15 @@ private slots:
                            "Recolor group \"Tom && Jerry&&&&\"",
                            "Remove group \"Tom && Jerry&&&&\""}
             << QString("Tom & Jerry&&");
+        // A name of the names' full length is shortened in its middle, as the docks show names.
+        const QString longName =
+            QStringLiteral("Start") + QString(992, QLatin1Char('R')) + QStringLiteral("End");
+        const QString shortened = ui::utility::labelHelper::elidedName(longName);
+        QTest::newRow("range with a long name")
+            << QVector<int>{0}
+            << QStringList{QStringLiteral("Add range below \"%1\"").arg(shortened),
+                           QStringLiteral("Rename range \"%1\"").arg(shortened)}
+            << longName;
     }
     void contextMenuEntries() {
         QFETCH(QVector<int>, path);

@@ -155,6 +155,32 @@ private slots:
         QCOMPARE(ui::utility::labelHelper::elidedName(name), shown);
         QVERIFY(shown.size() <= ui::utility::labelHelper::shownNameLength);
     }
+
+    // The same rule at other lengths (a file name in a window title): the text whole up to the
+    // length, else its start and its end around an ellipsis, the length in all.
+    void elidedTextsKeepBothEndsAtAnyLength_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QChar dots(0x2026);
+        const int file = ui::utility::labelHelper::shownFileNameLength;
+        const QString longFile = QString(200, 'f') + QStringLiteral(".cv2");
+        QTest::newRow("file name that fits") << file << "first analysis.cv2"
+                                             << "first analysis.cv2";
+        QTest::newRow("file name at the length")
+            << file << QString(file, 'f') << QString(file, 'f');
+        QTest::newRow("long file name keeps its extension")
+            << file << longFile << QString((file - 1) / 2, 'f') + dots + longFile.right(file / 2);
+        QTest::newRow("three characters") << 3 << "abcdef" << QString("a") + dots + "f";
+        QTest::newRow("too short to elide") << 2 << "abcdef"
+                                            << "abcdef";
+    }
+    void elidedTextsKeepBothEndsAtAnyLength() {
+        QFETCH(int, length);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::utility::labelHelper::elidedText(text, length), shown);
+    }
 };
 
 CORVANE_QTEST_MAIN(LabelHelperTest)

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/geometryHelper.h"
 #include "ui/utility/layoutHelper.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/shortcutToButtonFilter.h"
@@ -418,6 +420,150 @@ private slots:
         const int result = ui::dialogHelper::textInput(nullptr, "t", "l", text, "preset");
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(text, QStringLiteral("unchanged"));
+    }
+
+    // A prompt that quotes a user's text (the rename of a player whose name has the names' full
+    // length) keeps the dialog and its buttons on the screen: the label is cut in its middle with
+    // an ellipsis, so that the prompt's start and end stay, and its tool tip shows it whole.
+    void promptQuotingALongNameStaysOnTheScreen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        const int limit = static_cast<int>(backend::serialization::kMaxNameLength);
+        QString withBlanks;
+        while (withBlanks.size() < limit) withBlanks += QStringLiteral("Nn nnn ");
+        withBlanks.truncate(limit);
+        QString outsideThePlane;
+        while (outsideThePlane.size() + 2 <= limit)
+            outsideThePlane += QString::fromUcs4(U"\U0001F0A1");
+        QTest::newRow("short name") << "Hero" << false;
+        QTest::newRow("names' length") << QString(limit, QLatin1Char('N')) << true;
+        QTest::newRow("names' length with blanks") << withBlanks << true;
+        QTest::newRow("reads as markup")
+            << QStringLiteral("<b>") + QString(limit - 3, QLatin1Char('B')) << true;
+        QTest::newRow("characters outside the basic plane") << outsideThePlane << true;
+    }
+    void promptQuotingALongNameStaysOnTheScreen() {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        const QString prompt = QStringLiteral("How should %1 be called in the future?").arg(name);
+        const QRect available = ui::geometryHelper::screenGeometry(nullptr);
+        QVERIFY(!available.isEmpty());
+        bool seen = false;
+        QRect frame;
+        QList<QRect> buttons;
+        QString shown, tip, labelText;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            if (dialog == nullptr) return;
+            seen = true;
+            frame = dialog->frameGeometry();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->isVisible())
+                    buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            }
+            auto* label = dialog->findChild<QLabel*>();
+            shown = label->text();
+            tip = label->toolTip();
+            labelText = dialog->labelText();
+            dialog->accept();
+        });
+        QString text;
+        const int result =
+            ui::dialogHelper::textInput(nullptr, "Change player name", prompt, text, name, true);
+        QVERIFY(seen);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(text, name);
+        const QByteArray where = QStringLiteral("dialog %1,%2 %3x%4 on %5x%6")
+                                     .arg(frame.x())
+                                     .arg(frame.y())
+                                     .arg(frame.width())
+                                     .arg(frame.height())
+                                     .arg(available.width())
+                                     .arg(available.height())
+                                     .toUtf8();
+        QVERIFY2(frame.width() <= available.width(), where.constData());
+        QVERIFY2(available.contains(frame), where.constData());
+        QCOMPARE(buttons.size(), 2);
+        for (const QRect& button : buttons) QVERIFY2(available.contains(button), where.constData());
+        QCOMPARE(labelText, shown);
+        if (!cut) {
+            QCOMPARE(shown, prompt);
+            QVERIFY(tip.isEmpty());
+            return;
+        }
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(shown.size() < prompt.size());
+        QVERIFY(shown.startsWith(QStringLiteral("How should ") + name.left(2)));
+        QVERIFY2(shown.endsWith(QStringLiteral(" be called in the future?")), qPrintable(shown));
+        // The tip holds the whole prompt, in lines of a bounded length.
+        QString tipText = tip;
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            tipText = document.toPlainText();
+        }
+        const QStringList tipLines = tipText.split(QLatin1Char('\n'));
+        QCOMPARE(tipLines.join(QString()), prompt);
+        for (const QString& line : tipLines)
+            QVERIFY(ui::textBounds::characters(line) <= ui::textBounds::kToolTipLineCharacters);
+    }
+
+    // The elision and the tool tip of a user's text, on their own: only a line too wide is cut,
+    // in its middle, within the width; the tip breaks after a blank where the line has one.
+    void elisionKeepsStartAndEndWithinTheWidth_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << "Villain" << 400 << false;
+        QTest::newRow("empty") << "" << 10 << false;
+        QTest::newRow("one long run") << QString(1000, QLatin1Char('N')) << 300 << true;
+        QTest::newRow("second line too wide")
+            << QStringLiteral("Name:\n") + QString(500, QLatin1Char('x')) << 200 << true;
+    }
+    void elisionKeepsStartAndEndWithinTheWidth() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, cut);
+        QLabel label;
+        const bool wasCut = ui::textBounds::showElided(label, text, width);
+        QCOMPARE(wasCut, cut);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        const QStringList given = text.split(QLatin1Char('\n'));
+        const QStringList shown = label.text().split(QLatin1Char('\n'));
+        QCOMPARE(shown.size(), given.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY(label.fontMetrics().horizontalAdvance(shown.at(i)) <= width);
+            if (shown.at(i) == given.at(i)) continue;
+            QVERIFY(shown.at(i).contains(QChar(0x2026)));
+            QCOMPARE(shown.at(i).front(), given.at(i).front());
+            QCOMPARE(shown.at(i).back(), given.at(i).back());
+        }
+        QCOMPARE(label.toolTip().isEmpty(), !cut);
+    }
+
+    void toolTipBreaksLongLinesAndKeepsEveryCharacter() {
+        using ui::textBounds::kToolTipLineCharacters;
+        using ui::textBounds::wholeToolTip;
+        QCOMPARE(wholeToolTip(QStringLiteral("Hero")), QStringLiteral("Hero"));
+        const QString run(2 * kToolTipLineCharacters + 5, QLatin1Char('r'));
+        QCOMPARE(
+            wholeToolTip(run).split(QLatin1Char('\n')),
+            (QStringList{run.left(kToolTipLineCharacters),
+                         run.mid(kToolTipLineCharacters, kToolTipLineCharacters), run.right(5)}));
+        // Broken after the last blank that fits.
+        const QString words = QString(kToolTipLineCharacters - 10, QLatin1Char('a')) +
+                              QStringLiteral(" bbbbbbbbbbbbbbbbbbbb");
+        QCOMPARE(wholeToolTip(words).split(QLatin1Char('\n')),
+                 (QStringList{QString(kToolTipLineCharacters - 10, QLatin1Char('a')) + ' ',
+                              QStringLiteral("bbbbbbbbbbbbbbbbbbbb")}));
+        // Never within a character outside the basic plane.
+        QString cards;
+        for (int i = 0; i < kToolTipLineCharacters + 1; ++i)
+            cards += QString::fromUcs4(U"\U0001F0A1");
+        const QStringList cardLines = wholeToolTip(cards).split(QLatin1Char('\n'));
+        QCOMPARE(cardLines.size(), 2);
+        QCOMPARE(ui::textBounds::characters(cardLines.at(0)), kToolTipLineCharacters);
+        QCOMPARE(cardLines.join(QString()), cards);
     }
 
     void raisedWarningIsAnInformationOnTop() {

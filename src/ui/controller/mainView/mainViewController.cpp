@@ -11,6 +11,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/settingsWriteNotice.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
@@ -132,8 +133,10 @@ void MainViewControllerPrivate::openRangeManipulationViewController(int playerID
         *controller->GetCustomRangeTreeModelController(), q);
     window->setAttribute(Qt::WA_DeleteOnClose);
     PlayerNameModel* names = controller->GetPlayerNameModel();
+    // A window title has no tool tip: a long name is shortened as in the dock's title.
     auto title = [](const QString& name) {
-        return tr("Manipulate ranges of global player %1").arg(name);
+        return tr("Manipulate ranges of global player %1")
+            .arg(utility::labelHelper::elidedName(name));
     };
     window->setWindowTitle(title(names->GetPlayerName(playerID)));
     connect(names, &PlayerNameModel::playerNameChanged, window,

@@ -19,6 +19,7 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/boardHit/boardHitViewController.h"
 #include "ui/view/cards/cardWidgetViewController.h"
 #include "ui/view/dock/containerWidget.h"
@@ -38,6 +39,20 @@ namespace {
 constexpr int sizingDelayMs = 50;
 const char* const context = "ui::MainViewDockControllerPrivate";
 const QString titleSpacing = QStringLiteral("    ");
+// A player's name in his dock's title takes at most the room of this many average characters,
+// so that the rename and close buttons beside it stay in reach in a narrow dock.
+constexpr int titleNameCharacters = 16;
+
+// The name in the title's label, cut in its middle to its room; the whole name is the label's
+// tool tip.
+void showTitleName(QLabel& label, const QString& name) {
+    label.ensurePolished();
+    const QFontMetrics metrics = label.fontMetrics();
+    label.setText(
+        textBounds::elidedToWidth(name, metrics, metrics.averageCharWidth() * titleNameCharacters) +
+        titleSpacing);
+    label.setToolTip(textBounds::wholeToolTip(name));
+}
 const QString buttonStyle = QStringLiteral("border:none;background: transparent; padding:0px;");
 const QString playerCloseStyle = QStringLiteral("border:none;background: transparent;padding:0px;");
 
@@ -377,7 +392,7 @@ void MainViewDockControllerPrivate::createPlayerSection(int playerID,
     QWidget* title =
         createTitleWidget(utility::labelHelper::elidedName(name), uniqueName, true, true);
     if (auto* label = title->findChild<QLabel*>(QStringLiteral("titleLabel"))) {
-        label->setToolTip(name);
+        showTitleName(*label, name);
     }
     auto section = dock::SectionContent::newSectionContent(uniqueName, container, title, content);
     if (!section) {
@@ -509,8 +524,7 @@ void MainViewDockControllerPrivate::retitlePlayer(int playerID, const QString& n
         if (section->uniqueName() != uniqueName) continue;
         if (QWidget* title = section->titleWidget()) {
             if (auto* label = title->findChild<QLabel*>(QStringLiteral("titleLabel"))) {
-                label->setText(utility::labelHelper::elidedName(name) + titleSpacing);
-                label->setToolTip(name);
+                showTitleName(*label, name);
             }
         }
         section->setTitle(utility::labelHelper::elidedName(name));

@@ -31,6 +31,7 @@
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/styledWidgets/styledAction.h"
 #include "ui/view/update/ReleaseNotesDialog.h"
 
@@ -255,7 +256,9 @@ bool MenuToolBarControllerPrivate::saveFileAs() {
 }
 
 void MenuToolBarControllerPrivate::updateWindowTitle(QString filename, bool unsavedChanges) {
-    QString title = filename;
+    // A window title has no tool tip: a long file name keeps its start and its extension.
+    QString title =
+        utility::labelHelper::elidedText(filename, utility::labelHelper::shownFileNameLength);
     if (unsavedChanges) title += QStringLiteral("* (") + tr("unsaved") + QStringLiteral(")");
     title += QStringLiteral(" \u2014 Corvane2");
     window->setWindowTitle(title);
@@ -263,8 +266,12 @@ void MenuToolBarControllerPrivate::updateWindowTitle(QString filename, bool unsa
 
 void MenuToolBarControllerPrivate::updateRecentFilesMenu() {
     discardActions(recentMenu);
+    // A long path keeps its start and its file name; its entry's tool tip shows it whole.
     const auto addEntry = [this](QMenu* menu, const QString& path) {
-        QAction* entry = menu->addAction(utility::labelHelper::escapeMnemonic(path));
+        QAction* entry = menu->addAction(utility::labelHelper::escapeMnemonic(
+            utility::labelHelper::elidedText(path, utility::labelHelper::shownPathLength)));
+        entry->setToolTip(textBounds::wholeToolTip(path));
+        menu->setToolTipsVisible(true);
         connect(entry, &QAction::triggered, this, [this, path] { loadFile(path); });
     };
     for (int i = 0; i < recentFiles.size() && i < recentEntriesShown; ++i)

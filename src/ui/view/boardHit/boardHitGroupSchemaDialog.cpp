@@ -34,6 +34,7 @@
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/textBounds.h"
 
 namespace ui {
 
@@ -266,7 +267,7 @@ void BoardHitGroupSchemaDialog::updateDetailView(const QModelIndex& index) {
             const QModelIndex top = treeModel->index(row, 0);
             if (top.data(BoardHitTreeModel::NodeTypeRole).toInt() != BoardHitTreeNode::CustomSum)
                 break;
-            groupSelector->addItem(top.data().toString());
+            textBounds::addNameItem(*groupSelector, top.data().toString());
         }
         groupSelector->blockSignals(false);
         while (form->rowCount() > 1) {

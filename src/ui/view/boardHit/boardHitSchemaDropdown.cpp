@@ -2,6 +2,7 @@
 
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
 
 namespace ui {
@@ -35,7 +36,7 @@ void BoardHitSchemaDropdown::UpdateDropdown() {
     updating = true;
     if (BoardHitGroupSchemaModel* schemas = dropdownModel->GetBoardHitGroupSchemaModel()) {
         for (int row = 0; row < schemas->rowCount(); ++row) {
-            addItem(schemas->index(row).data(Qt::DisplayRole).toString());
+            textBounds::addNameItem(*this, schemas->index(row).data(Qt::DisplayRole).toString());
         }
         insertSeparator(count());
         addItem(tr("Edit schemas..."));

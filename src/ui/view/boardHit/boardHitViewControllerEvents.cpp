@@ -27,6 +27,7 @@
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
@@ -75,15 +76,19 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
         !idx.isValid()) {
         return actions;
     }
-    const QString name = playerNames.GetPlayerName(player);
+    // The names in the entries (player, schema row, group) keep their start and end when long,
+    // so that the menu stays on the screen.
+    using utility::labelHelper::elidedName;
+    const QString name = elidedName(playerNames.GetPlayerName(player));
     const QString label =
         treeModel.data(treeModel.index(idx.row(), 0, idx.parent()), Qt::DisplayRole).toString();
+    const QString shownLabel = elidedName(label);
     HandRangeModelController* controller = (controllers + player)->get();
     QString target = tr("range");
     const backend::range::TreeRangeNode* node = controller->GetRangeNode();
     if (node != nullptr && node->GetParent() != nullptr &&
         node->GetParent()->GetNodeType() == backend::range::TreeNodeType::Range) {
-        target = tr("group \"%1\"").arg(QString::fromStdString(node->GetName()));
+        target = tr("group \"%1\"").arg(elidedName(QString::fromStdString(node->GetName())));
     }
     const backend::range::HandRange range = rangeOfHands(treeModel.GetPlayerHands(idx, player));
 
@@ -94,7 +99,7 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
     };
     MainModelController* main = &mainModelController;
     auto add =
-        make(":/resources/plus.svg", tr("Add \"%1\" hands to %2 %3").arg(label, name, target));
+        make(":/resources/plus.svg", tr("Add \"%1\" hands to %2 %3").arg(shownLabel, name, target));
     connect(add.get(), &QAction::triggered, this, [this, main, controller, range] {
         guarded([&] {
             controller->AddHands(range);
@@ -102,7 +107,7 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
         });
     });
     auto remove = make(":/resources/remove.svg",
-                       tr("Remove \"%1\" hands from %2 %3").arg(label, name, target));
+                       tr("Remove \"%1\" hands from %2 %3").arg(shownLabel, name, target));
     connect(remove.get(), &QAction::triggered, this, [this, main, controller, range] {
         guarded([&] {
             controller->RemoveHands(range);
@@ -110,15 +115,16 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
         });
     });
     auto replace = make(":/resources/check.svg",
-                        tr("Replace %2 %3 with \"%1\" hands").arg(label, name, target));
+                        tr("Replace %2 %3 with \"%1\" hands").arg(shownLabel, name, target));
     connect(replace.get(), &QAction::triggered, this, [this, main, controller, range] {
         guarded([&] {
             controller->ReplaceHands(range);
             main->StoreHandRangeState(*controller);
         });
     });
-    auto insert = make(":/resources/curvedDownArrow.svg",
-                       tr("Insert \"%1\" hands as new group under %2 %3").arg(label, name, target));
+    auto insert =
+        make(":/resources/curvedDownArrow.svg",
+             tr("Insert \"%1\" hands as new group under %2 %3").arg(shownLabel, name, target));
     connect(insert.get(), &QAction::triggered, this, [this, main, controller, range, label] {
         guarded([&] {
             main->InsertHandRange(main->GetGlobalPlayerIndex(*controller), label, range);

@@ -544,7 +544,8 @@ QString EquityTableViewControllerPrivate::destinationWord() const {
     const backend::range::TreeRangeNode* node = (*controller)->GetRangeNode();
     if (node != nullptr && node->GetParent() != nullptr &&
         node->GetParent()->GetNodeType() == backend::range::TreeNodeType::Range) {
-        return tr("group \"%1\"").arg(QString::fromStdString(node->GetName()));
+        return tr("group \"%1\"")
+            .arg(utility::labelHelper::elidedName(QString::fromStdString(node->GetName())));
     }
     return tr("range");
 }
@@ -555,7 +556,8 @@ QMenu* EquityTableViewControllerPrivate::createCopyRangeMenu() {
     auto* insert = new StyledAction(
         QStringLiteral(":/resources/curvedDownArrow.svg"),
         tr("Insert (filtered) hands as new group under %2 %3")
-            .arg(utility::labelHelper::escapeMnemonic(playerNames.GetPlayerName(chosenPlayer)),
+            .arg(utility::labelHelper::escapeMnemonic(
+                     utility::labelHelper::elidedName(playerNames.GetPlayerName(chosenPlayer))),
                  utility::labelHelper::escapeMnemonic(destinationWord())),
         menu);
     insert->setObjectName(QStringLiteral("insertFilteredHands"));

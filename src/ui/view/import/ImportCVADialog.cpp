@@ -208,7 +208,8 @@ const Scenario* ImportCVADialog::currentScenario() const {
 void ImportCVADialog::updateScenarios() {
     scenarioBox->clear();
     if (!scenarios) return;
-    for (const Scenario& scenario : *scenarios) scenarioBox->addItem(fromUtf8(scenario.name));
+    for (const Scenario& scenario : *scenarios)
+        textBounds::addNameItem(*scenarioBox, fromUtf8(scenario.name));
     if (scenarioBox->count() > 0) scenarioBox->setCurrentIndex(0);
 }
 
@@ -231,7 +232,7 @@ void ImportCVADialog::updateLines() {
             default:
                 continue;
         }
-        lineBox->addItem(street + QStringLiteral(": ") + fromUtf8(line.name));
+        textBounds::addNameItem(*lineBox, street + QStringLiteral(": ") + fromUtf8(line.name));
     }
     if (lineBox->count() > 0) lineBox->setCurrentIndex(0);
 }
@@ -243,7 +244,7 @@ void ImportCVADialog::updateVariants() {
     if (scenario == nullptr || row < 0 || static_cast<std::size_t>(row) >= scenario->lines.size())
         return;
     for (const LineVariant& variant : scenario->lines[static_cast<std::size_t>(row)].variants)
-        variantBox->addItem(fromUtf8(variant.name));
+        textBounds::addNameItem(*variantBox, fromUtf8(variant.name));
     if (variantBox->count() > 0) variantBox->setCurrentIndex(0);
 }
 

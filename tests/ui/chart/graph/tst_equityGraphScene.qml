@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtTest 1.15
 import CorvaneTest 1.0
 import "qrc:/resources/qml"
@@ -352,6 +353,35 @@ Item {
             verify(Qt.colorEqual(entry.children[0].color, "#00ff00"));
             compare(entry.children[1].text, "Draws");
             compare(entry.children[1].x, 18);
+            graphFixture.setLegend(null);
+            tryCompare(legend.children, "length", 1, TestWait.bound);
+        }
+
+        // A group's label of the names' full length keeps to its share of the legend, cut in its
+        // middle; a short one stays whole beside it.
+        function test_legendCutsALongLabel() {
+            var grid = gridOf([0, 1], true);
+            var legend = findChild(grid, "legend");
+            var longText = "Start" + new Array(993).join("N") + "End";
+            compare(longText.length, 1000);
+            graphFixture.setLegend([{color: "#ff0000", label: longText},
+                                    {color: "#00ff00", label: "Draws"}]);
+            tryCompare(legend.children, "length", 3, TestWait.bound);
+            var longLabel = legend.children[0].children[1];
+            var shortLabel = legend.children[1].children[1];
+            if (longLabel.text !== longText) {
+                var swap = longLabel;
+                longLabel = shortLabel;
+                shortLabel = swap;
+            }
+            compare(longLabel.text, longText);
+            verify(longLabel.truncated);
+            compare(longLabel.elide, Text.ElideMiddle);
+            verify(longLabel.contentWidth <= legend.width / 5, longLabel.contentWidth);
+            verify(longLabel.width <= legend.width / 5, longLabel.width);
+            compare(longLabel.ToolTip.text, longText);
+            compare(shortLabel.text, "Draws");
+            verify(!shortLabel.truncated);
             graphFixture.setLegend(null);
             tryCompare(legend.children, "length", 1, TestWait.bound);
         }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtTest 1.15
 import CorvaneTest 1.0
 import "qrc:/resources/qml/evFe"
@@ -386,6 +387,37 @@ Item {
             var smallBlind = findChild(widget(scene, 2), "title");
             verify(smallBlind.truncated);
             verify(smallBlind.text === "sets small blind");
+        }
+
+        // A player whose name has the names' full length keeps it inside his node's box: cut
+        // in its middle with an ellipsis, shown whole while hovered; the other player's short
+        // name stays as it is.
+        function test_longPlayerNameStaysInsideItsBox() {
+            var scene = sceneOf("longName");
+            var player = widget(scene, 1);
+            var name = findChild(player, "name");
+            compare(name.text.length, 1000);
+            var left = name.mapToItem(player.rect, 0, 0).x;
+            var where = left + " + " + name.contentWidth + " in " + player.rect.width;
+            verify(left >= 0, where);
+            verify(left + name.contentWidth <= player.rect.width, where);
+            verify(name.width <= player.rect.width, where);
+            verify(name.truncated);
+            compare(name.elide, Text.ElideMiddle);
+            compare(name.ToolTip.text, name.text);
+            var hover = findChild(player, "nameHover");
+            compare(hover.enabled, true);
+            mouseMove(name, name.width / 2, name.height / 2);
+            tryCompare(hover, "hovered", true, TestWait.bound);
+            // The tip opens after its delay.
+            tryCompare(name.ToolTip, "visible", true, TestWait.bound);
+            mouseMove(scene, 5, scene.height - 5);
+            tryCompare(name.ToolTip, "visible", false, TestWait.bound);
+
+            var other = findChild(widget(scene, 3), "name");
+            compare(other.text, "BB");
+            compare(other.truncated, false);
+            compare(findChild(widget(scene, 3), "nameHover").enabled, false);
         }
 
         function test_menuLabels_data() {
