@@ -97,6 +97,64 @@ std::string boundedJsonMessage(const char* what) {
     return std::string(message.substr(0, quoted + kLastRead.size())) + quotedExcerpt(token) + "'";
 }
 
+nlohmann::json::parse_error parseErrorInText(std::string_view text,
+                                             const nlohmann::json::parse_error& error) {
+    // The library counted error.byte characters of JsonInput (with one more for each read past the
+    // end): the same count of the text ends after as many characters that JsonInput gives, the
+    // characters it left out of white-space runs before them included.
+    std::size_t read = text.size();
+    std::size_t given = 0;
+    bool inString = false;
+    bool escaped = false;
+    bool blankBefore = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool blank = !inString && JsonInput::isBlank(c);
+        if (!(blank && blankBefore)) {
+            if (given == error.byte) {
+                read = i;
+                break;
+            }
+            ++given;
+        }
+        blankBefore = blank;
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        }
+    }
+    // Reads past the end count too.
+    const std::size_t beyond = read == text.size() && error.byte > given ? error.byte - given : 0;
+    std::size_t lines = 0;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < read; ++i) {
+        if (text[i] == '\n') {
+            ++lines;
+            lineStart = i + 1;
+        }
+    }
+    const std::string bounded = boundedJsonMessage(error.what());
+    const std::string_view message(bounded);
+    const std::size_t detail = message.find(": ");
+    const std::string what(detail == std::string_view::npos ? message : message.substr(detail + 2));
+    const std::size_t at = message.find(" at line ");
+    if (at != std::string_view::npos && at < detail) {
+        nlohmann::detail::position_t position;
+        position.chars_read_total = read + beyond;
+        position.chars_read_current_line = read - lineStart + beyond;
+        position.lines_read = lines;
+        return nlohmann::json::parse_error::create(error.id, position, what, nullptr);
+    }
+    return nlohmann::json::parse_error::create(error.id, read + beyond, what, nullptr);
+}
+
 nlohmann::json::parse_error boundedParseError(const nlohmann::json::parse_error& error) {
     // The message is "[json.exception.parse_error.<id>] parse error at line <l>, column <c>: "
     // (or " at byte <b>: ", or no position) and the detail; the position is made again by the
