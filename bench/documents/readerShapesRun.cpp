@@ -27,6 +27,8 @@
 //     tree-long-note  a range-tree file whose range has a note of "word " repeated
 //     json-number    "[1000...": one number
 //     json-string    "[\"AAA...": one unterminated string
+//     json-blank     white space alone (spaces)
+//     json-deep      "[[[...": lists in lists, never closed
 //     sets-long-label  training sets: one set whose label is that long
 //     sets-long-range  training sets: one scenario whose reaction range text is "AKs,AKs,..."
 //     schemas-label  a group-schema list: one schema whose label is that long
@@ -244,6 +246,8 @@ std::string shapeText(const std::string& shape, double count) {
     }
     if (shape == "json-number") return "[1" + std::string(megabytes, '0');
     if (shape == "json-string") return "[\"" + std::string(megabytes, 'A');
+    if (shape == "json-blank") return std::string(megabytes, ' ');
+    if (shape == "json-deep") return std::string(megabytes, '[');
     if (shape == "sets-long-label") {
         return R"([{"identifier":"{s}","label":")" + std::string(megabytes, 'l') +
                R"(","trainingScenarios":null}])";

@@ -36,7 +36,8 @@ inline constexpr std::size_t jsonTextBytes(const TextBound& bound) {
 // than jsonTextBytes of its key's bound (an unterminated string runs to the end of the text), a
 // key longer than that of kOtherTextBound, or a number longer than kOtherTextBound's characters
 // (kOtherTextBound's message for both); nothing otherwise (whether the text is well formed is not
-// checked: the library does that). Linear in the text, one byte of memory per open bracket.
+// checked: the library does that). Linear in the text, at most one byte of memory per open
+// bracket.
 std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKeyBounds& keyBounds);
 
 // The library's message with what it quotes of the input (the token it read last) cut to a short

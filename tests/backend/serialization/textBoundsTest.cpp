@@ -258,6 +258,21 @@ TEST(TextBounds, JsonTokensAndLibraryMessagesAreBounded) {
         // Escaped quotes do not end a string.
         {R"({"label":")" + std::string(6000, '\\') + "\\\"" + name + "\"}",
          kNameBound.tooLongMessage},
+        // Deep lists take the bound of the key they are under, and the bounds outside them come
+        // back as they close.
+        {std::string(100000, '[') + "\"" + name + "n\"", kOtherTextBound.tooLongMessage},
+        {R"({"label":)" + std::string(100000, '[') + "\"" + name + "n\"",
+         kNameBound.tooLongMessage},
+        {R"({"range":)" + std::string(100000, '[') + R"({"label":"x"},")" + name + "n\"",
+         std::nullopt},
+        {R"({"label":[)" + std::string(100000, '[') + std::string(99999, ']') + "\"" + name + "n\"",
+         kNameBound.tooLongMessage},
+        {R"({"label":)" + std::string(100000, '[') + std::string(100000, ']') + R"(,"x":")" + name +
+             "n\"",
+         kOtherTextBound.tooLongMessage},
+        {R"({"range":{"label":{"range":)" + std::string(2, '[') + std::string(2, ']') +
+             R"(,"label":[[[[]]],")" + name + "\"]}},\"" + name + "n\"}",
+         std::nullopt},
     };
     for (const Scan& scan : scans) {
         SCOPED_TRACE(scan.text.substr(0, 40));
