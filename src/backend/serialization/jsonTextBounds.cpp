@@ -15,10 +15,6 @@ bool isNumberByte(char c) {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // A stack of byte entries below 0x40, a byte for each, but a run of three or more equal ones a
 // byte (with kRepeated set) and its length beside it: lists in lists, or objects under the same
 // key, a million levels deep take a few bytes, and no stack takes more than a byte for each entry.
@@ -100,7 +96,7 @@ std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKey
             const bool closed = i < end;
             const std::size_t length = (closed ? i + 1 : end) - start;
             std::size_t next = closed ? i + 1 : end;
-            while (next < end && isBlank(text[next])) ++next;
+            while (next < end && JsonInput::isBlank(text[next])) ++next;
             if (next < end && text[next] == ':') {
                 if (length > jsonTextBytes(kOtherTextBound))
                     return std::string(kOtherTextBound.tooLongMessage);

@@ -51,7 +51,8 @@ nlohmann::json::parse_error boundedParseError(const nlohmann::json::parse_error&
 // first character only. The library keeps every character it reads from the start of a token to
 // the start of the next string, number or literal (white space included) for its messages, and
 // quotes them all in a parse error: a run of megabytes cost that much memory again and a message
-// of that size. The value read is the same; positions differ (see withJsonInput).
+// of that size. The value read is the same; the library counts positions in the characters it is
+// given (withJsonInput places its parse errors in the text itself).
 class JsonInput {
 public:
     using iterator_category = std::input_iterator_tag;
