@@ -27,6 +27,13 @@
 //     tree-long-note  a range-tree file whose range has a note of "word " repeated
 //     json-number    "[1000...": one number
 //     json-string    "[\"AAA...": one unterminated string
+//     json-blank     white space alone (spaces)
+//     json-deep      "[[[...": lists in lists, never closed
+//     tree-blank     a range-tree file: one range followed by that much white space
+//     tree-comment   a range-tree file: one range followed by a comment that long
+//     tree-deep      a range-tree file: folders in folders, never closed
+//     tree-attributes  a range-tree file: one range with unknown empty attributes
+//     tree-entities  a range-tree file: one range whose note is "&amp;" repeated
 //     sets-long-label  training sets: one set whose label is that long
 //     sets-long-range  training sets: one scenario whose reaction range text is "AKs,AKs,..."
 //     schemas-label  a group-schema list: one schema whose label is that long
@@ -244,6 +251,24 @@ std::string shapeText(const std::string& shape, double count) {
     }
     if (shape == "json-number") return "[1" + std::string(megabytes, '0');
     if (shape == "json-string") return "[\"" + std::string(megabytes, 'A');
+    if (shape == "json-blank") return std::string(megabytes, ' ');
+    if (shape == "json-deep") return std::string(megabytes, '[');
+    const std::string oneRange = R"(<range name="P" text="AA" usesColor="false" exclusive="false")";
+    if (shape == "tree-blank") return rangeTree(oneRange + "/>" + std::string(megabytes, ' '));
+    if (shape == "tree-comment")
+        return rangeTree(oneRange + "/><!--" + std::string(megabytes, 'c') + "-->");
+    if (shape == "tree-deep") {
+        return "<CorvaneTree version=\"2.0\">\n" + longText(R"(<folder name="f">)");
+    }
+    if (shape == "tree-attributes") {
+        std::string attributes;
+        attributes.reserve(megabytes + 16);
+        for (long i = 0; attributes.size() < megabytes; ++i)
+            attributes += " a" + std::to_string(i) + "=\"\"";
+        return rangeTree(oneRange + attributes + "/>");
+    }
+    if (shape == "tree-entities")
+        return rangeTree(oneRange + R"( note=")" + longText("&amp;") + R"("/>)");
     if (shape == "sets-long-label") {
         return R"([{"identifier":"{s}","label":")" + std::string(megabytes, 'l') +
                R"(","trainingScenarios":null}])";
@@ -297,9 +322,8 @@ std::string read(const std::string& reader, const char* path) {
     }
     std::string text = fileBytes(path);
     if (reader == "own-tree") {
-        std::istringstream stream(text);
         backend::range::Tree tree;
-        backend::serialization::readOwnTree(stream, tree);
+        backend::serialization::readOwnTreeText(std::move(text), tree);
         return rangeCount(tree.GetRoot());
     }
     if (reader == "document") {

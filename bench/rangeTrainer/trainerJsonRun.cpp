@@ -20,7 +20,9 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "backend/serialization/boundedFile.h"
 #include "backend/serialization/trainerJson.h"
 #include "storedSessions.h"
 #include "support/isolatedFolders.h"
@@ -113,19 +115,17 @@ int main(int argc, char** argv) {
     if (mode == "import") {
         ui::settingsHelper::memorizeTrainingSets(QStringLiteral("null"));
         ui::TrainingSetModel sets;
-        QFile file(QString::fromLocal8Bit(argv[2]));
-        if (!file.open(QIODevice::ReadOnly)) return 1;
         try {
-            // As the dashboard's import: one byte over the limit is read at most.
-            const QByteArray bytes = file.read(backend::serialization::kMaxImportFileBytes + 1);
-            if (bytes.size() > backend::serialization::kMaxImportFileBytes) {
-                throw std::runtime_error(backend::serialization::kFileTooLargeMessage);
-            }
+            // As the dashboard's import: a regular file up to the import limit, up to its first
+            // zero byte.
+            std::string text = backend::serialization::readBoundedFile(argv[2]);
+            const std::size_t end = text.find('\0');
+            if (end != std::string::npos) text.resize(end);
             // Without a pool, the import reads the text at once.
             QString problem;
             QObject::connect(&sets, &ui::TrainingSetModel::importFinished,
                              [&problem](const QString& why) { problem = why; });
-            sets.StartImport(bytes);
+            sets.StartImport(std::move(text));
             std::size_t scenarios = 0;
             for (const auto& set : sets.GetTrainingSets())
                 scenarios += set->trainingScenarios.size();

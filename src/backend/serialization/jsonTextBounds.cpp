@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 
 namespace backend::serialization {
 
@@ -14,15 +15,53 @@ bool isNumberByte(char c) {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+// A stack of byte entries below 0x40, a byte for each, but a run of three or more equal ones a
+// byte (with kRepeated set) and its length beside it: lists in lists, or objects under the same
+// key, a million levels deep take a few bytes, and no stack takes more than a byte for each entry.
+class OpenBrackets {
+public:
+    bool empty() const { return entries.empty(); }
+    std::uint8_t top() const { return entries.back() & ~kRepeated; }
+    void push(std::uint8_t entry) {
+        const std::size_t size = entries.size();
+        if (size > 0 && entries.back() == (entry | kRepeated) && lengths.back() < kLongest) {
+            ++lengths.back();
+        } else if (size >= 2 && entries[size - 1] == entry && entries[size - 2] == entry) {
+            entries.pop_back();
+            entries.back() |= kRepeated;
+            lengths.push_back(3);
+        } else {
+            entries.push_back(entry);
+        }
+    }
+    void pop() {
+        if ((entries.back() & kRepeated) == 0) {
+            entries.pop_back();
+        } else if (--lengths.back() == 2) {
+            lengths.pop_back();
+            entries.back() &= ~kRepeated;
+            entries.push_back(entries.back());
+        }
+    }
+    void setTop(std::uint8_t entry) {
+        if (top() == entry) return;
+        pop();
+        push(entry);
+    }
+
+private:
+    static constexpr std::uint8_t kRepeated = 0x40;
+    static constexpr std::uint16_t kLongest = 0xFFFF;
+    std::vector<std::uint8_t> entries;
+    std::vector<std::uint16_t> lengths;
+};
 
 }  // namespace
 
 std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKeyBounds& keyBounds) {
     // Bounds by index: 0 for kOtherTextBound, i + 1 for keyBounds[i]; the largest for a key
     // written with escapes (the scan does not decode them; the readers check the kept text).
+    if (keyBounds.size() >= 0x1F) throw std::logic_error("too many keys for the token scan");
     std::vector<TextBound> bounds{kOtherTextBound};
     std::uint8_t largest = 0;
     for (const auto& [key, bound] : keyBounds) {
@@ -36,13 +75,13 @@ std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKey
             if (keyBounds[i].first == key) return static_cast<std::uint8_t>(i + 1);
         return 0;
     };
-    // One byte for each open bracket: the index of the bound of the strings directly in it (an
+    // An entry for each open bracket: the index of the bound of the strings directly in it (an
     // object's is that of its last key, a list's that of the value it is: a list under a key takes
-    // the key's bound), with kObject set for an object.
-    constexpr std::uint8_t kObject = 0x80;
-    std::vector<std::uint8_t> open;
+    // the key's bound), with kObject set for an object. The readers' keys are a few.
+    constexpr std::uint8_t kObject = 0x20;
+    OpenBrackets open;
     const auto boundHere = [&]() -> const TextBound& {
-        return bounds[open.empty() ? 0 : (open.back() & ~kObject)];
+        return bounds[open.empty() ? 0 : (open.top() & ~kObject)];
     };
     const std::size_t end = text.size();
     std::size_t i = 0;
@@ -57,12 +96,12 @@ std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKey
             const bool closed = i < end;
             const std::size_t length = (closed ? i + 1 : end) - start;
             std::size_t next = closed ? i + 1 : end;
-            while (next < end && isBlank(text[next])) ++next;
+            while (next < end && JsonInput::isBlank(text[next])) ++next;
             if (next < end && text[next] == ':') {
                 if (length > jsonTextBytes(kOtherTextBound))
                     return std::string(kOtherTextBound.tooLongMessage);
-                if (!open.empty() && (open.back() & kObject) != 0)
-                    open.back() = kObject | boundOfKey(text.substr(start + 1, length - 2));
+                if (!open.empty() && (open.top() & kObject) != 0)
+                    open.setTop(kObject | boundOfKey(text.substr(start + 1, length - 2)));
             } else if (length > jsonTextBytes(boundHere())) {
                 return std::string(boundHere().tooLongMessage);
             }
@@ -77,11 +116,11 @@ std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKey
             continue;
         }
         if (c == '{') {
-            open.push_back(kObject);
+            open.push(kObject);
         } else if (c == '[') {
-            open.push_back(open.empty() ? 0 : static_cast<std::uint8_t>(open.back() & ~kObject));
+            open.push(open.empty() ? 0 : static_cast<std::uint8_t>(open.top() & ~kObject));
         } else if ((c == '}' || c == ']') && !open.empty()) {
-            open.pop_back();
+            open.pop();
         }
         ++i;
     }
@@ -95,6 +134,64 @@ std::string boundedJsonMessage(const char* what) {
     std::string_view token = message.substr(quoted + kLastRead.size());
     if (!token.empty() && token.back() == '\'') token.remove_suffix(1);
     return std::string(message.substr(0, quoted + kLastRead.size())) + quotedExcerpt(token) + "'";
+}
+
+nlohmann::json::parse_error parseErrorInText(std::string_view text,
+                                             const nlohmann::json::parse_error& error) {
+    // The library counted error.byte characters of JsonInput (with one more for each read past the
+    // end): the same count of the text ends after as many characters that JsonInput gives, the
+    // characters it left out of white-space runs before them included.
+    std::size_t read = text.size();
+    std::size_t given = 0;
+    bool inString = false;
+    bool escaped = false;
+    bool blankBefore = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool blank = !inString && JsonInput::isBlank(c);
+        if (!(blank && blankBefore)) {
+            if (given == error.byte) {
+                read = i;
+                break;
+            }
+            ++given;
+        }
+        blankBefore = blank;
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        }
+    }
+    // Reads past the end count too.
+    const std::size_t beyond = read == text.size() && error.byte > given ? error.byte - given : 0;
+    std::size_t lines = 0;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < read; ++i) {
+        if (text[i] == '\n') {
+            ++lines;
+            lineStart = i + 1;
+        }
+    }
+    const std::string bounded = boundedJsonMessage(error.what());
+    const std::string_view message(bounded);
+    const std::size_t detail = message.find(": ");
+    const std::string what(detail == std::string_view::npos ? message : message.substr(detail + 2));
+    const std::size_t at = message.find(" at line ");
+    if (at != std::string_view::npos && at < detail) {
+        nlohmann::detail::position_t position;
+        position.chars_read_total = read + beyond;
+        position.chars_read_current_line = read - lineStart + beyond;
+        position.lines_read = lines;
+        return nlohmann::json::parse_error::create(error.id, position, what, nullptr);
+    }
+    return nlohmann::json::parse_error::create(error.id, read + beyond, what, nullptr);
 }
 
 nlohmann::json::parse_error boundedParseError(const nlohmann::json::parse_error& error) {

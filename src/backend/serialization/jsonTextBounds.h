@@ -9,6 +9,8 @@
 // building anything and refuses a token far past the bound of its field before the library sees
 // it; the readers then hold each kept text to its bound exactly (textWithinLimit).
 
+#include <cstddef>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -34,7 +36,8 @@ inline constexpr std::size_t jsonTextBytes(const TextBound& bound) {
 // than jsonTextBytes of its key's bound (an unterminated string runs to the end of the text), a
 // key longer than that of kOtherTextBound, or a number longer than kOtherTextBound's characters
 // (kOtherTextBound's message for both); nothing otherwise (whether the text is well formed is not
-// checked: the library does that). Linear in the text, one byte of memory per open bracket.
+// checked: the library does that). Linear in the text, at most one byte of memory per open
+// bracket.
 std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKeyBounds& keyBounds);
 
 // The library's message with what it quotes of the input (the token it read last) cut to a short
@@ -43,6 +46,76 @@ std::string boundedJsonMessage(const char* what);
 
 // The parse error again, of the same id and position, with the message of boundedJsonMessage.
 nlohmann::json::parse_error boundedParseError(const nlohmann::json::parse_error& error);
+
+// The text as the JSON library is given it: outside strings, a run of white space comes as its
+// first character only. The library keeps every character it reads from the start of a token to
+// the start of the next string, number or literal (white space included) for its messages, and
+// quotes them all in a parse error: a run of megabytes cost that much memory again and a message
+// of that size. The value read is the same; the library counts positions in the characters it is
+// given (withJsonInput places its parse errors in the text itself).
+class JsonInput {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    // The start of the text; JsonInput::end(text) its end.
+    explicit JsonInput(std::string_view text) : at(text.data()), last(text.data() + text.size()) {}
+    static JsonInput end(std::string_view text) { return JsonInput(text.substr(text.size())); }
+
+    reference operator*() const { return *at; }
+    JsonInput& operator++() {
+        const char c = *at++;
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (isBlank(c)) {
+            while (at != last && isBlank(*at)) ++at;
+        }
+        return *this;
+    }
+    JsonInput operator++(int) {
+        JsonInput before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const JsonInput& other) const { return at == other.at; }
+    bool operator!=(const JsonInput& other) const { return at != other.at; }
+
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+private:
+    const char* at;
+    const char* last;
+    bool inString = false;
+    bool escaped = false;
+};
+
+// The library's parse error of the text given as JsonInput again, with the position in the text
+// itself (line, column and byte as the library gives them for the text read whole) and the message
+// of boundedJsonMessage.
+nlohmann::json::parse_error parseErrorInText(std::string_view text,
+                                             const nlohmann::json::parse_error& error);
+
+// Calls read(first, last) with the text as JsonInput; a parse error of the library is thrown again
+// as parseErrorInText. Any other exception passes unchanged.
+template <typename Read>
+decltype(auto) withJsonInput(std::string_view text, Read&& read) {
+    try {
+        return read(JsonInput(text), JsonInput::end(text));
+    } catch (const nlohmann::json::parse_error& error) {
+        throw parseErrorInText(text, error);
+    }
+}
 
 // Calls read; a parse error of the library whose message quotes more than a short excerpt of the
 // input is thrown again as boundedParseError. Any other exception passes unchanged.

@@ -249,18 +249,28 @@ void addNodeToDoc(Document& document, Element& parent, const TreeNode& node) {
     writeChildren(document, *element, *childrenSource);
 }
 
+namespace {
+
+// readDocument on a text of `size` characters followed by a zero, parsed in place.
+void parseDocument(char* text, std::size_t size, Document& document, int maxRanges) {
+    if (size == 0) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
+    checkNestingDepth(text, size);
+    document.clear();
+    document.parse<rapidxml::parse_validate_closing_tags>(text);
+    if (document.first_node() == nullptr) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
+    checkRangeCount(document, maxRanges);
+    checkXmlTextBounds(document);
+}
+
+}  // namespace
+
 void readDocument(std::istream& stream, std::vector<char>& buffer, Document& document,
                   int maxRanges) {
     buffer.clear();
     backend::serialization::appendStream(stream, buffer);
-    if (buffer.empty()) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
-    checkNestingDepth(buffer.data(), buffer.size());
+    const std::size_t size = buffer.size();
     buffer.push_back('\0');
-    document.clear();
-    document.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
-    if (document.first_node() == nullptr) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
-    checkRangeCount(document, maxRanges);
-    checkXmlTextBounds(document);
+    parseDocument(buffer.data(), size, document, maxRanges);
 }
 
 std::optional<std::string> documentLimitProblem(const std::string& text) {
@@ -423,10 +433,7 @@ TreeRangeNode* appendRangeNode(TreeNode& parent, int position, std::string name,
 
 namespace {
 
-void readTree(std::istream& stream, backend::range::Tree& tree, int maxRanges) {
-    std::vector<char> buffer;
-    Document document;
-    readDocument(stream, buffer, document, maxRanges);
+void readTreeDocument(const Document& document, backend::range::Tree& tree) {
     // Everything is imported into a copy, which replaces the tree only when all went well.
     backend::range::Tree result(tree);
     const Element* root = document.first_node();
@@ -435,6 +442,21 @@ void readTree(std::istream& stream, backend::range::Tree& tree, int maxRanges) {
         importNode(*child, result.GetRoot(), -1, 2);
     }
     tree = std::move(result);
+}
+
+void readTree(std::istream& stream, backend::range::Tree& tree, int maxRanges) {
+    std::vector<char> buffer;
+    Document document;
+    readDocument(stream, buffer, document, maxRanges);
+    readTreeDocument(document, tree);
+}
+
+void readTree(std::string text, backend::range::Tree& tree, int maxRanges) {
+    const std::size_t size = text.size();
+    text.push_back('\0');
+    Document document;
+    parseDocument(text.data(), size, document, maxRanges);
+    readTreeDocument(document, tree);
 }
 
 }  // namespace
@@ -446,6 +468,14 @@ std::istream& operator>>(std::istream& stream, backend::range::Tree& tree) {
 
 void readOwnTree(std::istream& stream, backend::range::Tree& tree) {
     readTree(stream, tree, kMaxStoredRanges);
+}
+
+void readTreeText(std::string text, backend::range::Tree& tree) {
+    readTree(std::move(text), tree, kMaxRangesPerFile);
+}
+
+void readOwnTreeText(std::string text, backend::range::Tree& tree) {
+    readTree(std::move(text), tree, kMaxStoredRanges);
 }
 
 }  // namespace backend::serialization

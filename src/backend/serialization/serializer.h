@@ -127,4 +127,9 @@ std::istream& operator>>(std::istream& stream, backend::range::Tree& tree);
 // still read, up to kMaxStoredRanges. The other limits hold as for any document.
 void readOwnTree(std::istream& stream, backend::range::Tree& tree);
 
+// operator>> and readOwnTree on a text taken whole: it is parsed in place (the text is the
+// parser's buffer), so that a file read into memory is not copied on its way to the parser.
+void readTreeText(std::string text, backend::range::Tree& tree);
+void readOwnTreeText(std::string text, backend::range::Tree& tree);
+
 }  // namespace backend::serialization

@@ -612,8 +612,8 @@ private:
 // Parses the text (no comments) with the handler; the library's parse errors propagate.
 void parseStreamed(const std::string& text, StreamedLists& handler) {
     checkTrainerTokens(text);
-    withBoundedJsonErrors([&] {
-        Json::sax_parse(text, &handler, nlohmann::detail::input_format_t::json, true, false);
+    withJsonInput(text, [&](auto first, auto last) {
+        Json::sax_parse(first, last, &handler, nlohmann::detail::input_format_t::json, true, false);
     });
 }
 
@@ -636,7 +636,8 @@ std::string dumpTrainerJson(const Json& value) {
 
 Json parseTrainerJson(const std::string& text) {
     checkTrainerTokens(text);
-    return withBoundedJsonErrors([&] { return Json::parse(text, nullptr, true, false); });
+    return withJsonInput(
+        text, [](auto first, auto last) { return Json::parse(first, last, nullptr, true, false); });
 }
 
 std::optional<std::string> trainingSetsLimitProblem(const std::string& text) {

@@ -286,6 +286,10 @@ TEST(RangeTreeRoundTripTest, RandomTreesReadBackEqual) {
             << seed << " at " << where << "\n"
             << text;
         ASSERT_EQ(write(back), text) << seed;
+        // The text parsed in place gives the same tree.
+        Tree inPlace;
+        readTreeText(text, inPlace);
+        ASSERT_EQ(write(inPlace), text) << seed;
     }
 }
 
@@ -945,30 +949,42 @@ struct BrokenFile {
 
 class BrokenRangeTreeFileTest : public testing::TestWithParam<BrokenFile> {};
 
+// Every reader of a range-tree file: from a stream, and the text parsed in place.
 TEST_P(BrokenRangeTreeFileTest, GivesItsErrorAndLeavesTheTreeUnchanged) {
     const BrokenFile& c = GetParam();
-    Tree tree = serializationTest::libraryExample();
-    const Tree before = tree;
-    const std::string beforeText = write(tree);
-    std::istringstream stream(dataFile(c.file));
-    try {
-        stream >> tree;
-        ADD_FAILURE() << "no error";
-    } catch (const RangeSerializeError& error) {
-        EXPECT_EQ(c.kind, Kind::Serialize);
-        EXPECT_STREQ(error.what(), c.message);
-        EXPECT_EQ(error.file.rfind("src/backend/serialization/", 0), 0u) << error.file;
-    } catch (const rapidxml::parse_error&) {
-        EXPECT_EQ(c.kind, Kind::Parse);
-    } catch (const std::invalid_argument&) {
-        EXPECT_EQ(c.kind, Kind::InvalidArgument);
-    } catch (const std::out_of_range&) {
-        EXPECT_EQ(c.kind, Kind::OutOfRange);
-    } catch (const boost::bad_lexical_cast&) {
-        EXPECT_EQ(c.kind, Kind::LexicalCast);
+    const std::vector<std::pair<const char*, std::function<void(const std::string&, Tree&)>>>
+        readers{
+            {"stream",
+             [](const std::string& text, Tree& tree) {
+                 std::istringstream stream(text);
+                 stream >> tree;
+             }},
+            {"text", [](const std::string& text, Tree& tree) { readTreeText(text, tree); }},
+            {"own text", [](const std::string& text, Tree& tree) { readOwnTreeText(text, tree); }}};
+    for (const auto& [name, readFile] : readers) {
+        SCOPED_TRACE(name);
+        Tree tree = serializationTest::libraryExample();
+        const Tree before = tree;
+        const std::string beforeText = write(tree);
+        try {
+            readFile(dataFile(c.file), tree);
+            ADD_FAILURE() << "no error";
+        } catch (const RangeSerializeError& error) {
+            EXPECT_EQ(c.kind, Kind::Serialize);
+            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.file.rfind("src/backend/serialization/", 0), 0u) << error.file;
+        } catch (const rapidxml::parse_error&) {
+            EXPECT_EQ(c.kind, Kind::Parse);
+        } catch (const std::invalid_argument&) {
+            EXPECT_EQ(c.kind, Kind::InvalidArgument);
+        } catch (const std::out_of_range&) {
+            EXPECT_EQ(c.kind, Kind::OutOfRange);
+        } catch (const boost::bad_lexical_cast&) {
+            EXPECT_EQ(c.kind, Kind::LexicalCast);
+        }
+        EXPECT_TRUE(tree.EqualsResolvingExternalReferences(before));
+        EXPECT_EQ(write(tree), beforeText);
     }
-    EXPECT_TRUE(tree.EqualsResolvingExternalReferences(before));
-    EXPECT_EQ(write(tree), beforeText);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -258,6 +258,21 @@ TEST(TextBounds, JsonTokensAndLibraryMessagesAreBounded) {
         // Escaped quotes do not end a string.
         {R"({"label":")" + std::string(6000, '\\') + "\\\"" + name + "\"}",
          kNameBound.tooLongMessage},
+        // Deep lists take the bound of the key they are under, and the bounds outside them come
+        // back as they close.
+        {std::string(100000, '[') + "\"" + name + "n\"", kOtherTextBound.tooLongMessage},
+        {R"({"label":)" + std::string(100000, '[') + "\"" + name + "n\"",
+         kNameBound.tooLongMessage},
+        {R"({"range":)" + std::string(100000, '[') + R"({"label":"x"},")" + name + "n\"",
+         std::nullopt},
+        {R"({"label":[)" + std::string(100000, '[') + std::string(99999, ']') + "\"" + name + "n\"",
+         kNameBound.tooLongMessage},
+        {R"({"label":)" + std::string(100000, '[') + std::string(100000, ']') + R"(,"x":")" + name +
+             "n\"",
+         kOtherTextBound.tooLongMessage},
+        {R"({"range":{"label":{"range":)" + std::string(2, '[') + std::string(2, ']') +
+             R"(,"label":[[[[]]],")" + name + "\"]}},\"" + name + "n\"}",
+         std::nullopt},
     };
     for (const Scan& scan : scans) {
         SCOPED_TRACE(scan.text.substr(0, 40));
@@ -277,6 +292,70 @@ TEST(TextBounds, JsonTokensAndLibraryMessagesAreBounded) {
             << message;
         EXPECT_NE(message.find("last read: '\"AAAA"), std::string::npos) << message;
         EXPECT_EQ(error.byte, 200004u);
+    }
+}
+
+// The library reads JsonInput as it reads the text: the same value, and a parse error at the same
+// place (line, column and byte), whatever white space the text holds; a run of white space costs
+// neither memory nor a long message.
+TEST(TextBounds, JsonInputReadsAsTheText) {
+    const auto viaInput = [](const std::string& text) {
+        return withJsonInput(text, [](auto first, auto last) { return Json::parse(first, last); });
+    };
+    for (const std::string& text : {
+             std::string(R"(  {"a b  c" :  [1,   2 ,3] ,"d":"x\"  \\"  , "e" : null }  )"),
+             std::string("\n\n[\r\n\t 1,\n\n\n  \"two\\n  lines\",\t\t true ]\n\n"),
+             std::string("\"  \\\\\"   "),
+             std::string("[") + std::string(100000, ' ') + "{}" + std::string(100000, '\n') + "]",
+         }) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_EQ(viaInput(text), Json::parse(text));
+    }
+    const auto positionOf = [](const std::string& message) {
+        return message.substr(0, message.find(": "));
+    };
+    for (const std::string& text : {
+             std::string("[1,  \n\n  x]"),
+             std::string("   "),
+             std::string("\n\n\n"),
+             std::string("{\"a\" :   \n  }"),
+             std::string("[\"a  b\"  ,   ,]"),
+             std::string("[1   2]"),
+             std::string("[1\n\n\n"),
+             std::string("[1 \r\n  \t"),
+             std::string("  [\"open   \n  "),
+             std::string("[\"a\\\"   \"  \n\n  \"b\\\\\"  \t x"),
+             std::string("{\"a\":1}  \n\n  {"),
+         }) {
+        SCOPED_TRACE(text);
+        std::optional<Json::parse_error> whole;
+        try {
+            const Json read = Json::parse(text);
+            ADD_FAILURE() << "read " << read;
+        } catch (const Json::parse_error& error) {
+            whole.emplace(error);
+        }
+        ASSERT_TRUE(whole);
+        try {
+            viaInput(text);
+            ADD_FAILURE() << "read";
+        } catch (const Json::parse_error& error) {
+            EXPECT_EQ(error.id, whole->id);
+            EXPECT_EQ(error.byte, whole->byte);
+            EXPECT_EQ(positionOf(error.what()), positionOf(whole->what()));
+        }
+    }
+    // Megabytes of white space: a short message, placed after all of it.
+    const std::string blank = std::string(5u << 20, ' ') + "\n" + std::string(5u << 20, '\t');
+    try {
+        viaInput(blank);
+        ADD_FAILURE() << "read";
+    } catch (const Json::parse_error& error) {
+        EXPECT_LT(std::string(error.what()).size(), 400u) << error.what();
+        EXPECT_EQ(error.byte, blank.size() + 1);
+        EXPECT_EQ(positionOf(error.what()),
+                  "[json.exception.parse_error.101] parse error at line 2, column " +
+                      std::to_string((5u << 20) + 1));
     }
 }
 

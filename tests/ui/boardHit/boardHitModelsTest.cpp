@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "backend/serialization/nameLimit.h"
@@ -811,6 +812,14 @@ private slots:
         QVERIFY(importFromJSON(tree.dump())->GetChildCount() > 0);
         (*row)["label"] = longest + "l";
         QCOMPARE(importFromJSON(tree.dump())->GetChildCount(), 0);
+        // The check of a list says why, with the bound's message.
+        try {
+            checkGroupSchemaTrees({{"Mine", tree.dump(), false}});
+            QFAIL("no exception");
+        } catch (const std::runtime_error& error) {
+            QVERIFY2(QString(error.what()).endsWith(backend::serialization::kNameTooLongMessage),
+                     error.what());
+        }
 
         BoardHitGroupSchemaModel schemas;
         schemas.SetSchemas({{"Mine", "[]", false}});

@@ -20,7 +20,9 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -47,6 +49,25 @@ namespace {
 
 std::vector<Schema> defaultSchemas() {
     return importGroupSchemasFromJson(settingsHelper::rememberBoardHitSchemas().toStdString());
+}
+
+// The tree text with the text under key of its first node of the type replaced by value.
+std::string boardHitSchemaDialogTestWithText(const std::string& tree, const char* type,
+                                             const char* key, const std::string& value) {
+    nlohmann::json root = nlohmann::json::parse(tree);
+    std::vector<nlohmann::json*> open{&root};
+    while (!open.empty()) {
+        nlohmann::json* node = open.back();
+        open.pop_back();
+        if (node->value("type", std::string()) == type) {
+            (*node)[key] = value;
+            return root.dump();
+        }
+        if (node->contains("children") && (*node)["children"].is_array()) {
+            for (auto& child : (*node)["children"]) open.push_back(&child);
+        }
+    }
+    throw std::logic_error(std::string("no node of type ") + type);
 }
 
 QPushButton* button(QWidget& parent, const QString& text) {
@@ -316,6 +337,46 @@ private slots:
                                        {{"first", first, false}, {"later", later, false}}))
                                 << QString("The file has a broken format.");
         }
+        // A text of a tree past its bound: the bound's message, in the first tree or a later one.
+        const QString nameTooLong("A name is longer than 1,000 characters.");
+        const std::string grouped = exportToJSON(*createStandardTree(false));
+        std::string twoByte;
+        for (int i = 0; i <= 1000; ++i) twoByte += "\xc3\xa9";
+        for (const auto& [name, type, key, value, message] :
+             std::vector<std::tuple<const char*, const char*, const char*, std::string, QString>>{
+                 {"group label of 1,001 characters", "group", "label", std::string(1001, 'g'),
+                  nameTooLong},
+                 {"group label of 1,001 two-byte characters", "group", "label", twoByte,
+                  nameTooLong},
+                 {"category label of 1,001 characters", "category", "label", std::string(1001, 'c'),
+                  nameTooLong},
+                 {"hand type label of 1,001 characters", "strength", "label",
+                  std::string(1001, 's'), nameTooLong},
+                 {"hand type custom label of 1,001 characters", "strength", "custom_label",
+                  std::string(1001, 'u'), nameTooLong},
+                 {"group colour of 1,001 characters", "group", "color",
+                  "#" + std::string(1000, 'f'),
+                  QString("A value is longer than 1,000 characters.")},
+             }) {
+            const std::string tree = boardHitSchemaDialogTestWithText(grouped, type, key, value);
+            for (const bool first : {true, false}) {
+                QTest::newRow(
+                    qPrintable(QString("%1 tree: %2").arg(first ? "first" : "later", name)))
+                    << QByteArray::fromStdString(
+                           exportGroupSchemasToJson({{"first", first ? tree : grouped, false},
+                                                     {"later", first ? grouped : tree, false}}))
+                    << message;
+            }
+        }
+        // The list's own texts.
+        QTest::newRow("schema label of 1,001 characters")
+            << QByteArray::fromStdString(
+                   exportGroupSchemasToJson({{QString(1001, QLatin1Char('l')), grouped, false}}))
+            << nameTooLong;
+        QTest::newRow("schema of 1,048,577 characters")
+            << QByteArray::fromStdString(exportGroupSchemasToJson(
+                   {{"first", grouped + std::string((1 << 20) + 1 - grouped.size(), ' '), false}}))
+            << QString("A schema is longer than 1,048,576 characters.");
     }
     void importKeepsTheListOnAnyFailure() {
         QFETCH(QByteArray, content);

@@ -511,6 +511,11 @@ private slots:
                                            << "Import error";
         QTest::newRow("file over the import limit") << "large"
                                                     << "Import error";
+        // A text past its bound: the bound's message.
+        QTest::newRow("set label of 1,001 characters") << "label"
+                                                       << "Import error";
+        QTest::newRow("blank megabytes") << "blank"
+                                         << "Import error";
         // Nothing in the file never replaces the user's sets.
         QTest::newRow("empty list") << "[]"
                                     << "Import error";
@@ -567,6 +572,13 @@ private slots:
                     ' '));
                 writeFile(path, text);
             }
+            if (kind == "label") {
+                writeFile(path, R"([{"identifier":"i","label":")" + QByteArray(1001, 'l') +
+                                    R"(","trainingScenarios":null}])");
+            }
+            // White space around a list of nothing: no sets.
+            if (kind == "blank")
+                writeFile(path, QByteArray(8 << 20, ' ') + "[" + QByteArray(8 << 20, '\n') + "]");
             if (kind == "unreadable") path = folder.filePath("no such file.json");
             if (empty) writeFile(path, kind.toUtf8());
             dialogs.answers << path;
@@ -577,7 +589,10 @@ private slots:
         QCOMPARE(boxes->seen.back().title, title);
         if (kind == "large") {
             QVERIFY(boxes->seen.back().text.contains("File is too large."));
-        } else if (empty) {
+        } else if (kind == "label") {
+            QVERIFY2(boxes->seen.back().text.contains("A name is longer than 1,000 characters."),
+                     qPrintable(boxes->seen.back().text));
+        } else if (empty || kind == "blank") {
             QVERIFY(boxes->seen.back().text.contains("The file holds no training sets."));
         } else if (kind != "invalid" && kind != "types") {
             QVERIFY(boxes->seen.back().text.contains(QDir::toNativeSeparators(path)));

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "backend/exception/exception.h"
+#include "backend/serialization/nestingGuard.h"
 
 namespace backend::serialization::legacy {
 
@@ -130,6 +131,9 @@ std::string utf8FromUtf16(const std::vector<char16_t>& units) {
 TreeInternalMemento loadMemento(std::string_view blob) {
     BlobReader reader(blob);
     const std::uint32_t count = reader.readCount(kSmallestEntry);
+    // Every node becomes an element with its name: more than the XML readers take is refused
+    // before any is read.
+    if (count > kMaxMarkupItems / 2) CORVANE_THROW(RangeSerializeError, kTooManyMarkupItemsMessage);
     std::vector<TreeInternalMemento::NodeInformation> nodes;
     nodes.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -12,8 +12,10 @@
 // The blob comes from outside. Every count is checked against the bytes left before anything is
 // allocated or read, and a damaged blob throws RangeSerializeError: "stored tree has a count
 // larger than its data", "stored tree ends early", "stored tree has a malformed name" (an odd
-// string byte count). Bytes after the last entry are ignored. Names lose U+0000 (XML cannot carry
-// it); a lone surrogate becomes U+FFFD.
+// string byte count). A blob of more nodes than the XML of them may hold (each an element with a
+// name attribute, kMaxMarkupItems items at most) throws RangeSerializeError
+// kTooManyMarkupItemsMessage before a node is read. Bytes after the last entry are ignored. Names
+// lose U+0000 (XML cannot carry it); a lone surrogate becomes U+FFFD.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -339,7 +339,8 @@ std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
         throw Json::other_error::create(501, *problem, nullptr);
     std::vector<BoardHitGroupSchemaModel::GroupSchema> schemas;
     SchemaListReader reader(schemas);
-    backend::serialization::withBoundedJsonErrors([&] { Json::sax_parse(text, &reader); });
+    backend::serialization::withJsonInput(
+        text, [&](auto first, auto last) { Json::sax_parse(first, last, &reader); });
     return schemas;
 }
 
@@ -356,12 +357,13 @@ std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
 
 void checkGroupSchemaTrees(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas) {
     for (std::size_t row = 0; row < schemas.size(); ++row) {
-        if (boardHitTreeModelHelperFunctions::importFromJSON(schemas[row].schema)
+        std::string problem;
+        if (boardHitTreeModelHelperFunctions::importFromJSON(schemas[row].schema, problem)
                 ->GetChildCount() == 0) {
             throw std::runtime_error(
                 "the tree of schema " + std::to_string(row + 1) + " (\"" +
                 backend::serialization::quotedExcerpt(utf8(schemas[row].label)) +
-                "\") cannot be read");
+                "\") cannot be read: " + (problem.empty() ? "it has no rows" : problem));
         }
     }
 }

@@ -78,8 +78,9 @@ std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(st
 
 // Reads every schema's tree with the tree reader (boardHitTreeJson.h) and throws
 // std::runtime_error naming the first schema whose text gives no tree with rows: text that is not
-// JSON, a value of the wrong type or out of range, a tree too deep, or no rows at all. Callers
-// check a list this way before it replaces the one in use.
+// JSON, a value of the wrong type or out of range, a tree too deep, or no rows at all. The message
+// ends with the tree reader's reason: for a text past its bound, the bound's message
+// (textLimits.h). Callers check a list this way before it replaces the one in use.
 void checkGroupSchemaTrees(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas);
 
 // The built-in read-only schema "Default" holding the standard tree.

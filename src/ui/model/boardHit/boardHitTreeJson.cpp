@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "backend/serialization/jsonTextBounds.h"
 #include "backend/serialization/nameLimit.h"
@@ -201,19 +203,27 @@ void importNodeAndChildren(BoardHitTreeNode& parent, const nlohmann::json& value
     importChildren(parent, value, depth);
 }
 
-BoardHitTreeRootPtr importFromJSON(const std::string& text) {
+BoardHitTreeRootPtr importFromJSON(const std::string& text, std::string& problem) {
     // A token far longer than any text of a tree is refused before the library holds it.
-    if (backend::serialization::jsonTokenProblem(text, treeKeyBounds()))
+    if (auto tokenProblem = backend::serialization::jsonTokenProblem(text, treeKeyBounds())) {
+        problem = std::move(*tokenProblem);
         return makeBoardHitTreeNode<BoardHitTreeRootNode>();
-    const json value = json::parse(text, nullptr, false);
-    if (value.is_discarded()) return makeBoardHitTreeNode<BoardHitTreeRootNode>();
+    }
     auto root = makeBoardHitTreeNode<BoardHitTreeRootNode>();
     try {
+        const json value = backend::serialization::withJsonInput(
+            text, [](auto first, auto last) { return json::parse(first, last); });
         importChildren(*root, value, 0);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        problem = error.what();
         return makeBoardHitTreeNode<BoardHitTreeRootNode>();
     }
     return root;
+}
+
+BoardHitTreeRootPtr importFromJSON(const std::string& text) {
+    std::string problem;
+    return importFromJSON(text, problem);
 }
 
 BoardHitTreeRootPtr getTreeCopyFromSchemaIdx(const QModelIndex& schemaIndex) {

@@ -22,6 +22,10 @@ inline constexpr int kMaxTreeDepth = 64;
 
 std::string exportToJSON(const BoardHitTreeRootNode& root);
 BoardHitTreeRootPtr importFromJSON(const std::string& text);
+// The same, and why a text gives an empty root: the bound's message for a text past its bound
+// (textLimits.h), the JSON library's message (quoting the input only in part) or the reader's
+// own. problem is left as it is when the text reads, a tree without rows included.
+BoardHitTreeRootPtr importFromJSON(const std::string& text, std::string& problem);
 // Appends the children of the node's JSON value to parent (recursively). Throws on malformed
 // values (importFromJSON catches).
 void importNodeAndChildren(BoardHitTreeNode& parent, const nlohmann::json& value);

@@ -38,8 +38,7 @@ const QString builtInTreeResource = QStringLiteral(":/resources/defaults/customR
 bool readTree(const QString& text, Tree& tree) {
     try {
         Tree read;
-        std::istringstream input(text.toStdString());
-        backend::serialization::readOwnTree(input, read);
+        backend::serialization::readOwnTreeText(text.toStdString(), read);
         tree = std::move(read);
         return true;
     } catch (...) {

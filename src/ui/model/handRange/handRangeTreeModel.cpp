@@ -516,10 +516,11 @@ QModelIndex HandRangeTreeModel::IndexOfNode(const TreeNode* node) const {
     return createIndex(row, 0, const_cast<TreeNode*>(node));
 }
 
-std::optional<std::string> HandRangeTreeModel::importTree(std::istream& stream) {
+std::optional<std::string> HandRangeTreeModel::importTree(
+    const std::function<void(backend::range::Tree&)>& readInto) {
     try {
         Tree read;
-        stream >> read;
+        readInto(read);
         if (read.IsEmpty()) return std::string("tree empty");
         beginResetModel();
         *tree = std::move(read);
@@ -545,17 +546,19 @@ std::optional<std::string> HandRangeTreeModel::ImportTreeFromFile(const QString&
             return std::string(error.what());
         // A file that cannot be opened reaches the reader as a failed stream, which names the
         // fault.
-        std::istringstream failed;
-        failed.setstate(std::ios::failbit);
-        return importTree(failed);
+        return importTree([](Tree& read) {
+            std::istringstream failed;
+            failed.setstate(std::ios::failbit);
+            failed >> read;
+        });
     }
-    std::istringstream input(std::move(content));
-    return importTree(input);
+    return importTree(
+        [&content](Tree& read) { backend::serialization::readTreeText(std::move(content), read); });
 }
 
 std::optional<std::string> HandRangeTreeModel::ImportTreeFromString(const QString& xml) {
-    std::istringstream input(xml.toStdString());
-    return importTree(input);
+    return importTree(
+        [&xml](Tree& read) { backend::serialization::readTreeText(xml.toStdString(), read); });
 }
 
 bool HandRangeTreeModel::ExportTree(const QString& path, QString* refusal) const {

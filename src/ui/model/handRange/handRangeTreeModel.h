@@ -174,7 +174,7 @@ private:
     // check.
     bool refusedByLimits(const QModelIndex& parent, int row, const backend::range::TreeNode& node,
                          bool replacing, const backend::range::TreeNode* leaving);
-    std::optional<std::string> importTree(std::istream& stream);
+    std::optional<std::string> importTree(const std::function<void(backend::range::Tree&)>& read);
     QString toolTip(const backend::range::TreeNode& node) const;
     const TreeNodeMimeData* acceptablePayload(const QMimeData* data) const;
     void recordDrop(const QModelIndex& newIndex, DataDropType type, bool foreign);

@@ -35,12 +35,12 @@ TrainingSetModel::Sets readSets(const std::string& text,
 }
 
 // The sets of an imported text; a text without any set is refused. Runs on a pool thread.
-TrainingSetModel::ImportRead readImport(const QByteArray& text) {
+TrainingSetModel::ImportRead readImport(const std::string& text) {
     TrainingSetModel::ImportRead read;
     try {
-        if (!text.trimmed().isEmpty()) {
+        if (text.find_first_not_of(" \t\n\v\f\r") != std::string::npos) {
             read.sets = std::make_shared<TrainingSetModel::Sets>(
-                readSets(text.toStdString(), backend::serialization::TrainerText::Imported));
+                readSets(text, backend::serialization::TrainerText::Imported));
         }
         if (!read.sets || read.sets->empty()) {
             read.sets.reset();
@@ -282,7 +282,7 @@ void TrainingSetModel::SetTrainingSetsFromJson(const QString& text) {
     SetTrainingSets(readSets(text.toStdString(), backend::serialization::TrainerText::OwnStore));
 }
 
-void TrainingSetModel::StartImport(QByteArray text) {
+void TrainingSetModel::StartImport(std::string text) {
     const bool posted = jobs.Start(threadPool, true, [&](const CalculationJobs::Ticket& ticket) {
         return [ticket, text = std::move(text), model = this] {
             if (ticket.abortFlag->load()) return;

@@ -112,7 +112,9 @@ public:
     // emits importFinished. A text that cannot be read, or holds no set (blank, "null", "[]"),
     // changes nothing and is reported through importFinished. With a pool the text is read there
     // and the sets are replaced later on the GUI thread; a new import stops the previous one.
-    void StartImport(QByteArray text);
+    // The text is taken as it is, not copied.
+    void StartImport(std::string text);
+    void StartImport(const QByteArray& text) { StartImport(text.toStdString()); }
     // An import was started and has not finished.
     bool IsImportRunning() const { return jobs.IsRunning(); }
 

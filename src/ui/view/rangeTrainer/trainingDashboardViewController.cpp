@@ -19,6 +19,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -337,10 +338,10 @@ void TrainingDashboardViewController::importSets() {
     if (path.isEmpty()) return;
 
     // Only a regular file is opened, and only up to the import limit.
-    QByteArray bytes;
+    std::string text;
     try {
-        bytes = QByteArray::fromStdString(backend::serialization::readBoundedFile(
-            QFile::encodeName(path).toStdString(), backend::serialization::kMaxImportFileBytes));
+        text = backend::serialization::readBoundedFile(QFile::encodeName(path).toStdString(),
+                                                       backend::serialization::kMaxImportFileBytes);
     } catch (const backend::exception::FileReadError& error) {
         if (std::string_view(error.what()) == backend::serialization::kFileNotOpenedMessage) {
             dialogHelper::warning(this, tr("Import error"),
@@ -351,12 +352,12 @@ void TrainingDashboardViewController::importSets() {
         }
         return;
     }
-    const int end = bytes.indexOf('\0');
-    if (end >= 0) bytes.truncate(end);
+    const std::size_t end = text.find('\0');
+    if (end != std::string::npos) text.resize(end);
     // Read on the pool; the sets are replaced only once the whole text was read, and never by
     // no sets at all (importFinished).
     showImportRunning(true);
-    setModel.StartImport(std::move(bytes));
+    setModel.StartImport(std::move(text));
 }
 
 void TrainingDashboardViewController::showImportRunning(bool running) {

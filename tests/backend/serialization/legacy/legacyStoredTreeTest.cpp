@@ -11,6 +11,7 @@
 #include "backend/exception/exception.h"
 #include "backend/range/tree/tree.h"
 #include "backend/serialization/legacy/storedTree.h"
+#include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
 #include "legacyTreeTestSupport.h"
 #include "storedTreeWriter.h"
@@ -146,6 +147,25 @@ TEST(LegacyStoredTree, WideFolderIsCheckedChildByChild) {
               "stored tree: parent and child indices of node 1500 disagree");
     EXPECT_EQ(serializeError([&] { xmlOf(wide(0, kChildren - 1)); }),
               "stored tree: parent and child indices of node 0 disagree");
+}
+
+// Every node becomes an element with a name attribute: a blob of more nodes than the markup
+// limit takes two items of is refused before a node is read, as its XML would be.
+TEST(LegacyStoredTree, MoreNodesThanTheXmlReadersTakeAreRefusedUnread) {
+    const auto wide = [](unsigned children) {
+        std::vector<unsigned> indices;
+        for (unsigned i = 1; i <= children; ++i) indices.push_back(i);
+        BlobWriter blob;
+        blob.int32(children + 1).folder("wide", kNoNode, indices);
+        for (unsigned i = 1; i <= children; ++i) blob.folder("", 0, {});
+        return blob.bytes;
+    };
+    const std::string xml = xmlOf(wide(10));
+    EXPECT_GE(backend::serialization::scanNesting(xml.data(), xml.size()).items, 2u * 11 + 1);
+    constexpr auto kMostNodes = static_cast<unsigned>(backend::serialization::kMaxMarkupItems / 2);
+    EXPECT_EQ(legacy::loadMemento(wide(kMostNodes - 1)).GetNodeInformation().size(), kMostNodes);
+    EXPECT_EQ(serializeError([&] { legacy::loadMemento(wide(kMostNodes)); }),
+              backend::serialization::kTooManyMarkupItemsMessage);
 }
 
 TEST(LegacyStoredTree, Utf16ToUtf8) {
