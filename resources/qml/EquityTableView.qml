@@ -1,6 +1,7 @@
 import QtQuick 2.7
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
+import "tableColumns.js" as Columns
 
 // The equity table: per player a check box, the name and the equity as number and bar. Rows of
 // players without a range take no space. Equities not yet computed are blank; equities of earlier
@@ -8,7 +9,9 @@ import QtQuick.Controls.Styles 1.4
 TableView {
     id: table
     objectName: "equityTable"
-    horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+    // The equity column takes the room the others leave, but never less than its texts need
+    // (tableColumns.js): a table too narrow for them scrolls sideways.
+    horizontalScrollBarPolicy: Qt.ScrollBarAsNeeded
     // The frame draws nothing; its padding is the notice's strip (see StaleNotice below).
     frameVisible: true
     style: TableViewStyle {
@@ -60,6 +63,9 @@ TableView {
     CheckBox { id: checkBoxMetrics; visible: false; style: themedCheckBoxStyle }
     TextMetrics { id: playerTitleMetrics; text: "%%Player%%" }
     FontMetrics { id: headerFontMetrics }
+    TextMetrics { id: equityTitleMetrics; text: equityColumn.title }
+    // A percentage with the gap after it, as the percentage cells measure it.
+    TextMetrics { id: percentageMetrics; text: "100.00%::" }
 
     // The least height that shows the header, one whole row and the notice's strip below it:
     // the view is never made shorter, so the notice covers neither the row nor the scroll bar.
@@ -123,7 +129,10 @@ TableView {
         id: equityColumn
         title: qsTr("Equity")
         role: "equity"
-        width: table.width - playerColumn.width - checkColumn.width
+        width: Columns.fillWidth(table.viewport.width, playerColumn.width + checkColumn.width,
+                                 Columns.columnWidth([percentageMetrics.boundingRect.width,
+                                                      Columns.headerWidth(equityTitleMetrics.advanceWidth,
+                                                                          headerFontMetrics.height, false)]))
         movable: false
         delegate: PercentageNumberBarColumn {
             objectName: "equityCell"

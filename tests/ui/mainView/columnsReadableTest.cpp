@@ -1,0 +1,120 @@
+// Every list and table of the main window reads in the default window of a 1280 x 800 screen
+// (1152 x 720) in each standard layout and both themes: with the equity tables calculated, each
+// section is brought to the front in turn, and no two column texts of its views are drawn over
+// each other, nor is any text cut (the check: support/columnReadability.h).
+
+#include <QPushButton>
+#include <QQuickWidget>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "mainViewTestSupport.h"
+#include "support/columnReadability.h"
+#include "support/qtTestMain.h"
+#include "ui/equityTables/tablesTestSupport.h"
+#include "ui/model/equityTables/equityTableCalculationModel.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/utility/styleHelper.h"
+
+using mainViewTest::MainWindow;
+
+namespace {
+
+const QSize kColumnsReadableWindowSize(1152, 720);
+
+backend::range::HandRange columnsReadableRange(const std::string& text) {
+    backend::range::HandRange range;
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    return range;
+}
+
+// Tables in which every hand took part, with equities over the whole scale (100 % included).
+tablesTest::Tables columnsReadableTables() {
+    tablesTest::Tables tables;
+    for (std::size_t player = 0; player < tables.tables.size(); ++player) {
+        tables.tables[player] = tablesTest::randomTable(17 + static_cast<unsigned>(player), 1.0);
+        auto& table = tables.tables[player];
+        table.wins[0] = table.total[0];
+        table.ties[0] = 0.0;
+    }
+    return tables;
+}
+
+}  // namespace
+
+class ColumnsReadableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testSupport::clearSettings(); }
+    void cleanup() {
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
+        qApp->setStyleSheet(QString());
+    }
+
+    void everyColumnReads_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("style");
+        for (int layout : {1, 2, 3}) {
+            for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
+                                       std::pair{ui::styleHelper::Dark, "dark"}}) {
+                QTest::newRow(qPrintable(QStringLiteral("layout %1, %2").arg(layout).arg(name)))
+                    << layout << int(style);
+            }
+        }
+    }
+    void everyColumnReads() {
+        QFETCH(int, layout);
+        QFETCH(int, style);
+        ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
+        MainWindow w;
+        if (layout != 1) w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
+        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        QCOMPARE(w.window->size(), kColumnsReadableWindowSize);
+
+        // The equity tables of CO and BTN, calculated (by an engine that answers at once).
+        auto player = w.controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(columnsReadableRange("AA,KK,QQ,AKs"));
+        (*(player + 1))->ReplaceHands(columnsReadableRange("22+,A2s+,KTo+"));
+        ui::EquityTableCalculationModel* tablesModel =
+            w.controller->GetEquityTableCalculationModel();
+        tablesModel->SetEngine([](const auto&, const std::string&, const std::string&, int,
+                                  std::atomic<bool>&,
+                                  const auto&) { return columnsReadableTables(); });
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equityTables")));
+        MainWindow::settle();
+        auto* calculate = w.section(QStringLiteral("equityTables"))
+                              ->contentWidget()
+                              ->findChild<QPushButton*>(QStringLiteral("calculateButton"));
+        QVERIFY(calculate != nullptr);
+        QSignalSpy finished(tablesModel,
+                            &ui::EquityTableCalculationModel::equityCalculationFinished);
+        calculate->click();
+        QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
+        MainWindow::settle();
+
+        int checked = 0;
+        QStringList faults;
+        for (const auto& section : w.container()->contents()) {
+            if (!w.container()->isSectionContentVisible(section)) continue;
+            w.container()->raiseSectionContent(section);
+            MainWindow::settle();
+            QWidget* content = section->contentWidget();
+            checked += testSupport::shownColumnTexts(content);
+            for (const QString& fault : testSupport::unreadableColumns(content)) {
+                faults << section->uniqueName() + QStringLiteral(": ") + fault;
+            }
+        }
+        // The walk saw the tables: the equity tables' rows and header at least.
+        QVERIFY2(checked > 20, qPrintable(QString::number(checked)));
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+};
+
+CORVANE_QTEST_MAIN(ColumnsReadableTest)
+#include "columnsReadableTest.moc"
