@@ -65,7 +65,8 @@ TableView {
     FontMetrics { id: headerFontMetrics }
     TextMetrics { id: equityTitleMetrics; text: equityColumn.title }
     // A percentage with the gap after it, as the percentage cells measure it.
-    TextMetrics { id: percentageMetrics; text: "100.00%::" }
+    TextMetrics { id: percentageMetrics; text: Columns.widestPercentage }
+    TextMetrics { id: gapMetrics; text: "::" }
 
     // The least height that shows the header, one whole row and the notice's strip below it:
     // the view is never made shorter, so the notice covers neither the row nor the scroll bar.
@@ -130,7 +131,7 @@ TableView {
         title: qsTr("Equity")
         role: "equity"
         width: Columns.fillWidth(table.viewport.width, playerColumn.width + checkColumn.width,
-                                 Columns.columnWidth([percentageMetrics.boundingRect.width,
+                                 Columns.columnWidth([Columns.percentageWidth(percentageMetrics.advanceWidth, gapMetrics.tightBoundingRect.width),
                                                       Columns.headerWidth(equityTitleMetrics.advanceWidth,
                                                                           headerFontMetrics.height, false)]))
         movable: false

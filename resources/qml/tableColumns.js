@@ -32,10 +32,13 @@ function textWidth(width) {
     return Math.ceil(textMargin + width + textMargin);
 }
 
-// The room a cell of numbers and a bar (PercentageNumberBarColumn) needs: the number, the room
-// the cell keeps for a second number, and a bar about as wide again.
-function barWidth(numberWidth) {
-    return Math.ceil(3 * numberWidth);
+// The widest percentage of the cells of numbers and a bar ("100.00%").
+var widestPercentage = "100.00%";
+
+// The room of a number of a cell of numbers and a bar (PercentageNumberBarColumn and the board-hit
+// tree's painted cells): the widest percentage (its advance width) and the gap after it.
+function percentageWidth(percentageAdvance, gapWidth) {
+    return Math.ceil(percentageAdvance) + gapWidth;
 }
 
 // A column's width: the widest of the widths its texts need.

@@ -27,11 +27,12 @@ TableView {
     // figures of earlier ranges, board or dead cards are dimmed until the next result.
     readonly property var freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
     readonly property bool stale: freshness ? freshness.stale === true : false
-    // The widest texts of the columns: a hand (the widest ranks and suits), a percentage with the
-    // gap after it (as the percentage cells measure it), a number of combinations; the header's
-    // line for its titles.
+    // The widest texts of the columns: a hand (the widest ranks and suits), a percentage and the gap
+    // after it (as the percentage cells measure them), a number of combinations; the header's line
+    // for its titles.
     TextMetrics { id: handMetrics; text: "QdQh" }
-    TextMetrics { id: percentageMetrics; text: "100.00%::" }
+    TextMetrics { id: percentageMetrics; text: Columns.widestPercentage }
+    TextMetrics { id: gapMetrics; text: "::" }
     TextMetrics { id: combinationsMetrics; text: "12.00" }
     FontMetrics { id: headerMetrics }
     TextMetrics { id: handTitleMetrics; text: handColumn.title }
@@ -45,7 +46,9 @@ TableView {
         return Columns.headerWidth(metrics.advanceWidth, headerMetrics.height, sortIndicatorVisible)
     }
     function percentageColumnWidth(titleMetrics) {
-        return Columns.columnWidth([percentageMetrics.boundingRect.width, titleWidth(titleMetrics)])
+        return Columns.columnWidth([Columns.percentageWidth(percentageMetrics.advanceWidth,
+                                                            gapMetrics.tightBoundingRect.width),
+                                    titleWidth(titleMetrics)])
     }
     readonly property real handWidth: Columns.columnWidth(
         [Columns.textWidth(handMetrics.advanceWidth), titleWidth(handTitleMetrics)])

@@ -4,16 +4,21 @@
 // each other, nor is any text cut (the check: support/columnReadability.h).
 
 #include <QPushButton>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "mainViewTestSupport.h"
 #include "support/columnReadability.h"
 #include "support/qtTestMain.h"
+#include "ui/equity/equityTestSupport.h"
 #include "ui/equityTables/tablesTestSupport.h"
+#include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/utility/styleHelper.h"
@@ -30,16 +35,32 @@ backend::range::HandRange columnsReadableRange(const std::string& text) {
     return range;
 }
 
-// Tables in which every hand took part, with equities over the whole scale (100 % included).
+// Tables in which every hand took part: the first player (whose table is shown) wins with every
+// hand, so that the widest figures (100.00 %) and the narrowest (0.00 %) are shown; the others'
+// equities are random.
 tablesTest::Tables columnsReadableTables() {
     tablesTest::Tables tables;
     for (std::size_t player = 0; player < tables.tables.size(); ++player) {
         tables.tables[player] = tablesTest::randomTable(17 + static_cast<unsigned>(player), 1.0);
-        auto& table = tables.tables[player];
-        table.wins[0] = table.total[0];
-        table.ties[0] = 0.0;
     }
+    auto& first = tables.tables[0];
+    first.wins = first.total;
+    std::fill(first.ties.begin(), first.ties.end(), 0.0);
     return tables;
+}
+
+// Whether a table of a scene under the widget shows the text (the walk saw the widest figures).
+bool columnsReadableShows(const QWidget* root, const QString& text) {
+    std::function<bool(const QQuickItem*)> shows = [&](const QQuickItem* item) {
+        if (item == nullptr || !item->isVisible()) return false;
+        if (item->inherits("QQuickText") && item->property("text").toString() == text) return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), shows);
+    };
+    const auto scenes = root->findChildren<QQuickWidget*>();
+    return std::any_of(scenes.begin(), scenes.end(), [&](const QQuickWidget* scene) {
+        return scene->isVisible() && shows(scene->rootObject());
+    });
 }
 
 }  // namespace
@@ -93,6 +114,25 @@ private slots:
                             &ui::EquityTableCalculationModel::equityCalculationFinished);
         calculate->click();
         QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
+
+        // The equities too: the widest figure, 100 %, and the narrowest, 0 %.
+        ui::EquityCalculationModel* equities = w.controller->GetEquityCalculationModel();
+        equities->SetEngine(
+            [](auto, const std::string&, const std::string&, int, std::atomic<bool>&, const auto&) {
+                return equityTest::makeResult(1.0, {{1.0, 0.0}, {0.0, 0.0}});
+            });
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
+        MainWindow::settle();
+        QPushButton* calculateEquity = nullptr;
+        for (auto* button :
+             w.section(QStringLiteral("equities"))->contentWidget()->findChildren<QPushButton*>()) {
+            if (button->text() == QLatin1String("Calculate Equity")) calculateEquity = button;
+        }
+        QVERIFY(calculateEquity != nullptr);
+        QSignalSpy equitiesFinished(equities,
+                                    &ui::EquityCalculationModel::equityCalculationFinished);
+        calculateEquity->click();
+        QVERIFY(equitiesFinished.count() > 0 || equitiesFinished.wait(testSupport::kWaitBoundMs));
         MainWindow::settle();
 
         int checked = 0;
@@ -102,6 +142,11 @@ private slots:
             w.container()->raiseSectionContent(section);
             MainWindow::settle();
             QWidget* content = section->contentWidget();
+            if (section->uniqueName() == QLatin1String("equityTables") ||
+                section->uniqueName() == QLatin1String("equities")) {
+                QVERIFY2(columnsReadableShows(content, QStringLiteral("100.00%")),
+                         qPrintable(section->uniqueName()));
+            }
             checked += testSupport::shownColumnTexts(content);
             for (const QString& fault : testSupport::unreadableColumns(content)) {
                 faults << section->uniqueName() + QStringLiteral(": ") + fault;
