@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "support/qtTestMain.h"
 #include "ui/equity/equityTestSupport.h"
 #include "ui/equityTables/tablesTestSupport.h"
+#include "ui/model/boardHit/boardHitEvaluationModel.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
@@ -49,11 +52,16 @@ tablesTest::Tables columnsReadableTables() {
     return tables;
 }
 
-// Whether a table of a scene under the widget shows the text (the walk saw the widest figures).
-bool columnsReadableShows(const QWidget* root, const QString& text) {
+// Whether a table of a scene under the widget shows a text that passes the test: a Text item's,
+// or a number of a cell that paints its numbers (its parts "text1" and "text2") (the walk saw
+// the figures).
+bool columnsReadableShows(const QWidget* root, const std::function<bool(const QString&)>& test) {
     std::function<bool(const QQuickItem*)> shows = [&](const QQuickItem* item) {
         if (item == nullptr || !item->isVisible()) return false;
-        if (item->inherits("QQuickText") && item->property("text").toString() == text) return true;
+        const bool text = item->inherits("QQuickText") ||
+                          item->objectName() == QLatin1String("text1") ||
+                          item->objectName() == QLatin1String("text2");
+        if (text && test(item->property("text").toString())) return true;
         const auto children = item->childItems();
         return std::any_of(children.begin(), children.end(), shows);
     };
@@ -95,10 +103,16 @@ private slots:
         QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
         QCOMPARE(w.window->size(), kColumnsReadableWindowSize);
 
-        // The equity tables of CO and BTN, calculated (by an engine that answers at once).
+        // CO and BTN on a flop: the board-hit tree evaluates at once.
         auto player = w.controller->HandRangeModelControllerBegin();
         (*player)->ReplaceHands(columnsReadableRange("AA,KK,QQ,AKs"));
         (*(player + 1))->ReplaceHands(columnsReadableRange("22+,A2s+,KTo+"));
+        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
+        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
+
+        // The equity tables, calculated (by an engine that answers at once).
         ui::EquityTableCalculationModel* tablesModel =
             w.controller->GetEquityTableCalculationModel();
         tablesModel->SetEngine([](const auto&, const std::string&, const std::string&, int,
@@ -142,10 +156,18 @@ private slots:
             w.container()->raiseSectionContent(section);
             MainWindow::settle();
             QWidget* content = section->contentWidget();
-            if (section->uniqueName() == QLatin1String("equityTables") ||
-                section->uniqueName() == QLatin1String("equities")) {
-                QVERIFY2(columnsReadableShows(content, QStringLiteral("100.00%")),
-                         qPrintable(section->uniqueName()));
+            const QString name = section->uniqueName();
+            if (name == QLatin1String("equityTables") || name == QLatin1String("equities")) {
+                QVERIFY2(columnsReadableShows(
+                             content,
+                             [](const QString& text) { return text == QLatin1String("100.00%"); }),
+                         qPrintable(name));
+            } else if (name == QLatin1String("boardHitEvaluation")) {
+                // The players' figures (a number, a percentage or not).
+                const QRegularExpression figure(QStringLiteral("^[0-9]+\\.[0-9]+%?$"));
+                QVERIFY(columnsReadableShows(content, [&figure](const QString& text) {
+                    return figure.match(text).hasMatch();
+                }));
             }
             checked += testSupport::shownColumnTexts(content);
             for (const QString& fault : testSupport::unreadableColumns(content)) {
