@@ -64,9 +64,13 @@ TableView {
     TextMetrics { id: playerTitleMetrics; text: "%%Player%%" }
     FontMetrics { id: headerFontMetrics }
     TextMetrics { id: equityTitleMetrics; text: equityColumn.title }
-    // A percentage with the gap after it, as the percentage cells measure it.
+    // The equity column's least width: the widest percentage and the gap after it (as the
+    // percentage cells measure them), and its title.
     TextMetrics { id: percentageMetrics; text: Columns.widestPercentage }
     TextMetrics { id: gapMetrics; text: "::" }
+    readonly property real equityColumnMinimum: Columns.columnWidth(
+        [Columns.percentageWidth(percentageMetrics.advanceWidth, gapMetrics.tightBoundingRect.width),
+         Columns.headerWidth(equityTitleMetrics.advanceWidth, headerFontMetrics.height, false)])
 
     // The least height that shows the header, one whole row and the notice's strip below it:
     // the view is never made shorter, so the notice covers neither the row nor the scroll bar.
@@ -131,9 +135,7 @@ TableView {
         title: qsTr("Equity")
         role: "equity"
         width: Columns.fillWidth(table.viewport.width, playerColumn.width + checkColumn.width,
-                                 Columns.columnWidth([Columns.percentageWidth(percentageMetrics.advanceWidth, gapMetrics.tightBoundingRect.width),
-                                                      Columns.headerWidth(equityTitleMetrics.advanceWidth,
-                                                                          headerFontMetrics.height, false)]))
+                                 table.equityColumnMinimum)
         movable: false
         delegate: PercentageNumberBarColumn {
             objectName: "equityCell"
