@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import "tableColumns.js" as Columns
 
 // Header cell of the program's QML tables and trees: the title on the palette's button colour
 // with a separator line below, an optional resize line at the right edge and an optional sort
@@ -20,7 +21,7 @@ Item {
                                               : sortSource.sortIndicatorOrder === Qt.AscendingOrder ? "qrc:/resources/down.svg"
                                               : "qrc:/resources/up.svg"
 
-    height: 1.3 * title.implicitHeight + 1
+    height: Columns.headerHeight(title.implicitHeight)
 
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }
 
@@ -38,7 +39,7 @@ Item {
             objectName: "title"
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.leftMargin: 8
+            anchors.leftMargin: Columns.textMargin
             anchors.verticalCenter: parent.verticalCenter
             text: styleData.value !== undefined ? styleData.value : ""
             color: palette.text
@@ -63,7 +64,7 @@ Item {
         objectName: "sortIndicator"
         anchors.left: parent.left
         anchors.top: parent.top
-        height: header.height / 2.3
+        height: Columns.indicatorSize(header.height)
         width: visible ? (implicitHeight > 0 ? height * implicitWidth / implicitHeight : height) : 0
         fillMode: Image.PreserveAspectFit
         sourceSize.height: height

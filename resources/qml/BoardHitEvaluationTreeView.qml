@@ -2,6 +2,7 @@ import QtQuick 2.7
 import QtQml.Models 2.2
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
+import "tableColumns.js" as Columns
 
 // The board-hit panel's tree table: the category labels and, per player, one or two numbers and a
 // bar per row. Context: "myModel" (the board-hit tree model), "controller" (the panel, which
@@ -12,7 +13,9 @@ TreeView {
     objectName: "boardHitEvaluationTree"
     model: hasModel() ? myModel : null
     selectionMode: SelectionMode.NoSelection
-    horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+    // The columns share the width, but none is narrower than its title and numbers
+    // (tableColumns.js): where they need more room, the tree scrolls sideways.
+    horizontalScrollBarPolicy: Qt.ScrollBarAsNeeded
     alternatingRowColors: false
     // The frame draws nothing; its padding is the notice's strip (see StaleNotice below).
     frameVisible: true
@@ -28,9 +31,31 @@ TreeView {
 
     readonly property int visiblePlayerColumns: hasModel() && myModel.numberOfVisiblePlayerColumns !== undefined
                                                 ? myModel.numberOfVisiblePlayerColumns : 0
-    readonly property real labelColumnWidth: hasModel() ? width / (1 + visiblePlayerColumns) : 0
+    readonly property real labelColumnWidth: hasModel()
+        ? Columns.fillWidth(width / (1 + visiblePlayerColumns), 0, labelColumnMinimum) : 0
     // 30 pixels stay free for the vertical scroll bar.
-    readonly property real playerColumnWidth: hasModel() ? (width - 30) / (1 + visiblePlayerColumns) : 0
+    readonly property real playerColumnWidth: hasModel()
+        ? Columns.fillWidth((width - 30) / (1 + visiblePlayerColumns), 0, playerColumnMinimum) : 0
+
+    FontMetrics { id: textMetrics }
+    // The least widths of the columns (tableColumns.js). A player's column: its numbers as the
+    // cells measure them, and its title. The label column: its title (long labels end in an
+    // ellipsis, see the label cell).
+    readonly property real numberWidth: Columns.percentageWidth(
+        textMetrics.advanceWidth(Columns.widestPercentage), textMetrics.tightBoundingRect("::").width)
+    readonly property real playerColumnMinimum: {
+        var widths = [((value1Key !== "" ? 1 : 0) + (value2Key !== "" ? 1 : 0)) * numberWidth]
+        var titles = hasModel() && myModel.playerColumnTitles !== undefined ? myModel.playerColumnTitles : []
+        var shown = hasModel() && myModel.playerColumnVisibilities !== undefined
+                    ? myModel.playerColumnVisibilities : []
+        for (var i = 0; i < titles.length; ++i) {
+            if (shown[i] === true)
+                widths.push(Columns.headerWidth(textMetrics.advanceWidth(titles[i]), textMetrics.height, false))
+        }
+        return Columns.columnWidth(widths)
+    }
+    readonly property real labelColumnMinimum: Columns.headerWidth(
+        textMetrics.advanceWidth(labelColumn.title), textMetrics.height, false)
 
     function hasModel() {
         return typeof myModel !== "undefined" && myModel !== null
@@ -188,6 +213,7 @@ TreeView {
     }
 
     TableViewColumn {
+        id: labelColumn
         title: qsTr("Hand strength")
         role: "display"
         width: boardHitEvaluation.labelColumnWidth

@@ -1,6 +1,7 @@
 import QtQuick 2.7
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
+import "tableColumns.js" as Columns
 
 // The equity table: per player a check box, the name and the equity as number and bar. Rows of
 // players without a range take no space. Equities not yet computed are blank; equities of earlier
@@ -8,7 +9,9 @@ import QtQuick.Controls.Styles 1.4
 TableView {
     id: table
     objectName: "equityTable"
-    horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+    // The equity column takes the room the others leave, but never less than its texts need
+    // (tableColumns.js): a table too narrow for them scrolls sideways.
+    horizontalScrollBarPolicy: Qt.ScrollBarAsNeeded
     // The frame draws nothing; its padding is the notice's strip (see StaleNotice below).
     frameVisible: true
     style: TableViewStyle {
@@ -60,6 +63,14 @@ TableView {
     CheckBox { id: checkBoxMetrics; visible: false; style: themedCheckBoxStyle }
     TextMetrics { id: playerTitleMetrics; text: "%%Player%%" }
     FontMetrics { id: headerFontMetrics }
+    TextMetrics { id: equityTitleMetrics; text: equityColumn.title }
+    // The equity column's least width: the widest percentage and the gap after it (as the
+    // percentage cells measure them), and its title.
+    TextMetrics { id: percentageMetrics; text: Columns.widestPercentage }
+    TextMetrics { id: gapMetrics; text: "::" }
+    readonly property real equityColumnMinimum: Columns.columnWidth(
+        [Columns.percentageWidth(percentageMetrics.advanceWidth, gapMetrics.tightBoundingRect.width),
+         Columns.headerWidth(equityTitleMetrics.advanceWidth, headerFontMetrics.height, false)])
 
     // The least height that shows the header, one whole row and the notice's strip below it:
     // the view is never made shorter, so the notice covers neither the row nor the scroll bar.
@@ -123,7 +134,8 @@ TableView {
         id: equityColumn
         title: qsTr("Equity")
         role: "equity"
-        width: table.width - playerColumn.width - checkColumn.width
+        width: Columns.fillWidth(table.viewport.width, playerColumn.width + checkColumn.width,
+                                 table.equityColumnMinimum)
         movable: false
         delegate: PercentageNumberBarColumn {
             objectName: "equityCell"

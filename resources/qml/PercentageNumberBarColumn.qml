@@ -2,6 +2,7 @@ import QtQuick 2.7
 import QtQuick.Controls 2.1
 import QtQuick.Layouts 1.3
 import "colorGradientCreator.js" as GradientCreator
+import "tableColumns.js" as Columns
 
 // Table or tree cell showing up to two numbers and a bar whose colour runs from red (0 %) over
 // yellow to green (100 %). The cell's value (styleData.value) is an object of numbers under keys;
@@ -38,8 +39,9 @@ ItemDelegate {
     property var text1: blank ? "" : value1Percentage ? value1.toFixed(2) + "%" : value1.toFixed(1)
     property var text2: blank ? "" : value2Percentage ? value2.toFixed(2) + "%" : value2.toFixed(1)
 
-    // The width that a text column takes whether or not it is shown, and the gap after it.
-    readonly property real textWidth: textMetrics.boundingRect.width
+    // The width that a text column takes whether or not it is shown (the widest percentage and
+    // the gap after it), and the gap.
+    readonly property real textWidth: Columns.percentageWidth(textMetrics.advanceWidth, gapWidth)
     readonly property real gapWidth: gapMetrics.tightBoundingRect.width
     readonly property real barWidth: valueBar / 100 * (width - textWidth - textWidth - gapWidth)
 
@@ -68,7 +70,7 @@ ItemDelegate {
     Behavior on value2 { enabled: column.animationEnabled; NumberAnimation { duration: 400 } }
 
     SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
-    TextMetrics { id: textMetrics; font: firstText.font; text: "100.00%::" }
+    TextMetrics { id: textMetrics; font: firstText.font; text: Columns.widestPercentage }
     TextMetrics { id: gapMetrics; font: firstText.font; text: "::" }
 
     contentItem: RowLayout {

@@ -1,10 +1,13 @@
 import QtQuick 2.7
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
+import "tableColumns.js" as Columns
 
 // The equity tables view's table: the chosen player's hands with equity, win, split and loss as
 // percentage bars and the number of combinations. A click on a header sorts the model (which
 // lists the highest values first in ascending order, matching the header's "down" arrow).
+// Each column is as wide as its widest text (tableColumns.js); the room left over goes to the
+// four percentage columns alike, and a table too narrow for its columns scrolls sideways.
 TableView {
     id: equityTable
     objectName: "equityMatrixTable"
@@ -12,7 +15,7 @@ TableView {
     sortIndicatorVisible: true
     selectionMode: SelectionMode.NoSelection
     alternatingRowColors: false
-    horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+    horizontalScrollBarPolicy: Qt.ScrollBarAsNeeded
     rowDelegate: Item { height: 20 }
     headerDelegate: BetterHeaderDelegate {
         showSortHandles: true
@@ -24,11 +27,36 @@ TableView {
     // figures of earlier ranges, board or dead cards are dimmed until the next result.
     readonly property var freshness: typeof resultFreshness !== "undefined" ? resultFreshness : null
     readonly property bool stale: freshness ? freshness.stale === true : false
-    TextMetrics { id: handMetrics; text: "%%AhKh%%" }
-    // A percentage column: room for its number, the width the cell reserves for a second number,
-    // and a bar about as wide again.
-    TextMetrics { id: barMetrics; text: "100.00%::100.00%::100.00%::" }
-    TextMetrics { id: combinationsMetrics; text: "%%Combinations%%" }
+    // The widest texts of the columns: a hand (the widest ranks and suits), a percentage and the gap
+    // after it (as the percentage cells measure them), a number of combinations; the header's line
+    // for its titles.
+    TextMetrics { id: handMetrics; text: "QdQh" }
+    TextMetrics { id: percentageMetrics; text: Columns.widestPercentage }
+    TextMetrics { id: gapMetrics; text: "::" }
+    TextMetrics { id: combinationsMetrics; text: "12.00" }
+    FontMetrics { id: headerMetrics }
+    TextMetrics { id: handTitleMetrics; text: handColumn.title }
+    TextMetrics { id: equityTitleMetrics; text: equityColumn.title }
+    TextMetrics { id: winTitleMetrics; text: winColumn.title }
+    TextMetrics { id: splitTitleMetrics; text: splitColumn.title }
+    TextMetrics { id: lossTitleMetrics; text: lossColumn.title }
+    TextMetrics { id: combinationsTitleMetrics; text: combinationsColumn.title }
+
+    function titleWidth(metrics) {
+        return Columns.headerWidth(metrics.advanceWidth, headerMetrics.height, sortIndicatorVisible)
+    }
+    function percentageColumnWidth(titleMetrics) {
+        return Columns.columnWidth([Columns.percentageWidth(percentageMetrics.advanceWidth,
+                                                            gapMetrics.tightBoundingRect.width),
+                                    titleWidth(titleMetrics)])
+    }
+    readonly property real handWidth: Columns.columnWidth(
+        [Columns.textWidth(handMetrics.advanceWidth), titleWidth(handTitleMetrics)])
+    readonly property real combinationsWidth: Columns.columnWidth(
+        [Columns.textWidth(combinationsMetrics.advanceWidth), titleWidth(combinationsTitleMetrics)])
+    // The room the percentage columns share: the view's width without the scroll bar's strip.
+    readonly property real percentageRoom: Math.max(0, (viewport.width - handWidth
+                                                         - combinationsWidth) / 4)
 
     // The frame draws nothing; its padding is the notice's strip (see StaleNotice below).
     frameVisible: true
@@ -67,7 +95,8 @@ TableView {
             text: styleData.value !== undefined ? styleData.value : ""
             color: palette.text
             verticalAlignment: Text.AlignVCenter
-            leftPadding: 8
+            leftPadding: Columns.textMargin
+            rightPadding: Columns.textMargin
             elide: Text.ElideRight
             opacity: equityTable.stale ? 0.4 : 1
         }
@@ -99,7 +128,7 @@ TableView {
         id: handColumn
         title: qsTr("Hand")
         role: "label"
-        width: handMetrics.width
+        width: equityTable.handWidth
         movable: false
         delegate: textCell
     }
@@ -107,8 +136,8 @@ TableView {
         id: equityColumn
         title: qsTr("Equity")
         role: "equity"
-        width: Math.max(0, equityTable.width - 20 - handColumn.width - winColumn.width
-                        - splitColumn.width - lossColumn.width - combinationsColumn.width)
+        width: Columns.fillWidth(equityTable.percentageRoom, 0,
+                                 equityTable.percentageColumnWidth(equityTitleMetrics))
         movable: false
         delegate: barCell
     }
@@ -116,7 +145,8 @@ TableView {
         id: winColumn
         title: qsTr("Win %")
         role: "winPercentage"
-        width: barMetrics.width
+        width: Columns.fillWidth(equityTable.percentageRoom, 0,
+                                 equityTable.percentageColumnWidth(winTitleMetrics))
         movable: false
         delegate: barCell
     }
@@ -124,7 +154,8 @@ TableView {
         id: splitColumn
         title: qsTr("Split %")
         role: "splitPercentage"
-        width: barMetrics.width
+        width: Columns.fillWidth(equityTable.percentageRoom, 0,
+                                 equityTable.percentageColumnWidth(splitTitleMetrics))
         movable: false
         delegate: barCell
     }
@@ -132,7 +163,8 @@ TableView {
         id: lossColumn
         title: qsTr("Lose %")
         role: "lossPercentage"
-        width: barMetrics.width
+        width: Columns.fillWidth(equityTable.percentageRoom, 0,
+                                 equityTable.percentageColumnWidth(lossTitleMetrics))
         movable: false
         delegate: barCell
     }
@@ -140,7 +172,7 @@ TableView {
         id: combinationsColumn
         title: qsTr("Combinations")
         role: "combinations"
-        width: combinationsMetrics.width
+        width: equityTable.combinationsWidth
         movable: false
         delegate: textCell
     }

@@ -33,6 +33,7 @@
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/threading/threadPool.h"
+#include "support/columnReadability.h"
 #include "support/fullDisk.h"
 #include "support/inputChanges.h"
 #include "support/modalDialogs.h"
@@ -266,6 +267,50 @@ private slots:
                      qPrintable(QStringLiteral("table %1 pixels high").arg(scene->height())));
         QVERIFY(scene->geometry().bottom() < fixture.view.height());
         QVERIFY(scene->visibleRegion().boundingRect().height() >= header + 3 * 20);
+    }
+
+    // Every column of the table keeps the width of its widest text: where the panel is wide
+    // enough the columns share its width, where it is narrow the table scrolls sideways; no two
+    // columns are drawn over each other and no figure is cut (support/columnReadability.h).
+    void tableColumnsReadAtEveryWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1140 pixels, the columns share the width") << 1140 << false;
+        QTest::newRow("430 pixels, the table scrolls sideways") << 430 << true;
+    }
+    void tableColumnsReadAtEveryWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, scrolls);
+        ViewFixture fixture(false);
+        // CO wins with every hand: the widest figures (100.00%) are shown.
+        fixture.model.SetEngine([](const auto&, const std::string&, const std::string&, int,
+                                   std::atomic<bool>&, const auto&) {
+            Tables tables;
+            for (std::size_t player = 0; player < tables.tables.size(); ++player) {
+                tables.tables[player] = tablesTest::randomTable(5 + unsigned(player), 1.0);
+            }
+            tables.tables[0].wins = tables.tables[0].total;
+            std::fill(tables.tables[0].ties.begin(), tables.tables[0].ties.end(), 0.0);
+            return tables;
+        });
+        fixture.setRange(0, "AA,KK,QQ,AKs");
+        fixture.setRange(1, "22+,A2s+,KTo+");
+        fixture.tick({0, 1});
+        fixture.view.resize(width, 600);
+        fixture.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+        QVERIFY(fixture.calculateToTheEnd());
+        auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
+        QTRY_VERIFY(testSupport::shownColumnTexts(&fixture.view) > 6 * 4);
+        const QStringList faults = testSupport::unreadableColumns(&fixture.view);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        auto* flickable =
+            qvariant_cast<QQuickItem*>(scene->rootObject()->property("flickableItem"));
+        QVERIFY(flickable != nullptr);
+        const double content = flickable->property("contentWidth").toDouble();
+        QVERIFY2(
+            (content > flickable->width()) == scrolls,
+            qPrintable(QStringLiteral("content %1, view %2").arg(content).arg(flickable->width())));
     }
 
     // A change of ranges, board or dead cards dims the matrices and the table (with a tool tip

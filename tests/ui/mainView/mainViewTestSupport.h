@@ -103,6 +103,25 @@ struct MainWindow {
         if (pending) timer->start();
         return waitForSizing() && container()->size() == size;
     }
+    // Shows the window itself at the given size (menus and tool bar included), as a window of
+    // that size on the screen, and lets the initial sizing run.
+    bool showWithWindowSize(QSize size) {
+        QTimer* timer = sizingTimer();
+        bool pending = timer != nullptr && timer->isActive();
+        if (pending) timer->stop();
+        window->resize(size);
+        window->show();
+        if (timer != nullptr && timer->isActive()) {
+            pending = true;
+            timer->stop();
+        }
+        if (!QTest::qWaitForWindowExposed(window.get())) return false;
+        settle();
+        window->resize(size);
+        settle();
+        if (pending) timer->start();
+        return waitForSizing() && window->size() == size;
+    }
     QTimer* sizingTimer() const {
         return docks()->findChild<QTimer*>(QStringLiteral("initialSizingTimer"));
     }

@@ -1,22 +1,30 @@
 // Shows the main window in one of the standard layouts, for screenshots under Xvfb:
-//   ui_main_window_viewer [1|2|3] [dark|light] [longname] [badinput]
+//   ui_main_window_viewer [1|2|3] [dark|light] [longname] [badinput] [tables] [WIDTHxHEIGHT]
 // longname: player 1 is renamed to a 300-character name; badinput: player 1's range line gets
-// "AKs,XYZ,QQ" and the board line "AhAhKd", both submitted.
+// "AKs,XYZ,QQ" and the board line "AhAhKd", both submitted; tables: CO gets "AA,KK,QQ,AKs", BTN
+// "22+,A2s+,KTo+", and the equity tables are brought to the front and calculated; WIDTHxHEIGHT:
+// the window's size (default 1600x1000).
 // Settings and data live in a temporary folder, so every run is a first start.
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVersionNumber>
 
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringManipulator.h"
 #include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/mainViewController.h"
 #include "ui/controller/mainView/mainViewDockController.h"
+#include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/adsHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/cards/cardTextLine.h"
+#include "ui/view/dock/containerWidget.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
 int main(int argc, char** argv) {
@@ -35,7 +43,14 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, window.get(), [&window, layout] {
         window->setWindowTitle(QStringLiteral("Corvane2 layout %1").arg(layout));
     });
-    window->resize(1600, 1000);
+    QSize size(1600, 1000);
+    for (const QString& option : QApplication::arguments()) {
+        const QStringList parts = option.split(QLatin1Char('x'));
+        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0) {
+            size = QSize(parts[0].toInt(), parts[1].toInt());
+        }
+    }
+    window->resize(size);
     if (layout >= 2 && layout <= 3) {
         window->findChild<ui::MainViewDockController*>()->ApplyLayout(
             static_cast<ui::LayoutSelectionLayout>(layout));
@@ -58,6 +73,28 @@ int main(int argc, char** argv) {
             const QList<ui::HandRangeLine*> lines = window->findChildren<ui::HandRangeLine*>();
             submit(lines.value(0), QStringLiteral("AKs,XYZ,QQ"));
             submit(window->findChild<ui::CardTextLine*>(), QStringLiteral("AhAhKd"));
+        });
+    }
+    if (options.contains(QStringLiteral("tables"))) {
+        const auto rangeOf = [](const char* text) {
+            backend::range::HandRange range;
+            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+            return range;
+        };
+        auto player = controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(rangeOf("AA,KK,QQ,AKs"));
+        (*(player + 1))->ReplaceHands(rangeOf("22+,A2s+,KTo+"));
+        QTimer::singleShot(300, window.get(), [&window] {
+            auto* docks = window->findChild<ui::MainViewDockController*>();
+            ui::dock::ContainerWidget* container = docks->GetContainer();
+            auto section = ui::utility::adsHelper::findSectionContentRefPtr(
+                *container, QStringLiteral("equityTables"));
+            if (!section) return;
+            container->raiseSectionContent(*section);
+            if (auto* calculate = (*section)->contentWidget()->findChild<QPushButton*>(
+                    QStringLiteral("calculateButton"))) {
+                calculate->click();
+            }
         });
     }
     const int code = application.exec();

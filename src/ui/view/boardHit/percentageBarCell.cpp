@@ -95,8 +95,10 @@ PercentageBarCell::PercentageBarCell(QQuickItem* parent)
     : QQuickPaintedItem(parent), clock(monotonicMilliseconds) {
     setAntialiasing(true);
     const QFontMetricsF metrics(font);
-    textWidth = metrics.boundingRect(QStringLiteral("100.00%::")).width();
+    // As the QML cells measure them (percentageWidth of tableColumns.js): the widest percentage
+    // and the gap after it, so that "100.00%" fits its part.
     gapWidth = metrics.tightBoundingRect(QStringLiteral("::")).width();
+    textWidth = std::ceil(metrics.horizontalAdvance(QStringLiteral("100.00%"))) + gapWidth;
     auto makePart = [this](const char* name) {
         auto* part = new PercentageBarCellPart(this);
         part->setObjectName(QString::fromLatin1(name));

@@ -150,7 +150,8 @@ private:
     QMetaObject::Connection frameConnection;
 
     QFont font;
-    // The width that a number takes whether or not it is shown, and the gap after it.
+    // The width that a number takes whether or not it is shown (the widest percentage and the gap
+    // after it), and the gap.
     double textWidth = 0.0;
     double gapWidth = 0.0;
     PercentageBarCellPart* firstText = nullptr;

@@ -111,19 +111,49 @@ Item {
             treeFixture.showPlayers(data.players)
             settle()
             compare(view.columnCount, 11)
-            // Column widths are whole pixels.
-            compare(view.getColumn(0).width, Math.floor(scene.width / (data.players + 1)))
+            // Column widths are whole pixels: shares of the width, but none narrower than its
+            // texts need (the label column's title; a player's numbers and title).
+            verify(view.labelColumnMinimum > 0)
+            compare(view.getColumn(0).width,
+                    Math.max(view.labelColumnMinimum, Math.floor(scene.width / (data.players + 1))))
+            var playerWidth = Math.max(view.playerColumnMinimum,
+                                       Math.floor((scene.width - 30) / (data.players + 1)))
             for (var column = 1; column <= 10; ++column) {
                 var playerColumn = view.getColumn(column)
                 compare(playerColumn.visible, column <= data.players, "column " + column)
                 compare(playerColumn.role, "player" + column + "_data")
-                compare(playerColumn.width, Math.floor((scene.width - 30) / (data.players + 1)))
+                compare(playerColumn.width, playerWidth)
             }
             // The cells that are drawn take the columns' widths.
             var cell = playerCell("Straight flush", data.players)
             verify(cell !== null)
-            compare(cell.width, Math.floor((scene.width - 30) / (data.players + 1)))
+            compare(cell.width, playerWidth)
             compare(playerCell("Straight flush", data.players + 1), null)
+        }
+
+        // Ten players with two numbers each: at the scene's width the shares would be narrower
+        // than two numbers, so each player's column keeps the room of its numbers (the tree
+        // scrolls sideways) and no number runs out of its cell into the next column.
+        function test_columnsKeepTheRoomOfTheirNumbers() {
+            var view = loader.item
+            treeFixture.showPlayers(10)
+            treeFixture.publishResult()
+            view.setDisplayParameters("hit_frequency", "equity", "equity", true, true)
+            settle()
+            for (var player = 1; player <= 10; ++player) {
+                var cell = playerCell("Straight flush", player).item
+                var text1 = child(cell, "text1")
+                var text2 = child(cell, "text2")
+                verify(text1.visible && text2.visible)
+                verify(cell.width >= text1.width + text2.width,
+                       "player " + player + ": cell " + cell.width + ", numbers "
+                       + (text1.width + text2.width))
+                verify(text1.x >= 0 && text2.x + text2.width <= cell.width, "player " + player)
+            }
+            // The least width the tree gives them: the shares are narrower.
+            verify(Math.floor((scene.width - 30) / 11) < view.playerColumnMinimum)
+            for (var column = 1; column <= 10; ++column)
+                compare(view.getColumn(column).width, view.playerColumnMinimum, "column " + column)
         }
 
         function test_columnTitles() {
