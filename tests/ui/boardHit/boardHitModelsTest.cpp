@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/textLimits.h"
 #include "support/fullDisk.h"
+#include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
@@ -91,6 +93,16 @@ QModelIndex categoryIndex(const BoardHitTreeModel& model) {
 
 std::string text(const QString& s) {
     return s.toStdString();
+}
+
+// The labels of the stored schema list, "," between them.
+QString boardHitModelsStoredLabels() {
+    const std::optional<QString> stored = settingsHelper::storedBoardHitSchemas();
+    if (!stored) return QString();
+    QStringList labels;
+    for (const Schema& schema : importGroupSchemasFromJson(stored->toStdString()))
+        labels << schema.label;
+    return labels.join(',');
 }
 
 void storeSchemasText(const QString& value) {
@@ -873,28 +885,33 @@ private slots:
         QCOMPARE(model.GetSchemas().front().label, QString("Default copy"));
     }
 
+    // A schema that cannot be read is left out and the others are read; the whole stored text is
+    // kept in a backup file first, and the list is stored without it. A text that is no JSON, or
+    // without any schema that can be read, gives the built-in schemas.
     void storedSchemasAreRead_data() {
         QTest::addColumn<QVariant>("stored");  // invalid: nothing stored
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<bool>("backedUp");
+        QTest::addColumn<int>("leftOut");  // -1: everything read; 0: the whole list
         const std::string other = exportToJSON(*createStandardTreeWithoutGroups(false));
         const Schema custom{"Mine", other, false};
-        QTest::newRow("absent") << QVariant() << QStringList{"Default", "Custom"} << false;
+        QTest::newRow("absent") << QVariant() << QStringList{"Default", "Custom"} << false << -1;
         QTest::newRow("row 0 changed")
             << QVariant(
                    QString::fromStdString(exportGroupSchemasToJson({{"Old", other, true}, custom})))
-            << QStringList{"Default", "Mine"} << false;
-        QTest::newRow("empty list") << QVariant(QString("[]")) << QStringList{"Default"} << false;
+            << QStringList{"Default", "Mine"} << false << -1;
+        QTest::newRow("empty list")
+            << QVariant(QString("[]")) << QStringList{"Default"} << false << -1;
         QTest::newRow("garbage") << QVariant(QString("{{ not json"))
-                                 << QStringList{"Default", "Custom"} << true;
+                                 << QStringList{"Default", "Custom"} << true << 0;
         // No backup can be written: none is named (and no empty file is left in its place).
         QTest::newRow("garbage on a full disk") << QVariant(QString("{{ not json on a full disk"))
-                                                << QStringList{"Default", "Custom"} << false;
+                                                << QStringList{"Default", "Custom"} << false << 0;
         QTest::newRow("mistyped") << QVariant(QString(R"x([{"label":3}])x"))
-                                  << QStringList{"Default", "Custom"} << true;
+                                  << QStringList{"Default", "Custom"} << true << 0;
         QTest::newRow("editable first row")
             << QVariant(QString::fromStdString(exportGroupSchemasToJson({custom})))
-            << QStringList{"Default", "Mine"} << false;
+            << QStringList{"Default", "Mine"} << false << -1;
         // A list that parses, with a schema whose tree the tree reader cannot read.
         std::string hugeFlag = other;
         const std::size_t at = hugeFlag.find("\"add\":");
@@ -908,13 +925,38 @@ private slots:
                                                               {"tree not JSON", "{{"}}) {
             QTest::newRow(name) << QVariant(QString::fromStdString(exportGroupSchemasToJson(
                                        {{"Old", other, true}, custom, {"Broken", tree, false}})))
-                                << QStringList{"Default", "Custom"} << true;
+                                << QStringList{"Default", "Mine"} << true << 1;
         }
+        // Schemas that cannot be read among readable ones: a label past the name bound, a label
+        // in the tree past it, a schema of the wrong type, and the same on a full disk (the store
+        // keeps its text: nothing else keeps it).
+        const std::string longName(backend::serialization::kMaxNameLength + 1, 'n');
+        std::string longGroupLabel = other;
+        const std::size_t label = longGroupLabel.find("\"label\":\"");
+        QVERIFY(label != std::string::npos);
+        longGroupLabel.insert(label + 9, longName);
+        const std::string mixed =
+            exportGroupSchemasToJson({{"Old", other, true},
+                                      custom,
+                                      {QString::fromStdString(longName), other, false},
+                                      {"Long group label", longGroupLabel, false},
+                                      {"Kept", other, false}});
+        QTest::newRow("three of five unreadable")
+            << QVariant(QString::fromStdString(mixed)) << QStringList{"Default", "Mine", "Kept"}
+            << true << 2;
+        QTest::newRow("a schema not an object")
+            << QVariant(
+                   QString::fromStdString("[[1]," + exportGroupSchemasToJson({custom}).substr(1)))
+            << QStringList{"Default", "Mine"} << true << 1;
+        QTest::newRow("three of five unreadable on a full disk")
+            << QVariant(QString::fromStdString(mixed)) << QStringList{"Default", "Mine", "Kept"}
+            << false << 2;
     }
     void storedSchemasAreRead() {
         QFETCH(QVariant, stored);
         QFETCH(QStringList, labels);
         QFETCH(bool, backedUp);
+        QFETCH(int, leftOut);
         if (stored.isValid()) storeSchemasText(stored.toString());
         const bool diskFull = QByteArray(QTest::currentDataTag()).endsWith("full disk");
         const QStringList filesBefore = QDir(settingsHelper::writablePath()).entryList(QDir::Files);
@@ -943,6 +985,13 @@ private slots:
             QFile file(backup);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(file.readAll()), stored.toString());
+        }
+        const auto problem = settingsHelper::rememberBoardHitSchemasProblem();
+        QCOMPARE(problem ? problem->leftOut : -1, leftOut);
+        if (leftOut > 0) {
+            // Stored without what was left out once the whole text is kept; else as it was.
+            QCOMPARE(settingsHelper::storedBoardHitSchemas(),
+                     std::optional<QString>(backedUp ? remembered : stored.toString()));
         }
     }
 
@@ -1008,6 +1057,55 @@ private slots:
             dropdown.SetSelectedIndex(schemaCount - 1);
         }
         QCOMPARE(settingsHelper::rememberSelectedBoardHitSchema(), schemaCount - 1);
+    }
+
+    // Another running copy stored its schema list and this copy changed its own: a store asked
+    // for while the question is open (a view stores after a schema switch, or as it goes) waits
+    // for the answer. Nothing is written before it; the answer alone decides what the store holds
+    // and the list shows, and the next store asks and writes nothing.
+    void anotherCopysSchemasWaitForTheAnswer_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("keep the other's") << int(QMessageBox::Discard) << "Default,Custom,Theirs";
+        QTest::newRow("keep mine") << int(QMessageBox::Save) << "Default,Custom,Mine";
+        QTest::newRow("keep both") << int(QMessageBox::SaveAll) << "Default,Custom,Theirs,Mine";
+    }
+    void anotherCopysSchemasWaitForTheAnswer() {
+        QFETCH(int, answer);
+        QFETCH(QString, kept);
+        BoardHitGroupSchemaModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.LoadFromSettings();
+        model.StoreInSettings();
+        std::vector<Schema> theirs = model.GetSchemas();
+        theirs.push_back({"Theirs", theirs[1].schema, false});
+        settingsHelper::memorizeBoardHitSchemas(
+            QString::fromStdString(exportGroupSchemasToJson(theirs)));
+        model.CopyAndAppend(model.index(1));
+        QVERIFY(model.setData(model.index(2), "Mine", BoardHitGroupSchemaModel::LabelRole));
+
+        int asked = 0;
+        QString storedWhileAsking;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            ++asked;
+            QCOMPARE(box->windowTitle(), QStringLiteral("Changed in another Corvane"));
+            model.StoreInSettings();
+            storedWhileAsking = boardHitModelsStoredLabels();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        model.StoreInSettings();
+        QCOMPARE(asked, 1);
+        QCOMPARE(storedWhileAsking, QStringLiteral("Default,Custom,Theirs"));
+        QCOMPARE(boardHitModelsStoredLabels(), kept);
+        QStringList shown;
+        for (const Schema& schema : model.GetSchemas()) shown << schema.label;
+        QCOMPARE(shown.join(','), kept);
+        model.StoreInSettings();
+        QCOMPARE(asked, 1);
+        QCOMPARE(boardHitModelsStoredLabels(), kept);
     }
 };
 

@@ -198,8 +198,9 @@ private slots:
             QCOMPARE(main.GetBoardHitTreeModel()->GetSchemaIndex().row(), 2);
             QCOMPARE(main.GetBoardHitTreeModel()->GetNumberOfVisiblePlayerColumns(), 2);
         }
-        // A stored row whose text gives no tree: the stored list is kept in a backup, and the
-        // start uses the built-in schemas; nothing throws.
+        // The stored row's schema gives no tree: the stored list is kept in a backup, and the
+        // start leaves that schema out and shows the first schema after "Default"; nothing
+        // throws.
         ui::settingsHelper::memorizeBoardHitSchemas(
             QString::fromStdString(ui::exportGroupSchemasToJson(
                 {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
@@ -208,9 +209,26 @@ private slots:
             MainModelController main;
             QCOMPARE(main.GetBoardHitGroupSchemaModel()->rowCount(), 2);
             QCOMPARE(main.GetBoardHitGroupSchemaModel()->index(1, 0).data(256).toString(),
-                     QString("Custom"));
-            QCOMPARE(main.GetBoardHitTreeModel()->GetRootNode()->GetChildCount(), 36);
+                     QString("B"));
+            QCOMPARE(main.GetBoardHitSchemaDropdownModel()->GetSelectedIndex(), 1);
+            QCOMPARE(exportToJSON(*main.GetBoardHitTreeModel()->GetRootNode()), withoutGroups);
             QVERIFY(!ui::settingsHelper::rememberBoardHitSchemasBackupPath().isEmpty());
+        }
+        // Schema "B" selected above was "A"'s row 2 before: it stays selected at the next start.
+        ui::settingsHelper::memorizeBoardHitSchemas(
+            QString::fromStdString(ui::exportGroupSchemasToJson(
+                {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
+        ui::settingsHelper::memorizeSelectedBoardHitSchema(2);
+        {
+            MainModelController main;
+            QCOMPARE(main.GetBoardHitSchemaDropdownModel()->GetSelectedIndex(), 1);
+            QCOMPARE(exportToJSON(*main.GetBoardHitTreeModel()->GetRootNode()), withoutGroups);
+        }
+        {
+            MainModelController again;
+            QCOMPARE(again.GetBoardHitGroupSchemaModel()->rowCount(), 2);
+            QCOMPARE(again.GetBoardHitSchemaDropdownModel()->GetSelectedIndex(), 1);
+            QVERIFY(ui::settingsHelper::rememberBoardHitSchemasBackupPath().isEmpty());
         }
         testSupport::clearSettings();
         MainModelController fresh;

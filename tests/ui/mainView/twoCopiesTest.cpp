@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -74,6 +75,14 @@ int copyShownRanges(const MainWindow& w, const QString& root) {
     return ranges;
 }
 
+// What the platform tells the application when the user comes back to one of its windows (the
+// window, or a message box of the copy, takes the focus).
+void copyComeBack() {
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        emit application->applicationStateChanged(Qt::ApplicationActive);
+    QCoreApplication::processEvents();
+}
+
 // The start times of the copy's training sessions and the labels of its sets, as its trainer
 // shows them.
 QByteArray copyTrainer(const MainWindow& w) {
@@ -93,13 +102,15 @@ QByteArray copyTrainer(const MainWindow& w) {
 //   clone <name>   clones "Default" as <name>, stores the list  -> "schemas <labels>"
 //   import <file>  imports a range-tree file, as the range window -> "ranges <shown ranges>"
 //   sync           brings the tree together with the store      -> "ranges <shown ranges>"
+//   activate       the user comes back to the copy's window       -> "ranges <shown ranges>"
 //   schemas        the labels of the schema list it shows       -> "schemas <labels>"
 //   train <time>   trains a session started at <time> up to its result page -> "trained"
 //   set <label>    adds a training set, as its editor stores it   -> "stored"
 //   dashboard      opens the trainer's dashboard   -> "sessions <start times> sets <labels>"
 //   autosave       auto-saves                                    -> "autosaved"
 //   quit           closes the window and ends                    -> "quit"
-// A message box says "asked <title>|<text>" and waits for "answer <standard button>".
+// A message box says "asked <title>|<text>" and waits for "answer <standard button>"; while it is
+// open, "activate" brings the user back to the copy's window -> "activated".
 void runCopyIfAsked() {
     if (qgetenv(copyRoleVariable).isEmpty()) return;
     const QString root = QString::fromLocal8Bit(qgetenv(copyRootVariable));
@@ -114,8 +125,12 @@ void runCopyIfAsked() {
         QString text = request.text;
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         copySay("asked " + request.title.toUtf8() + "|" + text.toUtf8());
-        const QByteArray answer = copyHear();
-        return answer.mid(7).toInt();
+        for (;;) {
+            const QByteArray answer = copyHear();
+            if (answer != "activate") return answer.mid(7).toInt();
+            copyComeBack();
+            copySay("activated");
+        }
     });
     std::unique_ptr<MainWindow> w;
     for (;;) {
@@ -145,6 +160,10 @@ void runCopyIfAsked() {
             copySay("ranges " + QByteArray::number(copyShownRanges(*w, root)));
         } else if (line == "sync") {
             w->controller->GetCustomRangeTreeModelController()->SyncWithStore();
+            copySay("ranges " + QByteArray::number(copyShownRanges(*w, root)));
+        } else if (line == "activate") {
+            copyComeBack();
+            MainWindow::settle();
             copySay("ranges " + QByteArray::number(copyShownRanges(*w, root)));
         } else if (line.startsWith("train ")) {
             // What the dashboard does when a training starts, and the result page at its end.
@@ -432,6 +451,49 @@ private slots:
         QVERIFY(first.quit());
         QVERIFY(second.quit());
         QCOMPARE(storedRanges(), secondsStored ? secondRanges : firstRanges.mid(7).toInt());
+    }
+
+    // Both copies import a tree; while the second copy asks which to keep, the user looks at the
+    // first copy's window and comes back to the second. Nothing is written before the answer;
+    // the answer decides what the store holds, what each copy shows once it is active again, and
+    // what is stored after both quit.
+    void treeQuestionOutlivesAnActivation_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("secondsStored");
+        QTest::newRow("theirs") << int(QMessageBox::Discard) << false;
+        QTest::newRow("mine") << int(QMessageBox::Save) << true;
+        QTest::newRow("both") << int(QMessageBox::SaveAll) << false;
+    }
+    void treeQuestionOutlivesAnActivation() {
+        QFETCH(int, answer);
+        QFETCH(bool, secondsStored);
+        RunningCopy first;
+        RunningCopy second;
+        QVERIFY(startBoth(first, second));
+        const QByteArray firstRanges =
+            first.tell("import " + QFile::encodeName(rangeTreeFile("first", 30)));
+        QVERIFY2(firstRanges.startsWith("ranges "), firstRanges.constData());
+        const int firsts = firstRanges.mid(7).toInt();
+        const QByteArray asked =
+            second.tell("import " + QFile::encodeName(rangeTreeFile("second", 40)));
+        QVERIFY2(asked.startsWith("asked Changed in another Corvane|"), asked.constData());
+        QCOMPARE(first.tell("activate"), "ranges " + QByteArray::number(firsts));
+        QCOMPARE(second.tell("activate"), QByteArray("activated"));
+        QCOMPARE(storedRanges(), firsts);
+        QByteArray said = second.tell("answer " + QByteArray::number(answer));
+        if (answer == QMessageBox::SaveAll) {
+            QVERIFY2(said.startsWith("asked Range tree kept|"), said.constData());
+            said = second.tell("answer " + QByteArray::number(QMessageBox::Ok));
+        }
+        QVERIFY2(said.startsWith("ranges "), said.constData());
+        const int kept = secondsStored ? said.mid(7).toInt() : firsts;
+        QCOMPARE(said.mid(7).toInt(), kept);
+        QCOMPARE(storedRanges(), kept);
+        QCOMPARE(second.tell("activate"), "ranges " + QByteArray::number(kept));
+        QCOMPARE(first.tell("activate"), "ranges " + QByteArray::number(kept));
+        QVERIFY(second.quit());
+        QVERIFY(first.quit());
+        QCOMPARE(storedRanges(), kept);
     }
 
     // Both copies train a session. The second copy's result does not replace the first copy's

@@ -3,10 +3,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "backend/serialization/treeHistory.h"
+#include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -48,6 +52,13 @@ struct Personal {
     std::unique_ptr<QAbstractItemModelTester> modelTester;
     std::unique_ptr<QAbstractItemModelTester> historyTester;
 };
+
+// What the platform tells the application when the user comes back to one of its windows.
+void controllerTestComeBack() {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    QVERIFY(application != nullptr);
+    emit application->applicationStateChanged(Qt::ApplicationActive);
+}
 
 std::string storedDump() {
     return dump(treeFromXml(ui::settingsHelper::customRangeTree().toStdString()));
@@ -196,6 +207,79 @@ private slots:
         const QString problem = controller.TakeLoadProblem();
         QVERIFY(problem.contains(QDir::toNativeSeparators(backup)));
         QVERIFY(controller.TakeLoadProblem().isEmpty());  // told once
+    }
+
+    // Another running copy stored its tree and this copy changed its own: while the question
+    // is open, the application becomes active again (the box takes the focus, or the user looks
+    // at the other copy's window and comes back). Nothing is written before the answer; the
+    // answer alone decides what the store holds and what this copy shows, and the store is not
+    // written again by the next activation nor by this copy's end.
+    void anotherCopysTreeWaitsForTheAnswer_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("mineStored");
+        QTest::newRow("keep the other's") << int(QMessageBox::Discard) << false;
+        QTest::newRow("keep mine") << int(QMessageBox::Save) << true;
+        QTest::newRow("keep both") << int(QMessageBox::SaveAll) << false;
+    }
+    void anotherCopysTreeWaitsForTheAnswer() {
+        QFETCH(int, answer);
+        QFETCH(bool, mineStored);
+        Personal p;
+        QCoreApplication::processEvents();  // the start's write
+        // The other copy's tree: a range of its own in "Custom".
+        std::string otherXml = personalXml();
+        otherXml.replace(otherXml.find("name=\"A\""), 8, "name=\"Theirs\"");
+        ui::settingsHelper::memorizeCustomRangeTree(QString::fromStdString(otherXml));
+        const std::string theirs = dump(treeFromXml(otherXml));
+        p.model->setData(p.at({1, 0}), "Mine");
+        const std::string mine = dump(p.model->GetTree());
+        QVERIFY(mine != theirs);
+
+        int asked = 0;
+        std::string storedWhileAsking;
+        QString keptNotice;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            ++asked;
+            QCOMPARE(box->windowTitle(), QStringLiteral("Changed in another Corvane"));
+            controllerTestComeBack();
+            QCoreApplication::processEvents();
+            storedWhileAsking = storedDump();
+            if (answer == QMessageBox::SaveAll) {
+                // The notice naming the file that keeps this copy's tree.
+                testSupport::whenModalAppears(
+                    [&keptNotice](QWidget* next) {
+                        if (auto* notice = qobject_cast<QMessageBox*>(next)) {
+                            keptNotice = notice->text();
+                            notice->accept();
+                        }
+                    },
+                    box);
+            }
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        p.controller->SyncWithStore();
+        QCOMPARE(asked, 1);
+        QCOMPARE(storedWhileAsking, theirs);
+        QCoreApplication::processEvents();  // saves asked for meanwhile
+        const std::string kept = mineStored ? mine : theirs;
+        QCOMPARE(storedDump(), kept);
+        QCOMPARE(dump(p.model->GetTree()), kept);
+        if (answer == QMessageBox::SaveAll) {
+            const QRegularExpressionMatch named =
+                QRegularExpression(QStringLiteral("in the file (\\S+\\.cvt)")).match(keptNotice);
+            QVERIFY2(named.hasMatch(), qPrintable(keptNotice));
+            QFile file(named.captured(1));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(dump(treeFromXml(file.readAll().toStdString())), mine);
+        }
+        // The answer is the base of this copy's next writes: nothing is asked or written again.
+        controllerTestComeBack();
+        QCoreApplication::processEvents();
+        p.controller.reset();
+        QCOMPARE(asked, 1);
+        QCOMPARE(storedDump(), kept);
     }
 
     void historyTableRowsAndSignals() {

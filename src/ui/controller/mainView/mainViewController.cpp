@@ -8,6 +8,7 @@
 #include "ui/controller/mainView/mainViewControllerPrivate.h"
 #include "ui/controller/mainView/mainViewDockController.h"
 #include "ui/controller/mainView/menuToolBarController.h"
+#include "ui/controller/mainView/unreadableStoredValuesNotice.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
@@ -44,6 +45,9 @@ MainViewControllerPrivate::MainViewControllerPrivate(MainViewController* window,
     : QObject(nullptr), q(window), controller(controller) {
     // Rows the views store while they are built belong to the start state as well.
     const int rowsBefore = controller->GetMainHistoryTableModel()->rowCount();
+    // Stored values that could not be read are told in one box once the window shows, before
+    // any view could take the messages.
+    new UnreadableStoredValuesNotice(window, *controller);
 
     menuController =
         new MenuToolBarController(window, controller->GetPlayerNameModel(), controller, window);

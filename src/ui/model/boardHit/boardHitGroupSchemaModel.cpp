@@ -1,6 +1,5 @@
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <algorithm>
@@ -17,11 +16,11 @@
 #include "backend/serialization/textLimits.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
-#include "ui/utility/fileSaving.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
 
@@ -120,9 +119,39 @@ void BoardHitGroupSchemaModel::LoadFromSettings() {
     SetSchemas(importGroupSchemasFromJson(text.toStdString()));
     storedStamp = stamp;
     lastStored = schemas;
-    // An unreadable stored list gave way to the built-in schemas, which replace it at the next
-    // write.
-    if (!settingsHelper::rememberBoardHitSchemasBackupPath().isEmpty()) lastStored.reset();
+    const std::optional<settingsHelper::BoardHitSchemasReadProblem> problem =
+        settingsHelper::rememberBoardHitSchemasProblem();
+    if (!problem) return;
+    const QString file = QDir::toNativeSeparators(problem->backupPath);
+    if (problem->leftOut == 0) {
+        loadProblem = file.isEmpty()
+                          ? tr("Your stored board-hit schemas could not be read; the predefined "
+                               "schemas are used instead.")
+                          : tr("Your stored board-hit schemas could not be read; the predefined "
+                               "schemas are used instead. The unreadable schemas were kept in the "
+                               "file %1.")
+                                .arg(file);
+        // An unreadable stored list gave way to the built-in schemas, which replace it at the
+        // next write once it is kept.
+        if (!file.isEmpty()) lastStored.reset();
+    } else {
+        loadProblem =
+            file.isEmpty()
+                ? tr("%n of your stored board-hit schemas could not be read and are left out; "
+                     "the others are shown. The stored schemas could not be kept in a file (the "
+                     "disk may be full) and stay stored as they are until you change the list.",
+                     nullptr, problem->leftOut)
+                : tr("%n of your stored board-hit schemas could not be read and are left out; "
+                     "the others are shown. All the stored schemas were kept in the file %1.",
+                     nullptr, problem->leftOut)
+                      .arg(file);
+    }
+}
+
+QString BoardHitGroupSchemaModel::TakeLoadProblem() {
+    QString problem;
+    std::swap(problem, loadProblem);
+    return problem;
 }
 
 namespace {
@@ -163,6 +192,10 @@ bool sameSchemas(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& a,
 }  // namespace
 
 void BoardHitGroupSchemaModel::StoreInSettings() {
+    saves.Run([this] { storeNow(); });
+}
+
+void BoardHitGroupSchemaModel::storeNow() {
     const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
     if (!storedStamp) {
         settingsHelper::memorizeBoardHitSchemas(text);
@@ -170,10 +203,14 @@ void BoardHitGroupSchemaModel::StoreInSettings() {
         lastStored = schemas;
         return;
     }
+    // The stored list this model knows changes with the outcome only, after any answer: while
+    // the question is open, it is still the one it last read or wrote.
+    QByteArray stamp = *storedStamp;
     const SharedSettled settled = storeShared(
-        settingsHelper::SharedValue::BoardHitSchemas, text, *storedStamp,
+        settingsHelper::SharedValue::BoardHitSchemas, text, stamp,
         !lastStored || !sameSchemas(schemas, *lastStored), tr("the board-hit schemas"),
         tr("this window takes the other's schemas and adds its own schemas that they lack."));
+    storedStamp = stamp;
     if (settled.outcome == SharedSettled::Stored) {
         lastStored = schemas;
         return;
@@ -188,7 +225,7 @@ void BoardHitGroupSchemaModel::StoreInSettings() {
     }
     if (both.size() == schemas.size()) return;
     SetSchemas(both);
-    StoreInSettings();
+    storeNow();
 }
 
 std::string exportGroupSchemasToJson(
@@ -234,7 +271,8 @@ const backend::serialization::JsonKeyBounds& schemaListKeyBounds() {
 // Reads the list while the text is parsed: each schema as soon as its object is complete, and
 // nothing of a value under another key (the reader never looks at it), so that a hostile text
 // costs little more than its size. Errors are those of reading the parsed value whole: a schema
-// that is not an object, a missing key, a value of the wrong type.
+// that is not an object, a missing key, a value of the wrong type. Reading in part, a schema that
+// cannot be read leaves an empty slot in its place instead; only a text that is no JSON throws.
 class SchemaListReader {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -242,9 +280,9 @@ public:
     using number_float_t = Json::number_float_t;
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
+    using Entries = std::vector<std::optional<BoardHitGroupSchemaModel::GroupSchema>>;
 
-    explicit SchemaListReader(std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas)
-        : schemas(schemas) {}
+    SchemaListReader(Entries& entries, bool inPart) : entries(entries), inPart(inPart) {}
 
     bool null() { return scalar(Json(nullptr)); }
     bool boolean(bool value) { return scalar(Json(value)); }
@@ -278,54 +316,83 @@ private:
     bool open(Json::value_t type) {
         ++depth;
         if (depth == 2) {
-            if (type != Json::value_t::object) {
-                throw Json::type_error::create(
-                    304, std::string("cannot use at() with ") + Json(type).type_name(), nullptr);
-            }
+            unreadable.reset();
             element = Json::object();
-        } else if (depth == 3 && known) {
-            throw Json::type_error::create(302,
-                                           std::string("type must be ") +
-                                               (current == "read_only" ? "boolean" : "string") +
-                                               ", but is " + Json(type).type_name(),
-                                           nullptr);
+            if (type != Json::value_t::object) {
+                refuse(Json::type_error::create(
+                    304, std::string("cannot use at() with ") + Json(type).type_name(), nullptr));
+            }
+        } else if (depth == 3 && known && !unreadable) {
+            refuse(Json::type_error::create(302,
+                                            std::string("type must be ") +
+                                                (current == "read_only" ? "boolean" : "string") +
+                                                ", but is " + Json(type).type_name(),
+                                            nullptr));
         }
         return true;
     }
 
     bool close() {
         if (depth == 2) {
+            std::optional<BoardHitGroupSchemaModel::GroupSchema> schema;
+            if (!unreadable) schema = read(element);
             if (member) {
                 // The schemas of an object come in the order of their keys; the last of a repeated
                 // key is the one kept.
-                byKey[*member] = schemaOf(element);
+                byKey[*member] = std::move(schema);
             } else {
-                schemas.push_back(schemaOf(element));
+                entries.push_back(std::move(schema));
             }
         }
         --depth;
         if (depth == 0)
-            for (auto& [name, schema] : byKey) schemas.push_back(std::move(schema));
+            for (auto& [name, schema] : byKey) entries.push_back(std::move(schema));
         return true;
     }
 
     bool scalar(Json value) {
         if (depth == 0) {
             // A single value stands for a list of one schema; null for none.
-            if (!value.is_null()) schemas.push_back(schemaOf(value));
+            if (!value.is_null()) entries.push_back(read(value));
         } else if (depth == 1) {
-            schemaOf(value);  // throws: a schema is an object
-        } else if (depth == 2 && known) {
+            // A schema is an object: read throws, or leaves the slot empty.
+            std::optional<BoardHitGroupSchemaModel::GroupSchema> schema = read(value);
+            if (member) {
+                byKey[*member] = std::move(schema);
+            } else {
+                entries.push_back(std::move(schema));
+            }
+        } else if (depth == 2 && known && !unreadable) {
             element[current] = std::move(value);
         }
         return true;
     }
 
-    std::vector<BoardHitGroupSchemaModel::GroupSchema>& schemas;
-    std::map<std::string, BoardHitGroupSchemaModel::GroupSchema> byKey;
+    // The schema of the value; an empty slot when reading in part and it cannot be read.
+    std::optional<BoardHitGroupSchemaModel::GroupSchema> read(const Json& value) {
+        if (!inPart) return schemaOf(value);
+        try {
+            return schemaOf(value);
+        } catch (const Json::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    // The schema being read cannot be read: the whole text is refused, or the schema's slot stays
+    // empty once its object is complete.
+    template <class Exception>
+    void refuse(const Exception& error) {
+        if (!inPart) throw error;
+        unreadable = true;
+    }
+
+    Entries& entries;
+    const bool inPart;
+    std::map<std::string, std::optional<BoardHitGroupSchemaModel::GroupSchema>> byKey;
     std::optional<std::string> member;
     int depth = 0;
     bool known = false;
+    std::optional<bool> unreadable;
     std::string current;
     Json element;
 };
@@ -337,11 +404,25 @@ std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
     // A token far longer than any text of the list is refused before the library holds it.
     if (const auto problem = backend::serialization::jsonTokenProblem(text, schemaListKeyBounds()))
         throw Json::other_error::create(501, *problem, nullptr);
-    std::vector<BoardHitGroupSchemaModel::GroupSchema> schemas;
-    SchemaListReader reader(schemas);
+    SchemaListReader::Entries entries;
+    SchemaListReader reader(entries, false);
     backend::serialization::withJsonInput(
         text, [&](auto first, auto last) { Json::sax_parse(first, last, &reader); });
+    std::vector<BoardHitGroupSchemaModel::GroupSchema> schemas;
+    schemas.reserve(entries.size());
+    for (auto& schema : entries) schemas.push_back(std::move(*schema));
     return schemas;
+}
+
+std::vector<std::optional<BoardHitGroupSchemaModel::GroupSchema>> readableGroupSchemasFromJson(
+    const std::string& text) {
+    if (const auto problem = backend::serialization::jsonTokenProblem(text, schemaListKeyBounds()))
+        throw Json::other_error::create(501, *problem, nullptr);
+    SchemaListReader::Entries entries;
+    SchemaListReader reader(entries, true);
+    backend::serialization::withJsonInput(
+        text, [&](auto first, auto last) { Json::sax_parse(first, last, &reader); });
+    return entries;
 }
 
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
@@ -378,18 +459,10 @@ BoardHitGroupSchemaModel::GroupSchema standardGroupSchema() {
 namespace settingsHelper {
 
 namespace {
-QString lastBackupPath;
+std::optional<BoardHitSchemasReadProblem> lastProblem;
 
-// Keeps an unreadable stored list in the application-data folder; the path, empty on failure.
-QString backUpUnreadable(const QString& stored) {
-    QDir folder(writablePath());
-    const QString name =
-        QStringLiteral("boardHitSchemas-unreadable-%1.json")
-            .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
-    if (fileSaving::write(folder.filePath(name), stored.toUtf8()) == fileSaving::Result::Saved) {
-        return folder.filePath(name);
-    }
-    return {};
+bool treeHasRows(const BoardHitGroupSchemaModel::GroupSchema& schema) {
+    return boardHitTreeModelHelperFunctions::importFromJSON(schema.schema)->GetChildCount() > 0;
 }
 }  // namespace
 
@@ -398,37 +471,78 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
     const BoardHitGroupSchemaModel::GroupSchema standard = standardGroupSchema();
     const Schemas defaults{standard,
                            {BoardHitGroupSchemaModel::tr("Custom"), standard.schema, false}};
-    lastBackupPath.clear();
+    lastProblem.reset();
     const std::optional<QString> stored = storedBoardHitSchemas(stamp);
     if (!stored) return QString::fromStdString(exportGroupSchemasToJson(defaults));
-    Schemas schemas;
-    bool builtInInserted = false;
+    std::vector<std::optional<BoardHitGroupSchemaModel::GroupSchema>> entries;
     try {
-        schemas = importGroupSchemasFromJson(utf8(*stored));
-        if (!schemas.empty() && schemas.front().readOnly) {
-            schemas.front() = standard;
-        } else {
-            // An editable first schema is the user's own: the built-in one goes in front of it.
-            schemas.insert(schemas.begin(), standard);
-            builtInInserted = true;
-        }
-        checkGroupSchemaTrees(schemas);
+        entries = readableGroupSchemasFromJson(utf8(*stored));
+        const bool noneRead = std::none_of(entries.begin(), entries.end(), [](const auto& schema) {
+            return schema && (schema->readOnly || treeHasRows(*schema));
+        });
+        if (!entries.empty() && noneRead)
+            throw std::runtime_error("no schema of the list can be read");
     } catch (const std::exception& error) {
-        lastBackupPath = backUpUnreadable(*stored);
-        qCDebug(lcSettings).noquote()
-            << "settings: unreadable value of boardHits/boardHitSchemas (" << error.what()
-            << ") read as the built-in schemas; kept in"
-            << (lastBackupPath.isEmpty() ? QStringLiteral("no file (backup failed)")
-                                         : QDir::toNativeSeparators(lastBackupPath));
+        // No schema can be told from the next: the built-in ones stand in for the whole list.
+        lastProblem = BoardHitSchemasReadProblem{
+            0, unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"), QStringLiteral("json"),
+                                          *stored)};
+        qCDebug(lcSettings).noquote() << "settings: unreadable value of boardHits/boardHitSchemas ("
+                                      << error.what() << ") read as the built-in schemas; kept in"
+                                      << (lastProblem->backupPath.isEmpty()
+                                              ? QStringLiteral("no file (backup failed)")
+                                              : QDir::toNativeSeparators(lastProblem->backupPath));
         return QString::fromStdString(exportGroupSchemasToJson(defaults));
     }
+    // The readable schemas, and the row each has in the list read from the stored rows.
+    Schemas schemas;
+    std::vector<std::optional<int>> rowOfStored(entries.size());
+    const auto first = std::find_if(entries.begin(), entries.end(),
+                                    [](const auto& schema) { return schema.has_value(); });
+    // A read-only first schema is replaced by the built-in one; an editable one is the user's
+    // own, and the built-in one goes in front of it.
+    const bool builtInInserted = first == entries.end() || !(*first)->readOnly;
+    if (builtInInserted) schemas.push_back(standard);
+    int leftOut = 0;
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        if (!builtInInserted && entries.begin() + static_cast<std::ptrdiff_t>(row) == first) {
+            rowOfStored[row] = 0;
+            schemas.push_back(standard);
+        } else if (entries[row] && treeHasRows(*entries[row])) {
+            rowOfStored[row] = static_cast<int>(schemas.size());
+            schemas.push_back(std::move(*entries[row]));
+        } else {
+            ++leftOut;
+        }
+    }
     const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
-    if (builtInInserted) {
-        // Every schema moved one row down: the remembered row follows its schema. The list is
-        // stored as it is now, so the next read inserts nothing and moves nothing again.
-        // Without a stored row the default (row 1) stays: the first schema after "Default".
+    QString backupPath;
+    if (leftOut > 0) {
+        // The whole stored text is kept before the list is stored without what it cannot read.
+        backupPath = unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"),
+                                                QStringLiteral("json"), *stored);
+        lastProblem = BoardHitSchemasReadProblem{leftOut, backupPath};
+        qCDebug(lcSettings).noquote()
+            << "settings:" << leftOut
+            << "unreadable schemas of boardHits/boardHitSchemas left out; the list kept in"
+            << (backupPath.isEmpty() ? QStringLiteral("no file (backup failed)")
+                                     : QDir::toNativeSeparators(backupPath));
+        // Without a copy of the stored text, the store keeps it as it is.
+        if (backupPath.isEmpty()) return text;
+    }
+    if (builtInInserted || leftOut > 0) {
+        // Schemas moved to other rows: the remembered row follows its schema (one left out gives
+        // way to the first schema after "Default"). The list is stored as it is now, so that the
+        // next read inserts nothing and moves nothing again. Without a stored row the default
+        // (row 1) stays.
         const std::optional<int> selected = storedSelectedBoardHitSchema();
-        if (selected && *selected >= 0) memorizeSelectedBoardHitSchema(*selected + 1);
+        if (selected && *selected >= 0) {
+            const auto row = static_cast<std::size_t>(*selected);
+            memorizeSelectedBoardHitSchema(
+                row < entries.size()
+                    ? rowOfStored[row].value_or(std::min(1, static_cast<int>(schemas.size()) - 1))
+                    : *selected + (builtInInserted ? 1 : 0));
+        }
         memorizeBoardHitSchemas(text);
         if (stamp != nullptr) *stamp = sharedStamp(text);
     }
@@ -436,7 +550,11 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
 }
 
 QString rememberBoardHitSchemasBackupPath() {
-    return lastBackupPath;
+    return lastProblem ? lastProblem->backupPath : QString();
+}
+
+std::optional<BoardHitSchemasReadProblem> rememberBoardHitSchemasProblem() {
+    return lastProblem;
 }
 
 }  // namespace settingsHelper

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/model/sharedValueSaves.h"
+
 namespace ui {
 
 class BoardHitGroupSchemaModel : public QAbstractListModel {
@@ -46,16 +48,24 @@ public:
     std::vector<GroupSchema> GetSchemas() const { return schemas; }
 
     // Takes the stored list (settingsHelper::rememberBoardHitSchemas) and remembers the stored
-    // text it came from.
+    // text it came from. When the stored list could not be read, or schemas of it were left out,
+    // a message naming the file that keeps the stored text waits in TakeLoadProblem.
     void LoadFromSettings();
+    // The message about the unreadable stored list, once; empty otherwise.
+    QString TakeLoadProblem();
     // Writes the list to the settings store. When another running copy of the program stored a
     // list since this model last read or wrote it, an unchanged list takes the stored one and a
     // changed one asks which to keep (both: the stored list with this one's schemas it lacks
-    // appended). A model that never read the store writes its list as it is.
+    // appended). A model that never read the store writes its list as it is. Asked for while its
+    // question is open, it runs once the user has answered, with the list of that moment.
     void StoreInSettings();
 
 private:
+    void storeNow();
+
     std::vector<GroupSchema> schemas;
+    SharedValueSaves saves;
+    QString loadProblem;
     // The stamp of the stored list as this model last read or wrote it, and its own list then
     // (nothing when the stored list could not be read: the list in use is a change).
     std::optional<QByteArray> storedStamp;
@@ -76,6 +86,13 @@ std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(
 // beyond it).
 std::vector<BoardHitGroupSchemaModel::GroupSchema> importGroupSchemasFromJson(std::istream& stream);
 
+// The list read in part, for the program's own store: one slot per schema of the text, empty for
+// a schema that cannot be read (not an object, a missing key, a value of the wrong type, a text
+// beyond its bound). Throws the JSON library's exception only for a text that is not JSON. Trees
+// are not read.
+std::vector<std::optional<BoardHitGroupSchemaModel::GroupSchema>> readableGroupSchemasFromJson(
+    const std::string& text);
+
 // Reads every schema's tree with the tree reader (boardHitTreeJson.h) and throws
 // std::runtime_error naming the first schema whose text gives no tree with rows: text that is not
 // JSON, a value of the wrong type or out of range, a tree too deep, or no rows at all. The message
@@ -91,14 +108,27 @@ namespace settingsHelper {
 // The stored schema list as JSON text with the built-in "Default" in row 0: a read-only first
 // schema is replaced by it, an editable one gets it in front; then a stored schema row
 // (storedSelectedBoardHitSchema) moves down with its schema, and the list is stored in its new
-// form, so that the move happens once. Nothing stored gives "Default" and "Custom". A stored text
-// that cannot be read, or a list with a schema whose tree cannot be read (checkGroupSchemaTrees),
-// gives the same two schemas; the text is then kept in a backup file in the application-data
-// folder (see rememberBoardHitSchemasBackupPath).
+// form, so that the move happens once. Nothing stored gives "Default" and "Custom". A schema that
+// cannot be read (readableGroupSchemasFromJson), or whose tree gives no rows, is left out and the
+// others are read: the whole stored text is kept first in a backup file in the application-data
+// folder ("boardHitSchemas-unreadable-<date>.json", unreadableTextBackup), then the list is stored
+// without it, a stored row on it going to row 1; when no backup can be written, nothing is
+// stored. A stored text that is not JSON gives "Default" and "Custom", and is kept in such a file
+// as well (the list is stored at the next write of the model). See
+// rememberBoardHitSchemasProblem.
 // stamp, when given, receives the stamp of the stored text the list came from (see
 // settingsHelper::SharedValue).
 QString rememberBoardHitSchemas(QByteArray* stamp = nullptr);
-// The backup file written by the last unreadable read, empty when none.
+// What the last read of rememberBoardHitSchemas could not read.
+struct BoardHitSchemasReadProblem {
+    // The number of schemas left out, the others read; 0: the whole text could not be read.
+    int leftOut = 0;
+    // The backup file of the whole stored text; empty when it could not be written.
+    QString backupPath;
+};
+// Nothing when the last read read everything.
+std::optional<BoardHitSchemasReadProblem> rememberBoardHitSchemasProblem();
+// The backup file written by the last read that could not read everything, empty when none.
 QString rememberBoardHitSchemasBackupPath();
 
 }  // namespace settingsHelper

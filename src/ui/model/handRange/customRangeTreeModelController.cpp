@@ -13,6 +13,7 @@
 #include "backend/serialization/treeHistory.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
+#include "ui/model/sharedValueSaves.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/settingsWriteNotice.h"
@@ -114,16 +115,26 @@ public:
 
     // Writes the tree unless another running copy stored one since this copy last read or wrote
     // it: then an unchanged tree takes the stored one, and a changed one asks the user which to
-    // keep. A closing copy takes nothing: its views are gone.
+    // keep. A closing copy takes nothing: its views are gone. Asked for while its question is
+    // open (the application became active again, a change was stored), it runs once the user
+    // has answered, with the tree of that moment.
     void save(Closing closing = Closing::No) {
+        saves.Run([this, closing] { saveNow(closing); });
+    }
+
+    void saveNow(Closing closing) {
         const QString text = treeText(tree);
+        // The stored tree this copy knows changes with the outcome only, after any answer: while
+        // the question is open, it is still the one this copy last read or wrote.
+        QByteArray stamp = storedStamp;
         const SharedSettled settled = storeShared(
-            settingsHelper::SharedValue::RangeTree, text, storedStamp,
+            settingsHelper::SharedValue::RangeTree, text, stamp,
             settingsHelper::sharedStamp(text) != ownStamp,
             CustomRangeTreeModelController::tr("the range tree"),
             CustomRangeTreeModelController::tr(
                 "this window takes the other's tree, and its own is kept in a file that you can "
                 "import in the range window."));
+        storedStamp = stamp;
         if (settled.outcome == SharedSettled::Stored) {
             ownStamp = settingsHelper::sharedStamp(text);
             return;
@@ -255,6 +266,7 @@ public:
     QString loadProblem;
     QString backupPath;
     QTimer saveTimer;
+    SharedValueSaves saves;
     // The stamps of the stored tree as this copy last read or wrote it, and of this copy's tree
     // then (empty when the stored one could not be read: the tree in use is a change).
     QByteArray storedStamp;

@@ -50,7 +50,8 @@ public:
     // running copy of the program stored since this one last read or wrote it replaces an
     // unchanged tree (a step of the history), and asks which to keep when both changed (see
     // settingsHelper::memorizeShared). Also done after every change, when the application becomes
-    // active again, and at destruction (which takes nothing in).
+    // active again, and at destruction (which takes nothing in). Asked for while its question is
+    // open, it runs once the user has answered; nothing is written before the answer.
     void SyncWithStore();
 
 public slots:

@@ -1,0 +1,42 @@
+#pragma once
+
+// What the user is told at start when a value the program stores could not be read: the range
+// tree, the board-hit schemas, the training sets, the training sessions. Each model keeps the
+// unreadable text in a file of its own as it reads it, before anything writes the value again,
+// and goes on with what it could read (or the built-in value); this tells it all in one box.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ui {
+
+class MainModelController;
+
+// A child of the main window. Built before the window's views, it takes the models' messages
+// (TakeLoadProblem), so that no view tells them again one by one, and once the window has shown,
+// tells them in one warning (dialogHelper::warning), whichever part of the window is open. Nothing
+// is shown when every value was read.
+class UnreadableStoredValuesNotice : public QObject {
+    Q_OBJECT
+
+public:
+    UnreadableStoredValuesNotice(QWidget* window, MainModelController& controller);
+
+    static QString title();
+    // The box's text for the models' messages (each names the file that keeps the text).
+    static QString text(const QStringList& problems);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void tell();
+
+    QWidget* window_;
+    QStringList problems_;
+};
+
+}  // namespace ui

@@ -1,0 +1,209 @@
+// Stored values the program cannot read (the range tree, the board-hit schemas, the training sets,
+// the training sessions) are told at start in one box once the main window shows, whichever part
+// of it is open, naming the file each text was kept in before anything wrote the value again;
+// the next start says nothing.
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QtTest>
+#include <memory>
+
+#include "backend/serialization/nameLimit.h"
+#include "mainViewTestSupport.h"
+#include "support/modalDialogs.h"
+#include "support/qtTestMain.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+
+using mainViewTest::MainWindow;
+
+namespace {
+
+// A value stored as the program cannot read it, and the start name of the file that keeps it.
+struct UnreadableValue {
+    QString stem;
+    QString text;
+};
+
+const QString rangeTreeText = QStringLiteral("<CorvaneTree><folder name=\"broken");
+const QString setsText = QStringLiteral("[{\"identifier\": \"cut sh");
+const QString sessionsText = QStringLiteral("[{\"dateTime\": 7");
+const QString schemasText = QStringLiteral("{{ not json");
+
+// A schema list of three: "Default", one the reader refuses (a label past the name bound) and
+// "Mine".
+QString schemasWithOneUnreadable() {
+    const ui::BoardHitGroupSchemaModel::GroupSchema standard = ui::standardGroupSchema();
+    return QString::fromStdString(ui::exportGroupSchemasToJson(
+        {standard,
+         {QString(int(backend::serialization::kMaxNameLength) + 1, QLatin1Char('n')),
+          standard.schema, false},
+         {QStringLiteral("Mine"), standard.schema, false}}));
+}
+
+void storeUnreadable(const QString& kind) {
+    if (kind == "range tree") ui::settingsHelper::memorizeCustomRangeTree(rangeTreeText);
+    if (kind == "board-hit schemas") ui::settingsHelper::memorizeBoardHitSchemas(schemasText);
+    if (kind == "one board-hit schema")
+        ui::settingsHelper::memorizeBoardHitSchemas(schemasWithOneUnreadable());
+    if (kind == "training sets") ui::settingsHelper::memorizeTrainingSets(setsText);
+    if (kind == "training sessions") ui::settingsHelper::memorizeTrainingSessions(sessionsText);
+}
+
+// The files of the application-data folder whose names start with the stem.
+QStringList keptFiles(const QString& stem) {
+    QDir folder(ui::settingsHelper::writablePath());
+    QStringList files;
+    for (const QString& name :
+         folder.entryList({stem + QStringLiteral("-unreadable-*")}, QDir::Files, QDir::Name))
+        files << folder.filePath(name);
+    return files;
+}
+
+QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Notes the title of every real message box (which must not come: the program's boxes go through
+// the message seam) and closes it, as long as the list lives.
+void unreadableValuesCatchRealBoxes(std::weak_ptr<QStringList> titles) {
+    testSupport::whenModalAppears([titles](QWidget* modal) {
+        if (const std::shared_ptr<QStringList> list = titles.lock()) {
+            *list << modal->windowTitle();
+            unreadableValuesCatchRealBoxes(titles);
+        }
+    });
+}
+
+// Starts the program's window on the stores as they are and shows it; the warnings it asked
+// through the message seam.
+struct Start {
+    QList<ui::dialogHelper::MessageRequest> asked;
+    std::shared_ptr<QStringList> realBoxes = std::make_shared<QStringList>();
+    std::unique_ptr<MainWindow> w;
+
+    Start() {
+        ui::dialogHelper::setMessageAnswer([this](const ui::dialogHelper::MessageRequest& request) {
+            asked << request;
+            return int(QMessageBox::Ok);
+        });
+        unreadableValuesCatchRealBoxes(realBoxes);
+        w = std::make_unique<MainWindow>();
+        w->window->show();
+    }
+    ~Start() {
+        w.reset();
+        ui::dialogHelper::setMessageAnswer({});
+    }
+};
+
+// What the file kept for the stem holds: the text stored for that value.
+QString keptText(const QString& stem, const QStringList& kinds) {
+    if (stem == "customRangeTree") return rangeTreeText;
+    if (stem == "trainingSets") return setsText;
+    if (stem == "trainingSessions") return sessionsText;
+    return kinds.contains("one board-hit schema") ? schemasWithOneUnreadable() : schemasText;
+}
+
+}  // namespace
+
+class UnreadableStoredValuesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        testSupport::clearSettings();
+        for (const QString& stem :
+             {"customRangeTree", "boardHitSchemas", "trainingSets", "trainingSessions"}) {
+            for (const QString& file : keptFiles(stem)) QFile::remove(file);
+        }
+    }
+
+    void toldOnceAtStart_data() {
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QStringList>("stems");  // of the files named, in the box's order
+        QTest::newRow("nothing unreadable") << QStringList() << QStringList();
+        QTest::newRow("range tree") << QStringList{"range tree"} << QStringList{"customRangeTree"};
+        QTest::newRow("board-hit schemas")
+            << QStringList{"board-hit schemas"} << QStringList{"boardHitSchemas"};
+        QTest::newRow("one board-hit schema")
+            << QStringList{"one board-hit schema"} << QStringList{"boardHitSchemas"};
+        QTest::newRow("training sets")
+            << QStringList{"training sets"} << QStringList{"trainingSets"};
+        QTest::newRow("training sessions")
+            << QStringList{"training sessions"} << QStringList{"trainingSessions"};
+        QTest::newRow("all of them")
+            << QStringList{"range tree", "board-hit schemas", "training sets", "training sessions"}
+            << QStringList{"customRangeTree", "boardHitSchemas", "trainingSets",
+                           "trainingSessions"};
+    }
+    void toldOnceAtStart() {
+        QFETCH(QStringList, kinds);
+        QFETCH(QStringList, stems);
+        for (const QString& kind : kinds) storeUnreadable(kind);
+        QMap<QString, QString> firstKept;  // by stem
+        {
+            Start start;
+            QVERIFY(QTest::qWaitForWindowExposed(start.w->window.get()));
+            if (!kinds.isEmpty()) QTRY_COMPARE(start.asked.size(), 1);
+            MainWindow::settle();
+            QCOMPARE(start.asked.size(), kinds.isEmpty() ? 0 : 1);
+            QCOMPARE(*start.realBoxes, QStringList());
+            if (!kinds.isEmpty()) {
+                const ui::dialogHelper::MessageRequest& box = start.asked.first();
+                QCOMPARE(box.icon, QMessageBox::Warning);
+                QCOMPARE(box.title, QStringLiteral("Stored data could not be read"));
+                // Each file named once, in the order of the values, holding the stored text.
+                int at = 0;
+                for (const QString& stem : stems) {
+                    const QStringList kept = keptFiles(stem);
+                    QCOMPARE(kept.size(), 1);
+                    const int named = box.text.indexOf(QDir::toNativeSeparators(kept.first()));
+                    QVERIFY2(named > at, qPrintable(box.text));
+                    at = named;
+                    QCOMPARE(fileText(kept.first()), keptText(stem, kinds));
+                    firstKept[stem] = kept.first();
+                }
+                if (kinds.contains("one board-hit schema")) {
+                    QVERIFY2(box.text.contains("1 of your stored board-hit schemas"),
+                             qPrintable(box.text));
+                    // The readable schema is shown.
+                    QStringList labels;
+                    for (const auto& schema :
+                         start.w->controller->GetBoardHitGroupSchemaModel()->GetSchemas())
+                        labels << schema.label;
+                    QCOMPARE(labels, (QStringList{"Default", "Mine"}));
+                }
+            }
+        }
+        // The range tree and the schemas were stored again once kept: the next start has nothing
+        // to tell of them. The trainer's stores keep their text until the trainer writes them:
+        // the next start keeps it again and tells it, naming the new file.
+        QStringList toldAgain;
+        for (const QString& stem : stems) {
+            if (stem.startsWith("training")) toldAgain << stem;
+        }
+        Start next;
+        QVERIFY(QTest::qWaitForWindowExposed(next.w->window.get()));
+        if (!toldAgain.isEmpty()) QTRY_COMPARE(next.asked.size(), 1);
+        MainWindow::settle();
+        QCOMPARE(next.asked.size(), toldAgain.isEmpty() ? 0 : 1);
+        QCOMPARE(*next.realBoxes, QStringList());
+        for (const QString& stem : stems) {
+            const QStringList kept = keptFiles(stem);
+            QCOMPARE(kept.size(), toldAgain.contains(stem) ? 2 : 1);
+            for (const QString& file : kept) {
+                QCOMPARE(fileText(file), keptText(stem, kinds));
+                QCOMPARE(!toldAgain.isEmpty() &&
+                             next.asked.first().text.contains(QDir::toNativeSeparators(file)),
+                         file != firstKept.value(stem));
+            }
+        }
+    }
+};
+
+CORVANE_QTEST_MAIN(UnreadableStoredValuesTest)
+#include "unreadableStoredValuesTest.moc"
