@@ -168,8 +168,9 @@ private slots:
                     firstKept[stem] = kept.first();
                 }
                 if (kinds.contains("one board-hit schema")) {
-                    QVERIFY2(box.text.contains("1 of your stored board-hit schemas"),
-                             qPrintable(box.text));
+                    QVERIFY2(
+                        box.text.contains("Stored board-hit schemas that could not be read: 1."),
+                        qPrintable(box.text));
                     // The readable schema is shown.
                     QStringList labels;
                     for (const auto& schema :

@@ -137,13 +137,13 @@ void BoardHitGroupSchemaModel::LoadFromSettings() {
     } else {
         loadProblem =
             file.isEmpty()
-                ? tr("%n of your stored board-hit schemas could not be read and are left out; "
+                ? tr("Stored board-hit schemas that could not be read: %1. They are left out; "
                      "the others are shown. The stored schemas could not be kept in a file (the "
-                     "disk may be full) and stay stored as they are until you change the list.",
-                     nullptr, problem->leftOut)
-                : tr("%n of your stored board-hit schemas could not be read and are left out; "
-                     "the others are shown. All the stored schemas were kept in the file %1.",
-                     nullptr, problem->leftOut)
+                     "disk may be full) and stay stored as they are until you change the list.")
+                      .arg(problem->leftOut)
+                : tr("Stored board-hit schemas that could not be read: %1. They are left out; "
+                     "the others are shown. All the stored schemas were kept in the file %2.")
+                      .arg(problem->leftOut)
                       .arg(file);
     }
 }
