@@ -38,7 +38,17 @@ bool validRow(const QModelIndex& index, std::size_t size) {
 
 }  // namespace
 
-BoardHitGroupSchemaModel::BoardHitGroupSchemaModel(QObject* parent) : QAbstractListModel(parent) {}
+BoardHitGroupSchemaModel::BoardHitGroupSchemaModel(QObject* parent) : QAbstractListModel(parent) {
+    // The schemas of this copy that waited unstored met another copy's at a later write of the
+    // settings: written again (the write finds the conflict and asks), once control is back in the
+    // event loop.
+    connect(
+        &settingsHelper::storeWrites(), &settingsHelper::StoreWrites::sharedValueConflict, this,
+        [this](settingsHelper::SharedValue value) {
+            if (value == settingsHelper::SharedValue::BoardHitSchemas) StoreInSettings();
+        },
+        Qt::QueuedConnection);
+}
 
 int BoardHitGroupSchemaModel::rowCount(const QModelIndex& parent) const {
     // A list: rows have no children (a view would otherwise nest the list under every row).
@@ -165,10 +175,12 @@ bool sameSchemas(const std::vector<BoardHitGroupSchemaModel::GroupSchema>& a,
 void BoardHitGroupSchemaModel::StoreInSettings() {
     const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
     if (!storedStamp) {
-        settingsHelper::memorizeBoardHitSchemas(text);
-        storedStamp = settingsHelper::sharedStamp(text);
-        lastStored = schemas;
-        return;
+        // Never read from the store: what it holds now is what this list replaces, and only
+        // while it still holds it (a failed write waits with that stamp, and keeps it).
+        QByteArray stamp;
+        settingsHelper::storedShared(settingsHelper::SharedValue::BoardHitSchemas, stamp);
+        storedStamp = stamp;
+        lastStored.reset();
     }
     const SharedSettled settled = storeShared(
         settingsHelper::SharedValue::BoardHitSchemas, text, *storedStamp,
@@ -427,8 +439,10 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
         // Without a stored row the default (row 1) stays: the first schema after "Default".
         const std::optional<int> selected = storedSelectedBoardHitSchema();
         if (selected && *selected >= 0) memorizeSelectedBoardHitSchema(*selected + 1);
-        memorizeBoardHitSchemas(text);
-        if (stamp != nullptr) *stamp = sharedStamp(text);
+        // Written over the list just read only (a failed write keeps the stamp of that one).
+        const SharedWrite written = memorizeShared(SharedValue::BoardHitSchemas, text,
+                                                   settingsStore::stampOf(stored), true);
+        if (stamp != nullptr) *stamp = written.stamp;
     }
     return text;
 }
