@@ -439,8 +439,11 @@ void Store::checkShared(QSettings& settings, Entries& written, const SharedEntri
         written.erase(key);
         Conflict conflict{key, value.text, stored, now, value.changedHere};
         if (own) {
+            // Its owner settles it now: an earlier text of its that waited goes with it.
             result.stamps[key] = now;
             result.conflicts.push_back(std::move(conflict));
+            unstored_.erase(key);
+            waitingBases_.erase(key);
         } else {
             // It waits for its owner now, not for the next write.
             conflicts_[key] = std::move(conflict);
@@ -479,8 +482,11 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
         // A plain write of a key replaces what waited under it, unchecked as asked.
         for (const auto& entry : entries) waitingBases_.erase(entry.first);
         // What this write leaves unstored when it fails: its own entries the check kept.
+        // An unchanged shared value needs no write: it never waits.
         Entries kept = entries;
-        for (const auto& item : own) kept[item.first] = item.second.text;
+        for (const auto& item : own) {
+            if (item.second.changedHere) kept[item.first] = item.second.text;
+        }
 
         const QString file = resolved(fileName_);
         // After a failure on another copy's lock, a write does not wait again: what it cannot
