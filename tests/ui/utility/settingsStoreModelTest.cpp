@@ -106,6 +106,8 @@ public:
 
     // The first broken invariant ("(i) ..."); empty while all hold.
     const QString& broken() const { return broken_; }
+    // Every invariant broken so far ("(i)", ...).
+    const std::set<QString>& brokenInvariants() const { return brokenInvariants_; }
     const QStringList& log() const { return log_; }
     int questions() const { return questions_; }
     int failedWrites() const { return failedWrites_; }
@@ -165,8 +167,9 @@ private:
 
     void note(const QString& line) { log_ << line; }
 
-    void fail(const QString& invariant) {
-        if (broken_.isEmpty()) broken_ = invariant + QStringLiteral(" at step %1").arg(log_.size());
+    void fail(const QString& what) {
+        if (broken_.isEmpty()) broken_ = what + QStringLiteral(" at step %1").arg(log_.size());
+        brokenInvariants_.insert(what.left(what.indexOf(QLatin1Char(')')) + 1));
     }
 
     // The store as the next start reads it: a copy under a new name (the settings class shares
@@ -425,6 +428,7 @@ private:
     StoreModelFailure failure_ = StoreModelFailure::None;
     std::unique_ptr<QLockFile> heldLock_;
     QString broken_;
+    std::set<QString> brokenInvariants_;
     QStringList log_;
     int copyIds_ = 0;
     int edits_ = 0;
@@ -468,13 +472,14 @@ private slots:
             QTemporaryDir folder(base + QStringLiteral("/storeModel-XXXXXX"));
             QVERIFY(folder.isValid());
             StoreModelRun run(folder.path(), copies, quint32(seed));
-            for (int step = 0; step < steps && run.broken().isEmpty(); ++step) run.step();
+            for (int step = 0; step < steps; ++step) run.step();
             questions += run.questions();
             failedWrites += run.failedWrites();
             if (run.broken().isEmpty()) continue;
-            const QString invariant = run.broken().left(run.broken().indexOf(QLatin1Char(')')) + 1);
-            QStringList& seeds = firstBroken[invariant];
-            if (seeds.size() < 5) seeds << QString::number(seed);
+            for (const QString& invariant : run.brokenInvariants()) {
+                QStringList& seeds = firstBroken[invariant];
+                if (seeds.size() < 5) seeds << QString::number(seed);
+            }
             if (firstLog.isEmpty())
                 firstLog = QStringLiteral("seed %1: %2\n  ").arg(seed).arg(run.broken()) +
                            run.log().join(QStringLiteral("\n  "));
