@@ -468,9 +468,14 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
         std::map<QString, QByteArray> ownBases;
         for (auto& item : own) {
             const auto advanced = advanced_.find(item.first);
-            if (advanced != advanced_.end() && advanced->second.first == item.second.base) {
-                item.second.base = advanced->second.second;
-                if (stampOf(item.second.text) == item.second.base) item.second.changedHere = false;
+            if (advanced != advanced_.end()) {
+                if (advanced->second.first == item.second.base) {
+                    item.second.base = advanced->second.second;
+                    if (stampOf(item.second.text) == item.second.base)
+                        item.second.changedHere = false;
+                }
+                // The owner learns the stamp from this write.
+                advanced_.erase(advanced);
             }
             // A text of this copy's that waited, or waits for an answer, is a change of its own.
             if (waitingBases_.count(item.first) != 0 || conflicts_.count(item.first) != 0)
@@ -603,6 +608,7 @@ bool Store::DiscardUnstored() {
     unstored_.clear();
     waitingBases_.clear();
     conflicts_.clear();
+    advanced_.clear();
     return had;
 }
 
