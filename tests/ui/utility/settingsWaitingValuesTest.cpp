@@ -125,6 +125,8 @@ struct WaitingValuesAnswers {
 struct WaitingValuesOwner {
     QString key;
     std::function<void()> editAndSave;
+    // A second edit ("A-edit" renamed "A-edit2"), saved.
+    std::function<void()> editAgainAndSave;
     std::function<void()> save;
     std::function<QString()> shown;
     QString otherName;
@@ -143,6 +145,14 @@ std::shared_ptr<WaitingValuesOwner> rangeTreeOwner() {
                          Qt::MatchRecursive | Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
         QVERIFY(model->setData(found.first(), QStringLiteral("A-edit")));
+        controller->SyncWithStore();
+    };
+    owner->editAgainAndSave = [controller, model] {
+        const QModelIndexList found =
+            model->match(model->index(0, 0), Qt::EditRole, QStringLiteral("A-edit"), 1,
+                         Qt::MatchRecursive | Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QVERIFY(model->setData(found.first(), QStringLiteral("A-edit2")));
         controller->SyncWithStore();
     };
     owner->save = [controller] { controller->SyncWithStore(); };
@@ -171,6 +181,10 @@ std::shared_ptr<WaitingValuesOwner> schemasOwner() {
         QVERIFY(model->setData(model->index(1), QStringLiteral("A-edit"), Qt::EditRole));
         model->StoreInSettings();
     };
+    owner->editAgainAndSave = [model] {
+        QVERIFY(model->setData(model->index(1), QStringLiteral("A-edit2"), Qt::EditRole));
+        model->StoreInSettings();
+    };
     owner->save = [model] { model->StoreInSettings(); };
     owner->shown = [model] {
         QStringList labels;
@@ -188,6 +202,10 @@ std::shared_ptr<WaitingValuesOwner> setsOwner() {
     owner->key = QStringLiteral("rangeTrainer/trainingSets");
     owner->editAndSave = [model] {
         QVERIFY(model->setData(model->index(0, 0), QStringLiteral("A-edit"), Qt::EditRole));
+        model->StoreToSettings();
+    };
+    owner->editAgainAndSave = [model] {
+        QVERIFY(model->setData(model->index(0, 0), QStringLiteral("A-edit2"), Qt::EditRole));
         model->StoreToSettings();
     };
     owner->save = [model] { model->StoreToSettings(); };
@@ -384,11 +402,12 @@ private slots:
         settings::memorizeDarkMode(true);
         QVERIFY(waitingValuesStored(owner->key).contains(QStringLiteral("A-edit")));
         QVERIFY(settings::unstoredSettings().isEmpty());
-        // Saved again (a change, or the window active again): no question.
-        owner->save();
+        // Changed again: no question, and the store takes the change.
+        owner->editAgainAndSave();
         QCoreApplication::processEvents();
         QCOMPARE(answers.questionsTitled(QStringLiteral("Changed in another Corvane")), 0);
-        QVERIFY(waitingValuesStored(owner->key).contains(QStringLiteral("A-edit")));
+        QVERIFY(waitingValuesStored(owner->key).contains(QStringLiteral("A-edit2")));
+        QVERIFY(owner->shown().contains(QStringLiteral("A-edit2")));
     }
 
     // The schemas' first write, by a model that never read the store, is checked like any other:
