@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #if defined(Q_OS_UNIX)
@@ -219,8 +220,17 @@ std::optional<QByteArray> unstoredText() {
     return unstored();
 }
 
+// The stamp of a sessions' text: its length and a 64-bit digest. Stamps never leave the process
+// and only tell one written text from another; a cryptographic digest of the several megabytes
+// cost some 40 ms a write.
 QByteArray stampOf(const std::optional<QByteArray>& text) {
-    return text ? QCryptographicHash::hash(*text, QCryptographicHash::Sha256) : QByteArray();
+    if (!text) return QByteArray();
+    const std::size_t digest =
+        std::hash<std::string_view>{}(std::string_view(text->constData(), text->size()));
+    QByteArray stamp;
+    stamp.append(reinterpret_cast<const char*>(&digest), sizeof digest);
+    stamp.append(QByteArray::number(text->size()));
+    return stamp;
 }
 
 // Taken right after the file was read or written, before anybody else may write it.
