@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/utility/settingsStore.h"
+
 class QMainWindow;
 class QWidget;
 
@@ -52,11 +54,23 @@ QString writablePath();
 // opening); true when a store was replaced.
 bool recoverStoresCutShort();
 
-// A write that fails (the disk is full, the store cannot be locked, the write came out short and
-// was undone) leaves its values unstored: they are read in place of the stored ones in this
-// process and written again with the next write of either store. storeWrites says so: writeFailed
-// at each failed write, allStored once nothing is left unstored. May be emitted from a worker
-// thread.
+// Whole values the user builds, which every running copy of the program reads and writes in the
+// INI store: the personal range tree, the board-hit schemas and the training sets. Each copy keeps
+// the stamp of the stored text it last read or wrote (a digest of that text; empty for a value
+// that is not stored), so that a write never replaces what another copy stored since without a
+// word (see memorizeShared).
+enum class SharedValue { RangeTree, BoardHitSchemas, TrainingSets };
+
+// Each store file is a settingsStore::Store object of its own (made at the first use of the
+// file); the functions here are the thin per-key layer over them.
+//
+// A write that fails (the disk is full, the file is read-only, another running copy holds the
+// store's lock, the write came out short and was undone) leaves its values unstored: they are
+// read in place of the stored ones in this process and written again with the next write of
+// either store, a shared value only while the store still holds its base. storeWrites says so:
+// writeFailed at each failed write, allStored once nothing is left unstored, sharedValueConflict
+// when a shared value that waited unstored met another copy's value (its owner settles it: see
+// takeSharedConflict). May be emitted from a worker thread.
 class StoreWrites : public QObject {
     Q_OBJECT
 
@@ -66,6 +80,7 @@ public:
 signals:
     void writeFailed();
     void allStored();
+    void sharedValueConflict(ui::settingsHelper::SharedValue value);
 };
 StoreWrites& storeWrites();
 // The training sessions' file is held to the same: a list of sessions that could not be written
@@ -81,22 +96,18 @@ QString unstoredSettingsReason();
 // Writes the unstored values again (after any queued write of the sessions); true when nothing is
 // left unstored.
 bool storeUnstoredSettings();
+// Why the last failed write failed (None when everything is stored).
+settingsStore::Cause unstoredSettingsCause();
 // Gives the unstored values up (the user quits without storing them).
 void discardUnstoredSettings();
 // Tests only: afterWrite runs in each write once the store file is written and before it is read
 // back; waitingForLock when a write has to wait for another program's lock. Empty functions
 // remove them.
 void setStoreWriteHooks(std::function<void()> afterWrite, std::function<void()> waitingForLock);
-// Tests only: how long a write waits for another program's lock (10 s); negative: until it is
-// free.
+// How long a write waits for another program's lock (about a second, so that the window never
+// freezes; a write made while the last one failed on the lock does not wait again); negative:
+// until it is free. Tests set it.
 void setStoreLockWait(int milliseconds);
-
-// Whole values the user builds, which every running copy of the program reads and writes in the
-// INI store: the personal range tree, the board-hit schemas and the training sets. Each copy keeps
-// the stamp of the stored text it last read or wrote (a digest of that text; empty for a value
-// that is not stored), so that a write never replaces what another copy stored since without a
-// word (see memorizeShared).
-enum class SharedValue { RangeTree, BoardHitSchemas, TrainingSets };
 
 // The stored text of the value as it is (nothing when absent), with its stamp.
 std::optional<QString> storedShared(SharedValue value, QByteArray& stamp);
@@ -132,6 +143,21 @@ SharedWrite memorizeShared(SharedValue value, const QString& text, const QByteAr
 
 // The stamp of a text as memorizeShared and storedShared give it.
 QByteArray sharedStamp(const QString& text);
+
+// A shared value of this copy's that waited unstored and met another copy's value at a later write
+// (see StoreWrites::sharedValueConflict): nothing of it was written.
+struct SharedConflict {
+    // This copy's text.
+    QString own;
+    // What the store holds (nothing when absent), and its stamp.
+    std::optional<QString> stored;
+    QByteArray storedStamp;
+};
+// The value's conflict, once; nothing when there is none. Writing the value again
+// (memorizeShared) settles it as well.
+std::optional<SharedConflict> takeSharedConflict(SharedValue value);
+// The values with a conflict not taken yet.
+std::vector<SharedValue> sharedConflicts();
 
 // general
 QString lastFolder();
@@ -257,3 +283,5 @@ void rememberAdvancedDockAppearance(const QString& group, dock::ContainerWidget&
                                     bool& found);
 
 }  // namespace ui::settingsHelper
+
+Q_DECLARE_METATYPE(ui::settingsHelper::SharedValue)

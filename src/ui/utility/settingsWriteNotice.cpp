@@ -12,6 +12,7 @@
 #include "ui/utility/fileSaving.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
 
@@ -25,6 +26,24 @@ QString tr(const char* text) {
 QString listed(const QStringList& what) {
     if (what.size() <= 1) return what.value(0);
     return what.mid(0, what.size() - 1).join(QStringLiteral(", ")) + tr(" and ") + what.last();
+}
+
+// The shared values' conflicts left for the quit, each settled with the question.
+void settleSharedConflicts() {
+    using settingsHelper::SharedValue;
+    for (const SharedValue value : settingsHelper::sharedConflicts()) {
+        switch (value) {
+            case SharedValue::RangeTree:
+                settleSharedConflict(value, tr("the range tree"));
+                break;
+            case SharedValue::BoardHitSchemas:
+                settleSharedConflict(value, tr("the board-hit schemas"));
+                break;
+            case SharedValue::TrainingSets:
+                settleSharedConflict(value, tr("the training sets"));
+                break;
+        }
+    }
 }
 
 }  // namespace
@@ -51,17 +70,30 @@ QString SettingsWriteNotice::title() {
 }
 
 QString SettingsWriteNotice::noticeText(const QStringList& what, const QString& reason) {
-    return tr("Corvane could not store %1 in its settings file (%2). The disk may be full.\n\n"
+    return tr("Corvane could not store %1 in its settings file (%2).\n\n"
               "Everything stays as you see it. Corvane writes it again with the next change "
               "and asks before it quits.")
         .arg(listed(what), reason);
 }
 
-QString SettingsWriteNotice::quitText(const QStringList& what, const QString& reason) {
+QString SettingsWriteNotice::quitText(const QStringList& what, const QString& reason,
+                                      settingsStore::Cause cause) {
+    QString remedy;
+    switch (cause) {
+        case settingsStore::Cause::LockHeld:
+            remedy = tr("Retry once the other Corvane has written its settings");
+            break;
+        case settingsStore::Cause::ReadOnly:
+            remedy = tr("Make the file writable and retry");
+            break;
+        case settingsStore::Cause::None:
+        case settingsStore::Cause::DiskFull:
+            remedy = tr("Free some disk space and retry");
+            break;
+    }
     return tr("Corvane could not store %1 in its settings file (%2).\n\n"
-              "Free some disk space and retry, or quit without storing them: the next start "
-              "will not have them.")
-        .arg(listed(what), reason);
+              "%3, or quit without storing them: the next start will not have them.")
+        .arg(listed(what), reason, remedy);
 }
 
 void SettingsWriteNotice::writeFailed() {
@@ -88,20 +120,23 @@ bool storeSettingsBeforeQuitting() {
     // user because another copy stored its own meanwhile.
     settingsHelper::waitForTrainingSessionsWrite();
     settleTrainingSessions();
+    settleSharedConflicts();
     for (;;) {
         const QStringList what = settingsHelper::unstoredSettings();
         if (what.isEmpty()) return true;
         const int answer = dialogHelper::question(
             nullptr, SettingsWriteNotice::title(),
-            SettingsWriteNotice::quitText(what, settingsHelper::unstoredSettingsReason()),
+            SettingsWriteNotice::quitText(what, settingsHelper::unstoredSettingsReason(),
+                                          settingsHelper::unstoredSettingsCause()),
             QMessageBox::Retry, tr("Retry"), QMessageBox::Discard, tr("Quit without storing"));
         if (answer != QMessageBox::Retry) {
             settingsHelper::discardUnstoredSettings();
             return false;
         }
         const bool stored = settingsHelper::storeUnstoredSettings();
-        // The retried sessions may have met another copy's.
+        // The retried sessions and values may have met another copy's.
         settleTrainingSessions();
+        settleSharedConflicts();
         if (stored && settingsHelper::unstoredSettings().isEmpty()) return true;
     }
 }
@@ -149,6 +184,39 @@ SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text
                 return settled;
             case KeepChoice::Theirs:
                 return settled;
+        }
+    }
+}
+
+void settleSharedConflict(settingsHelper::SharedValue value, const QString& what) {
+    const std::optional<settingsHelper::SharedConflict> conflict =
+        settingsHelper::takeSharedConflict(value);
+    if (!conflict) return;
+    switch (askWhichToKeep(what, SettingsWriteNotice::tr("the other's are used, and those of "
+                                                         "this window are kept in a file."))) {
+        case KeepChoice::Theirs:
+            return;
+        case KeepChoice::Mine: {
+            QByteArray stamp = conflict->storedStamp;
+            storeShared(value, conflict->own, stamp, true, what,
+                        SettingsWriteNotice::tr("the other's are used, and those of this window "
+                                                "are kept in a file."));
+            return;
+        }
+        case KeepChoice::Both: {
+            using settingsHelper::SharedValue;
+            const QString stem = value == SharedValue::RangeTree ? QStringLiteral("customRangeTree")
+                                 : value == SharedValue::BoardHitSchemas
+                                     ? QStringLiteral("boardHitSchemas")
+                                     : QStringLiteral("trainingSets");
+            const QString suffix =
+                value == SharedValue::RangeTree ? QStringLiteral("cvt") : QStringLiteral("json");
+            const QString path = unreadableTextBackup::keepAs(stem, QStringLiteral("thisWindow"),
+                                                              suffix, conflict->own);
+            qCWarning(lcSettings).noquote()
+                << "settings: this window's" << what << "kept in"
+                << (path.isEmpty() ? QStringLiteral("no file (the write failed)") : path);
+            return;
         }
     }
 }

@@ -31,8 +31,9 @@ public:
     static QString title();
     // The notice's text for what is unstored and why.
     static QString noticeText(const QStringList& what, const QString& reason);
-    // The question's text at quit.
-    static QString quitText(const QStringList& what, const QString& reason);
+    // The question's text at quit; what the user can do depends on the cause.
+    static QString quitText(const QStringList& what, const QString& reason,
+                            settingsStore::Cause cause = settingsStore::Cause::DiskFull);
 
 private:
     void writeFailed();
@@ -43,9 +44,13 @@ private:
     bool showing_ = false;
 };
 
-// At quit: while settings are unstored, asks (dialogHelper::question) whether to write them again
-// ("Retry") or to quit without storing them, as long as the user retries and the write fails.
-// True when everything is stored; false when the user gave them up.
+// At quit: a shared value of this copy's that met another copy's value while it waited (its
+// model is gone) is settled first with the question of askWhichToKeep (both: this copy's is kept
+// in a file beside the settings, see unreadableTextBackup::keepAs). Then, while settings are
+// unstored, asks (dialogHelper::question) whether to write them again ("Retry") or to quit
+// without storing them, as long as the user retries and the write fails. A write at quit waits
+// for another copy's lock no longer than any other. True when everything is stored; false when
+// the user gave something up.
 bool storeSettingsBeforeQuitting();
 
 // Another running copy of the program stored a whole value (what: "the range tree", ...) that
@@ -81,5 +86,10 @@ SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text
 // copy they lack, written). Asked again when yet another copy stored meanwhile. Returns the
 // sessions' text this copy goes on with; nothing when there was nothing to settle.
 std::optional<QString> settleTrainingSessions();
+
+// Settles a conflict of a shared value that waited unstored (settingsHelper::takeSharedConflict)
+// for a caller without the value's model: asks which to keep; this copy's is written over the
+// stored one, or kept in a file ("Keep both"). what names the value.
+void settleSharedConflict(settingsHelper::SharedValue value, const QString& what);
 
 }  // namespace ui

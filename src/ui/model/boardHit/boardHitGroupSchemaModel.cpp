@@ -37,7 +37,17 @@ bool validRow(const QModelIndex& index, std::size_t size) {
 
 }  // namespace
 
-BoardHitGroupSchemaModel::BoardHitGroupSchemaModel(QObject* parent) : QAbstractListModel(parent) {}
+BoardHitGroupSchemaModel::BoardHitGroupSchemaModel(QObject* parent) : QAbstractListModel(parent) {
+    // The schemas of this copy that waited unstored met another copy's at a later write of the
+    // settings: written again (the write finds the conflict and asks), once control is back in the
+    // event loop.
+    connect(
+        &settingsHelper::storeWrites(), &settingsHelper::StoreWrites::sharedValueConflict, this,
+        [this](settingsHelper::SharedValue value) {
+            if (value == settingsHelper::SharedValue::BoardHitSchemas) StoreInSettings();
+        },
+        Qt::QueuedConnection);
+}
 
 int BoardHitGroupSchemaModel::rowCount(const QModelIndex& parent) const {
     // A list: rows have no children (a view would otherwise nest the list under every row).
@@ -198,10 +208,12 @@ void BoardHitGroupSchemaModel::StoreInSettings() {
 void BoardHitGroupSchemaModel::storeNow() {
     const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
     if (!storedStamp) {
-        settingsHelper::memorizeBoardHitSchemas(text);
-        storedStamp = settingsHelper::sharedStamp(text);
-        lastStored = schemas;
-        return;
+        // Never read from the store: what it holds now is what this list replaces, and only
+        // while it still holds it (a failed write waits with that stamp, and keeps it).
+        QByteArray stamp;
+        settingsHelper::storedShared(settingsHelper::SharedValue::BoardHitSchemas, stamp);
+        storedStamp = stamp;
+        lastStored.reset();
     }
     // The stored list this model knows changes with the outcome only, after any answer: while
     // the question is open, it is still the one it last read or wrote.
@@ -543,8 +555,10 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
                     ? rowOfStored[row].value_or(std::min(1, static_cast<int>(schemas.size()) - 1))
                     : *selected + (builtInInserted ? 1 : 0));
         }
-        memorizeBoardHitSchemas(text);
-        if (stamp != nullptr) *stamp = sharedStamp(text);
+        // Written over the list just read only (a failed write keeps the stamp of that one).
+        const SharedWrite written = memorizeShared(SharedValue::BoardHitSchemas, text,
+                                                   settingsStore::stampOf(stored), true);
+        if (stamp != nullptr) *stamp = written.stamp;
     }
     return text;
 }

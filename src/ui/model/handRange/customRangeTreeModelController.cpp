@@ -72,6 +72,14 @@ public:
         saveTimer.setSingleShot(true);
         saveTimer.setInterval(0);
         connect(&saveTimer, &QTimer::timeout, this, [this]() { save(); });
+        // The tree of this copy that waited unstored met another copy's at a later write of the
+        // settings: settled by a save, once control is back in the event loop.
+        connect(
+            &settingsHelper::storeWrites(), &settingsHelper::StoreWrites::sharedValueConflict, this,
+            [this](settingsHelper::SharedValue value) {
+                if (value == settingsHelper::SharedValue::RangeTree) save();
+            },
+            Qt::QueuedConnection);
         // Back in this window, the user sees the tree another running Corvane stored meanwhile.
         if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             connect(application, &QGuiApplication::applicationStateChanged, this,

@@ -68,6 +68,15 @@ void release(std::shared_ptr<TrainingSetModel::Sets> sets) {
 TrainingSetModel::TrainingSetModel(QObject* parent) : QAbstractTableModel(parent) {
     qRegisterMetaType<ImportRead>();
     connect(this, &TrainingSetModel::importReadInternally, this, &TrainingSetModel::finishImport);
+    // The sets of this copy that waited unstored met another copy's at a later write of the
+    // settings: written again (the write finds the conflict and asks), once control is back in the
+    // event loop.
+    connect(
+        &settingsHelper::storeWrites(), &settingsHelper::StoreWrites::sharedValueConflict, this,
+        [this](settingsHelper::SharedValue value) {
+            if (value == settingsHelper::SharedValue::TrainingSets) StoreToSettings();
+        },
+        Qt::QueuedConnection);
     LoadFromSettings();
 }
 

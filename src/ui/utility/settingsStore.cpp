@@ -1,0 +1,674 @@
+#include "ui/utility/settingsStore.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
+#include "ui/utility/fileSaving.h"
+#include "ui/utility/logging.h"
+
+namespace ui::settingsStore {
+
+// The settings class, on a full disk, can write a short file and still report success (the last
+// bytes are lost while its temporary file is committed), and keeps a write it refused (a full
+// disk, a file it may not write) in the copy of the file it shares within the process, to make it
+// at the next use of that file by any settings object, a mere read included. A write is therefore
+// made under a second name of the store file, new for each write, and that file is checked before
+// it is renamed into the store's place: the store only ever changes under the lock across copies,
+// by a file that read back whole. The last store that read back whole is kept beside it
+// ("<store>.lastgood", a file of its own written whole and then renamed into place, so that
+// damage done to the store in place never reaches it): a store found short at the first opening
+// or before a write is replaced by it.
+//
+// The write, its read-back and the copy are made under one lock file beside the store that every
+// copy takes, so that a check only ever sees the store its own write made and the last good copy
+// is always the newest store that read back whole, whichever copy wrote it. A store that is a
+// symbolic link is followed to the file it names: the lock, the checks and the last good copy
+// belong to that file, and the link stays a link.
+
+QString causeText(Cause cause) {
+    switch (cause) {
+        case Cause::LockHeld:
+            return QCoreApplication::translate("ui::settingsStore",
+                                               "another running Corvane is writing its settings");
+        case Cause::ReadOnly:
+            return QCoreApplication::translate("ui::settingsStore", "the file is read-only");
+        case Cause::DiskFull:
+            return QCoreApplication::translate("ui::settingsStore", "the disk is full");
+        case Cause::None:
+            break;
+    }
+    return QString();
+}
+
+QByteArray stampOf(const std::optional<QString>& text) {
+    return text ? QCryptographicHash::hash(text->toUtf8(), QCryptographicHash::Sha256)
+                : QByteArray();
+}
+
+namespace {
+
+void merge(Entries& into, const Entries& newer) {
+    for (const auto& entry : newer) into[entry.first] = entry.second;
+}
+
+// The file a store's name leads to, through any symbolic links.
+QString resolved(const QString& store) {
+    QFileInfo info(store);
+    for (int hops = 0; hops < 40 && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+QString lastGoodPath(const QString& file) {
+    return file + QStringLiteral(".lastgood");
+}
+
+// Every entry is written as one line "key=value" ended by a line feed (a line feed within a value
+// is escaped), under "[section]" lines; a store cut short ends inside a line or lacks entries.
+int entryLines(const QByteArray& text) {
+    int entries = 0;
+    const char* line = text.constData();
+    const char* const end = line + text.size();
+    while (line < end) {
+        const char* lineEnd = std::find(line, end, '\n');
+        if (lineEnd > line && *line != '[' && *line != ';' && *line != '#' &&
+            std::find(line, lineEnd, '=') != lineEnd) {
+            ++entries;
+        }
+        line = lineEnd + 1;
+    }
+    return entries;
+}
+
+// Whether the text reads back as a whole store: it ends with a line feed and, when the number of
+// entries is known (not negative), holds that many. An empty text is whole only when no entry is
+// expected: a store that lost everything is the commonest way a full disk cuts it short.
+bool readsWhole(const QByteArray& text, int entries) {
+    if (text.isEmpty()) return entries == 0;
+    if (!text.endsWith('\n')) return false;
+    return entries < 0 || entryLines(text) == entries;
+}
+
+std::optional<QByteArray> contentsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+// Whether both names lead to one file (the last good copy put back on a full disk).
+bool sameFile(const QString& first, const QString& second) {
+#if defined(Q_OS_UNIX)
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+#else
+    Q_UNUSED(first)
+    Q_UNUSED(second)
+    return false;
+#endif
+}
+
+// Puts the last good copy in the file's place without needing space: the file becomes another
+// name of the copy until the next write gives the copy a file of its own again.
+bool linkInPlace(const QString& copy, const QString& file) {
+#if defined(Q_OS_UNIX)
+    const QString step = file + QStringLiteral(".new");
+    QFile::remove(step);
+    if (::link(QFile::encodeName(copy).constData(), QFile::encodeName(step).constData()) == 0) {
+        if (::rename(QFile::encodeName(step).constData(), QFile::encodeName(file).constData()) ==
+            0) {
+            return true;
+        }
+        QFile::remove(step);
+    }
+#else
+    Q_UNUSED(copy)
+    Q_UNUSED(file)
+#endif
+    return false;
+}
+
+// A store file that does not read back whole: it ends inside a line, is empty, or is the
+// beginning of its last good copy (cut short in place at the end of a line).
+bool cutShort(const QByteArray& bytes, const std::optional<QByteArray>& lastGood) {
+    if (!readsWhole(bytes, -1)) return true;
+    return lastGood && bytes.size() < lastGood->size() && lastGood->startsWith(bytes);
+}
+
+// Keeps the bytes that read back whole as the last good copy; false when that failed.
+bool keepLastGood(const QString& file, const QByteArray& bytes) {
+    const QString copy = lastGoodPath(file);
+    if (!sameFile(file, copy)) {
+        const std::optional<QByteArray> kept = contentsOf(copy);
+        if (kept && *kept == bytes) return true;
+    }
+    QString error;
+    if (fileSaving::write(copy, bytes, &error) == fileSaving::Result::Saved) return true;
+    qCWarning(lcSettings).noquote()
+        << "settings: no last good copy of" << file << "could be kept -" << error;
+    return false;
+}
+
+// The name under which a write makes the store's next version: beside the store, new for every
+// write of this process (the settings class keeps what it could not write under the file's name,
+// and writes it at the next use of that name).
+QString secondName(const QString& file) {
+    static std::atomic<int> writes{0};
+    return file +
+           QStringLiteral(".writing-%1-%2").arg(QCoreApplication::applicationPid()).arg(++writes);
+}
+
+// Makes a file that readers of the store's name see as changed: another size or another time of
+// its last change than the store it replaces (the settings class reads a store again only then).
+void markAsChanged(const QString& next, const QString& file) {
+    const QFileInfo old(file);
+    if (!old.exists()) return;
+    QFileInfo made(next);
+    if (made.size() != old.size() || made.lastModified() > old.lastModified()) return;
+    QFile touched(next);
+    if (!touched.open(QIODevice::ReadWrite)) return;
+    for (const qint64 step : {qint64(1), qint64(1000), qint64(2000)}) {
+        touched.setFileTime(old.lastModified().addMSecs(step), QFileDevice::FileModificationTime);
+        made.refresh();
+        if (made.lastModified() > old.lastModified()) return;
+    }
+}
+
+// Why the system refused a change of a file: its permissions (or a flag that keeps it unchanged),
+// else its room.
+Cause causeOfErrno(int error) {
+    return error == EACCES || error == EPERM || error == EROFS ? Cause::ReadOnly : Cause::DiskFull;
+}
+
+// Puts the file in the place of another at once (a rename over it); the cause when it failed.
+bool replaceFile(const QString& from, const QString& to, Cause& cause) {
+#if defined(Q_OS_UNIX)
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    cause = causeOfErrno(errno);
+    return false;
+#else
+    QFile::remove(to);
+    if (QFile::rename(from, to)) return true;
+    cause = Cause::ReadOnly;
+    return false;
+#endif
+}
+
+// Whether new files may be made in the file's folder.
+bool folderWritable(const QString& file) {
+    return QFileInfo(QFileInfo(file).absolutePath()).isWritable();
+}
+
+}  // namespace
+
+// The lock every copy of the program takes around a write of the store file, waiting at most the
+// given time for another copy's.
+class Store::FileLock {
+public:
+    FileLock(const QString& file, int waitMilliseconds, const std::function<void()>& waiting)
+        : lock_(file + QStringLiteral(".writelock")) {
+        lock_.setStaleLockTime(staleLockMilliseconds);
+        if (lock_.tryLock(0)) {
+            held_ = true;
+            return;
+        }
+        // Only another program's lock is worth waiting for; a lock file that cannot be made
+        // (a full disk, no permission) fails at once.
+        if (lock_.error() == QLockFile::LockFailedError && waitMilliseconds != 0) {
+            if (waiting) waiting();
+            held_ = lock_.tryLock(waitMilliseconds);
+            if (held_) return;
+        }
+        switch (lock_.error()) {
+            case QLockFile::LockFailedError:
+                cause_ = Cause::LockHeld;
+                break;
+            case QLockFile::PermissionError:
+                cause_ = Cause::ReadOnly;
+                break;
+            default:
+                cause_ = folderWritable(file) ? Cause::DiskFull : Cause::ReadOnly;
+                break;
+        }
+    }
+    ~FileLock() {
+        if (held_) lock_.unlock();
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return held_; }
+    Cause cause() const { return cause_; }
+
+private:
+    QLockFile lock_;
+    bool held_ = false;
+    Cause cause_ = Cause::None;
+};
+
+Store::Store(const QString& fileName, bool guarded, Opener opener, QObject* parent)
+    : QObject(parent), fileName_(fileName), guarded_(guarded), opener_(std::move(opener)) {}
+
+Store::~Store() = default;
+
+std::unique_ptr<QSettings> Store::Open() const {
+    if (opener_) return opener_();
+    return std::make_unique<QSettings>(fileName_, QSettings::IniFormat);
+}
+
+bool Store::restoreLastGood(const QString& file, const char* why) {
+    const QString lastGood = lastGoodPath(file);
+    const std::optional<QByteArray> good = contentsOf(lastGood);
+    if (!good || !readsWhole(*good, -1)) {
+        qCWarning(lcSettings).noquote()
+            << "settings:" << file << why << "- no last good store to put back";
+        return false;
+    }
+    // Written as a file of its own; on a full disk as another name of the copy.
+    const bool restored =
+        fileSaving::write(file, *good) == fileSaving::Result::Saved || linkInPlace(lastGood, file);
+    qCWarning(lcSettings).noquote()
+        << "settings:" << file << why << "-"
+        << (restored ? QStringLiteral("the last good store was put back")
+                     : QStringLiteral("the last good store could not be put back"));
+    if (restored) {
+        // What was written after the copy was made is no longer in the store; what is still
+        // unstored is newer than that. Its shared values wait with the bases they were written
+        // over, which the store holds again.
+        Entries lost = unsecured_;
+        merge(lost, unstored_);
+        std::map<QString, QByteArray> bases = unsecuredBases_;
+        for (const auto& base : waitingBases_) bases[base.first] = base.second;
+        unsecured_.clear();
+        unsecuredBases_.clear();
+        unstored_ = std::move(lost);
+        waitingBases_ = std::move(bases);
+    }
+    return restored;
+}
+
+Store::Repair Store::repairIfCutShort(const QString& file) {
+    const std::optional<QByteArray> bytes = contentsOf(file);
+    if (!bytes) return Repair::NotNeeded;
+    const QString lastGood = lastGoodPath(file);
+    if (!QFileInfo::exists(lastGood)) return Repair::NotNeeded;
+    if (!cutShort(*bytes, contentsOf(lastGood))) return Repair::NotNeeded;
+    return restoreLastGood(file, "was cut short") ? Repair::Restored : Repair::Failed;
+}
+
+bool Store::CheckOnce() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (checked_) return false;
+    return CheckNow();
+}
+
+bool Store::CheckNow() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    checked_ = true;
+    if (!guarded_) return false;
+    const QString file = resolved(fileName_);
+    if (!QFileInfo::exists(file)) return false;
+    FileLock fileLock(file, lockWait_, waitingForLock_);
+    if (!fileLock.held()) {
+        qCWarning(lcSettings).noquote()
+            << "settings:" << file << "not checked -" << causeText(fileLock.cause());
+        return false;
+    }
+    return repairIfCutShort(file) == Repair::Restored;
+}
+
+bool Store::writeThroughSecondName(const QString& file, const Entries& written,
+                                   const std::map<QString, QByteArray>& bases, Cause& cause) {
+    const bool existed = QFileInfo::exists(file);
+    // What the settings class would refuse, refused before it is asked.
+    if ((existed && !QFileInfo(file).isWritable()) || !folderWritable(file)) {
+        qCWarning(lcSettings).noquote() << "settings:" << file << "is read-only";
+        cause = Cause::ReadOnly;
+        return false;
+    }
+    const QString next = secondName(file);
+    QFile::remove(next);
+#if defined(Q_OS_UNIX)
+    const bool linked = existed && ::link(QFile::encodeName(file).constData(),
+                                          QFile::encodeName(next).constData()) == 0;
+#else
+    const bool linked = false;
+#endif
+    bool stored = false;
+    if (existed && !linked) {
+        const std::optional<QByteArray> bytes = contentsOf(file);
+        if (!bytes || fileSaving::write(next, *bytes) != fileSaving::Result::Saved) {
+            cause = Cause::DiskFull;
+            QFile::remove(next);
+            return false;
+        }
+        QFile::setPermissions(next, QFile::permissions(file));
+    }
+    auto settings = std::make_unique<QSettings>(next, QSettings::IniFormat);
+    for (const auto& entry : written) {
+        if (entry.second) {
+            settings->setValue(entry.first, *entry.second);
+        } else {
+            settings->remove(entry.first);
+        }
+    }
+    settings->sync();
+    if (afterWrite_) afterWrite_();
+    if (settings->status() != QSettings::NoError) {
+        qCWarning(lcSettings).noquote() << "settings:" << file << "could not be written";
+        cause = Cause::DiskFull;
+    } else {
+        const int entries = settings->allKeys().size();
+        const std::optional<QByteArray> bytes = contentsOf(next);
+        if (!bytes || !readsWhole(*bytes, entries)) {
+            qCWarning(lcSettings).noquote()
+                << "settings:" << file << "came out short - the store was kept as it was";
+            cause = Cause::DiskFull;
+        } else {
+            markAsChanged(next, file);
+            stored = replaceFile(next, file, cause);
+            if (!stored) {
+                qCWarning(lcSettings).noquote() << "settings:" << file << "could not be replaced";
+            } else if (keepLastGood(file, *bytes)) {
+                unsecured_.clear();
+                unsecuredBases_.clear();
+            } else {
+                merge(unsecured_, written);
+                for (const auto& base : bases) unsecuredBases_[base.first] = base.second;
+            }
+        }
+    }
+    // The second name goes; its settings object forgets its file (read again as missing, it
+    // holds nothing), or keeps what it could not write under a name nobody opens.
+    QFile::remove(next);
+    settings->sync();
+    settings.reset();
+    QFile::remove(next);
+    return stored;
+}
+
+void Store::checkShared(QSettings& settings, Entries& written, const SharedEntries& shared,
+                        std::map<QString, QByteArray>& bases, Written& result,
+                        std::vector<QString>& found) {
+    for (const auto& item : shared) {
+        const QString& key = item.first;
+        const Shared& value = item.second;
+        const bool own = bases.count(key) != 0;
+        std::optional<QString> stored;
+        if (settings.contains(key)) stored = settings.value(key).toString();
+        const QByteArray now = stampOf(stored);
+        if (stored && *stored == value.text) {
+            // The store holds this very text (this copy's write, or the same text of another).
+            written.erase(key);
+            if (own) {
+                result.stamps[key] = now;
+            } else {
+                advanced_[key] = {value.base, now};
+                unstored_.erase(key);
+                waitingBases_.erase(key);
+            }
+            continue;
+        }
+        if (now == value.base) {
+            // Nobody else wrote since: an unchanged value need not be written again.
+            if (!value.changedHere) {
+                written.erase(key);
+                result.stamps[key] = now;
+            }
+            continue;
+        }
+        // Another copy stored its own since: never written over unseen.
+        written.erase(key);
+        Conflict conflict{key, value.text, stored, now, value.changedHere};
+        if (own) {
+            // Its owner settles it now: an earlier text of its that waited goes with it.
+            result.stamps[key] = now;
+            result.conflicts.push_back(std::move(conflict));
+            unstored_.erase(key);
+            waitingBases_.erase(key);
+        } else {
+            // It waits for its owner now, not for the next write.
+            conflicts_[key] = std::move(conflict);
+            unstored_.erase(key);
+            waitingBases_.erase(key);
+            found.push_back(key);
+        }
+    }
+}
+
+Written Store::Write(QSettings& settings, const Entries& entries, const SharedEntries& shared) {
+    Written result;
+    std::vector<QString> found;
+    bool hadUnstored = false;
+    bool allStoredNow = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        hadUnstored = !unstored_.empty() || !conflicts_.empty();
+        // The write's own shared values, with the bases this copy knows; a value of its that
+        // waited and was stored since stands for its base.
+        SharedEntries own = shared;
+        std::map<QString, QByteArray> ownBases;
+        for (auto& item : own) {
+            const auto advanced = advanced_.find(item.first);
+            if (advanced != advanced_.end()) {
+                if (advanced->second.first == item.second.base) {
+                    item.second.base = advanced->second.second;
+                    if (stampOf(item.second.text) == item.second.base)
+                        item.second.changedHere = false;
+                }
+                // The owner learns the stamp from this write.
+                advanced_.erase(advanced);
+            }
+            // A text of this copy's that waited, or waits for an answer, is a change of its own.
+            if (waitingBases_.count(item.first) != 0 || conflicts_.count(item.first) != 0)
+                item.second.changedHere = true;
+            ownBases[item.first] = item.second.base;
+            // Written again by its owner: an earlier conflict is settled by this write.
+            conflicts_.erase(item.first);
+        }
+        // A plain write of a key replaces what waited under it, unchecked as asked.
+        for (const auto& entry : entries) waitingBases_.erase(entry.first);
+        // What this write leaves unstored when it fails: its own entries the check kept.
+        // An unchanged shared value needs no write: it never waits.
+        Entries kept = entries;
+        for (const auto& item : own) {
+            if (item.second.changedHere) kept[item.first] = item.second.text;
+        }
+
+        const QString file = resolved(fileName_);
+        // After a failure on another copy's lock, a write does not wait again: what it cannot
+        // store waits for the next one.
+        const int wait = cause_ == Cause::LockHeld && !unstored_.empty() ? 0 : lockWait_;
+        Cause cause = Cause::None;
+        bool stored = false;
+        std::optional<FileLock> fileLock;
+        if (guarded_) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            fileLock.emplace(file, wait, waitingForLock_);
+        }
+        if (fileLock && !fileLock->held()) {
+            cause = fileLock->cause();
+        } else if (guarded_ && repairIfCutShort(file) == Repair::Failed) {
+            cause = folderWritable(file) ? Cause::DiskFull : Cause::ReadOnly;
+        } else {
+            Entries written = unstored_;
+            merge(written, entries);
+            SharedEntries checked = own;
+            for (const auto& base : waitingBases_) {
+                if (checked.count(base.first) != 0) continue;
+                const auto waiting = unstored_.find(base.first);
+                if (waiting == unstored_.end() || !waiting->second) continue;
+                checked[base.first] = Shared{waiting->second->toString(), base.second, true};
+            }
+            for (const auto& item : own) written[item.first] = item.second.text;
+            if (!checked.empty()) {
+                // The store as the last writer (this copy or another) left it.
+                settings.sync();
+                checkShared(settings, written, checked, ownBases, result, found);
+                for (const Conflict& conflict : result.conflicts) kept.erase(conflict.key);
+                for (auto item = own.begin(); item != own.end();) {
+                    item = written.count(item->first) == 0 ? own.erase(item) : std::next(item);
+                }
+            }
+            if (written.empty()) {
+                // Nothing left to write: the store stays as it is.
+                stored = true;
+            } else if (guarded_) {
+                std::map<QString, QByteArray> bases;
+                for (const auto& item : checked) {
+                    if (written.count(item.first) != 0) bases[item.first] = item.second.base;
+                }
+                stored = writeThroughSecondName(file, written, bases, cause);
+            } else {
+                // The values are handed to the settings object only now: one that holds changes
+                // writes them when it goes.
+                for (const auto& entry : written) {
+                    if (entry.second) {
+                        settings.setValue(entry.first, *entry.second);
+                    } else {
+                        settings.remove(entry.first);
+                    }
+                }
+                settings.sync();
+                if (afterWrite_) afterWrite_();
+                stored = settings.status() == QSettings::NoError;
+                if (!stored) cause = Cause::DiskFull;
+            }
+            if (stored) {
+                for (const auto& item : own) result.stamps[item.first] = stampOf(item.second.text);
+                // Values that waited are stored: their owners' bases stand for them now.
+                for (const auto& base : waitingBases_) {
+                    if (written.count(base.first) == 0 || own.count(base.first) != 0) continue;
+                    const auto value = written.find(base.first);
+                    if (value->second)
+                        advanced_[base.first] = {base.second, stampOf(value->second->toString())};
+                }
+            }
+        }
+        if (stored) {
+            unstored_.clear();
+            waitingBases_.clear();
+            cause_ = Cause::None;
+            failure_.clear();
+            allStoredNow = hadUnstored && conflicts_.empty();
+        } else {
+            merge(unstored_, kept);
+            for (const auto& base : ownBases) {
+                if (kept.count(base.first) == 0) continue;
+                waitingBases_[base.first] = base.second;
+                // The store still holds what the base stands for.
+                result.stamps[base.first] = base.second;
+            }
+            cause_ = cause == Cause::None ? Cause::DiskFull : cause;
+            failure_ = QDir::toNativeSeparators(file) + QStringLiteral(": ") + causeText(cause_);
+            qCWarning(lcSettings).noquote() << "settings: not stored -" << failure_;
+        }
+        result.stored = stored;
+    }
+    for (const QString& key : found) emit sharedConflict(key);
+    if (!result.stored) {
+        emit writeFailed();
+    } else if (allStoredNow) {
+        emit allStored();
+    }
+    return result;
+}
+
+bool Store::WriteUnstored() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (unstored_.empty()) return true;
+    }
+    std::unique_ptr<QSettings> settings = Open();
+    Write(*settings, {});
+    return !HasUnstored();
+}
+
+bool Store::DiscardUnstored() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const bool had = !unstored_.empty() || !conflicts_.empty();
+    unstored_.clear();
+    waitingBases_.clear();
+    conflicts_.clear();
+    advanced_.clear();
+    return had;
+}
+
+std::optional<std::optional<QVariant>> Store::UnstoredValue(const QString& key) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const auto entry = unstored_.find(key);
+    if (entry != unstored_.end()) return entry->second;
+    // A value waiting for its owner's answer is still what this copy shows.
+    const auto conflict = conflicts_.find(key);
+    if (conflict != conflicts_.end()) return QVariant(conflict->second.own);
+    return std::nullopt;
+}
+
+std::vector<QString> Store::UnstoredKeys() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::vector<QString> keys;
+    for (const auto& entry : unstored_) keys.push_back(entry.first);
+    return keys;
+}
+
+bool Store::HasUnstored() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return !unstored_.empty();
+}
+
+Cause Store::FailureCause() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return unstored_.empty() ? Cause::None : cause_;
+}
+
+QString Store::FailureText() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return unstored_.empty() ? QString() : failure_;
+}
+
+std::vector<QString> Store::ConflictKeys() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::vector<QString> keys;
+    for (const auto& conflict : conflicts_) keys.push_back(conflict.first);
+    return keys;
+}
+
+std::optional<Conflict> Store::TakeConflict(const QString& key) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const auto found = conflicts_.find(key);
+    if (found == conflicts_.end()) return std::nullopt;
+    Conflict conflict = std::move(found->second);
+    conflicts_.erase(found);
+    return conflict;
+}
+
+void Store::SetLockWait(int milliseconds) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    lockWait_ = milliseconds;
+}
+
+void Store::SetHooks(std::function<void()> afterWrite, std::function<void()> waitingForLock) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    afterWrite_ = std::move(afterWrite);
+    waitingForLock_ = std::move(waitingForLock);
+}
+
+}  // namespace ui::settingsStore

@@ -1,0 +1,491 @@
+// The shared values of the real models (the personal range tree, the board-hit schemas, the
+// training sets) when a write of theirs fails and another running copy stores its own meanwhile,
+// a store's lock held by another program, and the cause each notice names.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "support/qtTestMain.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/handRange/customRangeTreeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
+
+#ifdef Q_OS_UNIX
+#include "support/fullDisk.h"
+#endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+namespace settings = ui::settingsHelper;
+
+namespace {
+
+QString waitingValuesIni() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, settings::organization,
+                     settings::application)
+        .fileName();
+}
+
+// The INI store's text of a key as the next start reads it (a copy under a new name: the settings
+// class shares one parsed copy of a file within a process).
+QString waitingValuesStored(const QString& key) {
+    static int copies = 0;
+    const QString copy =
+        QFileInfo(waitingValuesIni()).absolutePath() + QStringLiteral("/read-%1.ini").arg(++copies);
+    QFile::remove(copy);
+    QFile::copy(waitingValuesIni(), copy);
+    QString text;
+    {
+        QSettings file(copy, QSettings::IniFormat);
+        text = file.value(key).toString();
+    }
+    QFile::remove(copy);
+    return text;
+}
+
+// Another running copy stores its text of the key: it writes the store under a name of its own
+// and puts that file in the store's place, as every copy does, under the store's lock.
+void waitingValuesOtherCopyStores(const QString& key, const QString& text) {
+    const QString file = waitingValuesIni();
+    QLockFile lock(file + QStringLiteral(".writelock"));
+    QVERIFY(lock.tryLock(0));
+    const QString next = file + QStringLiteral(".other");
+    QFile::remove(next);
+    QVERIFY(QFile::copy(file, next));
+    {
+        QSettings other(next, QSettings::IniFormat);
+        other.setValue(key, text);
+        other.sync();
+        QCOMPARE(other.status(), QSettings::NoError);
+    }
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::rename(next, file));
+}
+
+// Sets or clears the file system's flag that keeps a file unchanged; false when it cannot be set.
+bool waitingValuesImmutable(const QString& path, bool on) {
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = false;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(on)
+    return false;
+#endif
+}
+
+// Answers every message box with the given button, and keeps what was asked.
+struct WaitingValuesAnswers {
+    QList<ui::dialogHelper::MessageRequest> asked;
+    int answer = QMessageBox::Ok;
+
+    WaitingValuesAnswers() {
+        ui::dialogHelper::setMessageAnswer([this](const ui::dialogHelper::MessageRequest& request) {
+            asked.append(request);
+            return answer;
+        });
+    }
+    ~WaitingValuesAnswers() { ui::dialogHelper::setMessageAnswer({}); }
+    WaitingValuesAnswers(const WaitingValuesAnswers&) = delete;
+    WaitingValuesAnswers& operator=(const WaitingValuesAnswers&) = delete;
+
+    int questionsTitled(const QString& title) const {
+        int count = 0;
+        for (const auto& request : asked) count += request.title == title ? 1 : 0;
+        return count;
+    }
+};
+
+// One model that owns a shared value: its store key, a local edit (named "A-edit") followed by its
+// save, and the text another copy stores in its place (the stored text with one name changed).
+struct WaitingValuesOwner {
+    QString key;
+    std::function<void()> editAndSave;
+    // A second edit ("A-edit" renamed "A-edit2"), saved.
+    std::function<void()> editAgainAndSave;
+    std::function<void()> save;
+    std::function<QString()> shown;
+    QString otherName;
+};
+
+using OwnerMaker = std::function<std::shared_ptr<WaitingValuesOwner>()>;
+
+std::shared_ptr<WaitingValuesOwner> rangeTreeOwner() {
+    auto controller = std::make_shared<ui::CustomRangeTreeModelController>();
+    auto owner = std::make_shared<WaitingValuesOwner>();
+    owner->key = QStringLiteral("rangeManipulation/customRangeTree");
+    ui::HandRangeTreeModel* model = controller->GetCustomRangeTreeModel();
+    owner->editAndSave = [controller, model] {
+        const QModelIndexList found =
+            model->match(model->index(0, 0), Qt::EditRole, QStringLiteral("Broadways"), 1,
+                         Qt::MatchRecursive | Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QVERIFY(model->setData(found.first(), QStringLiteral("A-edit")));
+        controller->SyncWithStore();
+    };
+    owner->editAgainAndSave = [controller, model] {
+        const QModelIndexList found =
+            model->match(model->index(0, 0), Qt::EditRole, QStringLiteral("A-edit"), 1,
+                         Qt::MatchRecursive | Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QVERIFY(model->setData(found.first(), QStringLiteral("A-edit2")));
+        controller->SyncWithStore();
+    };
+    owner->save = [controller] { controller->SyncWithStore(); };
+    owner->shown = [model] {
+        QStringList names;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                names << index.data(Qt::EditRole).toString();
+                walk(index);
+            }
+        };
+        walk(QModelIndex());
+        return names.join(QLatin1Char('|'));
+    };
+    owner->otherName = QStringLiteral("Pocketpairs");
+    return owner;
+}
+
+std::shared_ptr<WaitingValuesOwner> schemasOwner() {
+    auto model = std::make_shared<ui::BoardHitGroupSchemaModel>();
+    model->LoadFromSettings();
+    auto owner = std::make_shared<WaitingValuesOwner>();
+    owner->key = QStringLiteral("boardHits/boardHitSchemas");
+    owner->editAndSave = [model] {
+        QVERIFY(model->setData(model->index(1), QStringLiteral("A-edit"), Qt::EditRole));
+        model->StoreInSettings();
+    };
+    owner->editAgainAndSave = [model] {
+        QVERIFY(model->setData(model->index(1), QStringLiteral("A-edit2"), Qt::EditRole));
+        model->StoreInSettings();
+    };
+    owner->save = [model] { model->StoreInSettings(); };
+    owner->shown = [model] {
+        QStringList labels;
+        for (int row = 0; row < model->rowCount(); ++row)
+            labels << model->index(row).data(Qt::EditRole).toString();
+        return labels.join(QLatin1Char('|'));
+    };
+    owner->otherName = QStringLiteral("Custom");
+    return owner;
+}
+
+std::shared_ptr<WaitingValuesOwner> setsOwner() {
+    auto model = std::make_shared<ui::TrainingSetModel>();
+    auto owner = std::make_shared<WaitingValuesOwner>();
+    owner->key = QStringLiteral("rangeTrainer/trainingSets");
+    owner->editAndSave = [model] {
+        QVERIFY(model->setData(model->index(0, 0), QStringLiteral("A-edit"), Qt::EditRole));
+        model->StoreToSettings();
+    };
+    owner->editAgainAndSave = [model] {
+        QVERIFY(model->setData(model->index(0, 0), QStringLiteral("A-edit2"), Qt::EditRole));
+        model->StoreToSettings();
+    };
+    owner->save = [model] { model->StoreToSettings(); };
+    owner->shown = [model] { return model->DumpTrainingSets(); };
+    owner->otherName = QStringLiteral("Six-Max Opening Ranges");
+    return owner;
+}
+
+// The ways a write fails, each held while it lives.
+enum class WaitingValuesFailure { LockHeld, ReadOnly, DiskFull };
+
+class WaitingValuesFailing {
+public:
+    explicit WaitingValuesFailing(WaitingValuesFailure failure) : failure_(failure) {
+        const QString file = waitingValuesIni();
+        switch (failure) {
+            case WaitingValuesFailure::LockHeld:
+                lock_ = std::make_unique<QLockFile>(file + QStringLiteral(".writelock"));
+                held_ = lock_->tryLock(0);
+                break;
+            case WaitingValuesFailure::ReadOnly:
+                held_ = waitingValuesImmutable(file, true);
+                break;
+            case WaitingValuesFailure::DiskFull:
+#ifdef Q_OS_UNIX
+                full_ = std::make_unique<testSupport::FullDisk>(0);
+                held_ = true;
+#endif
+                break;
+        }
+    }
+    ~WaitingValuesFailing() {
+        end();
+    }
+    WaitingValuesFailing(const WaitingValuesFailing&) = delete;
+    WaitingValuesFailing& operator=(const WaitingValuesFailing&) = delete;
+
+    bool held() const {
+        return held_;
+    }
+    void end() {
+        if (!held_) return;
+        held_ = false;
+        if (failure_ == WaitingValuesFailure::ReadOnly)
+            waitingValuesImmutable(waitingValuesIni(), false);
+        lock_.reset();
+#ifdef Q_OS_UNIX
+        full_.reset();
+#endif
+    }
+
+private:
+    WaitingValuesFailure failure_;
+    bool held_ = false;
+    std::unique_ptr<QLockFile> lock_;
+#ifdef Q_OS_UNIX
+    std::unique_ptr<testSupport::FullDisk> full_;
+#endif
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(OwnerMaker)
+Q_DECLARE_METATYPE(WaitingValuesFailure)
+
+class SettingsWaitingValuesTest : public QObject {
+    Q_OBJECT
+
+    // The shared values as a first start of another copy stored them: the built-in ones.
+    static void storeBuiltInValues() {
+        settings::memorizeCustomRangeTree(settings::customRangeTree());
+        settings::memorizeBoardHitSchemas(settings::rememberBoardHitSchemas());
+        settings::memorizeTrainingSets(settings::builtInTrainingSets());
+        settings::memorizeTrainingItemsForSession(5);
+    }
+
+private slots:
+    void init() {
+        testSupport::clearSettings();
+        settings::discardUnstoredSettings();
+        // No write waits for a lock here: the steps decide.
+        settings::setStoreLockWait(0);
+    }
+    void cleanup() { settings::setStoreLockWait(-1); }
+
+    void waitingValueMeetsAnotherCopysValue_data() {
+        QTest::addColumn<OwnerMaker>("make");
+        QTest::addColumn<WaitingValuesFailure>("failure");
+        QTest::addColumn<int>("answer");
+        const std::pair<const char*, OwnerMaker> owners[] = {
+            {"range tree", &rangeTreeOwner}, {"schemas", &schemasOwner}, {"sets", &setsOwner}};
+        const std::pair<const char*, WaitingValuesFailure> failures[] = {
+            {"lock", WaitingValuesFailure::LockHeld},
+            {"read-only", WaitingValuesFailure::ReadOnly},
+            {"full disk", WaitingValuesFailure::DiskFull}};
+        const std::pair<const char*, int> answers[] = {{"theirs", QMessageBox::Discard},
+                                                       {"mine", QMessageBox::Save},
+                                                       {"both", QMessageBox::SaveAll}};
+        for (const auto& owner : owners) {
+            for (const auto& failure : failures) {
+                for (const auto& answer : answers) {
+                    QTest::addRow("%s, %s, %s", owner.first, failure.first, answer.first)
+                        << owner.second << failure.second << answer.second;
+                }
+            }
+        }
+    }
+
+    // This copy's write fails and its value waits; another copy stores its own; then this copy
+    // writes another setting. The other's value stays stored, and the owning model asks.
+    void waitingValueMeetsAnotherCopysValue() {
+        QFETCH(OwnerMaker, make);
+        QFETCH(WaitingValuesFailure, failure);
+        QFETCH(int, answer);
+        WaitingValuesAnswers answers;
+        storeBuiltInValues();
+        std::shared_ptr<WaitingValuesOwner> owner = make();
+        const QString before = waitingValuesStored(owner->key);
+        QVERIFY(!before.isEmpty());
+        QVERIFY(before.contains(owner->otherName));
+
+        {
+            WaitingValuesFailing failing(failure);
+            if (!failing.held()) QSKIP("this failure cannot be made here");
+            owner->editAndSave();
+            failing.end();
+        }
+        QCOMPARE(waitingValuesStored(owner->key), before);
+        QVERIFY(!settings::unstoredSettings().isEmpty());
+        QTRY_VERIFY(answers.questionsTitled(ui::SettingsWriteNotice::title()) <= 1);
+
+        QString others = before;
+        others.replace(owner->otherName, QStringLiteral("B-edit"));
+        waitingValuesOtherCopyStores(owner->key, others);
+
+        answers.answer = answer;
+        // Any write of this copy: the other copy's value stays.
+        settings::memorizeTrainingItemsForSession(7);
+        QCOMPARE(waitingValuesStored(owner->key), others);
+        // The model asks once control is back in the event loop.
+        QTRY_COMPARE(answers.questionsTitled(QStringLiteral("Changed in another Corvane")), 1);
+        QCoreApplication::processEvents();
+        const QString stored = waitingValuesStored(owner->key);
+        switch (answer) {
+            case QMessageBox::Discard:
+                QCOMPARE(stored, others);
+                QVERIFY(owner->shown().contains(QStringLiteral("B-edit")));
+                QVERIFY(!owner->shown().contains(QStringLiteral("A-edit")));
+                break;
+            case QMessageBox::Save:
+                QVERIFY(stored.contains(QStringLiteral("A-edit")));
+                QVERIFY(!stored.contains(QStringLiteral("B-edit")));
+                QVERIFY(owner->shown().contains(QStringLiteral("A-edit")));
+                break;
+            default:
+                QVERIFY(stored.contains(QStringLiteral("B-edit")));
+                QVERIFY(owner->shown().contains(QStringLiteral("B-edit")));
+                break;
+        }
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        QCOMPARE(answers.questionsTitled(QStringLiteral("Changed in another Corvane")), 1);
+    }
+
+    // One copy alone: a write fails, the failure ends, and any write stores the waiting value; a
+    // later change of it is no conflict (the stored text is this copy's own).
+    void waitingValueOfOneCopyIsStoredWithoutAQuestion_data() {
+        QTest::addColumn<OwnerMaker>("make");
+        QTest::addColumn<WaitingValuesFailure>("failure");
+        const std::pair<const char*, OwnerMaker> owners[] = {
+            {"range tree", &rangeTreeOwner}, {"schemas", &schemasOwner}, {"sets", &setsOwner}};
+        for (const auto& owner : owners) {
+            QTest::addRow("%s, lock", owner.first)
+                << owner.second << WaitingValuesFailure::LockHeld;
+            QTest::addRow("%s, read-only", owner.first)
+                << owner.second << WaitingValuesFailure::ReadOnly;
+            QTest::addRow("%s, full disk", owner.first)
+                << owner.second << WaitingValuesFailure::DiskFull;
+        }
+    }
+
+    void waitingValueOfOneCopyIsStoredWithoutAQuestion() {
+        QFETCH(OwnerMaker, make);
+        QFETCH(WaitingValuesFailure, failure);
+        WaitingValuesAnswers answers;
+        storeBuiltInValues();
+        std::shared_ptr<WaitingValuesOwner> owner = make();
+        {
+            WaitingValuesFailing failing(failure);
+            if (!failing.held()) QSKIP("this failure cannot be made here");
+            owner->editAndSave();
+            failing.end();
+        }
+        // Any write of the other store carries it.
+        settings::memorizeDarkMode(true);
+        QVERIFY(waitingValuesStored(owner->key).contains(QStringLiteral("A-edit")));
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        // Changed again: no question, and the store takes the change.
+        owner->editAgainAndSave();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.questionsTitled(QStringLiteral("Changed in another Corvane")), 0);
+        QVERIFY(waitingValuesStored(owner->key).contains(QStringLiteral("A-edit2")));
+        QVERIFY(owner->shown().contains(QStringLiteral("A-edit2")));
+    }
+
+    // The schemas' first write, by a model that never read the store, is checked like any other:
+    // a failed one keeps no stamp of its text.
+    void firstSchemasWriteThatFailsKeepsNoStamp() {
+        WaitingValuesAnswers answers;
+        ui::BoardHitGroupSchemaModel model;
+        model.SetSchemas({{QStringLiteral("Default"), std::string("{}"), true},
+                          {QStringLiteral("A-edit"), std::string("{}"), false}});
+        {
+            WaitingValuesFailing failing(WaitingValuesFailure::LockHeld);
+            QVERIFY(failing.held());
+            model.StoreInSettings();
+        }
+        QVERIFY(waitingValuesStored(QStringLiteral("boardHits/boardHitSchemas")).isEmpty());
+        waitingValuesOtherCopyStores(QStringLiteral("boardHits/boardHitSchemas"),
+                                     QStringLiteral("[{\"label\":\"B-edit\",\"read_only\":false,"
+                                                    "\"schema\":\"{}\"}]"));
+        answers.answer = QMessageBox::Discard;
+        settings::memorizeTrainingItemsForSession(7);
+        QVERIFY(waitingValuesStored(QStringLiteral("boardHits/boardHitSchemas"))
+                    .contains(QStringLiteral("B-edit")));
+        QTRY_COMPARE(answers.questionsTitled(QStringLiteral("Changed in another Corvane")), 1);
+    }
+
+    // Another program holds the store's lock: the write comes back unstored after the wait the
+    // test sets, says why, and a second write while it is held does not wait again. At quit the
+    // user is asked at once whether to retry or to quit without storing.
+    void lockHeldByAnotherProgram() {
+        WaitingValuesAnswers answers;
+        int waits = 0;
+        settings::setStoreLockWait(20);
+        settings::setStoreWriteHooks({}, [&waits] { ++waits; });
+        settings::memorizeTrainingItemsForSession(5);
+        WaitingValuesFailing failing(WaitingValuesFailure::LockHeld);
+        QVERIFY(failing.held());
+        settings::memorizeTrainingItemsForSession(6);
+        QCOMPARE(waits, 1);
+        QVERIFY(settings::unstoredSettingsReason().endsWith(
+            QStringLiteral("another running Corvane is writing its settings")));
+        settings::memorizeTrainingItemsForSession(7);
+        QCOMPARE(waits, 1);
+        answers.answer = QMessageBox::Discard;
+        QVERIFY(!ui::storeSettingsBeforeQuitting());
+        QCOMPARE(answers.questionsTitled(ui::SettingsWriteNotice::title()), 1);
+        QVERIFY(answers.asked.last().text.contains(
+            QStringLiteral("another running Corvane is writing its settings")));
+        QCOMPARE(waits, 1);
+        settings::setStoreWriteHooks({}, {});
+    }
+
+    // Each notice names its real cause.
+    void noticeNamesTheCause_data() {
+        QTest::addColumn<WaitingValuesFailure>("failure");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("lock") << WaitingValuesFailure::LockHeld
+                              << "another running Corvane is writing its settings";
+        QTest::newRow("read-only") << WaitingValuesFailure::ReadOnly << "the file is read-only";
+        QTest::newRow("full disk") << WaitingValuesFailure::DiskFull << "the disk is full";
+    }
+
+    void noticeNamesTheCause() {
+        QFETCH(WaitingValuesFailure, failure);
+        QFETCH(QString, cause);
+        settings::memorizeTrainingItemsForSession(5);
+        {
+            WaitingValuesFailing failing(failure);
+            if (!failing.held()) QSKIP("this failure cannot be made here");
+            settings::memorizeTrainingItemsForSession(6);
+        }
+        const QString text = ui::SettingsWriteNotice::noticeText(
+            settings::unstoredSettings(), settings::unstoredSettingsReason());
+        QVERIFY2(text.contains(QDir::toNativeSeparators(waitingValuesIni()) + ": " + cause),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("disk may be full")), qPrintable(text));
+        QVERIFY(settings::storeUnstoredSettings());
+    }
+};
+
+CORVANE_QTEST_MAIN(SettingsWaitingValuesTest)
+#include "settingsWaitingValuesTest.moc"
