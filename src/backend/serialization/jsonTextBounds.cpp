@@ -143,12 +143,11 @@ nlohmann::json::parse_error parseErrorInText(std::string_view text,
     // characters it left out of white-space runs before them included.
     std::size_t read = text.size();
     std::size_t given = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringState strings;
     bool blankBefore = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool blank = !inString && JsonInput::isBlank(c);
+        const bool blank = !strings.inString && JsonInput::isBlank(c);
         if (!(blank && blankBefore)) {
             if (given == error.byte) {
                 read = i;
@@ -157,17 +156,7 @@ nlohmann::json::parse_error parseErrorInText(std::string_view text,
             ++given;
         }
         blankBefore = blank;
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        }
+        strings.step(c);
     }
     // Reads past the end count too.
     const std::size_t beyond = read == text.size() && error.byte > given ? error.byte - given : 0;

@@ -47,6 +47,31 @@ std::string boundedJsonMessage(const char* what);
 // The parse error again, of the same id and position, with the message of boundedJsonMessage.
 nlohmann::json::parse_error boundedParseError(const nlohmann::json::parse_error& error);
 
+// Whether a JSON text is inside a string, followed one character at a time from its start.
+struct JsonStringState {
+    bool inString = false;
+    bool escaped = false;
+    // Takes the next character; true when it stands outside any string (a quote that opens or
+    // closes a string counts as inside).
+    bool step(char c) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            return false;
+        }
+        if (c == '"') {
+            inString = true;
+            return false;
+        }
+        return true;
+    }
+};
+
 // The text as the JSON library is given it: outside strings, a run of white space comes as its
 // first character only. The library keeps every character it reads from the start of a token to
 // the start of the next string, number or literal (white space included) for its messages, and
@@ -68,17 +93,7 @@ public:
     reference operator*() const { return *at; }
     JsonInput& operator++() {
         const char c = *at++;
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (isBlank(c)) {
+        if (strings.step(c) && isBlank(c)) {
             while (at != last && isBlank(*at)) ++at;
         }
         return *this;
@@ -96,8 +111,7 @@ public:
 private:
     const char* at;
     const char* last;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringState strings;
 };
 
 // The library's parse error of the text given as JsonInput again, with the position in the text

@@ -25,45 +25,13 @@ inline std::unique_ptr<ui::EVFETreeModel> makeModel(int players = 2) {
                                                QStringLiteral("$"));
 }
 
-// The tree that the view shows at start: posts, a bet of 40 called, the flop Ah Td 2c, the end.
-inline void buildDefaultTree(ui::EVFETreeModel& model) {
-    model.GetOrchestratorRootNode()
-        .AddPlayerNode(0, "98s", 50)
-        .AddRaiseNode("98s", 0.5)
-        .AddPlayerNode(1, "76o", 30)
-        .AddRaiseNode("76o", 1)
-        .AddPlayerNode(0)
-        .AddBetNode("98s", 40)
-        .AddPlayerNode(1)
-        .AddCallNode("76o")
-        .AddBoardCardNode("AhTd2c", "", 3)
-        .AddEquityEvaluationNode();
-    model.Update();
-}
-
-// The default tree's betting with a flop node just added (no card chosen yet: its three cards
-// are all still to come), then the end.
-inline void buildNewFlop(ui::EVFETreeModel& model) {
-    model.GetOrchestratorRootNode()
-        .AddPlayerNode(0, "98s", 50)
-        .AddRaiseNode("98s", 0.5)
-        .AddPlayerNode(1, "76o", 30)
-        .AddRaiseNode("76o", 1)
-        .AddPlayerNode(0)
-        .AddBetNode("98s", 40)
-        .AddPlayerNode(1)
-        .AddCallNode("76o")
-        .AddBoardCardNode("", "", 3)
-        .AddEquityEvaluationNode();
-    model.Update();
-}
-
-// The default tree whose first player goes by a name of the names' full length (as a document or
-// a pasted hand history may bring it); the second keeps his position's name.
-inline void buildLongName(ui::EVFETreeModel& model) {
+// Posts, a bet of 40 called, a flop node of the given cards ("": all three still to come), the
+// end; the first player's name, when given, replaces his position's name.
+inline void buildHeadsUpFlop(ui::EVFETreeModel& model, const std::string& flop,
+                             const std::string& firstPlayersName = {}) {
     OrchestratorNode first = model.GetOrchestratorRootNode().AddPlayerNode(0, "98s", 50);
-    static_cast<backend::evFe::PlayerNode*>(first.node)
-        ->SetName(std::string(backend::serialization::kMaxNameLength, 'N'));
+    if (!firstPlayersName.empty())
+        static_cast<backend::evFe::PlayerNode*>(first.node)->SetName(firstPlayersName);
     first.AddRaiseNode("98s", 0.5)
         .AddPlayerNode(1, "76o", 30)
         .AddRaiseNode("76o", 1)
@@ -71,9 +39,26 @@ inline void buildLongName(ui::EVFETreeModel& model) {
         .AddBetNode("98s", 40)
         .AddPlayerNode(1)
         .AddCallNode("76o")
-        .AddBoardCardNode("AhTd2c", "", 3)
+        .AddBoardCardNode(flop, "", 3)
         .AddEquityEvaluationNode();
     model.Update();
+}
+
+// The tree that the view shows at start: posts, a bet of 40 called, the flop Ah Td 2c, the end.
+inline void buildDefaultTree(ui::EVFETreeModel& model) {
+    buildHeadsUpFlop(model, "AhTd2c");
+}
+
+// The default tree's betting with a flop node just added (no card chosen yet: its three cards
+// are all still to come), then the end.
+inline void buildNewFlop(ui::EVFETreeModel& model) {
+    buildHeadsUpFlop(model, "");
+}
+
+// The default tree whose first player goes by a name of the names' full length (as a document or
+// a pasted hand history may bring it); the second keeps his position's name.
+inline void buildLongName(ui::EVFETreeModel& model) {
+    buildHeadsUpFlop(model, "AhTd2c", std::string(backend::serialization::kMaxNameLength, 'N'));
 }
 
 // The root with `ends` end nodes under it, one wide fan, as a document may bring it (the tree

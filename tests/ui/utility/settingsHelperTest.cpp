@@ -32,6 +32,7 @@
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/trainerJson.h"
 #include "globals/globals.h"
+#include "support/immutableFile.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/geometryHelper.h"
@@ -40,12 +41,6 @@
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
-#endif
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #endif
 
 namespace settings = ui::settingsHelper;
@@ -233,20 +228,7 @@ public:
     SettingsHelperTestUnwritable& operator=(const SettingsHelperTestUnwritable&) = delete;
 
 private:
-    void setFlag(bool on) {
-#ifdef Q_OS_LINUX
-        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
-        if (fd < 0) return;
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(fd);
-#else
-        Q_UNUSED(on)
-#endif
-    }
+    void setFlag(bool on) { testSupport::setImmutable(path_, on); }
 
     QString path_;
     QFile::Permissions permissions_;

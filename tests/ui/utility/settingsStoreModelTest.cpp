@@ -26,17 +26,12 @@
 #include <set>
 #include <vector>
 
+#include "support/immutableFile.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/settingsStore.h"
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
-#endif
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -48,26 +43,6 @@ const QStringList storeModelKeys{QStringLiteral("rangeManipulation/customRangeTr
 const QString storeModelPlainKey = QStringLiteral("rangeTrainer/numberOfTrainingItems");
 
 enum class StoreModelFailure { None, LockHeld, ReadOnly, DiskFull, ShortReadBack };
-
-// Sets or clears the file system's flag that keeps a file unchanged; false when it cannot be set.
-bool storeModelImmutable(const QString& path, bool on) {
-#ifdef Q_OS_LINUX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = false;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-#else
-    Q_UNUSED(path)
-    Q_UNUSED(on)
-    return false;
-#endif
-}
 
 struct StoreModelCopy {
     int id = 0;
@@ -403,14 +378,14 @@ private:
         if (failure == failure_) return;
         // The one before ends.
         if (failure_ == StoreModelFailure::LockHeld) heldLock_.reset();
-        if (failure_ == StoreModelFailure::ReadOnly) storeModelImmutable(file_, false);
+        if (failure_ == StoreModelFailure::ReadOnly) testSupport::setImmutable(file_, false);
         failure_ = failure;
         if (failure == StoreModelFailure::LockHeld) {
             heldLock_ = std::make_unique<QLockFile>(file_ + QStringLiteral(".writelock"));
             heldLock_->setStaleLockTime(0);
             heldLock_->tryLock(0);
         }
-        if (failure == StoreModelFailure::ReadOnly && !storeModelImmutable(file_, true))
+        if (failure == StoreModelFailure::ReadOnly && !testSupport::setImmutable(file_, true))
             failure_ = StoreModelFailure::None;
         static const char* const names[] = {"ends", "lock held by another", "read-only",
                                             "disk full", "short read-back"};

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/immutableFile.h"
 #include "support/qtTestMain.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
@@ -24,12 +25,6 @@
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
-#endif
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #endif
 
 namespace settings = ui::settingsHelper;
@@ -76,26 +71,6 @@ void waitingValuesOtherCopyStores(const QString& key, const QString& text) {
     }
     QVERIFY(QFile::remove(file));
     QVERIFY(QFile::rename(next, file));
-}
-
-// Sets or clears the file system's flag that keeps a file unchanged; false when it cannot be set.
-bool waitingValuesImmutable(const QString& path, bool on) {
-#ifdef Q_OS_LINUX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = false;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-#else
-    Q_UNUSED(path)
-    Q_UNUSED(on)
-    return false;
-#endif
 }
 
 // Answers every message box with the given button, and keeps what was asked.
@@ -227,7 +202,7 @@ public:
                 held_ = lock_->tryLock(0);
                 break;
             case WaitingValuesFailure::ReadOnly:
-                held_ = waitingValuesImmutable(file, true);
+                held_ = testSupport::setImmutable(file, true);
                 break;
             case WaitingValuesFailure::DiskFull:
 #ifdef Q_OS_UNIX
@@ -250,7 +225,7 @@ public:
         if (!held_) return;
         held_ = false;
         if (failure_ == WaitingValuesFailure::ReadOnly)
-            waitingValuesImmutable(waitingValuesIni(), false);
+            testSupport::setImmutable(waitingValuesIni(), false);
         lock_.reset();
 #ifdef Q_OS_UNIX
         full_.reset();
