@@ -6,11 +6,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "qtBenchmarkMain.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsWriteNotice.h"
 
 namespace {
 
@@ -49,6 +54,43 @@ BENCHMARK(BM_SettingsWriteWhileLockHeld)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// A quit while another program holds the lock of both stores and of the sessions' file: the
+// time from the first write of the quit (the window's layout, a value of the INI store, the
+// sessions) to the question whether to retry, answered at once. "quit_ms": the longest quit.
+void BM_QuitWhileEveryLockHeld(benchmark::State& state) {
+    namespace settings = ui::settingsHelper;
+    settings::memorizeTrainingItemsForSession(20);
+    settings::memorizeTrainingSessions(QStringLiteral("[]"));
+    ui::dialogHelper::setMessageAnswer(
+        [](const ui::dialogHelper::MessageRequest&) { return int(QMessageBox::Discard); });
+    const QString ini = settingsLockBenchIni();
+    const QString native = QSettings(settings::organization, settings::application).fileName();
+    double longest = 0;
+    int write = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        settings::discardUnstoredSettings();
+        std::vector<std::unique_ptr<QLockFile>> others;
+        for (const QString& file : {ini, native, settings::trainingSessionsFile()}) {
+            others.push_back(std::make_unique<QLockFile>(file + QStringLiteral(".writelock")));
+            if (!others.back()->tryLock(0)) state.SkipWithError("a lock could not be taken");
+        }
+        state.ResumeTiming();
+        QElapsedTimer quit;
+        quit.start();
+        ui::quitStoringSettings([&write] {
+            ++write;
+            settings::memorizeLastFolder(QStringLiteral("/bench/%1").arg(write));
+            settings::memorizeTrainingItemsForSession(21 + write);
+            settings::memorizeTrainingSessions(QStringLiteral("[ ]"));
+        });
+        longest = std::max(longest, quit.nsecsElapsed() / 1e6);
+    }
+    ui::dialogHelper::setMessageAnswer({});
+    state.counters["quit_ms"] = longest;
+}
+BENCHMARK(BM_QuitWhileEveryLockHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -123,11 +123,12 @@ int runMainWindow(QApplication& application) {
         auto window = std::make_unique<ui::MainViewController>(controller.get(), nullptr);
         window->show();
         const int exitCode = application.exec();
-        window.reset();
-        // The controller stores the range tree as it goes.
-        controller.reset();
-        // Settings a write could not store are written again, or given up, as the user says.
-        ui::storeSettingsBeforeQuitting();
+        // The window stores its layout and the controller the range tree as they go; settings a
+        // write could not store are written again, or given up, as the user says.
+        ui::quitStoringSettings([&window, &controller] {
+            window.reset();
+            controller.reset();
+        });
         return exitCode;
     } catch (const ui::LogicError& error) {
         ui::dialogHelper::raisedWarning(

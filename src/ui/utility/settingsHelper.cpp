@@ -2,14 +2,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QSettings>
 #include <QStandardPaths>
@@ -24,17 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <thread>
-
-#include "ui/utility/settingsGroup.h"
-
-#if defined(Q_OS_UNIX)
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#endif
 
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "backend/serialization/textLimits.h"
@@ -43,6 +31,7 @@
 #include "ui/utility/fileSaving.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/utility/logging.h"
+#include "ui/utility/settingsGroup.h"
 #include "ui/view/dock/containerWidget.h"
 
 namespace ui::settingsHelper {
@@ -123,227 +112,15 @@ std::vector<Store*> defaultStores() {
 
 namespace {
 
-// How long a write of the sessions' file waits for another copy's lock.
-std::atomic<int>& sessionsLockWait() {
-    static std::atomic<int> milliseconds{Store::defaultLockWaitMilliseconds};
-    return milliseconds;
+using settingsStore::SessionsStore;
+
+// The training sessions' file of this copy (see SessionsStore): its writes are made on the
+// sessions' worker thread (SessionWriter, below) or for a retry; it follows the settings' folder.
+SessionsStore& sessionsStore() {
+    // Made once and kept to the end: writes may still come after the application object went.
+    static auto* store = new SessionsStore([] { return trainingSessionsFile(); });
+    return *store;
 }
-
-// The training sessions' own file. Its writes (on the sessions' worker thread, or a retry) are
-// made one at a time under the file mutex, and across running copies under the file's own lock
-// ("<file>.writelock"); each checks first that the file still holds what this copy last read from
-// it or wrote to it (its stamp, as for the shared values). When another copy stored its sessions
-// since, nothing is written: the text waits as a conflict for the GUI thread to settle (see
-// takeTrainingSessionsConflict). A write that fails leaves its text unstored: read in place of the
-// file's in this process, written again with the next write of a store or asked about at quit,
-// unless a newer list is written first. The state mutex guards only the unstored text, the
-// reason, the known stamp and the conflict; no other lock is taken while it is held.
-namespace sessionsGuard {
-
-std::mutex& fileMutex() {
-    static std::mutex sessionsFileMutex;
-    return sessionsFileMutex;
-}
-
-std::mutex& stateMutex() {
-    static std::mutex sessionsStateMutex;
-    return sessionsStateMutex;
-}
-
-std::optional<QByteArray>& unstored() {
-    static std::optional<QByteArray> text;
-    return text;
-}
-
-QString& failure() {
-    static QString text;
-    return text;
-}
-
-settingsStore::Cause& failureCause() {
-    static settingsStore::Cause cause = settingsStore::Cause::None;
-    return cause;
-}
-
-// The stamp of the file's text this copy last read or wrote (empty: there was no file); nothing
-// until the file was first read, and a write is then not checked.
-std::optional<QByteArray>& known() {
-    static std::optional<QByteArray> stamp;
-    return stamp;
-}
-
-// What identifies one written file: a write puts a new file in the old one's place. Compared only
-// to skip reading a file nobody wrote since this copy read or wrote it; the stamps decide.
-struct FileMark {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modified = 0;  // nanoseconds
-
-    bool operator==(const FileMark& other) const {
-        return exists == other.exists && device == other.device && inode == other.inode &&
-               size == other.size && modified == other.modified;
-    }
-};
-
-FileMark markOf(const QString& path) {
-    FileMark mark;
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return mark;
-    mark.exists = true;
-    mark.device = status.st_dev;
-    mark.inode = status.st_ino;
-    mark.size = status.st_size;
-    mark.modified =
-        static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
-    return mark;
-}
-
-// The file as it was when known was taken; nothing when not taken with it.
-std::optional<FileMark>& knownMark() {
-    static std::optional<FileMark> mark;
-    return mark;
-}
-
-std::optional<TrainingSessionsConflict>& conflict() {
-    static std::optional<TrainingSessionsConflict> found;
-    return found;
-}
-
-std::optional<QByteArray> unstoredText() {
-    std::lock_guard<std::mutex> state(stateMutex());
-    return unstored();
-}
-
-// The stamp of a sessions' text: its length and a 64-bit digest. Stamps never leave the process
-// and only tell one written text from another; a cryptographic digest of the several megabytes
-// cost some 40 ms a write.
-QByteArray stampOf(const std::optional<QByteArray>& text) {
-    if (!text) return QByteArray();
-    const std::size_t digest =
-        std::hash<std::string_view>{}(std::string_view(text->constData(), text->size()));
-    QByteArray stamp;
-    stamp.append(reinterpret_cast<const char*>(&digest), sizeof digest);
-    stamp.append(QByteArray::number(text->size()));
-    return stamp;
-}
-
-// Taken right after the file was read or written, before anybody else may write it.
-void setKnown(const std::optional<QByteArray>& text, const FileMark& mark) {
-    std::lock_guard<std::mutex> state(stateMutex());
-    known() = stampOf(text);
-    knownMark() = mark;
-}
-
-struct Outcome {
-    bool written = true;
-    bool hadUnstored = false;
-    // Another copy stored its sessions since: nothing was written (see conflict).
-    bool conflict = false;
-};
-
-// The file's text; nothing when there is no file. False when it exists and cannot be read.
-bool readStored(const QString& path, std::optional<QByteArray>& text, QString& error) {
-    QFile file(path);
-    text.reset();
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    text = file.readAll();
-    return true;
-}
-
-// Writes the text to the file when it still holds what this copy knows; with the file mutex
-// held. changedHere: whether the text holds a change of this copy's since it last read or wrote
-// the file (a list it only reads back is not one).
-Outcome write(const QByteArray& text, bool changedHere) {
-    const QString path = trainingSessionsFile();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    std::optional<QByteArray> knownStamp;
-    std::optional<FileMark> knownFile;
-    {
-        std::lock_guard<std::mutex> state(stateMutex());
-        knownStamp = known();
-        knownFile = knownMark();
-        // A list left unstored, or waiting in a conflict as changed, is a change of this copy's
-        // that the text holds as well (a later list only grows from it).
-        changedHere = changedHere || unstored().has_value() ||
-                      (conflict().has_value() && conflict()->changedHere);
-    }
-    const QByteArray textStamp = stampOf(text);
-    QString error;
-    settingsStore::Cause cause = settingsStore::Cause::None;
-    Outcome outcome;
-    std::optional<QByteArray> stored;
-    QLockFile lock(path + QStringLiteral(".writelock"));
-    lock.setStaleLockTime(Store::staleLockMilliseconds);
-    if (!lock.tryLock(sessionsLockWait())) {
-        outcome.written = false;
-        cause = lock.error() == QLockFile::LockFailedError   ? settingsStore::Cause::LockHeld
-                : lock.error() == QLockFile::PermissionError ? settingsStore::Cause::ReadOnly
-                                                             : settingsStore::Cause::DiskFull;
-    } else if (knownStamp && knownFile && knownFile->exists && *knownFile == markOf(path)) {
-        // The very file this copy last read or wrote (the same device, inode, size and time):
-        // it holds the text of the known stamp, and need not be read to know it.
-        if (textStamp != *knownStamp)
-            outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
-    } else if (!readStored(path, stored, error)) {
-        outcome.written = false;
-        cause = settingsStore::Cause::ReadOnly;
-    } else if (stored && *stored == text) {
-        // Stored already, by this copy or another.
-    } else if (knownStamp && stored && stampOf(stored) != *knownStamp) {
-        // Another copy stored its own since (without a file, nobody's sessions are lost).
-        outcome.written = false;
-        outcome.conflict = true;
-    } else {
-        outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
-    }
-    if (!outcome.written && !outcome.conflict && cause == settingsStore::Cause::None) {
-        const QFileInfo file(path);
-        cause =
-            (file.exists() && !file.isWritable()) || !QFileInfo(file.absolutePath()).isWritable()
-                ? settingsStore::Cause::ReadOnly
-                : settingsStore::Cause::DiskFull;
-    }
-    // Still under the lock: the file as this copy left it.
-    const FileMark mark = outcome.written ? markOf(path) : FileMark();
-    std::lock_guard<std::mutex> state(stateMutex());
-    outcome.hadUnstored = unstored().has_value();
-    if (outcome.written) {
-        unstored().reset();
-        known() = textStamp;
-        knownMark() = mark;
-    } else if (outcome.conflict) {
-        // The text is not lost: it waits in the conflict until the user decides.
-        unstored().reset();
-        conflict() = TrainingSessionsConflict{
-            QString::fromUtf8(text),
-            stored ? std::optional<QString>(QString::fromUtf8(*stored)) : std::nullopt,
-            stampOf(stored), changedHere && textStamp != *knownStamp};
-    } else {
-        unstored() = text;
-        failureCause() = cause;
-        failure() =
-            QDir::toNativeSeparators(path) + QStringLiteral(": ") + settingsStore::causeText(cause);
-        qCWarning(lcSettings).noquote() << "settings: training sessions not written to" << path
-                                        << "-" << settingsStore::causeText(cause) << error;
-    }
-    return outcome;
-}
-
-// Writes again what a failed write left unstored (nothing when a newer list was written since).
-Outcome writeUnstored() {
-    std::lock_guard<std::mutex> file(fileMutex());
-    const std::optional<QByteArray> text = unstoredText();
-    if (!text) return Outcome{};
-    return write(*text, true);
-}
-
-}  // namespace sessionsGuard
 
 }  // namespace
 using namespace detail;
@@ -394,7 +171,7 @@ bool recoverStoresCutShort() {
 QStringList unstoredSettings() {
     enum Kind { Schemas, RangeTree, TrainingSets, TrainingResults, Layout, Other, Kinds };
     bool found[Kinds] = {};
-    found[TrainingResults] = sessionsGuard::unstoredText().has_value();
+    found[TrainingResults] = sessionsStore().Unstored().has_value();
     static const QStringList layoutKeys{QStringLiteral("rect"), QStringLiteral("maximized"),
                                         QStringLiteral("dockState"),
                                         QStringLiteral("advancedDockState")};
@@ -433,8 +210,8 @@ QString unstoredSettingsReason() {
         const QString reason = store->FailureText();
         if (!reason.isEmpty() && !reasons.contains(reason)) reasons << reason;
     }
-    std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
-    if (sessionsGuard::unstored()) reasons << sessionsGuard::failure();
+    const QString sessionsReason = sessionsStore().FailureText();
+    if (!sessionsReason.isEmpty()) reasons << sessionsReason;
     return reasons.join(QStringLiteral("; "));
 }
 
@@ -443,8 +220,7 @@ settingsStore::Cause unstoredSettingsCause() {
         const settingsStore::Cause cause = store->FailureCause();
         if (cause != settingsStore::Cause::None) return cause;
     }
-    std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
-    return sessionsGuard::unstored() ? sessionsGuard::failureCause() : settingsStore::Cause::None;
+    return sessionsStore().FailureCause();
 }
 
 bool storeUnstoredSettings() {
@@ -460,11 +236,7 @@ bool storeUnstoredSettings() {
 void discardUnstoredSettings() {
     bool hadUnstored = false;
     for (Store* store : defaultStores()) hadUnstored = store->DiscardUnstored() || hadUnstored;
-    {
-        std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
-        hadUnstored = sessionsGuard::unstored().has_value() || hadUnstored;
-        sessionsGuard::unstored().reset();
-    }
+    hadUnstored = sessionsStore().DiscardUnstored() || hadUnstored;
     if (hadUnstored) emit storeWrites().allStored();
 }
 
@@ -474,12 +246,13 @@ void setStoreWriteHooks(std::function<void()> afterWrite, std::function<void()> 
     storeDefaults().waitingForLock = std::move(waitingForLock);
     for (auto& store : registry())
         store.second->SetHooks(storeDefaults().afterWrite, storeDefaults().waitingForLock);
+    sessionsStore().SetWaitingHook(storeDefaults().waitingForLock);
 }
 
 void setStoreLockWait(int milliseconds) {
     std::lock_guard<std::mutex> lock(registryMutex());
     storeDefaults().lockWait = milliseconds;
-    sessionsLockWait() = milliseconds;
+    sessionsStore().SetLockWait(milliseconds);
     for (auto& store : registry()) store.second->SetLockWait(milliseconds);
 }
 
@@ -581,7 +354,7 @@ const QString trainingSessionsKey = QStringLiteral("trainingSessions");
 // settings): a failure is told; once the file holds the sessions, the list an older version kept
 // in the INI store (read until then, see rememberTrainingSessions) is dropped from there, and the
 // end of what was unstored is told.
-void sessionsWritten(const sessionsGuard::Outcome& outcome) {
+void sessionsWritten(const SessionsStore::Outcome& outcome) {
     if (outcome.conflict) {
         // Settled on the GUI thread; what was unstored waits in the conflict now.
         if (outcome.hadUnstored && unstoredSettings().isEmpty()) emit storeWrites().allStored();
@@ -601,8 +374,8 @@ void sessionsWritten(const sessionsGuard::Outcome& outcome) {
 }  // namespace
 
 bool detail::storeUnstoredSessions() {
-    if (!sessionsGuard::unstoredText()) return true;
-    const sessionsGuard::Outcome outcome = sessionsGuard::writeUnstored();
+    if (!sessionsStore().Unstored()) return true;
+    const SessionsStore::Outcome outcome = sessionsStore().WriteUnstored();
     sessionsWritten(outcome);
     return outcome.written;
 }
@@ -614,11 +387,7 @@ namespace {
 // and the text unstored. True when the file holds the text.
 
 bool storeTrainingSessionsText(const QByteArray& trainingSessionsJson, bool changedHere) {
-    sessionsGuard::Outcome outcome;
-    {
-        std::lock_guard<std::mutex> file(sessionsGuard::fileMutex());
-        outcome = sessionsGuard::write(trainingSessionsJson, changedHere);
-    }
+    const SessionsStore::Outcome outcome = sessionsStore().Write(trainingSessionsJson, changedHere);
     sessionsWritten(outcome);
     return outcome.written;
 }
@@ -710,30 +479,24 @@ QString trainingSessionsFile() {
 QString rememberTrainingSessions() {
     waitForTrainingSessionsWrite();
     // What a failed write left unstored is what this process goes on with.
-    if (const std::optional<QByteArray> unstored = sessionsGuard::unstoredText())
+    if (const std::optional<QByteArray> unstored = sessionsStore().Unstored())
         return QString::fromUtf8(*unstored);
-    QFile file(trainingSessionsFile());
-    if (file.exists()) {
-        // Marked before the read: a write meanwhile makes the next check read again.
-        const sessionsGuard::FileMark mark = sessionsGuard::markOf(file.fileName());
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray text = file.readAll();
-            sessionsGuard::setKnown(text, mark);
-            return QString::fromUtf8(text);
-        }
+    const SessionsStore::Read read = sessionsStore().ReadFile();
+    if (read.state == SessionsStore::Read::Found) return QString::fromUtf8(read.text);
+    if (read.state == SessionsStore::Read::Unreadable) {
         // The next write would replace what could not be read: it is moved aside first (a rename
         // needs no read permission), and the list starts empty.
+        const QString path = sessionsStore().FileName();
         const QString aside =
-            file.fileName() + QStringLiteral(".unreadable-") +
+            path + QStringLiteral(".unreadable-") +
             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-        const bool kept = QFile::rename(file.fileName(), aside);
+        const bool kept = QFile::rename(path, aside);
         qCWarning(lcSettings).noquote()
-            << "settings: training sessions not read from" << file.fileName() << "-"
-            << file.errorString() << (kept ? "- kept as " + aside : QStringLiteral("- not moved"));
-        if (kept) sessionsGuard::setKnown(std::nullopt, sessionsGuard::FileMark());
+            << "settings: training sessions not read from" << path << "-" << read.error
+            << (kept ? "- kept as " + aside : QStringLiteral("- not moved"));
+        if (kept) sessionsStore().ForgetFile();
         return QString("");
     }
-    sessionsGuard::setKnown(std::nullopt, sessionsGuard::FileMark());
     // Sessions stored by an older version, until the first write puts them into the file.
     Group group(Kind::Ini, QStringLiteral("rangeTrainer"));
     return readString(group, trainingSessionsKey).value_or(QString(""));
@@ -754,39 +517,20 @@ void waitForTrainingSessionsWrite() {
 }
 
 std::optional<TrainingSessionsConflict> takeTrainingSessionsConflict() {
-    std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
-    std::optional<TrainingSessionsConflict> found;
-    std::swap(found, sessionsGuard::conflict());
-    return found;
+    std::optional<SessionsStore::Conflict> found = sessionsStore().TakeConflict();
+    if (!found) return std::nullopt;
+    return TrainingSessionsConflict{
+        QString::fromUtf8(found->own),
+        found->stored ? std::optional<QString>(QString::fromUtf8(*found->stored)) : std::nullopt,
+        found->storedStamp, found->changedHere};
 }
 
 void acceptStoredTrainingSessions(const QByteArray& stamp) {
-    std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
-    sessionsGuard::known() = stamp;
-    sessionsGuard::knownMark().reset();
+    sessionsStore().AcceptStored(stamp);
 }
 
 bool trainingSessionsStoredElsewhere() {
-    const QString path = trainingSessionsFile();
-    const sessionsGuard::FileMark mark = sessionsGuard::markOf(path);
-    std::optional<QByteArray> knownStamp;
-    {
-        std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
-        knownStamp = sessionsGuard::known();
-        // The very file this copy read or wrote: nobody stored since.
-        if (!knownStamp || sessionsGuard::knownMark() == mark) return false;
-    }
-    std::optional<QByteArray> stored;
-    QString error;
-    // An unreadable file is left to the next write, which says so.
-    if (!sessionsGuard::readStored(path, stored, error)) return false;
-    const QByteArray now = sessionsGuard::stampOf(stored);
-    std::lock_guard<std::mutex> state(sessionsGuard::stateMutex());
-    if (now != sessionsGuard::known()) return true;
-    // The same text in another file (or the mark was not taken): checked by its mark next time,
-    // unless the file changed while it was read.
-    if (sessionsGuard::markOf(path) == mark) sessionsGuard::knownMark() = mark;
-    return false;
+    return sessionsStore().StoredElsewhere();
 }
 
 }  // namespace ui::settingsHelper

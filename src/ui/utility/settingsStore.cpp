@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <string_view>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -219,50 +221,101 @@ bool folderWritable(const QString& file) {
 
 }  // namespace
 
-// The lock every copy of the program takes around a write of the store file, waiting at most the
-// given time for another copy's.
-class Store::FileLock {
-public:
-    FileLock(const QString& file, int waitMilliseconds, const std::function<void()>& waiting)
-        : lock_(file + QStringLiteral(".writelock")) {
-        lock_.setStaleLockTime(staleLockMilliseconds);
-        if (lock_.tryLock(0)) {
-            held_ = true;
-            return;
+namespace {
+
+// The wait the writes share while a SharedLockWait lives.
+struct SharedWait {
+    int scopes = 0;
+    // Set by the first write that had to wait: none waits past it.
+    std::optional<std::chrono::steady_clock::time_point> end;
+    bool endless = false;
+    // A lock was found held: no write waits again.
+    bool foundHeld = false;
+};
+
+std::mutex& sharedWaitMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+SharedWait& sharedWait() {
+    static SharedWait wait;
+    return wait;
+}
+
+// The wait a write may take now, of its own bound.
+int sharedWaitLeft(int own) {
+    std::lock_guard<std::mutex> lock(sharedWaitMutex());
+    SharedWait& shared = sharedWait();
+    if (shared.scopes == 0) return own;
+    if (shared.foundHeld) return 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (!shared.end && !shared.endless) {
+        if (own < 0) {
+            shared.endless = true;
+        } else {
+            shared.end = now + std::chrono::milliseconds(own);
         }
-        // Only another program's lock is worth waiting for; a lock file that cannot be made
-        // (a full disk, no permission) fails at once.
-        if (lock_.error() == QLockFile::LockFailedError && waitMilliseconds != 0) {
+        return own;
+    }
+    if (shared.endless) return own;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*shared.end - now).count();
+    const int bounded = static_cast<int>(std::max<long long>(0, left));
+    return own < 0 ? bounded : std::min(own, bounded);
+}
+
+void sharedWaitFoundHeld() {
+    std::lock_guard<std::mutex> lock(sharedWaitMutex());
+    if (sharedWait().scopes != 0) sharedWait().foundHeld = true;
+}
+
+}  // namespace
+
+SharedLockWait::SharedLockWait() {
+    std::lock_guard<std::mutex> lock(sharedWaitMutex());
+    if (sharedWait().scopes++ == 0) sharedWait() = SharedWait{1};
+}
+
+SharedLockWait::~SharedLockWait() {
+    std::lock_guard<std::mutex> lock(sharedWaitMutex());
+    if (--sharedWait().scopes == 0) sharedWait() = SharedWait{};
+}
+
+FileLock::FileLock(const QString& file, int waitMilliseconds, const std::function<void()>& waiting)
+    : lock_(file + QStringLiteral(".writelock")) {
+    lock_.setStaleLockTime(Store::staleLockMilliseconds);
+    if (lock_.tryLock(0)) {
+        held_ = true;
+        return;
+    }
+    // Only another program's lock is worth waiting for; a lock file that cannot be made (a full
+    // disk, no permission) fails at once.
+    if (lock_.error() == QLockFile::LockFailedError && waitMilliseconds != 0) {
+        const int wait = sharedWaitLeft(waitMilliseconds);
+        if (wait != 0) {
             if (waiting) waiting();
-            held_ = lock_.tryLock(waitMilliseconds);
+            held_ = lock_.tryLock(wait);
             if (held_) return;
         }
-        switch (lock_.error()) {
-            case QLockFile::LockFailedError:
-                cause_ = Cause::LockHeld;
-                break;
-            case QLockFile::PermissionError:
-                cause_ = Cause::ReadOnly;
-                break;
-            default:
-                cause_ = folderWritable(file) ? Cause::DiskFull : Cause::ReadOnly;
-                break;
-        }
     }
-    ~FileLock() {
-        if (held_) lock_.unlock();
+    switch (lock_.error()) {
+        case QLockFile::LockFailedError:
+            cause_ = Cause::LockHeld;
+            sharedWaitFoundHeld();
+            break;
+        case QLockFile::PermissionError:
+            cause_ = Cause::ReadOnly;
+            break;
+        default:
+            cause_ = folderWritable(file) ? Cause::DiskFull : Cause::ReadOnly;
+            break;
     }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+}
 
-    bool held() const { return held_; }
-    Cause cause() const { return cause_; }
-
-private:
-    QLockFile lock_;
-    bool held_ = false;
-    Cause cause_ = Cause::None;
-};
+FileLock::~FileLock() {
+    if (held_) lock_.unlock();
+}
 
 Store::Store(const QString& fileName, bool guarded, Opener opener, QObject* parent)
     : QObject(parent), fileName_(fileName), guarded_(guarded), opener_(std::move(opener)) {}
@@ -668,6 +721,242 @@ void Store::SetLockWait(int milliseconds) {
 void Store::SetHooks(std::function<void()> afterWrite, std::function<void()> waitingForLock) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     afterWrite_ = std::move(afterWrite);
+    waitingForLock_ = std::move(waitingForLock);
+}
+
+// SessionsStore
+
+SessionsStore::SessionsStore(std::function<QString()> fileName) : fileName_(std::move(fileName)) {}
+
+SessionsStore::SessionsStore(const QString& fileName)
+    : fileName_([fileName] { return fileName; }) {}
+
+QByteArray SessionsStore::StampOf(const std::optional<QByteArray>& text) {
+    if (!text) return QByteArray();
+    const std::size_t digest =
+        std::hash<std::string_view>{}(std::string_view(text->constData(), text->size()));
+    QByteArray stamp;
+    stamp.append(reinterpret_cast<const char*>(&digest), sizeof digest);
+    stamp.append(QByteArray::number(text->size()));
+    return stamp;
+}
+
+SessionsStore::FileMark SessionsStore::markOf(const QString& path) {
+    FileMark mark;
+#if defined(Q_OS_UNIX)
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return mark;
+    mark.exists = true;
+    mark.device = status.st_dev;
+    mark.inode = status.st_ino;
+    mark.size = status.st_size;
+    mark.modified =
+        static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+#else
+    const QFileInfo info(path);
+    if (!info.exists()) return mark;
+    mark.exists = true;
+    mark.size = info.size();
+    mark.modified = info.lastModified().toMSecsSinceEpoch() * 1000000LL;
+#endif
+    return mark;
+}
+
+namespace {
+
+// The file's text; nothing when there is no file. False when it exists and cannot be read.
+bool readSessionsFile(const QString& path, std::optional<QByteArray>& text, QString& error) {
+    QFile file(path);
+    text.reset();
+    if (!file.exists()) return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    text = file.readAll();
+    return true;
+}
+
+}  // namespace
+
+// Taken right after the file was read or written, before anybody else may write it.
+void SessionsStore::setKnown(const std::optional<QByteArray>& text, const FileMark& mark) {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    known_ = StampOf(text);
+    knownMark_ = mark;
+}
+
+SessionsStore::Read SessionsStore::ReadFile() {
+    Read read;
+    QFile file(FileName());
+    if (!file.exists()) {
+        setKnown(std::nullopt, FileMark());
+        return read;
+    }
+    // Marked before the read: a write meanwhile makes the next check read again.
+    const FileMark mark = markOf(file.fileName());
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.state = Read::Unreadable;
+        read.error = file.errorString();
+        return read;
+    }
+    read.state = Read::Found;
+    read.text = file.readAll();
+    setKnown(read.text, mark);
+    return read;
+}
+
+void SessionsStore::ForgetFile() {
+    setKnown(std::nullopt, FileMark());
+}
+
+SessionsStore::Outcome SessionsStore::Write(const QByteArray& text, bool changedHere) {
+    std::lock_guard<std::mutex> file(fileMutex_);
+    return write(text, changedHere);
+}
+
+SessionsStore::Outcome SessionsStore::WriteUnstored() {
+    std::lock_guard<std::mutex> file(fileMutex_);
+    const std::optional<QByteArray> text = Unstored();
+    if (!text) return Outcome{};
+    return write(*text, true);
+}
+
+SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changedHere) {
+    const QString path = FileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    std::optional<QByteArray> knownStamp;
+    std::optional<FileMark> knownFile;
+    int lockWait = 0;
+    std::function<void()> waitingForLock;
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        knownStamp = known_;
+        knownFile = knownMark_;
+        lockWait = lockWait_;
+        waitingForLock = waitingForLock_;
+        // A text left unstored, or waiting in a conflict as changed, is a change of this copy's
+        // that the text holds as well (a later list only grows from it).
+        changedHere = changedHere || unstored_.has_value() ||
+                      (conflict_.has_value() && conflict_->changedHere);
+    }
+    const QByteArray textStamp = StampOf(text);
+    QString error;
+    Cause cause = Cause::None;
+    Outcome outcome;
+    std::optional<QByteArray> stored;
+    const FileLock lock(path, lockWait, waitingForLock);
+    if (!lock.held()) {
+        outcome.written = false;
+        cause = lock.cause();
+    } else if (knownStamp && knownFile && knownFile->exists && *knownFile == markOf(path)) {
+        // The very file this copy last read or wrote (the same device, inode, size and time):
+        // it holds the text of the known stamp, and need not be read to know it.
+        if (textStamp != *knownStamp)
+            outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
+    } else if (!readSessionsFile(path, stored, error)) {
+        outcome.written = false;
+        cause = Cause::ReadOnly;
+    } else if (stored && *stored == text) {
+        // Stored already, by this copy or another.
+    } else if (knownStamp && stored && StampOf(stored) != *knownStamp) {
+        // Another copy stored its own since (without a file, nobody's text is lost).
+        outcome.written = false;
+        outcome.conflict = true;
+    } else {
+        outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
+    }
+    if (!outcome.written && !outcome.conflict && cause == Cause::None) {
+        const QFileInfo info(path);
+        cause = (info.exists() && !info.isWritable()) || !folderWritable(path) ? Cause::ReadOnly
+                                                                               : Cause::DiskFull;
+    }
+    // Still under the lock: the file as this copy left it.
+    const FileMark mark = outcome.written ? markOf(path) : FileMark();
+    std::lock_guard<std::mutex> state(stateMutex_);
+    outcome.hadUnstored = unstored_.has_value();
+    if (outcome.written) {
+        unstored_.reset();
+        known_ = textStamp;
+        knownMark_ = mark;
+    } else if (outcome.conflict) {
+        // The text is not lost: it waits in the conflict until its owner decides.
+        unstored_.reset();
+        conflict_ =
+            Conflict{text, stored, StampOf(stored), changedHere && textStamp != *knownStamp};
+    } else {
+        unstored_ = text;
+        cause_ = cause;
+        failure_ = QDir::toNativeSeparators(path) + QStringLiteral(": ") + causeText(cause);
+        qCWarning(lcSettings).noquote() << "settings: training sessions not written to" << path
+                                        << "-" << causeText(cause) << error;
+    }
+    return outcome;
+}
+
+bool SessionsStore::DiscardUnstored() {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    const bool had = unstored_.has_value();
+    unstored_.reset();
+    return had;
+}
+
+std::optional<QByteArray> SessionsStore::Unstored() const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return unstored_;
+}
+
+Cause SessionsStore::FailureCause() const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return unstored_ ? cause_ : Cause::None;
+}
+
+QString SessionsStore::FailureText() const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return unstored_ ? failure_ : QString();
+}
+
+std::optional<SessionsStore::Conflict> SessionsStore::TakeConflict() {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    std::optional<Conflict> found;
+    std::swap(found, conflict_);
+    return found;
+}
+
+void SessionsStore::AcceptStored(const QByteArray& stamp) {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    known_ = stamp;
+    knownMark_.reset();
+}
+
+bool SessionsStore::StoredElsewhere() {
+    const QString path = FileName();
+    const FileMark mark = markOf(path);
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        // The very file this copy read or wrote: nobody stored since.
+        if (!known_ || knownMark_ == mark) return false;
+    }
+    std::optional<QByteArray> stored;
+    QString error;
+    // An unreadable file is left to the next write, which says so.
+    if (!readSessionsFile(path, stored, error)) return false;
+    const QByteArray now = StampOf(stored);
+    std::lock_guard<std::mutex> state(stateMutex_);
+    if (now != known_) return true;
+    // The same text in another file (or the mark was not taken): checked by its mark next time,
+    // unless the file changed while it was read.
+    if (markOf(path) == mark) knownMark_ = mark;
+    return false;
+}
+
+void SessionsStore::SetLockWait(int milliseconds) {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    lockWait_ = milliseconds;
+}
+
+void SessionsStore::SetWaitingHook(std::function<void()> waitingForLock) {
+    std::lock_guard<std::mutex> state(stateMutex_);
     waitingForLock_ = std::move(waitingForLock);
 }
 

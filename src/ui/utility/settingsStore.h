@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QObject>
 #include <QSettings>
 #include <QString>
@@ -22,8 +23,14 @@
 //   1. a store object's mutex (one store at a time: a write of one store never takes another's);
 //   2. the store file's lock across copies, "<store>.writelock" (taken only with 1 held);
 //   3. the settings class's own lock of its shared copy of the file (inside QSettings).
-// The training sessions' file keeps its own order (see settingsHelper.cpp): its file mutex, then
-// "<file>.writelock", then its state mutex; it is never written with a store's mutex held.
+// The training sessions' file (a SessionsStore) keeps its own order, outer first:
+//   1. its file mutex (one write of the file at a time);
+//   2. the file's lock across copies, "<file>.writelock" (taken only with 1 held);
+//   3. its state mutex (the unstored text, its cause, the known stamp and mark, the conflict),
+//      held only briefly and never while another lock is taken.
+// It is never written with a store's mutex held, nor a store with its mutexes held. The wait a
+// quit shares (SharedLockWait) has a mutex of its own, taken only inside the taking of a lock
+// across copies and never around it.
 namespace ui::settingsStore {
 
 // Changes of a store by full key: a value, or nothing for a removed key.
@@ -69,6 +76,38 @@ struct Written {
     std::map<QString, QByteArray> stamps;
     // The write's own shared values another copy stored since their base.
     std::vector<Conflict> conflicts;
+};
+
+// The lock every running copy takes around a write of one file ("<file>.writelock"), waiting at
+// most the given time for another copy's (negative: as long as it is held; less while a
+// SharedLockWait lives). waiting runs when the write has to wait.
+class FileLock {
+public:
+    FileLock(const QString& file, int waitMilliseconds, const std::function<void()>& waiting);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return held_; }
+    // Why it was not taken.
+    Cause cause() const { return cause_; }
+
+private:
+    QLockFile lock_;
+    bool held_ = false;
+    Cause cause_ = Cause::None;
+};
+
+// While one lives, the writes of every file (the stores, the sessions' file) share one wait for
+// another copy's lock, as the writes of a quit do: the first that has to wait waits its own
+// bound, none waits past its end, and once a lock was found held no other write waits. The user
+// is asked after about one wait, however many files were written.
+class SharedLockWait {
+public:
+    SharedLockWait();
+    ~SharedLockWait();
+    SharedLockWait(const SharedLockWait&) = delete;
+    SharedLockWait& operator=(const SharedLockWait&) = delete;
 };
 
 class Store : public QObject {
@@ -142,7 +181,6 @@ signals:
     void sharedConflict(const QString& key);
 
 private:
-    class FileLock;
     enum class Repair { NotNeeded, Restored, Failed };
 
     Repair repairIfCutShort(const QString& file);
@@ -178,6 +216,115 @@ private:
     bool checked_ = false;
     int lockWait_ = defaultLockWaitMilliseconds;
     std::function<void()> afterWrite_;
+    std::function<void()> waitingForLock_;
+};
+
+// A file several running copies write whole, each write carrying the whole text (the training
+// sessions' list): made under the file's lock across copies, one at a time in a process, and
+// only while the file still holds what this copy last read or wrote (its stamp). When another
+// copy stored its own since, nothing is written and the text waits as a conflict for its owner.
+// A write that fails leaves its text unstored, with its cause, until a later write stores it or
+// a newer one. A test may open several objects on one file, standing for running copies.
+class SessionsStore {
+public:
+    // The file's name is asked at each use (the default object follows the settings' folder).
+    explicit SessionsStore(std::function<QString()> fileName);
+    explicit SessionsStore(const QString& fileName);
+    SessionsStore(const SessionsStore&) = delete;
+    SessionsStore& operator=(const SessionsStore&) = delete;
+
+    QString FileName() const { return fileName_(); }
+
+    // What a write did.
+    struct Outcome {
+        bool written = true;
+        // Whether a text waited unstored before the write.
+        bool hadUnstored = false;
+        // Another copy stored its text since: nothing was written (see TakeConflict).
+        bool conflict = false;
+    };
+    // A text another copy stored since this copy's: nothing of it was written.
+    struct Conflict {
+        // The text this copy was to write.
+        QByteArray own;
+        // What the file holds (nothing: there is no file), and its stamp.
+        std::optional<QByteArray> stored;
+        QByteArray storedStamp;
+        // Whether own holds a change of this copy's and differs from what it last read or wrote.
+        bool changedHere = true;
+    };
+    // What a read found.
+    struct Read {
+        enum State { Missing, Found, Unreadable } state = Missing;
+        QByteArray text;
+        QString error;
+    };
+
+    // Reads the file; a text read (or no file) is what this copy knows from now on.
+    Read ReadFile();
+    // This copy knows of no file (one that could not be read was moved aside).
+    void ForgetFile();
+
+    // Writes the text when the file still holds what this copy knows. changedHere: whether the
+    // text holds a change of this copy's since it last read or wrote the file.
+    Outcome Write(const QByteArray& text, bool changedHere);
+    // Writes again what a failed write left unstored (nothing when none waits).
+    Outcome WriteUnstored();
+    // Gives up what waits unstored; true when there was something.
+    bool DiscardUnstored();
+
+    std::optional<QByteArray> Unstored() const;
+    // Why the last failed write failed, and "<file>: <cause>" for the user (while a text waits).
+    Cause FailureCause() const;
+    QString FailureText() const;
+
+    std::optional<Conflict> TakeConflict();
+    // This copy takes what the file holds (of that stamp) as known.
+    void AcceptStored(const QByteArray& stamp);
+    // Whether another copy stored a text since this copy last read or wrote the file.
+    bool StoredElsewhere();
+
+    // The stamp of a text: its length and a 64-bit digest. Stamps never leave the process and
+    // only tell one written text from another; a cryptographic digest of the several megabytes
+    // cost some 40 ms a write.
+    static QByteArray StampOf(const std::optional<QByteArray>& text);
+
+    // As the stores' (Store::SetLockWait, Store::SetHooks).
+    void SetLockWait(int milliseconds);
+    void SetWaitingHook(std::function<void()> waitingForLock);
+
+private:
+    // What identifies one written file: a write puts a new file in the old one's place. Compared
+    // only to skip reading a file nobody wrote since this copy read or wrote it; stamps decide.
+    struct FileMark {
+        bool exists = false;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long size = 0;
+        long long modified = 0;  // nanoseconds
+
+        bool operator==(const FileMark& other) const {
+            return exists == other.exists && device == other.device && inode == other.inode &&
+                   size == other.size && modified == other.modified;
+        }
+    };
+    static FileMark markOf(const QString& path);
+    Outcome write(const QByteArray& text, bool changedHere);
+    void setKnown(const std::optional<QByteArray>& text, const FileMark& mark);
+
+    const std::function<QString()> fileName_;
+    std::mutex fileMutex_;
+    mutable std::mutex stateMutex_;
+    std::optional<QByteArray> unstored_;
+    Cause cause_ = Cause::None;
+    QString failure_;
+    // The stamp of the file's text this copy last read or wrote (empty: there was no file);
+    // nothing until the file was first read, and a write is then not checked.
+    std::optional<QByteArray> known_;
+    // The file as it was when known_ was taken; nothing when not taken with it.
+    std::optional<FileMark> knownMark_;
+    std::optional<Conflict> conflict_;
+    int lockWait_ = Store::defaultLockWaitMilliseconds;
     std::function<void()> waitingForLock_;
 };
 

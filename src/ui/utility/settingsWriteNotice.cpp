@@ -12,6 +12,7 @@
 #include "ui/utility/fileSaving.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsStore.h"
 #include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
@@ -139,6 +140,15 @@ bool storeSettingsBeforeQuitting() {
         settleSharedConflicts();
         if (stored && settingsHelper::unstoredSettings().isEmpty()) return true;
     }
+}
+
+bool quitStoringSettings(const std::function<void()>& close) {
+    {
+        const settingsStore::SharedLockWait oneWait;
+        if (close) close();
+        settingsHelper::waitForTrainingSessionsWrite();
+    }
+    return storeSettingsBeforeQuitting();
 }
 
 QString whichToKeepText(const QString& what, const QString& bothText) {

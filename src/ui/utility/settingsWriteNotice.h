@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "ui/utility/settingsHelper.h"
@@ -52,6 +53,12 @@ private:
 // for another copy's lock no longer than any other. True when everything is stored; false when
 // the user gave something up.
 bool storeSettingsBeforeQuitting();
+
+// The quit: close takes down what writes its settings as it goes (the window, the models), and
+// the sessions handed to their writer are written; all of these writes together wait about one
+// wait for other copies' locks (settingsStore::SharedLockWait), not one each. Then
+// storeSettingsBeforeQuitting, whose retries wait anew. Its result.
+bool quitStoringSettings(const std::function<void()>& close);
 
 // Another running copy of the program stored a whole value (what: "the range tree", ...) that
 // this copy changed as well since it last read or wrote it. Asks (dialogHelper::question) which

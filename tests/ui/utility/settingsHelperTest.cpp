@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <QWidget>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsStore.h"
 #include "ui/utility/settingsWriteNotice.h"
 
 #ifdef Q_OS_UNIX
@@ -1179,6 +1181,128 @@ private slots:
         QVERIFY(!ui::settleTrainingSessions());
         QCOMPARE(fileBytes(file), sessions(stored + QStringLiteral(",D")).toUtf8());
         QCOMPARE(answers.asked.size(), answer == 0 ? 0 : 1);
+    }
+
+    // Two sessions' store objects on one file stand for two running copies: a write over the
+    // other's newer file is a conflict and writes nothing, a write over this copy's own file (or
+    // one whose stored text it accepted) is made, and a write that cannot take the lock keeps its
+    // text unstored with its cause until it is written again.
+    void sessionsStoresOfTwoCopies() {
+        using settingsStore = ui::settingsStore::SessionsStore;
+        const QString file =
+            testSupport::isolatedFolder() + QStringLiteral("/twoCopies.trainingSessions.json");
+        QFile::remove(file);
+        settingsStore first(file);
+        settingsStore second(file);
+        first.SetLockWait(0);
+        second.SetLockWait(0);
+        QCOMPARE(first.ReadFile().state, settingsStore::Read::Missing);
+        QCOMPARE(second.ReadFile().state, settingsStore::Read::Missing);
+
+        settingsStore::Outcome outcome = first.Write("A", true);
+        QVERIFY(outcome.written && !outcome.conflict);
+        outcome = first.Write("A,B", true);
+        QVERIFY(outcome.written && !outcome.conflict);
+        QCOMPARE(fileBytes(file), QByteArray("A,B"));
+        QVERIFY(!first.StoredElsewhere());
+
+        // The second read no file: the first's is newer than what it knows.
+        QVERIFY(second.StoredElsewhere());
+        outcome = second.Write("C", true);
+        QVERIFY(!outcome.written && outcome.conflict);
+        QCOMPARE(fileBytes(file), QByteArray("A,B"));
+        QVERIFY(!second.Unstored());
+        std::optional<settingsStore::Conflict> conflict = second.TakeConflict();
+        QVERIFY(conflict);
+        QCOMPARE(conflict->own, QByteArray("C"));
+        QCOMPARE(conflict->stored, std::optional<QByteArray>("A,B"));
+        QCOMPARE(conflict->storedStamp, settingsStore::StampOf(QByteArray("A,B")));
+        QVERIFY(conflict->changedHere);
+        QVERIFY(!second.TakeConflict());
+        // Once the second took the stored text as known, it writes over it.
+        second.AcceptStored(conflict->storedStamp);
+        outcome = second.Write("A,B,C", true);
+        QVERIFY(outcome.written && !outcome.conflict);
+        QCOMPARE(fileBytes(file), QByteArray("A,B,C"));
+
+        // Now the first's write meets the second's newer file.
+        QVERIFY(first.StoredElsewhere());
+        outcome = first.Write("A,B,D", true);
+        QVERIFY(!outcome.written && outcome.conflict);
+        QCOMPARE(fileBytes(file), QByteArray("A,B,C"));
+        QVERIFY(first.TakeConflict());
+
+        // A third program holds the file's lock: the second's write waits unstored, with why.
+        {
+            QLockFile other(file + QStringLiteral(".writelock"));
+            QVERIFY(other.tryLock(0));
+            outcome = second.Write("A,B,C,E", true);
+            QVERIFY(!outcome.written && !outcome.conflict);
+        }
+        QCOMPARE(second.Unstored(), std::optional<QByteArray>("A,B,C,E"));
+        QCOMPARE(second.FailureCause(), ui::settingsStore::Cause::LockHeld);
+        QCOMPARE(second.FailureText(),
+                 QDir::toNativeSeparators(file) +
+                     QStringLiteral(": another running Corvane is writing its settings"));
+        QCOMPARE(fileBytes(file), QByteArray("A,B,C"));
+        QVERIFY(!first.Unstored());
+        QCOMPARE(first.FailureCause(), ui::settingsStore::Cause::None);
+        // Written again once the lock is free: over this copy's own file, no conflict.
+        outcome = second.WriteUnstored();
+        QVERIFY(outcome.written && outcome.hadUnstored && !outcome.conflict);
+        QCOMPARE(fileBytes(file), QByteArray("A,B,C,E"));
+        QVERIFY(!second.Unstored());
+        QVERIFY(second.FailureText().isEmpty());
+        QVERIFY(!second.StoredElsewhere());
+        QVERIFY(first.StoredElsewhere());
+    }
+
+    // A quit while another program holds the lock of every store and of the sessions' file: the
+    // window's layout, the range tree and the sessions written as the quit takes its window and
+    // models down wait once between them for the lock (not once each) before the user is asked.
+    void aQuitWithEveryLockHeldWaitsOnce() {
+        std::atomic<int> waits{0};
+        settings::setStoreLockWait(50);
+        settings::setStoreWriteHooks({}, [&waits] { ++waits; });
+        settings::memorizeCustomRangeTree(QStringLiteral("<tree/>"));
+        QMainWindow window;
+        window.setObjectName(QStringLiteral("mainWindow"));
+        window.resize(640, 480);
+        settings::memorizeMainWindowAppearance(&window);
+        backend::rangeTrainer::TrainingSession session;
+        session.dateTime = "A";
+        settings::memorizeTrainingSessions(
+            QString::fromStdString(backend::serialization::writeTrainingSessions({session})));
+        QCOMPARE(waits.load(), 0);
+
+        std::vector<std::unique_ptr<QLockFile>> locks;
+        for (const QString& file :
+             {storePath(iniFile), storePath(nativeFile), settings::trainingSessionsFile()}) {
+            locks.push_back(std::make_unique<QLockFile>(file + QStringLiteral(".writelock")));
+            QVERIFY(locks.back()->tryLock(0));
+        }
+        SettingsWriteAnswers answers;
+        answers.answer = [](int) { return int(QMessageBox::Discard); };
+        const bool stored = ui::quitStoringSettings([&window] {
+            window.resize(800, 600);
+            settings::memorizeMainWindowAppearance(&window);
+            settings::memorizeCustomRangeTree(QStringLiteral("<tree>changed</tree>"));
+            backend::rangeTrainer::TrainingSession later;
+            later.dateTime = "B";
+            settings::memorizeTrainingSessionsInBackground({later});
+        });
+        const int waited = waits.load();
+        settings::setStoreWriteHooks({}, {});
+        settings::setStoreLockWait(ui::settingsStore::Store::defaultLockWaitMilliseconds);
+        QVERIFY(!stored);
+        QCOMPARE(waited, 1);
+        QCOMPARE(answers.asked.size(), 1);
+        QVERIFY2(answers.asked[0].text.contains(
+                     QStringLiteral("the range tree, the training results and the window layout")),
+                 qPrintable(answers.asked[0].text));
+        // Nothing of the quit was written over the other program's lock.
+        QCOMPARE(storedValue(iniFile, "rangeManipulation/customRangeTree").toString(),
+                 QStringLiteral("<tree/>"));
     }
 
     // Two running copies of the program write at once: the first has written its store and not
