@@ -84,7 +84,12 @@ struct MainWindow {
 
     // Shows the window with its container at the given size, and lets the initial sizing run
     // then: a pending sizing is held back until the window has its size.
-    bool showWithContainerSize(QSize size) {
+    bool showWithContainerSize(QSize size) { return showSized(size, true); }
+    // Shows the window itself at the given size (menus and tool bar included), as a window of
+    // that size on the screen, and lets the initial sizing run.
+    bool showWithWindowSize(QSize size) { return showSized(size, false); }
+    // The size is the container's (ofContainer) or the whole window's.
+    bool showSized(QSize size, bool ofContainer) {
         QTimer* timer = sizingTimer();
         bool pending = timer != nullptr && timer->isActive();
         if (pending) timer->stop();
@@ -97,30 +102,10 @@ struct MainWindow {
         }
         if (!QTest::qWaitForWindowExposed(window.get())) return false;
         settle();
-        const QSize extra = container()->size() - size;
-        window->resize(size - extra);
+        window->resize(ofContainer ? size - (container()->size() - size) : size);
         settle();
         if (pending) timer->start();
-        return waitForSizing() && container()->size() == size;
-    }
-    // Shows the window itself at the given size (menus and tool bar included), as a window of
-    // that size on the screen, and lets the initial sizing run.
-    bool showWithWindowSize(QSize size) {
-        QTimer* timer = sizingTimer();
-        bool pending = timer != nullptr && timer->isActive();
-        if (pending) timer->stop();
-        window->resize(size);
-        window->show();
-        if (timer != nullptr && timer->isActive()) {
-            pending = true;
-            timer->stop();
-        }
-        if (!QTest::qWaitForWindowExposed(window.get())) return false;
-        settle();
-        window->resize(size);
-        settle();
-        if (pending) timer->start();
-        return waitForSizing() && window->size() == size;
+        return waitForSizing() && (ofContainer ? container()->size() : window->size()) == size;
     }
     QTimer* sizingTimer() const {
         return docks()->findChild<QTimer*>(QStringLiteral("initialSizingTimer"));
