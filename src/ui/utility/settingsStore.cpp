@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -219,6 +220,13 @@ bool folderWritable(const QString& file) {
     return QFileInfo(QFileInfo(file).absolutePath()).isWritable();
 }
 
+// Whether a write of the file is refused for its rights: the file itself, or a folder in which
+// no new file (its second name) may be made.
+bool writeRefused(const QString& file) {
+    const QFileInfo info(file);
+    return (info.exists() && !info.isWritable()) || !folderWritable(file);
+}
+
 }  // namespace
 
 namespace {
@@ -392,7 +400,7 @@ bool Store::writeThroughSecondName(const QString& file, const Entries& written,
                                    const std::map<QString, QByteArray>& bases, Cause& cause) {
     const bool existed = QFileInfo::exists(file);
     // What the settings class would refuse, refused before it is asked.
-    if ((existed && !QFileInfo(file).isWritable()) || !folderWritable(file)) {
+    if (writeRefused(file)) {
         qCWarning(lcSettings).noquote() << "settings:" << file << "is read-only";
         cause = Cause::ReadOnly;
         return false;
@@ -867,9 +875,7 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
         outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
     }
     if (!outcome.written && !outcome.conflict && cause == Cause::None) {
-        const QFileInfo info(path);
-        cause = (info.exists() && !info.isWritable()) || !folderWritable(path) ? Cause::ReadOnly
-                                                                               : Cause::DiskFull;
+        cause = writeRefused(path) ? Cause::ReadOnly : Cause::DiskFull;
     }
     // Still under the lock: the file as this copy left it.
     const FileMark mark = outcome.written ? markOf(path) : FileMark();
