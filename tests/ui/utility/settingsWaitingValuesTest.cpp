@@ -454,7 +454,7 @@ private slots:
             settings::memorizeTrainingItemsForSession(6);
         }
         const QString text = ui::SettingsWriteNotice::noticeText(
-            settings::unstoredSettings(), settings::unstoredSettingsReason());
+            settings::unstoredSettings(), settings::unstoredSettingsReasons());
         QVERIFY2(text.contains(QDir::toNativeSeparators(waitingValuesIni()) + ": " + cause),
                  qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("disk may be full")), qPrintable(text));
