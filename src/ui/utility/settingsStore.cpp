@@ -169,6 +169,8 @@ bool linkInPlace(const QString& copy, const QString& file) {
 // A store file that does not read back whole: it ends inside a line, is empty, or is the
 // beginning of its last good copy (cut short in place at the end of a line).
 bool cutShort(const QByteArray& bytes, const std::optional<QByteArray>& lastGood) {
+    // A store whose last key was removed is empty, and so is the last good copy made of it.
+    if (bytes.isEmpty() && lastGood && lastGood->isEmpty()) return false;
     if (!readsWhole(bytes, -1)) return true;
     return lastGood && bytes.size() < lastGood->size() && lastGood->startsWith(bytes);
 }

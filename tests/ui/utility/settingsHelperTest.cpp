@@ -913,6 +913,35 @@ private slots:
         QCOMPARE(present(ownFiles), 3);
     }
 
+    // A store whose last key was removed is empty, and so is the last good copy made of it: that
+    // is a whole store, and later writes store their values.
+    void storeEmptiedByItsWritesTakesLaterWrites() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("Corvane2.ini"));
+        ui::settingsStore::Store store(file);
+        std::unique_ptr<QSettings> settings = store.Open();
+        QVERIFY(store
+                    .Write(*settings, {{QStringLiteral("rangeTrainer/trainingSessions"),
+                                        QVariant(QStringLiteral("[]"))}})
+                    .stored);
+        QVERIFY(
+            store
+                .Write(*settings, {{QStringLiteral("rangeTrainer/trainingSessions"), std::nullopt}})
+                .stored);
+        QCOMPARE(fileBytes(file), QByteArray());
+        QVERIFY(!store.CheckNow());
+        QVERIFY(store
+                    .Write(*settings,
+                           {{QStringLiteral("rangeTrainer/numberOfTrainingItems"), QVariant(12)}})
+                    .stored);
+        QVERIFY(!store.HasUnstored());
+        QCOMPARE(QSettings(file, QSettings::IniFormat)
+                     .value(QStringLiteral("rangeTrainer/numberOfTrainingItems"))
+                     .toInt(),
+                 12);
+    }
+
     // A store found at a check to end inside a line, with no last good copy to put back, is kept
     // in a file of the data folder and handed to the start's notice once; a whole store, an
     // empty one and one that has a last good copy are not.
