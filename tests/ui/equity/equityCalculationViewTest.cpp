@@ -28,6 +28,8 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/labelHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/equity/equityCalculationView.h"
 
 using equityTest::GatedEngine;
@@ -829,6 +831,27 @@ private slots:
             QCOMPARE(f.view->NoHandMessage(), QString());
             QVERIFY(!label->isVisibleTo(f.view.get()));
         }
+    }
+
+    // The words name the player as typed and plain: a long name (near the longest a name may be)
+    // is cut in its middle, and the tool tip gives the whole of it, in lines.
+    void aLongOrMarkupNameIsToldPlainAndWhole() {
+        ViewFixture f;
+        const QString name = QStringLiteral("<b>x</b><img src=\"y.png\">") + QString(900, 'n');
+        QVERIFY(f.names.SetPlayerName(0, name));
+        f.setRange(0, "AhKh");
+        setBoard(f.cards, QStringLiteral("Ah7d2c"));
+        const QString why =
+            QStringLiteral(" has no hand left: every hand of the range holds a board card.");
+        QCOMPARE(f.view->NoHandMessage(), name + why);
+        QLabel* label = f.noHandLabel();
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), ui::utility::labelHelper::elidedName(name) + why);
+        QVERIFY(label->text().contains(QChar(0x2026)));
+        QVERIFY(label->text().startsWith(QStringLiteral("<b>x</b>")));
+        QCOMPARE(label->toolTip(), ui::textBounds::wholeToolTip(name + why));
+        QVERIFY(label->sizeHint().width() < 600);
     }
 
     void updateStyleReloadsTheScene() {
