@@ -4,8 +4,9 @@ import QtQuick.Controls.Styles 1.4
 import "tableColumns.js" as Columns
 
 // The equity table: per player a check box, the name and the equity as number and bar. Rows of
-// players without a range take no space. Equities not yet computed are blank; equities of earlier
-// ranges, board or dead cards are dimmed until the next result (context property resultFreshness).
+// players without a range take no space. Equities not yet computed, or not computed for the row's
+// player, are blank; equities of earlier players, ranges, board or dead cards are dimmed until the
+// next result (context property resultFreshness).
 TableView {
     id: table
     objectName: "equityTable"
@@ -142,7 +143,10 @@ TableView {
             value1Key: "percentage"
             valueBarKey: "percentage"
             value1Percentage: true
-            blank: table.freshness ? !table.freshness.hasResult : false
+            // Blank before any result, and where the row's player has no figure of its own
+            // (not a number): it took no part, or had no hand or no opponent.
+            blank: (table.freshness ? !table.freshness.hasResult : false)
+                   || !(styleData.value && isFinite(styleData.value.percentage))
             stale: table.freshness ? table.freshness.stale : false
             staleToolTip: table.freshness ? table.freshness.staleToolTip : ""
             visible: model ? model.visiblePlayer === true : false

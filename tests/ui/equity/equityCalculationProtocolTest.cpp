@@ -268,8 +268,8 @@ private slots:
         QVERIFY(call.input[2].empty());
     }
 
-    // Players 0 and 1 ticked, all ten in the range map: ten figures, 2 to 9 at 0; each figure
-    // carries its player's range.
+    // Players 0 and 1 ticked, all ten in the range map: ten figures, 2 to 9 at 0 and marked as
+    // not computed for them; each figure carries its player's range.
     void publishedMapCoversEveryPlayerOfTheRangeMap() {
         Fixture f;
         const auto final = makeResult(200, {{120, 10}, {60, 10}});
@@ -287,6 +287,8 @@ private slots:
         for (const auto& [player, figure] : data) {
             QCOMPARE(figure.range, f.rangeMap.at(player));
             if (player >= 2) QCOMPARE(figure.equity, 0.0);
+            // Only the ticked players' figures are their own.
+            QCOMPARE(figure.computed, player < 2);
             sum += figure.equity;
         }
         QCOMPARE(sum, 1.0);

@@ -1,8 +1,10 @@
 // The equity view offscreen, driven by clicks on its button (and on the scene's check boxes): the
 // choice between enumeration and Monte Carlo, the button's texts, what stopping does to the
-// figures, and rows of players whose range is empty.
+// figures, rows of players whose range is empty, figures that belong to other players, and
+// players left without a hand.
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QMovie>
 #include <QPushButton>
 #include <QQuickItem>
@@ -10,8 +12,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <set>
 
+#include "backend/intensiveCalculations/weightedEquity.h"
+#include "backend/range/handRangeBinaryAccessor.h"
 #include "equityTestSupport.h"
 #include "support/colourMode.h"
 #include "support/contrast.h"
@@ -22,6 +28,8 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/labelHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/equity/equityCalculationView.h"
 
 using equityTest::GatedEngine;
@@ -64,6 +72,57 @@ void addDeadCard(ui::CardSelectionTableModel& cards, const QString& card) {
             }
         }
     }
+}
+
+// An engine that answers every job, whatever its mode, with the exact enumeration of the job's
+// own input: once as an interim result, then (after the gate, when one is given) as its final
+// one. The figures a job publishes are then those of the players it really computed.
+Model::Engine enumeratingEquityEngine(GatedEngine* gate) {
+    return [gate](backend::intensiveCalculations::WeightedRanges input, const std::string& board,
+                  const std::string& dead, int mode, std::atomic<bool>& abort,
+                  const Model::InterimCallback& interim) {
+        std::atomic<bool> never{false};
+        const auto exact = backend::intensiveCalculations::getEquity(input, board, dead, never);
+        interim(exact);
+        if (gate != nullptr) gate->engine()(std::move(input), board, dead, mode, abort, interim);
+        return exact;
+    };
+}
+
+// The oracle: per player, in per cent, the exact equity of that player among the given players
+// (range texts by player index) on the board with the dead cards, enumerated by the engine
+// straight from the texts.
+std::map<int, double> enumeratedEquityPercentages(const std::map<int, std::string>& players,
+                                                  const std::string& board,
+                                                  const std::string& dead) {
+    backend::intensiveCalculations::WeightedRanges input;
+    std::vector<int> order;
+    for (const auto& [player, text] : players) {
+        const auto range = equityTest::makeRange(text);
+        input.push_back(backend::range::HandRangeWeightedStringsAccessor(*range).GetWeighedHands());
+        order.push_back(player);
+    }
+    std::atomic<bool> never{false};
+    const auto exact = backend::intensiveCalculations::getEquity(input, board, dead, never);
+    std::map<int, double> percentages;
+    for (std::size_t slot = 0; slot < order.size(); ++slot) {
+        percentages[order[slot]] = 100.0 * (exact.wins[slot] + exact.ties[slot]) / exact.total;
+    }
+    return percentages;
+}
+
+// The texts the equity cells of rows 0 .. rows-1 show for these figures (per cent by row): the
+// figure with two decimals, blank for a row without one; rows hidden (hidden) are left out.
+QStringList expectedEquityTexts(const std::map<int, double>& figures, int rows,
+                                const std::set<int>& hidden = {}) {
+    QStringList texts;
+    for (int row = 0; row < rows; ++row) {
+        if (hidden.count(row) > 0) continue;
+        const auto found = figures.find(row);
+        texts << (found == figures.end() ? QString()
+                                         : QString::number(found->second, 'f', 2) + "%");
+    }
+    return texts;
 }
 
 struct ViewFixture {
@@ -119,6 +178,36 @@ struct ViewFixture {
         return found;
     }
     void drain() { equityTest::drainPoolAndDeliver(*pool); }
+    // Gives the player that range (user text) and announces the ranges, as the model controller
+    // does.
+    void setRange(int player, const std::string& text) {
+        backend::range::HandRangeStringManipulator(*ranges[static_cast<std::size_t>(player)])
+            .SetRangeByUserString(text);
+        model->SetVisiblePlayerRanges(rangeMap);
+    }
+    // Clicks the check box of the n-th row shown (from the top) in the scene.
+    void clickShownCheckBox(int shownRow) {
+        QList<QQuickItem*> shown;
+        QTRY_VERIFY([&] {
+            shown.clear();
+            for (QQuickItem* box : items(QStringLiteral("playerCheckBox"))) {
+                if (box->isVisible() && box->width() > 0) shown.append(box);
+            }
+            return shown.size() > shownRow;
+        }());
+        std::sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        QQuickItem* box = shown[shownRow];
+        const QPointF centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+        QTest::mouseClick(quick(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    bool ticked(int row) const {
+        return table()->index(row, 0).data(EquityTableModel::EnablePlayerCalculationRole).toBool();
+    }
+    QLabel* noHandLabel() const {
+        return view->findChild<QLabel*>(QStringLiteral("noHandMessage"));
+    }
     ui::ResultFreshness* freshness() const { return view->GetResultFreshness(); }
     // The equity cells of the rows shown, from the top.
     QList<QQuickItem*> shownCells() const {
@@ -577,6 +666,192 @@ private slots:
         f.drain();
         QTRY_COMPARE(f.shownTexts(), (QStringList{"60.00%", "40.00%"}));
         QCOMPARE(f.barsShown(), 2);
+    }
+
+    // Ticking or unticking a player while a Monte Carlo job runs marks the figures out of date and
+    // leaves the job running. Once it is finished, each row shows only its own player's figure of
+    // that job, which is the exact enumeration of the job's players; a player the job did not
+    // compute shows none (not 0.00%). The next run computes the players ticked then.
+    void changingTheTickedPlayersDuringARun_data() {
+        QTest::addColumn<bool>("thirdTickedAtStart");
+        QTest::newRow("UTG ticked during the run") << false;
+        QTest::newRow("UTG unticked during the run") << true;
+    }
+    void changingTheTickedPlayersDuringARun() {
+        QFETCH(bool, thirdTickedAtStart);
+        ViewFixture f(3);
+        QAbstractItemModelTester tester(f.table(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const std::map<int, std::string> texts{{0, "AA,KK"}, {1, "QQ,AKs"}, {2, "JJ,T9s"}};
+        for (const auto& [player, text] : texts) f.setRange(player, text);
+        f.model->SetEngine(enumeratingEquityEngine(&f.gated));
+        setBoard(f.cards, QStringLiteral("Ah7c2d"));
+        addDeadCard(f.cards, QStringLiteral("3s"));
+        f.table()->setData(f.table()->index(2, 0), thirdTickedAtStart,
+                           EquityTableModel::EnablePlayerCalculationRole);
+        QSignalSpy staleSpy(f.freshness(), &ui::ResultFreshness::staleChanged);
+
+        std::map<int, std::string> jobPlayers = texts;
+        if (!thirdTickedAtStart) jobPlayers.erase(2);
+        const auto jobFigures = enumeratedEquityPercentages(jobPlayers, "Ah7c2d", "3s");
+        f.click();
+        QCOMPARE(f.button()->text(), QStringLiteral("Finish Calculation"));
+        QVERIFY(f.gated.WaitForCalls(1));
+        QTRY_COMPARE(f.shownTexts(), expectedEquityTexts(jobFigures, 3));
+        QVERIFY(!f.freshness()->IsStale());
+
+        // The third row's box, in the scene.
+        f.clickShownCheckBox(2);
+        QTRY_COMPARE(f.ticked(2), !thirdTickedAtStart);
+        QVERIFY(f.freshness()->IsStale());
+        QCOMPARE(staleSpy.count(), 1);
+        QTRY_VERIFY(f.cellsShownStale(true));
+        QCOMPARE(f.gated.CallCount(), 1);
+        QCOMPARE(f.button()->text(), QStringLiteral("Finish Calculation"));
+
+        f.click();
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+        f.gated.Release(0);
+        f.drain();
+        QCOMPARE(f.gated.CallCount(), 1);
+        for (int player = 0; player < 3; ++player) {
+            const auto figure = jobFigures.find(player);
+            if (figure == jobFigures.end()) {
+                QVERIFY2(std::isnan(f.equity(player)), qPrintable(QString::number(player)));
+            } else {
+                QVERIFY(std::abs(f.equity(player) - figure->second) < 1e-9);
+            }
+        }
+        QTRY_COMPARE(f.shownTexts(), expectedEquityTexts(jobFigures, 3));
+        QVERIFY(f.freshness()->IsStale());
+        QTRY_VERIFY(f.cellsShownStale(true));
+
+        // Unticking and ticking again is still a change: the figures stay out of date.
+        f.clickShownCheckBox(0);
+        QTRY_COMPARE(f.ticked(0), false);
+        f.clickShownCheckBox(0);
+        QTRY_COMPARE(f.ticked(0), true);
+        QVERIFY(f.freshness()->IsStale());
+
+        std::map<int, std::string> nextPlayers = texts;
+        if (thirdTickedAtStart) nextPlayers.erase(2);
+        const auto nextFigures = enumeratedEquityPercentages(nextPlayers, "Ah7c2d", "3s");
+        f.click();
+        QVERIFY(f.gated.WaitForCalls(2));
+        QTRY_COMPARE(f.shownTexts(), expectedEquityTexts(nextFigures, 3));
+        QVERIFY(!f.freshness()->IsStale());
+        QTRY_VERIFY(f.cellsShownStale(false));
+    }
+
+    // A ticked player that the board, the dead cards or an empty range leave without a hand is
+    // named below the table with the reason, at once and after a run; the run shows no 0.00% for
+    // it (nor for a player left without an opponent). The players that keep a hand show the
+    // exact equity among themselves.
+    void aPlayerWithoutAHandIsToldInWords_data() {
+        QTest::addColumn<QStringList>("ranges");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("dead");
+        QTest::addColumn<QString>("message");
+        // The players that keep a hand and have an opponent, so a figure.
+        QTest::addColumn<QList<int>>("withFigure");
+        const QString byBoard =
+            QStringLiteral("CO has no hand left: every hand of the range holds a board card.");
+        QTest::newRow("every hand holds a board card") << QStringList{"AhKh", "QQ+,AKs"} << "Ah7d2c"
+                                                       << "" << byBoard << QList<int>{};
+        QTest::newRow("every hand holds a dead card")
+            << QStringList{"AhKh", "QQ"} << ""
+            << "Kh"
+            << "CO has no hand left: every hand of the range holds a dead card." << QList<int>{};
+        QTest::newRow("board and dead card together")
+            << QStringList{"AA", "QQ"} << "AdAh7c"
+            << "As"
+            << "CO has no hand left: every hand of the range holds a board card or a dead card."
+            << QList<int>{};
+        QTest::newRow("empty range") << QStringList{"", "QQ+,AKs"} << ""
+                                     << ""
+                                     << "CO has no hand: the range is empty." << QList<int>{};
+        QTest::newRow("two others keep a hand") << QStringList{"AhKh", "QQ", "JJ,T9s"} << "Ah7d2c"
+                                                << "" << byBoard << QList<int>{1, 2};
+        QTest::newRow("two without a hand")
+            << QStringList{"AhKh", "", "JJ,T9s"} << "Ah7d2c"
+            << "" << byBoard + "\n" + QStringLiteral("BTN has no hand: the range is empty.")
+            << QList<int>{};
+        QTest::newRow("every player has a hand") << QStringList{"AA,KK", "QQ,AKs"} << "Ah7d2c"
+                                                 << "" << QString() << QList<int>{0, 1};
+    }
+    void aPlayerWithoutAHandIsToldInWords() {
+        QFETCH(QStringList, ranges);
+        QFETCH(QString, board);
+        QFETCH(QString, dead);
+        QFETCH(QString, message);
+        QFETCH(QList<int>, withFigure);
+        const int players = static_cast<int>(ranges.size());
+        ViewFixture f(players);
+        QAbstractItemModelTester tester(f.table(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        std::set<int> emptyRanges;
+        for (int player = 0; player < players; ++player) {
+            f.setRange(player, ranges[player].toStdString());
+            // Ticked, whether or not a range is left to show.
+            f.table()->setData(f.table()->index(player, 0), true,
+                               EquityTableModel::EnablePlayerCalculationRole);
+            if (ranges[player].isEmpty()) emptyRanges.insert(player);
+        }
+        f.model->SetEngine(enumeratingEquityEngine(nullptr));
+        setBoard(f.cards, board);
+        for (int i = 0; i + 1 < dead.size(); i += 2) addDeadCard(f.cards, dead.mid(i, 2));
+        QCOMPARE(f.cards.GetBoardCards(), board);
+        QCOMPARE(f.cards.GetDeadcards(), dead);
+
+        QLabel* label = f.noHandLabel();
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(f.view->NoHandMessage(), message);
+        QCOMPARE(label->text(), message);
+        QCOMPARE(label->isVisibleTo(f.view.get()), !message.isEmpty());
+
+        std::map<int, std::string> keepAHand;
+        for (const int player : withFigure) keepAHand[player] = ranges[player].toStdString();
+        const auto figures =
+            keepAHand.empty()
+                ? std::map<int, double>{}
+                : enumeratedEquityPercentages(keepAHand, board.toStdString(), dead.toStdString());
+        // The engine answers at once: the run ends by its final result, whatever its method.
+        f.click();
+        f.drain();
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+        QTRY_COMPARE(f.shownTexts(), expectedEquityTexts(figures, players, emptyRanges));
+        QCOMPARE(f.barsShown(), static_cast<int>(withFigure.size()));
+        QCOMPARE(f.view->NoHandMessage(), message);
+        QCOMPARE(label->isVisibleTo(f.view.get()), !message.isEmpty());
+
+        // A board that leaves the hands again clears the words.
+        if (!board.isEmpty() && emptyRanges.empty()) {
+            f.cards.RestoreCards(QString(), QString());
+            QCOMPARE(f.view->NoHandMessage(), QString());
+            QVERIFY(!label->isVisibleTo(f.view.get()));
+        }
+    }
+
+    // The words name the player as typed and plain: a long name (near the longest a name may be)
+    // is cut in its middle, and the tool tip gives the whole of it, in lines.
+    void aLongOrMarkupNameIsToldPlainAndWhole() {
+        ViewFixture f;
+        const QString name = QStringLiteral("<b>x</b><img src=\"y.png\">") + QString(900, 'n');
+        QVERIFY(f.names.SetPlayerName(0, name));
+        f.setRange(0, "AhKh");
+        setBoard(f.cards, QStringLiteral("Ah7d2c"));
+        const QString why =
+            QStringLiteral(" has no hand left: every hand of the range holds a board card.");
+        QCOMPARE(f.view->NoHandMessage(), name + why);
+        QLabel* label = f.noHandLabel();
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), ui::utility::labelHelper::elidedName(name) + why);
+        QVERIFY(label->text().contains(QChar(0x2026)));
+        QVERIFY(label->text().startsWith(QStringLiteral("<b>x</b>")));
+        QCOMPARE(label->toolTip(), ui::textBounds::wholeToolTip(name + why));
+        QVERIFY(label->sizeHint().width() < 600);
     }
 
     void updateStyleReloadsTheScene() {

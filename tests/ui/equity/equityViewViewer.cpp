@@ -1,8 +1,10 @@
 // Shows the equity view for a look at it (screenshots): three players, the board Ah7d, a Monte
 // Carlo run that is stopped after its first interim result. --dark for the dark theme;
 // --board-change runs on the flop Ah7d2c and puts the turn Ks on the board after the stop, so
-// that the figures shown are out of date. Settings and data go to a temporary folder, as in the
-// tests.
+// that the figures shown are out of date; --tick-during-run starts with CO and BTN ticked and
+// ticks UTG after the first interim figures, before the stop; --no-hand gives CO the range AhKh on
+// the flop Ah7d2c, which takes every hand of it, and runs the enumeration to its end. Settings
+// and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
 #include <QPushButton>
@@ -21,6 +23,9 @@
 int main(int argc, char** argv) {
     testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().ProgramDisplayName());
     const bool boardChange = QApplication::arguments().contains(QStringLiteral("--board-change"));
+    const bool tickDuringRun =
+        QApplication::arguments().contains(QStringLiteral("--tick-during-run"));
+    const bool noHand = QApplication::arguments().contains(QStringLiteral("--no-hand"));
 
     ui::PlayerNameModel names;
     ui::CardSelectionTableModel cards;
@@ -38,13 +43,14 @@ int main(int argc, char** argv) {
     // With --board-change the run is on the flop Ah7d2c and the turn Ks comes after the stop.
     clickCard(QStringLiteral("Ah"));
     clickCard(QStringLiteral("7d"));
-    if (boardChange) clickCard(QStringLiteral("2c"));
+    if (boardChange || noHand) clickCard(QStringLiteral("2c"));
     std::vector<std::unique_ptr<backend::range::HandRange>> ranges;
     ui::EquityCalculationModel::PlayerToRangeMap rangeMap;
     const char* texts[] = {"AA,KK,QQ,AKs", "22+,A2s+,KTs+,ATo+", "87s,76s,65s,T9s,JTs"};
+    if (noHand) texts[0] = "AhKh";
     for (int player = 0; player < 10; ++player) {
         ranges.push_back(std::make_unique<backend::range::HandRange>());
-        if (player < 3) {
+        if (player < (noHand ? 2 : 3)) {
             backend::range::HandRangeStringManipulator(*ranges.back())
                 .SetRangeByUserString(texts[player]);
         }
@@ -57,13 +63,18 @@ int main(int argc, char** argv) {
         view.setWindowTitle(QStringLiteral("Equities"));
         view.setModel(model);
         model.SetVisiblePlayerRanges(rangeMap);
-        view.GetEquityTableModel()->setData(view.GetEquityTableModel()->index(2, 0), true, 256);
+        view.GetEquityTableModel()->setData(view.GetEquityTableModel()->index(2, 0),
+                                            !tickDuringRun && !noHand, 256);
         view.resize(360, 300);
         view.show();
         QPushButton* button = view.findChild<QPushButton*>();
         // Stop after the first interim figures have arrived (and the scene had time to paint).
         QObject::connect(&model, &ui::EquityCalculationModel::interimEquityResultYielded, &view,
-                         [button, boardChange, &clickCard] {
+                         [button, boardChange, tickDuringRun, &view, &clickCard] {
+                             if (tickDuringRun) {
+                                 auto* table = view.GetEquityTableModel();
+                                 table->setData(table->index(2, 0), true, 256);
+                             }
                              QTimer::singleShot(300, button, [button, boardChange, &clickCard] {
                                  if (button->text() == QStringLiteral("Calculate Equities")) return;
                                  button->click();

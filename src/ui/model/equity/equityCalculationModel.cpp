@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/monteCarloEquity.h"
+#include "backend/intensiveCalculations/seatedRanges.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeBinaryAccessor.h"
@@ -57,6 +59,24 @@ EquityCalculationModel::Engine EquityCalculationModel::DefaultEngine() {
     };
 }
 
+HandsLeft EquityCalculationModel::HandsLeftOf(const backend::range::HandRange* range,
+                                              const QString& board, const QString& deadCards) {
+    namespace engine = backend::intensiveCalculations;
+    if (range == nullptr || range->IsEmpty()) return HandsLeft::EmptyRange;
+    const engine::WeightedRanges ranges{
+        backend::range::HandRangeWeightedStringsAccessor(*range).GetWeighedHands()};
+    const auto dealable = [&ranges](engine::CardMask excluded) {
+        return engine::seatHandsOf(ranges, 0, excluded).possible;
+    };
+    const engine::CardMask boardCards = engine::getBoardFromNonSeperatedString(board.toStdString());
+    const engine::CardMask dead = engine::getBoardFromNonSeperatedString(deadCards.toStdString());
+    if (dealable(boardCards | dead)) return HandsLeft::Some;
+    if (!dealable(0)) return HandsLeft::EmptyRange;
+    if (!dealable(boardCards)) return HandsLeft::TakenByBoard;
+    if (!dealable(dead)) return HandsLeft::TakenByDeadCards;
+    return HandsLeft::TakenByBoardAndDeadCards;
+}
+
 void EquityCalculationModel::SetEngine(Engine newEngine) {
     engine = newEngine ? std::move(newEngine) : DefaultEngine();
 }
@@ -69,8 +89,11 @@ void EquityCalculationModel::SetVisiblePlayerRanges(PlayerToRangeMap ranges) {
 void EquityCalculationModel::StartEquityCalculations(EquityCalculationMode mode) {
     const bool preconditionHolds = tickedRanges.size() >= 2 && cardsModel != nullptr;
     jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobs::Ticket& ticket) {
+        const QString boardText = cardsModel->GetBoardCards();
+        const QString deadText = cardsModel->GetDeadcards();
         backend::intensiveCalculations::WeightedRanges input;
         input.reserve(tickedRanges.size());
+        jobPlayers.clear();
         for (const auto& [player, ticked] : tickedRanges) {
             std::vector<backend::intensiveCalculations::WeightedHand<double>> hands;
             if (ticked) {
@@ -78,12 +101,15 @@ void EquityCalculationModel::StartEquityCalculations(EquityCalculationMode mode)
                 if (found != playerRanges.end() && found->second != nullptr) {
                     hands = backend::range::HandRangeWeightedStringsAccessor(*found->second)
                                 .GetWeighedHands();
+                    if (HandsLeftOf(found->second, boardText, deadText) == HandsLeft::Some) {
+                        jobPlayers.insert(player);
+                    }
                 }
             }
             input.push_back(std::move(hands));
         }
-        std::string board = cardsModel->GetBoardCards().toStdString();
-        std::string dead = cardsModel->GetDeadcards().toStdString();
+        std::string board = boardText.toStdString();
+        std::string dead = deadText.toStdString();
         return [model = this, ticket, input = std::move(input), board = std::move(board),
                 dead = std::move(dead), mode = static_cast<int>(mode), engine = engine]() {
             const auto interim = [model, &ticket](const Result& result) {
@@ -124,8 +150,9 @@ EquityCalculationModel::convertEquityEvaluationToPlayerToDataMap(const Result& r
             continue;
         }
         const auto slot = static_cast<std::size_t>(player);
-        data.emplace(player, EquityPlayerData{
-                                 range, (result.wins[slot] + result.ties[slot]) / result.total});
+        data.emplace(player,
+                     EquityPlayerData{range, (result.wins[slot] + result.ties[slot]) / result.total,
+                                      jobPlayers.count(player) > 0});
     }
     return data;
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "backend/intensiveCalculations/equityResults.h"
@@ -31,6 +32,20 @@ struct EquityPlayerData {
     const backend::range::HandRange* range = nullptr;
     // The equity as a fraction of 1; not a number when no showdown was counted.
     double equity = 0.0;
+    // Whether the player took part in the job that produced the figure: ticked, with a hand left
+    // on its board and dead cards. The figure of any other player is no equity of its own (the
+    // engine counts it 0), whoever is ticked now.
+    bool computed = false;
+};
+
+// What is left of a player's range on a board with dead cards.
+enum class HandsLeft {
+    Some,                      // at least one hand can be dealt
+    EmptyRange,                // the range holds no hand (or there is none)
+    TakenByBoard,              // every hand holds a board card
+    TakenByDeadCards,          // every hand holds a dead card
+    TakenByBoardAndDeadCards,  // every hand holds a board or a dead card, though neither alone
+                               // takes them all
 };
 
 class EquityCalculationModel : public QObject {
@@ -55,6 +70,10 @@ public:
                                     backend::threading::ThreadPool* threadPool = nullptr);
     // Stops the running job. Jobs that still run afterwards emit nothing more.
     ~EquityCalculationModel() override = default;
+
+    // What the board and dead cards (texts of two characters per card) leave of the range.
+    static HandsLeft HandsLeftOf(const backend::range::HandRange* range, const QString& board,
+                                 const QString& deadCards);
 
     // Mode 1: exact enumeration (getEquity); any other mode: Monte Carlo sampling until aborted
     // (getEquityMonteCarlo), reporting through the callback.
@@ -105,6 +124,8 @@ private:
     std::map<int, bool> tickedRanges;
     CardSelectionTableModel* cardsModel = nullptr;
     backend::threading::ThreadPool* threadPool = nullptr;
+    // The players the latest posted job computes figures for (ticked, with a hand left).
+    std::set<int> jobPlayers;
     Engine engine;
     // Last: it goes first, ending the jobs' emits before any other member goes.
     CalculationJobs jobs;

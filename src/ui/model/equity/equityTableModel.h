@@ -2,7 +2,8 @@
 
 // The rows of the equity view's table: one per player 0 to 9 with its name, whether the row is
 // shown (the player has a range), whether the player takes part in the calculation, and its
-// equity in per cent. Every role answers for the row, whatever the column. GUI thread only.
+// equity in per cent (not a number where the row has no figure of its own player). Every role
+// answers for the row, whatever the column. GUI thread only.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -43,7 +44,7 @@ private:
         QString playerName;
         bool visible = false;
         bool calculationEnabled = false;
-        double equity = 0.0;  // per cent
+        double equity = 0.0;  // per cent; not a number where the row shows no figure
     };
 
     bool isRowIndex(const QModelIndex& index) const;

@@ -1,6 +1,7 @@
 #include "ui/view/equity/equityCalculationView.h"
 
 #include <QIcon>
+#include <QLabel>
 #include <QMovie>
 #include <QPushButton>
 #include <QQuickItem>
@@ -14,7 +15,9 @@
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/qmlScene.h"
+#include "ui/utility/textBounds.h"
 
 namespace ui {
 
@@ -27,18 +30,43 @@ EquityCalculationView::EquityCalculationView(const PlayerNameModel& names,
     freshness = new ResultFreshness(this);
     freshness->FollowCards(&cardsModel, &CardSelectionTableModel::cardsChanged,
                            cardsModel.GetBoardCards(), cardsModel.GetDeadcards());
+    freshness->SetStaleReason(
+        tr("Out of date: these figures belong to the previous players, ranges, board or dead "
+           "cards. Run the calculation again for the current ones."));
+    for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
+        seenTicks[row] = playerEquityToCalculate(row);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignTop);
     quickWidget = new QQuickWidget(this);
     button = new QPushButton(tr("Calculate Equity"), this);
+    noHandLabel = new QLabel(this);
+    noHandLabel->setObjectName(QStringLiteral("noHandMessage"));
+    noHandLabel->setTextFormat(Qt::PlainText);
+    noHandLabel->setWordWrap(true);
+    noHandLabel->hide();
     layout->addWidget(quickWidget, 1);
+    layout->addWidget(noHandLabel);
     layout->addWidget(button, 1);
 
     refreshQML();
     connect(button, &QPushButton::clicked, this, &EquityCalculationView::ToggleEquityCalculation);
     connect(movie, &QMovie::frameChanged, this,
             [this](int) { button->setIcon(QIcon(movie->currentPixmap())); });
+    // A tick, a range emptied or filled, a new name: who takes part, and who has no hand left.
+    connect(equityTableModel, &EquityTableModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QVector<int>& roles) {
+                if (updatingRows) return;
+                if (roles.isEmpty() ||
+                    roles.contains(EquityTableModel::EnablePlayerCalculationRole) ||
+                    roles.contains(EquityTableModel::VisiblePlayerRole)) {
+                    followTickedPlayers();
+                }
+                if (!roles.contains(EquityTableModel::EquityRole)) updateNoHandMessage();
+            });
+    connect(&cardsModel, &CardSelectionTableModel::cardsChanged, this,
+            &EquityCalculationView::updateNoHandMessage);
 }
 
 EquityCalculationView::~EquityCalculationView() {
@@ -61,6 +89,62 @@ void EquityCalculationView::setModel(EquityCalculationModel& model) {
             &EquityCalculationView::updateRowVisibility);
     freshness->FollowRanges(calculationModel, &EquityCalculationModel::playerRangesUpdated,
                             calculationModel->GetPlayerRanges());
+    updateNoHandMessage();
+}
+
+void EquityCalculationView::followTickedPlayers() {
+    std::map<int, bool> ticks;
+    for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
+        ticks[row] = playerEquityToCalculate(row);
+    }
+    if (ticks == seenTicks) return;
+    seenTicks = std::move(ticks);
+    freshness->InputsChanged();
+}
+
+void EquityCalculationView::updateNoHandMessage() {
+    QStringList lines;
+    QStringList shownLines;
+    if (calculationModel != nullptr) {
+        const EquityCalculationModel::PlayerToRangeMap& ranges =
+            calculationModel->GetPlayerRanges();
+        const QString board = cardsModel.GetBoardCards();
+        const QString dead = cardsModel.GetDeadcards();
+        for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
+            const QModelIndex index = equityTableModel->index(row, 0);
+            if (!index.data(EquityTableModel::EnablePlayerCalculationRole).toBool()) continue;
+            const auto found = ranges.find(row);
+            const HandsLeft left = EquityCalculationModel::HandsLeftOf(
+                found == ranges.end() ? nullptr : found->second, board, dead);
+            QString why;
+            switch (left) {
+                case HandsLeft::Some:
+                    continue;
+                case HandsLeft::EmptyRange:
+                    why = tr("%1 has no hand: the range is empty.");
+                    break;
+                case HandsLeft::TakenByBoard:
+                    why = tr("%1 has no hand left: every hand of the range holds a board card.");
+                    break;
+                case HandsLeft::TakenByDeadCards:
+                    why = tr("%1 has no hand left: every hand of the range holds a dead card.");
+                    break;
+                case HandsLeft::TakenByBoardAndDeadCards:
+                    why =
+                        tr("%1 has no hand left: every hand of the range holds a board card or a "
+                           "dead card.");
+                    break;
+            }
+            const QString name = index.data(EquityTableModel::PlayerNameRole).toString();
+            lines << why.arg(name);
+            shownLines << why.arg(utility::labelHelper::elidedName(name));
+        }
+    }
+    noHandMessage = lines.join(QLatin1Char('\n'));
+    noHandLabel->setText(shownLines.join(QLatin1Char('\n')));
+    noHandLabel->setToolTip(
+        noHandMessage == noHandLabel->text() ? QString() : textBounds::wholeToolTip(noHandMessage));
+    noHandLabel->setVisible(!lines.isEmpty());
 }
 
 void EquityCalculationView::updateStyle() {
@@ -150,20 +234,22 @@ void EquityCalculationView::displayEquityInterimResults(
 
 void EquityCalculationView::displayEquityResults(
     const EquityCalculationModel::PlayerToDataMap& data) {
-    int row = 0;
-    for (const auto& entry : data) {
-        if (row >= EquityTableModel::NUMBER_OF_ROWS) {
-            break;
-        }
-        equityTableModel->setData(equityTableModel->index(row, 0), entry.second.equity * 100.0,
+    // Each row shows the figure of its own player, and only one that the job computed; the others
+    // show none (not a number), whoever is ticked now.
+    for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
+        const auto found = data.find(row);
+        const double percentage = found != data.end() && found->second.computed
+                                      ? found->second.equity * 100.0
+                                      : std::nan("");
+        equityTableModel->setData(equityTableModel->index(row, 0), percentage,
                                   EquityTableModel::EquityRole);
-        ++row;
     }
     freshness->ResultShown(startedRevision);
 }
 
 void EquityCalculationView::updateRowVisibility(
     EquityCalculationModel::PlayerToRangeMap playerRanges) {
+    updatingRows = true;
     for (const auto& [player, range] : playerRanges) {
         if (player < 0 || player >= EquityTableModel::NUMBER_OF_ROWS) {
             continue;
@@ -172,6 +258,9 @@ void EquityCalculationView::updateRowVisibility(
                                   range != nullptr && !range->IsEmpty(),
                                   EquityTableModel::VisiblePlayerRole);
     }
+    updatingRows = false;
+    followTickedPlayers();
+    updateNoHandMessage();
 }
 
 bool EquityCalculationView::playerEquityToCalculate(int row) const {

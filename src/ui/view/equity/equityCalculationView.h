@@ -5,13 +5,18 @@
 // of the ticked players and stops it again. It picks complete enumeration where that is quick
 // (fewer than three players, no dead cards, no board or at least a flop) and Monte Carlo
 // sampling otherwise, and shows interim results while sampling runs. Before anything is computed
-// the figures are blank; figures of earlier ranges, board or dead cards are dimmed as out of date
-// until the next result (ResultFreshness).
+// the figures are blank; figures of earlier players, ranges, board or dead cards are dimmed as out
+// of date until the next result (ResultFreshness). A row shows only a figure computed for its own
+// player; a ticked player that has no hand left (empty range, or every hand taken by the board or
+// the dead cards) shows no figure, and the line below the table tells which player and why.
 
+#include <QString>
 #include <QWidget>
+#include <map>
 
 #include "ui/model/equity/equityCalculationModel.h"
 
+class QLabel;
 class QMovie;
 class QPushButton;
 class QQuickWidget;
@@ -39,6 +44,9 @@ public:
     EquityTableModel* GetEquityTableModel() const { return equityTableModel; }
     // Whether the figures shown belong to the current inputs (owned by the view).
     ResultFreshness* GetResultFreshness() const { return freshness; }
+    // Which ticked players have no hand left and why, as the line below the table shows it (the
+    // names whole); empty when every ticked player has a hand.
+    QString NoHandMessage() const { return noHandMessage; }
 
 public slots:
     // Starts a calculation of the ticked players, or stops the running one.
@@ -60,6 +68,10 @@ private:
     void displayEquityResults(const EquityCalculationModel::PlayerToDataMap& data);
     void endRunningState();
     void refreshQML();
+    // The ticked players changed since last seen: the figures shown belong to the previous ones.
+    void followTickedPlayers();
+    // Tells in the line below the table which ticked players have no hand left.
+    void updateNoHandMessage();
 
     const PlayerNameModel& playerNameModel;
     const CardSelectionTableModel& cardsModel;
@@ -68,7 +80,13 @@ private:
     QQuickWidget* quickWidget = nullptr;
     QPushButton* button = nullptr;
     QMovie* movie = nullptr;
+    QLabel* noHandLabel = nullptr;
+    QString noHandMessage;
     ResultFreshness* freshness = nullptr;
+    // The players taking part as seen last (ticked rows of players with a range).
+    std::map<int, bool> seenTicks;
+    // Set while the rows follow new ranges, which are looked at once afterwards.
+    bool updatingRows = false;
     // The input revision the running (or last) calculation was started for.
     int startedRevision = 0;
     bool running = false;
