@@ -13,6 +13,7 @@
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
@@ -44,11 +45,11 @@ QString schemasWithOneUnreadable() {
 }
 
 void storeUnreadable(const QString& kind) {
-    if (kind == "range tree") ui::settingsHelper::memorizeCustomRangeTree(rangeTreeText);
-    if (kind == "board-hit schemas") ui::settingsHelper::memorizeBoardHitSchemas(schemasText);
+    if (kind == "range tree") testSupport::storeRangeTreeText(rangeTreeText);
+    if (kind == "board-hit schemas") testSupport::storeBoardHitSchemasText(schemasText);
     if (kind == "one board-hit schema")
-        ui::settingsHelper::memorizeBoardHitSchemas(schemasWithOneUnreadable());
-    if (kind == "training sets") ui::settingsHelper::memorizeTrainingSets(setsText);
+        testSupport::storeBoardHitSchemasText(schemasWithOneUnreadable());
+    if (kind == "training sets") testSupport::storeTrainingSetsText(setsText);
     if (kind == "training sessions") ui::settingsHelper::memorizeTrainingSessions(sessionsText);
 }
 
