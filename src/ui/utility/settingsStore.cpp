@@ -867,7 +867,9 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
         std::lock_guard<std::mutex> state(stateMutex_);
         knownStamp = known_;
         knownFile = knownMark_;
-        lockWait = lockWait_;
+        // After a failure on another copy's lock, a write does not wait again until one
+        // succeeds: what it cannot store waits for the next one, as the stores' writes do.
+        lockWait = cause_ == Cause::LockHeld && unstored_.has_value() ? 0 : lockWait_;
         waitingForLock = waitingForLock_;
         // A text left unstored, or waiting in a conflict as changed, is a change of this copy's
         // that the text holds as well (a later list only grows from it).

@@ -310,7 +310,8 @@ public:
     // cost some 40 ms a write.
     static QByteArray StampOf(const std::optional<QByteArray>& text);
 
-    // As the stores' (Store::SetLockWait, Store::SetHooks).
+    // As the stores' (Store::SetLockWait, Store::SetHooks): a write made while the last one
+    // failed on the lock does not wait again.
     void SetLockWait(int milliseconds);
     void SetWaitingHook(std::function<void()> waitingForLock);
 

@@ -17,4 +17,43 @@ QString keep(const QString& stem, const QString& suffix, const QString& text);
 QString keepAs(const QString& stem, const QString& reason, const QString& suffix,
                const QString& text);
 
+// The folder the texts are kept in (the application's data folder).
+QString folder();
+// The settings file that holds the values several running copies share (the INI store).
+QString storeFile();
+// Why no text can be kept there now, in words for the user: "the folder is read-only" or "the
+// disk may be full".
+QString whyNotKept();
+
+// A stored text that could not be read, of a value its owner writes whole, and that could not be
+// kept in a file either: it stays stored as it is. Its owner shows the built-in value meanwhile,
+// asks Replaceable before each write of the value, and writes its own value over the stored text
+// only when it may. Once the text is kept, or the store holds another text, nothing is pending.
+class Unkept {
+public:
+    Unkept() = default;
+    // stem and suffix name the file, as for keep.
+    Unkept(QString stem, QString suffix, QString text);
+
+    bool Pending() const { return pending_; }
+    // The user was told that no copy was kept (the owner's message was handed to the box that
+    // tells the stored values that could not be read, before the user can change anything).
+    void Told() { told_ = true; }
+    // Nothing is pending any more: the store holds another text.
+    void Reset() { pending_ = false; }
+
+    // Whether the owner may write its value over the stored text now. While the text is pending,
+    // keeping it is tried again: once kept (path receives the file), the value in use replaces it
+    // (keptNow is set); otherwise only a change of the user's (changedHere) replaces it, and only
+    // once the user was told.
+    bool Replaceable(bool changedHere, bool& keptNow, QString* path = nullptr);
+
+private:
+    QString stem_;
+    QString suffix_;
+    QString text_;
+    bool pending_ = false;
+    bool told_ = false;
+};
+
 }  // namespace ui::unreadableTextBackup

@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
@@ -16,6 +19,7 @@
 #include "backend/serialization/trainerJson.h"
 #include "backend/threading/threadPool.h"
 #include "support/fullDisk.h"
+#include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "support/storedSharedValues.h"
 #include "ui/controller/mainModelController.h"
@@ -361,7 +365,8 @@ private slots:
         QCOMPARE(backups("trainingSets").size(), setsAfter.size() + 1);
         QCOMPARE(fileText(setBackup), garbage.toUtf8());
 
-        // On a full disk no backup can be kept: none is named, and no empty file is left.
+        // On a full disk no backup can be kept: none is named, no empty file is left, and the
+        // message says that the text stays in the settings file.
         QString problemOnAFullDisk;
         {
             testSupport::FullDisk full;
@@ -369,8 +374,15 @@ private slots:
             problemOnAFullDisk = third.TakeLoadProblem();
         }
         QCOMPARE(backups("trainingSets").size(), setsAfter.size() + 1);
-        QCOMPARE(problemOnAFullDisk, QString("Your stored training sets could not be read; the "
-                                             "predefined sets are used instead."));
+        QVERIFY2(problemOnAFullDisk.startsWith("Your stored training sets could not be read, and "
+                                               "no copy of them could be kept"),
+                 qPrintable(problemOnAFullDisk));
+        QVERIFY2(!problemOnAFullDisk.contains("-unreadable-"), qPrintable(problemOnAFullDisk));
+        QVERIFY2(problemOnAFullDisk.contains(QDir::toNativeSeparators(
+                     QSettings(QSettings::IniFormat, QSettings::UserScope, settings::organization,
+                               settings::application)
+                         .fileName())),
+                 qPrintable(problemOnAFullDisk));
     }
 
     void controllerOwnsBothModels() {
@@ -489,6 +501,73 @@ private slots:
         TrainingSetModel sets;
         TrainingSessionModel restarted(sets);
         QCOMPARE(restarted.rowCount(), 1);
+    }
+
+    void anotherCopysSetsWaitForTheAnswer_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("keep the other's") << int(QMessageBox::Discard);
+        QTest::newRow("keep mine") << int(QMessageBox::Save);
+        QTest::newRow("keep both") << int(QMessageBox::SaveAll);
+    }
+
+    // Another copy stored its sets while this one changed its own: the real question is open, and
+    // the sets are asked to be stored and brought together with the store meanwhile (the window
+    // becomes active again). Nothing is written before the answer, nothing is asked twice, and
+    // the answer is what the store and the model hold.
+    void anotherCopysSetsWaitForTheAnswer() {
+        QFETCH(int, answer);
+        TrainingSetModel model;
+        model.StoreToSettings();
+        const QString builtIn = settings::rememberTrainingSets();
+        {
+            // The other copy: it read the same sets, renamed the first and stored them.
+            TrainingSetModel other;
+            QVERIFY(other.setData(other.index(0, 0), QStringLiteral("Theirs")));
+            other.StoreToSettings();
+        }
+        const QString theirs = settings::rememberTrainingSets();
+        QVERIFY(theirs != builtIn);
+        model.Append(setNamed("{6d1e0a4b-2f7c-4c1a-9e3d-5b8f7a2c1d90}", "Mine", 1));
+        const QString mine = model.DumpTrainingSets();
+
+        int asked = 0;
+        QString storedWhileAsking;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            ++asked;
+            QCOMPARE(box->windowTitle(), QStringLiteral("Changed in another Corvane"));
+            model.StoreToSettings();
+            model.SyncWithStore();
+            QCoreApplication::processEvents();
+            storedWhileAsking = settings::rememberTrainingSets();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        model.StoreToSettings();
+        QCOMPARE(asked, 1);
+        QCOMPARE(storedWhileAsking, theirs);
+        QCoreApplication::processEvents();
+        const QString stored = settings::rememberTrainingSets();
+        QCOMPARE(model.DumpTrainingSets(), stored);
+        switch (answer) {
+            case QMessageBox::Discard:
+                QCOMPARE(stored, theirs);
+                break;
+            case QMessageBox::Save:
+                QCOMPARE(stored, mine);
+                break;
+            default:
+                // The other's sets, then this copy's that they lack.
+                QVERIFY(stored.startsWith(theirs.left(theirs.size() - 1)));
+                QVERIFY(stored.contains(QStringLiteral("Mine")));
+                break;
+        }
+        // The answer is the base of this copy's next writes: nothing is asked or written again.
+        model.StoreToSettings();
+        model.SyncWithStore();
+        QCoreApplication::processEvents();
+        QCOMPARE(asked, 1);
+        QCOMPARE(settings::rememberTrainingSets(), stored);
     }
 };
 

@@ -108,15 +108,26 @@ public:
         } else {
             tree.Clear();
         }
+        if (!backupPath.isEmpty()) {
+            loadProblem = CustomRangeTreeModelController::tr(
+                              "Your stored custom range tree could not be read; the predefined "
+                              "tree is used instead. The unreadable tree was kept in the file %1.")
+                              .arg(QDir::toNativeSeparators(backupPath));
+            return;
+        }
+        // No copy could be kept: the stored text stays as it is, and the built-in tree in use is
+        // no change of the user's (see save).
+        unkept = unreadableTextBackup::Unkept(QStringLiteral("customRangeTree"),
+                                              QStringLiteral("cvt"), stored);
+        ownStamp = settingsHelper::sharedStamp(treeText(tree));
         loadProblem =
-            backupPath.isEmpty()
-                ? CustomRangeTreeModelController::tr(
-                      "Your stored custom range tree could not be read; the predefined tree "
-                      "is used instead.")
-                : CustomRangeTreeModelController::tr(
-                      "Your stored custom range tree could not be read; the predefined tree "
-                      "is used instead. The unreadable tree was kept in the file %1.")
-                      .arg(QDir::toNativeSeparators(backupPath));
+            CustomRangeTreeModelController::tr(
+                "Your stored custom range tree could not be read, and no copy of it could be kept "
+                "in the folder %1 (%2). It stays stored as it is in the settings file %3 until you "
+                "change the tree; the predefined tree is used meanwhile.")
+                .arg(QDir::toNativeSeparators(unreadableTextBackup::folder()),
+                     unreadableTextBackup::whyNotKept(),
+                     QDir::toNativeSeparators(unreadableTextBackup::storeFile()));
     }
 
     enum class Closing { No, Yes };
@@ -132,21 +143,32 @@ public:
 
     void saveNow(Closing closing) {
         const QString text = treeText(tree);
+        bool changed = settingsHelper::sharedStamp(text) != ownStamp;
+        // A stored tree that could not be read nor kept is replaced only once a copy of it is
+        // kept (tried again at each write), or by a change of the user's once told so.
+        bool keptNow = false;
+        if (!unkept.Replaceable(changed, keptNow)) {
+            if (changed) return;
+        } else if (keptNow) {
+            changed = true;
+        }
         // The stored tree this copy knows changes with the outcome only, after any answer: while
         // the question is open, it is still the one this copy last read or wrote.
         QByteArray stamp = storedStamp;
         const SharedSettled settled = storeShared(
-            settingsHelper::SharedValue::RangeTree, text, stamp,
-            settingsHelper::sharedStamp(text) != ownStamp,
+            settingsHelper::SharedValue::RangeTree, text, stamp, changed,
             CustomRangeTreeModelController::tr("the range tree"),
             CustomRangeTreeModelController::tr(
                 "this window takes the other's tree, and its own is kept in a file that you can "
                 "import in the range window."));
         storedStamp = stamp;
         if (settled.outcome == SharedSettled::Stored) {
+            if (changed) unkept.Reset();
             ownStamp = settingsHelper::sharedStamp(text);
             return;
         }
+        // The store holds another copy's tree now.
+        unkept.Reset();
         if (settled.outcome == SharedSettled::KeepBoth) keepAside(text);
         if (closing == Closing::No) takeStored(settled.stored);
     }
@@ -273,6 +295,8 @@ public:
     bool markNextRenameAsInsert = false;
     QString loadProblem;
     QString backupPath;
+    // The stored text that could not be read when no copy of it could be kept.
+    unreadableTextBackup::Unkept unkept;
     QTimer saveTimer;
     SharedValueSaves saves;
     // The stamps of the stored tree as this copy last read or wrote it, and of this copy's tree
@@ -330,6 +354,7 @@ QString CustomRangeTreeModelController::IndexLabelWithoutName(const QModelIndex&
 QString CustomRangeTreeModelController::TakeLoadProblem() {
     QString problem;
     std::swap(problem, d->loadProblem);
+    if (!problem.isEmpty()) d->unkept.Told();
     return problem;
 }
 

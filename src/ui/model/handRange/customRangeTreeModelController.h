@@ -41,7 +41,9 @@ public:
 
     // When the stored tree could not be read at start, the text telling the user so (the built-in
     // tree was taken and the unreadable text kept in a backup file); empty otherwise. Returns the
-    // text once, then empty.
+    // text once, then empty. When no backup could be kept, the stored text stays stored as it is:
+    // keeping it is tried again at each write, and only a change of the user's, made once this
+    // text was taken (to be shown), replaces it.
     QString TakeLoadProblem();
     // The backup file of an unreadable stored tree; empty when there was none.
     QString GetUnreadableTreeBackupPath() const;

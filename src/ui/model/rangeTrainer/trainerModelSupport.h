@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "ui/utility/unreadableTextBackup.h"
+
 class QAbstractItemModel;
 
 namespace ui::trainerModelSupport {
@@ -17,10 +19,14 @@ bool validRow(const QAbstractItemModel& model, const QModelIndex& index, std::si
 
 // Hands the stored text to read. When read throws, the text is kept in a backup file
 // "<stem>-unreadable-<date and time>.json" of the application's data folder and the message for
-// the user is returned: problemWithBackup with the file's place for %1, or problem when no backup
-// could be written. The empty text when read took the stored text.
+// the user is returned: problemWithBackup with the file's place for %1. When no backup could be
+// written, the text stays stored as it is: unkept takes it (see unreadableTextBackup::Unkept) and
+// the message is problemWithoutCopy with the data folder for %1, why no copy was kept for %2 and
+// storeFile, the file that holds the text, for %3. The empty text when read took the stored text
+// (unkept is then left with nothing pending).
 QString readOrKeepBackup(const QString& stored, const QString& stem,
-                         const std::function<void(const QString&)>& read, const QString& problem,
-                         const QString& problemWithBackup);
+                         const std::function<void(const QString&)>& read,
+                         const QString& problemWithoutCopy, const QString& problemWithBackup,
+                         const QString& storeFile, unreadableTextBackup::Unkept& unkept);
 
 }  // namespace ui::trainerModelSupport

@@ -50,14 +50,18 @@ void TrainingSessionModel::takeStored(const QString& stored, const TrainingSetMo
             sessions = std::move(read);
             endResetModel();
         },
-        tr("Your stored training sessions could not be read; the list of sessions starts empty."),
+        tr("Your stored training sessions could not be read, and no copy of them could be kept "
+           "in the folder %1 (%2). They stay stored as they are in the file %3 until you train "
+           "again; the list of sessions starts empty meanwhile."),
         tr("Your stored training sessions could not be read; the list of sessions starts empty. "
-           "The unreadable sessions were kept in the file %1."));
+           "The unreadable sessions were kept in the file %1."),
+        settingsHelper::trainingSessionsFile(), unkept);
 }
 
 QString TrainingSessionModel::TakeLoadProblem() {
     QString problem;
     std::swap(problem, loadProblem);
+    if (!problem.isEmpty()) unkept.Told();
     return problem;
 }
 
@@ -155,6 +159,8 @@ bool TrainingSessionModel::settle() {
 void TrainingSessionModel::SyncWithStore() {
     settingsHelper::waitForTrainingSessionsWrite();
     if (settle() || !settingsHelper::trainingSessionsStoredElsewhere()) return;
+    // Another copy replaced the stored text this one could not read.
+    unkept.Reset();
     // Written only when this copy's list differs from what it last read or wrote; otherwise the
     // write finds the other's and this copy takes them.
     StoreToSettings();
@@ -163,6 +169,12 @@ void TrainingSessionModel::SyncWithStore() {
 }
 
 void TrainingSessionModel::StoreToSettings() const {
+    // Stored sessions that could not be read nor kept are replaced only once a copy of them is
+    // kept (tried again at each write), or by a training of the user's once told so; any write
+    // of the list would replace them.
+    bool keptNow = false;
+    if (!unkept.Replaceable(changedSinceStored, keptNow)) return;
+    unkept.Reset();
     // Only a copy is taken here; the text is made and written on the settings' worker thread.
     std::vector<TrainingSession> copy;
     copy.reserve(sessions.size());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/rangeTrainer/trainingScenario.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
 
@@ -51,6 +52,9 @@ public:
     // stored its sessions since this one last read or wrote them, nothing is written: SyncWithStore
     // and the destructor settle that (settleTrainingSessions), and a later write, which still
     // meets the other copy's sessions, leaves its newer list to be settled in place of this one.
+    // Stored sessions that could not be read nor kept in a file stay stored: nothing is handed
+    // over until a copy of them is kept (tried again at each call) or the user trained after the
+    // message of TakeLoadProblem was taken (to be shown).
     void StoreToSettings() const;
     // Returns once the sessions handed over so far are in the settings.
     void WaitForStoredSessions() const;
@@ -73,6 +77,8 @@ private:
     // read back never counts as changed here when another copy stored its own.
     mutable bool changedSinceStored = false;
     QString loadProblem;
+    // The stored text that could not be read when no copy of it could be kept.
+    mutable unreadableTextBackup::Unkept unkept;
 };
 
 }  // namespace ui

@@ -86,19 +86,26 @@ void TrainingSetModel::LoadFromSettings() {
     loadProblem = trainerModelSupport::readOrKeepBackup(
         settingsHelper::rememberTrainingSets(&storedStamp), QStringLiteral("trainingSets"),
         [this](const QString& stored) { SetTrainingSetsFromJson(stored); },
-        tr("Your stored training sets could not be read; the predefined sets are used instead."),
+        tr("Your stored training sets could not be read, and no copy of them could be kept in "
+           "the folder %1 (%2). They stay stored as they are in the settings file %3 until you "
+           "change the sets; the predefined sets are used meanwhile."),
         tr("Your stored training sets could not be read; the predefined sets are used instead. "
-           "The unreadable sets were kept in the file %1."));
+           "The unreadable sets were kept in the file %1."),
+        unreadableTextBackup::storeFile(), unkept);
     ownStamp = settingsHelper::sharedStamp(DumpTrainingSets());
     if (!loadProblem.isEmpty()) {
         SetTrainingSetsFromJson(settingsHelper::builtInTrainingSets());
-        ownStamp.clear();
+        // The built-in sets replace a stored text kept in a file; one that could not be kept
+        // stays stored, and the sets in use are no change of the user's.
+        ownStamp =
+            unkept.Pending() ? settingsHelper::sharedStamp(DumpTrainingSets()) : QByteArray();
     }
 }
 
 QString TrainingSetModel::TakeLoadProblem() {
     QString problem;
     std::swap(problem, loadProblem);
+    if (!problem.isEmpty()) unkept.Told();
     return problem;
 }
 
@@ -243,12 +250,29 @@ std::list<TrainingScenario>& TrainingSetModel::GetTrainingScenarios(const QModel
 }
 
 void TrainingSetModel::StoreToSettings() {
+    saves.Run([this] { storeNow(); });
+}
+
+void TrainingSetModel::storeNow() {
     const QString text = DumpTrainingSets();
+    bool changed = settingsHelper::sharedStamp(text) != ownStamp;
+    // Stored sets that could not be read nor kept are replaced only once a copy of them is kept
+    // (tried again at each write), or by a change of the user's once told so.
+    bool keptNow = false;
+    if (!unkept.Replaceable(changed, keptNow)) {
+        if (changed) return;
+    } else if (keptNow) {
+        changed = true;
+    }
+    // The stored sets this model knows change with the outcome only, after any answer: while the
+    // question is open, they are still the ones it last read or wrote.
+    QByteArray stamp = storedStamp;
     const SharedSettled settled = storeShared(
-        settingsHelper::SharedValue::TrainingSets, text, storedStamp,
-        settingsHelper::sharedStamp(text) != ownStamp, tr("the training sets"),
+        settingsHelper::SharedValue::TrainingSets, text, stamp, changed, tr("the training sets"),
         tr("this window takes the other's training sets and adds its own sets that they lack."));
+    storedStamp = stamp;
     if (settled.outcome == SharedSettled::Stored) {
+        if (changed) unkept.Reset();
         ownStamp = settingsHelper::sharedStamp(text);
         return;
     }
@@ -270,7 +294,7 @@ void TrainingSetModel::StoreToSettings() {
     }
     if (both.size() == before) return;
     SetTrainingSets(std::move(both));
-    StoreToSettings();
+    storeNow();
 }
 
 void TrainingSetModel::SyncWithStore() {

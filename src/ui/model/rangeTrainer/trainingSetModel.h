@@ -21,6 +21,8 @@
 
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "ui/model/calculation/calculationJob.h"
+#include "ui/model/sharedValueSaves.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 namespace backend::threading {
 class ThreadPool;
@@ -94,7 +96,10 @@ public:
     // from an older version is kept as it is read. When another running copy of the program
     // stored sets since this model last read or wrote them, unchanged sets take the stored ones and
     // changed ones ask which to keep (both: the stored sets with this model's sets they lack
-    // appended).
+    // appended). Asked for while its question is open, it runs once the user has answered, with
+    // the sets of that moment. Stored sets that could not be read nor kept in a file stay stored
+    // until a copy of them is kept (tried again at each write) or the user changes the sets after
+    // the message of TakeLoadProblem was taken (to be shown).
     void StoreToSettings();
     // Takes the sets another running copy stored since this model last read or wrote them, as
     // StoreToSettings does (sets changed here as well ask). Nothing while an import runs.
@@ -129,6 +134,8 @@ private slots:
     void finishImport(ui::TrainingSetModel::ImportRead read, int jobID);
 
 private:
+    void storeNow();
+
     // The stamps of the stored sets as this model last read or wrote them, and of its own sets
     // then (empty when the stored ones could not be read: the sets in use are a change).
     QByteArray storedStamp;
@@ -138,6 +145,9 @@ private:
 
     Sets sets;
     QString loadProblem;
+    // The stored text that could not be read when no copy of it could be kept.
+    unreadableTextBackup::Unkept unkept;
+    SharedValueSaves saves;
     backend::threading::ThreadPool* threadPool = nullptr;
     // Last: it goes first, ending the jobs' emits before any other member goes.
     CalculationJobs jobs;
