@@ -90,13 +90,14 @@ void warnWith(QMessageBox::Icon icon, QWidget* parent, const QString& title, con
 int question(QWidget* parent, const QString& title, const QString& text,
              QMessageBox::StandardButton firstButton, const QString& firstText,
              QMessageBox::StandardButton secondButton, const QString& secondText,
-             QMessageBox::StandardButton thirdButton, const QString& thirdText) {
+             QMessageBox::StandardButton thirdButton, const QString& thirdText,
+             QMessageBox::StandardButton defaultButton) {
     const QMessageBox::StandardButtons buttons =
         QMessageBox::StandardButtons(firstButton) | secondButton | thirdButton;
     const QString shown = textBounds::boundedMessage(text);
     if (messageAnswer()) {
         return messageAnswer()(
-            MessageRequest{QMessageBox::Question, parent, title, shown, buttons});
+            MessageRequest{QMessageBox::Question, parent, title, shown, buttons, defaultButton});
     }
     QMessageBox box;
     prepareBox(box, parent, QMessageBox::Question, title, shown, buttons);
@@ -105,6 +106,7 @@ int question(QWidget* parent, const QString& title, const QString& text,
     if (!thirdText.isEmpty()) {
         relabel(box, thirdButton, thirdText);
     }
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     box.raise();
     return box.exec();
 }

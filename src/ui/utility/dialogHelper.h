@@ -14,12 +14,14 @@ class QWidget;
 namespace ui::dialogHelper {
 
 // A question with up to three standard buttons, relabelled with the given texts; an empty third
-// text keeps the third button's standard label. Returns the standard button that closed the box.
+// text keeps the third button's standard label. defaultButton, when given, is the one Return
+// presses (otherwise the box's own choice). Returns the standard button that closed the box.
 int question(QWidget* parent, const QString& title, const QString& text,
              QMessageBox::StandardButton firstButton, const QString& firstText,
              QMessageBox::StandardButton secondButton, const QString& secondText,
              QMessageBox::StandardButton thirdButton = QMessageBox::NoButton,
-             const QString& thirdText = QString());
+             const QString& thirdText = QString(),
+             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // A one-line text prompt with the preset text. Returns the dialog's result; on acceptance the
 // entered text is written to text, otherwise text is left unchanged. A name prompt takes no more
@@ -71,6 +73,8 @@ struct MessageRequest {
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    // The button Return presses (NoButton: the box's own choice).
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Tests only: while set, question and warning show no box and return what the answer gives (the

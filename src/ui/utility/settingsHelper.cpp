@@ -172,6 +172,14 @@ bool recoverStoresCutShort() {
     return replaced;
 }
 
+std::vector<settingsStore::Store::CutShort> takeStoresCutShort() {
+    std::vector<settingsStore::Store::CutShort> found;
+    for (Store* store : defaultStores()) {
+        if (std::optional<Store::CutShort> cut = store->TakeCutShort()) found.push_back(*cut);
+    }
+    return found;
+}
+
 QStringList unstoredSettings() {
     enum Kind { Schemas, RangeTree, TrainingSets, TrainingResults, Layout, Other, Kinds };
     bool found[Kinds] = {};
@@ -209,6 +217,10 @@ QStringList unstoredSettings() {
 }
 
 QString unstoredSettingsReason() {
+    return unstoredSettingsReasons().join(QStringLiteral("; "));
+}
+
+QStringList unstoredSettingsReasons() {
     QStringList reasons;
     for (const Store* store : defaultStores()) {
         const QString reason = store->FailureText();
@@ -216,7 +228,7 @@ QString unstoredSettingsReason() {
     }
     const QString sessionsReason = sessionsStore().FailureText();
     if (!sessionsReason.isEmpty()) reasons << sessionsReason;
-    return reasons.join(QStringLiteral("; "));
+    return reasons;
 }
 
 settingsStore::Cause unstoredSettingsCause() {

@@ -60,6 +60,9 @@ QString writablePath();
 // its start, before any setting is read; a store it checked is not checked again at its first
 // opening); true when a store was replaced.
 bool recoverStoresCutShort();
+// The stores that check found cut short with no last good copy to put back (each read as what is
+// left of it; see settingsStore::Store::TakeCutShort), once.
+std::vector<settingsStore::Store::CutShort> takeStoresCutShort();
 
 // Whole values the user builds, which every running copy of the program reads and writes in the
 // INI store: the personal range tree, the board-hit schemas and the training sets. Each copy keeps
@@ -97,8 +100,10 @@ StoreWrites& storeWrites();
 // training sets", "the training results", "the window layout", "other settings"); empty when
 // everything is stored.
 QStringList unstoredSettings();
-// The file and why its last write failed, for each file with unstored values ("; " between
-// them); empty when everything is stored.
+// The file and why its last write failed ("<file>: <cause>"), one for each file with unstored
+// values; empty when everything is stored.
+QStringList unstoredSettingsReasons();
+// The same in one text, "; " between them.
 QString unstoredSettingsReason();
 // Writes the unstored values again (after any queued write of the sessions); true when nothing is
 // left unstored.

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #if defined(Q_OS_UNIX)
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 
 #include "ui/utility/fileSaving.h"
 #include "ui/utility/logging.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 namespace ui::settingsStore {
 
@@ -42,7 +44,7 @@ namespace ui::settingsStore {
 // symbolic link is followed to the file it names: the lock, the checks and the last good copy
 // belong to that file, and the link stays a link.
 
-QString causeText(Cause cause) {
+QString causeText(Cause cause, const QString& file) {
     switch (cause) {
         case Cause::LockHeld:
             return QCoreApplication::translate("ui::settingsStore",
@@ -51,10 +53,26 @@ QString causeText(Cause cause) {
             return QCoreApplication::translate("ui::settingsStore", "the file is read-only");
         case Cause::DiskFull:
             return QCoreApplication::translate("ui::settingsStore", "the disk is full");
+        case Cause::FolderReadOnly:
+            if (file.isEmpty())
+                return QCoreApplication::translate("ui::settingsStore", "its folder is read-only");
+            return QCoreApplication::translate("ui::settingsStore", "the folder %1 is read-only")
+                .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
         case Cause::None:
             break;
     }
     return QString();
+}
+
+QString failureText(const QString& file, Cause cause) {
+    return QDir::toNativeSeparators(file) + QStringLiteral(": ") + causeText(cause, file);
+}
+
+Cause refusedCause(const QString& file) {
+    const QFileInfo info(file);
+    if (info.exists() && !info.isWritable()) return Cause::ReadOnly;
+    if (!QFileInfo(info.absolutePath()).isWritable()) return Cause::FolderReadOnly;
+    return Cause::None;
 }
 
 QByteArray stampOf(const std::optional<QString>& text) {
@@ -151,6 +169,8 @@ bool linkInPlace(const QString& copy, const QString& file) {
 // A store file that does not read back whole: it ends inside a line, is empty, or is the
 // beginning of its last good copy (cut short in place at the end of a line).
 bool cutShort(const QByteArray& bytes, const std::optional<QByteArray>& lastGood) {
+    // A store whose last key was removed is empty, and so is the last good copy made of it.
+    if (bytes.isEmpty() && lastGood && lastGood->isEmpty()) return false;
     if (!readsWhole(bytes, -1)) return true;
     return lastGood && bytes.size() < lastGood->size() && lastGood->startsWith(bytes);
 }
@@ -194,10 +214,12 @@ void markAsChanged(const QString& next, const QString& file) {
     }
 }
 
-// Why the system refused a change of a file: its permissions (or a flag that keeps it unchanged),
-// else its room.
-Cause causeOfErrno(int error) {
-    return error == EACCES || error == EPERM || error == EROFS ? Cause::ReadOnly : Cause::DiskFull;
+// Why the system refused a change of a file: its permissions or its folder's (or a flag that
+// keeps either unchanged), else its room.
+Cause causeOfErrno(int error, const QString& file) {
+    if (error != EACCES && error != EPERM && error != EROFS) return Cause::DiskFull;
+    const Cause refused = refusedCause(file);
+    return refused == Cause::None ? Cause::ReadOnly : refused;
 }
 
 // Puts the file in the place of another at once (a rename over it); the cause when it failed.
@@ -205,7 +227,7 @@ bool replaceFile(const QString& from, const QString& to, Cause& cause) {
 #if defined(Q_OS_UNIX)
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
-    cause = causeOfErrno(errno);
+    cause = causeOfErrno(errno, to);
     return false;
 #else
     QFile::remove(to);
@@ -218,13 +240,6 @@ bool replaceFile(const QString& from, const QString& to, Cause& cause) {
 // Whether new files may be made in the file's folder.
 bool folderWritable(const QString& file) {
     return QFileInfo(QFileInfo(file).absolutePath()).isWritable();
-}
-
-// Whether a write of the file is refused for its rights: the file itself, or a folder in which
-// no new file (its second name) may be made.
-bool writeRefused(const QString& file) {
-    const QFileInfo info(file);
-    return (info.exists() && !info.isWritable()) || !folderWritable(file);
 }
 
 }  // namespace
@@ -313,10 +328,11 @@ FileLock::FileLock(const QString& file, int waitMilliseconds, const std::functio
             sharedWaitFoundHeld();
             break;
         case QLockFile::PermissionError:
-            cause_ = Cause::ReadOnly;
+            // The lock is a new file in the store's folder.
+            cause_ = folderWritable(file) ? Cause::ReadOnly : Cause::FolderReadOnly;
             break;
         default:
-            cause_ = folderWritable(file) ? Cause::DiskFull : Cause::ReadOnly;
+            cause_ = folderWritable(file) ? Cause::DiskFull : Cause::FolderReadOnly;
             break;
     }
 }
@@ -381,28 +397,140 @@ bool Store::CheckOnce() {
     return CheckNow();
 }
 
+namespace {
+
+// The second names of a store's writes ("<store>.writing-<pid>-<n>", with what the settings class
+// makes beside such a file: its ".lock" and the temporary file of its commit) in its folder, by
+// the writer's process id.
+std::vector<std::pair<QString, qint64>> secondNamesBeside(const QString& file) {
+    const QFileInfo store(file);
+    const QString prefix = store.fileName() + QStringLiteral(".writing-");
+    std::vector<std::pair<QString, qint64>> found;
+    const QStringList names =
+        QDir(store.absolutePath())
+            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString rest = name.mid(prefix.size());
+        bool ok = false;
+        const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (!ok || pid <= 0) continue;
+        found.emplace_back(store.absolutePath() + QLatin1Char('/') + name, pid);
+    }
+    return found;
+}
+
+// Whether the process of that id may have made the file: it runs, and (where the system says
+// when it started) it started before the file was last changed. A process id alone is no proof:
+// another program may have been given the id of a copy that ended.
+bool writerMayRun(qint64 pid, const QString& path) {
+#if defined(Q_OS_UNIX)
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+#if defined(Q_OS_LINUX)
+    // The start in clock ticks after boot is the 22nd field of /proc/<pid>/stat, after the
+    // name in parentheses (which may hold blanks).
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    bool ok = false;
+    const double startTicks = fields.size() > 19 ? fields.at(19).toDouble(&ok) : 0;
+    if (!ok) return true;
+    const double upSeconds = uptime.readAll().split(' ').value(0).toDouble(&ok);
+    if (!ok) return true;
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (ticksPerSecond <= 0) return true;
+    const double startedSecondsAgo = upSeconds - startTicks / static_cast<double>(ticksPerSecond);
+    const QDateTime changed = QFileInfo(path).lastModified();
+    const double changedSecondsAgo =
+        static_cast<double>(changed.msecsTo(QDateTime::currentDateTime())) / 1000.0;
+    // Started after the file's last change (with a margin for the clocks' steps): not its maker.
+    return startedSecondsAgo + 2.0 >= changedSecondsAgo;
+#else
+    Q_UNUSED(path)
+    return true;
+#endif
+#else
+    Q_UNUSED(pid)
+    Q_UNUSED(path)
+    return true;
+#endif
+}
+
+}  // namespace
+
+void Store::removeLeftSecondNames(const QString& file) {
+    for (const auto& [path, pid] : secondNamesBeside(file)) {
+        if (writerMayRun(pid, path)) continue;
+        const bool removed = QFile::remove(path);
+        qCWarning(lcSettings).noquote()
+            << "settings:" << path << "left by a copy that no longer runs"
+            << (removed ? QStringLiteral("- removed") : QStringLiteral("- could not be removed"));
+    }
+}
+
+void Store::noteCutShortWithoutCopy(const QString& file) {
+    if (QFileInfo::exists(lastGoodPath(file))) return;
+    const std::optional<QByteArray> bytes = contentsOf(file);
+    // An empty store may be one whose last key was removed: only a store that ends inside a
+    // line is surely cut short.
+    if (!bytes || bytes->isEmpty() || bytes->endsWith('\n')) return;
+    const QFileInfo info(file);
+    // The settings class writes its files in UTF-8 (as ASCII, with escapes).
+    QString kept = unreadableTextBackup::keep(info.completeBaseName(), info.suffix(),
+                                              QString::fromUtf8(*bytes));
+    if (kept.isEmpty()) {
+        // The data folder refuses it: beside the store.
+        const QString beside =
+            file + QStringLiteral(".cut-short-") +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        if (!QFileInfo::exists(beside) &&
+            fileSaving::write(beside, *bytes) == fileSaving::Result::Saved)
+            kept = beside;
+    }
+    qCWarning(lcSettings).noquote()
+        << "settings:" << file << "was cut short and has no last good copy - kept in"
+        << (kept.isEmpty() ? QStringLiteral("no file (the copy failed)") : kept);
+    cutShort_ = CutShort{file, kept};
+}
+
+std::optional<Store::CutShort> Store::TakeCutShort() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::optional<CutShort> taken;
+    std::swap(taken, cutShort_);
+    return taken;
+}
+
 bool Store::CheckNow() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     checked_ = true;
     if (!guarded_) return false;
     const QString file = resolved(fileName_);
-    if (!QFileInfo::exists(file)) return false;
+    const bool exists = QFileInfo::exists(file);
+    if (!exists && secondNamesBeside(file).empty()) return false;
     FileLock fileLock(file, lockWait_, waitingForLock_);
     if (!fileLock.held()) {
         qCWarning(lcSettings).noquote()
-            << "settings:" << file << "not checked -" << causeText(fileLock.cause());
+            << "settings:" << file << "not checked -" << causeText(fileLock.cause(), file);
         return false;
     }
-    return repairIfCutShort(file) == Repair::Restored;
+    // Under the store's lock no running copy writes it, and every write makes and removes its
+    // second names under that lock: those left are of copies that ended in a write (a kill, a
+    // crash). The writer's process is asked as well, in case a write outlived its lock's bound.
+    removeLeftSecondNames(file);
+    if (!exists) return false;
+    const Repair repair = repairIfCutShort(file);
+    if (repair == Repair::NotNeeded) noteCutShortWithoutCopy(file);
+    return repair == Repair::Restored;
 }
 
 bool Store::writeThroughSecondName(const QString& file, const Entries& written,
                                    const std::map<QString, QByteArray>& bases, Cause& cause) {
     const bool existed = QFileInfo::exists(file);
     // What the settings class would refuse, refused before it is asked.
-    if (writeRefused(file)) {
-        qCWarning(lcSettings).noquote() << "settings:" << file << "is read-only";
-        cause = Cause::ReadOnly;
+    if (const Cause refused = refusedCause(file); refused != Cause::None) {
+        qCWarning(lcSettings).noquote() << "settings:" << file << "-" << causeText(refused, file);
+        cause = refused;
         return false;
     }
     const QString next = secondName(file);
@@ -569,7 +697,7 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
         if (fileLock && !fileLock->held()) {
             cause = fileLock->cause();
         } else if (guarded_ && repairIfCutShort(file) == Repair::Failed) {
-            cause = folderWritable(file) ? Cause::DiskFull : Cause::ReadOnly;
+            cause = folderWritable(file) ? Cause::DiskFull : Cause::FolderReadOnly;
         } else {
             Entries written = unstored_;
             merge(written, entries);
@@ -640,7 +768,7 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
                 result.stamps[base.first] = base.second;
             }
             cause_ = cause == Cause::None ? Cause::DiskFull : cause;
-            failure_ = QDir::toNativeSeparators(file) + QStringLiteral(": ") + causeText(cause_);
+            failure_ = failureText(file, cause_);
             qCWarning(lcSettings).noquote() << "settings: not stored -" << failure_;
         }
         result.stored = stored;
@@ -903,7 +1031,8 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
         outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
     }
     if (!outcome.written && !outcome.conflict && cause == Cause::None) {
-        cause = writeRefused(path) ? Cause::ReadOnly : Cause::DiskFull;
+        const Cause refused = refusedCause(path);
+        cause = refused == Cause::None ? Cause::DiskFull : refused;
     }
     // Still under the lock: the file as this copy left it.
     const FileMark mark = outcome.written ? markOf(path) : FileMark();
@@ -921,9 +1050,9 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
     } else {
         unstored_ = text;
         cause_ = cause;
-        failure_ = QDir::toNativeSeparators(path) + QStringLiteral(": ") + causeText(cause);
+        failure_ = failureText(path, cause);
         qCWarning(lcSettings).noquote() << "settings: training sessions not written to" << path
-                                        << "-" << causeText(cause) << error;
+                                        << "-" << causeText(cause, path) << error;
     }
     return outcome;
 }

@@ -36,11 +36,18 @@ namespace ui::settingsStore {
 // Changes of a store by full key: a value, or nothing for a removed key.
 using Entries = std::map<QString, std::optional<QVariant>>;
 
-// Why a write left its values unstored.
-enum class Cause { None, LockHeld, ReadOnly, DiskFull };
+// Why a write left its values unstored: another copy's lock, the file itself read-only, no room,
+// or a folder in which no new file may be made (the store is replaced by a new file).
+enum class Cause { None, LockHeld, ReadOnly, DiskFull, FolderReadOnly };
 // The cause in words for the user: "another running Corvane is writing its settings", "the file
-// is read-only", "the disk is full".
-QString causeText(Cause cause);
+// is read-only", "the disk is full", "the folder <file's folder> is read-only" (without a file:
+// "its folder is read-only").
+QString causeText(Cause cause, const QString& file = QString());
+// "<file>: <cause>", the failure as the user is told it.
+QString failureText(const QString& file, Cause cause);
+// Why the system refuses a write of the file for its rights: the file itself is read-only, or
+// its folder takes no new file; None when neither.
+Cause refusedCause(const QString& file);
 
 // The stamp of a shared value's stored text (a digest; empty for a value that is not stored).
 QByteArray stampOf(const std::optional<QString>& text);
@@ -149,10 +156,20 @@ public:
     std::unique_ptr<QSettings> Open() const;
 
     // The check at the first opening in a process: a store that does not read back whole is
-    // replaced by its last good copy. Done once; true when the store was replaced.
+    // replaced by its last good copy, and the second names that copies which no longer run left
+    // beside it are removed. Done once; true when the store was replaced.
     bool CheckOnce();
     // The same check made now, whether made before or not.
     bool CheckNow();
+    // A store the check found cut short (it ends inside a line) without a last good copy to put
+    // back: the settings class reads what is left of it, and the rest starts from its defaults.
+    // Its text is kept first in a file of the data folder (unreadableTextBackup), named here;
+    // empty when it could not be kept. Taken once.
+    struct CutShort {
+        QString file;
+        QString keptIn;
+    };
+    std::optional<CutShort> TakeCutShort();
 
     // Writes the entries and the shared values, with everything still waiting unstored that they
     // do not replace, under the lock across copies. Every shared value, its own or one that waited,
@@ -205,6 +222,12 @@ private:
     enum class Repair { NotNeeded, Restored, Failed };
 
     Repair repairIfCutShort(const QString& file);
+    // Removes the second names of writes (with what the settings class made beside them) whose
+    // writers no longer run; called with the store's lock held.
+    void removeLeftSecondNames(const QString& file);
+    // Keeps the text of a store that ends inside a line and has no last good copy (see
+    // TakeCutShort).
+    void noteCutShortWithoutCopy(const QString& file);
     bool restoreLastGood(const QString& file, const char* why);
     // bases: those of the shared values among the entries (the stamps of what they replace).
     bool writeThroughSecondName(const QString& file, const Entries& written,
@@ -235,6 +258,7 @@ private:
     Cause cause_ = Cause::None;
     QString failure_;
     bool checked_ = false;
+    std::optional<CutShort> cutShort_;
     int lockWait_ = defaultLockWaitMilliseconds;
     std::function<void()> afterWrite_;
     std::function<void()> waitingForLock_;

@@ -29,6 +29,22 @@ QString listed(const QStringList& what) {
     return what.mid(0, what.size() - 1).join(QStringLiteral(", ")) + tr(" and ") + what.last();
 }
 
+// "it" for one thing named in the singular, "them" otherwise.
+QString pronounFor(const QStringList& what) {
+    const bool one =
+        what.size() == 1 &&
+        (what.first() == QCoreApplication::translate("ui::settingsHelper", "the range tree") ||
+         what.first() == QCoreApplication::translate("ui::settingsHelper", "the window layout"));
+    return one ? tr("it") : tr("them");
+}
+
+// "its settings file (A: cause)", "its settings files (A: cause; B: cause)".
+QString filesWithReasons(const QStringList& reasons) {
+    const QString joined = reasons.join(QStringLiteral("; "));
+    return reasons.size() > 1 ? tr("its settings files (%1)").arg(joined)
+                              : tr("its settings file (%1)").arg(joined);
+}
+
 // The shared values' conflicts left for the quit, each settled with the question.
 void settleSharedConflicts() {
     using settingsHelper::SharedValue;
@@ -70,14 +86,14 @@ QString SettingsWriteNotice::title() {
     return tr("Settings not stored");
 }
 
-QString SettingsWriteNotice::noticeText(const QStringList& what, const QString& reason) {
-    return tr("Corvane could not store %1 in its settings file (%2).\n\n"
-              "Everything stays as you see it. Corvane writes it again with the next change "
+QString SettingsWriteNotice::noticeText(const QStringList& what, const QStringList& reasons) {
+    return tr("Corvane could not store %1 in %2.\n\n"
+              "Everything stays as you see it. Corvane writes %3 again with the next change "
               "and asks before it quits.")
-        .arg(listed(what), reason);
+        .arg(listed(what), filesWithReasons(reasons), pronounFor(what));
 }
 
-QString SettingsWriteNotice::quitText(const QStringList& what, const QString& reason,
+QString SettingsWriteNotice::quitText(const QStringList& what, const QStringList& reasons,
                                       settingsStore::Cause cause) {
     QString remedy;
     switch (cause) {
@@ -87,14 +103,29 @@ QString SettingsWriteNotice::quitText(const QStringList& what, const QString& re
         case settingsStore::Cause::ReadOnly:
             remedy = tr("Make the file writable and retry");
             break;
+        case settingsStore::Cause::FolderReadOnly:
+            remedy = tr("Make the folder writable and retry");
+            break;
         case settingsStore::Cause::None:
         case settingsStore::Cause::DiskFull:
             remedy = tr("Free some disk space and retry");
             break;
     }
-    return tr("Corvane could not store %1 in its settings file (%2).\n\n"
-              "%3, or quit without storing them: the next start will not have them.")
-        .arg(listed(what), reason, remedy);
+    return tr("Corvane could not store %1 in %2.\n\n"
+              "%3, or quit without storing %4: the next start will not have %4.")
+        .arg(listed(what), filesWithReasons(reasons), remedy, pronounFor(what));
+}
+
+QString SettingsWriteNotice::keptAtQuitText(const QString& what, const QString& path) {
+    if (path.isEmpty()) {
+        return tr("Corvane could not keep %1 of this window in a file in its data folder %2 (the "
+                  "folder is read-only or the disk is full).\n\nChoose again: keep the other's "
+                  "or yours in the settings, or make room and keep both.")
+            .arg(what, QDir::toNativeSeparators(settingsHelper::writablePath()));
+    }
+    return tr("Corvane kept %1 of this window in the file %2. The settings hold what the other "
+              "Corvane stored.\n\nImport that file to bring this window's back.")
+        .arg(what, QDir::toNativeSeparators(path));
 }
 
 void SettingsWriteNotice::writeFailed() {
@@ -110,7 +141,7 @@ void SettingsWriteNotice::writeFailed() {
     told_ = what;
     showing_ = true;
     dialogHelper::warning(window_, title(),
-                          noticeText(what, settingsHelper::unstoredSettingsReason()));
+                          noticeText(what, settingsHelper::unstoredSettingsReasons()));
     showing_ = false;
     // What failed while the notice showed.
     writeFailed();
@@ -127,7 +158,7 @@ bool storeSettingsBeforeQuitting() {
         if (what.isEmpty()) return true;
         const int answer = dialogHelper::question(
             nullptr, SettingsWriteNotice::title(),
-            SettingsWriteNotice::quitText(what, settingsHelper::unstoredSettingsReason(),
+            SettingsWriteNotice::quitText(what, settingsHelper::unstoredSettingsReasons(),
                                           settingsHelper::unstoredSettingsCause()),
             QMessageBox::Retry, tr("Retry"), QMessageBox::Discard, tr("Quit without storing"));
         if (answer != QMessageBox::Retry) {
@@ -166,7 +197,7 @@ KeepChoice askWhichToKeep(const QString& what, const QString& bothText) {
                                whichToKeepText(what, bothText), QMessageBox::Discard,
                                SettingsWriteNotice::tr("Keep the other's"), QMessageBox::Save,
                                SettingsWriteNotice::tr("Keep mine"), QMessageBox::SaveAll,
-                               SettingsWriteNotice::tr("Keep both"));
+                               SettingsWriteNotice::tr("Keep both"), QMessageBox::SaveAll);
     if (answer == QMessageBox::Discard) return KeepChoice::Theirs;
     if (answer == QMessageBox::Save) return KeepChoice::Mine;
     return KeepChoice::Both;
@@ -202,31 +233,37 @@ void settleSharedConflict(settingsHelper::SharedValue value, const QString& what
     const std::optional<settingsHelper::SharedConflict> conflict =
         settingsHelper::takeSharedConflict(value);
     if (!conflict) return;
-    switch (askWhichToKeep(what, SettingsWriteNotice::tr("the other's are used, and those of "
-                                                         "this window are kept in a file."))) {
-        case KeepChoice::Theirs:
-            return;
-        case KeepChoice::Mine: {
-            QByteArray stamp = conflict->storedStamp;
-            storeShared(value, conflict->own, stamp, true, what,
-                        SettingsWriteNotice::tr("the other's are used, and those of this window "
-                                                "are kept in a file."));
-            return;
-        }
-        case KeepChoice::Both: {
-            using settingsHelper::SharedValue;
-            const QString stem = value == SharedValue::RangeTree ? QStringLiteral("customRangeTree")
-                                 : value == SharedValue::BoardHitSchemas
-                                     ? QStringLiteral("boardHitSchemas")
-                                     : QStringLiteral("trainingSets");
-            const QString suffix =
-                value == SharedValue::RangeTree ? QStringLiteral("cvt") : QStringLiteral("json");
-            const QString path = unreadableTextBackup::keepAs(stem, QStringLiteral("thisWindow"),
-                                                              suffix, conflict->own);
-            qCWarning(lcSettings).noquote()
-                << "settings: this window's" << what << "kept in"
-                << (path.isEmpty() ? QStringLiteral("no file (the write failed)") : path);
-            return;
+    const QString bothText = SettingsWriteNotice::tr(
+        "the other's are used, and those of this window are kept in a file.");
+    for (;;) {
+        switch (askWhichToKeep(what, bothText)) {
+            case KeepChoice::Theirs:
+                return;
+            case KeepChoice::Mine: {
+                QByteArray stamp = conflict->storedStamp;
+                storeShared(value, conflict->own, stamp, true, what, bothText);
+                return;
+            }
+            case KeepChoice::Both: {
+                using settingsHelper::SharedValue;
+                const QString stem =
+                    value == SharedValue::RangeTree         ? QStringLiteral("customRangeTree")
+                    : value == SharedValue::BoardHitSchemas ? QStringLiteral("boardHitSchemas")
+                                                            : QStringLiteral("trainingSets");
+                const QString suffix = value == SharedValue::RangeTree ? QStringLiteral("cvt")
+                                                                       : QStringLiteral("json");
+                const QString path = unreadableTextBackup::keepAs(
+                    stem, QStringLiteral("thisWindow"), suffix, conflict->own);
+                qCWarning(lcSettings).noquote()
+                    << "settings: this window's" << what << "kept in"
+                    << (path.isEmpty() ? QStringLiteral("no file (the write failed)") : path);
+                // Told before the program goes on (at quit: before it ends); a value that could
+                // not be kept is asked for again.
+                dialogHelper::warning(nullptr, SettingsWriteNotice::tr("Kept in a file"),
+                                      SettingsWriteNotice::keptAtQuitText(what, path));
+                if (path.isEmpty()) continue;
+                return;
+            }
         }
     }
 }
@@ -234,7 +271,7 @@ void settleSharedConflict(settingsHelper::SharedValue value, const QString& what
 namespace {
 
 // Both lists in one: the stored sessions, then this copy's that they lack. Stored sessions that
-// cannot be read are kept in a file beside the sessions' file instead, which the log names.
+// cannot be read are kept in a file beside the sessions' file instead, which a box names.
 QString bothSessions(const QString& stored, const QString& own) {
     try {
         return QString::fromStdString(backend::serialization::unionOfTrainingSessions(
@@ -249,6 +286,16 @@ QString bothSessions(const QString& stored, const QString& own) {
         qCWarning(lcSettings).noquote()
             << "settings: the other Corvane's training sessions could not be read -" << error.what()
             << (kept ? "- kept as " + aside : "- not kept: " + problem);
+        dialogHelper::warning(
+            nullptr, SettingsWriteNotice::tr("Kept in a file"),
+            kept ? SettingsWriteNotice::tr("The training sessions the other Corvane stored could "
+                                           "not be read. They were kept in the file %1, and the "
+                                           "sessions of this window are stored.")
+                       .arg(QDir::toNativeSeparators(aside))
+                 : SettingsWriteNotice::tr("The training sessions the other Corvane stored could "
+                                           "not be read, and could not be kept in a file (%1). "
+                                           "The sessions of this window are stored.")
+                       .arg(problem));
         return own;
     }
 }

@@ -30,11 +30,15 @@ public:
     explicit SettingsWriteNotice(QWidget* window);
 
     static QString title();
-    // The notice's text for what is unstored and why.
-    static QString noticeText(const QStringList& what, const QString& reason);
+    // The notice's text for what is unstored (settingsHelper::unstoredSettings) and why, one
+    // reason for each file (settingsHelper::unstoredSettingsReasons).
+    static QString noticeText(const QStringList& what, const QStringList& reasons);
     // The question's text at quit; what the user can do depends on the cause.
-    static QString quitText(const QStringList& what, const QString& reason,
+    static QString quitText(const QStringList& what, const QStringList& reasons,
                             settingsStore::Cause cause = settingsStore::Cause::DiskFull);
+    // Tells which file holds this copy's value that "Keep both" kept at quit (what: "the range
+    // tree", ...); path empty: it could not be kept, and the user is asked again.
+    static QString keptAtQuitText(const QString& what, const QString& path);
 
 private:
     void writeFailed();
@@ -64,7 +68,8 @@ bool quitStoringSettings(const std::function<void()>& close);
 // this copy changed as well since it last read or wrote it. Asks (dialogHelper::question) which
 // to keep: the other copy's ("Keep the other's", QMessageBox::Discard), this copy's ("Keep
 // mine", QMessageBox::Save) or both ("Keep both", QMessageBox::SaveAll; bothText says what that
-// does). A box closed without an answer keeps both: nothing is lost.
+// does). "Keep both" is the default button, the answer that loses nothing (a stray Return meant
+// for another copy's box keeps everything), and a box closed without an answer keeps both too.
 enum class KeepChoice { Theirs, Mine, Both };
 KeepChoice askWhichToKeep(const QString& what, const QString& bothText);
 // The question's text.
@@ -96,7 +101,8 @@ std::optional<QString> settleTrainingSessions();
 
 // Settles a conflict of a shared value that waited unstored (settingsHelper::takeSharedConflict)
 // for a caller without the value's model: asks which to keep; this copy's is written over the
-// stored one, or kept in a file ("Keep both"). what names the value.
+// stored one, or kept in a file ("Keep both"), which a box names before the caller goes on (the
+// question is asked again when no file could be written). what names the value.
 void settleSharedConflict(settingsHelper::SharedValue value, const QString& what);
 
 }  // namespace ui

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QtTest>
 #include <memory>
 
@@ -44,7 +46,36 @@ QString schemasWithOneUnreadable() {
          {QStringLiteral("Mine"), standard.schema, false}}));
 }
 
+// The native store as the row "settings file cut short" left it: ended inside its last line.
+QByteArray& cutNativeStore() {
+    static QByteArray bytes;
+    return bytes;
+}
+
+// The native store, written whole, is cut inside its last line with no last good copy beside it,
+// and found so by the start's check.
+void cutNativeStoreShort() {
+    ui::settingsHelper::memorizeLayoutFirstShown(true);
+    ui::settingsHelper::memorizeDarkMode(false);
+    const QString file =
+        QSettings(ui::settingsHelper::organization, ui::settingsHelper::application).fileName();
+    QFile store(file);
+    QVERIFY(store.open(QIODevice::ReadOnly));
+    const QByteArray whole = store.readAll();
+    store.close();
+    QVERIFY(whole.endsWith("\n") && whole.size() > 8);
+    cutNativeStore() = whole.left(whole.size() - 3);
+    QFile::remove(file + QStringLiteral(".lastgood"));
+    QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(store.write(cutNativeStore()), qint64(cutNativeStore().size()));
+    store.close();
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(".*was cut short and has no last good copy.*"));
+    QVERIFY(!ui::settingsHelper::recoverStoresCutShort());
+}
+
 void storeUnreadable(const QString& kind) {
+    if (kind == "settings file cut short") cutNativeStoreShort();
     if (kind == "range tree") testSupport::storeRangeTreeText(rangeTreeText);
     if (kind == "board-hit schemas") testSupport::storeBoardHitSchemasText(schemasText);
     if (kind == "one board-hit schema")
@@ -106,6 +137,7 @@ QString keptText(const QString& stem, const QStringList& kinds) {
     if (stem == "customRangeTree") return rangeTreeText;
     if (stem == "trainingSets") return setsText;
     if (stem == "trainingSessions") return sessionsText;
+    if (stem == "Corvane2") return QString::fromUtf8(cutNativeStore());
     return kinds.contains("one board-hit schema") ? schemasWithOneUnreadable() : schemasText;
 }
 
@@ -117,8 +149,8 @@ class UnreadableStoredValuesTest : public QObject {
 private slots:
     void init() {
         testSupport::clearSettings();
-        for (const QString& stem :
-             {"customRangeTree", "boardHitSchemas", "trainingSets", "trainingSessions"}) {
+        for (const QString& stem : {"customRangeTree", "boardHitSchemas", "trainingSets",
+                                    "trainingSessions", "Corvane2"}) {
             for (const QString& file : keptFiles(stem)) QFile::remove(file);
         }
     }
@@ -136,6 +168,11 @@ private slots:
             << QStringList{"training sets"} << QStringList{"trainingSets"};
         QTest::newRow("training sessions")
             << QStringList{"training sessions"} << QStringList{"trainingSessions"};
+        // A settings file with no earlier copy to put back, cut inside a line: told like the
+        // values, instead of starting over silently (the window layout, the first start's
+        // question).
+        QTest::newRow("settings file cut short")
+            << QStringList{"settings file cut short"} << QStringList{"Corvane2"};
         QTest::newRow("all of them")
             << QStringList{"range tree", "board-hit schemas", "training sets", "training sessions"}
             << QStringList{"customRangeTree", "boardHitSchemas", "trainingSets",
@@ -169,15 +206,24 @@ private slots:
                     firstKept[stem] = kept.first();
                 }
                 if (kinds.contains("one board-hit schema")) {
-                    QVERIFY2(
-                        box.text.contains("Stored board-hit schemas that could not be read: 1."),
-                        qPrintable(box.text));
+                    // Counted as one, and named by its row (its label cannot be read).
+                    QVERIFY2(box.text.contains("A stored board-hit schema that could not be read "
+                                               "is left out: the schema in row 2."),
+                             qPrintable(box.text));
                     // The readable schema is shown.
                     QStringList labels;
                     for (const auto& schema :
                          start.w->controller->GetBoardHitGroupSchemaModel()->GetSchemas())
                         labels << schema.label;
                     QCOMPARE(labels, (QStringList{"Default", "Mine"}));
+                }
+                if (kinds.contains("settings file cut short")) {
+                    const QString file =
+                        QSettings(ui::settingsHelper::organization, ui::settingsHelper::application)
+                            .fileName();
+                    QVERIFY2(box.text.contains("The settings file " +
+                                               QDir::toNativeSeparators(file) + " was cut short"),
+                             qPrintable(box.text));
                 }
             }
         }

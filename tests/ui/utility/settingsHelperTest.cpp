@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
 #include <atomic>
@@ -99,6 +101,13 @@ void writeRaw(const QString& suffix, const QByteArray& text) {
     QFile file(storePath(suffix));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
+}
+
+// Writes the bytes as the file's whole content.
+bool leftoverTestWrite(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -819,6 +828,170 @@ private slots:
         QVERIFY(QFile::remove(storePath(file)));
         QVERIFY(!settings::recoverStoresCutShort());
         QVERIFY(!QFile::exists(storePath(file)));
+    }
+
+    // At a check, the second names that copies which no longer run left beside the store (a
+    // write's file, the settings class's lock and commit file beside it: a kill during a write)
+    // are removed; a running copy's are kept, also when a running process was given the id of a
+    // copy that ended long ago (its file is older than the process).
+    void leftSecondNamesOfEndedCopiesGo() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("Corvane2.ini"));
+        QVERIFY(leftoverTestWrite(file, "[General]\na=1\n"));
+        // Processes of the test's own: one that ended, one that runs as long as it is fed.
+        QProcess endedChild;
+        endedChild.start(QStringLiteral("cat"), QStringList());
+        QVERIFY(endedChild.waitForStarted());
+        const qint64 ended = endedChild.processId();
+        endedChild.closeWriteChannel();
+        QVERIFY(endedChild.waitForFinished());
+        QProcess runningChild;
+        runningChild.start(QStringLiteral("cat"), QStringList());
+        QVERIFY(runningChild.waitForStarted());
+        const qint64 running = runningChild.processId();
+        const qint64 own = QCoreApplication::applicationPid();
+
+        // The names a write of that process makes; older: changed a day before now.
+        const auto makeLeft = [&](qint64 pid, int n, bool older) {
+            QStringList made;
+            const QString name = file + QStringLiteral(".writing-%1-%2").arg(pid).arg(n);
+            for (const QString& path :
+                 {name, name + QStringLiteral(".lock"), name + QStringLiteral(".Ab12Cd")}) {
+                if (!leftoverTestWrite(path, "[General]\na=")) return QStringList();
+                if (older) {
+                    QFile touched(path);
+                    if (!touched.open(QIODevice::ReadWrite) ||
+                        !touched.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                             QFileDevice::FileModificationTime))
+                        return QStringList();
+                }
+                made << path;
+            }
+            return made;
+        };
+        const QStringList endedFiles = makeLeft(ended, 4, false);
+        const QStringList runningFiles = makeLeft(running, 5, false);
+        const QStringList ownFiles = makeLeft(own, 6, false);
+        const QStringList reusedIdFiles = makeLeft(running, 7, true);
+        for (const QStringList* made : {&endedFiles, &runningFiles, &ownFiles, &reusedIdFiles})
+            QCOMPARE(made->size(), 3);
+        // Not second names of this store: another store's, and a name without a process id.
+        const QString otherStore =
+            folder.filePath(QStringLiteral("Other.ini.writing-%1-1")).arg(ended);
+        const QString noId = file + QStringLiteral(".writing-notes");
+        QVERIFY(leftoverTestWrite(otherStore, "x") && leftoverTestWrite(noId, "x"));
+
+        const auto present = [](const QStringList& files) {
+            int found = 0;
+            for (const QString& path : files) found += QFileInfo::exists(path) ? 1 : 0;
+            return found;
+        };
+        // The ended copy's three files and the three the running process cannot have made.
+        for (int i = 0; i < 6; ++i) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*left by a copy that no "
+                                                                  "longer runs - removed"));
+        }
+        {
+            ui::settingsStore::Store store(file);
+            QVERIFY(!store.CheckNow());
+        }
+        QCOMPARE(present(endedFiles), 0);
+        QCOMPARE(present(reusedIdFiles), 0);
+        QCOMPARE(present(runningFiles), 3);
+        QCOMPARE(present(ownFiles), 3);
+        QVERIFY(QFileInfo::exists(otherStore) && QFileInfo::exists(noId));
+        QCOMPARE(fileBytes(file), QByteArray("[General]\na=1\n"));
+
+        // The running copy ends: its files go at the next check, and this process's stay.
+        runningChild.closeWriteChannel();
+        QVERIFY(runningChild.waitForFinished());
+        for (int i = 0; i < 3; ++i) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*left by a copy that no "
+                                                                  "longer runs - removed"));
+        }
+        {
+            ui::settingsStore::Store store(file);
+            QVERIFY(!store.CheckNow());
+        }
+        QCOMPARE(present(runningFiles), 0);
+        QCOMPARE(present(ownFiles), 3);
+    }
+
+    // A store whose last key was removed is empty, and so is the last good copy made of it: that
+    // is a whole store, and later writes store their values.
+    void storeEmptiedByItsWritesTakesLaterWrites() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("Corvane2.ini"));
+        ui::settingsStore::Store store(file);
+        std::unique_ptr<QSettings> settings = store.Open();
+        QVERIFY(store
+                    .Write(*settings, {{QStringLiteral("rangeTrainer/trainingSessions"),
+                                        QVariant(QStringLiteral("[]"))}})
+                    .stored);
+        QVERIFY(
+            store
+                .Write(*settings, {{QStringLiteral("rangeTrainer/trainingSessions"), std::nullopt}})
+                .stored);
+        QCOMPARE(fileBytes(file), QByteArray());
+        QVERIFY(!store.CheckNow());
+        QVERIFY(store
+                    .Write(*settings,
+                           {{QStringLiteral("rangeTrainer/numberOfTrainingItems"), QVariant(12)}})
+                    .stored);
+        QVERIFY(!store.HasUnstored());
+        QCOMPARE(QSettings(file, QSettings::IniFormat)
+                     .value(QStringLiteral("rangeTrainer/numberOfTrainingItems"))
+                     .toInt(),
+                 12);
+    }
+
+    // A store found at a check to end inside a line, with no last good copy to put back, is kept
+    // in a file of the data folder and handed to the start's notice once; a whole store, an
+    // empty one and one that has a last good copy are not.
+    void storeCutShortWithoutLastGoodIsTold_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("withLastGood");
+        QTest::addColumn<bool>("told");
+        const QByteArray whole("[General]\na=1\nlayoutSelectionShown=true\n");
+        QTest::newRow("ends inside a line") << whole.left(20) << false << true;
+        QTest::newRow("ends after its first line") << whole.left(10) << false << false;
+        QTest::newRow("whole") << whole << false << false;
+        QTest::newRow("empty") << QByteArray() << false << false;
+        QTest::newRow("cut short with a last good copy") << whole.left(20) << true << false;
+    }
+    void storeCutShortWithoutLastGoodIsTold() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, withLastGood);
+        QFETCH(bool, told);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("Corvane2.conf"));
+        QVERIFY(leftoverTestWrite(file, stored));
+        if (withLastGood) {
+            QVERIFY(leftoverTestWrite(file + QStringLiteral(".lastgood"),
+                                      "[General]\na=1\nlayoutSelectionShown=true\n"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*was cut short - the last good "
+                                                                  "store was put back"));
+        }
+        if (told) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(".*was cut short and has no last good copy - "
+                                                    "kept in .*Corvane2-unreadable-.*\\.conf"));
+        }
+        ui::settingsStore::Store store(file);
+        QCOMPARE(store.CheckNow(), withLastGood);
+        const std::optional<ui::settingsStore::Store::CutShort> cut = store.TakeCutShort();
+        QCOMPARE(cut.has_value(), told);
+        if (told) {
+            QCOMPARE(cut->file, file);
+            QVERIFY(cut->keptIn.startsWith(settings::writablePath()));
+            QCOMPARE(fileBytes(cut->keptIn), stored);
+            QVERIFY(QFile::remove(cut->keptIn));
+            // Handed over once.
+            QVERIFY(!store.TakeCutShort());
+        }
     }
 
     // A write the store could not take is told once in the window (through the message box

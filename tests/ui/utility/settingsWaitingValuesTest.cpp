@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -14,6 +16,7 @@
 #include <memory>
 
 #include "support/immutableFile.h"
+#include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
@@ -191,7 +194,7 @@ std::shared_ptr<WaitingValuesOwner> setsOwner() {
 }
 
 // The ways a write fails, each held while it lives.
-enum class WaitingValuesFailure { LockHeld, ReadOnly, DiskFull };
+enum class WaitingValuesFailure { LockHeld, ReadOnly, DiskFull, FolderReadOnly };
 
 class WaitingValuesFailing {
 public:
@@ -204,6 +207,9 @@ public:
                 break;
             case WaitingValuesFailure::ReadOnly:
                 held_ = testSupport::setImmutable(file, true);
+                break;
+            case WaitingValuesFailure::FolderReadOnly:
+                held_ = testSupport::setImmutable(QFileInfo(file).absolutePath(), true);
                 break;
             case WaitingValuesFailure::DiskFull:
 #ifdef Q_OS_UNIX
@@ -227,6 +233,8 @@ public:
         held_ = false;
         if (failure_ == WaitingValuesFailure::ReadOnly)
             testSupport::setImmutable(waitingValuesIni(), false);
+        if (failure_ == WaitingValuesFailure::FolderReadOnly)
+            testSupport::setImmutable(QFileInfo(waitingValuesIni()).absolutePath(), false);
         lock_.reset();
 #ifdef Q_OS_UNIX
         full_.reset();
@@ -529,6 +537,11 @@ private slots:
                               << "another running Corvane is writing its settings";
         QTest::newRow("read-only") << WaitingValuesFailure::ReadOnly << "the file is read-only";
         QTest::newRow("full disk") << WaitingValuesFailure::DiskFull << "the disk is full";
+        // A folder that takes no new file is named as the folder, not as the file.
+        QTest::newRow("read-only folder")
+            << WaitingValuesFailure::FolderReadOnly
+            << QStringLiteral("the folder %1 is read-only")
+                   .arg(QDir::toNativeSeparators(QFileInfo(waitingValuesIni()).absolutePath()));
     }
 
     void noticeNamesTheCause() {
@@ -541,11 +554,204 @@ private slots:
             settings::memorizeTrainingItemsForSession(6);
         }
         const QString text = ui::SettingsWriteNotice::noticeText(
-            settings::unstoredSettings(), settings::unstoredSettingsReason());
+            settings::unstoredSettings(), settings::unstoredSettingsReasons());
         QVERIFY2(text.contains(QDir::toNativeSeparators(waitingValuesIni()) + ": " + cause),
                  qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("disk may be full")), qPrintable(text));
+        const bool folder = failure == WaitingValuesFailure::FolderReadOnly;
+        QCOMPARE(settings::unstoredSettingsCause() == ui::settingsStore::Cause::FolderReadOnly,
+                 folder);
+        const QString quit = ui::SettingsWriteNotice::quitText(settings::unstoredSettings(),
+                                                               settings::unstoredSettingsReasons(),
+                                                               settings::unstoredSettingsCause());
+        QVERIFY2(quit.contains(QStringLiteral("Make the folder writable")) == folder,
+                 qPrintable(quit));
+        QVERIFY2(!folder || !quit.contains(QStringLiteral("the file is read-only")),
+                 qPrintable(quit));
         QVERIFY(settings::storeUnstoredSettings());
+    }
+
+    // The messages count what they name: one file or several, "it" or "them", and each cause
+    // has its own advice.
+    void messagesCountWhatTheyName_data() {
+        QTest::addColumn<QStringList>("what");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QStringList>("noticeHas");
+        QTest::addColumn<QStringList>("quitHas");
+        QTest::addColumn<QStringList>("neither");
+        using ui::settingsStore::Cause;
+        using ui::settingsStore::failureText;
+        const QString ini = QStringLiteral("/d/Corvane2.ini");
+        const QString conf = QStringLiteral("/c/Corvane2.conf");
+        const QString full = failureText(ini, Cause::DiskFull);
+        QTest::newRow("one thing, one file")
+            << QStringList{"the range tree"} << QStringList{full} << int(Cause::DiskFull)
+            << QStringList{"store the range tree in its settings file (" + full + ").",
+                           "writes it again"}
+            << QStringList{"Free some disk space and retry, or quit without storing it: the next "
+                           "start will not have it."}
+            << QStringList{"them", "files"};
+        QTest::newRow("one thing named in the plural")
+            << QStringList{"the board-hit schemas"} << QStringList{full} << int(Cause::DiskFull)
+            << QStringList{"writes them again"}
+            << QStringList{"quit without storing them: the next start will not have them."}
+            << QStringList{" it again", "storing it:", "files"};
+        const QString lock = failureText(conf, Cause::LockHeld);
+        QTest::newRow("several things, several files")
+            << QStringList{"the range tree", "the window layout", "other settings"}
+            << QStringList{full, lock} << int(Cause::LockHeld)
+            << QStringList{"the range tree, the window layout and other settings in its settings "
+                           "files (" +
+                               full + "; " + lock + ").",
+                           "writes them again"}
+            << QStringList{"Retry once the other Corvane has written its settings, or quit "
+                           "without storing them"}
+            << QStringList{"settings file (", " it again", "storing it:"};
+        QTest::newRow("a read-only file")
+            << QStringList{"the window layout"} << QStringList{failureText(conf, Cause::ReadOnly)}
+            << int(Cause::ReadOnly) << QStringList{"/c/Corvane2.conf: the file is read-only"}
+            << QStringList{"Make the file writable and retry, or quit without storing it"}
+            << QStringList{"folder"};
+        QTest::newRow("a read-only folder")
+            << QStringList{"the training sets"}
+            << QStringList{failureText(ini, Cause::FolderReadOnly)} << int(Cause::FolderReadOnly)
+            << QStringList{"/d/Corvane2.ini: the folder /d is read-only"}
+            << QStringList{"Make the folder writable and retry, or quit without storing them"}
+            << QStringList{"the file is read-only", "Make the file"};
+    }
+    void messagesCountWhatTheyName() {
+        QFETCH(QStringList, what);
+        QFETCH(QStringList, reasons);
+        QFETCH(int, cause);
+        QFETCH(QStringList, noticeHas);
+        QFETCH(QStringList, quitHas);
+        QFETCH(QStringList, neither);
+        const QString notice = ui::SettingsWriteNotice::noticeText(what, reasons);
+        const QString quit = ui::SettingsWriteNotice::quitText(
+            what, reasons, static_cast<ui::settingsStore::Cause>(cause));
+        for (const QString& part : noticeHas) QVERIFY2(notice.contains(part), qPrintable(notice));
+        for (const QString& part : quitHas) QVERIFY2(quit.contains(part), qPrintable(quit));
+        for (const QString& part : neither) {
+            QVERIFY2(!notice.contains(part), qPrintable(notice));
+            QVERIFY2(!quit.contains(part), qPrintable(quit));
+        }
+    }
+
+    // The schemas' box names the schemas it left out, by label or by row, and counts them.
+    void leftOutSchemasAreNamed_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one, kept")
+            << QStringList{"\u201CMine\u201D"} << "/d/boardHitSchemas-unreadable-1.json"
+            << "A stored board-hit schema that could not be read is left out: \u201CMine\u201D. "
+               "The others are shown. All the stored schemas were kept in the file "
+               "/d/boardHitSchemas-unreadable-1.json.";
+        QTest::newRow("two, not kept")
+            << QStringList{"\u201CMine\u201D", "the schema in row 4"} << QString()
+            << "Stored board-hit schemas that could not be read are left out: \u201CMine\u201D, "
+               "the schema in row 4. The others are shown. The stored schemas could not be kept "
+               "in a file (the disk may be full) and stay stored as they are until you change the "
+               "list.";
+    }
+    void leftOutSchemasAreNamed() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        QCOMPARE(ui::BoardHitGroupSchemaModel::LeftOutText(names, file),
+                 expected.replace('/', QDir::separator()));
+    }
+
+    // The question's default button, the one Return presses in the real box, is "Keep both":
+    // the answer that loses nothing.
+    void returnInTheKeepQuestionKeepsBoth() {
+        QString defaultLabel;
+        testSupport::whenModalAppears([&defaultLabel](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            if (box->defaultButton() != nullptr) defaultLabel = box->defaultButton()->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(ui::askWhichToKeep(QStringLiteral("the range tree"), QStringLiteral("both.")),
+                 ui::KeepChoice::Both);
+        QCOMPARE(defaultLabel, QStringLiteral("Keep both"));
+    }
+
+    // "Keep both" at quit for a value whose owner is gone: before the quit ends, a box names the
+    // file that holds this copy's value; when no file can be written there, the box says so and
+    // the user is asked again.
+    void keepBothAtQuitNamesItsFile_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("dataFolderWritable");
+        using settings::SharedValue;
+        const std::pair<const char*, std::pair<SharedValue, const char*>> values[] = {
+            {"range tree", {SharedValue::RangeTree, "rangeManipulation/customRangeTree"}},
+            {"schemas", {SharedValue::BoardHitSchemas, "boardHits/boardHitSchemas"}},
+            {"sets", {SharedValue::TrainingSets, "rangeTrainer/trainingSets"}}};
+        for (const auto& value : values) {
+            QTest::addRow("%s", value.first)
+                << int(value.second.first) << QString(value.second.second) << true;
+        }
+        QTest::newRow("range tree, data folder read-only")
+            << int(SharedValue::RangeTree) << "rangeManipulation/customRangeTree" << false;
+    }
+    void keepBothAtQuitNamesItsFile() {
+        QFETCH(int, value);
+        QFETCH(QString, key);
+        QFETCH(bool, dataFolderWritable);
+        const auto shared = static_cast<settings::SharedValue>(value);
+        storeBuiltInValues();
+        QByteArray stamp;
+        settings::storedShared(shared, stamp);
+        // This copy's text waits unstored; another copy stores its own; a later write of this
+        // copy finds the conflict, which waits for the quit (no model owns it).
+        {
+            WaitingValuesFailing failing(WaitingValuesFailure::LockHeld);
+            QVERIFY(failing.held());
+            settings::memorizeShared(shared, QStringLiteral("this window's text"), stamp, true);
+        }
+        waitingValuesOtherCopyStores(key, QStringLiteral("the other's text"));
+        settings::memorizeTrainingItemsForSession(7);
+        QCOMPARE(settings::sharedConflicts().size(), std::size_t(1));
+
+        const QString dataFolder = settings::writablePath();
+        if (!dataFolderWritable && !testSupport::setImmutable(dataFolder, true))
+            QSKIP("the data folder cannot be made read-only here");
+        // Keep both, Ok on each box; once the data folder refuses, then keep the other's.
+        QList<ui::dialogHelper::MessageRequest> asked;
+        ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& request) {
+            asked << request;
+            if (request.icon != QMessageBox::Question) return int(QMessageBox::Ok);
+            return asked.size() == 1 ? int(QMessageBox::SaveAll) : int(QMessageBox::Discard);
+        });
+        const bool stored = ui::storeSettingsBeforeQuitting();
+        ui::dialogHelper::setMessageAnswer({});
+        if (!dataFolderWritable) testSupport::setImmutable(dataFolder, false);
+        QVERIFY(stored);
+        QCOMPARE(waitingValuesStored(key), QStringLiteral("the other's text"));
+        QVERIFY(asked.size() >= 2);
+        QCOMPARE(asked.at(0).title, QStringLiteral("Changed in another Corvane"));
+        QCOMPARE(asked.at(0).defaultButton, QMessageBox::SaveAll);
+        QCOMPARE(asked.at(1).title, QStringLiteral("Kept in a file"));
+        const QRegularExpression named(QStringLiteral("in the file (.+)\\. The settings"));
+        const QRegularExpressionMatch match = named.match(asked.at(1).text);
+        if (dataFolderWritable) {
+            QCOMPARE(asked.size(), 2);
+            QVERIFY2(match.hasMatch(), qPrintable(asked.at(1).text));
+            QFile kept(QDir::fromNativeSeparators(match.captured(1)));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(kept.readAll()), QStringLiteral("this window's text"));
+            kept.remove();
+        } else {
+            QVERIFY(!match.hasMatch());
+            QVERIFY2(asked.at(1).text.contains(QStringLiteral("could not keep")),
+                     qPrintable(asked.at(1).text));
+            // Asked again, and the other's kept.
+            QCOMPARE(asked.size(), 3);
+            QCOMPARE(asked.at(2).title, QStringLiteral("Changed in another Corvane"));
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/controller/mainView/unreadableStoredValuesNotice.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QWidget>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
 
 namespace ui {
 
@@ -23,6 +25,8 @@ UnreadableStoredValuesNotice::UnreadableStoredValuesNotice(QWidget* window,
           controller.GetTrainingSessionModel()->TakeLoadProblem()}) {
         if (!problem.isEmpty()) problems_ << problem;
     }
+    for (const settingsStore::Store::CutShort& store : settingsHelper::takeStoresCutShort())
+        problems_ << cutShortText(store.file, store.keptIn);
     if (problems_.isEmpty()) return;
     if (window_->isVisible()) {
         QMetaObject::invokeMethod(this, &UnreadableStoredValuesNotice::tell, Qt::QueuedConnection);
@@ -38,6 +42,18 @@ QString UnreadableStoredValuesNotice::title() {
 QString UnreadableStoredValuesNotice::text(const QStringList& problems) {
     return tr("Corvane could not read everything it had stored:") + QStringLiteral("\n\n") +
            problems.join(QStringLiteral("\n\n"));
+}
+
+QString UnreadableStoredValuesNotice::cutShortText(const QString& file, const QString& keptIn) {
+    const QString cut =
+        tr("The settings file %1 was cut short, and no earlier copy of it was kept: the settings "
+           "it lost (the window layout among them) start from their defaults.")
+            .arg(QDir::toNativeSeparators(file));
+    return keptIn.isEmpty()
+               ? cut + QLatin1Char(' ') + tr("What was left of it could not be kept in a file.")
+               : cut + QLatin1Char(' ') +
+                     tr("What was left of it was kept in the file %1.")
+                         .arg(QDir::toNativeSeparators(keptIn));
 }
 
 bool UnreadableStoredValuesNotice::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the user is told at start when a value the program stores could not be read: the range
-// tree, the board-hit schemas, the training sets, the training sessions. Each model keeps the
+// tree, the board-hit schemas, the training sets, the training sessions, and a settings file cut
+// short with no earlier copy to put back (settingsHelper::takeStoresCutShort). Each model keeps the
 // unreadable text in a file of its own as it reads it, before anything writes the value again,
 // and goes on with what it could read (or the built-in value); this tells it all in one box.
 
@@ -28,6 +29,9 @@ public:
     static QString title();
     // The box's text for the models' messages (each names the file that keeps the text).
     static QString text(const QStringList& problems);
+    // The message for a settings file cut short (keptIn: the file that keeps what was left of
+    // it, empty when none could be written).
+    static QString cutShortText(const QString& file, const QString& keptIn);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

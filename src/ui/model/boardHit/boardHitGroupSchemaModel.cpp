@@ -16,6 +16,7 @@
 #include "backend/serialization/textLimits.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/standardBoardHitTree.h"
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
@@ -145,17 +146,26 @@ void BoardHitGroupSchemaModel::LoadFromSettings() {
         // next write once it is kept.
         if (!file.isEmpty()) lastStored.reset();
     } else {
-        loadProblem =
-            file.isEmpty()
-                ? tr("Stored board-hit schemas that could not be read: %1. They are left out; "
-                     "the others are shown. The stored schemas could not be kept in a file (the "
-                     "disk may be full) and stay stored as they are until you change the list.")
-                      .arg(problem->leftOut)
-                : tr("Stored board-hit schemas that could not be read: %1. They are left out; "
-                     "the others are shown. All the stored schemas were kept in the file %2.")
-                      .arg(problem->leftOut)
-                      .arg(file);
+        loadProblem = LeftOutText(problem->leftOutNames, file);
     }
+}
+
+QString BoardHitGroupSchemaModel::LeftOutText(const QStringList& names, const QString& file) {
+    const QString list = names.join(QStringLiteral(", "));
+    const QString what =
+        names.size() == 1
+            ? tr("A stored board-hit schema that could not be read is left out: %1. The others "
+                 "are shown.")
+                  .arg(list)
+            : tr("Stored board-hit schemas that could not be read are left out: %1. The others "
+                 "are shown.")
+                  .arg(list);
+    return what + QLatin1Char(' ') +
+           (file.isEmpty()
+                ? tr("The stored schemas could not be kept in a file (the disk may be full) and "
+                     "stay stored as they are until you change the list.")
+                : tr("All the stored schemas were kept in the file %1.")
+                      .arg(QDir::toNativeSeparators(file)));
 }
 
 QString BoardHitGroupSchemaModel::TakeLoadProblem() {
@@ -531,6 +541,7 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
         const bool builtInInserted = first == entries.end() || !(*first)->readOnly;
         if (builtInInserted) schemas.push_back(standard);
         int leftOut = 0;
+        QStringList leftOutNames;
         for (std::size_t row = 0; row < entries.size(); ++row) {
             if (!builtInInserted && entries.begin() + static_cast<std::ptrdiff_t>(row) == first) {
                 rowOfStored[row] = 0;
@@ -540,6 +551,12 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
                 schemas.push_back(std::move(*entries[row]));
             } else {
                 ++leftOut;
+                // A label is the user's text: quoted, and cut in the middle when long.
+                leftOutNames
+                    << (entries[row]
+                            ? QStringLiteral("\u201C%1\u201D")
+                                  .arg(utility::labelHelper::elidedText(entries[row]->label, 60))
+                            : BoardHitGroupSchemaModel::tr("the schema in row %1").arg(row + 1));
             }
         }
         const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
@@ -549,7 +566,7 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
             // read.
             backupPath = unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"),
                                                     QStringLiteral("json"), *stored);
-            lastProblem = BoardHitSchemasReadProblem{leftOut, backupPath};
+            lastProblem = BoardHitSchemasReadProblem{leftOut, backupPath, leftOutNames};
             qCDebug(lcSettings).noquote()
                 << "settings:" << leftOut
                 << "unreadable schemas of boardHits/boardHitSchemas left out; the list kept in"

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <istream>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ public:
     void LoadFromSettings();
     // The message about the unreadable stored list, once; empty otherwise.
     QString TakeLoadProblem();
+    // The message for stored schemas left out (names: see BoardHitSchemasReadProblem) and the
+    // file that keeps the stored list (empty when it could not be kept).
+    static QString LeftOutText(const QStringList& names, const QString& file);
     // Writes the list to the settings store. When another running copy of the program stored a
     // list since this model last read or wrote it, an unchanged list takes the stored one and a
     // changed one asks which to keep (both: the stored list with this one's schemas it lacks
@@ -130,6 +134,9 @@ struct BoardHitSchemasReadProblem {
     int leftOut = 0;
     // The backup file of the whole stored text; empty when it could not be written.
     QString backupPath;
+    // Those left out, each by its label in quotes or, without a readable label, by its row in
+    // the stored list ("the schema in row 3").
+    QStringList leftOutNames;
 };
 // Nothing when the last read read everything.
 std::optional<BoardHitSchemasReadProblem> rememberBoardHitSchemasProblem();
