@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <string_view>
 
 #if defined(Q_OS_UNIX)
@@ -413,7 +414,7 @@ std::vector<std::pair<QString, qint64>> secondNamesBeside(const QString& file) {
         const QString rest = name.mid(prefix.size());
         bool ok = false;
         const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
-        if (!ok || pid <= 0) continue;
+        if (!ok || pid <= 0 || pid > std::numeric_limits<int>::max()) continue;
         found.emplace_back(store.absolutePath() + QLatin1Char('/') + name, pid);
     }
     return found;
