@@ -27,7 +27,7 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/settingsQuit.h"
 
 using namespace trainerTest;
 using ui::TrainingSessionModel;

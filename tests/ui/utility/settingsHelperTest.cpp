@@ -40,8 +40,8 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsQuit.h"
 #include "ui/utility/settingsStore.h"
-#include "ui/utility/settingsWriteNotice.h"
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"

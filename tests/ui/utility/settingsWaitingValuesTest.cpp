@@ -24,7 +24,7 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/settingsQuit.h"
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"

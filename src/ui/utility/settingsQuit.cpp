@@ -1,4 +1,4 @@
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/settingsQuit.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
