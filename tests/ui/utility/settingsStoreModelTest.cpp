@@ -2,7 +2,7 @@
 // by seeded random schedules: edits of shared values and of a plain setting, writes that fail
 // (another copy's lock held, a read-only file, a full disk, a write that reads back short), the
 // failure ending, retries, quits and each answer of the question "Changed in another Corvane".
-// Each copy plays its model the way the program's models do (settingsQuit's storeShared):
+// Each copy plays its model the way the program's models do (sharedValueWrite's storeShared):
 // it keeps the stamp the store gave back, asks when both sides changed and takes the stored
 // value when only the store changed. Two steps run the program's own code through the copy's
 // store object (settingsHelper::setIniStoreForTests):
@@ -339,7 +339,7 @@ private:
         copy.ownStamp[key] = store::stampOf(copy.text[key]);
     }
 
-    // What a model's save does (settingsQuit's storeShared, and the model's stamps).
+    // What a model's save does (sharedValueWrite's storeShared, and the model's stamps).
     void save(StoreModelCopy& copy, const QString& key) {
         const QString text = copy.text[key];
         bool changed = store::stampOf(text) != copy.ownStamp[key];

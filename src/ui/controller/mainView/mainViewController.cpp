@@ -14,7 +14,7 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsQuit.h"
+#include "ui/utility/settingsWriteNotice.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 
 namespace ui {

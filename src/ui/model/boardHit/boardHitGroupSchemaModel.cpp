@@ -20,7 +20,7 @@
 #include "ui/utility/logging.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsQuit.h"
+#include "ui/utility/sharedValueWrite.h"
 #include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
