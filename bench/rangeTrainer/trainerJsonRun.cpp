@@ -26,6 +26,7 @@
 #include "backend/serialization/trainerJson.h"
 #include "storedSessions.h"
 #include "support/isolatedFolders.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/settingsHelper.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     QString outcome;
     if (mode == "import") {
-        ui::settingsHelper::memorizeTrainingSets(QStringLiteral("null"));
+        testSupport::storeTrainingSetsText(QStringLiteral("null"));
         ui::TrainingSetModel sets;
         try {
             // As the dashboard's import: a regular file up to the import limit, up to its first
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     } else if (mode == "store") {
         QFile file(QString::fromLocal8Bit(argv[2]));
         if (!file.open(QIODevice::ReadOnly)) return 1;
-        ui::settingsHelper::memorizeTrainingSets(QString::fromUtf8(file.readAll()));
+        testSupport::storeTrainingSetsText(QString::fromUtf8(file.readAll()));
         const auto readStart = std::chrono::steady_clock::now();
         ui::TrainingSetModel sets;
         std::size_t scenarios = 0;
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
         QFile file(QString::fromLocal8Bit(argv[2]));
         if (!file.open(QIODevice::ReadOnly)) return 1;
         ui::settingsHelper::memorizeTrainingSessions(QString::fromUtf8(file.readAll()));
-        ui::settingsHelper::memorizeTrainingSets(QStringLiteral("null"));
+        testSupport::storeTrainingSetsText(QStringLiteral("null"));
         ui::TrainingSetModel sets;
         const auto readStart = std::chrono::steady_clock::now();
         ui::TrainingSessionModel sessions(sets);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qtBenchmarkMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/rangeTrainer/trainingReportModelController.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/settingsHelper.h"
@@ -20,7 +21,7 @@ constexpr int kItems = 20;
 
 void BM_ReportControllerOverSessions(benchmark::State& state) {
     // The built-in set: five scenarios.
-    ui::settingsHelper::memorizeTrainingSets(ui::settingsHelper::builtInTrainingSets());
+    testSupport::storeTrainingSetsText(ui::settingsHelper::builtInTrainingSets());
     ui::TrainingSetModel sets;
     const TrainingSet& set = *sets.GetTrainingSets().front();
     std::vector<std::string> scenarios;

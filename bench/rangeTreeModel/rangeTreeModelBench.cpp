@@ -19,6 +19,7 @@
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/treeHistory.h"
 #include "qtBenchmarkMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
@@ -74,7 +75,7 @@ backend::range::Tree readTree(const std::string& xml) {
 }
 
 void BM_ApplySnapshot(benchmark::State& state) {
-    ui::settingsHelper::memorizeCustomRangeTree(QString::fromStdString(libraryXml()));
+    testSupport::storeRangeTreeText(QString::fromStdString(libraryXml()));
     ui::CustomRangeTreeModelController controller;
     auto* model = controller.GetCustomRangeTreeModel();
     model->MoveDown(model->index(1, 0));
@@ -103,7 +104,7 @@ void BM_WriteLibraryToSettings(benchmark::State& state) {
     for (auto _ : state) {
         std::ostringstream output;
         backend::serialization::operator<<(output, tree);
-        ui::settingsHelper::memorizeCustomRangeTree(QString::fromStdString(output.str()));
+        testSupport::storeRangeTreeText(QString::fromStdString(output.str()));
     }
 }
 BENCHMARK(BM_WriteLibraryToSettings)->Unit(benchmark::kMillisecond);

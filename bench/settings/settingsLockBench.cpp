@@ -15,7 +15,7 @@
 #include "qtBenchmarkMain.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/settingsQuit.h"
 
 namespace {
 

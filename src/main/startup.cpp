@@ -12,7 +12,7 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/processHelpers.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/settingsQuit.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/utility/updateHelper.h"
 #include "ui/view/blocked/BlockedWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // A model's write of a whole value that several running copies of the program share
-// (storeShared, ui/utility/settingsWriteNotice.h) may ask the user which value to keep. The
+// (storeShared, ui/utility/sharedValueWrite.h) may ask the user which value to keep. The
 // question runs an event loop of its own, in which the model's write can be asked for again:
 // the application becomes active again (the box itself takes the focus, or the user looks at the
 // other copy's window and comes back), a view stores the value. Such a write must not run then:

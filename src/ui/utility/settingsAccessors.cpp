@@ -160,8 +160,15 @@ const QString builtInTrainingSetsResource =
 // Upper end of the auto-save seconds; this value and everything above it mean "auto-save off".
 constexpr int autoSaveOffSeconds = 86400;
 
-void takeStamp(const Group& group, const QString& key, QByteArray* stamp) {
-    if (stamp != nullptr) *stamp = settingsStore::stampOf(group.storedText(key));
+// A shared value's text that is not blank, else the built-in one; stamp, when given, receives
+// the stamp that belongs to the text read (see settingsStore::SharedRead).
+QString sharedTextOrResource(const Group& group, const QString& key, QByteArray* stamp,
+                             const QString& resource, const QString& resourceName) {
+    const settingsStore::SharedRead read = group.sharedText(key);
+    if (stamp != nullptr) *stamp = read.stamp;
+    if (read.text && !read.text->trimmed().isEmpty()) return *read.text;
+    if (read.text) group.reportUnreadable(key, resourceName);
+    return resourceText(resource);
 }
 
 }  // namespace
@@ -297,14 +304,8 @@ bool colorizeGroupTreeAtInsert() {
 
 QString customRangeTree(QByteArray* stamp) {
     Group group(Kind::Ini, QStringLiteral("rangeManipulation"));
-    takeStamp(group, QStringLiteral("customRangeTree"), stamp);
-    return readTextOrResource(group, QStringLiteral("customRangeTree"), builtInRangeTreeResource,
-                              QStringLiteral("the built-in tree"));
-}
-
-void memorizeCustomRangeTree(const QString& rangeTreeXml) {
-    Group group(Kind::Ini, QStringLiteral("rangeManipulation"));
-    group.setValue(QStringLiteral("customRangeTree"), rangeTreeXml);
+    return sharedTextOrResource(group, QStringLiteral("customRangeTree"), stamp,
+                                builtInRangeTreeResource, QStringLiteral("the built-in tree"));
 }
 
 bool rememberUnselectItemsWithRightMouseButton() {
@@ -350,16 +351,12 @@ void memorizeHandMatrixSize(const QSize& size) {
 
 // boardHits
 
-void memorizeBoardHitSchemas(const QString& schemasJson) {
+std::optional<QString> storedBoardHitSchemas(QByteArray* stamp, bool* waiting) {
     Group group(Kind::Ini, QStringLiteral("boardHits"));
-    group.setValue(QStringLiteral("boardHitSchemas"), schemasJson);
-}
-
-std::optional<QString> storedBoardHitSchemas(QByteArray* stamp) {
-    Group group(Kind::Ini, QStringLiteral("boardHits"));
-    takeStamp(group, QStringLiteral("boardHitSchemas"), stamp);
-    if (!group.contains(QStringLiteral("boardHitSchemas"))) return std::nullopt;
-    return group.value(QStringLiteral("boardHitSchemas")).toString();
+    const settingsStore::SharedRead read = group.sharedText(QStringLiteral("boardHitSchemas"));
+    if (stamp != nullptr) *stamp = read.stamp;
+    if (waiting != nullptr) *waiting = read.waiting;
+    return read.text;
 }
 
 int rememberSelectedBoardHitSchema() {
@@ -472,18 +469,13 @@ void memorizeDownloadedUpdate(const QString& filePath, const QVersionNumber& ver
 
 QString rememberTrainingSets(QByteArray* stamp) {
     Group group(Kind::Ini, QStringLiteral("rangeTrainer"));
-    takeStamp(group, QStringLiteral("trainingSets"), stamp);
-    return readTextOrResource(group, QStringLiteral("trainingSets"), builtInTrainingSetsResource,
-                              QStringLiteral("the built-in training sets"));
+    return sharedTextOrResource(group, QStringLiteral("trainingSets"), stamp,
+                                builtInTrainingSetsResource,
+                                QStringLiteral("the built-in training sets"));
 }
 
 QString builtInTrainingSets() {
     return resourceText(builtInTrainingSetsResource);
-}
-
-void memorizeTrainingSets(const QString& trainingSetsJson) {
-    Group group(Kind::Ini, QStringLiteral("rangeTrainer"));
-    group.setValue(QStringLiteral("trainingSets"), trainingSetsJson);
 }
 
 int rememberTrainingItemsForSession() {

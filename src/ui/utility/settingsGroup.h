@@ -94,6 +94,12 @@ public:
         return settings_->value(prefix_ + key).toString();
     }
 
+    // A shared value as this copy reads it: the text it goes on with (the stored one, or one of
+    // its own that waits) and the stamp that belongs to that text (see settingsStore::SharedRead).
+    settingsStore::SharedRead sharedText(const QString& key) const {
+        return store_.ReadShared(*settings_, prefix_ + key);
+    }
+
     // A stored value that could not be used: say which key falls back.
     void reportUnreadable(const QString& key, const QString& fallback) const {
         qCDebug(lcSettings).noquote()

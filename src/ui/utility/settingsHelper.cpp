@@ -66,6 +66,8 @@ struct StoreDefaults {
     int lockWait = Store::defaultLockWaitMilliseconds;
     std::function<void()> afterWrite;
     std::function<void()> waitingForLock;
+    // A test's store object in the INI store's place (see setIniStoreForTests).
+    Store* iniStore = nullptr;
 };
 
 std::mutex& registryMutex() {
@@ -92,6 +94,8 @@ Store& defaultStore(Kind kind) {
     Store* store = nullptr;
     {
         std::lock_guard<std::mutex> lock(registryMutex());
+        if (kind == Kind::Ini && storeDefaults().iniStore != nullptr)
+            return *storeDefaults().iniStore;
         Store*& found = registry()[name];
         if (found != nullptr) return *found;
         found = new Store(name, kind == Kind::Ini || iniBackedNativeStore(),
@@ -261,6 +265,11 @@ void setStoreWriteHooks(std::function<void()> afterWrite, std::function<void()> 
     sessionsStore().SetWaitingHook(storeDefaults().waitingForLock);
 }
 
+void setIniStoreForTests(settingsStore::Store* store) {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    storeDefaults().iniStore = store;
+}
+
 void setStoreLockWait(int milliseconds) {
     std::lock_guard<std::mutex> lock(registryMutex());
     storeDefaults().lockWait = milliseconds;
@@ -323,11 +332,11 @@ std::optional<QString> storedShared(SharedValue value, QByteArray& stamp) {
 }
 
 SharedWrite memorizeShared(SharedValue value, const QString& text, const QByteArray& known,
-                           bool changedHere) {
+                           bool changedHere, bool waitsWhenUnstored) {
     const SharedKey key = sharedKey(value);
     Group group(Kind::Ini, key.group);
     const QString fullKey = group.fullKey(key.key);
-    group.setShared(key.key, settingsStore::Shared{text, known, changedHere});
+    group.setShared(key.key, settingsStore::Shared{text, known, changedHere, waitsWhenUnstored});
     const settingsStore::Written written = group.commit();
     SharedWrite result;
     const auto stamp = written.stamps.find(fullKey);

@@ -29,8 +29,16 @@ class ContainerWidget;
 
 // Every persistent user setting. Two per-user stores: the native one and an INI file beside it for
 // the bulky texts (the personal range tree, board-hit schemas, training sets and the training item
-// count); the training sessions have a file of their own beside them. Each accessor opens its own
-// store object; nothing is cached, so a changed value is seen at the next read. GUI thread only.
+// count); the training sessions have a file of their own beside them. Each store file has one
+// store object in the process (settingsStore::Store, made at the first use of the file), which
+// keeps what failed writes left unstored and reads it in place of the stored values; each
+// accessor call opens its own view of the file through it (a settings object, whose parsed copy
+// of the file the settings class reads again once the file changed), so a value another copy
+// stored is seen at the next read. The accessors may be called from any thread (the training
+// sessions are written on a worker thread of their own, and a write carries the other store's
+// unstored values along); a store object takes one write at a time. What asks or tells
+// the user (whichToKeepQuestion.h, sharedValueWrite.h, settingsQuit.h, settingsWriteNotice.h)
+// runs on the GUI thread.
 namespace ui::settingsHelper {
 
 extern const QString organization;  // "velmora"
@@ -109,6 +117,10 @@ void discardUnstoredSettings();
 // back; waitingForLock when a write has to wait for another program's lock. Empty functions
 // remove them.
 void setStoreWriteHooks(std::function<void()> afterWrite, std::function<void()> waitingForLock);
+// Tests only: while set, the store object stands in for the INI store in everything here (a
+// test's running copy with a file of its own runs the program's reads, writes and quit through
+// it); nullptr gives the program's own back. Its hooks and lock wait stay as the test set them.
+void setIniStoreForTests(settingsStore::Store* store);
 // How long a write waits for another program's lock (about a second, so that the window never
 // freezes; a write made while the last one failed on the lock does not wait again); negative:
 // until it is free. Tests set it.
@@ -142,9 +154,11 @@ struct SharedWrite {
 // Writes the text as the value, under the store's write lock, when the stored value is still
 // the one whose stamp is known; otherwise decides from the stored text as SharedWrite says.
 // changedHere: whether this copy changed the value since it last read or wrote it (nothing is
-// written for an unchanged value over an unchanged store).
+// written for an unchanged value over an unchanged store). waitsWhenUnstored: false for a text
+// that only restates the stored one in another form (see settingsStore::Shared): a failed write
+// leaves nothing of it, and the stamp stays the known one.
 SharedWrite memorizeShared(SharedValue value, const QString& text, const QByteArray& known,
-                           bool changedHere);
+                           bool changedHere, bool waitsWhenUnstored = true);
 
 // The stamp of a text as memorizeShared and storedShared give it.
 QByteArray sharedStamp(const QString& text);
@@ -182,10 +196,11 @@ void memorizeShowTutorialToolTips(bool show);
 
 // rangeManipulation, rangeManipulationWindow
 bool colorizeGroupTreeAtInsert();
-// The stored tree, or the built-in one when none is stored or it is blank; stamp, when given,
-// receives the stamp of the stored text (see SharedValue).
+// The tree as this copy reads it (the stored one, or one of its own that waits unstored), or the
+// built-in one when there is none or it is blank; stamp, when given, receives the stamp that
+// belongs to the text read (see settingsStore::SharedRead): the stored text's, or the base of a
+// waiting one, never the stamp of a stored text the returned one did not come from.
 QString customRangeTree(QByteArray* stamp = nullptr);
-void memorizeCustomRangeTree(const QString& rangeTreeXml);
 bool rememberUnselectItemsWithRightMouseButton();
 void memorizeUnselectItemsWithRightMouseButton(bool unselect);
 int rememberHideCombinationsBelowPixels();
@@ -193,10 +208,11 @@ QSize handMatrixSize();
 void memorizeHandMatrixSize(const QSize& size);
 
 // boardHits
-void memorizeBoardHitSchemas(const QString& schemasJson);
-// The stored schema list text as it is; nothing when absent. The checked read with the built-in
-// schemas is rememberBoardHitSchemas (ui/model/boardHit/boardHitGroupSchemaModel.h).
-std::optional<QString> storedBoardHitSchemas(QByteArray* stamp = nullptr);
+// The schema list text as this copy reads it (the stored one, or one of its own that waits
+// unstored; see settingsStore::SharedRead); nothing when absent. stamp receives the stamp that
+// belongs to it, waiting whether it is one of this copy's that waits. The checked read with the
+// built-in schemas is rememberBoardHitSchemas (ui/model/boardHit/boardHitGroupSchemaModel.h).
+std::optional<QString> storedBoardHitSchemas(QByteArray* stamp = nullptr, bool* waiting = nullptr);
 int rememberSelectedBoardHitSchema();
 // The stored schema row; nothing when absent or unreadable (rememberSelectedBoardHitSchema then
 // gives its default).
@@ -221,10 +237,10 @@ std::pair<QString, QVersionNumber> rememberDownloadedUpdate();
 void memorizeDownloadedUpdate(const QString& filePath, const QVersionNumber& version);
 
 // rangeTrainer
+// The training sets as this copy reads them, or the built-in ones; stamp as for customRangeTree.
 QString rememberTrainingSets(QByteArray* stamp = nullptr);
 // The built-in training sets, what rememberTrainingSets gives when nothing is stored.
 QString builtInTrainingSets();
-void memorizeTrainingSets(const QString& trainingSetsJson);
 // The training sessions are kept in a file of their own beside the INI store (see
 // trainingSessionsFile), written whole or not at all: a failed write leaves the old file as it
 // was and the sessions unstored (see StoreWrites); rememberTrainingSessions then gives them.

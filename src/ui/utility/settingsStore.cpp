@@ -627,7 +627,7 @@ void Store::checkShared(QSettings& settings, Entries& written, const SharedEntri
         }
         // Another copy stored its own since: never written over unseen.
         written.erase(key);
-        Conflict conflict{key, value.text, stored, now, value.changedHere};
+        Conflict conflict{key, value.text, stored, now, value.changedHere, value.base};
         if (own) {
             // Its owner settles it now: an earlier text of its that waited goes with it.
             result.stamps[key] = now;
@@ -680,7 +680,8 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
         // An unchanged shared value needs no write: it never waits.
         Entries kept = entries;
         for (const auto& item : own) {
-            if (item.second.changedHere) kept[item.first] = item.second.text;
+            if (item.second.changedHere && item.second.waitsWhenUnstored)
+                kept[item.first] = item.second.text;
         }
 
         const QString file = resolved(fileName_);
@@ -810,6 +811,31 @@ std::optional<std::optional<QVariant>> Store::UnstoredValue(const QString& key) 
     const auto conflict = conflicts_.find(key);
     if (conflict != conflicts_.end()) return QVariant(conflict->second.own);
     return std::nullopt;
+}
+
+SharedRead Store::ReadShared(QSettings& settings, const QString& key) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const auto conflict = conflicts_.find(key);
+    if (conflict != conflicts_.end())
+        return SharedRead{conflict->second.own, conflict->second.base, true};
+    const auto entry = unstored_.find(key);
+    const auto base = waitingBases_.find(key);
+    if (entry != unstored_.end() && base != waitingBases_.end()) {
+        if (!entry->second) return SharedRead{std::nullopt, base->second, true};
+        return SharedRead{entry->second->toString(), base->second, true};
+    }
+    SharedRead read;
+    if (entry != unstored_.end()) {
+        // Written as a plain value, unchecked: it replaces whatever is stored, and stands for
+        // what the store holds once it is written.
+        if (entry->second) read.text = entry->second->toString();
+        read.stamp = stampOf(read.text);
+        read.waiting = true;
+        return read;
+    }
+    if (settings.contains(key)) read.text = settings.value(key).toString();
+    read.stamp = stampOf(read.text);
+    return read;
 }
 
 std::vector<QString> Store::UnstoredKeys() const {

@@ -59,6 +59,10 @@ struct Shared {
     QString text;
     QByteArray base;
     bool changedHere = true;
+    // Whether the text waits unstored when the write fails. A text that only restates the stored
+    // one in another form (a read's rewrite) does not: the store keeps what it restates, and the
+    // next read rewrites it again.
+    bool waitsWhenUnstored = true;
 };
 using SharedEntries = std::map<QString, Shared>;
 
@@ -72,6 +76,20 @@ struct Conflict {
     QByteArray storedStamp;
     // Whether own holds a change of this copy's; when not, this copy only takes the stored value.
     bool changedHere = true;
+    // The stamp of the stored text own was made from.
+    QByteArray base;
+};
+
+// A shared value as this copy reads it: the text it goes on with and the stamp of the stored text
+// that text was made from, which belong together. A text of this copy's that waits unstored (or
+// for its owner's answer) comes with its base, never with the stamp of what the store holds now:
+// a write of it is checked against the value it was made from.
+struct SharedRead {
+    // Nothing: the store holds no value and none waits.
+    std::optional<QString> text;
+    QByteArray stamp;
+    // The text waits in this copy; it is not the stored one.
+    bool waiting = false;
 };
 
 // What a write did.
@@ -167,6 +185,9 @@ public:
 
     // What waits unstored under the key (nothing inside: removed), if anything.
     std::optional<std::optional<QVariant>> UnstoredValue(const QString& key) const;
+    // The shared value under the key as this copy reads it, through settings (the caller's view
+    // of the store).
+    SharedRead ReadShared(QSettings& settings, const QString& key) const;
     std::vector<QString> UnstoredKeys() const;
     bool HasUnstored() const;
     // Why the last failed write failed, and "<file>: <cause>" for the user.

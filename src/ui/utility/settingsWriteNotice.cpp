@@ -1,19 +1,11 @@
 #include "ui/utility/settingsWriteNotice.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QMessageBox>
 #include <QWidget>
-#include <exception>
 
-#include "backend/serialization/trainerJson.h"
 #include "ui/utility/dialogHelper.h"
-#include "ui/utility/fileSaving.h"
-#include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsStore.h"
-#include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
 
@@ -43,24 +35,6 @@ QString filesWithReasons(const QStringList& reasons) {
     const QString joined = reasons.join(QStringLiteral("; "));
     return reasons.size() > 1 ? tr("its settings files (%1)").arg(joined)
                               : tr("its settings file (%1)").arg(joined);
-}
-
-// The shared values' conflicts left for the quit, each settled with the question.
-void settleSharedConflicts() {
-    using settingsHelper::SharedValue;
-    for (const SharedValue value : settingsHelper::sharedConflicts()) {
-        switch (value) {
-            case SharedValue::RangeTree:
-                settleSharedConflict(value, tr("the range tree"));
-                break;
-            case SharedValue::BoardHitSchemas:
-                settleSharedConflict(value, tr("the board-hit schemas"));
-                break;
-            case SharedValue::TrainingSets:
-                settleSharedConflict(value, tr("the training sets"));
-                break;
-        }
-    }
 }
 
 }  // namespace
@@ -145,189 +119,6 @@ void SettingsWriteNotice::writeFailed() {
     showing_ = false;
     // What failed while the notice showed.
     writeFailed();
-}
-
-bool storeSettingsBeforeQuitting() {
-    // The sessions handed to their writer last are in their file, unstored, or waiting for the
-    // user because another copy stored its own meanwhile.
-    settingsHelper::waitForTrainingSessionsWrite();
-    settleTrainingSessions();
-    settleSharedConflicts();
-    for (;;) {
-        const QStringList what = settingsHelper::unstoredSettings();
-        if (what.isEmpty()) return true;
-        const int answer = dialogHelper::question(
-            nullptr, SettingsWriteNotice::title(),
-            SettingsWriteNotice::quitText(what, settingsHelper::unstoredSettingsReasons(),
-                                          settingsHelper::unstoredSettingsCause()),
-            QMessageBox::Retry, tr("Retry"), QMessageBox::Discard, tr("Quit without storing"));
-        if (answer != QMessageBox::Retry) {
-            settingsHelper::discardUnstoredSettings();
-            return false;
-        }
-        const bool stored = settingsHelper::storeUnstoredSettings();
-        // The retried sessions and values may have met another copy's.
-        settleTrainingSessions();
-        settleSharedConflicts();
-        if (stored && settingsHelper::unstoredSettings().isEmpty()) return true;
-    }
-}
-
-bool quitStoringSettings(const std::function<void()>& close) {
-    {
-        const settingsStore::SharedLockWait oneWait;
-        if (close) close();
-        settingsHelper::waitForTrainingSessionsWrite();
-    }
-    return storeSettingsBeforeQuitting();
-}
-
-QString whichToKeepText(const QString& what, const QString& bothText) {
-    return SettingsWriteNotice::tr(
-               "Another running Corvane stored %1 since this one last read them, and they were "
-               "changed here as well.\n\nKeep the other's: this window takes them as the other "
-               "Corvane stored them.\nKeep mine: the ones of this window are stored in their "
-               "place.\nKeep both: %2")
-        .arg(what, bothText);
-}
-
-KeepChoice askWhichToKeep(const QString& what, const QString& bothText) {
-    const int answer =
-        dialogHelper::question(nullptr, SettingsWriteNotice::tr("Changed in another Corvane"),
-                               whichToKeepText(what, bothText), QMessageBox::Discard,
-                               SettingsWriteNotice::tr("Keep the other's"), QMessageBox::Save,
-                               SettingsWriteNotice::tr("Keep mine"), QMessageBox::SaveAll,
-                               SettingsWriteNotice::tr("Keep both"), QMessageBox::SaveAll);
-    if (answer == QMessageBox::Discard) return KeepChoice::Theirs;
-    if (answer == QMessageBox::Save) return KeepChoice::Mine;
-    return KeepChoice::Both;
-}
-
-SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text,
-                          QByteArray& storedStamp, bool changed, const QString& what,
-                          const QString& bothText) {
-    using settingsHelper::SharedWrite;
-    for (;;) {
-        const SharedWrite written =
-            settingsHelper::memorizeShared(value, text, storedStamp, changed);
-        storedStamp = written.stamp;
-        if (written.outcome == SharedWrite::Written) return {};
-        SharedSettled settled{SharedSettled::TakeStored, written.stored};
-        if (written.outcome == SharedWrite::TakeStored) return settled;
-        switch (askWhichToKeep(what, bothText)) {
-            case KeepChoice::Mine:
-                // Written again over the stored value just read; asked again when yet another
-                // value was stored meanwhile.
-                changed = true;
-                continue;
-            case KeepChoice::Both:
-                settled.outcome = SharedSettled::KeepBoth;
-                return settled;
-            case KeepChoice::Theirs:
-                return settled;
-        }
-    }
-}
-
-void settleSharedConflict(settingsHelper::SharedValue value, const QString& what) {
-    const std::optional<settingsHelper::SharedConflict> conflict =
-        settingsHelper::takeSharedConflict(value);
-    if (!conflict) return;
-    const QString bothText = SettingsWriteNotice::tr(
-        "the other's are used, and those of this window are kept in a file.");
-    for (;;) {
-        switch (askWhichToKeep(what, bothText)) {
-            case KeepChoice::Theirs:
-                return;
-            case KeepChoice::Mine: {
-                QByteArray stamp = conflict->storedStamp;
-                storeShared(value, conflict->own, stamp, true, what, bothText);
-                return;
-            }
-            case KeepChoice::Both: {
-                using settingsHelper::SharedValue;
-                const QString stem =
-                    value == SharedValue::RangeTree         ? QStringLiteral("customRangeTree")
-                    : value == SharedValue::BoardHitSchemas ? QStringLiteral("boardHitSchemas")
-                                                            : QStringLiteral("trainingSets");
-                const QString suffix = value == SharedValue::RangeTree ? QStringLiteral("cvt")
-                                                                       : QStringLiteral("json");
-                const QString path = unreadableTextBackup::keepAs(
-                    stem, QStringLiteral("thisWindow"), suffix, conflict->own);
-                qCWarning(lcSettings).noquote()
-                    << "settings: this window's" << what << "kept in"
-                    << (path.isEmpty() ? QStringLiteral("no file (the write failed)") : path);
-                // Told before the program goes on (at quit: before it ends); a value that could
-                // not be kept is asked for again.
-                dialogHelper::warning(nullptr, SettingsWriteNotice::tr("Kept in a file"),
-                                      SettingsWriteNotice::keptAtQuitText(what, path));
-                if (path.isEmpty()) continue;
-                return;
-            }
-        }
-    }
-}
-
-namespace {
-
-// Both lists in one: the stored sessions, then this copy's that they lack. Stored sessions that
-// cannot be read are kept in a file beside the sessions' file instead, which a box names.
-QString bothSessions(const QString& stored, const QString& own) {
-    try {
-        return QString::fromStdString(backend::serialization::unionOfTrainingSessions(
-            stored.toStdString(), own.toStdString()));
-    } catch (const std::exception& error) {
-        const QString aside =
-            settingsHelper::trainingSessionsFile() + QStringLiteral(".other-") +
-            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-        QString problem;
-        const bool kept =
-            fileSaving::write(aside, stored.toUtf8(), &problem) == fileSaving::Result::Saved;
-        qCWarning(lcSettings).noquote()
-            << "settings: the other Corvane's training sessions could not be read -" << error.what()
-            << (kept ? "- kept as " + aside : "- not kept: " + problem);
-        dialogHelper::warning(
-            nullptr, SettingsWriteNotice::tr("Kept in a file"),
-            kept ? SettingsWriteNotice::tr("The training sessions the other Corvane stored could "
-                                           "not be read. They were kept in the file %1, and the "
-                                           "sessions of this window are stored.")
-                       .arg(QDir::toNativeSeparators(aside))
-                 : SettingsWriteNotice::tr("The training sessions the other Corvane stored could "
-                                           "not be read, and could not be kept in a file (%1). "
-                                           "The sessions of this window are stored.")
-                       .arg(problem));
-        return own;
-    }
-}
-
-}  // namespace
-
-std::optional<QString> settleTrainingSessions() {
-    std::optional<QString> result;
-    while (std::optional<settingsHelper::TrainingSessionsConflict> conflict =
-               settingsHelper::takeTrainingSessionsConflict()) {
-        // The stored sessions are known now: what is written next replaces them.
-        settingsHelper::acceptStoredTrainingSessions(conflict->storedStamp);
-        const QString stored = conflict->stored.value_or(QString());
-        result = stored;
-        if (!conflict->changedHere) continue;
-        switch (askWhichToKeep(
-            SettingsWriteNotice::tr("the training results"),
-            SettingsWriteNotice::tr("this window takes the other's training sessions and adds "
-                                    "its own sessions that they lack."))) {
-            case KeepChoice::Theirs:
-                continue;
-            case KeepChoice::Mine:
-                result = conflict->own;
-                break;
-            case KeepChoice::Both:
-                result = bothSessions(stored, conflict->own);
-                break;
-        }
-        // A write that meets yet another copy's sessions leaves a conflict again.
-        settingsHelper::memorizeTrainingSessions(*result);
-    }
-    return result;
 }
 
 }  // namespace ui

@@ -21,6 +21,7 @@
 #include "support/fullDisk.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
@@ -1080,7 +1081,7 @@ private slots:
         model.StoreInSettings();
         std::vector<Schema> theirs = model.GetSchemas();
         theirs.push_back({"Theirs", theirs[1].schema, false});
-        settingsHelper::memorizeBoardHitSchemas(
+        testSupport::storeBoardHitSchemasText(
             QString::fromStdString(exportGroupSchemasToJson(theirs)));
         model.CopyAndAppend(model.index(1));
         QVERIFY(model.setData(model.index(2), "Mine", BoardHitGroupSchemaModel::LabelRole));

@@ -33,6 +33,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/serializer.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/equity/equityTestSupport.h"
@@ -186,9 +187,8 @@ private slots:
         using namespace ui::boardHitTreeModelHelperFunctions;
         const std::string withoutGroups = exportToJSON(*createStandardTreeWithoutGroups(false));
         const std::string standard = ui::standardGroupSchema().schema;
-        ui::settingsHelper::memorizeBoardHitSchemas(
-            QString::fromStdString(ui::exportGroupSchemasToJson(
-                {ui::standardGroupSchema(), {"A", standard, false}, {"B", withoutGroups, false}})));
+        testSupport::storeBoardHitSchemasText(QString::fromStdString(ui::exportGroupSchemasToJson(
+            {ui::standardGroupSchema(), {"A", standard, false}, {"B", withoutGroups, false}})));
         ui::settingsHelper::memorizeSelectedBoardHitSchema(2);
         {
             MainModelController main;
@@ -201,9 +201,8 @@ private slots:
         // The stored row's schema gives no tree: the stored list is kept in a backup, and the
         // start leaves that schema out and shows the first schema after "Default"; nothing
         // throws.
-        ui::settingsHelper::memorizeBoardHitSchemas(
-            QString::fromStdString(ui::exportGroupSchemasToJson(
-                {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
+        testSupport::storeBoardHitSchemasText(QString::fromStdString(ui::exportGroupSchemasToJson(
+            {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
         ui::settingsHelper::memorizeSelectedBoardHitSchema(1);
         {
             MainModelController main;
@@ -215,9 +214,8 @@ private slots:
             QVERIFY(!ui::settingsHelper::rememberBoardHitSchemasBackupPath().isEmpty());
         }
         // Schema "B" selected above was "A"'s row 2 before: it stays selected at the next start.
-        ui::settingsHelper::memorizeBoardHitSchemas(
-            QString::fromStdString(ui::exportGroupSchemasToJson(
-                {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
+        testSupport::storeBoardHitSchemasText(QString::fromStdString(ui::exportGroupSchemasToJson(
+            {ui::standardGroupSchema(), {"A", "{}", false}, {"B", withoutGroups, false}})));
         ui::settingsHelper::memorizeSelectedBoardHitSchema(2);
         {
             MainModelController main;

@@ -23,6 +23,7 @@
 #include "support/fullDisk.h"
 #endif
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/evFe/evFeTreeModel.h"
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
@@ -99,8 +100,8 @@ private slots:
             });
         {
             testSupport::FullDisk full(0);
-            ui::settingsHelper::memorizeBoardHitSchemas(QStringLiteral("[\"on screen\"]"));
-            ui::settingsHelper::memorizeTrainingSets(QStringLiteral("[\"on screen\"]"));
+            testSupport::storeBoardHitSchemasText(QStringLiteral("[\"on screen\"]"));
+            testSupport::storeTrainingSetsText(QStringLiteral("[\"on screen\"]"));
         }
         QCoreApplication::processEvents();
         ui::dialogHelper::setMessageAnswer({});

@@ -15,6 +15,7 @@
 #include "mainViewTestSupport.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
@@ -75,11 +76,11 @@ void cutNativeStoreShort() {
 
 void storeUnreadable(const QString& kind) {
     if (kind == "settings file cut short") cutNativeStoreShort();
-    if (kind == "range tree") ui::settingsHelper::memorizeCustomRangeTree(rangeTreeText);
-    if (kind == "board-hit schemas") ui::settingsHelper::memorizeBoardHitSchemas(schemasText);
+    if (kind == "range tree") testSupport::storeRangeTreeText(rangeTreeText);
+    if (kind == "board-hit schemas") testSupport::storeBoardHitSchemasText(schemasText);
     if (kind == "one board-hit schema")
-        ui::settingsHelper::memorizeBoardHitSchemas(schemasWithOneUnreadable());
-    if (kind == "training sets") ui::settingsHelper::memorizeTrainingSets(setsText);
+        testSupport::storeBoardHitSchemasText(schemasWithOneUnreadable());
+    if (kind == "training sets") testSupport::storeTrainingSetsText(setsText);
     if (kind == "training sessions") ui::settingsHelper::memorizeTrainingSessions(sessionsText);
 }
 

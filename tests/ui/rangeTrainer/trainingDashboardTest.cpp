@@ -33,6 +33,7 @@
 #include "support/fullDisk.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
@@ -261,7 +262,7 @@ private slots:
 
     // Stored sets that cannot be read: the message comes first, the dashboard once it is closed.
     void loadMessageBeforeTheFirstDashboard() {
-        settings::memorizeTrainingSets(QStringLiteral("[{\"broken"));
+        testSupport::storeTrainingSetsText(QStringLiteral("[{\"broken"));
         TrainingSetModel sets;
         TrainingSessionModel sessions(sets);
         QCOMPARE(sets.rowCount(), 1);  // the built-in sets
@@ -774,7 +775,7 @@ private slots:
             while (static_cast<int>(scenarios.size()) * 5 < ranges) scenarios.push_back(scenario);
             stored = older.DumpTrainingSets();
         }
-        settings::memorizeTrainingSets(stored);
+        testSupport::storeTrainingSetsText(stored);
         TrainingSetModel sets;
         QCOMPARE(sets.TakeLoadProblem(), QString());
         QCOMPARE(sets.DumpTrainingSets(), stored);

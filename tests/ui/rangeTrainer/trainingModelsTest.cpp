@@ -21,12 +21,13 @@
 #include "support/fullDisk.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/settingsQuit.h"
 
 using namespace trainerTest;
 using ui::TrainingSessionModel;
@@ -118,14 +119,14 @@ private slots:
     }
 
     void storedNullHoldsNoSets() {
-        settings::memorizeTrainingSets("null");
+        testSupport::storeTrainingSetsText("null");
         TrainingSetModel sets;
         QCOMPARE(sets.rowCount(), 0);
         QCOMPARE(sets.DumpTrainingSets(), QString("null"));
     }
 
     void setRowsChangeUnderTheTester() {
-        settings::memorizeTrainingSets("null");
+        testSupport::storeTrainingSetsText("null");
         TrainingSetModel sets;
         auto check = tester(&sets);
         sets.Append(setNamed("{a}", "Alpha", 2));
@@ -280,7 +281,7 @@ private slots:
     }
 
     void sessionColumns() {
-        settings::memorizeTrainingSets("null");
+        testSupport::storeTrainingSetsText("null");
         TrainingSetModel sets;
         sets.Append(setNamed("{a}", "Alpha", 1));
         TrainingSessionModel sessions(sets);
@@ -331,7 +332,7 @@ private slots:
 
     void unreadableStoredTextIsKeptAndToldOnce() {
         const QString garbage = QString::fromUtf8("[{\"label\": \"kaputt ä\"");
-        settings::memorizeTrainingSets(garbage);
+        testSupport::storeTrainingSetsText(garbage);
         settings::memorizeTrainingSessions("[{\"dateTime\":\"x\",\"trainingItems\":[{}]}]");
         const QStringList setsBefore = backups("trainingSets");
         const QStringList sessionsBefore = backups("trainingSessions");
@@ -385,7 +386,7 @@ private slots:
     }
 
     void controllerOwnsBothModels() {
-        settings::memorizeTrainingSets("not json");
+        testSupport::storeTrainingSetsText("not json");
         {
             ui::MainModelController controller;
             TrainingSetModel* sets = controller.GetTrainingSetModel();
@@ -410,7 +411,7 @@ private slots:
     // The sessions are written on a worker thread: the model's end waits for the write, so what
     // was stored just before the program ends is in the store file; a later store replaces it.
     void sessionsStoredLastAreInTheFileWhenTheModelGoes() {
-        settings::memorizeTrainingSets("null");
+        testSupport::storeTrainingSetsText("null");
         settings::memorizeTrainingSessions("null");
         const auto storedCount = [] {
             QFile file(settings::trainingSessionsFile());
@@ -447,7 +448,7 @@ private slots:
     }
     void sessionsUnstoredOnAFullDiskAreToldAndStoredLater() {
         QFETCH(bool, atQuit);
-        settings::memorizeTrainingSets("null");
+        testSupport::storeTrainingSetsText("null");
         settings::memorizeTrainingSessions("null");
         QList<ui::dialogHelper::MessageRequest> asked;
         std::unique_ptr<testSupport::FullDisk> fullAtQuit;

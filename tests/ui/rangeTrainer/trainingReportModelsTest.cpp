@@ -17,6 +17,7 @@
 
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/rangeTrainer/trainingReportModelController.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
@@ -60,7 +61,7 @@ void addItems(TrainingSession& session, const std::string& scenario, int correct
 
 // A set model holding one set "{set}" with the given scenarios.
 std::unique_ptr<ui::TrainingSetModel> setModelWith(std::vector<TrainingScenario> scenarios) {
-    ui::settingsHelper::memorizeTrainingSets("null");
+    testSupport::storeTrainingSetsText("null");
     auto model = std::make_unique<ui::TrainingSetModel>();
     auto set = std::make_unique<TrainingSet>();
     set->identifier = "{set}";

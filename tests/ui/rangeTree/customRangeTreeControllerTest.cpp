@@ -12,6 +12,7 @@
 #include "backend/serialization/treeHistory.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
@@ -36,7 +37,7 @@ QStringList messages(const CustomRangeTreeHistoryTableModel& history) {
 
 struct Personal {
     Personal() {
-        ui::settingsHelper::memorizeCustomRangeTree(QString::fromUtf8(personalXml()));
+        testSupport::storeRangeTreeText(QString::fromUtf8(personalXml()));
         controller = std::make_unique<CustomRangeTreeModelController>();
         model = controller->GetCustomRangeTreeModel();
         history = controller->GetCustomRangeTreeHistoryModel();
@@ -193,7 +194,7 @@ private slots:
     }
 
     void unreadableStoredTree() {
-        ui::settingsHelper::memorizeCustomRangeTree("<CorvaneTree><folder name=\"broken");
+        testSupport::storeRangeTreeText("<CorvaneTree><folder name=\"broken");
         CustomRangeTreeModelController controller;
         auto* model = controller.GetCustomRangeTreeModel();
         QCOMPARE(model->data(model->index(0, 0), Qt::EditRole).toString(),
@@ -229,7 +230,7 @@ private slots:
         // The other copy's tree: a range of its own in "Custom".
         std::string otherXml = personalXml();
         otherXml.replace(otherXml.find("name=\"A\""), 8, "name=\"Theirs\"");
-        ui::settingsHelper::memorizeCustomRangeTree(QString::fromStdString(otherXml));
+        testSupport::storeRangeTreeText(QString::fromStdString(otherXml));
         const std::string theirs = dump(treeFromXml(otherXml));
         p.model->setData(p.at({1, 0}), "Mine");
         const std::string mine = dump(p.model->GetTree());

@@ -14,6 +14,7 @@
 #include "support/eventTurns.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
@@ -56,7 +57,7 @@ struct FileAnswers {
 
 struct Panel {
     Panel() : player(treeFromXml(panelPlayerXml())) {
-        ui::settingsHelper::memorizeCustomRangeTree(QString::fromUtf8(personalXml()));
+        testSupport::storeRangeTreeText(QString::fromUtf8(personalXml()));
         controller = std::make_unique<CustomRangeTreeModelController>();
         model = controller->GetCustomRangeTreeModel();
         tester = std::make_unique<QAbstractItemModelTester>(
@@ -272,7 +273,7 @@ private slots:
 
     void storeWithARangeNodeCopiesThatNode() {
         Tree player = treeFromXml(panelPlayerXml());
-        ui::settingsHelper::memorizeCustomRangeTree(QString::fromUtf8(personalXml()));
+        testSupport::storeRangeTreeText(QString::fromUtf8(personalXml()));
         CustomRangeTreeModelController controller;
         auto* group = static_cast<const backend::range::TreeRangeNode*>(
             player.GetRoot().GetChildren()[0]->GetChildren()[0].get());
@@ -407,7 +408,7 @@ private slots:
     }
 
     void unreadableStoredTreeIsToldOnce() {
-        ui::settingsHelper::memorizeCustomRangeTree("not a tree");
+        testSupport::storeRangeTreeText("not a tree");
         CustomRangeTreeModelController controller;
         Tree player = treeFromXml(panelPlayerXml());
         // Shared with the modal handler, which may outlive this test when no box ever comes.

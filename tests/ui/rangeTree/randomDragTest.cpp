@@ -12,6 +12,7 @@
 
 #include "backend/range/tree/treeRangeNode.h"
 #include "support/qtTestMain.h"
+#include "support/storedSharedValues.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/rangeTreeEditGuard.h"
@@ -57,7 +58,7 @@ private slots:
     void randomDrags() {
         testSupport::clearSettings();
         setColorizeAtInsert(true);
-        ui::settingsHelper::memorizeCustomRangeTree(QString::fromUtf8(personalXml()));
+        testSupport::storeRangeTreeText(QString::fromUtf8(personalXml()));
         ui::CustomRangeTreeModelController controller;
         HandRangeTreeModel& personal = *controller.GetCustomRangeTreeModel();
         Tree playerTree = treeFromXml(dragPlayerXml());

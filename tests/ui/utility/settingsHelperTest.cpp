@@ -40,11 +40,12 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsQuit.h"
 #include "ui/utility/settingsStore.h"
-#include "ui/utility/settingsWriteNotice.h"
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
+#include "support/storedSharedValues.h"
 #endif
 
 namespace settings = ui::settingsHelper;
@@ -273,7 +274,11 @@ public:
     SettingsHelperTest() { settingsWriterRun(); }
 
 private slots:
-    void init() { testSupport::clearSettings(); }
+    void init() {
+        testSupport::clearSettings();
+        // A first start: nothing of an earlier test waits in this process either.
+        settings::discardUnstoredSettings();
+    }
 
     void storesAndDataFolderLieInTheTestFolder() {
         const QString root = testSupport::isolatedFolder();
@@ -372,7 +377,7 @@ private slots:
             << QVariant(true) << QVariant(false) << QVariantList{QStringLiteral("false")};
         QTest::newRow("rangeManipulation/customRangeTree")
             << iniFile << QStringList{"rangeManipulation/customRangeTree"}
-            << Action([tree] { settings::memorizeCustomRangeTree(tree); })
+            << Action([tree] { testSupport::storeRangeTreeText(tree); })
             << Reader([] { return QVariant(settings::customRangeTree()); })
             << QVariant(resourceText(":/resources/defaults/customRangeTree.cvt")) << QVariant(tree)
             << QVariantList{tree};
@@ -395,7 +400,7 @@ private slots:
             << QVariantList{QSize(600, 500)};
         QTest::newRow("boardHits/boardHitSchemas")
             << iniFile << QStringList{"boardHits/boardHitSchemas"}
-            << Action([] { settings::memorizeBoardHitSchemas("[{\"label\":\"Mine\"}]"); })
+            << Action([] { testSupport::storeBoardHitSchemasText("[{\"label\":\"Mine\"}]"); })
             << Reader([] { return storedValue(iniFile, "boardHits/boardHitSchemas"); })
             << QVariant() << QVariant(QStringLiteral("[{\"label\":\"Mine\"}]"))
             << QVariantList{QStringLiteral("[{\"label\":\"Mine\"}]")};
@@ -477,7 +482,7 @@ private slots:
             << QVariantList{QStringLiteral("/data/CorvaneInstaller.dmg"), QStringLiteral("2.4.0")};
         QTest::newRow("rangeTrainer/trainingSets")
             << iniFile << QStringList{"rangeTrainer/trainingSets"}
-            << Action([] { settings::memorizeTrainingSets("null"); })
+            << Action([] { testSupport::storeTrainingSetsText("null"); })
             << Reader([] { return QVariant(settings::rememberTrainingSets()); })
             << QVariant(resourceText(":/resources/defaults/trainingSets.json"))
             << QVariant(QStringLiteral("null")) << QVariantList{QStringLiteral("null")};
@@ -623,8 +628,8 @@ private slots:
         const QString tree = resourceText(":/resources/defaults/customRangeTree.cvt") +
                              QStringLiteral("<!-- \"quoted\", semicolon; equals= \\ ü\r\n -->");
         const QString sets = resourceText(":/resources/defaults/trainingSets.json");
-        settings::memorizeCustomRangeTree(tree);
-        settings::memorizeTrainingSets(sets);
+        testSupport::storeRangeTreeText(tree);
+        testSupport::storeTrainingSetsText(sets);
         settings::memorizeRecentFilesList({"/a/one, two.cv2", "C:\\b\\three.cv2"});
         QByteArray native;
         QByteArray ini;
@@ -761,9 +766,9 @@ private slots:
         QTest::addColumn<Action>("fill");
         QTest::addColumn<Action>("failingWrite");
         QTest::newRow("INI store") << iniFile << Action([] {
-            settings::memorizeTrainingSets(QString(20000, QLatin1Char('s')));
+            testSupport::storeTrainingSetsText(QString(20000, QLatin1Char('s')));
             settings::memorizeTrainingItemsForSession(33);
-            settings::memorizeBoardHitSchemas(QStringLiteral("[\"schemas\"]"));
+            testSupport::storeBoardHitSchemasText(QStringLiteral("[\"schemas\"]"));
         }) << Action([] { settings::memorizeTrainingItemsForSession(44); });
         QTest::newRow("native store") << nativeFile << Action([] {
             QStringList files;
@@ -1001,8 +1006,8 @@ private slots:
     void failedWriteIsToldOnceAndWrittenWithTheNextChange() {
         QFETCH(int, fits);
         QFETCH(int, size);
-        settings::memorizeBoardHitSchemas(QStringLiteral("[\"before\"]"));
-        settings::memorizeTrainingSets(QStringLiteral("[\"sets before\"]"));
+        testSupport::storeBoardHitSchemasText(QStringLiteral("[\"before\"]"));
+        testSupport::storeTrainingSetsText(QStringLiteral("[\"sets before\"]"));
         QWidget window;
         window.show();
         ui::SettingsWriteNotice notice(&window);
@@ -1011,8 +1016,8 @@ private slots:
         const QString sets = QStringLiteral("[\"sets on screen\"]");
         {
             testSupport::FullDisk full(static_cast<rlim_t>(fits));
-            settings::memorizeBoardHitSchemas(schemas);
-            settings::memorizeTrainingSets(sets);
+            testSupport::storeBoardHitSchemasText(schemas);
+            testSupport::storeTrainingSetsText(sets);
         }
         QCoreApplication::processEvents();
         QCOMPARE(answers.asked.size(), 1);
@@ -1033,7 +1038,7 @@ private slots:
         // Another failure of what was told is not told again.
         {
             testSupport::FullDisk full(static_cast<rlim_t>(fits));
-            settings::memorizeTrainingSets(sets);
+            testSupport::storeTrainingSetsText(sets);
         }
         QCoreApplication::processEvents();
         QCOMPARE(answers.asked.size(), 1);
@@ -1064,7 +1069,7 @@ private slots:
         // Stored again, a new failure is told again.
         {
             testSupport::FullDisk full(static_cast<rlim_t>(fits));
-            settings::memorizeBoardHitSchemas(schemas + QStringLiteral(" "));
+            testSupport::storeBoardHitSchemasText(schemas + QStringLiteral(" "));
         }
         QCoreApplication::processEvents();
         QCOMPARE(answers.asked.size(), 3);
@@ -1085,7 +1090,7 @@ private slots:
     void aRefusedWriteIsNotMadeByALaterRead() {
         QFETCH(QString, refusal);
         // Larger than the write buffer: a full disk refuses it half-way.
-        settings::memorizeTrainingSets(QString(60000, QLatin1Char('s')));
+        testSupport::storeTrainingSetsText(QString(60000, QLatin1Char('s')));
         settings::memorizeTrainingItemsForSession(10);
         const QString store = storePath(iniFile);
         const QByteArray before = fileBytes(store);
@@ -1141,7 +1146,7 @@ private slots:
         SettingsWriteAnswers answers;
         const auto treeFails = [] {
             testSupport::FullDisk full;
-            settings::memorizeCustomRangeTree(QStringLiteral("<imported/>"));
+            testSupport::storeRangeTreeText(QStringLiteral("<imported/>"));
         };
         answers.answer = [&](int asked) {
             if (asked == 1 && whileShown) treeFails();
@@ -1179,7 +1184,7 @@ private slots:
     }
     void quitAsksAboutUnstoredSettings() {
         QFETCH(bool, retry);
-        settings::memorizeBoardHitSchemas(QStringLiteral("[\"before\"]"));
+        testSupport::storeBoardHitSchemasText(QStringLiteral("[\"before\"]"));
         // Both stores larger than what fits: the writes come out short.
         QStringList files;
         for (int i = 0; i < 200; ++i)
@@ -1190,9 +1195,9 @@ private slots:
         window.resize(640, 480);
         const QString schemas = QStringLiteral("[\"%1\"]").arg(QString(20000, QLatin1Char('s')));
         auto full = std::make_unique<testSupport::FullDisk>(4096);
-        settings::memorizeBoardHitSchemas(schemas);
+        testSupport::storeBoardHitSchemasText(schemas);
         settings::memorizeMainWindowAppearance(&window);
-        settings::memorizeCustomRangeTree(QStringLiteral("<tree/>"));
+        testSupport::storeRangeTreeText(QStringLiteral("<tree/>"));
 
         SettingsWriteAnswers answers;
         answers.answer = [&](int asked) {
@@ -1242,11 +1247,11 @@ private slots:
         QFETCH(bool, changedHere);
         QFETCH(int, outcome);
         QFETCH(QString, stored);
-        settings::memorizeBoardHitSchemas(QStringLiteral("known"));
+        testSupport::storeBoardHitSchemasText(QStringLiteral("known"));
         QByteArray known;
         QCOMPARE(settings::storedShared(settings::SharedValue::BoardHitSchemas, known),
                  std::optional<QString>(QStringLiteral("known")));
-        if (!other.isEmpty()) settings::memorizeBoardHitSchemas(other);
+        if (!other.isEmpty()) testSupport::storeBoardHitSchemasText(other);
         const QByteArray before = fileBytes(storePath(iniFile));
         const QString mine = changedHere ? QStringLiteral("mine") : QStringLiteral("known");
         const settings::SharedWrite written = settings::memorizeShared(
@@ -1437,7 +1442,7 @@ private slots:
         std::atomic<int> waits{0};
         settings::setStoreLockWait(50);
         settings::setStoreWriteHooks({}, [&waits] { ++waits; });
-        settings::memorizeCustomRangeTree(QStringLiteral("<tree/>"));
+        testSupport::storeRangeTreeText(QStringLiteral("<tree/>"));
         QMainWindow window;
         window.setObjectName(QStringLiteral("mainWindow"));
         window.resize(640, 480);
@@ -1459,7 +1464,7 @@ private slots:
         const bool stored = ui::quitStoringSettings([&window] {
             window.resize(800, 600);
             settings::memorizeMainWindowAppearance(&window);
-            settings::memorizeCustomRangeTree(QStringLiteral("<tree>changed</tree>"));
+            testSupport::storeRangeTreeText(QStringLiteral("<tree>changed</tree>"));
             backend::rangeTrainer::TrainingSession later;
             later.dateTime = "B";
             settings::memorizeTrainingSessionsInBackground({later});
@@ -1557,9 +1562,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, cut);
         if (file == iniFile) {
-            settings::memorizeTrainingSets(QString(60000, QLatin1Char('s')));
-            settings::memorizeBoardHitSchemas(QStringLiteral("[\"mine\"]"));
-            settings::memorizeCustomRangeTree(QString(30000, QLatin1Char('t')));
+            testSupport::storeTrainingSetsText(QString(60000, QLatin1Char('s')));
+            testSupport::storeBoardHitSchemasText(QStringLiteral("[\"mine\"]"));
+            testSupport::storeRangeTreeText(QString(30000, QLatin1Char('t')));
         } else {
             QStringList files;
             for (int i = 0; i < 1500; ++i)
@@ -1604,7 +1609,7 @@ private slots:
         }
         QVERIFY(QFile::link(target, storePath(iniFile)));
 
-        settings::memorizeTrainingSets(QString(60000, QLatin1Char('s')));
+        testSupport::storeTrainingSetsText(QString(60000, QLatin1Char('s')));
         settings::memorizeTrainingItemsForSession(33);
         QVERIFY(settings::unstoredSettings().isEmpty());
         QVERIFY(QFileInfo(storePath(iniFile)).isSymLink());

@@ -2,32 +2,49 @@
 // by seeded random schedules: edits of shared values and of a plain setting, writes that fail
 // (another copy's lock held, a read-only file, a full disk, a write that reads back short), the
 // failure ending, retries, quits and each answer of the question "Changed in another Corvane".
-// Each copy plays its model the way the program's models do (settingsWriteNotice's storeShared):
+// Each copy plays its model the way the program's models do (sharedValueWrite's storeShared):
 // it keeps the stamp the store gave back, asks when both sides changed and takes the stored
-// value when only the store changed. After every step four invariants are checked:
+// value when only the store changed. Two steps run the program's own code through the copy's
+// store object (settingsHelper::setIniStoreForTests):
+//   - the quit (storeSettingsBeforeQuitting), after the copy's models went, settled what the
+//     store signalled or not: its question for every value that met another copy's, with each
+//     answer, and the question about what could not be stored, with each answer;
+//   - the read of the board-hit schemas (rememberBoardHitSchemas), which rewrites a list an older
+//     version stored, sometimes while another copy stores its own list between the read and the
+//     rewrite.
+// After every step five invariants are checked:
 //   (i)   a stored value is replaced only by a copy that knew it (its base), or by its own copy;
 //   (ii)  a question is asked only when both this copy and the store changed the value;
 //   (iii) after an answer, the store and the copy hold what was chosen;
 //   (iv)  a value of a copy's that never reached the store waits in it (unstored, or as a
-//         conflict for its owner), unless the user was asked or told at quit.
+//         conflict for its owner); at quit it is stored, kept in a file ("Keep both"), or the user
+//         chose the other's or was told that it goes unstored;
+//   (v)   a read gives a text together with the stamp of the stored text it stands for.
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "support/immutableFile.h"
 #include "support/qtTestMain.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/settingsQuit.h"
 #include "ui/utility/settingsStore.h"
 
 #ifdef Q_OS_UNIX
@@ -38,9 +55,62 @@ namespace {
 
 namespace store = ui::settingsStore;
 
+const QString storeModelSchemasKey = QStringLiteral("boardHits/boardHitSchemas");
 const QStringList storeModelKeys{QStringLiteral("rangeManipulation/customRangeTree"),
-                                 QStringLiteral("rangeTrainer/trainingSets")};
+                                 QStringLiteral("rangeTrainer/trainingSets"), storeModelSchemasKey};
 const QString storeModelPlainKey = QStringLiteral("rangeTrainer/numberOfTrainingItems");
+
+// How the quit's questions name each value.
+QString storeModelWords(const QString& key) {
+    if (key == storeModelSchemasKey) return QStringLiteral("the board-hit schemas");
+    if (key == storeModelKeys[0]) return QStringLiteral("the range tree");
+    return QStringLiteral("the training sets");
+}
+
+// A board-hit schema list: a read-only schema in front (which a read takes as the built-in one
+// and does not rewrite; a small tree keeps the texts short) and one schema of the label;
+// older: the label's schema alone, as an older version stored it, which every read rewrites.
+QString storeModelSchemas(const QString& label, bool older = false) {
+    // A small tree of two groups.
+    static const std::string tree =
+        R"({"children":[{"children":[],"color":"#ff5cb85c","hand_strengths":[],"label":"Mine",)"
+        R"("remainder":false,"type":"group"},{"children":[],"color":"#00808080",)"
+        R"("hand_strengths":[],"label":"Other","remainder":true,"type":"group"}]})";
+    std::vector<ui::BoardHitGroupSchemaModel::GroupSchema> list;
+    if (!older) list.push_back({QStringLiteral("Default"), tree, true});
+    list.push_back({label, tree, false});
+    return QString::fromStdString(ui::exportGroupSchemasToJson(list));
+}
+
+// The text of a value under the key that stands for the name (a schema list names it by its
+// schema).
+QString storeModelText(const QString& key, const QString& name) {
+    return key == storeModelSchemasKey ? storeModelSchemas(name) : name;
+}
+
+// The name a text stands for: the text itself, or the label of the schema list's own schema.
+QString storeModelName(const QString& text) {
+    if (!text.startsWith(QLatin1Char('['))) return text;
+    static const QRegularExpression label(QStringLiteral("\"label\":\"((?:c|o|start)[^\"]*)\""));
+    const QRegularExpressionMatch match = label.match(text);
+    return match.hasMatch() ? match.captured(1) : text;
+}
+
+// The labels of a schema list as a read gives them: the built-in schema in front, in place of a
+// read-only first schema or before an editable one.
+QStringList storeModelLabelsAsRead(const QString& text) {
+    QStringList labels{QStringLiteral("Default")};
+    try {
+        const auto list = ui::importGroupSchemasFromJson(text.toStdString());
+        for (std::size_t row = 0; row < list.size(); ++row) {
+            if (row == 0 && list[row].readOnly) continue;
+            labels << list[row].label;
+        }
+    } catch (const std::exception&) {
+        labels << QStringLiteral("unreadable");
+    }
+    return labels;
+}
 
 enum class StoreModelFailure { None, LockHeld, ReadOnly, DiskFull, ShortReadBack };
 
@@ -70,14 +140,21 @@ public:
             std::unique_ptr<QSettings> settings = first.Open();
             store::Entries initial;
             for (const QString& key : storeModelKeys)
-                initial[key] = QVariant(QStringLiteral("start-") + key);
+                initial[key] = QVariant(storeModelText(key, QStringLiteral("start-") + key));
             first.Write(*settings, initial);
         }
+        // The files "Keep both" wrote for earlier schedules.
+        QDir data(ui::settingsHelper::writablePath());
+        for (const QString& name : data.entryList(QDir::Files)) data.remove(name);
         stored_ = readStore();
-        for (const auto& entry : stored_) everStored_.insert(entry.second);
+        for (const auto& entry : stored_) remember(entry.second);
         for (int copy = 0; copy < copies; ++copy) copies_.push_back(start());
     }
-    ~StoreModelRun() { setFailure(StoreModelFailure::None); }
+    ~StoreModelRun() {
+        setFailure(StoreModelFailure::None);
+        ui::settingsHelper::setIniStoreForTests(nullptr);
+        ui::dialogHelper::setMessageAnswer({});
+    }
 
     // The first broken invariant ("(i) ..."); empty while all hold.
     const QString& broken() const { return broken_; }
@@ -85,6 +162,10 @@ public:
     const std::set<QString>& brokenInvariants() const { return brokenInvariants_; }
     const QStringList& log() const { return log_; }
     int questions() const { return questions_; }
+    // Reads whose rewrite met another copy's list, and questions at quit about a value that met
+    // another copy's.
+    int readsMet() const { return readsMet_; }
+    int quitQuestions() const { return quitQuestions_; }
     int failedWrites() const { return failedWrites_; }
 
     void step() {
@@ -92,25 +173,30 @@ public:
         StoreModelCopy& copy = *copies_[random_.bounded(int(copies_.size()))];
         const QString key = storeModelKeys[random_.bounded(storeModelKeys.size())];
         const int pick = random_.bounded(100);
-        if (pick < 30) {
-            copy.text[key] = QStringLiteral("c%1-%2-%3").arg(copy.id).arg(key).arg(++edits_);
+        if (pick < 26) {
+            copy.text[key] = storeModelText(
+                key, QStringLiteral("c%1-%2-%3").arg(copy.id).arg(key).arg(++edits_));
             note(QStringLiteral("c%1 edits %2 and saves").arg(copy.id).arg(key));
             save(copy, key);
-        } else if (pick < 45) {
+        } else if (pick < 38) {
             note(QStringLiteral("c%1 writes a plain setting").arg(copy.id));
             std::unique_ptr<QSettings> settings = copy.st->Open();
             write(copy, *settings, {{storeModelPlainKey, QVariant(++edits_)}}, {});
-        } else if (pick < 55) {
+        } else if (pick < 46) {
             note(QStringLiteral("c%1 saves %2 (activation)").arg(copy.id).arg(key));
             save(copy, key);
-        } else if (pick < 65) {
+        } else if (pick < 54) {
             const auto failure = static_cast<StoreModelFailure>(1 + random_.bounded(4));
             setFailure(failure);
-        } else if (pick < 75) {
+        } else if (pick < 62) {
             setFailure(StoreModelFailure::None);
-        } else if (pick < 90) {
+        } else if (pick < 74) {
             note(QStringLiteral("c%1 retries").arg(copy.id));
             retry(copy);
+        } else if (pick < 79) {
+            olderVersionStoresSchemas();
+        } else if (pick < 90) {
+            readSchemas(copy);
         } else {
             quit(copy);
         }
@@ -126,6 +212,8 @@ private:
         // The schedule decides: a write never waits for a lock.
         copy->st->SetLockWait(0);
         copy->st->SetHooks([this] { afterWrite(); }, {});
+        // The start's check of the store, as the program makes it before it reads a setting.
+        copy->st->CheckOnce();
         StoreModelCopy* raw = copy.get();
         QObject::connect(copy->st.get(), &store::Store::sharedConflict, copy->st.get(),
                          [raw](const QString& key) { raw->signalled.insert(key); });
@@ -141,6 +229,12 @@ private:
     }
 
     void note(const QString& line) { log_ << line; }
+
+    // A text the store held, known by its stamp.
+    void remember(const QString& text) {
+        everStored_.insert(text);
+        storedByStamp_[store::stampOf(text)] = text;
+    }
 
     void fail(const QString& what) {
         if (broken_.isEmpty()) broken_ = what + QStringLiteral(" at step %1").arg(log_.size());
@@ -170,8 +264,9 @@ private:
     }
 
     int ownerOf(const QString& text) const {
-        if (!text.startsWith(QLatin1Char('c'))) return 0;
-        return text.mid(1, text.indexOf(QLatin1Char('-')) - 1).toInt();
+        const QString name = storeModelName(text);
+        if (!name.startsWith(QLatin1Char('c'))) return 0;
+        return name.mid(1, name.indexOf(QLatin1Char('-')) - 1).toInt();
     }
 
     StoreModelCopy* copyOf(int id) {
@@ -181,8 +276,9 @@ private:
         return nullptr;
     }
 
-    // After every write: what changed in the store, and by whom (invariant (i)).
-    void observe() {
+    // After every write: what changed in the store, and by whom (invariant (i)); a text that
+    // names no copy was written by the one that ran the program's code (writer).
+    void observe(int writer = 0) {
         const std::map<QString, QString> now = readStore();
         for (const QString& key : storeModelKeys) {
             const std::optional<QString> before = storedText(key);
@@ -192,16 +288,16 @@ private:
                 continue;
             }
             if (before && *before == after->second) continue;
-            everStored_.insert(after->second);
-            const int writer = ownerOf(after->second);
-            StoreModelCopy* copy = copyOf(writer);
-            const bool ownValue = before && ownerOf(*before) == writer;
+            remember(after->second);
+            const int owner = ownerOf(after->second) != 0 ? ownerOf(after->second) : writer;
+            StoreModelCopy* copy = copyOf(owner);
+            const bool ownValue = before && ownerOf(*before) == owner && owner != 0;
             const bool knew =
                 copy != nullptr && copy->carried[key].count(store::stampOf(before)) != 0;
             if (!ownValue && !knew) {
                 fail(QStringLiteral("(i) c%1's %2 replaced %3 it never knew")
-                         .arg(writer)
-                         .arg(key, before.value_or(QStringLiteral("nothing"))));
+                         .arg(owner)
+                         .arg(key, storeModelName(before.value_or(QStringLiteral("nothing")))));
             }
             if (copy != nullptr) copy->known[key] = after->second;
         }
@@ -243,7 +339,7 @@ private:
         copy.ownStamp[key] = store::stampOf(copy.text[key]);
     }
 
-    // What a model's save does (settingsWriteNotice's storeShared, and the model's stamps).
+    // What a model's save does (sharedValueWrite's storeShared, and the model's stamps).
     void save(StoreModelCopy& copy, const QString& key) {
         const QString text = copy.text[key];
         bool changed = store::stampOf(text) != copy.ownStamp[key];
@@ -274,7 +370,7 @@ private:
                 if (text != copy.known[key] && everStored_.count(text) == 0)
                     fail(QStringLiteral("(iv) c%1's %2 %3 dropped without a question")
                              .arg(copy.id)
-                             .arg(key, text));
+                             .arg(key, storeModelName(text)));
                 take(copy, key, conflict.stored);
                 return;
             }
@@ -316,16 +412,70 @@ private:
         write(copy, *settings, {}, {});
     }
 
+    // The program's quit, run through the copy's store object: the window and its models go
+    // (they may have settled what the store signalled before, or not), their last writes are
+    // made, and then storeSettingsBeforeQuitting asks what it asks. Every text the copy showed
+    // and never stored is stored afterwards, kept in a file, or the user chose so.
     void quit(StoreModelCopy& copy) {
         note(QStringLiteral("c%1 quits").arg(copy.id));
-        // Conflicts found before are settled by the models, which still live.
-        settleSignalled();
+        if (random_.bounded(2) == 0) {
+            settleSignalled();
+        } else {
+            note(QStringLiteral("  its models go first"));
+        }
+        // The window's and models' last writes, which carry what waits.
         retry(copy);
-        if (copy.st->HasUnstored()) {
-            // The question at quit: given up, and told so.
-            note(QStringLiteral("  c%1 quits without storing").arg(copy.id));
-            for (const QString& key : storeModelKeys) told_.insert(copy.text[key]);
-            copy.st->DiscardUnstored();
+        copy.signalled.clear();
+        std::vector<std::pair<QString, QString>> pending;
+        const std::vector<QString> conflicts = copy.st->ConflictKeys();
+        for (const QString& key : storeModelKeys) {
+            QStringList texts{copy.text[key]};
+            const auto waiting = copy.st->UnstoredValue(key);
+            if (waiting && waiting->has_value()) texts << (*waiting)->toString();
+            for (const QString& text : texts) {
+                if (everStored_.count(text) == 0 && told_.count(text) == 0 &&
+                    restated_.count(text) == 0)
+                    pending.emplace_back(key, text);
+            }
+            // The quit's writes carry these bases.
+            copy.carried[key].insert(copy.base[key]);
+        }
+        quitting_ = &copy;
+        askedTheirs_.clear();
+        toldAtQuit_.clear();
+        quitRetries_ = 0;
+        ui::settingsHelper::setIniStoreForTests(copy.st.get());
+        ui::dialogHelper::setMessageAnswer([this](const ui::dialogHelper::MessageRequest& request) {
+            return answerAtQuit(request);
+        });
+        bool allStored = false;
+        {
+#ifdef Q_OS_UNIX
+            if (failure_ == StoreModelFailure::DiskFull) quitFull_.emplace(0);
+#endif
+            allStored = ui::storeSettingsBeforeQuitting();
+#ifdef Q_OS_UNIX
+            quitFull_.reset();
+#endif
+        }
+        ui::dialogHelper::setMessageAnswer({});
+        ui::settingsHelper::setIniStoreForTests(nullptr);
+        quitting_ = nullptr;
+        observe(copy.id);
+        if (allStored && (copy.st->HasUnstored() || !copy.st->ConflictKeys().empty()))
+            fail(QStringLiteral("(iv) c%1's quit reported everything stored, and some is not")
+                     .arg(copy.id));
+        for (const auto& [key, text] : pending) {
+            if (everStored_.count(text) != 0 || askedTheirs_.count(key) != 0) continue;
+            if (toldAtQuit_.count(key) != 0) {
+                told_.insert(text);
+                continue;
+            }
+            if (keptInFile(text)) continue;
+            fail(QStringLiteral("(iv) c%1's %2 %3 lost at quit: neither stored, kept in a file, "
+                                "nor asked or told")
+                     .arg(copy.id)
+                     .arg(key, storeModelName(text)));
         }
         for (auto& slot : copies_) {
             if (slot.get() == &copy) {
@@ -333,6 +483,185 @@ private:
                 return;
             }
         }
+    }
+
+    // The quit's questions, each answer picked by the schedule.
+    int answerAtQuit(const ui::dialogHelper::MessageRequest& request) {
+#ifdef Q_OS_UNIX
+        // A box shows: the disk has room again before its event loop runs (support/fullDisk.h).
+        if (quitFull_) quitFull_->end();
+#endif
+        if (request.title == QStringLiteral("Changed in another Corvane")) {
+            QString key;
+            for (const QString& candidate : storeModelKeys) {
+                if (request.text.contains(storeModelWords(candidate))) key = candidate;
+            }
+            if (key.isEmpty()) {
+                fail(QStringLiteral("(ii) a question at quit names no value"));
+                return QMessageBox::SaveAll;
+            }
+            // "Keep mine" writes over the value the question was about.
+            const std::map<QString, QString> now = readStore();
+            const auto stored = now.find(key);
+            quitting_->carried[key].insert(store::stampOf(
+                stored != now.end() ? std::optional<QString>(stored->second) : std::nullopt));
+            const int answer = random_.bounded(3);
+            note(QStringLiteral("  at quit c%1 is asked about %2, answers %3")
+                     .arg(quitting_->id)
+                     .arg(key)
+                     .arg(answer == 0   ? "theirs"
+                          : answer == 1 ? "mine"
+                                        : "both"));
+            if (answer == 0) askedTheirs_.insert(key);
+            ++quitQuestions_;
+            return answer == 0   ? QMessageBox::Discard
+                   : answer == 1 ? QMessageBox::Save
+                                 : QMessageBox::SaveAll;
+        }
+        if (request.title == ui::SettingsWriteNotice::title()) {
+            if (quitRetries_ < 3 && random_.bounded(2) == 0) {
+                ++quitRetries_;
+                note(QStringLiteral("  at quit c%1 retries").arg(quitting_->id));
+                if (random_.bounded(2) == 0) setFailure(StoreModelFailure::None);
+                return QMessageBox::Retry;
+            }
+            note(QStringLiteral("  at quit c%1 quits without storing").arg(quitting_->id));
+            for (const QString& key : storeModelKeys) {
+                if (request.text.contains(storeModelWords(key))) toldAtQuit_.insert(key);
+            }
+            return QMessageBox::Discard;
+        }
+        return QMessageBox::Ok;
+    }
+
+    // Whether a file in the data folder holds the text ("Keep both" at quit).
+    static bool keptInFile(const QString& text) {
+        const QDir data(ui::settingsHelper::writablePath());
+        for (const QString& name : data.entryList(QDir::Files)) {
+            QFile file(data.filePath(name));
+            if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()) == text)
+                return true;
+        }
+        return false;
+    }
+
+    // An older version of the program stores its schema list: unchecked, in the old form that
+    // every read rewrites.
+    void olderVersionStoresSchemas() {
+        if (failure_ != StoreModelFailure::None) return;
+        const QString text =
+            storeModelSchemas(QStringLiteral("o-%1").arg(++edits_), /*older=*/true);
+        note(QStringLiteral("an older version stores %1").arg(storeModelName(text)));
+        QLockFile lock(file_ + QStringLiteral(".writelock"));
+        if (!lock.tryLock(0)) return;
+        const QString next = file_ + QStringLiteral(".older");
+        QFile::remove(next);
+        QFile::copy(file_, next);
+        {
+            QSettings older(next, QSettings::IniFormat);
+            older.setValue(storeModelSchemasKey, text);
+            older.sync();
+        }
+        // Seen as changed by every reader of the file, as any writer of it makes its file: the
+        // settings class reads a file again only when its size or time changed.
+        const QFileInfo before(file_);
+        QFile made(next);
+        if (made.open(QIODevice::ReadWrite) && made.size() == before.size())
+            made.setFileTime(before.lastModified().addSecs(1), QFileDevice::FileModificationTime);
+        made.close();
+        QFile::remove(file_);
+        QFile::rename(next, file_);
+        lock.unlock();
+        stored_ = readStore();
+        for (const auto& entry : stored_) remember(entry.second);
+    }
+
+    // The copy's schema model reads the list (as at its start, or after an answer that takes the
+    // stored list): the program's read, which rewrites a list in the old form. Sometimes another
+    // copy stores its own list while the rewrite waits for the lock.
+    void readSchemas(StoreModelCopy& copy) {
+        const QString key = storeModelSchemasKey;
+        StoreModelCopy* other = nullptr;
+        if (failure_ == StoreModelFailure::None && copies_.size() > 1 && random_.bounded(2) == 0) {
+            other = copies_[(indexOf(copy) + 1 + random_.bounded(int(copies_.size()) - 1)) %
+                            copies_.size()]
+                        .get();
+        }
+        note(QStringLiteral("c%1 reads %2%3")
+                 .arg(copy.id)
+                 .arg(key)
+                 .arg(other ? QStringLiteral(", c%1 stores its own meanwhile").arg(other->id)
+                            : QString()));
+        // The read's write carries the stamp of what it read, and what waits.
+        copy.carried[key].insert(store::stampOf(storedText(key)));
+        for (const QString& each : storeModelKeys) copy.carried[each].insert(copy.base[each]);
+        std::unique_ptr<QLockFile> held;
+        if (other != nullptr) {
+            held = std::make_unique<QLockFile>(file_ + QStringLiteral(".writelock"));
+            held->setStaleLockTime(0);
+            if (!held->tryLock(0)) held.reset();
+            copy.st->SetLockWait(-1);
+            copy.st->SetHooks(
+                [this] { afterWrite(); },
+                [this, &held, other, key] {
+                    if (!held) return;
+                    held.reset();
+                    ++readsMet_;
+                    other->text[key] = storeModelText(
+                        key, QStringLiteral("c%1-%2-%3").arg(other->id).arg(key).arg(++edits_));
+                    note(QStringLiteral("  c%1 edits %2 and saves").arg(other->id).arg(key));
+                    save(*other, key);
+                });
+        }
+        ui::settingsHelper::setIniStoreForTests(copy.st.get());
+        QByteArray stamp;
+        QString text;
+        {
+#ifdef Q_OS_UNIX
+            std::optional<testSupport::FullDisk> full;
+            if (failure_ == StoreModelFailure::DiskFull) full.emplace(0);
+#endif
+            text = ui::settingsHelper::rememberBoardHitSchemas(&stamp);
+        }
+        ui::settingsHelper::setIniStoreForTests(nullptr);
+        held.reset();
+        copy.st->SetLockWait(0);
+        copy.st->SetHooks([this] { afterWrite(); }, {});
+        observe(copy.id);
+        // (v): a text of the copy's own that waits stands for its base, and stays a change of
+        // the copy's; any other stands for the stored text of its stamp, as it is or as the read
+        // rewrites it, and the model goes on with it as unchanged (a rewrite that could not be
+        // stored restates the stored list).
+        const auto waiting = copy.st->UnstoredValue(key);
+        copy.base[key] = stamp;
+        if (waiting && waiting->has_value() &&
+            storeModelLabelsAsRead((*waiting)->toString()) == storeModelLabelsAsRead(text)) {
+            // The same list (its read-only schema shown as the built-in one).
+            copy.text[key] = (*waiting)->toString();
+            return;
+        }
+        copy.text[key] = text;
+        if (everStored_.count(text) == 0) restated_.insert(text);
+        copy.known[key] = text;
+        copy.ownStamp[key] = store::stampOf(text);
+        const auto from = storedByStamp_.find(stamp);
+        if (from == storedByStamp_.end()) {
+            fail(QStringLiteral("(v) c%1 read %2 %3 with the stamp of no stored text")
+                     .arg(copy.id)
+                     .arg(key, storeModelName(text)));
+        } else if (text != from->second &&
+                   storeModelLabelsAsRead(text) != storeModelLabelsAsRead(from->second)) {
+            fail(QStringLiteral("(v) c%1 read %2 %3 with the stamp of %4")
+                     .arg(copy.id)
+                     .arg(key, storeModelName(text), storeModelName(from->second)));
+        }
+    }
+
+    std::size_t indexOf(const StoreModelCopy& copy) const {
+        for (std::size_t index = 0; index < copies_.size(); ++index) {
+            if (copies_[index].get() == &copy) return index;
+        }
+        return 0;
     }
 
     void settleSignalled() {
@@ -360,7 +689,9 @@ private:
             const std::vector<QString> conflicts = copy.st->ConflictKeys();
             for (const QString& key : storeModelKeys) {
                 const QString& text = copy.text[key];
-                if (everStored_.count(text) != 0 || told_.count(text) != 0) continue;
+                if (everStored_.count(text) != 0 || told_.count(text) != 0 ||
+                    restated_.count(text) != 0)
+                    continue;
                 const auto waiting = copy.st->UnstoredValue(key);
                 const bool waits =
                     waiting && waiting->has_value() && (*waiting)->toString() == text;
@@ -369,7 +700,7 @@ private:
                 if (!waits && !inConflict)
                     fail(QStringLiteral("(iv) c%1's %2 %3 is neither stored nor waiting")
                              .arg(copy.id)
-                             .arg(key, text));
+                             .arg(key, storeModelName(text)));
             }
         }
     }
@@ -400,6 +731,18 @@ private:
     std::set<QString> everStored_;
     std::set<QString> aside_;
     std::set<QString> told_;
+    std::map<QByteArray, QString> storedByStamp_;
+    // Texts a read gave that restate a stored text in its new form, unstored.
+    std::set<QString> restated_;
+    // The quit that runs: its copy, the values the user kept the other's of, the values the
+    // question about what could not be stored named when the user quit without storing.
+    StoreModelCopy* quitting_ = nullptr;
+    std::set<QString> askedTheirs_;
+    std::set<QString> toldAtQuit_;
+    int quitRetries_ = 0;
+#ifdef Q_OS_UNIX
+    std::optional<testSupport::FullDisk> quitFull_;
+#endif
     StoreModelFailure failure_ = StoreModelFailure::None;
     std::unique_ptr<QLockFile> heldLock_;
     QString broken_;
@@ -410,6 +753,8 @@ private:
     int reads_ = 0;
     int questions_ = 0;
     int failedWrites_ = 0;
+    int readsMet_ = 0;
+    int quitQuestions_ = 0;
 };
 
 }  // namespace
@@ -436,6 +781,8 @@ private slots:
         QString firstLog;
         int questions = 0;
         int failedWrites = 0;
+        int readsMet = 0;
+        int quitQuestions = 0;
         // The failed writes are expected: their warnings would drown the report.
         QLoggingCategory::setFilterRules(QStringLiteral("corvane.ui.settings.warning=false"));
         // The stores lie in memory where the system offers it: the settings class syncs every
@@ -450,6 +797,8 @@ private slots:
             for (int step = 0; step < steps; ++step) run.step();
             questions += run.questions();
             failedWrites += run.failedWrites();
+            readsMet += run.readsMet();
+            quitQuestions += run.quitQuestions();
             if (run.broken().isEmpty()) continue;
             for (const QString& invariant : run.brokenInvariants()) {
                 QStringList& seeds = firstBroken[invariant];
@@ -464,7 +813,8 @@ private slots:
             summary << broken.first + QStringLiteral(" first broken by seeds ") +
                            broken.second.join(QStringLiteral(", "));
         qInfo().noquote() << copies << "copies:" << questions << "questions," << failedWrites
-                          << "failed writes";
+                          << "failed writes," << readsMet << "reads met another copy's list,"
+                          << quitQuestions << "questions at quit";
         QLoggingCategory::setFilterRules(QString());
         if (!firstLog.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(firstLog));
         QVERIFY2(summary.isEmpty(),
@@ -472,6 +822,8 @@ private slots:
         // The schedules reach what they are meant to.
         QVERIFY(questions > 0);
         QVERIFY(failedWrites > 0);
+        QVERIFY(readsMet > 0);
+        QVERIFY(quitQuestions > 0);
     }
 };
 

@@ -24,10 +24,11 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/settingsQuit.h"
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
+#include "support/storedSharedValues.h"
 #endif
 
 namespace settings = ui::settingsHelper;
@@ -259,9 +260,9 @@ class SettingsWaitingValuesTest : public QObject {
 
     // The shared values as a first start of another copy stored them: the built-in ones.
     static void storeBuiltInValues() {
-        settings::memorizeCustomRangeTree(settings::customRangeTree());
-        settings::memorizeBoardHitSchemas(settings::rememberBoardHitSchemas());
-        settings::memorizeTrainingSets(settings::builtInTrainingSets());
+        testSupport::storeRangeTreeText(settings::customRangeTree());
+        testSupport::storeBoardHitSchemasText(settings::rememberBoardHitSchemas());
+        testSupport::storeTrainingSetsText(settings::builtInTrainingSets());
         settings::memorizeTrainingItemsForSession(5);
     }
 
@@ -272,7 +273,11 @@ private slots:
         // No write waits for a lock here: the steps decide.
         settings::setStoreLockWait(0);
     }
-    void cleanup() { settings::setStoreLockWait(-1); }
+    void cleanup() {
+        settings::setStoreLockWait(-1);
+        settings::setStoreWriteHooks({}, {});
+        ui::dialogHelper::setMessageAnswer({});
+    }
 
     void waitingValueMeetsAnotherCopysValue_data() {
         QTest::addColumn<OwnerMaker>("make");
@@ -414,6 +419,88 @@ private slots:
         QVERIFY(waitingValuesStored(QStringLiteral("boardHits/boardHitSchemas"))
                     .contains(QStringLiteral("B-edit")));
         QTRY_COMPARE(answers.questionsTitled(QStringLiteral("Changed in another Corvane")), 1);
+    }
+
+    // The stored schema list must be rewritten as it is read (an older list gets the built-in
+    // schema in front), and another copy stores its own list between that read and the rewrite:
+    // at the model's first load, or at the load that follows an answer of the question. The
+    // rewrite is refused like any write over another copy's value, and the model reads the other
+    // copy's list instead of going on with the old one under the other's stamp: its next change
+    // keeps the other copy's schemas.
+    void schemasRewrittenAtReadMeetAnotherCopysList_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("at load") << int(QMessageBox::NoButton);
+        QTest::newRow("after keeping the other's") << int(QMessageBox::Discard);
+        QTest::newRow("after keeping both") << int(QMessageBox::SaveAll);
+    }
+
+    void schemasRewrittenAtReadMeetAnotherCopysList() {
+        QFETCH(int, answer);
+        const QString key = QStringLiteral("boardHits/boardHitSchemas");
+        const std::string tree = ui::standardGroupSchema().schema;
+        // A list of an older version: no built-in schema in front, rewritten at each read.
+        const QString older = QString::fromStdString(
+            ui::exportGroupSchemasToJson({{QStringLiteral("Older"), tree, false}}));
+        // The other copy's list, read as it is.
+        const QString others = QString::fromStdString(ui::exportGroupSchemasToJson(
+            {ui::standardGroupSchema(), {QStringLiteral("B-edit"), tree, false}}));
+        storeBuiltInValues();
+
+        // Another program holds the lock when the rewrite is written; while the write waits for
+        // it, the other copy stores its list and the lock comes free.
+        settings::setStoreLockWait(-1);
+        std::unique_ptr<QLockFile> held;
+        const auto holdTheLock = [&held] {
+            held = std::make_unique<QLockFile>(waitingValuesIni() + QStringLiteral(".writelock"));
+            QVERIFY(held->tryLock(0));
+        };
+        int otherStores = 0;
+        settings::setStoreWriteHooks({}, [&] {
+            if (!held) return;
+            held.reset();
+            waitingValuesOtherCopyStores(key, others);
+            ++otherStores;
+        });
+        int questions = 0;
+        ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& request) {
+            if (request.title != QStringLiteral("Changed in another Corvane"))
+                return int(QMessageBox::Ok);
+            ++questions;
+            holdTheLock();
+            return answer;
+        });
+
+        ui::BoardHitGroupSchemaModel model;
+        if (answer == QMessageBox::NoButton) {
+            waitingValuesOtherCopyStores(key, older);
+            holdTheLock();
+            model.LoadFromSettings();
+        } else {
+            model.LoadFromSettings();
+            model.Append({QStringLiteral("A-new"), tree, false});
+            waitingValuesOtherCopyStores(key, older);
+            model.StoreInSettings();
+        }
+        QCOMPARE(otherStores, 1);
+        QCOMPARE(questions, answer == QMessageBox::NoButton ? 0 : 1);
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.index(row).data(ui::BoardHitGroupSchemaModel::LabelRole).toString();
+        QVERIFY2(shown.contains(QStringLiteral("B-edit")), qPrintable(shown.join('|')));
+        QVERIFY2(!shown.contains(QStringLiteral("Older")), qPrintable(shown.join('|')));
+        QCOMPARE(shown.contains(QStringLiteral("A-new")), answer == QMessageBox::SaveAll);
+
+        // The next change of this copy's goes over the other copy's list, which it shows.
+        model.Append({QStringLiteral("A-later"), tree, false});
+        model.StoreInSettings();
+        const QString stored = waitingValuesStored(key);
+        QVERIFY2(stored.contains(QStringLiteral("B-edit")), qPrintable(stored));
+        QVERIFY2(stored.contains(QStringLiteral("A-later")), qPrintable(stored));
+        QVERIFY2(!stored.contains(QStringLiteral("Older")), qPrintable(stored));
+        QCOMPARE(questions, answer == QMessageBox::NoButton ? 0 : 1);
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        ui::dialogHelper::setMessageAnswer({});
+        settings::setStoreWriteHooks({}, {});
     }
 
     // Another program holds the store's lock: the write comes back unstored after the wait the

@@ -20,7 +20,7 @@
 #include "ui/utility/logging.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/sharedValueWrite.h"
 #include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
@@ -488,82 +488,117 @@ bool treeHasRows(const BoardHitGroupSchemaModel::GroupSchema& schema) {
 }
 }  // namespace
 
+namespace {
+
+// How often a read that rewrites the stored list reads again because another copy stored its own
+// list between the read and the rewrite; past it the list is shown as read and stays unwritten.
+constexpr int schemaRewriteReads = 8;
+
+}  // namespace
+
 QString rememberBoardHitSchemas(QByteArray* stamp) {
     using Schemas = std::vector<BoardHitGroupSchemaModel::GroupSchema>;
     const BoardHitGroupSchemaModel::GroupSchema standard = standardGroupSchema();
     const Schemas defaults{standard,
                            {BoardHitGroupSchemaModel::tr("Custom"), standard.schema, false}};
-    lastProblem.reset();
-    const std::optional<QString> stored = storedBoardHitSchemas(stamp);
-    if (!stored) return QString::fromStdString(exportGroupSchemasToJson(defaults));
-    std::vector<std::optional<BoardHitGroupSchemaModel::GroupSchema>> entries;
-    try {
-        entries = readableGroupSchemasFromJson(utf8(*stored));
-        const bool noneRead = std::none_of(entries.begin(), entries.end(), [](const auto& schema) {
-            return schema && (schema->readOnly || treeHasRows(*schema));
-        });
-        if (!entries.empty() && noneRead)
-            throw std::runtime_error("no schema of the list can be read");
-    } catch (const std::exception& error) {
-        // No schema can be told from the next: the built-in ones stand in for the whole list.
-        lastProblem = BoardHitSchemasReadProblem{
-            0, unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"), QStringLiteral("json"),
-                                          *stored)};
-        qCDebug(lcSettings).noquote() << "settings: unreadable value of boardHits/boardHitSchemas ("
-                                      << error.what() << ") read as the built-in schemas; kept in"
-                                      << (lastProblem->backupPath.isEmpty()
-                                              ? QStringLiteral("no file (backup failed)")
-                                              : QDir::toNativeSeparators(lastProblem->backupPath));
-        return QString::fromStdString(exportGroupSchemasToJson(defaults));
-    }
-    // The readable schemas, and the row each has in the list read from the stored rows.
-    Schemas schemas;
-    std::vector<std::optional<int>> rowOfStored(entries.size());
-    const auto first = std::find_if(entries.begin(), entries.end(),
-                                    [](const auto& schema) { return schema.has_value(); });
-    // A read-only first schema is replaced by the built-in one; an editable one is the user's
-    // own, and the built-in one goes in front of it.
-    const bool builtInInserted = first == entries.end() || !(*first)->readOnly;
-    if (builtInInserted) schemas.push_back(standard);
-    int leftOut = 0;
-    QStringList leftOutNames;
-    for (std::size_t row = 0; row < entries.size(); ++row) {
-        if (!builtInInserted && entries.begin() + static_cast<std::ptrdiff_t>(row) == first) {
-            rowOfStored[row] = 0;
-            schemas.push_back(standard);
-        } else if (entries[row] && treeHasRows(*entries[row])) {
-            rowOfStored[row] = static_cast<int>(schemas.size());
-            schemas.push_back(std::move(*entries[row]));
-        } else {
-            ++leftOut;
-            // A label is the user's text: quoted, and cut in the middle when long.
-            leftOutNames
-                << (entries[row]
-                        ? QStringLiteral("\u201C%1\u201D")
-                              .arg(utility::labelHelper::elidedText(entries[row]->label, 60))
-                        : BoardHitGroupSchemaModel::tr("the schema in row %1").arg(row + 1));
+    for (int read = 1;; ++read) {
+        lastProblem.reset();
+        // The text and the stamp of the stored text it was made from, which belong together.
+        QByteArray readStamp;
+        bool waiting = false;
+        const std::optional<QString> stored = storedBoardHitSchemas(&readStamp, &waiting);
+        if (stamp != nullptr) *stamp = readStamp;
+        if (!stored) return QString::fromStdString(exportGroupSchemasToJson(defaults));
+        std::vector<std::optional<BoardHitGroupSchemaModel::GroupSchema>> entries;
+        try {
+            entries = readableGroupSchemasFromJson(utf8(*stored));
+            const bool noneRead =
+                std::none_of(entries.begin(), entries.end(), [](const auto& schema) {
+                    return schema && (schema->readOnly || treeHasRows(*schema));
+                });
+            if (!entries.empty() && noneRead)
+                throw std::runtime_error("no schema of the list can be read");
+        } catch (const std::exception& error) {
+            // No schema can be told from the next: the built-in ones stand in for the whole list.
+            lastProblem = BoardHitSchemasReadProblem{
+                0, unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"),
+                                              QStringLiteral("json"), *stored)};
+            qCDebug(lcSettings).noquote()
+                << "settings: unreadable value of boardHits/boardHitSchemas (" << error.what()
+                << ") read as the built-in schemas; kept in"
+                << (lastProblem->backupPath.isEmpty()
+                        ? QStringLiteral("no file (backup failed)")
+                        : QDir::toNativeSeparators(lastProblem->backupPath));
+            return QString::fromStdString(exportGroupSchemasToJson(defaults));
         }
-    }
-    const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
-    QString backupPath;
-    if (leftOut > 0) {
-        // The whole stored text is kept before the list is stored without what it cannot read.
-        backupPath = unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"),
-                                                QStringLiteral("json"), *stored);
-        lastProblem = BoardHitSchemasReadProblem{leftOut, backupPath, leftOutNames};
-        qCDebug(lcSettings).noquote()
-            << "settings:" << leftOut
-            << "unreadable schemas of boardHits/boardHitSchemas left out; the list kept in"
-            << (backupPath.isEmpty() ? QStringLiteral("no file (backup failed)")
-                                     : QDir::toNativeSeparators(backupPath));
-        // Without a copy of the stored text, the store keeps it as it is.
-        if (backupPath.isEmpty()) return text;
-    }
-    if (builtInInserted || leftOut > 0) {
+        // The readable schemas, and the row each has in the list read from the stored rows.
+        Schemas schemas;
+        std::vector<std::optional<int>> rowOfStored(entries.size());
+        const auto first = std::find_if(entries.begin(), entries.end(),
+                                        [](const auto& schema) { return schema.has_value(); });
+        // A read-only first schema is replaced by the built-in one; an editable one is the user's
+        // own, and the built-in one goes in front of it.
+        const bool builtInInserted = first == entries.end() || !(*first)->readOnly;
+        if (builtInInserted) schemas.push_back(standard);
+        int leftOut = 0;
+        QStringList leftOutNames;
+        for (std::size_t row = 0; row < entries.size(); ++row) {
+            if (!builtInInserted && entries.begin() + static_cast<std::ptrdiff_t>(row) == first) {
+                rowOfStored[row] = 0;
+                schemas.push_back(standard);
+            } else if (entries[row] && treeHasRows(*entries[row])) {
+                rowOfStored[row] = static_cast<int>(schemas.size());
+                schemas.push_back(std::move(*entries[row]));
+            } else {
+                ++leftOut;
+                // A label is the user's text: quoted, and cut in the middle when long.
+                leftOutNames
+                    << (entries[row]
+                            ? QStringLiteral("\u201C%1\u201D")
+                                  .arg(utility::labelHelper::elidedText(entries[row]->label, 60))
+                            : BoardHitGroupSchemaModel::tr("the schema in row %1").arg(row + 1));
+            }
+        }
+        const QString text = QString::fromStdString(exportGroupSchemasToJson(schemas));
+        QString backupPath;
+        if (leftOut > 0) {
+            // The whole stored text is kept before the list is stored without what it cannot
+            // read.
+            backupPath = unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"),
+                                                    QStringLiteral("json"), *stored);
+            lastProblem = BoardHitSchemasReadProblem{leftOut, backupPath, leftOutNames};
+            qCDebug(lcSettings).noquote()
+                << "settings:" << leftOut
+                << "unreadable schemas of boardHits/boardHitSchemas left out; the list kept in"
+                << (backupPath.isEmpty() ? QStringLiteral("no file (backup failed)")
+                                         : QDir::toNativeSeparators(backupPath));
+            // Without a copy of the stored text, the store keeps it as it is.
+            if (backupPath.isEmpty()) return text;
+        }
+        if (!builtInInserted && leftOut == 0) return text;
+        // A list of this copy's that waits unstored is written by its own write; one rewritten
+        // here could only go over it. After many reads that met another copy's list, the list is
+        // shown as read (with the stamp of the text it came from) and left for a later read.
+        if (waiting || read == schemaRewriteReads) return text;
+        // The list is stored as it is now, so that the next read inserts nothing and moves
+        // nothing again: through the check of every write, over the text just read only. It
+        // restates the stored list: a failed write leaves that one stored as it is, to be
+        // rewritten by a later read, and nothing waits.
+        const SharedWrite written = memorizeShared(SharedValue::BoardHitSchemas, text, readStamp,
+                                                   true, /*waitsWhenUnstored=*/false);
+        if (written.outcome != SharedWrite::Written) {
+            // Another copy stored its list between the read and this write: that one is read.
+            qCDebug(lcSettings).noquote()
+                << "settings: boardHits/boardHitSchemas changed by another Corvane while it was "
+                   "read; read again";
+            continue;
+        }
+        if (stamp != nullptr) *stamp = written.stamp;
+        // Not stored: the row stays where the stored list has it.
+        if (written.stamp != sharedStamp(text)) return text;
         // Schemas moved to other rows: the remembered row follows its schema (one left out gives
-        // way to the first schema after "Default"). The list is stored as it is now, so that the
-        // next read inserts nothing and moves nothing again. Without a stored row the default
-        // (row 1) stays.
+        // way to the first schema after "Default"). Without a stored row the default (row 1)
+        // stays.
         const std::optional<int> selected = storedSelectedBoardHitSchema();
         if (selected && *selected >= 0) {
             const auto row = static_cast<std::size_t>(*selected);
@@ -572,12 +607,8 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
                     ? rowOfStored[row].value_or(std::min(1, static_cast<int>(schemas.size()) - 1))
                     : *selected + (builtInInserted ? 1 : 0));
         }
-        // Written over the list just read only (a failed write keeps the stamp of that one).
-        const SharedWrite written = memorizeShared(SharedValue::BoardHitSchemas, text,
-                                                   settingsStore::stampOf(stored), true);
-        if (stamp != nullptr) *stamp = written.stamp;
+        return text;
     }
-    return text;
 }
 
 QString rememberBoardHitSchemasBackupPath() {

@@ -119,8 +119,13 @@ namespace settingsHelper {
 // without it, a stored row on it going to row 1; when no backup can be written, nothing is
 // stored. A stored text that is not JSON gives "Default" and "Custom", and is kept in such a file
 // as well (the list is stored at the next write of the model). See
-// rememberBoardHitSchemasProblem.
-// stamp, when given, receives the stamp of the stored text the list came from (see
+// rememberBoardHitSchemasProblem. The list in its new form is written through the check of every
+// shared value's write, over the text just read only: when another running copy stored its list
+// between the read and that write, that list is read instead. A rewrite that cannot be written
+// leaves the stored list as it is (nothing of it waits; a later read rewrites it again), and the
+// row moves only with a list stored. A list of this copy's that waits unstored is read as it is
+// and not written here.
+// stamp, when given, receives the stamp of the stored text the returned list stands for (see
 // settingsHelper::SharedValue).
 QString rememberBoardHitSchemas(QByteArray* stamp = nullptr);
 // What the last read of rememberBoardHitSchemas could not read.

@@ -16,7 +16,7 @@
 #include "ui/model/sharedValueSaves.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/sharedValueWrite.h"
 #include "ui/utility/unreadableTextBackup.h"
 
 using backend::serialization::operator<<;

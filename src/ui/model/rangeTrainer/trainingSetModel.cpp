@@ -15,7 +15,7 @@
 #include "ui/model/rangeTrainer/trainerModelSupport.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/sharedValueWrite.h"
 
 namespace ui {
 
