@@ -379,7 +379,9 @@ Item {
             compare(longLabel.elide, Text.ElideMiddle);
             verify(longLabel.contentWidth <= legend.width / 5, longLabel.contentWidth);
             verify(longLabel.width <= legend.width / 5, longLabel.width);
-            compare(longLabel.ToolTip.text, longText);
+            var tip = findChild(longLabel, "legendLabelTip");
+            compare(tip.text.replace(/\n/g, ""), longText);
+            verify(tip.text.split("\n").every(function(line) { return line.length <= 80; }));
             compare(shortLabel.text, "Draws");
             verify(!shortLabel.truncated);
             graphFixture.setLegend(null);
