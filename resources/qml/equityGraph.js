@@ -251,12 +251,15 @@ function createOptions(gridColor, fontColor, texts, bandOf, legendHovered) {
                         return "";
                     }
                     // A long name is cut in its middle to the chart's width.
-                    var chart = this._chart;
+                    var label = data.datasets[items[0].datasetIndex].label;
+                    var chart = this ? this._chart : undefined;
+                    if (!chart || !chart.ctx) {
+                        return label;
+                    }
                     var context = chart.ctx;
                     context.save();
                     context.font = "bold " + legendFont(chart).replace(/^\S+ /, "");
-                    var name = elideMiddle(data.datasets[items[0].datasetIndex].label,
-                                           chart.width - 40,
+                    var name = elideMiddle(label, chart.width - 40,
                                            function(t) { return context.measureText(t).width; });
                     context.restore();
                     return name;

@@ -67,7 +67,7 @@ void ColumnSelectionView::showPlayerName(int player, const QString& name) {
         const QString shown = utility::labelHelper::elidedName(name);
         box->setText(utility::labelHelper::escapeMnemonic(shown));
         // The whole name, in lines that keep the tip within the screen, never read as markup.
-        box->setToolTip(shown != name ? textBounds::wholeToolTip(name) : QString());
+        box->setToolTip(textBounds::wholeToolTip(name));
     }
 }
 

@@ -72,10 +72,10 @@ MainHistoryTableView::MainHistoryTableView(QWidget* parent)
     pal.setBrush(QPalette::All, QPalette::Highlight, QBrush(QColor(255, 192, 0)));
     setPalette(pal);
     horizontalHeader()->setStyleSheet(QStringLiteral("color:palette(text);"));
-    // Players' names as column titles, range texts in the cells: cut in the middle, whole in
-    // the tip.
+    // Players' names as column titles: cut in the middle, whole in the tip. (A player's cell
+    // shows its range in the pop-over.)
     textBounds::elideInMiddle(*horizontalHeader());
-    textBounds::elideInMiddle(*this);
+    setTextElideMode(Qt::ElideMiddle);
     setSortingEnabled(true);
     toolTipFilter = new WidgetToolTipEventFilter(
         [this](QWidget* toolTipParent, const QPoint& position) {
