@@ -164,8 +164,8 @@ TreeView {
                     // To the column's end, beside a colour box of the usual row's width. Taken
                     // from the column and the cell's indentation, not the cell's width: the view
                     // widens a cell to the whole column when its row's height changes.
-                    width: Math.min(implicitWidth, Math.max(0, treeView.width - 20 - cell.x
-                                         - (colorBox.visible ? (20 - 4) / 2.5 + 5 : 0)))
+                    width: Math.min(implicitWidth,
+                                    Math.max(0, Math.min(treeView.width - 20 - cell.x, cell.width) - x))
                     wrapMode: cell.hinted ? Text.Wrap : Text.NoWrap
                     maximumLineCount: cell.hinted ? 8 : 1
                     elide: cell.hinted ? Text.ElideRight : Text.ElideMiddle

@@ -177,6 +177,15 @@ inline void checkItemView(QAbstractItemView* view, const Typed& typed, QStringLi
                                               .arg(row)
                                               .arg(column);
                     faults << shownFaults(where, text, typed);
+                    // A text wider than its cell: the cell's tip shows it whole.
+                    const QFontMetrics metrics(view->font());
+                    const QString plain = readTip(text).text;
+                    if (metrics.horizontalAdvance(plain) > rect.width()) {
+                        const QPoint centre = rect.center();
+                        if (view->viewport()->rect().contains(centre))
+                            faults << tipFaults(where + QStringLiteral(" tip"),
+                                                tipAt(view->viewport(), centre), typed, false);
+                    }
                 }
                 if (column == 0 && model->hasChildren(index)) walk(index);
             }
