@@ -24,10 +24,14 @@ Text {
         enabled: elidedText.truncated
     }
 
-    PlainToolTip {
-        objectName: elidedText.objectName + "Tip"
-        text: elidedText.wholeTip
-        visible: elidedText.truncated && hover.hovered
-        delay: 250
+    // Made only while the cut text is hovered: a table holds many of these texts.
+    Loader {
+        active: elidedText.truncated && hover.hovered
+        sourceComponent: PlainToolTip {
+            objectName: elidedText.objectName + "Tip"
+            text: elidedText.wholeTip
+            visible: true
+            delay: 250
+        }
     }
 }

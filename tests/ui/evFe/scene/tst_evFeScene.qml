@@ -405,22 +405,25 @@ Item {
             verify(name.truncated);
             compare(name.elide, Text.ElideMiddle);
             // The tip: the whole name in lines of at most 80 characters, shown as plain text.
-            var tip = findChild(name, "nameTip");
-            verify(tip !== null);
-            compare(tip.text.replace(/\n/g, ""), name.text);
-            var lines = tip.text.split("\n");
+            compare(name.wholeTip.replace(/\n/g, ""), name.text);
+            var lines = name.wholeTip.split("\n");
             compare(lines.length, 13);
             for (var l = 0; l < lines.length; ++l)
                 verify(lines[l].length <= 80, lines[l].length);
-            compare(tip.contentItem.textFormat, Text.PlainText);
             var hover = findChild(player, "nameHover");
             compare(hover.enabled, true);
             mouseMove(name, name.width / 2, name.height / 2);
             tryCompare(hover, "hovered", true, TestWait.bound);
             // The tip opens after its delay.
+            var tip = null;
+            tryVerify(function() { tip = findChild(name, "nameTip"); return tip !== null; },
+                      TestWait.bound);
             tryCompare(tip, "visible", true, TestWait.bound);
+            compare(tip.text, name.wholeTip);
+            compare(tip.contentItem.textFormat, Text.PlainText);
             mouseMove(scene, 5, scene.height - 5);
-            tryCompare(tip, "visible", false, TestWait.bound);
+            tryVerify(function() { return findChild(name, "nameTip") === null || !tip.visible; },
+                      TestWait.bound);
 
             var other = findChild(widget(scene, 3), "name");
             compare(other.text, "BB");
