@@ -283,6 +283,10 @@ inline void checkQmlItem(const QQuickItem* item, const Typed& typed, QStringList
             if (item->property("textFormat").toInt() != kPlainText)
                 faults << where + QStringLiteral(": reads the text as markup");
             faults << shownFaults(where, text, typed);
+            // A column's title: the column's width comes from the width rule, never from the
+            // name's length.
+            if (item->objectName() == QLatin1String("title") && item->width() > 400)
+                faults << where + QStringLiteral(": a column %1 pixels wide").arg(item->width());
             // Drawn cut: in its middle, with the whole text in its tip.
             if (item->property("truncated").toBool() && shownInScene(item)) {
                 if (item->property("elide").toInt() != kElideMiddle)
