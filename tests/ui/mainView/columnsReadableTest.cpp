@@ -86,9 +86,11 @@ bool columnsReadableShows(const QWidget* root, const std::function<bool(const QS
 
 // --- Long names ---------------------------------------------------------------------------------
 
-// A user's text of the names' full length: its start and end tell it apart ("Long<tag>…End<tag>").
+// A user's text of the names' full length: its start and end tell it apart
+// ("<b>tag</b>Long…Endtag").
 QString columnsLongName(const QString& tag) {
-    const QString start = QStringLiteral("Long") + tag;
+    // It reads as markup where it is not shown as typed.
+    const QString start = QStringLiteral("<b>") + tag + QStringLiteral("</b>Long");
     const QString end = QStringLiteral("End") + tag;
     return start + QString(1000 - start.size() - end.size(), QLatin1Char('N')) + end;
 }
