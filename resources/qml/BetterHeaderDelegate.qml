@@ -34,17 +34,19 @@ Item {
         height: 1.3 * title.implicitHeight
         color: palette.button
 
-        Text {
+        // A title may be a player's name: plain text, cut in its middle where the column is
+        // narrower, whole in the tip.
+        ElidedText {
             id: title
             objectName: "title"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.leftMargin: Columns.textMargin
+            anchors.rightMargin: Columns.textMargin
             anchors.verticalCenter: parent.verticalCenter
             text: styleData.value !== undefined ? styleData.value : ""
             color: palette.text
             horizontalAlignment: styleData.textAlignment !== undefined ? styleData.textAlignment : Text.AlignLeft
-            elide: Text.ElideRight
             renderType: Text.NativeRendering
         }
     }

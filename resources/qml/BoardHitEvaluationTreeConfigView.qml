@@ -85,6 +85,7 @@ TreeView {
             width: indentation
             height: 16
             Text {
+                textFormat: Text.PlainText
                 objectName: "branchMark"
                 anchors.centerIn: parent
                 visible: styleData.hasChildren
@@ -154,19 +155,20 @@ TreeView {
                     y: cell.lineHeight - height - (cell.nodeType === 20 ? 6 : 1)
                     color: model && model.color ? model.color : "transparent"
                 }
-                Text {
+                // A label (a group's, named by the user) longer than its room is cut in its
+                // middle with "…" and shown whole in its tip; a hinted row wraps instead.
+                ElidedText {
                     id: label
                     objectName: "label"
                     anchors.verticalCenter: parent.verticalCenter
                     // To the column's end, beside a colour box of the usual row's width. Taken
                     // from the column and the cell's indentation, not the cell's width: the view
                     // widens a cell to the whole column when its row's height changes.
-                    width: cell.hinted ? treeView.width - 20 - cell.x
-                                         - (colorBox.visible ? (20 - 4) / 2.5 + 5 : 0)
-                                       : implicitWidth
+                    width: Math.min(implicitWidth,
+                                    Math.max(0, Math.min(treeView.width - 20 - cell.x, cell.width) - x))
                     wrapMode: cell.hinted ? Text.Wrap : Text.NoWrap
-                    maximumLineCount: 8
-                    elide: cell.hinted ? Text.ElideRight : Text.ElideNone
+                    maximumLineCount: cell.hinted ? 8 : 1
+                    elide: cell.hinted ? Text.ElideRight : Text.ElideMiddle
                     // Selected rows lie on the highlight, which needs its own text colour.
                     color: styleData.selected ? palette.highlightedText : palette.text
                     font.bold: cell.bold

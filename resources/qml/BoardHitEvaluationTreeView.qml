@@ -50,7 +50,9 @@ TreeView {
                     ? myModel.playerColumnVisibilities : []
         for (var i = 0; i < titles.length; ++i) {
             if (shown[i] === true)
-                widths.push(Columns.headerWidth(textMetrics.advanceWidth(titles[i]), textMetrics.height, false))
+                widths.push(Columns.headerWidth(Columns.nameWidth(textMetrics.advanceWidth(titles[i]),
+                                                                  textMetrics.averageCharacterWidth),
+                                                textMetrics.height, false))
         }
         return Columns.columnWidth(widths)
     }
@@ -268,14 +270,14 @@ TreeView {
                     }
                 }
 
-                Text {
+                // A label (a group's, named by the user) too long for the column is cut in its
+                // middle rather than run into the first player's numbers, whole in its tip.
+                ElidedText {
                     objectName: "label"
                     text: styleData.value !== undefined ? styleData.value : ""
                     color: palette.text
                     font.bold: cell.isCategory || cell.isSelectedGroup
-                    // Long labels end in an ellipsis rather than run into the first player's numbers.
                     width: Math.max(0, cell.width - x)
-                    elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter
                     height: cell.height - anchors.bottomMargin
                     anchors.bottom: parent.bottom

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "libs/Plotweave"
 import "equityGraph.js" as Graph
+import "helperFunctions.js" as Helpers
 
 // The equity of every hand of the shown players' ranges, sorted or clustered, as a scatter chart
 // with one line per player, and behind it one coloured band per hand-type group of the band
@@ -98,7 +99,32 @@ Chart {
                      average: qsTr("Average group equity: "),
                      maximum: qsTr("Maximum group equity: ")};
         return Graph.createOptions(gridColor, Graph.textColor(basePalette.base.r), texts,
-                                   function(point) { return graph.bandOf(point); });
+                                   function(point) { return graph.bandOf(point); },
+                                   function(entry) { graph.hoveredLegendEntry = entry; });
+    }
+
+    // The legend's entry under the pointer (its text as shown and its wholeText), or null.
+    property var hoveredLegendEntry: null
+    // The whole name of the entry under the pointer while the legend shows it cut; empty
+    // otherwise.
+    readonly property string legendTipText: hoveredLegendEntry
+                                            && hoveredLegendEntry.text !== hoveredLegendEntry.wholeText
+                                            ? Helpers.wholeTip(hoveredLegendEntry.wholeText) : ""
+
+    HoverHandler {
+        id: legendHover
+        onHoveredChanged: {
+            if (!hovered)
+                graph.hoveredLegendEntry = null;
+        }
+    }
+
+    PlainToolTip {
+        objectName: "legendTip"
+        text: graph.legendTipText
+        visible: graph.legendTipText !== "" && legendHover.hovered
+        delay: 250
+        y: graph.jsChart && graph.jsChart.legend ? graph.jsChart.legend.bottom + 4 : 30
     }
 
     chartType: "scatter"

@@ -80,6 +80,35 @@ TableView {
                                           + rowHeight + staleNotice.implicitHeight
                                           + 2 * staleNotice.anchors.margins
 
+    // The player column is as wide as the widest shown name, but takes no more than the room the
+    // check boxes and the equity column's least width leave, and no less than its title.
+    property real widestName: 0
+    readonly property real playerColumnWidth: Math.max(
+        playerTitleMetrics.width,
+        Math.min(Columns.textWidth(widestName),
+                 table.viewport.width - checkBoxMetrics.implicitWidth - table.equityColumnMinimum))
+    function measureNames() {
+        var widest = 0;
+        for (var i = 0; i < nameWidths.count; ++i) {
+            var item = nameWidths.itemAt(i);
+            if (item !== null)
+                widest = Math.max(widest, item.need);
+        }
+        widestName = widest;
+    }
+    Repeater {
+        id: nameWidths
+        model: table.model
+        delegate: Item {
+            readonly property real need: model.visiblePlayer === true ? metrics.advanceWidth : 0
+            visible: false
+            TextMetrics { id: metrics; text: model.playerName !== undefined ? model.playerName : "" }
+            onNeedChanged: table.measureNames()
+            Component.onCompleted: table.measureNames()
+        }
+        onCountChanged: table.measureNames()
+    }
+
     rowDelegate: Item {
         objectName: "equityRow"
         property int rowIndex: styleData.row !== undefined ? styleData.row : -1
@@ -119,14 +148,14 @@ TableView {
         id: playerColumn
         title: qsTr("Player")
         role: "playerName"
-        width: playerTitleMetrics.width
+        width: table.playerColumnWidth
         movable: false
-        delegate: Text {
+        // A name wider than its room is cut in its middle and shown whole while hovered.
+        delegate: ElidedText {
             objectName: "playerName"
             text: styleData.value !== undefined ? styleData.value : ""
             color: palette.text
             verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
             visible: model ? model.visiblePlayer === true : false
         }
     }

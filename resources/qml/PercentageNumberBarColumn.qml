@@ -78,6 +78,7 @@ ItemDelegate {
         opacity: column.stale ? 0.4 : 1
 
         Text {
+            textFormat: Text.PlainText
             id: firstText
             objectName: "text1"
             visible: column.value1Key !== ""
@@ -90,6 +91,7 @@ ItemDelegate {
             Layout.alignment: Qt.AlignVCenter
         }
         Text {
+            textFormat: Text.PlainText
             id: secondText
             objectName: "text2"
             visible: column.value2Key !== ""
@@ -146,7 +148,7 @@ ItemDelegate {
         }
     }
 
-    ToolTip {
+    PlainToolTip {
         objectName: "staleTip"
         delay: 250
         text: column.staleToolTip

@@ -28,6 +28,7 @@ Rectangle {
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }
 
     Text {
+        textFormat: Text.PlainText
         id: label
         objectName: "staleNoticeText"
         anchors.centerIn: parent
@@ -42,7 +43,7 @@ Rectangle {
         hoverEnabled: true
     }
 
-    ToolTip {
+    PlainToolTip {
         objectName: "staleNoticeTip"
         delay: 250
         text: notice.freshness ? notice.freshness.staleToolTip : ""

@@ -152,14 +152,84 @@ function keepTooltipInside(model, chartWidth, chartHeight) {
     }
 }
 
+// The text cut in its middle with an ellipsis ("\u2026") so that measure(text) stays within room
+// pixels: its start and its end stay, as in the widgets' and the scenes' texts. Never cut within
+// a character; the whole text when it fits.
+function elideMiddle(text, room, measure) {
+    text = String(text);
+    if (measure(text) <= room) {
+        return text;
+    }
+    var characters = Array.from(text);
+    // The most characters kept (half before the ellipsis, half after) that fit: a binary search.
+    var low = 0;
+    var high = characters.length;
+    function shown(kept) {
+        var head = Math.ceil(kept / 2);
+        var tail = kept - head;
+        return characters.slice(0, head).join("") + "\u2026"
+               + (tail > 0 ? characters.slice(characters.length - tail).join("") : "");
+    }
+    while (low < high) {
+        var middle = Math.ceil((low + high) / 2);
+        if (measure(shown(middle)) <= room) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return shown(low);
+}
+
+// The font string of the legend's labels, as the library draws them.
+function legendFont(chart) {
+    var options = chart.options;
+    var labels = (options.legend && options.legend.labels) || {};
+    var size = labels.fontSize || options.defaultFontSize || 12;
+    var style = labels.fontStyle || options.defaultFontStyle || "normal";
+    var family = labels.fontFamily || options.defaultFontFamily || "sans-serif";
+    return style + " " + size + "px " + family;
+}
+
+// The legend's entries: each player's colour box and name, a name wider than the chart leaves
+// beside its box cut in its middle (so that the box and both ends of the name stay in the
+// chart); wholeText keeps the name, for the tip.
+function legendLabels(chart) {
+    var labels = (chart.options.legend && chart.options.legend.labels) || {};
+    var size = labels.fontSize || chart.options.defaultFontSize || 12;
+    var boxWidth = labels.boxWidth || 40;
+    var padding = labels.padding !== undefined ? labels.padding : 10;
+    var room = Math.max(size, chart.width - boxWidth - size / 2 - 3 * padding);
+    var context = chart.ctx;
+    context.save();
+    context.font = legendFont(chart);
+    var measure = function(text) { return context.measureText(text).width; };
+    var datasets = chart.data.datasets;
+    var items = [];
+    for (var i = 0; i < datasets.length; ++i) {
+        var dataset = datasets[i];
+        var whole = dataset.label === undefined ? "" : String(dataset.label);
+        items.push({text: elideMiddle(whole, room, measure), wholeText: whole,
+                    fillStyle: dataset.pointBackgroundColor, strokeStyle: dataset.borderColor,
+                    lineWidth: dataset.borderWidth, hidden: !chart.isDatasetVisible(i),
+                    datasetIndex: i});
+    }
+    context.restore();
+    return items;
+}
+
 // The options of one chart; texts come translated from the caller, bandOf(point) finds the band
-// of a point's group (or nothing).
-function createOptions(gridColor, fontColor, texts, bandOf) {
+// of a point's group (or nothing), legendHovered(entry) hears of the legend entry under the
+// pointer (null when it leaves the entries).
+function createOptions(gridColor, fontColor, texts, bandOf, legendHovered) {
     var text = fontColor || "#666";
+    var hovered = legendHovered || function() {};
     return {
         maintainAspectRatio: false,
         responsive: true,
-        legend: {labels: {fontColor: text}},
+        legend: {labels: {fontColor: text, generateLabels: legendLabels},
+                 onHover: function(event, item) { hovered(item); },
+                 onLeave: function() { hovered(null); }},
         scales: {
             xAxes: [{stacked: true, gridLines: {color: gridColor},
                      ticks: {min: 0, max: 100, fontColor: text},
@@ -177,7 +247,22 @@ function createOptions(gridColor, fontColor, texts, bandOf) {
             },
             callbacks: {
                 title: function(items, data) {
-                    return items.length > 0 ? data.datasets[items[0].datasetIndex].label : "";
+                    if (items.length === 0) {
+                        return "";
+                    }
+                    // A long name is cut in its middle to the chart's width.
+                    var label = data.datasets[items[0].datasetIndex].label;
+                    var chart = this ? this._chart : undefined;
+                    if (!chart || !chart.ctx) {
+                        return label;
+                    }
+                    var context = chart.ctx;
+                    context.save();
+                    context.font = "bold " + legendFont(chart).replace(/^\S+ /, "");
+                    var name = elideMiddle(label, chart.width - 40,
+                                           function(t) { return context.measureText(t).width; });
+                    context.restore();
+                    return name;
                 },
                 label: function() {
                     return "";

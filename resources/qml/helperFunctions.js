@@ -78,3 +78,41 @@ var percentLabelsApart = {
         }
     }
 };
+
+// The whole of a user's text as a tool tip shows it (the rule of the widgets' tips,
+// textBounds::wholeToolTip): lines of at most WHOLE_TIP_LINE_CHARACTERS characters, broken after
+// a line's last blank where it has one, otherwise within a run but never within a character, so
+// that the tip of a long name stays within the screen. Nothing is left out: the tip without the
+// line breaks added here is the text. The tip is shown as plain text (PlainToolTip.qml).
+var WHOLE_TIP_LINE_CHARACTERS = 80;
+function wholeTip(text) {
+    var given = String(text === undefined || text === null ? "" : text).split("\n");
+    var lines = [];
+    for (var g = 0; g < given.length; ++g) {
+        var line = given[g];
+        var size = line.length;
+        var start = 0;
+        while (true) {
+            var end = start;
+            for (var counted = 0; end < size && counted < WHOLE_TIP_LINE_CHARACTERS; ++counted) {
+                var code = line.charCodeAt(end);
+                var pair = code >= 0xD800 && code <= 0xDBFF && end + 1 < size
+                           && line.charCodeAt(end + 1) >= 0xDC00 && line.charCodeAt(end + 1) <= 0xDFFF;
+                end += pair ? 2 : 1;
+            }
+            if (end >= size) {
+                lines.push(line.substring(start));
+                break;
+            }
+            for (var i = end - 1; i > start; --i) {
+                if (/\s/.test(line.charAt(i))) {
+                    end = i + 1;
+                    break;
+                }
+            }
+            lines.push(line.substring(start, end));
+            start = end;
+        }
+    }
+    return lines.join("\n");
+}

@@ -54,3 +54,12 @@ function columnWidth(widths) {
 function fillWidth(available, others, own) {
     return Math.max(own, Math.floor(available - others));
 }
+
+// The room a user's text (a player's name as a column's title) takes in a column's width: its
+// width, but never more than the width of nameCharacters average characters (the names'
+// shown length, labelHelper::shownNameLength); a longer name is cut in its middle and shown
+// whole in a tip, so that a column is never as wide as a long name.
+var nameCharacters = 24;
+function nameWidth(width, averageCharacterWidth) {
+    return Math.min(width, Math.ceil(nameCharacters * averageCharacterWidth));
+}

@@ -91,13 +91,14 @@ TableView {
 
     Component {
         id: textCell
-        Text {
+        // Cut in its middle where the column is narrower, whole in the tip.
+        ElidedText {
+            objectName: "cellText"
             text: styleData.value !== undefined ? styleData.value : ""
             color: palette.text
             verticalAlignment: Text.AlignVCenter
             leftPadding: Columns.textMargin
             rightPadding: Columns.textMargin
-            elide: Text.ElideRight
             opacity: equityTable.stale ? 0.4 : 1
         }
     }

@@ -15,6 +15,7 @@ Rectangle {
     border.width: 1
 
     Text {
+        textFormat: Text.PlainText
         id: caption
         anchors.centerIn: parent
         font.pixelSize: 20

@@ -74,6 +74,7 @@ WidgetBase {
         text: widget.title
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "bigNumber"
         y: 30
         width: 180

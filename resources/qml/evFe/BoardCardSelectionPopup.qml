@@ -145,6 +145,7 @@ Popup {
         id: column
 
         Text {
+            textFormat: Text.PlainText
             height: 30
             leftPadding: 5
             verticalAlignment: Text.AlignVCenter
@@ -186,6 +187,7 @@ Popup {
         }
         // Up to two lines as wide as the grid; a long reason is set smaller rather than cut.
         Text {
+            textFormat: Text.PlainText
             objectName: "refusal"
             width: cardGrid.width
             height: 40

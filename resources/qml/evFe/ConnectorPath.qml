@@ -81,6 +81,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "visitPercentage"
         x: connector.width - 77
         y: connector.toY - 20 - baselineOffset

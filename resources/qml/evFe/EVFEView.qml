@@ -357,6 +357,7 @@ Rectangle {
             source: button.hovered && button.enabled ? button.hoverIconSource : button.iconSource
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "label"
             y: 36
             x: button.iconX + 15 - width / 2
@@ -728,6 +729,7 @@ Rectangle {
                         model: nodeMenu.entries
 
                         Text {
+                            textFormat: Text.PlainText
                             objectName: modelData.remove ? "remove" : "add_" + modelData.key
                             height: 35
                             width: implicitWidth
@@ -801,6 +803,7 @@ Rectangle {
                 text: messageText.text
             }
             Text {
+                textFormat: Text.PlainText
                 id: messageText
                 objectName: "messageText"
                 width: parent.width

@@ -39,6 +39,7 @@ Item {
         active: figures.visible
         sourceComponent: Item {
             Text {
+                textFormat: Text.PlainText
                 y: (figures.captionHeight - height) / 2
                 width: figures.columnWidth
                 horizontalAlignment: Text.AlignHCenter
@@ -47,6 +48,7 @@ Item {
                 text: qsTr("EV")
             }
             Text {
+                textFormat: Text.PlainText
                 x: figures.columnWidth
                 y: (figures.captionHeight - height) / 2
                 width: figures.columnWidth
@@ -63,6 +65,7 @@ Item {
 
         // Long values shrink to their column, a few pixels apart from the neighbour's.
         Text {
+            textFormat: Text.PlainText
             objectName: "expectedValueText"
             x: 4  // valueGap / 2
             width: figures.columnWidth - 8
@@ -75,6 +78,7 @@ Item {
                                            : "-"
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "equityText"
             x: figures.columnWidth + 4
             width: figures.columnWidth - 8

@@ -10,6 +10,7 @@ Row {
         id: systemPalette
     }
     Text {
+        textFormat: Text.PlainText
         id: labelText
         width: 230
         height: 36

@@ -102,6 +102,7 @@ Popup {
         transformOrigin: Item.TopLeft
 
         Text {
+            textFormat: Text.PlainText
             height: 30
             leftPadding: 5
             verticalAlignment: Text.AlignVCenter
@@ -110,6 +111,7 @@ Popup {
             text: qsTr("Create new tree")
         }
         Text {
+            textFormat: Text.PlainText
             id: errorNote
             objectName: "errorNote"
             visible: false
@@ -166,6 +168,7 @@ Popup {
                                    : (squareArea.containsMouse ? "#1ad" : systemPalette.dark)
 
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 font.pixelSize: 20
                                 color: systemPalette.base

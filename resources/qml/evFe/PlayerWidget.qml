@@ -67,6 +67,7 @@ WidgetBase {
         active: widget.visible
         sourceComponent: Item {
             Text {
+                textFormat: Text.PlainText
                 width: 100
                 height: 30
                 horizontalAlignment: Text.AlignHCenter
@@ -76,6 +77,7 @@ WidgetBase {
                 text: qsTr("Pot Size")
             }
             Text {
+                textFormat: Text.PlainText
                 x: 100
                 width: 100
                 height: 30
@@ -88,6 +90,7 @@ WidgetBase {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "potSize"
         x: 4
         y: 170
@@ -100,6 +103,7 @@ WidgetBase {
         text: widget.potSize.toFixed(2) + widget.currency
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "stackSize"
         x: 104
         y: 170

@@ -57,6 +57,7 @@ Popup {
         id: column
 
         Text {
+            textFormat: Text.PlainText
             height: 30
             leftPadding: 5
             verticalAlignment: Text.AlignVCenter
@@ -72,11 +73,13 @@ Popup {
             verticalItemAlignment: Grid.AlignVCenter
 
             Text {
+                textFormat: Text.PlainText
                 font.pixelSize: 20
                 color: systemPalette.text
                 text: qsTr("Minimum:")
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "minimumText"
                 width: valueField.width
                 horizontalAlignment: Text.AlignRight
@@ -85,11 +88,13 @@ Popup {
                 text: popup.minimum.toFixed(2)
             }
             Text {
+                textFormat: Text.PlainText
                 font.pixelSize: 20
                 color: systemPalette.text
                 text: qsTr("Maximum:")
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "maximumText"
                 width: valueField.width
                 horizontalAlignment: Text.AlignRight
@@ -98,6 +103,7 @@ Popup {
                 text: popup.maximum.toFixed(2)
             }
             Text {
+                textFormat: Text.PlainText
                 font.pixelSize: 20
                 color: systemPalette.text
                 text: qsTr("Value:")

@@ -1,12 +1,16 @@
 #include "ui/utility/textBounds.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QStringList>
+#include <QStyle>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
@@ -29,6 +33,66 @@ int unitsOfCharacters(const QString& text, int maxCharacters) {
 }
 
 constexpr QChar kEllipsis(0x2026);
+
+// The tips of an item view's cells, or of a header's sections, whose text is cut: the whole text.
+class CutTextTips : public QObject {
+public:
+    CutTextTips(QAbstractItemView* view, QHeaderView* header)
+        : QObject(view), view(view), header(header) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        auto* viewport = qobject_cast<QWidget*>(watched);
+        if (viewport == nullptr) return false;
+        QString text;
+        QRect cell;
+        int need = 0;
+        if (header != nullptr) {
+            const int logical = header->logicalIndexAt(help->pos());
+            if (logical < 0 || header->model() == nullptr) return false;
+            text = header->model()
+                       ->headerData(logical, header->orientation(), Qt::DisplayRole)
+                       .toString();
+            const int position = header->sectionViewportPosition(logical);
+            cell = header->orientation() == Qt::Horizontal
+                       ? QRect(position, 0, header->sectionSize(logical), viewport->height())
+                       : QRect(0, position, viewport->width(), header->sectionSize(logical));
+            const int margin =
+                header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            need = header->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        } else {
+            const QModelIndex index = view->indexAt(help->pos());
+            if (!index.isValid()) return false;
+            text = index.data(Qt::DisplayRole).toString();
+            cell = view->visualRect(index);
+            const QVariant fontData = index.data(Qt::FontRole);
+            const QFontMetrics metrics(fontData.isValid() ? fontData.value<QFont>() : view->font());
+            const int margin =
+                view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+            need = metrics.horizontalAdvance(text) + 2 * margin;
+            if (index.data(Qt::DecorationRole).isValid()) {
+                const int icon =
+                    view->iconSize().isValid()
+                        ? view->iconSize().width()
+                        : view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+                need += icon + 2 * margin;
+            }
+            if (index.data(Qt::CheckStateRole).isValid()) {
+                need += view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) +
+                        2 * margin;
+            }
+        }
+        // A text that shows whole keeps the model's own tip.
+        if (text.isEmpty() || need <= cell.width()) return false;
+        QToolTip::showText(help->globalPos(), wholeToolTip(text), viewport, cell);
+        return true;
+    }
+
+private:
+    QAbstractItemView* view;
+    QHeaderView* header;
+};
 
 }  // namespace
 
@@ -70,7 +134,7 @@ QString elidedToWidth(const QString& text, const QFontMetrics& metrics, int maxW
     return lines.join(QLatin1Char('\n'));
 }
 
-QString wholeToolTip(const QString& text) {
+QStringList wholeToolTipLines(const QString& text) {
     QStringList lines;
     for (const QString& given : text.split(QLatin1Char('\n'))) {
         const int size = given.size();
@@ -98,6 +162,17 @@ QString wholeToolTip(const QString& text) {
             start = end;
         }
     }
+    return lines;
+}
+
+QString wholeToolTipMarkup(const QString& text) {
+    QStringList lines = wholeToolTipLines(text);
+    for (QString& line : lines) line = line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br/>"));
+}
+
+QString wholeToolTip(const QString& text) {
+    QStringList lines = wholeToolTipLines(text);
     const QString tip = lines.join(QLatin1Char('\n'));
     if (!Qt::mightBeRichText(tip)) return tip;
     // Shown as typed: escaped, every blank kept, the lines as broken here.
@@ -121,6 +196,16 @@ void addNameItem(QComboBox& box, const QString& text, const QVariant& data) {
     const QString shown = utility::labelHelper::elidedName(text);
     box.addItem(shown, data);
     if (shown != text) box.setItemData(box.count() - 1, wholeToolTip(text), Qt::ToolTipRole);
+}
+
+void elideInMiddle(QAbstractItemView& view) {
+    view.setTextElideMode(Qt::ElideMiddle);
+    view.viewport()->installEventFilter(new CutTextTips(&view, nullptr));
+}
+
+void elideInMiddle(QHeaderView& header) {
+    header.setTextElideMode(Qt::ElideMiddle);
+    header.viewport()->installEventFilter(new CutTextTips(&header, &header));
 }
 
 QString boundedMessage(const QString& text) {

@@ -6,11 +6,14 @@
 // that came from a file or a paste.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "backend/serialization/textLimits.h"
 
+class QAbstractItemView;
 class QComboBox;
+class QHeaderView;
 class QFontMetrics;
 class QLabel;
 class QLineEdit;
@@ -51,6 +54,13 @@ QString elidedToWidth(const QString& text, const QFontMetrics& metrics, int maxW
 inline constexpr int kToolTipLineCharacters = 80;
 QString wholeToolTip(const QString& text);
 
+// The lines wholeToolTip breaks the text into, as they are (not escaped), for a tip that puts
+// them into markup of its own.
+QStringList wholeToolTipLines(const QString& text);
+
+// The same lines escaped and joined by line breaks of markup ("<br/>"), for a rich-text tip.
+QString wholeToolTipMarkup(const QString& text);
+
 // Shows the text in the label within maxWidth pixels (elidedToWidth in the label's font); when a
 // line was cut, the whole text (wholeToolTip) is the label's tool tip, otherwise it has none.
 // Returns whether a line was cut. The label shows plain text.
@@ -61,6 +71,12 @@ bool showElided(QLabel& label, const QString& text, int maxWidth);
 // labelHelper::elidedName shortens a name, with the whole text (wholeToolTip) as the entry's tool
 // tip when it was shortened. The entry's data is the given data.
 void addNameItem(QComboBox& box, const QString& text, const QVariant& data = QVariant());
+
+// Lets the item view (a list, a tree, a table) and its header sections show a user's text that
+// is wider than its cell cut in its middle with "…", and the whole text (wholeToolTip) as the
+// tip of a cell or section that is cut. Cells that are not cut keep the model's own tips.
+void elideInMiddle(QAbstractItemView& view);
+void elideInMiddle(QHeaderView& header);
 
 // The text a message box shows: a run without blanks longer than kLongestShownRun characters (a
 // quoted token, a path) keeps its first kMaxQuotedCharacters characters and an ellipsis, and the

@@ -21,6 +21,7 @@
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionSceneInterface.h"
 #include "ui/view/equity/equityEvolutionViewController.h"
@@ -268,7 +269,7 @@ private slots:
         for (const QString& name : {QStringLiteral("Villain"), before, longName, before}) {
             fixture.names.SetPlayerName(1, name);
             QTRY_COMPARE(drawnTitle(1), ui::utility::labelHelper::elidedName(name));
-            QCOMPARE(fixture.playerBoxes().at(1)->toolTip(), name);
+            QCOMPARE(fixture.playerBoxes().at(1)->toolTip(), ui::textBounds::wholeToolTip(name));
             QVERIFY(fixture.playerBoxes().at(1)->text().size() <=
                     ui::utility::labelHelper::shownNameLength);
             QCOMPARE(drawnTitle(0), fixture.names.GetPlayerName(0));

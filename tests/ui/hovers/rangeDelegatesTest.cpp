@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPaintEvent>
 #include <QStandardItemModel>
+#include <QTextDocument>
 #include <QTreeView>
 #include <QtTest>
 #include <algorithm>
@@ -399,6 +400,96 @@ private slots:
     }
 
     // ------------------------------------------------------------------ tree delegate
+    // A row of a long name or range text keeps within its room: the name, then the range text,
+    // cut in their middles with "…" (their starts and ends stay); a row that fits is unchanged.
+    // The oracle: the row's markup laid out in the row's font.
+    void treeRowsCutLongTextsInTheirMiddles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("range");  // empty: a folder
+        QTest::addColumn<int>("room");
+        const QString longName = "Start" + QString(990, 'N') + "<End>";
+        // Every third combination of the deck: a range text no shorter text names.
+        QStringList cards;
+        for (const QChar rank : QStringLiteral("AKQJT98765432"))
+            for (const QChar suit : QStringLiteral("shdc")) cards << QString(rank) + suit;
+        QStringList combinations;
+        int counted = 0;
+        for (int first = 0; first < cards.size(); ++first)
+            for (int second = first + 1; second < cards.size(); ++second)
+                if (++counted % 3 == 0) combinations << cards[first] + cards[second];
+        const QString longRange = combinations.join(',');
+        for (int room : {120, 300}) {
+            const QString at = QStringLiteral(" in %1 pixels").arg(room);
+            QTest::newRow(qPrintable("long folder name" + at)) << longName << QString() << room;
+            QTest::newRow(qPrintable("long range name" + at)) << longName << "AA,KK" << room;
+            QTest::newRow(qPrintable("long range text" + at)) << "Group" << longRange << room;
+            QTest::newRow(qPrintable("both long" + at)) << longName << longRange << room;
+        }
+        QTest::newRow("short, whole") << "Group"
+                                      << "AA,KK" << 300;
+    }
+    void treeRowsCutLongTextsInTheirMiddles() {
+        QFETCH(QString, name);
+        QFETCH(QString, range);
+        QFETCH(int, room);
+        backend::range::Tree tree;
+        TreeNode* node = nullptr;
+        if (range.isEmpty()) {
+            node = tree.GetRoot().AddChild<backend::range::TreeFolderNode>(name.toStdString());
+        } else {
+            auto* rangeNode =
+                tree.GetRoot().AddChild<TreeRangeNode>(name.toStdString(), false, kRed);
+            setRange(rangeNode->GetRange(), range.toStdString());
+            node = rangeNode;
+        }
+        ui::HandRangeTreeModel model(tree);
+        const QModelIndex row = model.index(0, 0);
+        QCOMPARE(row.data(Qt::UserRole).value<TreeNode*>(), node);
+        ui::HandRangeTreeItemGroupDelegate delegate(true);
+        QStyleOptionViewItem option;
+        option.decorationSize = QSize(16, 16);
+        option.font = QApplication::font();
+        const QString whole = delegate.rowText(option, row);
+        const QString shown = delegate.rowText(option, row, room);
+        QTextDocument document;
+        document.setDefaultFont(option.font);
+        document.setDocumentMargin(0);
+        document.setHtml(shown);
+        QVERIFY2(document.idealWidth() <= room + 1,
+                 qPrintable(QString::number(document.idealWidth())));
+        QTextDocument wholeDocument;
+        wholeDocument.setDefaultFont(option.font);
+        wholeDocument.setDocumentMargin(0);
+        wholeDocument.setHtml(whole);
+        const QString text = document.toPlainText();
+        if (wholeDocument.idealWidth() <= room) {
+            QCOMPARE(shown, whole);
+            return;
+        }
+        // The name's start and end stay around an ellipsis, or it is whole; so does the range
+        // text (as the row shows it whole), or only its ellipsis is left.
+        const QString ellipsis(QChar(0x2026));
+        const auto cutInTheMiddle = [&ellipsis](const QString& shownPart,
+                                                const QString& wholePart) {
+            if (shownPart == wholePart) return true;
+            const QString head = shownPart.section(ellipsis, 0, 0);
+            const QString tail = shownPart.section(ellipsis, 1);
+            return shownPart.count(ellipsis) == 1 && wholePart.startsWith(head) &&
+                   wholePart.endsWith(tail);
+        };
+        const QString wholeText = wholeDocument.toPlainText();
+        const QString separator = QStringLiteral(" - ");
+        QVERIFY2(cutInTheMiddle(range.isEmpty() ? text : text.section(separator, 0, 0), name),
+                 qPrintable(text.left(60)));
+        QVERIFY(!text.section(ellipsis, 0, 0).isEmpty());
+        if (!range.isEmpty()) {
+            const QString shownRange = text.section(separator, 1);
+            QVERIFY2(shownRange.isEmpty() || shownRange == ellipsis ||
+                         cutInTheMiddle(shownRange, wholeText.section(separator, 1)),
+                     qPrintable(shownRange.left(60)));
+        }
+    }
+
     void treeRows() {
         backend::range::Tree tree;
         auto* folder = tree.GetRoot().AddChild<backend::range::TreeFolderNode>("Folder");

@@ -3,11 +3,14 @@
 // section is brought to the front in turn, and no two column texts of its views are drawn over
 // each other, nor is any text cut (the check: support/columnReadability.h).
 
+#include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -17,14 +20,24 @@
 #include "mainViewTestSupport.h"
 #include "support/columnReadability.h"
 #include "support/qtTestMain.h"
+#include "support/shownUserText.h"
 #include "ui/equity/equityTestSupport.h"
+#include "ui/equityGraph/graphTestSupport.h"
 #include "ui/equityTables/tablesTestSupport.h"
 #include "ui/model/boardHit/boardHitEvaluationModel.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
+#include "ui/model/boardHit/boardHitTreeNode.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
+#include "ui/model/equity/equityGraphCalculationModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/history/historyViewController.h"
+#include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 
 using mainViewTest::MainWindow;
 
@@ -71,6 +84,97 @@ bool columnsReadableShows(const QWidget* root, const std::function<bool(const QS
     });
 }
 
+// --- Long names ---------------------------------------------------------------------------------
+
+// A user's text of the names' full length: its start and end tell it apart
+// ("<b>tag</b>Long…Endtag").
+QString columnsLongName(const QString& tag) {
+    // It reads as markup where it is not shown as typed.
+    const QString start = QStringLiteral("<b>") + tag + QStringLiteral("</b>Long");
+    const QString end = QStringLiteral("End") + tag;
+    return start + QString(1000 - start.size() - end.size(), QLatin1Char('N')) + end;
+}
+
+// The faults of the lists, tables and titles under the root where the long texts are shown: the
+// columns' faults (support/columnReadability.h) of every other text, and for the long texts the
+// way they are shown (support/shownUserText.h): cut in their middles, whole in their tips, in
+// columns whose widths do not follow them.
+QStringList columnsLongNameFaults(QWidget* root, const QStringList& longTexts, int& seen) {
+    QStringList faults;
+    // The scenes' texts cut in their middles with a tip that shows them whole (a label of a
+    // column narrowed by a long title), and texts wrapped onto lines of their own: they read.
+    QStringList cutWithTip;
+    std::function<void(const QQuickItem*)> collect = [&](const QQuickItem* item) {
+        const bool cut =
+            item->property("truncated").toBool() &&
+            item->property("elide").toInt() == testSupport::shownUserText::kElideMiddle &&
+            !item->property("wholeTip").toString().isEmpty();
+        if (cut || item->property("lineCount").toInt() > 1)
+            cutWithTip << QLatin1Char('"') + item->property("text").toString() + QLatin1Char('"');
+        for (const QQuickItem* child : item->childItems()) collect(child);
+    };
+    for (QQuickWidget* scene : root->findChildren<QQuickWidget*>()) {
+        if (scene->rootObject() != nullptr) collect(scene->rootObject());
+    }
+    for (const QString& fault : testSupport::unreadableColumns(root)) {
+        bool read = false;
+        for (const QString& text : longTexts) {
+            if (fault.contains(text.left(6))) read = true;
+        }
+        for (const QString& text : cutWithTip) {
+            if (fault.contains(text)) read = true;
+        }
+        if (!read) faults << fault;
+    }
+    for (const QString& text : longTexts) {
+        const testSupport::shownUserText::Typed typed{text};
+        faults << testSupport::shownUserText::sceneFaults(root, typed, seen);
+        faults << testSupport::shownUserText::widgetFaults(root, typed);
+    }
+    // The texts of buttons, check boxes and labels (tool bars, tick lists, tab titles) that show
+    // a long text: whole in their widgets, and the tabs' buttons beside a title within the tab.
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        // Tips are looked at as tips (shownUserText.h).
+        if (!widget->isVisible() || widget->inherits("QTipLabel")) continue;
+        QString text;
+        int room = widget->width();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            room = label->contentsRect().width();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+        } else {
+            continue;
+        }
+        bool long_ = false;
+        for (const QString& longText : longTexts) long_ = long_ || text.contains(longText.left(6));
+        if (!long_) continue;
+        ++seen;
+        const QString where = testSupport::shownUserText::nameOf(widget);
+        const int need = qobject_cast<QAbstractButton*>(widget) != nullptr
+                             ? widget->sizeHint().width()
+                             : widget->fontMetrics().horizontalAdvance(text);
+        if (need > room + 1)
+            faults << QStringLiteral("%1: \"%2\" needs %3 pixels, has %4")
+                          .arg(where, text.left(40))
+                          .arg(need)
+                          .arg(room);
+        if (widget->objectName() == QLatin1String("titleLabel") && widget->parentWidget()) {
+            QWidget* title = widget->parentWidget();
+            QWidget* tab = title->parentWidget() ? title->parentWidget() : title;
+            for (auto* button : title->findChildren<QAbstractButton*>()) {
+                const QRect inTab(button->mapTo(tab, QPoint(0, 0)), button->size());
+                if (!tab->rect().contains(inTab))
+                    faults << QStringLiteral("%1: the tab's button %2 lies outside the tab")
+                                  .arg(where, testSupport::shownUserText::nameOf(button));
+            }
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
 }  // namespace
 
 class ColumnsReadableTest : public QObject {
@@ -176,6 +280,156 @@ private slots:
         }
         // The walk saw the tables: the equity tables' rows and header at least.
         QVERIFY2(checked > 20, qPrintable(QString::number(checked)));
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // With long names (a player's, a range's in his tree and in the library, a schema's and its
+    // group's), every list, table, legend, tool bar and tab of the window, the History window,
+    // the range window and the schema dialog still reads: the long texts cut in their middles
+    // with their whole texts in tips, every other text as before.
+    void longNamesReadEverywhere_data() {
+        QTest::addColumn<int>("layout");
+        for (int layout : {1, 2, 3})
+            QTest::newRow(qPrintable(QStringLiteral("layout %1").arg(layout))) << layout;
+    }
+    void longNamesReadEverywhere() {
+        QFETCH(int, layout);
+        const QString player = columnsLongName(QStringLiteral("P"));
+        const QString range = columnsLongName(QStringLiteral("R"));
+        const QString library = columnsLongName(QStringLiteral("L"));
+        const QString schema = columnsLongName(QStringLiteral("S"));
+        const QString group = columnsLongName(QStringLiteral("G"));
+        const QStringList longTexts{player, range, library, schema, group};
+
+        MainWindow w;
+        if (layout != 1) w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
+        QVERIFY(w.names()->SetPlayerName(0, player));
+        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        auto controllers = w.controller->HandRangeModelControllerBegin();
+        (*controllers)->ReplaceHands(columnsReadableRange("AA,KK,QQ,AKs"));
+        (*(controllers + 1))->ReplaceHands(columnsReadableRange("22+,A2s+,KTo+"));
+        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
+        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
+        w.controller->StoreHandRangeState(**controllers);
+
+        // A schema of that name whose group has a long label.
+        ui::BoardHitGroupSchemaModel* schemas = w.controller->GetBoardHitGroupSchemaModel();
+        const int customRow = schemas->rowCount() - 1;
+        QVERIFY(customRow >= 1);
+        QVERIFY(schemas->setData(schemas->index(customRow, 0), schema, Qt::EditRole));
+
+        // The equity graph of both players: its legend names them.
+        ui::EquityGraphCalculationModel* graph = w.controller->GetEquityGraphCalculationModel();
+        graph->SetEngine([](const auto&, std::atomic<bool>&, const auto&) {
+            graphTest::Result result{};
+            for (int p = 0; p < 2; ++p) {
+                for (int i = 0; i < 6; ++i)
+                    result[static_cast<std::size_t>(p)].push_back(
+                        graphTest::hand(0.9 - 0.1 * i, 0, i));
+            }
+            return result;
+        });
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equityGraph")));
+        MainWindow::settle();
+        QWidget* graphView = w.section(QStringLiteral("equityGraph"))->contentWidget();
+        auto* graphPlayers =
+            graphView->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
+        QVERIFY(graphPlayers != nullptr);
+        graphPlayers->SetPlayerCheckState(0, true);
+        graphPlayers->SetPlayerCheckState(1, true);
+        QSignalSpy graphFinished(graph, &ui::EquityGraphCalculationModel::calculationFinished);
+        graphView->findChild<QPushButton*>(QStringLiteral("evaluateButton"))->click();
+        QVERIFY(graphFinished.count() > 0 || graphFinished.wait(testSupport::kWaitBoundMs));
+
+        QStringList faults;
+        int seen = 0;
+        testSupport::shownUserText::checkedPlaces().clear();
+        const auto take = [&faults](const QString& where, const QStringList& found) {
+            for (const QString& fault : found) faults << where + QStringLiteral(": ") + fault;
+        };
+        for (const auto& section : w.container()->contents()) {
+            if (!w.container()->isSectionContentVisible(section)) continue;
+            w.container()->raiseSectionContent(section);
+            MainWindow::settle();
+            take(section->uniqueName(),
+                 columnsLongNameFaults(section->contentWidget(), longTexts, seen));
+        }
+        // The window itself: the dock tabs and their titles.
+        take(QStringLiteral("window"), columnsLongNameFaults(w.window.get(), longTexts, seen));
+
+        // The History window.
+        w.action(QStringLiteral("showHistoryAction"))->trigger();
+        auto* history = w.window->findChild<ui::HistoryViewController*>();
+        QVERIFY(history != nullptr);
+        history->resize(kColumnsReadableWindowSize);
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        MainWindow::settle();
+        take(QStringLiteral("History"), columnsLongNameFaults(history, longTexts, seen));
+        history->close();
+
+        // The range window: the player's tree with a long range name, and the library.
+        emit w.docks()->openRangeManipulationWindowButtonClicked(0);
+        MainWindow::settle();
+        ui::HandRangeManipulationViewController* rangeWindow = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<ui::HandRangeManipulationViewController*>(top))
+                rangeWindow = found;
+        }
+        QVERIFY(rangeWindow != nullptr);
+        auto* tree = rangeWindow->findChild<QTreeView*>(QStringLiteral("rangeTree"));
+        auto* libraryView =
+            rangeWindow->findChild<QTreeView*>(QStringLiteral("customRangeTreeView"));
+        QVERIFY(tree != nullptr && libraryView != nullptr);
+        tree->expandAll();
+        const QModelIndex groupRow = tree->model()->index(0, 0, tree->model()->index(0, 0));
+        QVERIFY(tree->model()->setData(groupRow, range, Qt::EditRole));
+        QVERIFY(libraryView->model()->rowCount() > 0);
+        libraryView->expandAll();
+        QModelIndex libraryRow = libraryView->model()->index(0, 0);
+        if (libraryView->model()->rowCount(libraryRow) > 0)
+            libraryRow = libraryView->model()->index(0, 0, libraryRow);
+        QVERIFY(libraryView->model()->setData(libraryRow, library, Qt::EditRole));
+        rangeWindow->resize(kColumnsReadableWindowSize);
+        rangeWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rangeWindow));
+        MainWindow::settle();
+        take(QStringLiteral("range window"), columnsLongNameFaults(rangeWindow, longTexts, seen));
+        rangeWindow->close();
+
+        // The schema dialog on the long-named schema, its group labelled with a long label.
+        {
+            ui::BoardHitGroupSchemaDialog dialog(*schemas, customRow);
+            ui::BoardHitTreeModel& groups = *dialog.GetTreeModel();
+            QModelIndex groupIndex;
+            for (int row = 0; row < groups.rowCount() && !groupIndex.isValid(); ++row) {
+                const QModelIndex candidate = groups.index(row, 0);
+                // A selection group (node type 30): its label is the user's.
+                const int type = candidate.data(groups.roleNames().key("node_type")).toInt();
+                if (type == 30 && !candidate.data(ui::BoardHitTreeModel::IsRemainderRole).toBool())
+                    groupIndex = candidate;
+            }
+            QVERIFY(groupIndex.isValid());
+            QVERIFY(groups.setData(groupIndex, group, Qt::DisplayRole));
+            dialog.resize(kColumnsReadableWindowSize);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            MainWindow::settle();
+            take(QStringLiteral("schema dialog"), columnsLongNameFaults(&dialog, longTexts, seen));
+        }
+
+        // The walk saw the long texts.
+        QVERIFY2(seen >= 6, qPrintable(QString::number(seen)));
+        const QString checked = testSupport::shownUserText::checkedPlaces().join(QLatin1Char('|'));
+        for (const char* place : {"legend entry", "MainHistoryTableView header", "rangeTree row",
+                                  "customRangeTreeView row", "QListView row"}) {
+            QVERIFY2(checked.contains(QLatin1String(place)), place);
+        }
+        faults.removeDuplicates();
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())

@@ -31,6 +31,7 @@
 #include "ui/utility/geometryHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
 #include "ui/view/handRangeWidget/handRangeWidgetViewController.h"
@@ -553,7 +554,9 @@ private slots:
                  shownInMenus);
         QCOMPARE(MainWindow::entryTexts(w.menu(QStringLiteral("playersMenu"))).value(0),
                  shownInMenus);
-        QCOMPARE(w.menu(QStringLiteral("playersMenu"))->actions().value(0)->toolTip(), expected);
+        // The tip: the whole name, never read as markup, in lines within the screen.
+        QCOMPARE(w.menu(QStringLiteral("playersMenu"))->actions().value(0)->toolTip(),
+                 ui::textBounds::wholeToolTip(expected));
         // A window title has no tool tip: it shows the name shortened as the dock does.
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Manipulate ranges of global player ") + shown);

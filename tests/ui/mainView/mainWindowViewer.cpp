@@ -1,11 +1,16 @@
 // Shows the main window in one of the standard layouts, for screenshots under Xvfb:
-//   ui_main_window_viewer [1|2|3] [dark|light] [longname] [badinput] [tables] [WIDTHxHEIGHT]
+//   ui_main_window_viewer [1|2|3] [dark|light] [longname] [badinput] [tables] [name1000] [ranges]
+//                         [front=SECTION [graph]] [history] [WIDTHxHEIGHT]
 // longname: player 1 is renamed to a 300-character name; badinput: player 1's range line gets
 // "AKs,XYZ,QQ" and the board line "AhAhKd", both submitted; tables: CO gets "AA,KK,QQ,AKs", BTN
 // "22+,A2s+,KTo+", and the equity tables are brought to the front and calculated; WIDTHxHEIGHT:
-// the window's size (default 1600x1000).
+// the window's size (default 1600x1000); name1000: player 1 gets a 1,000-character name that reads
+// as markup unless shown as typed; ranges: CO and BTN get those ranges on the board Kh7d2c;
+// front=SECTION: that section is brought to the front (with graph: the equity graph of CO and
+// BTN is calculated); history: the History window opens.
 // Settings and data live in a temporary folder, so every run is a first start.
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,11 +24,13 @@
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/mainViewController.h"
 #include "ui/controller/mainView/mainViewDockController.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/adsHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/cards/cardTextLine.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
@@ -95,6 +102,53 @@ int main(int argc, char** argv) {
                     QStringLiteral("calculateButton"))) {
                 calculate->click();
             }
+        });
+    }
+    if (options.contains(QStringLiteral("name1000"))) {
+        // A name of the names' full length that reads as markup where it is not shown as typed.
+        const QString start = QStringLiteral("<b>Start</b>");
+        controller->GetPlayerNameModel()->SetPlayerName(
+            0, start + QString(1000 - start.size() - 3, QLatin1Char('N')) + QStringLiteral("End"));
+    }
+    if (options.contains(QStringLiteral("ranges"))) {
+        const auto rangeOf = [](const char* text) {
+            backend::range::HandRange range;
+            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+            return range;
+        };
+        auto player = controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(rangeOf("AA,KK,QQ,AKs"));
+        (*(player + 1))->ReplaceHands(rangeOf("22+,A2s+,KTo+"));
+        controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+        controller->StoreHandRangeState(**player);
+    }
+    for (const QString& option : options) {
+        if (!option.startsWith(QStringLiteral("front="))) continue;
+        const QString name = option.mid(6);
+        QTimer::singleShot(400, window.get(), [&window, name, options] {
+            auto* docks = window->findChild<ui::MainViewDockController*>();
+            ui::dock::ContainerWidget* container = docks->GetContainer();
+            auto section = ui::utility::adsHelper::findSectionContentRefPtr(*container, name);
+            if (!section) return;
+            container->raiseSectionContent(*section);
+            // graph: the equity graph of CO and BTN.
+            if (options.contains(QStringLiteral("graph"))) {
+                QWidget* view = (*section)->contentWidget();
+                if (auto* players =
+                        view->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"))) {
+                    players->SetPlayerCheckState(0, true);
+                    players->SetPlayerCheckState(1, true);
+                }
+                if (auto* evaluate =
+                        view->findChild<QPushButton*>(QStringLiteral("evaluateButton")))
+                    evaluate->click();
+            }
+        });
+    }
+    if (options.contains(QStringLiteral("history"))) {
+        QTimer::singleShot(600, window.get(), [&window] {
+            if (auto* show = window->findChild<QAction*>(QStringLiteral("showHistoryAction")))
+                show->trigger();
         });
     }
     const int code = application.exec();

@@ -18,6 +18,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/treeNodeMimeData.h"
 #include "ui/rangeTree/rangeTreeTestSupport.h"
+#include "ui/utility/textBounds.h"
 
 using namespace rangeTreeTest;
 using backend::range::TreeFolderNode;
@@ -171,7 +172,8 @@ private slots:
         QTest::newRow("note at its bound: an excerpt")
             << head + "<folder name=\"F\" note=\"" + note + "\"/></CorvaneTree>"
             << "<b>F</b>"
-            << "<b>F</b><p><b>Note:</b> " + note.left(1000) + QChar(0x2026);
+            << "<b>F</b><p><b>Note:</b> " +
+                   ui::textBounds::wholeToolTipMarkup(note.left(1000) + QChar(0x2026));
     }
 
     void rolesAndToolTips() {
@@ -212,8 +214,10 @@ private slots:
         const QString text = QString::fromStdString(
             backend::range::HandRangeStringAccessor(node->GetRange()).GetUserString());
         QVERIFY2(text.size() > 2000, qPrintable(QString::number(text.size())));
-        QCOMPARE(f.model.data(index, Qt::ToolTipRole).toString(),
-                 "<b>R</b><br/>" + text.left(1000) + QChar(0x2026));
+        // In lines that keep the tip within the screen.
+        QCOMPARE(
+            f.model.data(index, Qt::ToolTipRole).toString(),
+            "<b>R</b><br/>" + ui::textBounds::wholeToolTipMarkup(text.left(1000) + QChar(0x2026)));
     }
 
     void weightTagsAreBoldAndSpaced() {

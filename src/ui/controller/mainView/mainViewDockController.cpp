@@ -401,7 +401,7 @@ void MainViewDockControllerPrivate::createPlayerSection(int playerID,
         return;
     }
     section->setFlags(dock::SectionContent::Closeable);
-    section->setTitle(utility::labelHelper::elidedName(name));
+    section->setTitle(utility::labelHelper::elidedName(name), name);
 
     const bool onePlayerColumn = layout == LayoutSelectionLayout::OnePlayerWithEquity;
     auto areaOf = [this](int player) -> dock::SectionWidget* {
@@ -527,7 +527,7 @@ void MainViewDockControllerPrivate::retitlePlayer(int playerID, const QString& n
                 showTitleName(*label, name);
             }
         }
-        section->setTitle(utility::labelHelper::elidedName(name));
+        section->setTitle(utility::labelHelper::elidedName(name), name);
     }
     container->updateSectionContentTabMenus();
 }

@@ -19,6 +19,7 @@
 #include "ui/model/update/UpdateModel.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/about/AboutDialog.h"
 #include "ui/view/history/historyViewController.h"
 #include "ui/view/import/ImportCVADialog.h"
@@ -363,7 +364,7 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
     for (int player : unusedPlayers) {
         auto* action = new StyledAction(QStringLiteral(":/resources/addPlayer.svg"),
                                         shownPlayerName(player), playerButtonMenu);
-        action->setToolTip(names->GetPlayerName(player));
+        action->setToolTip(textBounds::wholeToolTip(names->GetPlayerName(player)));
         connect(action, &QAction::triggered, q,
                 [this, player] { emit q->addPlayerRangePressed(player); });
         playerButtonMenu->addAction(action);
@@ -381,7 +382,7 @@ void MenuToolBarControllerPrivate::refreshPlayerActions() {
 
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
         auto* action = new QAction(shownPlayerName(player), playersMenu);
-        action->setToolTip(names->GetPlayerName(player));
+        action->setToolTip(textBounds::wholeToolTip(names->GetPlayerName(player)));
         action->setCheckable(true);
         const bool used = unusedPlayers.count(player) == 0;
         action->setChecked(used);

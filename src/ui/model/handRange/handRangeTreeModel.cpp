@@ -163,20 +163,19 @@ QString HandRangeTreeModel::toolTip(const TreeNode& node) const {
     QString notePart;
     if (!node.GetNote().empty()) {
         // A tool tip shows an excerpt of each text: a note or range text may be long.
-        QString note =
-            textBounds::shownExcerpt(QString::fromStdString(node.GetNote())).toHtmlEscaped();
-        note.replace(QLatin1String("\n"), QLatin1String("<br/>"));
+        const QString note = textBounds::wholeToolTipMarkup(
+            textBounds::shownExcerpt(QString::fromStdString(node.GetNote())));
         notePart = QStringLiteral("<p><b>") + tr("Note") + QStringLiteral(":</b> ") + note;
     }
-    const QString boldName = QStringLiteral("<b>") +
-                             textBounds::shownExcerpt(nodeName(node)).toHtmlEscaped() +
-                             QStringLiteral("</b>");
+    // Each text whole, in lines that keep the tip within the screen.
+    const QString boldName =
+        QStringLiteral("<b>") +
+        textBounds::wholeToolTipMarkup(textBounds::shownExcerpt(nodeName(node))) +
+        QStringLiteral("</b>");
     if (node.GetNodeType() == TreeNodeType::Folder) return boldName + notePart;
     const auto& range = static_cast<const TreeRangeNode&>(node).GetRange();
-    QString text =
-        textBounds::shownExcerpt(
-            QString::fromStdString(backend::range::HandRangeStringAccessor(range).GetUserString()))
-            .toHtmlEscaped();
+    QString text = textBounds::wholeToolTipMarkup(textBounds::shownExcerpt(
+        QString::fromStdString(backend::range::HandRangeStringAccessor(range).GetUserString())));
     static const QRegExp tag(QStringLiteral("\\[(/)?([0-9.]+)\\]"));
     text.replace(tag, QStringLiteral("<b>[\\1\\2]</b>"));
     text.replace(QLatin1String("]</b><b>["), QLatin1String("]</b> <b>["));

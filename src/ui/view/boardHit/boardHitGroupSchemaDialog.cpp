@@ -141,6 +141,7 @@ void BoardHitGroupSchemaDialog::buildLayout() {
     schemaListView = new QListView(this);
     schemaListView->setModel(&schemas);
     schemaListView->setItemDelegate(new nameEditing::NameDelegate(schemaListView));
+    textBounds::elideInMiddle(*schemaListView);
     treeView = new QQuickWidget(this);
     detailsContainer = new QWidget(this);
     form = new QFormLayout(detailsContainer);

@@ -5,6 +5,7 @@
 
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/labelHelper.h"
+#include "ui/utility/textBounds.h"
 
 namespace ui {
 
@@ -63,8 +64,10 @@ ColumnSelectionView::ColumnSelectionView(int mask, const PlayerNameModel& player
 
 void ColumnSelectionView::showPlayerName(int player, const QString& name) {
     if (QCheckBox* box = playerBox(player)) {
-        box->setText(utility::labelHelper::escapeMnemonic(utility::labelHelper::elidedName(name)));
-        box->setToolTip(name);
+        const QString shown = utility::labelHelper::elidedName(name);
+        box->setText(utility::labelHelper::escapeMnemonic(shown));
+        // The whole name, in lines that keep the tip within the screen, never read as markup.
+        box->setToolTip(textBounds::wholeToolTip(name));
     }
 }
 

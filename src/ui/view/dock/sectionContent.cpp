@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "ui/utility/logging.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/dock/containerWidget.h"
 
 namespace ui::dock {
@@ -109,10 +110,19 @@ SectionContent::RefPtr SectionContent::newSectionContent(const QString& uniqueNa
     return section;
 }
 
-void SectionContent::setTitle(const QString& title) {
+void SectionContent::setTitle(const QString& title, const QString& wholeTitle) {
     if (dock_.isNull()) return;
     title_ = title;
     dock_->setWindowTitle(title);
+    // The kit's own labels of the title (a title may be a player's name): plain text, with the
+    // whole title as the tip.
+    const QString whole = wholeTitle.isEmpty() ? title : wholeTitle;
+    if (ads::CDockWidgetTab* tab = dock_->tabWidget()) {
+        for (ads::CElidingLabel* label : tab->findChildren<ads::CElidingLabel*>()) {
+            label->setTextFormat(Qt::PlainText);
+            label->setToolTip(whole != title ? textBounds::wholeToolTip(whole) : QString());
+        }
+    }
 }
 
 void SectionContent::setFlags(int flags) {

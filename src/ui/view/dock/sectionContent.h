@@ -66,7 +66,8 @@ public:
     // The kit's title of the section (what the kit shows in its own menus and floating windows);
     // the visible title is the title widget's.
     QString title() const { return title_; }
-    void setTitle(const QString& title);
+    // wholeTitle: the whole text where the title is cut (the tip of the kit's labels).
+    void setTitle(const QString& title, const QString& wholeTitle = QString());
 
     int flags() const { return flags_; }
     void setFlags(int flags);

@@ -41,6 +41,7 @@
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/boardHit/appendRangeNodeChild.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equityTables/equityTableCsv.h"
@@ -258,7 +259,11 @@ void EquityTableViewControllerPrivate::connectSignals() {
     connect(&playerNames, &PlayerNameModel::playerNameChanged, this,
             [this](int player, const QString& name) {
                 if (player >= 0 && player < playerDropdown->count()) {
-                    playerDropdown->setItemText(player, name);
+                    const QString shown = utility::labelHelper::elidedName(name);
+                    playerDropdown->setItemText(player, shown);
+                    playerDropdown->setItemData(
+                        player, shown != name ? textBounds::wholeToolTip(name) : QVariant(),
+                        Qt::ToolTipRole);
                 }
             });
     connect(playerDropdown, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
@@ -484,8 +489,10 @@ void EquityTableViewControllerPrivate::updatePlayerDropdown() {
     const QIcon icon(styleHelper::getStyleFilename(QStringLiteral(":/resources/player.svg")));
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
         const QString& name = playerNames.GetPlayerName(player);
-        playerDropdown->addItem(icon, utility::labelHelper::elidedName(name));
-        playerDropdown->setItemData(player, name, Qt::ToolTipRole);
+        const QString shown = utility::labelHelper::elidedName(name);
+        playerDropdown->addItem(icon, shown);
+        if (shown != name)
+            playerDropdown->setItemData(player, textBounds::wholeToolTip(name), Qt::ToolTipRole);
     }
     // The table keeps showing the chosen player; so does the drop-down.
     playerDropdown->setCurrentIndex(chosenPlayer);

@@ -244,15 +244,18 @@ HandRangeTreeHover* HandRangeWidgetViewController::OpenRangeTreeHover() {
 QString HandRangeWidgetViewController::toolTipText(const TreeRangeNode& node,
                                                    const QString& rangeText,
                                                    const StatsModel& stats) {
-    // The tool tip shows an excerpt of a long name or range text.
-    QString text =
-        QStringLiteral("<b>") +
-        textBounds::shownExcerpt(QString::fromStdString(node.GetName())).toHtmlEscaped() +
-        QStringLiteral("</b><br/>") + textBounds::shownExcerpt(rangeText).toHtmlEscaped() +
-        QStringLiteral("<p style='color:palette(dark)'>Combinations: ") +
-        QString::number(stats.GetDiscountedCombinations(), 'g', 6) +
-        QStringLiteral("<br/>Share of all Poker hands: ") +
-        QString::number(stats.GetDiscountedRangePercentage() * 100.0, 'f', 2) + QStringLiteral("%");
+    // The tool tip shows an excerpt of a long name or range text, in lines that keep it within
+    // the screen.
+    QString text = QStringLiteral("<b>") +
+                   textBounds::wholeToolTipMarkup(
+                       textBounds::shownExcerpt(QString::fromStdString(node.GetName()))) +
+                   QStringLiteral("</b><br/>") +
+                   textBounds::wholeToolTipMarkup(textBounds::shownExcerpt(rangeText)) +
+                   QStringLiteral("<p style='color:palette(dark)'>Combinations: ") +
+                   QString::number(stats.GetDiscountedCombinations(), 'g', 6) +
+                   QStringLiteral("<br/>Share of all Poker hands: ") +
+                   QString::number(stats.GetDiscountedRangePercentage() * 100.0, 'f', 2) +
+                   QStringLiteral("%");
     const TreeNode* parent = node.GetParent();
     if (parent != nullptr && parent->GetNodeType() == TreeNodeType::Range) {
         text += QStringLiteral("<br/>Share of parent range: ") +

@@ -12,6 +12,7 @@
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/statsModel.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
 #include "ui/view/toolTip/widgetToolTipEventFilter.h"
 
@@ -71,6 +72,10 @@ MainHistoryTableView::MainHistoryTableView(QWidget* parent)
     pal.setBrush(QPalette::All, QPalette::Highlight, QBrush(QColor(255, 192, 0)));
     setPalette(pal);
     horizontalHeader()->setStyleSheet(QStringLiteral("color:palette(text);"));
+    // Players' names as column titles: cut in the middle, whole in the tip. (A player's cell
+    // shows its range in the pop-over.)
+    textBounds::elideInMiddle(*horizontalHeader());
+    setTextElideMode(Qt::ElideMiddle);
     setSortingEnabled(true);
     toolTipFilter = new WidgetToolTipEventFilter(
         [this](QWidget* toolTipParent, const QPoint& position) {

@@ -23,6 +23,7 @@
 #include "ui/model/handRange/rangeColors.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/handMatrix/drawHelper.h"
 
 namespace ui {
@@ -262,19 +263,49 @@ QPixmap HandRangeTreeItemGroupDelegate::rowIcon(const QStyleOptionViewItem& opti
 
 QString HandRangeTreeItemGroupDelegate::rowText(const QStyleOptionViewItem& option,
                                                 const QModelIndex& index) const {
+    return rowText(option, index, -1);
+}
+
+QString HandRangeTreeItemGroupDelegate::rowText(const QStyleOptionViewItem& option,
+                                                const QModelIndex& index, int room) const {
     QStyleOptionViewItem initialised(option);
     initStyleOption(&initialised, index);
     QString text = initialised.text;
     const backend::range::TreeNode* node = treeNodeOf(index);
-    // Folder rows arrive as ready-made markup; every other row carries the plain name, which the
-    // rich-text painter must not read as markup.
-    if (!node || node->GetNodeType() != backend::range::TreeNodeType::Folder)
-        text = text.toHtmlEscaped();
-    if (showRangeText_ && node && node->GetNodeType() == backend::range::TreeNodeType::Range) {
+    const bool folder = node && node->GetNodeType() == backend::range::TreeNodeType::Folder;
+    QString rangeText;
+    const bool withRange =
+        showRangeText_ && node && node->GetNodeType() == backend::range::TreeNodeType::Range;
+    if (withRange) {
         const auto* rangeNode = static_cast<const backend::range::TreeRangeNode*>(node);
-        QString rangeText = QString::fromStdString(
+        rangeText = QString::fromStdString(
             backend::range::HandRangeStringAccessor(rangeNode->GetRange()).GetUserString());
         if (rangeText.isEmpty()) rangeText = QStringLiteral("empty");
+    }
+    const QString separator = QStringLiteral(" - ");
+    if (room >= 0) {
+        // A row wider than its room: the name, then the range text, cut in their middles with
+        // "…"; the name keeps at least half the room. The row's tool tip shows both whole.
+        QFont nameFont = initialised.font;
+        if (folder) nameFont.setBold(true);
+        const QFontMetrics nameMetrics(nameFont);
+        const QFontMetrics rangeMetrics(initialised.font);
+        const QString name = index.data(Qt::EditRole).toString();
+        const int rangeNeed = withRange ? rangeMetrics.horizontalAdvance(separator + rangeText) : 0;
+        const int nameRoom = withRange ? std::max(room / 2, room - rangeNeed) : room;
+        const QString shownName = textBounds::elidedToWidth(name, nameMetrics, nameRoom);
+        text = folder ? QStringLiteral("<b>") + shownName.toHtmlEscaped() + QStringLiteral("</b>")
+                      : shownName;
+        if (withRange) {
+            const int rest = room - nameMetrics.horizontalAdvance(shownName) -
+                             rangeMetrics.horizontalAdvance(separator);
+            rangeText = textBounds::elidedToWidth(rangeText, rangeMetrics, std::max(0, rest));
+        }
+    }
+    // Folder rows arrive as ready-made markup; every other row carries the plain name, which the
+    // rich-text painter must not read as markup.
+    if (!folder) text = text.toHtmlEscaped();
+    if (withRange) {
         // Grey beside the name, as long as that grey reads on the row (dark base, highlight).
         const QColor grey =
             styleHelper::readableOn(QColor(0x66, 0x66, 0x66), rowBackground(initialised),
@@ -296,7 +327,10 @@ void HandRangeTreeItemGroupDelegate::paint(QPainter* painter, const QStyleOption
         initialised.icon = QIcon(icon);
         initialised.features |= QStyleOptionViewItem::HasDecoration;
     }
-    initialised.text = rowText(option, index);
+    const QRect textRect =
+        styleOf(initialised)
+            ->subElementRect(QStyle::SE_ItemViewItemText, &initialised, initialised.widget);
+    initialised.text = rowText(option, index, std::max(0, textRect.width() - 4));
     paintRichTextItem(painter, initialised, false);
 }
 

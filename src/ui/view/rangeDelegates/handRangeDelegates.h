@@ -62,6 +62,9 @@ public:
 
     // The rich text drawn for the row, and its icon pixmap (null for rows without an icon).
     QString rowText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The same within room pixels (the row's text rectangle): a longer name and range text are
+    // cut in their middles with "…". A negative room cuts nothing.
+    QString rowText(const QStyleOptionViewItem& option, const QModelIndex& index, int room) const;
     QPixmap rowIcon(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:

@@ -379,7 +379,8 @@ Item {
             compare(longLabel.elide, Text.ElideMiddle);
             verify(longLabel.contentWidth <= legend.width / 5, longLabel.contentWidth);
             verify(longLabel.width <= legend.width / 5, longLabel.width);
-            compare(longLabel.ToolTip.text, longText);
+            compare(longLabel.wholeTip.replace(/\n/g, ""), longText);
+            verify(longLabel.wholeTip.split("\n").every(function(line) { return line.length <= 80; }));
             compare(shortLabel.text, "Draws");
             verify(!shortLabel.truncated);
             graphFixture.setLegend(null);

@@ -404,15 +404,26 @@ Item {
             verify(name.width <= player.rect.width, where);
             verify(name.truncated);
             compare(name.elide, Text.ElideMiddle);
-            compare(name.ToolTip.text, name.text);
+            // The tip: the whole name in lines of at most 80 characters, shown as plain text.
+            compare(name.wholeTip.replace(/\n/g, ""), name.text);
+            var lines = name.wholeTip.split("\n");
+            compare(lines.length, 13);
+            for (var l = 0; l < lines.length; ++l)
+                verify(lines[l].length <= 80, lines[l].length);
             var hover = findChild(player, "nameHover");
             compare(hover.enabled, true);
             mouseMove(name, name.width / 2, name.height / 2);
             tryCompare(hover, "hovered", true, TestWait.bound);
             // The tip opens after its delay.
-            tryCompare(name.ToolTip, "visible", true, TestWait.bound);
+            var tip = null;
+            tryVerify(function() { tip = findChild(name, "nameTip"); return tip !== null; },
+                      TestWait.bound);
+            tryCompare(tip, "visible", true, TestWait.bound);
+            compare(tip.text, name.wholeTip);
+            compare(tip.contentItem.textFormat, Text.PlainText);
             mouseMove(scene, 5, scene.height - 5);
-            tryCompare(name.ToolTip, "visible", false, TestWait.bound);
+            tryVerify(function() { return findChild(name, "nameTip") === null || !tip.visible; },
+                      TestWait.bound);
 
             var other = findChild(widget(scene, 3), "name");
             compare(other.text, "BB");

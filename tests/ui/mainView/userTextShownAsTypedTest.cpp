@@ -1,0 +1,227 @@
+// A player's name that looks like markup (bold, an image of a file), and one of the names' full
+// length, as every view of the main window and of the History window shows it: as typed and
+// plain (never read as markup, the image's file never opened), whole or cut in its middle with
+// "…", and where cut, whole in a tip broken into lines (support/shownUserText.h). Each section
+// of the window is brought to the front in turn, in the three standard layouts.
+
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "mainViewTestSupport.h"
+#include "support/qtTestMain.h"
+#include "support/shownUserText.h"
+#include "ui/equity/equityTestSupport.h"
+#include "ui/equityGraph/graphTestSupport.h"
+#include "ui/model/boardHit/boardHitEvaluationModel.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityCalculationModel.h"
+#include "ui/model/handRange/handRangeModelController.h"
+#include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/history/historyViewController.h"
+
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
+using mainViewTest::MainWindow;
+using testSupport::shownUserText::Typed;
+
+namespace {
+
+const QSize kShownAsTypedWindowSize(1152, 720);
+
+backend::range::HandRange shownAsTypedRange(const std::string& text) {
+    backend::range::HandRange range;
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    return range;
+}
+
+// Tells whether a file was opened while it watched (Linux: inotify); elsewhere it sees nothing.
+class OpenedFileWatch {
+public:
+    explicit OpenedFileWatch(const QString& path) {
+#ifdef __linux__
+        descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (descriptor >= 0)
+            inotify_add_watch(descriptor, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
+#endif
+    }
+    ~OpenedFileWatch() {
+#ifdef __linux__
+        if (descriptor >= 0) close(descriptor);
+#endif
+    }
+    OpenedFileWatch(const OpenedFileWatch&) = delete;
+    OpenedFileWatch& operator=(const OpenedFileWatch&) = delete;
+
+    bool watching() const {
+        return descriptor >= 0;
+    }
+    bool opened() const {
+#ifdef __linux__
+        char events[4096];
+        return descriptor >= 0 && read(descriptor, events, sizeof events) > 0;
+#else
+        return false;
+#endif
+    }
+
+private:
+    int descriptor = -1;
+};
+
+}  // namespace
+
+class UserTextShownAsTypedTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testSupport::clearSettings(); }
+
+    void everyViewShowsAPlayersNameAsTyped_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("length");  // 0: the markup alone
+        for (int layout : {1, 2, 3}) {
+            QTest::newRow(qPrintable(QStringLiteral("layout %1, markup").arg(layout)))
+                << layout << 0;
+            QTest::newRow(qPrintable(QStringLiteral("layout %1, 1,000 characters").arg(layout)))
+                << layout << 1000;
+        }
+    }
+    void everyViewShowsAPlayersNameAsTyped() {
+        QFETCH(int, layout);
+        QFETCH(int, length);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // A real picture: read as markup, the name would show it.
+        const QString picture = folder.filePath(QStringLiteral("shown.png"));
+        {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(picture));
+        }
+        QString name =
+            QStringLiteral("<b>x</b><img src=\"%1\">").arg(QUrl::fromLocalFile(picture).toString());
+        if (length > 0) {
+            name += QString(length - name.size() - 3, QLatin1Char('N')) + QStringLiteral("End");
+            QCOMPARE(name.size(), length);
+        }
+        const Typed typed{name};
+        OpenedFileWatch watch(picture);
+
+        MainWindow w;
+        if (layout != 1) w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
+        QVERIFY(w.names()->SetPlayerName(0, name));
+        QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
+
+        // CO (the name) and BTN with ranges, on a flop: the board-hit tree evaluates at once.
+        auto player = w.controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
+        (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
+        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
+        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
+        // A snapshot, so that the History window has a row of the player.
+        w.controller->StoreHandRangeState(**player);
+
+        // The equities, calculated by an engine that answers at once.
+        ui::EquityCalculationModel* equities = w.controller->GetEquityCalculationModel();
+        equities->SetEngine(
+            [](auto, const std::string&, const std::string&, int, std::atomic<bool>&, const auto&) {
+                return equityTest::makeResult(1.0, {{0.6, 0.0}, {0.4, 0.0}});
+            });
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
+        MainWindow::settle();
+        for (auto* button :
+             w.section(QStringLiteral("equities"))->contentWidget()->findChildren<QPushButton*>()) {
+            if (button->text() == QLatin1String("Calculate Equity")) {
+                QSignalSpy finished(equities,
+                                    &ui::EquityCalculationModel::equityCalculationFinished);
+                button->click();
+                QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
+            }
+        }
+
+        // The equity graph of both players, by an engine that answers at once: its legend names
+        // them.
+        ui::EquityGraphCalculationModel* graph = w.controller->GetEquityGraphCalculationModel();
+        graph->SetEngine([](const auto&, std::atomic<bool>&, const auto&) {
+            graphTest::Result result{};
+            for (int player = 0; player < 2; ++player) {
+                for (int i = 0; i < 6; ++i)
+                    result[static_cast<std::size_t>(player)].push_back(
+                        graphTest::hand(0.9 - 0.1 * i, 0, i));
+            }
+            return result;
+        });
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equityGraph")));
+        MainWindow::settle();
+        QWidget* graphView = w.section(QStringLiteral("equityGraph"))->contentWidget();
+        auto* graphPlayers =
+            graphView->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
+        QVERIFY(graphPlayers != nullptr);
+        graphPlayers->SetPlayerCheckState(0, true);
+        graphPlayers->SetPlayerCheckState(1, true);
+        QSignalSpy graphFinished(graph, &ui::EquityGraphCalculationModel::calculationFinished);
+        graphView->findChild<QPushButton*>(QStringLiteral("evaluateButton"))->click();
+        QVERIFY(graphFinished.count() > 0 || graphFinished.wait(testSupport::kWaitBoundMs));
+        MainWindow::settle();
+
+        w.action(QStringLiteral("showHistoryAction"))->trigger();
+        auto* history = w.window->findChild<ui::HistoryViewController*>();
+        QVERIFY(history != nullptr);
+        history->resize(kShownAsTypedWindowSize);
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        MainWindow::settle();
+
+        QStringList faults;
+        testSupport::shownUserText::checkedPlaces().clear();
+        int seenInScenes = 0;
+        for (const auto& section : w.container()->contents()) {
+            if (!w.container()->isSectionContentVisible(section)) continue;
+            w.container()->raiseSectionContent(section);
+            MainWindow::settle();
+            const QString prefix = section->uniqueName() + QStringLiteral(": ");
+            QWidget* content = section->contentWidget();
+            for (const QString& fault :
+                 testSupport::shownUserText::sceneFaults(content, typed, seenInScenes)) {
+                faults << prefix + fault;
+            }
+            // A section out of front keeps its content outside the window: looked at here.
+            for (const QString& fault : testSupport::shownUserText::widgetFaults(content, typed))
+                faults << prefix + fault;
+        }
+        for (const QString& fault : testSupport::shownUserText::widgetFaults(w.window.get(), typed))
+            faults << QStringLiteral("main window: ") + fault;
+        for (const QString& fault : testSupport::shownUserText::widgetFaults(history, typed))
+            faults << QStringLiteral("History: ") + fault;
+        // The walk found the name in the scenes (the equities list, the board-hit tree's column
+        // title, the equity graph's legend), the History window's column title, the equity
+        // tables' drop-down, the tick lists and the dock's tab.
+        QVERIFY2(seenInScenes >= 3, qPrintable(QString::number(seenInScenes)));
+        const QString checked = testSupport::shownUserText::checkedPlaces().join(QLatin1Char('|'));
+        for (const char* place :
+             {"legend entry", "\"playerName\"", "\"title\"", "MainHistoryTableView header",
+              "playerDropdown entry", "QCheckBox", "dockWidgetTabLabel", "titleLabel tip"}) {
+            QVERIFY2(checked.contains(QLatin1String(place)), place);
+        }
+        // Read as markup, the name would have the picture's file opened.
+        QVERIFY(watch.watching() || !QFile::exists(QStringLiteral("/proc/self")));
+        if (watch.opened()) faults << QStringLiteral("the picture the name names was opened");
+        faults.removeDuplicates();
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+};
+
+CORVANE_QTEST_MAIN(UserTextShownAsTypedTest)
+#include "userTextShownAsTypedTest.moc"
