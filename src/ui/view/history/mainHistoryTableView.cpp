@@ -12,6 +12,7 @@
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/statsModel.h"
+#include "ui/utility/columnFitting.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
 #include "ui/view/toolTip/widgetToolTipEventFilter.h"
 
@@ -94,13 +95,9 @@ void MainHistoryTableView::setModel(MainHistorySortFilterTableModel* model) {
     QTableView::setModel(model);
     if (model == nullptr) return;
 
-    resizeColumnToContents(0);
-    resizeColumnToContents(1);
     resizeRowsToContents();
-    for (int section : {2, 3}) {
-        if (section < horizontalHeader()->count())
-            horizontalHeader()->setSectionResizeMode(section, QHeaderView::Stretch);
-    }
+    // The players' ranges take the room the other columns leave, whichever columns are shown.
+    ColumnFitting::install(*this, [this](int column) { return isShownPlayerColumn(column); });
     selectRowByModelIndex(model->GetCurrentIndex());
 
     connect(model, &MainHistorySortFilterTableModel::snapshotSelected, this,
