@@ -234,6 +234,9 @@ void MainViewDockController::LoadSettings() {
     bool found = false;
     settingsHelper::rememberAdvancedDockAppearance(d->window->objectName(), *d->container, found);
     d->skipSizing = found;
+    // Without a stored arrangement the docks stay in the layout built first; a restored one is
+    // in the layout last chosen, which is stored already.
+    if (!found) settingsHelper::memorizeStandardLayout(static_cast<int>(d->sizedLayout));
 }
 
 void MainViewDockController::SaveSettings() {
@@ -309,6 +312,8 @@ MainViewDockControllerPrivate::~MainViewDockControllerPrivate() = default;
 
 void MainViewDockControllerPrivate::applyLayout(LayoutSelectionLayout layout) {
     if (layout == LayoutSelectionLayout::NoLayout) return;
+    // The layout dialog marks it as the current one.
+    settingsHelper::memorizeStandardLayout(static_cast<int>(layout));
     dock::ContainerWidget* old = container;
     if (old != nullptr) {
         old->disconnect(this);
@@ -500,13 +505,31 @@ void MainViewDockControllerPrivate::initialSizing() {
     const int height = container->height();
     const int handles = height - std::accumulate(sizes.begin(), sizes.end(), 0);
     const int cards = static_cast<int>(height * 0.23);
+    // A pane below the players is never made lower than its section needs (the section's title
+    // bar and its content's least height): on a small screen the cards and the equities keep
+    // their figures in view, and the players' pane gives way.
+    const auto paneOf = [&](const char* name, int share) {
+        auto below =
+            utility::adsHelper::findSectionContentRefPtr(*container, QString::fromLatin1(name));
+        QWidget* content = below ? (*below)->contentWidget() : nullptr;
+        if (content == nullptr || !content->isVisible()) return share;
+        QWidget* pane = content;
+        while (pane->parentWidget() != nullptr && pane->parentWidget() != splitter) {
+            pane = pane->parentWidget();
+        }
+        const int chrome = std::max(0, pane->height() - content->height());
+        return std::max(share, content->minimumSizeHint().height() + chrome);
+    };
     int first = 0;
     if (sizedLayout == LayoutSelectionLayout::OnePlayerWithEquity) {
-        first = height - handles - 2 * cards;
-        splitter->setSizes({first, cards, cards});
+        const int board = paneOf("boardCards", cards);
+        const int equities = paneOf("equities", cards);
+        first = height - handles - board - equities;
+        splitter->setSizes({first, board, equities});
     } else {
-        first = (height - handles - cards) / 2;
-        splitter->setSizes({first, first, cards});
+        const int board = paneOf("boardCards", cards);
+        first = (height - handles - board) / 2;
+        splitter->setSizes({first, first, board});
     }
 
     QWidget* parent = splitter->parentWidget();

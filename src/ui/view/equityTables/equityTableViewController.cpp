@@ -123,6 +123,9 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     matrixArea->setObjectName(QStringLiteral("matrixArea"));
     matrixGrid = new QGridLayout(matrixArea);
     matrixGrid->setContentsMargins(0, 0, 0, 0);
+    // The matrices keep room for thirteen rows of a hand's name above its equity, each in the
+    // delegate's readable size: the splitter below gives the table no more than the rest.
+    matrixArea->setMinimumHeight(13 * (2 * HandMatrixItemDelegateBase::kReadableLabelPixels + 2));
     matricesRow->addWidget(matrixArea, 1);
     // The ten check boxes scroll in a short section: standing at their full height (some 340
     // pixels) they would push the table below out of a small screen's section.
