@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QtTest>
 #include <algorithm>
@@ -466,15 +467,21 @@ private slots:
                 faults << section->uniqueName() + QStringLiteral(": ") + fault;
             }
             if (section->uniqueName() == QLatin1String("equityTables")) {
+                // The matrices above the table have room for thirteen rows of a hand's name and
+                // its equity in their readable size, or all the room the table leaves at its
+                // least height.
+                auto* splitter = content->findChild<QSplitter*>(QStringLiteral("splitter"));
+                QVERIFY(splitter != nullptr && splitter->count() == 2);
+                const bool tableAtLeast = splitter->widget(1)->height() <=
+                                          splitter->widget(1)->minimumSizeHint().height();
                 int matrices = 0;
                 for (QAbstractItemView* matrix : content->findChildren<QAbstractItemView*>(
                          QRegularExpression(QStringLiteral("^equityMatrix")))) {
                     if (!matrix->isVisible()) continue;
                     ++matrices;
-                    // Thirteen rows of hands, each with room for a hand's name and its equity
-                    // in the matrix's readable size.
                     const int row = matrix->viewport()->height() / 13;
-                    if (row < 2 * ui::HandMatrixItemDelegateBase::kReadableLabelPixels + 2) {
+                    if (row < 2 * ui::HandMatrixItemDelegateBase::kReadableLabelPixels + 2 &&
+                        !tableAtLeast) {
                         faults << QStringLiteral("equityTables: %1 has rows of %2 pixels")
                                       .arg(matrix->objectName())
                                       .arg(row);

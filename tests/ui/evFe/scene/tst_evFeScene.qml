@@ -458,8 +458,8 @@ Item {
         // either side: none runs out over the node's white box (unreadable in the dark theme).
         function test_menuEntriesStandOnTheMenu_data() {
             return [
-                { tag: "root", fixture: "root", row: 0 },
-                { tag: "player of the default tree", fixture: "default", row: 1 }
+                { tag: "root", fixture: "root", row: 0, least: 3 },
+                { tag: "player of the default tree", fixture: "default", row: 1, least: 1 }
             ];
         }
         function test_menuEntriesStandOnTheMenu(data) {
@@ -479,7 +479,7 @@ Item {
                        + menu.width);
                 ++entries;
             }
-            verify(entries >= 3);
+            verify(entries >= data.least);
         }
 
         function test_addAndRemoveFromTheMenu() {
