@@ -181,8 +181,8 @@ QStringList cutButtons(QWidget* root) {
 }
 
 // The dock tabs under the root: each tab's title label reads (whole, or shortened with "…"
-// and whole in its tip) and its rename and close buttons lie whole inside the tab, in the part
-// of the tab bar on screen, or the bar scrolls to them.
+// and whole in its tip) and its rename and close buttons lie whole inside the tab, and the part
+// of the tab bar on screen shows them.
 QStringList unreadableDockTabs(QWidget* root) {
     QStringList faults;
     for (QWidget* tab : root->findChildren<QWidget*>()) {
@@ -200,13 +200,28 @@ QStringList unreadableDockTabs(QWidget* root) {
                           .arg(need)
                           .arg(label->contentsRect().width());
         }
+        // A player's tab (with its rename button) is fitted to the bar; the sections' tabs may
+        // scroll out of a narrow bar, whose list button reaches them.
+        bool player = false;
+        for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) {
+            if (button->toolTip() == QLatin1String("Rename Player")) player = true;
+        }
+        if (!player) continue;
+        if (shownRectOf(label).width() < std::min(need, label->width())) {
+            faults << QStringLiteral("tab \"%1\": its title shows on %2 of %3 pixels")
+                          .arg(title)
+                          .arg(shownRectOf(label).width())
+                          .arg(std::min(need, label->width()));
+        }
         for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) {
             if (!button->isVisible()) continue;
             const QRect rect(button->mapTo(button->window(), QPoint(0, 0)), button->size());
-            if (!tabRect.contains(rect) || button->width() < button->sizeHint().width()) {
+            // Whole inside its tab, and the part of the tab bar on screen shows it.
+            if (!tabRect.contains(rect) || button->width() < button->sizeHint().width() ||
+                shownRectOf(button) != rect) {
                 faults << QStringLiteral("tab \"%1\": its button \"%2\" is cut (%3 of %4 pixels)")
                               .arg(title, button->toolTip())
-                              .arg((rect & tabRect).width())
+                              .arg((shownRectOf(button) & tabRect).width())
                               .arg(button->sizeHint().width());
             }
         }
@@ -376,8 +391,8 @@ private slots:
                                                   .arg(faults.value(0))));
     }
     // A window of a 1024 x 700 screen in layout 1: every figure of the equities list in full
-    // view inside the list, no two widgets of a section drawn over each other, and the range
-    // window no larger than the screen's available area.
+    // view inside the list, no two widgets of a section drawn over each other, and the player
+    // tabs show their titles and buttons.
     void smallScreenKeepsEverythingInReach_data() {
         QTest::addColumn<int>("style");
         QTest::newRow("light") << int(ui::styleHelper::Light);
@@ -419,11 +434,18 @@ private slots:
                 faults << section->uniqueName() + QStringLiteral(": ") + fault;
             }
         }
+        faults << unreadableDockTabs(w.window.get());
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
                                                   .arg(faults.value(0))));
+    }
 
+    // The range window opened from a window of a small screen is no larger than the screen's
+    // available area (the test platform's screen, 800 x 600, is smaller still).
+    void rangeWindowFitsTheScreen() {
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(kSmallScreenWindowSize));
         emit w.docks()->openRangeManipulationWindowButtonClicked(0);
         auto* range = w.window->findChild<ui::HandRangeManipulationViewController*>();
         QVERIFY(range != nullptr);

@@ -1,12 +1,16 @@
 // Shows the main window in one of the standard layouts, for screenshots under Xvfb:
-//   ui_main_window_viewer [1|2|3] [dark|light] [longname] [badinput] [tables] [WIDTHxHEIGHT]
+//   ui_main_window_viewer [1|2|3] [dark|light] [longname] [badinput] [tables] [history]
+//                         [front=SECTION] [WIDTHxHEIGHT]
 // longname: player 1 is renamed to a 300-character name; badinput: player 1's range line gets
 // "AKs,XYZ,QQ" and the board line "AhAhKd", both submitted; tables: CO gets "AA,KK,QQ,AKs", BTN
-// "22+,A2s+,KTo+", and the equity tables are brought to the front and calculated; WIDTHxHEIGHT:
-// the window's size (default 1600x1000).
+// "22+,A2s+,KTo+", and the equity tables are brought to the front and calculated; history: the
+// history window opens with every column ticked; front=SECTION: that section (its unique name,
+// e.g. equityGraph) is brought to the front; WIDTHxHEIGHT: the window's size (default 1600x1000).
 // Settings and data live in a temporary folder, so every run is a first start.
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -94,6 +98,29 @@ int main(int argc, char** argv) {
             if (auto* calculate = (*section)->contentWidget()->findChild<QPushButton*>(
                     QStringLiteral("calculateButton"))) {
                 calculate->click();
+            }
+        });
+    }
+    for (const QString& option : options) {
+        if (!option.startsWith(QLatin1String("front="))) continue;
+        const QString name = option.mid(6);
+        QTimer::singleShot(600, window.get(), [&window, name] {
+            auto* docks = window->findChild<ui::MainViewDockController*>();
+            if (auto section = ui::utility::adsHelper::findSectionContentRefPtr(
+                    *docks->GetContainer(), name)) {
+                docks->GetContainer()->raiseSectionContent(*section);
+            }
+        });
+    }
+    if (options.contains(QStringLiteral("history"))) {
+        QTimer::singleShot(900, window.get(), [&window] {
+            if (auto* show = window->findChild<QAction*>(QStringLiteral("showHistoryAction"))) {
+                show->trigger();
+            }
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != QLatin1String("historyWindow")) continue;
+                for (QCheckBox* box : top->findChildren<QCheckBox*>()) box->setChecked(true);
+                top->setWindowTitle(QStringLiteral("History with every column"));
             }
         });
     }
