@@ -73,11 +73,12 @@ TableView {
         [Columns.percentageWidth(percentageMetrics.advanceWidth, gapMetrics.tightBoundingRect.width),
          Columns.headerWidth(equityTitleMetrics.advanceWidth, headerFontMetrics.height, false)])
 
-    // The least height that shows the header, one whole row and the notice's strip below it:
-    // the view is never made shorter, so the notice covers neither the row nor the scroll bar.
+    // The least height that shows the header, two whole rows (both players of the usual
+    // heads-up case; more rows scroll) and the notice's strip below them: the view is never made
+    // shorter, so the notice covers neither a row nor the scroll bar.
     readonly property real rowHeight: 20
     readonly property real minimumHeight: Math.ceil(1.3 * headerFontMetrics.height + 1)
-                                          + rowHeight + staleNotice.implicitHeight
+                                          + 2 * rowHeight + staleNotice.implicitHeight
                                           + 2 * staleNotice.anchors.margins
 
     // The player column is as wide as the widest shown name, but takes no more than the room the

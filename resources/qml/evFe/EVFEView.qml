@@ -709,12 +709,28 @@ Rectangle {
             function heightFor(entryCount) {
                 return entryCount * 35 + 20 / canvas.scale;
             }
+            // The menu's width: its widest entry and a margin on either side, so that every
+            // entry stands on the menu's own background (never partly on the node below it).
+            function widthFor(menuEntries) {
+                var widest = 0;
+                for (var i = 0; i < menuEntries.length; ++i)
+                    widest = Math.max(widest, entryMetrics.advanceWidth(menuEntries[i].label));
+                return Math.max(130, Math.ceil(widest) + 2 * entryMargin);
+            }
+            readonly property real entryMargin: 10
 
             z: 2
             visible: false
-            width: 130
+            width: widthFor(entries)
             height: heightFor(entries.length)
             color: systemPalette.base
+            border.color: systemPalette.mid
+            border.width: 1
+
+            FontMetrics {
+                id: entryMetrics
+                font.pixelSize: 25
+            }
 
             MouseArea {
                 id: menuArea
@@ -723,6 +739,7 @@ Rectangle {
 
                 Column {
                     id: menuColumn
+                    x: nodeMenu.entryMargin
                     y: 10
 
                     Repeater {

@@ -285,6 +285,16 @@ void memorizeDarkMode(bool darkMode) {
     group.setValue(QStringLiteral("darkMode"), darkMode);
 }
 
+int rememberStandardLayout() {
+    Group group(Kind::Native, QStringLiteral("general"));
+    return readInt(group, QStringLiteral("standardLayout"), 1, 1, 3);
+}
+
+void memorizeStandardLayout(int layout) {
+    Group group(Kind::Native, QStringLiteral("general"));
+    group.setValue(QStringLiteral("standardLayout"), layout);
+}
+
 bool rememberShowTutorialToolTips() {
     Group group(Kind::Native, QStringLiteral("general"));
     return readBoolOr(group, QStringLiteral("showTutorialTooltips"), true);

@@ -193,6 +193,10 @@ bool rememberDarkMode();
 void memorizeDarkMode(bool darkMode);
 bool rememberShowTutorialToolTips();
 void memorizeShowTutorialToolTips(bool show);
+// The standard layout the main window's docks were last built in (1 to 3); 1, the layout of a
+// first start, when none is stored.
+int rememberStandardLayout();
+void memorizeStandardLayout(int layout);
 
 // rangeManipulation, rangeManipulationWindow
 bool colorizeGroupTreeAtInsert();

@@ -224,8 +224,10 @@ private slots:
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             QCOMPARE(view->palette().color(group, QPalette::Highlight), QColor(255, 192, 0));
         QCOMPARE(view->horizontalHeader()->styleSheet(), QString("color:palette(text);"));
-        QCOMPARE(view->horizontalHeader()->sectionResizeMode(2), QHeaderView::Stretch);
-        QCOMPARE(view->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
+        // The columns are fitted to their texts and the room (ui/utility/columnFitting.h); the
+        // user may still drag them.
+        QCOMPARE(view->horizontalHeader()->sectionResizeMode(2), QHeaderView::Interactive);
+        QCOMPARE(view->horizontalHeader()->sectionResizeMode(3), QHeaderView::Interactive);
         QCOMPARE(selectedWindowRow(*view), 0);
         QCOMPARE(analysis.history().rowCount(), 6);
     }

@@ -3,13 +3,21 @@
 // section is brought to the front in turn, and no two column texts of its views are drawn over
 // each other, nor is any text cut (the check: support/columnReadability.h).
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTreeView>
 #include <QtTest>
 #include <algorithm>
@@ -36,6 +44,7 @@
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/history/historyViewController.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 
@@ -174,6 +183,204 @@ QStringList columnsLongNameFaults(QWidget* root, const QStringList& longTexts, i
     }
     faults.removeDuplicates();
     return faults;
+}
+// --- The window's widgets at a small screen and its bars, tabs and dialogs ---------------------
+
+const QSize kSmallScreenWindowSize(1024, 700);
+
+// The part of the widget on screen, in its window's coordinates: its rectangle cut by every
+// ancestor's (a scroll area's content shows through its viewport only).
+QRect shownRectOf(const QWidget* widget) {
+    QRect shown(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    for (const QWidget* up = widget->parentWidget(); up != nullptr && !up->isWindow();
+         up = up->parentWidget()) {
+        shown &= QRect(up->mapTo(up->window(), QPoint(0, 0)), up->size());
+    }
+    return shown;
+}
+
+bool showsSomething(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+           qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QAbstractScrollArea*>(widget) != nullptr ||
+           qobject_cast<const QQuickWidget*>(widget) != nullptr ||
+           (qobject_cast<const QLabel*>(widget) != nullptr &&
+            (!static_cast<const QLabel*>(widget)->text().trimmed().isEmpty() ||
+             static_cast<const QLabel*>(widget)->pixmap() != nullptr));
+}
+
+QString widgetName(const QWidget* widget) {
+    QString name = widget->objectName().isEmpty()
+                       ? QString::fromLatin1(widget->metaObject()->className())
+                       : widget->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (!button->text().isEmpty()) name += QStringLiteral(" \"%1\"").arg(button->text());
+    } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        name += QStringLiteral(" \"%1\"").arg(label->text().left(40));
+    }
+    return name;
+}
+
+// The widgets shown under the root that show something, each without the parts of another
+// such widget (a list with its scroll bars and header is one).
+void collectShownWidgets(QWidget* widget, QList<QWidget*>& shown) {
+    for (QObject* child : widget->children()) {
+        auto* childWidget = qobject_cast<QWidget*>(child);
+        if (childWidget == nullptr || childWidget->isWindow() || !childWidget->isVisible() ||
+            shownRectOf(childWidget).isEmpty()) {
+            continue;
+        }
+        if (showsSomething(childWidget)) {
+            shown << childWidget;
+        } else {
+            collectShownWidgets(childWidget, shown);
+        }
+    }
+}
+
+// Widgets drawn over each other under the root: two shown widgets whose parts on screen share
+// pixels. Each fault names both.
+QStringList widgetsDrawnOverEachOther(QWidget* root) {
+    QList<QWidget*> shown;
+    collectShownWidgets(root, shown);
+    QStringList faults;
+    for (int i = 0; i < shown.size(); ++i) {
+        for (int j = i + 1; j < shown.size(); ++j) {
+            const QRect common = shownRectOf(shown[i]) & shownRectOf(shown[j]);
+            if (common.width() > 1 && common.height() > 1) {
+                faults << QStringLiteral("%1 and %2 drawn over each other (%3 x %4 pixels)")
+                              .arg(widgetName(shown[i]), widgetName(shown[j]))
+                              .arg(common.width())
+                              .arg(common.height());
+            }
+        }
+    }
+    return faults;
+}
+
+// Buttons and check boxes under the root whose text is cut: narrower than their text needs,
+// unless they show it shortened with "…" and whole in their tip.
+QStringList cutButtons(QWidget* root) {
+    QStringList faults;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty() || shownRectOf(button).isEmpty()) {
+            continue;
+        }
+        const bool shortened =
+            button->text().contains(QChar(0x2026)) && !button->toolTip().isEmpty();
+        // A part scrolled out of view is in reach; what is on screen must show the whole text.
+        const int need = button->sizeHint().width();
+        const int has = std::min(button->width(), shownRectOf(button).width());
+        if (need > has && !shortened) {
+            faults << QStringLiteral("%1 needs %2 pixels, has %3")
+                          .arg(widgetName(button))
+                          .arg(need)
+                          .arg(has);
+        }
+    }
+    return faults;
+}
+
+// The dock tabs under the root: each tab's title label reads (whole, or shortened with "…"
+// and whole in its tip) and its rename and close buttons lie whole inside the tab, and the part
+// of the tab bar on screen shows them.
+QStringList unreadableDockTabs(QWidget* root) {
+    QStringList faults;
+    for (QWidget* tab : root->findChildren<QWidget*>()) {
+        if (!tab->inherits("ads::CDockWidgetTab") || !tab->isVisible()) continue;
+        const QRect tabRect(tab->mapTo(tab->window(), QPoint(0, 0)), tab->size());
+        auto* label = tab->findChild<QLabel*>(QStringLiteral("titleLabel"));
+        if (label == nullptr || !label->isVisible()) continue;
+        const QString text = label->text();
+        const QString title = text.trimmed();
+        const bool shortened = title.contains(QChar(0x2026)) && !label->toolTip().isEmpty();
+        const int need = label->fontMetrics().horizontalAdvance(title);
+        if (need > label->contentsRect().width() && !shortened) {
+            faults << QStringLiteral("tab \"%1\": its title needs %2 pixels, has %3")
+                          .arg(title)
+                          .arg(need)
+                          .arg(label->contentsRect().width());
+        }
+        // A player's tab (with its rename button) is fitted to the bar; the sections' tabs may
+        // scroll out of a narrow bar, whose list button reaches them.
+        bool player = false;
+        for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) {
+            if (button->toolTip() == QLatin1String("Rename Player")) player = true;
+        }
+        if (!player) continue;
+        if (shownRectOf(label).width() < std::min(need, label->width())) {
+            faults << QStringLiteral("tab \"%1\": its title shows on %2 of %3 pixels")
+                          .arg(title)
+                          .arg(shownRectOf(label).width())
+                          .arg(std::min(need, label->width()));
+        }
+        for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible()) continue;
+            const QRect rect(button->mapTo(button->window(), QPoint(0, 0)), button->size());
+            // Whole inside its tab, and the part of the tab bar on screen shows it.
+            if (!tabRect.contains(rect) || button->width() < button->sizeHint().width() ||
+                shownRectOf(button) != rect) {
+                faults << QStringLiteral("tab \"%1\": its button \"%2\" is cut (%3 of %4 pixels)")
+                              .arg(title, button->toolTip())
+                              .arg((shownRectOf(button) & tabRect).width())
+                              .arg(button->sizeHint().width());
+            }
+        }
+    }
+    return faults;
+}
+
+// The window with CO's and BTN's ranges on a flop, the equities calculated (the widest
+// figures) and the equity tables too.
+bool columnsReadableCalculate(MainWindow& w) {
+    auto player = w.controller->HandRangeModelControllerBegin();
+    (*player)->ReplaceHands(columnsReadableRange("AA,KK,QQ,AKs"));
+    (*(player + 1))->ReplaceHands(columnsReadableRange("22+,A2s+,KTo+"));
+    ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
+    QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
+    w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+    if (evaluated.count() == 0 && !evaluated.wait(testSupport::kWaitBoundMs)) return false;
+    ui::EquityCalculationModel* equities = w.controller->GetEquityCalculationModel();
+    equities->SetEngine(
+        [](auto, const std::string&, const std::string&, int, std::atomic<bool>&, const auto&) {
+            return equityTest::makeResult(1.0, {{1.0, 0.0}, {0.0, 0.0}});
+        });
+    w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
+    MainWindow::settle();
+    QPushButton* calculate = nullptr;
+    for (auto* button :
+         w.section(QStringLiteral("equities"))->contentWidget()->findChildren<QPushButton*>()) {
+        if (button->text() == QLatin1String("Calculate Equity")) calculate = button;
+    }
+    if (calculate == nullptr) return false;
+    QSignalSpy finished(equities, &ui::EquityCalculationModel::equityCalculationFinished);
+    calculate->click();
+    if (finished.count() == 0 && !finished.wait(testSupport::kWaitBoundMs)) return false;
+    MainWindow::settle();
+    return true;
+}
+
+// The figures of the equities list ("12.34%") with their rectangles in the window.
+QList<QPair<QString, QRect>> equityFigures(QQuickWidget* scene) {
+    QList<QPair<QString, QRect>> figures;
+    const QRegularExpression figure(QStringLiteral("^[0-9]+\\.[0-9]+ ?%$"));
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item == nullptr || !item->isVisible() || item->opacity() <= 0.0) return;
+        const bool text = item->inherits("QQuickText") ||
+                          item->objectName() == QLatin1String("text1") ||
+                          item->objectName() == QLatin1String("text2");
+        if (text && figure.match(item->property("text").toString()).hasMatch()) {
+            const QRectF inScene =
+                item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            const QPoint origin = scene->mapTo(scene->window(), QPoint(0, 0));
+            figures << qMakePair(item->property("text").toString(),
+                                 inScene.toAlignedRect().translated(origin));
+        }
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(scene->rootObject());
+    return figures;
 }
 }  // namespace
 
@@ -430,6 +637,165 @@ private slots:
             QVERIFY2(checked.contains(QLatin1String(place)), place);
         }
         faults.removeDuplicates();
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // A window of a 1024 x 700 screen in layout 1: every figure of the equities list in full
+    // view inside the list, no two widgets of a section drawn over each other, and the player
+    // tabs show their titles and buttons.
+    void smallScreenKeepsEverythingInReach_data() {
+        QTest::addColumn<int>("style");
+        QTest::newRow("light") << int(ui::styleHelper::Light);
+        QTest::newRow("dark") << int(ui::styleHelper::Dark);
+    }
+    void smallScreenKeepsEverythingInReach() {
+        QFETCH(int, style);
+        ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(kSmallScreenWindowSize));
+        QCOMPARE(w.window->size(), kSmallScreenWindowSize);
+        QVERIFY(columnsReadableCalculate(w));
+
+        QWidget* equities = w.section(QStringLiteral("equities"))->contentWidget();
+        auto* list = equities->findChild<QQuickWidget*>();
+        QVERIFY(list != nullptr);
+        const auto figures = equityFigures(list);
+        QCOMPARE(figures.size(), 2);  // CO's and BTN's
+        for (const auto& [text, rect] : figures) {
+            QVERIFY2(shownRectOf(list).contains(rect),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, the list shows %6,%7 %8x%9")
+                                    .arg(text)
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())
+                                    .arg(shownRectOf(list).x())
+                                    .arg(shownRectOf(list).y())
+                                    .arg(shownRectOf(list).width())
+                                    .arg(shownRectOf(list).height())));
+        }
+
+        QStringList faults;
+        for (const auto& section : w.container()->contents()) {
+            if (!w.container()->isSectionContentVisible(section)) continue;
+            w.container()->raiseSectionContent(section);
+            MainWindow::settle();
+            for (const QString& fault : widgetsDrawnOverEachOther(section->contentWidget())) {
+                faults << section->uniqueName() + QStringLiteral(": ") + fault;
+            }
+        }
+        faults << unreadableDockTabs(w.window.get());
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // The range window opened from a window of a small screen is no larger than the screen's
+    // available area (the test platform's screen, 800 x 600, is smaller still).
+    void rangeWindowFitsTheScreen() {
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(kSmallScreenWindowSize));
+        emit w.docks()->openRangeManipulationWindowButtonClicked(0);
+        auto* range = w.window->findChild<ui::HandRangeManipulationViewController*>();
+        QVERIFY(range != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(range));
+        MainWindow::settle();
+        const QRect available = range->screen()->availableGeometry();
+        QVERIFY2(range->frameGeometry().width() <= available.width() &&
+                     range->frameGeometry().height() <= available.height(),
+                 qPrintable(QStringLiteral("the range window is %1 x %2, the screen %3 x %4")
+                                .arg(range->frameGeometry().width())
+                                .arg(range->frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        QVERIFY(available.contains(range->frameGeometry()));
+        range->close();
+    }
+
+    // In the default window of a 1280 x 800 screen, in each layout and theme, with one long
+    // player name: every button and check box of the sections reads whole (or shortened with
+    // "…" and a tip), the dock tabs keep their titles and buttons, the equity tables' matrices
+    // keep room for their rows, and the history window with every column ticked has readable
+    // columns in both of its tabs.
+    void barsTabsAndHistoryRead_data() { everyColumnReads_data(); }
+    void barsTabsAndHistoryRead() {
+        QFETCH(int, layout);
+        QFETCH(int, style);
+        ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
+        MainWindow w;
+        if (layout != 1) w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
+        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        w.names()->SetPlayerName(0, QStringLiteral("Maximilian Featherstonehaugh"));
+        QVERIFY(columnsReadableCalculate(w));
+
+        QStringList faults;
+        for (const auto& section : w.container()->contents()) {
+            if (!w.container()->isSectionContentVisible(section)) continue;
+            w.container()->raiseSectionContent(section);
+            MainWindow::settle();
+            QWidget* content = section->contentWidget();
+            for (const QString& fault : cutButtons(content)) {
+                faults << section->uniqueName() + QStringLiteral(": ") + fault;
+            }
+            if (section->uniqueName() == QLatin1String("equityTables")) {
+                // The matrices above the table have room for thirteen rows of a hand's name and
+                // its equity in their readable size, or all the room the table leaves at its
+                // least height.
+                auto* splitter = content->findChild<QSplitter*>(QStringLiteral("splitter"));
+                QVERIFY(splitter != nullptr && splitter->count() == 2);
+                const bool tableAtLeast = splitter->widget(1)->height() <=
+                                          splitter->widget(1)->minimumSizeHint().height();
+                int matrices = 0;
+                for (QAbstractItemView* matrix : content->findChildren<QAbstractItemView*>(
+                         QRegularExpression(QStringLiteral("^equityMatrix")))) {
+                    if (!matrix->isVisible()) continue;
+                    ++matrices;
+                    const int row = matrix->viewport()->height() / 13;
+                    if (row < 2 * ui::HandMatrixItemDelegateBase::kReadableLabelPixels + 2 &&
+                        !tableAtLeast) {
+                        faults << QStringLiteral("equityTables: %1 has rows of %2 pixels")
+                                      .arg(matrix->objectName())
+                                      .arg(row);
+                    }
+                }
+                QVERIFY(matrices >= 2);
+            }
+        }
+        faults << unreadableDockTabs(w.window.get());
+
+        // The history window with every column ticked: both tabs.
+        w.action(QStringLiteral("showHistoryAction"))->trigger();
+        auto* history = qobject_cast<QMainWindow*>(
+            w.window->findChild<QMainWindow*>(QStringLiteral("historyWindow")));
+        if (history == nullptr) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == QLatin1String("historyWindow")) {
+                    history = qobject_cast<QMainWindow*>(top);
+                }
+            }
+        }
+        QVERIFY(history != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        for (QCheckBox* box : history->findChildren<QCheckBox*>()) box->setChecked(true);
+        MainWindow::settle();
+        auto* tabs = history->findChild<QTabWidget*>();
+        QVERIFY(tabs != nullptr && tabs->count() == 2);
+        int shown = 0;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            MainWindow::settle();
+            shown += testSupport::shownColumnTexts(history);
+            for (const QString& fault : testSupport::unreadableColumns(history)) {
+                faults << QStringLiteral("history tab %1: ").arg(tab) + fault;
+            }
+        }
+        QVERIFY2(shown > 10, qPrintable(QString::number(shown)));
+        history->close();
+
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())

@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+#include <functional>
 
 #include "backend/serialization/mainHistory.h"
 #include "backend/serialization/nameLimit.h"
@@ -790,6 +792,107 @@ private slots:
         MainWindow::settle();
         QVERIFY(!w.shareArea(QStringLiteral("1"), QStringLiteral("0")));
         QVERIFY(w.areaRect(QStringLiteral("1")).top() > w.areaRect(QStringLiteral("0")).bottom());
+    }
+
+    // The layout dialog opened from the settings marks the layout the docks are in and the theme
+    // in force: both chosen in it once, then read back on the next opening, in this window and
+    // in the next start's window (the arrangement restored from the settings).
+    void optionsConfigureMarksTheCurrentLayoutAndTheme_data() {
+        QTest::addColumn<int>("picture");  // the column clicked: layouts 1, 3 and 2
+        QTest::addColumn<QString>("theme");
+        for (int picture : {0, 1, 2}) {
+            for (const char* theme : {"lightButton", "darkButton"}) {
+                QTest::newRow(qPrintable(QStringLiteral("picture %1, %2").arg(picture).arg(theme)))
+                    << picture << QString::fromLatin1(theme);
+            }
+        }
+    }
+    void optionsConfigureMarksTheCurrentLayoutAndTheme() {
+        QFETCH(int, picture);
+        QFETCH(QString, theme);
+        // What the opened dialog marks: the checked radio's column (-1: none, -2: several) and
+        // the checked theme button's name.
+        struct Marks {
+            int column = -1;
+            QStringList themes;
+        };
+        const auto throughTheSettings = [](MainWindow& w,
+                                           const std::function<void(QWidget*)>& handle) {
+            bool ran = false;
+            testSupport::whenModalAppears([&](QWidget* options) {
+                if (qobject_cast<ui::OptionsDialog*>(options) == nullptr) return;
+                testSupport::whenModalAppears(
+                    [&](QWidget* modal) {
+                        if (qobject_cast<ui::LayoutSelectionDialog*>(modal) == nullptr) return;
+                        handle(modal);
+                        ran = true;
+                    },
+                    options);
+                for (QPushButton* button : options->findChildren<QPushButton*>()) {
+                    if (button->text() == QLatin1String("Configure")) button->click();
+                }
+            });
+            w.action(QStringLiteral("settingsAction"))->trigger();
+            MainWindow::settle();
+            return ran;
+        };
+        const auto marksOf = [](QWidget* modal) {
+            Marks marks;
+            const QStringList texts = {QStringLiteral("One player widget with equity"),
+                                       QStringLiteral("Two player widgets"),
+                                       QStringLiteral("Two player widgets with equity")};
+            for (QRadioButton* radio : modal->findChildren<QRadioButton*>()) {
+                if (!radio->isChecked()) continue;
+                marks.column = marks.column == -1 ? int(texts.indexOf(radio->text())) : -2;
+            }
+            for (const char* name : {"lightButton", "darkButton"}) {
+                auto* button = modal->findChild<QPushButton*>(QString::fromLatin1(name));
+                if (button != nullptr && button->isChecked()) marks.themes << button->objectName();
+            }
+            return marks;
+        };
+        const auto cancel = [](QWidget* modal) {
+            modal->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        };
+
+        Marks first;
+        Marks again;
+        {
+            MainWindow w;
+            QVERIFY(w.showWithContainerSize(containerSize));
+            QVERIFY(throughTheSettings(w, [&](QWidget* modal) {
+                first = marksOf(modal);
+                QTest::mouseClick(
+                    modal->findChild<QWidget*>(QStringLiteral("layoutPicture%1").arg(picture)),
+                    Qt::LeftButton);
+                modal->findChild<QPushButton*>(theme)->click();
+                modal->findChild<QPushButton*>(QStringLiteral("applyButton"))->click();
+            }));
+            QVERIFY(throughTheSettings(w, [&](QWidget* modal) {
+                again = marksOf(modal);
+                cancel(modal);
+            }));
+            w.docks()->SaveSettings();
+        }
+        // A first start: the docks in layout 1, the light theme.
+        QCOMPARE(first.column, 0);
+        QCOMPARE(first.themes, QStringList{QStringLiteral("lightButton")});
+        QCOMPARE(again.column, picture);
+        QCOMPARE(again.themes, QStringList{theme});
+
+        Marks restarted;
+        {
+            MainWindow w;
+            w.docks()->LoadSettings();
+            QVERIFY(w.showWithContainerSize(containerSize));
+            QVERIFY(throughTheSettings(w, [&](QWidget* modal) {
+                restarted = marksOf(modal);
+                cancel(modal);
+            }));
+        }
+        QCOMPARE(restarted.column, picture);
+        QCOMPARE(restarted.themes, QStringList{theme});
+        ui::styleHelper::applyStyle(ui::styleHelper::Light);
     }
 };
 

@@ -7,11 +7,12 @@
 // the window's size (default 1600x1000); name1000: player 1 gets a 1,000-character name that reads
 // as markup unless shown as typed; ranges: CO and BTN get those ranges on the board Kh7d2c;
 // front=SECTION: that section is brought to the front (with graph: the equity graph of CO and
-// BTN is calculated); history: the History window opens.
+// BTN is calculated); history: the History window opens with every column ticked.
 // Settings and data live in a temporary folder, so every run is a first start.
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -146,9 +147,15 @@ int main(int argc, char** argv) {
         });
     }
     if (options.contains(QStringLiteral("history"))) {
-        QTimer::singleShot(600, window.get(), [&window] {
-            if (auto* show = window->findChild<QAction*>(QStringLiteral("showHistoryAction")))
+        QTimer::singleShot(900, window.get(), [&window] {
+            if (auto* show = window->findChild<QAction*>(QStringLiteral("showHistoryAction"))) {
                 show->trigger();
+            }
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != QLatin1String("historyWindow")) continue;
+                for (QCheckBox* box : top->findChildren<QCheckBox*>()) box->setChecked(true);
+                top->setWindowTitle(QStringLiteral("History with every column"));
+            }
         });
     }
     const int code = application.exec();

@@ -1714,6 +1714,12 @@ private slots:
             Reader([] { return QVariant(settings::rememberDarkMode()); }), false);
         row("darkMode -5", nativeFile, "general", "darkMode", "-5",
             Reader([] { return QVariant(settings::rememberDarkMode()); }), false);
+        const Reader layout = [] { return QVariant(settings::rememberStandardLayout()); };
+        row("standardLayout text", nativeFile, "general", "standardLayout", "two", layout, 1);
+        row("standardLayout 0", nativeFile, "general", "standardLayout", "0", layout, 1);
+        row("standardLayout 7", nativeFile, "general", "standardLayout", "7", layout, 3);
+        row("standardLayout 2 stays", nativeFile, "general", "standardLayout", "2", layout, 2,
+            false);
         row("showTutorialTooltips empty", nativeFile, "general", "showTutorialTooltips", "",
             Reader([] { return QVariant(settings::rememberShowTutorialToolTips()); }), true);
         row("colorizeGroupTreeAtInsert text", nativeFile, "rangeManipulation",

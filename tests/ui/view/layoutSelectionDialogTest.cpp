@@ -174,7 +174,8 @@ private slots:
             QRadioButton* choice = radio(dialog, column);
             QVERIFY(choice != nullptr);
             QCOMPARE(choice->text(), QString::fromLatin1(radios[column]));
-            QVERIFY(!choice->isChecked());
+            // A first start's docks are in the first layout: it is marked.
+            QCOMPARE(choice->isChecked(), column == 0);
             QVERIFY(choice->autoExclusive() || choice->group() != nullptr);
             auto* description = cell<QLabel>(dialog, 2, column);
             QVERIFY(description != nullptr);

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSplitter>
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -43,15 +44,29 @@ const QString titleSpacing = QStringLiteral("    ");
 // so that the rename and close buttons beside it stay in reach in a narrow dock.
 constexpr int titleNameCharacters = 16;
 
-// The name in the title's label, cut in its middle to its room; the whole name is the label's
-// tool tip.
-void showTitleName(QLabel& label, const QString& name) {
+// The name in the title's label, cut in its middle to its room (at most titleNameCharacters,
+// less where its tab bar is narrow: room, in pixels, for the name and the spacing after it); the
+// whole name is the label's tool tip. The spacing gives way to a single blank where the room is
+// short.
+void showTitleName(QLabel& label, const QString& name, int room = -1) {
     label.ensurePolished();
+    label.setProperty("playerName", name);
     const QFontMetrics metrics = label.fontMetrics();
-    label.setText(
-        textBounds::elidedToWidth(name, metrics, metrics.averageCharWidth() * titleNameCharacters) +
-        titleSpacing);
+    const int most = metrics.averageCharWidth() * titleNameCharacters;
+    const int least = metrics.averageCharWidth() * 3;
+    const int nameRoom = room < 0 ? most : std::max(least, std::min(most, room));
+    const QString shown = textBounds::elidedToWidth(name, metrics, nameRoom);
+    const bool spaced = room < 0 || metrics.horizontalAdvance(shown + titleSpacing) <= room;
+    label.setText(shown + (spaced ? titleSpacing : QStringLiteral(" ")));
     label.setToolTip(textBounds::wholeToolTip(name));
+}
+
+// The nearest ancestor of the widget that is of the class (by its meta-object name).
+QWidget* ancestorOfClass(QWidget* widget, const char* className) {
+    for (QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
+        if (up->inherits(className)) return up;
+    }
+    return nullptr;
 }
 const QString buttonStyle = QStringLiteral("border:none;background: transparent; padding:0px;");
 const QString playerCloseStyle = QStringLiteral("border:none;background: transparent;padding:0px;");
@@ -234,6 +249,9 @@ void MainViewDockController::LoadSettings() {
     bool found = false;
     settingsHelper::rememberAdvancedDockAppearance(d->window->objectName(), *d->container, found);
     d->skipSizing = found;
+    // Without a stored arrangement the docks stay in the layout built first; a restored one is
+    // in the layout last chosen, which is stored already.
+    if (!found) settingsHelper::memorizeStandardLayout(static_cast<int>(d->sizedLayout));
 }
 
 void MainViewDockController::SaveSettings() {
@@ -296,6 +314,12 @@ MainViewDockControllerPrivate::MainViewDockControllerPrivate(MainViewDockControl
     sizingTimer->setSingleShot(true);
     sizingTimer->setInterval(sizingDelayMs);
     connect(sizingTimer, &QTimer::timeout, this, &MainViewDockControllerPrivate::initialSizing);
+    // The players' tab titles are fitted to their tab bars once the bars have their sizes.
+    titleFitTimer = new QTimer(publicObject);
+    titleFitTimer->setObjectName(QStringLiteral("playerTitleFitTimer"));
+    titleFitTimer->setSingleShot(true);
+    titleFitTimer->setInterval(0);
+    connect(titleFitTimer, &QTimer::timeout, this, &MainViewDockControllerPrivate::fitPlayerTitles);
     if (window != nullptr) window->installEventFilter(this);
 
     for (const FeatureSection& row : featureTable()) featureViews.push_back(row.createView(*this));
@@ -309,6 +333,8 @@ MainViewDockControllerPrivate::~MainViewDockControllerPrivate() = default;
 
 void MainViewDockControllerPrivate::applyLayout(LayoutSelectionLayout layout) {
     if (layout == LayoutSelectionLayout::NoLayout) return;
+    // The layout dialog marks it as the current one.
+    settingsHelper::memorizeStandardLayout(static_cast<int>(layout));
     dock::ContainerWidget* old = container;
     if (old != nullptr) {
         old->disconnect(this);
@@ -382,6 +408,9 @@ void MainViewDockControllerPrivate::createDocks(LayoutSelectionLayout layout) {
 
     connect(container, &dock::ContainerWidget::sectionContentVisibilityChanged, q,
             &MainViewDockController::dockContentVisibilityStatusChanged);
+    connect(container, &dock::ContainerWidget::sectionContentVisibilityChanged, titleFitTimer,
+            QOverload<>::of(&QTimer::start));
+    titleFitTimer->start();
 }
 
 void MainViewDockControllerPrivate::createPlayerSection(int playerID,
@@ -477,6 +506,10 @@ bool MainViewDockControllerPrivate::eventFilter(QObject* watched, QEvent* event)
         sizingAwaitsShow = false;
         sizingTimer->start();
     }
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+        watched->property("corvaneFitsPlayerTitles").toBool()) {
+        titleFitTimer->start();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -500,13 +533,31 @@ void MainViewDockControllerPrivate::initialSizing() {
     const int height = container->height();
     const int handles = height - std::accumulate(sizes.begin(), sizes.end(), 0);
     const int cards = static_cast<int>(height * 0.23);
+    // A pane below the players is never made lower than its section needs (the section's title
+    // bar and its content's least height): on a small screen the cards and the equities keep
+    // their figures in view, and the players' pane gives way.
+    const auto paneOf = [&](const char* name, int share) {
+        auto below =
+            utility::adsHelper::findSectionContentRefPtr(*container, QString::fromLatin1(name));
+        QWidget* content = below ? (*below)->contentWidget() : nullptr;
+        if (content == nullptr || !content->isVisible()) return share;
+        QWidget* pane = content;
+        while (pane->parentWidget() != nullptr && pane->parentWidget() != splitter) {
+            pane = pane->parentWidget();
+        }
+        const int chrome = std::max(0, pane->height() - content->height());
+        return std::max(share, content->minimumSizeHint().height() + chrome);
+    };
     int first = 0;
     if (sizedLayout == LayoutSelectionLayout::OnePlayerWithEquity) {
-        first = height - handles - 2 * cards;
-        splitter->setSizes({first, cards, cards});
+        const int board = paneOf("boardCards", cards);
+        const int equities = paneOf("equities", cards);
+        first = height - handles - board - equities;
+        splitter->setSizes({first, board, equities});
     } else {
-        first = (height - handles - cards) / 2;
-        splitter->setSizes({first, first, cards});
+        const int board = paneOf("boardCards", cards);
+        first = (height - handles - board) / 2;
+        splitter->setSizes({first, first, board});
     }
 
     QWidget* parent = splitter->parentWidget();
@@ -516,6 +567,79 @@ void MainViewDockControllerPrivate::initialSizing() {
     const QList<int> outerSizes = outer->sizes();
     const int total = std::accumulate(outerSizes.begin(), outerSizes.end(), 0);
     outer->setSizes({first - 40, total - first + 40});
+}
+
+void MainViewDockControllerPrivate::fitPlayerTitles() {
+    if (container == nullptr) return;
+    // The players' title labels of each tab bar, and the bar's visible tabs.
+    std::map<QWidget*, std::vector<QLabel*>> labelsByBar;
+    for (const auto& section : container->contents()) {
+        if (playerOf(*section) < 0 || !container->isSectionContentVisible(section)) continue;
+        QWidget* title = section->titleWidget();
+        auto* label =
+            title != nullptr ? title->findChild<QLabel*>(QStringLiteral("titleLabel")) : nullptr;
+        QWidget* bar = label != nullptr ? ancestorOfClass(label, "ads::CDockAreaTabBar") : nullptr;
+        if (bar == nullptr) continue;
+        if (!bar->property("corvaneFitsPlayerTitles").toBool()) {
+            bar->setProperty("corvaneFitsPlayerTitles", true);
+            bar->installEventFilter(this);
+        }
+        labelsByBar[bar].push_back(label);
+    }
+    for (const auto& [bar, labels] : labelsByBar) {
+        // A bar not on screen has no width of its own yet: its titles stay whole.
+        if (!bar->isVisible()) continue;
+        int tabs = 0;
+        for (QWidget* tab : bar->findChildren<QWidget*>()) {
+            if (tab->inherits("ads::CDockWidgetTab") && !tab->isHidden()) ++tabs;
+        }
+        if (tabs == 0) continue;
+        // The room the bar leaves the names besides what each tab shows around its name (from
+        // the tabs' last layout), shared out: a name that needs less than an equal share keeps
+        // what it needs (with its spacing), the others share the rest.
+        struct Title {
+            QLabel* label;
+            QString name;
+            int need;
+            int room;
+        };
+        std::vector<Title> titles;
+        int room = bar->width() - 2 * tabs;
+        for (QLabel* label : labels) {
+            QWidget* tab = ancestorOfClass(label, "ads::CDockWidgetTab");
+            if (tab == nullptr) continue;
+            room -= std::max(0, tab->width() - label->width());
+            const QString name = label->property("playerName").toString();
+            // The name (at most its longest shown part) and a blank; the spacing comes after,
+            // from what is left.
+            const QFontMetrics metrics = label->fontMetrics();
+            const int need = metrics.horizontalAdvance(
+                textBounds::elidedToWidth(name, metrics,
+                                          metrics.averageCharWidth() * titleNameCharacters) +
+                QLatin1Char(' '));
+            titles.push_back({label, name, need, 0});
+        }
+        // Tabs of other sections in the bar keep their width.
+        room -= (tabs - static_cast<int>(titles.size())) * (bar->width() / tabs);
+        std::sort(titles.begin(), titles.end(),
+                  [](const Title& a, const Title& b) { return a.need < b.need; });
+        int left = static_cast<int>(titles.size());
+        for (Title& title : titles) {
+            title.room = std::min(title.need, std::max(0, room) / std::max(1, left));
+            room -= title.room;
+            --left;
+        }
+        for (Title& title : titles) {
+            const QFontMetrics metrics = title.label->fontMetrics();
+            const int spacing = metrics.horizontalAdvance(titleSpacing) -
+                                metrics.horizontalAdvance(QLatin1Char(' '));
+            if (title.room >= title.need && room >= spacing) {
+                title.room += spacing;
+                room -= spacing;
+            }
+            showTitleName(*title.label, title.name, title.room);
+        }
+    }
 }
 
 void MainViewDockControllerPrivate::retitlePlayer(int playerID, const QString& name) {
@@ -530,6 +654,7 @@ void MainViewDockControllerPrivate::retitlePlayer(int playerID, const QString& n
         section->setTitle(utility::labelHelper::elidedName(name), name);
     }
     container->updateSectionContentTabMenus();
+    titleFitTimer->start();
 }
 
 void MainViewDockControllerPrivate::renamePlayer(int playerID) {

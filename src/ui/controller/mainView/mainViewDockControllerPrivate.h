@@ -57,6 +57,9 @@ public:
     // Starts a sizing held back until the window was shown.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void retitlePlayer(int playerID, const QString& name);
+    // Shortens the players' tab titles to their tab bars' widths, so that every player tab shows
+    // its name (cut with "…" where needed) and its rename and close buttons.
+    void fitPlayerTitles();
     void renamePlayer(int playerID);
     void hideSection(const QString& uniqueName);
 
@@ -81,6 +84,7 @@ public:
 
     // The initial sizing, 50 ms after a layout build, for the layout built last.
     QTimer* sizingTimer = nullptr;
+    QTimer* titleFitTimer = nullptr;
     LayoutSelectionLayout sizedLayout = LayoutSelectionLayout::OnePlayerWithEquity;
 };
 

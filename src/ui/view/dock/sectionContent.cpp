@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/utility/logging.h"
 #include "ui/utility/textBounds.h"
@@ -49,6 +50,18 @@ void putTitleIntoTab(ads::CDockWidget* dock, QWidget* titleWidget) {
         label->hide();
     }
     layout->insertWidget(index, titleWidget, 1);
+    // The title widget brings its own buttons: the kit's room around its own label and close
+    // button (hidden) shrinks to a few pixels, so that a narrow tab bar keeps the titles.
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(std::min(margins.left(), 4), margins.top(),
+                               std::min(margins.right(), 2), margins.bottom());
+    for (int item = 0; item < layout->count(); ++item) {
+        if (QSpacerItem* spacer = layout->itemAt(item)->spacerItem()) {
+            spacer->changeSize(std::min(spacer->sizeHint().width(), 2), spacer->sizeHint().height(),
+                               QSizePolicy::Fixed, spacer->sizePolicy().verticalPolicy());
+        }
+    }
+    layout->invalidate();
     // The style sheet colours a tab's labels by whether the tab is the active one; Qt styles a
     // child once, so the title widget is styled again whenever the tab changes that state.
     QObject::connect(tab, &ads::CDockWidgetTab::activeTabChanged, titleWidget, [titleWidget] {

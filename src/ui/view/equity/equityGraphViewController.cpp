@@ -1,6 +1,8 @@
 #include "ui/view/equity/equityGraphViewController.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
@@ -128,7 +130,13 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     sceneInterface = new EquityGraphSceneInterface(&owner);
     refreshQML();
 
-    auto* top = new QHBoxLayout();
+    // The tool bar: the mode and board part, and the groups and evaluate part beside it, or
+    // below it where the section is too narrow for both in one row (arrangeToolBar).
+    toolBar = new QWidget(&owner);
+    toolBar->setObjectName(QStringLiteral("graphToolBar"));
+    modeBar = new QWidget(toolBar);
+    auto* top = new QHBoxLayout(modeBar);
+    top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(sortButton, 2);
     top->addWidget(clusterButton, 2);
     // The row has no spacing of its own (its parent has none): the board and the groups label
@@ -137,11 +145,22 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     top->addWidget(boardLabel, 0);
     top->addSpacing(4);
     top->addWidget(boardPicture, 0);
-    top->addSpacing(12);
-    top->addWidget(groupsLabel, 0);
-    top->addSpacing(4);
-    top->addWidget(schemaDropdown, 3);
-    top->addWidget(evaluateButton, 3);
+    evaluateBar = new QWidget(toolBar);
+    auto* second = new QHBoxLayout(evaluateBar);
+    second->setContentsMargins(0, 0, 0, 0);
+    second->addSpacing(12);
+    second->addWidget(groupsLabel, 0);
+    second->addSpacing(4);
+    second->addWidget(schemaDropdown, 3);
+    second->addWidget(evaluateButton, 3);
+    // A long schema name shortens in the drop-down rather than pushing the buttons together.
+    schemaDropdown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    schemaDropdown->setMinimumContentsLength(12);
+    toolBarGrid = new QGridLayout(toolBar);
+    toolBarGrid->setContentsMargins(0, 0, 0, 0);
+    toolBarGrid->setSpacing(0);
+    toolBarGrid->addWidget(modeBar, 0, 0);
+    toolBarGrid->addWidget(evaluateBar, 0, 1);
     auto* column = new QVBoxLayout();
     column->addWidget(new QLabel(tr("Players"), &owner), 0);
     column->addWidget(playerList, 0);
@@ -152,7 +171,7 @@ EquityGraphViewControllerPrivate::EquityGraphViewControllerPrivate(
     auto* layout = new QVBoxLayout(&owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(top, 0);
+    layout->addWidget(toolBar, 0);
     layout->addLayout(bottom, 1);
 
     for (QPushButton* button : {sortButton, clusterButton}) {
@@ -258,7 +277,25 @@ void EquityGraphViewControllerPrivate::announceHeldBackResult() {
     resultModel.AnnouncePendingUpdate();
 }
 
+void EquityGraphViewControllerPrivate::arrangeToolBar() {
+    if (toolBar == nullptr) return;
+    // Both parts in one row where each gets the room its buttons' texts need; else two rows.
+    const int oneRow = modeBar->sizeHint().width() + evaluateBar->sizeHint().width();
+    const bool wide = owner.width() >= oneRow;
+    const bool isWide = toolBarGrid->itemAtPosition(0, 1) != nullptr;
+    if (wide == isWide) return;
+    toolBarGrid->removeWidget(evaluateBar);
+    if (wide) {
+        toolBarGrid->addWidget(evaluateBar, 0, 1);
+    } else {
+        toolBarGrid->addWidget(evaluateBar, 1, 0);
+    }
+}
+
 bool EquityGraphViewControllerPrivate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &owner && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        arrangeToolBar();
+    }
     if (watched == &owner && event->type() == QEvent::Show && resultModel.HasPendingUpdate()) {
         // Nothing rendered while hidden: the scene takes the held-back result now.
         resultModel.readyForUpdate = true;
@@ -282,11 +319,13 @@ void EquityGraphViewControllerPrivate::resetButtonAppearances() {
         evaluateButton->setText(tr("Evaluate"));
         evaluateButton->setEnabled(true);
     }
+    arrangeToolBar();
 }
 
 void EquityGraphViewControllerPrivate::updateClusterNonClusterVisibilities() {
     groupsLabel->setVisible(clusterMode());
     schemaDropdown->setVisible(clusterMode());
+    arrangeToolBar();
 }
 
 void EquityGraphViewControllerPrivate::clearGraphGroups() {

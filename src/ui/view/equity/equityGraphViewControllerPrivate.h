@@ -14,6 +14,7 @@
 #include "ui/model/playerCount.h"
 #include "ui/view/equity/equityGraphViewController.h"
 
+class QGridLayout;
 class QLabel;
 class QMovie;
 class QPushButton;
@@ -69,6 +70,8 @@ private:
     void setLegend(const QVariant& legend);
     bool clusterMode() const;
     void announceHeldBackResult();
+    // Puts the groups and evaluate part beside the mode part, or below it in a narrow section.
+    void arrangeToolBar();
 
     EquityGraphViewController& owner;
     MainModelController& mainModelController;
@@ -93,6 +96,10 @@ private:
     BoardHitTreeModel* categoryTreeModel = nullptr;
     QLabel* boardLabel = nullptr;
     QLabel* boardPicture = nullptr;
+    QWidget* toolBar = nullptr;
+    QWidget* modeBar = nullptr;
+    QWidget* evaluateBar = nullptr;
+    QGridLayout* toolBarGrid = nullptr;
     QVariant legend;
     // The display mode of the calculation last started: its results belong to that mode only.
     EquityGraphResultModel::ResultMode calculationMode = EquityGraphResultModel::AnyMode;

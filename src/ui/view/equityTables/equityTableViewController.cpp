@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,6 +47,7 @@
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equityTables/equityTableCsv.h"
 #include "ui/view/equityTables/equityTableViewControllerPrivate.h"
+#include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/styledWidgets/spanSliderWithSpinBoxes.h"
@@ -54,6 +56,50 @@
 namespace ui {
 
 namespace {
+
+// Until the user drags the splitter, the matrices above the table get room for thirteen rows of
+// a hand's name above its equity, each in the matrices' readable size, as far as the table below
+// keeps its least height; the rest is shared as the stretch factors say.
+class MatrixRoom : public QObject {
+public:
+    MatrixRoom(QSplitter& splitter, QWidget& upper, QWidget& lower)
+        : QObject(&splitter), splitter_(splitter), upper_(upper), lower_(lower) {
+        splitter.installEventFilter(this);
+        connect(&splitter, &QSplitter::splitterMoved, this, [this] { moved_ = true; });
+    }
+
+    static constexpr int kReadableMatrixHeight =
+        13 * (2 * HandMatrixItemDelegateBase::kReadableLabelPixels + 2);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &splitter_ && !moved_ &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            share();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void share() {
+        const QList<int> sizes = splitter_.sizes();
+        if (sizes.size() != 2) return;
+        const int total = sizes[0] + sizes[1];
+        if (total <= 0) return;
+        // What the upper pane needs besides its matrices: the button, margins and spacing.
+        const int upperChrome = std::max(0, upper_.minimumSizeHint().height());
+        const int wanted = upperChrome + kReadableMatrixHeight;
+        const int byStretch = total / 3;
+        const int lowerLeast = lower_.minimumSizeHint().height();
+        const int upper = std::max(byStretch, std::min(wanted, total - lowerLeast));
+        if (upper != sizes[0]) splitter_.setSizes({upper, total - upper});
+    }
+
+    QSplitter& splitter_;
+    QWidget& upper_;
+    QWidget& lower_;
+    bool moved_ = false;
+};
 
 const QUrl kEquityTableSceneUrl(QStringLiteral("qrc:/resources/qml/EquityMatrixTableView.qml"));
 
@@ -155,6 +201,7 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     splitter->addWidget(lowerPane);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
+    new MatrixRoom(*splitter, *upperPane, *lowerPane);
     auto* layout = new QHBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -12,7 +12,7 @@
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/statsModel.h"
-#include "ui/utility/textBounds.h"
+#include "ui/utility/columnFitting.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
 #include "ui/view/toolTip/widgetToolTipEventFilter.h"
 
@@ -72,9 +72,8 @@ MainHistoryTableView::MainHistoryTableView(QWidget* parent)
     pal.setBrush(QPalette::All, QPalette::Highlight, QBrush(QColor(255, 192, 0)));
     setPalette(pal);
     horizontalHeader()->setStyleSheet(QStringLiteral("color:palette(text);"));
-    // Players' names as column titles: cut in the middle, whole in the tip. (A player's cell
-    // shows its range in the pop-over.)
-    textBounds::elideInMiddle(*horizontalHeader());
+    // Players' names as column titles are cut in the middle, whole in the tip (the column
+    // fitting, below); a player's cell shows its range in the pop-over.
     setTextElideMode(Qt::ElideMiddle);
     setSortingEnabled(true);
     toolTipFilter = new WidgetToolTipEventFilter(
@@ -99,13 +98,9 @@ void MainHistoryTableView::setModel(MainHistorySortFilterTableModel* model) {
     QTableView::setModel(model);
     if (model == nullptr) return;
 
-    resizeColumnToContents(0);
-    resizeColumnToContents(1);
     resizeRowsToContents();
-    for (int section : {2, 3}) {
-        if (section < horizontalHeader()->count())
-            horizontalHeader()->setSectionResizeMode(section, QHeaderView::Stretch);
-    }
+    // The players' ranges take the room the other columns leave, whichever columns are shown.
+    ColumnFitting::install(*this, [this](int column) { return isShownPlayerColumn(column); });
     selectRowByModelIndex(model->GetCurrentIndex());
 
     connect(model, &MainHistorySortFilterTableModel::snapshotSelected, this,

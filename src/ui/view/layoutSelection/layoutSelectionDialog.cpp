@@ -104,6 +104,9 @@ LayoutSelectionDialog::LayoutSelectionDialog(QWidget* parent) : QDialog(parent) 
         descriptions_.push_back(description);
         grid->addWidget(description, 2, column);
 
+        // The layout the docks are in now is marked; it is chosen only when clicked.
+        radio->setChecked(static_cast<int>(choice.layout) ==
+                          settingsHelper::rememberStandardLayout());
         connect(picture, &ClickableSvgWidget::clicked, radio, &QRadioButton::click);
         const LayoutSelectionLayout layout = choice.layout;
         connect(radio, &QRadioButton::clicked, this, [this, layout] { layout_ = layout; });
@@ -121,6 +124,16 @@ LayoutSelectionDialog::LayoutSelectionDialog(QWidget* parent) : QDialog(parent) 
     darkButton->setObjectName(QStringLiteral("darkButton"));
     styleLayout->addWidget(lightButton);
     styleLayout->addWidget(darkButton);
+    // The theme in force is marked, and follows the buttons.
+    styleButtons_ = new QButtonGroup(this);
+    styleButtons_->setExclusive(true);
+    for (QPushButton* button : {lightButton, darkButton}) {
+        button->setCheckable(true);
+        styleButtons_->addButton(button);
+    }
+    styleRow->setStyleSheet(QStringLiteral(
+        "QPushButton:checked { font-weight: bold; border: 2px solid palette(highlight); }"));
+    (styleAtOpening_ == styleHelper::Dark ? darkButton : lightButton)->setChecked(true);
     connect(lightButton, &QPushButton::clicked, this, [this] { selectStyle(styleHelper::Light); });
     connect(darkButton, &QPushButton::clicked, this, [this] { selectStyle(styleHelper::Dark); });
     mainLayout->addWidget(styleRow);
@@ -149,6 +162,11 @@ void LayoutSelectionDialog::selectStyle(styleHelper::Style style) {
     settingsHelper::memorizeDarkMode(style == styleHelper::Dark);
     styleHelper::applyStyle(style);
     colourDescriptions();
+    const QString marked =
+        QString::fromLatin1(style == styleHelper::Dark ? "darkButton" : "lightButton");
+    for (QAbstractButton* button : styleButtons_->buttons()) {
+        button->setChecked(button->objectName() == marked);
+    }
 }
 
 void LayoutSelectionDialog::colourDescriptions() {

@@ -13,9 +13,10 @@ class QLabel;
 namespace ui {
 
 // Lets the user pick one of the standard dock arrangements of the main window and the light or
-// dark theme. The theme buttons act at once; "Cancel" restores the theme in force when the
-// dialog was built and leaves no arrangement chosen. Built without a parent and run with exec();
-// the caller reads GetLayout() afterwards.
+// dark theme; the layout the docks are in and the theme in force are marked when it opens (a
+// marked layout is chosen only when clicked). The theme buttons act at once; "Cancel" restores
+// the theme in force when the dialog was built and leaves no arrangement chosen. Built without a
+// parent and run with exec(); the caller reads GetLayout() afterwards.
 class LayoutSelectionDialog : public QDialog {
     Q_OBJECT
 
@@ -37,6 +38,7 @@ private:
     LayoutSelectionLayout layout_ = LayoutSelectionLayout::NoLayout;
     styleHelper::Style styleAtOpening_ = styleHelper::Light;
     QButtonGroup* layoutButtons_ = nullptr;
+    QButtonGroup* styleButtons_ = nullptr;
     QVector<QLabel*> descriptions_;
 };
 

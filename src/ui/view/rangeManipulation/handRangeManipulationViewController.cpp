@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "backend/range/handRange.h"
@@ -307,6 +308,21 @@ void HandRangeManipulationViewControllerPrivate::createDocks() {
     q->addDockWidget(Qt::LeftDockWidgetArea, docks[2]);
     q->tabifyDockWidget(docks[2], docks[3]);
     q->addDockWidget(Qt::LeftDockWidgetArea, docks[4]);
+
+    // Each part scrolls where the window gives it less than its least size, so that the window
+    // fits a small screen (its least size would otherwise be the sum of its parts', wider than
+    // a 1024 pixels screen). With room enough nothing scrolls and the parts look as before.
+    const auto scrolling = [](QWidget* content, QWidget* parent) {
+        auto* area = new QScrollArea(parent);
+        area->setObjectName(content->objectName() + QStringLiteral("Scroll"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(content);
+        return area;
+    };
+    for (QDockWidget* dock : docks) dock->setWidget(scrolling(dock->widget(), dock));
+    QWidget* central = q->takeCentralWidget();
+    q->setCentralWidget(scrolling(central, q));
 }
 
 void HandRangeManipulationViewControllerPrivate::connectSignals() {

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
+#include "ui/utility/columnFitting.h"
 
 namespace ui {
 
@@ -34,8 +35,8 @@ void CustomRangeTreeHistoryTableView::setModel(CustomRangeTreeHistorySortFilterT
     QTableView::setModel(model);
     if (model == nullptr) return;
     selectRowByModelIndex(model->GetCurrentIndex());
-    resizeColumnsToContents();
-    horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The change message takes the room the counts and the time leave.
+    ColumnFitting::install(*this, [](int column) { return column == 1; });
     connect(model, &CustomRangeTreeHistorySortFilterTableModel::snapshotSelected, this,
             &CustomRangeTreeHistoryTableView::selectRowByModelIndex);
     connect(model, &CustomRangeTreeHistorySortFilterTableModel::snapshotSelected, this,

@@ -461,8 +461,36 @@ Item {
             compare(scene.nodes[0].data.followUpNodes.player.label, "Add player node");
             // Placed centred under the box.
             var root = widget(scene, 0);
-            compare(scene.nodeMenu.x, loader(scene, 0).x + 25 - 65);
+            compare(scene.nodeMenu.x, loader(scene, 0).x + 25 - scene.nodeMenu.width / 2);
             compare(scene.nodeMenu.y, loader(scene, 0).y + root.belowActualItemY + 10);
+        }
+
+        // Every entry of a node's menu stands on the menu's own background, with a margin on
+        // either side: none runs out over the node's white box (unreadable in the dark theme).
+        function test_menuEntriesStandOnTheMenu_data() {
+            return [
+                { tag: "root", fixture: "root", row: 0, least: 3 },
+                { tag: "player of the default tree", fixture: "default", row: 1, least: 1 }
+            ];
+        }
+        function test_menuEntriesStandOnTheMenu(data) {
+            var scene = sceneOf(data.fixture);
+            centreOn(scene, data.row);
+            hover(scene, data.row);
+            var menu = scene.nodeMenu;
+            var entries = 0;
+            for (var i = 0; i < menu.entries.length; ++i) {
+                var entry = findChild(menu, menu.entries[i].remove ? "remove"
+                                                                   : "add_" + menu.entries[i].key);
+                verify(entry !== null, menu.entries[i].label);
+                var left = entry.mapToItem(menu, 0, 0).x;
+                verify(left >= 5, menu.entries[i].label + " starts at " + left);
+                verify(left + entry.implicitWidth <= menu.width - 5,
+                       menu.entries[i].label + ": " + (left + entry.implicitWidth) + " of "
+                       + menu.width);
+                ++entries;
+            }
+            verify(entries >= data.least);
         }
 
         function test_addAndRemoveFromTheMenu() {
