@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -107,7 +109,11 @@ void ColumnFitting::fit() {
     QHeaderView* header = view_.horizontalHeader();
     if (model == nullptr || fitting_) return;
     fitting_ = true;
-    const QFontMetrics metrics = header->fontMetrics();
+    // The header measures its titles in bold (QHeaderView::sectionSizeFromContents): the
+    // margins are what its size hint holds beyond the title in that font.
+    QFont titleFont = header->font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
     std::vector<FittedColumn> fixed;
     std::vector<FittedColumn> filling;
     for (int logical = 0; logical < header->count(); ++logical) {
