@@ -81,13 +81,15 @@ TableView {
                                           + 2 * rowHeight + staleNotice.implicitHeight
                                           + 2 * staleNotice.anchors.margins
 
-    // The player column is as wide as the widest shown name, but takes no more than the room the
-    // check boxes and the equity column's least width leave, and no less than its title.
+    // The player column is as wide as its title or the widest shown name, but takes no more than
+    // the room the check boxes and the equity column's least width leave: in a narrow list the
+    // figures stay in view, and the title and names are cut in their middles.
     property real widestName: 0
-    readonly property real playerColumnWidth: Math.max(
-        playerTitleMetrics.width,
-        Math.min(Columns.textWidth(widestName),
-                 table.viewport.width - checkBoxMetrics.implicitWidth - table.equityColumnMinimum))
+    readonly property real playerColumnRoom: Math.max(
+        Columns.textWidth(0),
+        table.viewport.width - checkBoxMetrics.implicitWidth - table.equityColumnMinimum)
+    readonly property real playerColumnWidth: Math.min(
+        Math.max(playerTitleMetrics.width, Columns.textWidth(widestName)), playerColumnRoom)
     function measureNames() {
         var widest = 0;
         for (var i = 0; i < nameWidths.count; ++i) {
