@@ -61,10 +61,12 @@ QString fileName(const FileDialogRequest& request) {
     return dialog.selectedFiles().value(0);
 }
 
-// A box with the icon of the parent's window and without the context help button.
+// A box with the icon of the parent's window and without the context help button. Its text is
+// plain: it quotes names and file paths as they were typed, never read as markup.
 void prepareBox(QMessageBox& box, QWidget* parent, QMessageBox::Icon icon, const QString& title,
                 const QString& text, QMessageBox::StandardButtons buttons) {
     box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowIcon(windowIconFor(parent));
     box.setIcon(icon);
     box.setWindowTitle(title);
@@ -153,6 +155,7 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
 void raisedWarning(QString title, QString text) {
     QMessageBox box;
     box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
     box.setText(textBounds::boundedMessage(text));
     box.setWindowIcon(QApplication::windowIcon());
     box.setWindowFlags(Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);

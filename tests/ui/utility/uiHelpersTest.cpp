@@ -330,6 +330,53 @@ private slots:
         QCOMPARE(result, clicked);
     }
 
+    // A box quotes names and paths as typed: a text that looks like markup is shown as it is,
+    // and no picture it names is loaded.
+    void boxesShowAMarkupLikeTextAsTyped_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("question") << 0;
+        QTest::newRow("warning") << 1;
+        QTest::newRow("critical") << 2;
+        QTest::newRow("raised warning") << 3;
+    }
+    void boxesShowAMarkupLikeTextAsTyped() {
+        QFETCH(int, kind);
+        const QString text = QStringLiteral("<b>Hero</b><img src=\"/nonexistent/shown.png\"> left");
+        QString shownText;
+        int format = -1;
+        int labelFormat = -1;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            format = int(box->textFormat());
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->objectName() == QLatin1String("qt_msgbox_label")) {
+                    shownText = label->text();
+                    labelFormat = int(label->textFormat());
+                }
+            }
+            box->buttons().value(0)->click();
+        });
+        switch (kind) {
+            case 0:
+                ui::dialogHelper::question(nullptr, "t", text, QMessageBox::Yes, "A",
+                                           QMessageBox::No, "B", QMessageBox::NoButton, "");
+                break;
+            case 1:
+                ui::dialogHelper::warning(nullptr, "t", text);
+                break;
+            case 2:
+                ui::dialogHelper::critical(nullptr, "t", text);
+                break;
+            default:
+                ui::dialogHelper::raisedWarning("t", text);
+                break;
+        }
+        QCOMPARE(format, int(Qt::PlainText));
+        QCOMPARE(labelFormat, int(Qt::PlainText));
+        QCOMPARE(shownText, text);
+    }
+
     void questionWithoutParentTakesTheApplicationIcon() {
         BoxSeen seen;
         testSupport::whenModalAppears([&](QWidget* modal) {

@@ -392,7 +392,7 @@ void BoardHitGroupSchemaDialog::exportSchemas() {
     saveTreeModelToSchema(GetSelectedSchemaIndex());
     const std::string text = exportGroupSchemasToJson(schemas.GetSchemas());
     if (fileSaving::write(file, QByteArray::fromStdString(text)) != fileSaving::Result::Saved) {
-        QMessageBox::warning(
+        dialogHelper::warning(
             this, tr("Export error"),
             tr("The schemas could not be written to %1.").arg(QDir::toNativeSeparators(file)));
         return;
@@ -403,9 +403,9 @@ void BoardHitGroupSchemaDialog::exportSchemas() {
 void BoardHitGroupSchemaDialog::showImportError(const std::optional<QString>& reason) {
     if (reason) {
         // A file refused for a bound is not broken: the message says which bound.
-        QMessageBox::warning(this, tr("Import error"),
-                             tr("Import failed: %1 Your old schemas have been kept.").arg(*reason),
-                             QMessageBox::Ok);
+        dialogHelper::warning(
+            this, tr("Import error"),
+            tr("Import failed: %1 Your old schemas have been kept.").arg(*reason));
         return;
     }
     const QString support = QString::fromUtf8(globals::buildInfo::supportEmailText);
@@ -415,7 +415,7 @@ void BoardHitGroupSchemaDialog::showImportError(const std::optional<QString>& re
             : tr("Import failed: The file has a broken format. Gladly contact %1 for support. Your "
                  "old schemas have been kept.")
                   .arg(support);
-    QMessageBox::warning(this, tr("Import error"), text, QMessageBox::Ok);
+    dialogHelper::warning(this, tr("Import error"), text);
 }
 
 void BoardHitGroupSchemaDialog::importSchemas() {

@@ -255,7 +255,7 @@ void TrainingDashboardViewController::addNewSet() {
     set->label = tr("New training set").toStdString();
     const QString problem = setModel.ProblemWithNewSet(*set);
     if (!problem.isEmpty()) {
-        QMessageBox::warning(this, tr("Training set not added"), problem);
+        dialogHelper::warning(this, tr("Training set not added"), problem);
         return;
     }
     setModel.Append(std::move(set));
@@ -314,15 +314,15 @@ void TrainingDashboardViewController::exportSets() {
     // beyond the import's limits).
     const QString problem = TrainingSetModel::LimitProblem(text.toStdString());
     if (!problem.isEmpty()) {
-        QMessageBox::warning(this, tr("Export error"),
-                             tr("The training sets were not written to %1. %2")
-                                 .arg(QDir::toNativeSeparators(path), problem));
+        dialogHelper::warning(this, tr("Export error"),
+                              tr("The training sets were not written to %1. %2")
+                                  .arg(QDir::toNativeSeparators(path), problem));
         return;
     }
     if (fileSaving::write(path, text) != fileSaving::Result::Saved) {
-        QMessageBox::warning(this, tr("Export error"),
-                             tr("The training sets could not be written to %1.")
-                                 .arg(QDir::toNativeSeparators(path)));
+        dialogHelper::warning(this, tr("Export error"),
+                              tr("The training sets could not be written to %1.")
+                                  .arg(QDir::toNativeSeparators(path)));
     }
 }
 
