@@ -48,6 +48,17 @@ public:
     // once the user was told.
     bool Replaceable(bool changedHere, bool& keptNow, QString* path = nullptr);
 
+    // For an owner about to write its whole value (changed: whether it differs from what the
+    // owner last stored): whether the write goes on. A change that may not replace the stored
+    // text yet is held back; once the stored text is kept, the value in use counts as changed,
+    // so that it replaces the text.
+    bool AdmitWrite(bool& changed) {
+        bool keptNow = false;
+        if (!Replaceable(changed, keptNow)) return !changed;
+        if (keptNow) changed = true;
+        return true;
+    }
+
 private:
     QString stem_;
     QString suffix_;

@@ -146,12 +146,7 @@ public:
         bool changed = settingsHelper::sharedStamp(text) != ownStamp;
         // A stored tree that could not be read nor kept is replaced only once a copy of it is
         // kept (tried again at each write), or by a change of the user's once told so.
-        bool keptNow = false;
-        if (!unkept.Replaceable(changed, keptNow)) {
-            if (changed) return;
-        } else if (keptNow) {
-            changed = true;
-        }
+        if (!unkept.AdmitWrite(changed)) return;
         // The stored tree this copy knows changes with the outcome only, after any answer: while
         // the question is open, it is still the one this copy last read or wrote.
         QByteArray stamp = storedStamp;

@@ -258,12 +258,7 @@ void TrainingSetModel::storeNow() {
     bool changed = settingsHelper::sharedStamp(text) != ownStamp;
     // Stored sets that could not be read nor kept are replaced only once a copy of them is kept
     // (tried again at each write), or by a change of the user's once told so.
-    bool keptNow = false;
-    if (!unkept.Replaceable(changed, keptNow)) {
-        if (changed) return;
-    } else if (keptNow) {
-        changed = true;
-    }
+    if (!unkept.AdmitWrite(changed)) return;
     // The stored sets this model knows change with the outcome only, after any answer: while the
     // question is open, they are still the ones it last read or wrote.
     QByteArray stamp = storedStamp;
