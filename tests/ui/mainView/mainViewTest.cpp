@@ -24,6 +24,7 @@
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
 #endif
+#include "support/inputChanges.h"
 #include "support/qtTestMain.h"
 #include "support/storedSharedValues.h"
 #include "ui/model/evFe/evFeTreeModel.h"
@@ -328,23 +329,33 @@ private slots:
     // The first sizing follows the formula with the splitters' real handle widths: in layout 1
     // the player tabs, Board Cards and Equities share the column's height (a, k, k), in layouts 2
     // and 3 the two players and Board Cards (a, a, k); k = 23 % of the container's height, and the
-    // column is 40 pixels narrower than a.
+    // column is 40 pixels narrower than a. A pane below the players that needs more than k keeps
+    // its least height and the players' pane gives way; the column keeps its width: a fresh
+    // window's Equities view names its two players without a hand (their ranges are empty) in
+    // lines of their own, which it no longer needs once they have hands.
     void initialSizing_data() {
         QTest::addColumn<int>("layout");
         QTest::addColumn<bool>("dueWhileHidden");
-        QTest::newRow("layout 1") << 1 << false;
-        QTest::newRow("layout 2") << 2 << false;
-        QTest::newRow("layout 3") << 3 << false;
+        QTest::addColumn<bool>("playersHaveHands");
+        QTest::newRow("layout 1") << 1 << false << false;
+        QTest::newRow("layout 1, players with hands") << 1 << false << true;
+        QTest::newRow("layout 2") << 2 << false << false;
+        QTest::newRow("layout 3") << 3 << false << false;
         // As on a first start, whose dialogs run before the window shows: the sizing waits for
         // the shown window rather than using the hidden window's height.
-        QTest::newRow("layout 1, due while hidden") << 1 << true;
-        QTest::newRow("layout 2, due while hidden") << 2 << true;
+        QTest::newRow("layout 1, due while hidden") << 1 << true << false;
+        QTest::newRow("layout 2, due while hidden") << 2 << true << false;
     }
     void initialSizing() {
         QFETCH(int, layout);
         QFETCH(bool, dueWhileHidden);
+        QFETCH(bool, playersHaveHands);
         MainWindow w;
         if (layout != 1) w.docks()->ApplyLayout(static_cast<LayoutSelectionLayout>(layout));
+        if (playersHaveHands) {
+            testSupport::replaceRange(*w.controller, 0, "AA,KK");
+            testSupport::replaceRange(*w.controller, 1, "QQ,AKs");
+        }
         if (dueWhileHidden) {
             QVERIFY(w.waitForSizing());
             QVERIFY(!w.window->isVisible());
@@ -358,7 +369,21 @@ private slots:
         const int handles = 2 * column->handleWidth();
         const int k = h * 23 / 100;
         const int a = layout == 1 ? h - handles - 2 * k : (h - handles - k) / 2;
-        const QList<int> expected = layout == 1 ? QList<int>{a, k, k} : QList<int>{a, a, k};
+        QList<int> expected = layout == 1 ? QList<int>{a, k, k} : QList<int>{a, a, k};
+        if (layout == 1) {
+            // The Equities pane: its title bar and its view at the view's least height.
+            QWidget* view = w.section(QStringLiteral("equities"))->contentWidget();
+            QWidget* pane = column->widget(2);
+            QVERIFY(pane->isAncestorOf(view));
+            const int least = view->minimumSizeHint().height() + pane->height() - view->height();
+            auto* noHand = view->findChild<QLabel*>(QStringLiteral("noHandMessage"));
+            QVERIFY(noHand != nullptr);
+            QCOMPARE(noHand->isVisibleTo(view), !playersHaveHands);
+            // At this container's size only the lines about players without a hand make the
+            // view need more than k.
+            QCOMPARE(least > k, !playersHaveHands);
+            expected = QList<int>{h - handles - k - std::max(k, least), k, std::max(k, least)};
+        }
         QCOMPARE(column->sizes(), expected);
         // The column is 40 pixels narrower than a; the right-hand sections get the rest.
         auto* outer = ui::dock::findParentSplitter(column->parentWidget());
@@ -433,7 +458,13 @@ private slots:
         QVERIFY(w.visible(QStringLiteral("equities")));
         QCOMPARE(w.docks()->GetUnusedPlayers(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
         const int k = containerSize.height() * 23 / 100;
-        QCOMPARE(cardColumn(w)->sizes().mid(1), (QList<int>{k, k}));
+        // Board Cards at k; Equities at k or, where its view names players without a hand, at
+        // its least height (see initialSizing).
+        QSplitter* column = cardColumn(w);
+        QWidget* view = w.section(QStringLiteral("equities"))->contentWidget();
+        const int least =
+            view->minimumSizeHint().height() + column->widget(2)->height() - view->height();
+        QCOMPARE(column->sizes().mid(1), (QList<int>{k, std::max(k, least)}));
     }
 
     // RemovePlayerRange hides the player's own dock only, also when names coincide.

@@ -548,15 +548,20 @@ void MainViewDockControllerPrivate::initialSizing() {
         const int chrome = std::max(0, pane->height() - content->height());
         return std::max(share, content->minimumSizeHint().height() + chrome);
     };
-    int first = 0;
+    // The column is 40 pixels narrower than the players' share a of the height (the panes below
+    // at their shares). A pane below that needs more than its share lowers the players' pane
+    // only: what the Equities view shows at the moment (a line about a player without a hand,
+    // say) does not narrow the column and its player tabs.
+    int share = 0;
     if (sizedLayout == LayoutSelectionLayout::OnePlayerWithEquity) {
+        share = height - handles - 2 * cards;
         const int board = paneOf("boardCards", cards);
         const int equities = paneOf("equities", cards);
-        first = height - handles - board - equities;
-        splitter->setSizes({first, board, equities});
+        splitter->setSizes({height - handles - board - equities, board, equities});
     } else {
+        share = (height - handles - cards) / 2;
         const int board = paneOf("boardCards", cards);
-        first = (height - handles - board) / 2;
+        const int first = (height - handles - board) / 2;
         splitter->setSizes({first, first, board});
     }
 
@@ -566,7 +571,7 @@ void MainViewDockControllerPrivate::initialSizing() {
     if (outer == nullptr) return;
     const QList<int> outerSizes = outer->sizes();
     const int total = std::accumulate(outerSizes.begin(), outerSizes.end(), 0);
-    outer->setSizes({first - 40, total - first + 40});
+    outer->setSizes({share - 40, total - share + 40});
 }
 
 void MainViewDockControllerPrivate::fitPlayerTitles() {
