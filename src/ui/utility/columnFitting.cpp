@@ -72,7 +72,8 @@ ColumnFitting::ColumnFitting(QTableView& view, std::function<bool(int column)> f
     header->setSectionResizeMode(QHeaderView::Interactive);
     // Titles shown cut: in their middle, whole in the tip.
     textBounds::elideInMiddle(*header);
-    header->viewport()->installEventFilter(this);
+    headerViewport_ = header->viewport();
+    headerViewport_->installEventFilter(this);
     view.viewport()->installEventFilter(this);
     view.installEventFilter(this);
     connect(header, &QHeaderView::sectionCountChanged, this, &ColumnFitting::schedule);
@@ -154,13 +155,13 @@ void ColumnFitting::fit() {
 }
 
 bool ColumnFitting::eventFilter(QObject* watched, QEvent* event) {
-    QHeaderView* header = view_.horizontalHeader();
+    // The view is not asked here: its widgets still send events while it is being destroyed.
     switch (event->type()) {
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::FontChange:
         case QEvent::StyleChange:
-            if (watched != header->viewport()) schedule();
+            if (watched != headerViewport_) schedule();
             break;
         default:
             break;

@@ -41,6 +41,8 @@ private:
     QTableView& view_;
     std::function<bool(int)> filling_;
     QTimer* pending_ = nullptr;
+    // The header's viewport, whose own resizes move no column.
+    const QObject* headerViewport_ = nullptr;
     bool fitting_ = false;
 };
 

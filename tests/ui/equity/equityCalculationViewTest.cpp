@@ -776,6 +776,9 @@ private slots:
             << QStringList{"AhKh", "", "JJ,T9s"} << "Ah7d2c"
             << "" << byBoard + "\n" + QStringLiteral("BTN has no hand: the range is empty.")
             << QList<int>{};
+        // A new analysis: nothing entered yet, nothing to tell.
+        QTest::newRow("no range entered yet") << QStringList{"", ""} << "Ah7d2c"
+                                              << "" << QString() << QList<int>{};
         QTest::newRow("every player has a hand") << QStringList{"AA,KK", "QQ,AKs"} << "Ah7d2c"
                                                  << "" << QString() << QList<int>{0, 1};
     }

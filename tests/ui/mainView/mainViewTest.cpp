@@ -329,10 +329,7 @@ private slots:
     // The first sizing follows the formula with the splitters' real handle widths: in layout 1
     // the player tabs, Board Cards and Equities share the column's height (a, k, k), in layouts 2
     // and 3 the two players and Board Cards (a, a, k); k = 23 % of the container's height, and the
-    // column is 40 pixels narrower than a. A pane below the players that needs more than k keeps
-    // its least height and the players' pane gives way; the column keeps its width: a fresh
-    // window's Equities view names its two players without a hand (their ranges are empty) in
-    // lines of their own, which it no longer needs once they have hands.
+    // column is 40 pixels narrower than a, whatever the panes below the players need.
     void initialSizing_data() {
         QTest::addColumn<int>("layout");
         QTest::addColumn<bool>("dueWhileHidden");
@@ -369,21 +366,13 @@ private slots:
         const int handles = 2 * column->handleWidth();
         const int k = h * 23 / 100;
         const int a = layout == 1 ? h - handles - 2 * k : (h - handles - k) / 2;
-        QList<int> expected = layout == 1 ? QList<int>{a, k, k} : QList<int>{a, a, k};
-        if (layout == 1) {
-            // The Equities pane: its title bar and its view at the view's least height.
-            QWidget* view = w.section(QStringLiteral("equities"))->contentWidget();
-            QWidget* pane = column->widget(2);
-            QVERIFY(pane->isAncestorOf(view));
-            const int least = view->minimumSizeHint().height() + pane->height() - view->height();
-            auto* noHand = view->findChild<QLabel*>(QStringLiteral("noHandMessage"));
-            QVERIFY(noHand != nullptr);
-            QCOMPARE(noHand->isVisibleTo(view), !playersHaveHands);
-            // At this container's size only the lines about players without a hand make the
-            // view need more than k.
-            QCOMPARE(least > k, !playersHaveHands);
-            expected = QList<int>{h - handles - k - std::max(k, least), k, std::max(k, least)};
-        }
+        const QList<int> expected = layout == 1 ? QList<int>{a, k, k} : QList<int>{a, a, k};
+        // A new analysis names no player without a hand: nothing was entered yet.
+        auto* noHand = w.section(QStringLiteral("equities"))
+                           ->contentWidget()
+                           ->findChild<QLabel*>(QStringLiteral("noHandMessage"));
+        QVERIFY(noHand != nullptr);
+        QVERIFY(!noHand->isVisibleTo(noHand->parentWidget()));
         QCOMPARE(column->sizes(), expected);
         // The column is 40 pixels narrower than a; the right-hand sections get the rest.
         auto* outer = ui::dock::findParentSplitter(column->parentWidget());
@@ -458,13 +447,7 @@ private slots:
         QVERIFY(w.visible(QStringLiteral("equities")));
         QCOMPARE(w.docks()->GetUnusedPlayers(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
         const int k = containerSize.height() * 23 / 100;
-        // Board Cards at k; Equities at k or, where its view names players without a hand, at
-        // its least height (see initialSizing).
-        QSplitter* column = cardColumn(w);
-        QWidget* view = w.section(QStringLiteral("equities"))->contentWidget();
-        const int least =
-            view->minimumSizeHint().height() + column->widget(2)->height() - view->height();
-        QCOMPARE(column->sizes().mid(1), (QList<int>{k, std::max(k, least)}));
+        QCOMPARE(cardColumn(w)->sizes().mid(1), (QList<int>{k, k}));
     }
 
     // RemovePlayerRange hides the player's own dock only, also when names coincide.

@@ -105,6 +105,8 @@ void EquityCalculationView::followTickedPlayers() {
 void EquityCalculationView::updateNoHandMessage() {
     QStringList lines;
     QStringList shownLines;
+    // Until a ticked player has a range (a new analysis), there is nothing to tell.
+    bool anyRange = false;
     if (calculationModel != nullptr) {
         const EquityCalculationModel::PlayerToRangeMap& ranges =
             calculationModel->GetPlayerRanges();
@@ -116,6 +118,7 @@ void EquityCalculationView::updateNoHandMessage() {
             const auto found = ranges.find(row);
             const HandsLeft left = EquityCalculationModel::HandsLeftOf(
                 found == ranges.end() ? nullptr : found->second, board, dead);
+            if (left != HandsLeft::EmptyRange) anyRange = true;
             QString why;
             switch (left) {
                 case HandsLeft::Some:
@@ -139,6 +142,10 @@ void EquityCalculationView::updateNoHandMessage() {
             lines << why.arg(name);
             shownLines << why.arg(utility::labelHelper::elidedName(name));
         }
+    }
+    if (!anyRange) {
+        lines.clear();
+        shownLines.clear();
     }
     noHandMessage = lines.join(QLatin1Char('\n'));
     noHandLabel->setText(shownLines.join(QLatin1Char('\n')));
