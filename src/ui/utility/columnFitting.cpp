@@ -72,8 +72,8 @@ ColumnFitting::ColumnFitting(QTableView& view, std::function<bool(int column)> f
     header->setSectionResizeMode(QHeaderView::Interactive);
     // Titles shown cut: in their middle, whole in the tip.
     textBounds::elideInMiddle(*header);
+    header->viewport()->installEventFilter(this);
     headerViewport_ = header->viewport();
-    headerViewport_->installEventFilter(this);
     view.viewport()->installEventFilter(this);
     view.installEventFilter(this);
     connect(header, &QHeaderView::sectionCountChanged, this, &ColumnFitting::schedule);
