@@ -87,7 +87,8 @@ TableView {
     property real widestName: 0
     readonly property real playerColumnRoom: Math.max(
         Columns.textWidth(0),
-        table.viewport.width - checkBoxMetrics.implicitWidth - table.equityColumnMinimum)
+        Math.floor(table.viewport.width - checkBoxMetrics.implicitWidth
+                   - table.equityColumnMinimum))
     readonly property real playerColumnWidth: Math.min(
         Math.max(playerTitleMetrics.width, Columns.textWidth(widestName)), playerColumnRoom)
     function measureNames() {
