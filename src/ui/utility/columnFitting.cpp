@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/utility/labelHelper.h"
 #include "ui/utility/textBounds.h"
 
 namespace ui {
@@ -130,7 +131,8 @@ void ColumnFitting::fit() {
             const QString text = model->headerData(logical, Qt::Horizontal).toString();
             const int margins = std::max(0, title - metrics.horizontalAdvance(text));
             const int titleLeast =
-                std::min(title, margins + metrics.averageCharWidth() * kTitleCharacters);
+                std::min(title, margins + metrics.averageCharWidth() *
+                                              utility::labelHelper::shownNameLength);
             column.least = std::max(titleLeast, std::min(content, view_.viewport()->width() / 3));
             column.wanted = std::max(column.least, content);
             filling.push_back(column);

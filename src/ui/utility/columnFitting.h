@@ -27,10 +27,6 @@ public:
     // Fits the columns at once (the fitting runs by itself after every change that moves them).
     void fit();
 
-    // The most a filling column's title keeps of the room as a minimum: that many average
-    // characters; a longer title is cut in its middle.
-    static constexpr int kTitleCharacters = 24;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
