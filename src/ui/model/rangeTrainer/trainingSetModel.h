@@ -115,10 +115,10 @@ public:
     // The pool that imports read on; without one an import reads on the calling thread.
     void SetThreadPool(backend::threading::ThreadPool& pool) { threadPool = &pool; }
     // Reads the text of an imported file (UTF-8) and replaces all sets by those it holds, stores
-    // them (StoreToSettings), then emits importFinished. A text that cannot be read, or holds no set (blank, "null", "[]"),
-    // changes nothing and is reported through importFinished. With a pool the text is read there
-    // and the sets are replaced later on the GUI thread; a new import stops the previous one.
-    // The text is taken as it is, not copied.
+    // them (StoreToSettings), then emits importFinished. A text that cannot be read, or holds no
+    // set (blank, "null", "[]"), changes nothing and is reported through importFinished. With a
+    // pool the text is read there and the sets are replaced later on the GUI thread; a new import
+    // stops the previous one. The text is taken as it is, not copied.
     void StartImport(std::string text);
     void StartImport(const QByteArray& text) { StartImport(text.toStdString()); }
     // An import was started and has not finished.
