@@ -354,7 +354,7 @@ private slots:
         QVERIFY(added->trainingScenarios.empty());
         QCOMPARE(handOvers.count(), 1);
         QCOMPARE(editorName(0), QString("New training set"));
-        // Not written: only "Save and back" writes the sets.
+        // Not written yet: the editor's "Save and back" writes the new set.
         QCOMPARE(settings::rememberTrainingSets(), settings::builtInTrainingSets());
 
         f.selectSet(1);
