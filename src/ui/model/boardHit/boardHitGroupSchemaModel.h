@@ -61,7 +61,7 @@ public:
     // file that keeps the stored list (empty when it could not be kept; whyNotKept then says why,
     // see unreadableTextBackup::keep).
     static QString LeftOutText(const QStringList& names, const QString& file,
-                               const QString& whyNotKept = QString());
+                               const QString& whyNotKept);
     // Writes the list to the settings store. When another running copy of the program stored a
     // list since this model last read or wrote it, an unchanged list takes the stored one and a
     // changed one asks which to keep (both: the stored list with this one's schemas it lacks
