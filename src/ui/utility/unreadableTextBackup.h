@@ -9,21 +9,24 @@ namespace ui::unreadableTextBackup {
 // Writes the text as UTF-8 to a new file "<stem>-unreadable-<UTC date and time>.<suffix>" in the
 // application's data folder (a number is added to the name while such a file exists, so no file
 // is ever replaced), committed whole or not at all. Returns the file's path, or the empty text
-// when it could not be written.
-QString keep(const QString& stem, const QString& suffix, const QString& text);
+// when it could not be written; whyNot, when given, then receives why, in words for the user, as
+// the system's error tells it: "the folder is read-only" (the folder's rights, a flag that keeps
+// it unchanged, a read-only file system) or "the disk may be full" (any other failure).
+QString keep(const QString& stem, const QString& suffix, const QString& text,
+             QString* whyNot = nullptr);
 
 // The same for a text kept for another reason, in a file "<stem>-<reason>-<UTC date and
 // time>.<suffix>".
 QString keepAs(const QString& stem, const QString& reason, const QString& suffix,
-               const QString& text);
+               const QString& text, QString* whyNot = nullptr);
 
 // The folder the texts are kept in (the application's data folder).
 QString folder();
 // The settings file that holds the values several running copies share (the INI store).
 QString storeFile();
-// Why no text can be kept there now, in words for the user: "the folder is read-only" or "the
-// disk may be full".
-QString whyNotKept();
+
+// The title of the box that tells of a copy kept later (Unkept).
+QString keptLaterTitle();
 
 // A stored text that could not be read, of a value its owner writes whole, and that could not be
 // kept in a file either: it stays stored as it is. Its owner shows the built-in value meanwhile,
@@ -32,8 +35,9 @@ QString whyNotKept();
 class Unkept {
 public:
     Unkept() = default;
-    // stem and suffix name the file, as for keep.
-    Unkept(QString stem, QString suffix, QString text);
+    // stem and suffix name the file, as for keep. keptLaterText tells the user, with the file for
+    // %1, that the text is kept now.
+    Unkept(QString stem, QString suffix, QString text, QString keptLaterText);
 
     bool Pending() const { return pending_; }
     // The user was told that no copy was kept (the owner's message was handed to the box that
@@ -43,9 +47,10 @@ public:
     void Reset() { pending_ = false; }
 
     // Whether the owner may write its value over the stored text now. While the text is pending,
-    // keeping it is tried again: once kept (path receives the file), the value in use replaces it
+    // keeping it is tried again: once kept (path receives the file), a box (keptLaterTitle, the
+    // owner's keptLaterText) names the file, once, and the value in use replaces the text
     // (keptNow is set); otherwise only a change of the user's (changedHere) replaces it, and only
-    // once the user was told.
+    // once the user was told. GUI thread only.
     bool Replaceable(bool changedHere, bool& keptNow, QString* path = nullptr);
 
     // For an owner about to write its whole value (changed: whether it differs from what the
@@ -63,6 +68,7 @@ private:
     QString stem_;
     QString suffix_;
     QString text_;
+    QString keptLaterText_;
     bool pending_ = false;
     bool told_ = false;
 };

@@ -354,7 +354,7 @@ private slots:
         QVERIFY(added->trainingScenarios.empty());
         QCOMPARE(handOvers.count(), 1);
         QCOMPARE(editorName(0), QString("New training set"));
-        // Not written: only "Save and back" writes the sets.
+        // Not written yet: the editor's "Save and back" writes the new set.
         QCOMPARE(settings::rememberTrainingSets(), settings::builtInTrainingSets());
 
         f.selectSet(1);
@@ -411,6 +411,56 @@ private slots:
         QCOMPARE(f.sets.rowCount(), 1);
         QCOMPARE(f.sets.GetTrainingSet(f.sets.index(0, 0))->identifier, std::string("{empty}"));
         QCOMPARE(f.sessions.rowCount(), 3);  // the sessions of the removed set stay
+    }
+
+    // An import ("Import all", Yes) and a removal ("Remove", Yes) are stored at once, through the
+    // checked write: a new model reads them from the store. When another running copy stored its
+    // sets meanwhile, the write asks which to keep, and "Keep mine" stores this window's.
+    void importAndRemovalAreStoredAtOnce_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("othersStored");
+        for (const char* action : {"import", "remove"}) {
+            QTest::addRow("%s", action) << QString(action) << false;
+            QTest::addRow("%s, another copy's sets stored", action) << QString(action) << true;
+        }
+    }
+    void importAndRemovalAreStoredAtOnce() {
+        QFETCH(QString, action);
+        QFETCH(bool, othersStored);
+        Fixture f(*controller);
+        QAbstractItemModelTester check(&f.sets,
+                                       QAbstractItemModelTester::FailureReportingMode::QtTest);
+        f.sets.StoreToSettings();
+        const auto textOf = [](const std::string& identifier, const std::string& label) {
+            TrainingSetModel::Sets sets;
+            sets.push_back(setOf(identifier, label, 1));
+            return backend::serialization::dumpTrainerJson(backend::serialization::toJson(sets));
+        };
+        const QString path = folder.filePath("imported.json");
+        writeFile(path, QByteArray::fromStdString(textOf("{imported}", "Imported")));
+        if (othersStored)
+            testSupport::storeTrainingSetsText(
+                QString::fromStdString(textOf("{theirs}", "Theirs")));
+        QList<QMessageBox::StandardButton> answers{QMessageBox::Yes};
+        if (othersStored) answers << QMessageBox::Save;  // "Keep mine"
+        auto boxes = answerBoxes(answers);
+        testSupport::FileDialogAnswers dialogs;
+        dialogs.answers << path;
+        if (action == "import") {
+            f.button("Import all")->click();
+        } else {
+            f.selectSet(0);
+            f.button("Remove")->click();
+        }
+        QCOMPARE(boxes->seen.size(), othersStored ? 2 : 1);
+        if (othersStored)
+            QCOMPARE(boxes->seen[1].title, QStringLiteral("Changed in another Corvane"));
+        QCOMPARE(f.sets.rowCount(), 1);
+        QCOMPARE(f.sets.GetTrainingSet(f.sets.index(0, 0))->identifier,
+                 std::string(action == "import" ? "{imported}" : "{empty}"));
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        const TrainingSetModel next;
+        QCOMPARE(next.DumpTrainingSets(), f.sets.DumpTrainingSets());
     }
 
     // Sessions another running copy stored while the dashboard was hidden (another tab chosen)

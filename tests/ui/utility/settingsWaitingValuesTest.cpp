@@ -638,28 +638,41 @@ private slots:
         }
     }
 
-    // The schemas' box names the schemas it left out, by label or by row, and counts them.
+    // The schemas' box names the schemas it left out, by label or by row, and counts them; with
+    // no copy kept, it names the folder, why, and the settings file that keeps the list.
     void leftOutSchemasAreNamed_data() {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("whyNotKept");
         QTest::addColumn<QString>("expected");
         QTest::newRow("one, kept")
             << QStringList{"\u201CMine\u201D"} << "/d/boardHitSchemas-unreadable-1.json"
+            << QString()
             << "A stored board-hit schema that could not be read is left out: \u201CMine\u201D. "
                "The others are shown. All the stored schemas were kept in the file "
                "/d/boardHitSchemas-unreadable-1.json.";
+        const QString folder = ui::settingsHelper::writablePath();
+        const QString ini =
+            QSettings(QSettings::IniFormat, QSettings::UserScope, ui::settingsHelper::organization,
+                      ui::settingsHelper::application)
+                .fileName();
         QTest::newRow("two, not kept")
             << QStringList{"\u201CMine\u201D", "the schema in row 4"} << QString()
+            << "the folder is read-only"
             << "Stored board-hit schemas that could not be read are left out: \u201CMine\u201D, "
-               "the schema in row 4. The others are shown. The stored schemas could not be kept "
-               "in a file (the disk may be full) and stay stored as they are until you change the "
-               "list.";
+               "the schema in row 4. The others are shown. Since no copy of the stored schemas "
+               "could be kept in the folder " +
+                   folder +
+                   " (the folder is read-only), they stay stored as they are in the settings "
+                   "file " +
+                   ini + " until you change the list.";
     }
     void leftOutSchemasAreNamed() {
         QFETCH(QStringList, names);
         QFETCH(QString, file);
+        QFETCH(QString, whyNotKept);
         QFETCH(QString, expected);
-        QCOMPARE(ui::BoardHitGroupSchemaModel::LeftOutText(names, file),
+        QCOMPARE(ui::BoardHitGroupSchemaModel::LeftOutText(names, file, whyNotKept),
                  expected.replace('/', QDir::separator()));
     }
 

@@ -1,8 +1,10 @@
 // A stored value that can be neither read nor kept in a file (the data folder refuses writes, or
-// the disk is full), through the real models of the range tree, the training sets and the
-// training sessions: the stored text stays stored as it is and the message says so, keeping a
-// copy is tried again at each write, and a change of the user's replaces the text only once the
-// message was taken to be shown. Also the sessions' file under another program's lock.
+// the disk is full), through the real models of the range tree, the board-hit schemas (the whole
+// list, or one schema of it), the training sets and the training sessions: the stored text stays
+// stored as it is and the message says so, naming the folder, the cause and the file that holds
+// the text; keeping a copy is tried again at each write, and a box names the copy kept later,
+// once; a change of the user's replaces the text only once the message was taken to be shown.
+// Also the sessions' file under another program's lock.
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +15,15 @@
 #include <functional>
 #include <memory>
 
+#include "backend/serialization/nameLimit.h"
 #include "support/immutableFile.h"
 #include "support/qtTestMain.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 
 #ifdef Q_OS_UNIX
@@ -146,6 +151,43 @@ std::shared_ptr<UnkeptOwner> unkeptSetsOwner() {
     return owner;
 }
 
+// The schemas' model; unreadable: the stored list, whole or with one schema the reader refuses (a
+// label past the name bound) between "Default" and "Mine". The list shown has a second row either
+// way ("Custom" or "Mine"), which the change renames.
+std::shared_ptr<UnkeptOwner> unkeptSchemasOwner(const QString& unreadable) {
+    auto owner = std::make_shared<UnkeptOwner>();
+    const QString key = QStringLiteral("boardHits/boardHitSchemas");
+    owner->storeFile = unkeptIniFile();
+    owner->put = [key](const QString& text) { unkeptPutIniText(key, text); };
+    owner->stored = [key] { return unkeptIniText(key); };
+    auto model = std::make_shared<std::unique_ptr<ui::BoardHitGroupSchemaModel>>();
+    owner->make = [model] {
+        *model = std::make_unique<ui::BoardHitGroupSchemaModel>();
+        (*model)->LoadFromSettings();
+    };
+    owner->save = [model] { (*model)->StoreInSettings(); };
+    owner->change = [model] {
+        QVERIFY((*model)->setData((*model)->index(1, 0), QStringLiteral("Changed-here"),
+                                  ui::BoardHitGroupSchemaModel::LabelRole));
+    };
+    owner->takeProblem = [model] { return (*model)->TakeLoadProblem(); };
+    owner->unreadable = unreadable;
+    return owner;
+}
+
+std::shared_ptr<UnkeptOwner> unkeptWholeSchemasOwner() {
+    return unkeptSchemasOwner(QStringLiteral("{{ not json"));
+}
+
+std::shared_ptr<UnkeptOwner> unkeptOneSchemaOwner() {
+    const ui::BoardHitGroupSchemaModel::GroupSchema standard = ui::standardGroupSchema();
+    return unkeptSchemasOwner(QString::fromStdString(ui::exportGroupSchemasToJson(
+        {standard,
+         {QString(int(backend::serialization::kMaxNameLength) + 1, QLatin1Char('n')),
+          standard.schema, false},
+         {QStringLiteral("Mine"), standard.schema, false}})));
+}
+
 std::shared_ptr<UnkeptOwner> unkeptSessionsOwner() {
     auto owner = std::make_shared<UnkeptOwner>();
     const QString path = settings::trainingSessionsFile();
@@ -245,6 +287,7 @@ private slots:
     void cleanup() {
         settings::setStoreLockWait(-1);
         settings::setStoreWriteHooks({}, {});
+        ui::dialogHelper::setMessageAnswer({});
     }
 
     void staysStoredUntilACopyIsKept_data() {
@@ -252,6 +295,8 @@ private slots:
         QTest::addColumn<UnkeptFailure>("failure");
         const std::pair<const char*, UnkeptOwnerMaker> owners[] = {
             {"range tree", &unkeptTreeOwner},
+            {"board-hit schemas", &unkeptWholeSchemasOwner},
+            {"one board-hit schema", &unkeptOneSchemaOwner},
             {"sets", &unkeptSetsOwner},
             {"sessions", &unkeptSessionsOwner}};
         for (const auto& owner : owners) {
@@ -263,8 +308,9 @@ private slots:
 
     // The value is read and written while no copy can be kept: the unreadable text stays stored,
     // also through a later write of another setting (which writes whatever waits unstored), and
-    // the message names its file and says that no copy was kept. Once a copy can be kept, the
-    // next write keeps it, and only then is the text replaced.
+    // the message names its file and says that no copy was kept, where and why. Once a copy can be
+    // kept, the next write keeps it, a box names the file, and only then is the text replaced;
+    // the box is not shown again.
     void staysStoredUntilACopyIsKept() {
         QFETCH(UnkeptOwnerMaker, make);
         QFETCH(UnkeptFailure, failure);
@@ -290,18 +336,35 @@ private slots:
                                       : QStringLiteral("the disk may be full")),
                  qPrintable(problem));
 
-        // Room again: the next write keeps the text, then writes the value in use.
+        // Room again: the next write keeps the text, names its file, then writes the value in
+        // use.
+        QList<ui::dialogHelper::MessageRequest> boxes;
+        ui::dialogHelper::setMessageAnswer([&boxes](const ui::dialogHelper::MessageRequest& box) {
+            boxes << box;
+            return int(QMessageBox::Ok);
+        });
         owner->save();
         const QStringList copies = unkeptCopies();
         QCOMPARE(copies.size(), 1);
         QCOMPARE(unkeptFileText(copies.first()), owner->unreadable);
         QVERIFY(owner->stored() != owner->unreadable);
         QVERIFY(settings::unstoredSettings().isEmpty());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QStringLiteral("Kept in a file"));
+        QVERIFY2(boxes.first().text.contains(QDir::toNativeSeparators(copies.first())),
+                 qPrintable(boxes.first().text));
+        QVERIFY2(boxes.first().text.contains(QStringLiteral("could not be read")),
+                 qPrintable(boxes.first().text));
+        owner->save();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(unkeptCopies().size(), 1);
     }
 
     void userChangeReplacesOnlyOnceTold_data() {
         QTest::addColumn<UnkeptOwnerMaker>("make");
         QTest::newRow("range tree") << UnkeptOwnerMaker(&unkeptTreeOwner);
+        QTest::newRow("board-hit schemas") << UnkeptOwnerMaker(&unkeptWholeSchemasOwner);
+        QTest::newRow("one board-hit schema") << UnkeptOwnerMaker(&unkeptOneSchemaOwner);
         QTest::newRow("sets") << UnkeptOwnerMaker(&unkeptSetsOwner);
         QTest::newRow("sessions") << UnkeptOwnerMaker(&unkeptSessionsOwner);
     }

@@ -130,27 +130,42 @@ void BoardHitGroupSchemaModel::LoadFromSettings() {
     SetSchemas(importGroupSchemasFromJson(text.toStdString()));
     storedStamp = stamp;
     lastStored = schemas;
+    unkept = unreadableTextBackup::Unkept();
     const std::optional<settingsHelper::BoardHitSchemasReadProblem> problem =
         settingsHelper::rememberBoardHitSchemasProblem();
     if (!problem) return;
     const QString file = QDir::toNativeSeparators(problem->backupPath);
+    if (file.isEmpty()) {
+        // No copy could be kept: the stored text stays as it is, and the list in use is no change
+        // of the user's (see storeNow).
+        unkept = unreadableTextBackup::Unkept(
+            QStringLiteral("boardHitSchemas"), QStringLiteral("json"), problem->unkeptText,
+            tr("Your stored board-hit schemas, which could not be read, are kept now in the file "
+               "%1; the schemas in use replace them."));
+    }
     if (problem->leftOut == 0) {
-        loadProblem = file.isEmpty()
-                          ? tr("Your stored board-hit schemas could not be read; the predefined "
-                               "schemas are used instead.")
-                          : tr("Your stored board-hit schemas could not be read; the predefined "
-                               "schemas are used instead. The unreadable schemas were kept in the "
-                               "file %1.")
-                                .arg(file);
-        // An unreadable stored list gave way to the built-in schemas, which replace it at the
-        // next write once it is kept.
+        loadProblem =
+            file.isEmpty()
+                ? tr("Your stored board-hit schemas could not be read, and no copy of them could "
+                     "be kept in the folder %1 (%2). They stay stored as they are in the settings "
+                     "file %3 until you change the schemas; the predefined schemas are used "
+                     "meanwhile.")
+                      .arg(QDir::toNativeSeparators(unreadableTextBackup::folder()),
+                           problem->whyNotKept,
+                           QDir::toNativeSeparators(unreadableTextBackup::storeFile()))
+                : tr("Your stored board-hit schemas could not be read; the predefined schemas are "
+                     "used instead. The unreadable schemas were kept in the file %1.")
+                      .arg(file);
+        // An unreadable stored list that was kept gave way to the built-in schemas, which
+        // replace it at the next write.
         if (!file.isEmpty()) lastStored.reset();
     } else {
-        loadProblem = LeftOutText(problem->leftOutNames, file);
+        loadProblem = LeftOutText(problem->leftOutNames, file, problem->whyNotKept);
     }
 }
 
-QString BoardHitGroupSchemaModel::LeftOutText(const QStringList& names, const QString& file) {
+QString BoardHitGroupSchemaModel::LeftOutText(const QStringList& names, const QString& file,
+                                              const QString& whyNotKept) {
     const QString list = names.join(QStringLiteral(", "));
     const QString what =
         names.size() == 1
@@ -162,8 +177,11 @@ QString BoardHitGroupSchemaModel::LeftOutText(const QStringList& names, const QS
                   .arg(list);
     return what + QLatin1Char(' ') +
            (file.isEmpty()
-                ? tr("The stored schemas could not be kept in a file (the disk may be full) and "
-                     "stay stored as they are until you change the list.")
+                ? tr("Since no copy of the stored schemas could be kept in the folder %1 (%2), "
+                     "they stay stored as they are in the settings file %3 until you change the "
+                     "list.")
+                      .arg(QDir::toNativeSeparators(unreadableTextBackup::folder()), whyNotKept,
+                           QDir::toNativeSeparators(unreadableTextBackup::storeFile()))
                 : tr("All the stored schemas were kept in the file %1.")
                       .arg(QDir::toNativeSeparators(file)));
 }
@@ -171,6 +189,7 @@ QString BoardHitGroupSchemaModel::LeftOutText(const QStringList& names, const QS
 QString BoardHitGroupSchemaModel::TakeLoadProblem() {
     QString problem;
     std::swap(problem, loadProblem);
+    if (!problem.isEmpty()) unkept.Told();
     return problem;
 }
 
@@ -225,18 +244,25 @@ void BoardHitGroupSchemaModel::storeNow() {
         storedStamp = stamp;
         lastStored.reset();
     }
+    bool changed = !lastStored || !sameSchemas(schemas, *lastStored);
+    // A stored list that could not be read nor kept is replaced only once a copy of it is kept
+    // (tried again at each write), or by a change of the user's once told so.
+    if (!unkept.AdmitWrite(changed)) return;
     // The stored list this model knows changes with the outcome only, after any answer: while
     // the question is open, it is still the one it last read or wrote.
     QByteArray stamp = *storedStamp;
     const SharedSettled settled = storeShared(
-        settingsHelper::SharedValue::BoardHitSchemas, text, stamp,
-        !lastStored || !sameSchemas(schemas, *lastStored), tr("the board-hit schemas"),
+        settingsHelper::SharedValue::BoardHitSchemas, text, stamp, changed,
+        tr("the board-hit schemas"),
         tr("this window takes the other's schemas and adds its own schemas that they lack."));
     storedStamp = stamp;
     if (settled.outcome == SharedSettled::Stored) {
+        if (changed) unkept.Reset();
         lastStored = schemas;
         return;
     }
+    // The store holds another copy's list now.
+    unkept.Reset();
     const std::vector<GroupSchema> own = schemas;
     LoadFromSettings();
     if (settled.outcome != SharedSettled::KeepBoth) return;
@@ -520,9 +546,11 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
                 throw std::runtime_error("no schema of the list can be read");
         } catch (const std::exception& error) {
             // No schema can be told from the next: the built-in ones stand in for the whole list.
-            lastProblem = BoardHitSchemasReadProblem{
-                0, unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"),
-                                              QStringLiteral("json"), *stored)};
+            lastProblem = BoardHitSchemasReadProblem{};
+            lastProblem->backupPath = unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"),
+                                                                 QStringLiteral("json"), *stored,
+                                                                 &lastProblem->whyNotKept);
+            if (lastProblem->backupPath.isEmpty()) lastProblem->unkeptText = *stored;
             qCDebug(lcSettings).noquote()
                 << "settings: unreadable value of boardHits/boardHitSchemas (" << error.what()
                 << ") read as the built-in schemas; kept in"
@@ -564,9 +592,11 @@ QString rememberBoardHitSchemas(QByteArray* stamp) {
         if (leftOut > 0) {
             // The whole stored text is kept before the list is stored without what it cannot
             // read.
+            QString whyNotKept;
             backupPath = unreadableTextBackup::keep(QStringLiteral("boardHitSchemas"),
-                                                    QStringLiteral("json"), *stored);
-            lastProblem = BoardHitSchemasReadProblem{leftOut, backupPath, leftOutNames};
+                                                    QStringLiteral("json"), *stored, &whyNotKept);
+            lastProblem = BoardHitSchemasReadProblem{leftOut, backupPath, leftOutNames, whyNotKept,
+                                                     backupPath.isEmpty() ? *stored : QString()};
             qCDebug(lcSettings).noquote()
                 << "settings:" << leftOut
                 << "unreadable schemas of boardHits/boardHitSchemas left out; the list kept in"

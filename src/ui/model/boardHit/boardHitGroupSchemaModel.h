@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/model/sharedValueSaves.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 namespace ui {
 
@@ -50,18 +51,25 @@ public:
 
     // Takes the stored list (settingsHelper::rememberBoardHitSchemas) and remembers the stored
     // text it came from. When the stored list could not be read, or schemas of it were left out,
-    // a message naming the file that keeps the stored text waits in TakeLoadProblem.
+    // a message naming the file that keeps the stored text waits in TakeLoadProblem. When no copy
+    // of the stored text could be kept, the message names the folder, why, and the settings file
+    // that still holds the text, which stays stored as it is (see StoreInSettings).
     void LoadFromSettings();
     // The message about the unreadable stored list, once; empty otherwise.
     QString TakeLoadProblem();
     // The message for stored schemas left out (names: see BoardHitSchemasReadProblem) and the
-    // file that keeps the stored list (empty when it could not be kept).
-    static QString LeftOutText(const QStringList& names, const QString& file);
+    // file that keeps the stored list (empty when it could not be kept; whyNotKept then says why,
+    // see unreadableTextBackup::keep).
+    static QString LeftOutText(const QStringList& names, const QString& file,
+                               const QString& whyNotKept);
     // Writes the list to the settings store. When another running copy of the program stored a
     // list since this model last read or wrote it, an unchanged list takes the stored one and a
     // changed one asks which to keep (both: the stored list with this one's schemas it lacks
     // appended). A model that never read the store writes its list as it is. Asked for while its
-    // question is open, it runs once the user has answered, with the list of that moment.
+    // question is open, it runs once the user has answered, with the list of that moment. A
+    // stored text that could not be read nor kept in a file stays stored until a copy of it is
+    // kept (tried again at each write; then the list in use replaces it) or the user changes the
+    // list after the message of TakeLoadProblem was taken (to be shown).
     void StoreInSettings();
 
 private:
@@ -70,6 +78,9 @@ private:
     std::vector<GroupSchema> schemas;
     SharedValueSaves saves;
     QString loadProblem;
+    // The stored text that could not be read (in whole or in part) when no copy of it could be
+    // kept.
+    unreadableTextBackup::Unkept unkept;
     // The stamp of the stored list as this model last read or wrote it, and its own list then
     // (nothing when the stored list could not be read: the list in use is a change).
     std::optional<QByteArray> storedStamp;
@@ -118,7 +129,8 @@ namespace settingsHelper {
 // folder ("boardHitSchemas-unreadable-<date>.json", unreadableTextBackup), then the list is stored
 // without it, a stored row on it going to row 1; when no backup can be written, nothing is
 // stored. A stored text that is not JSON gives "Default" and "Custom", and is kept in such a file
-// as well (the list is stored at the next write of the model). See
+// as well (the list is stored at the next write of the model; without a file, the text stays
+// stored, see BoardHitGroupSchemaModel::StoreInSettings). See
 // rememberBoardHitSchemasProblem. The list in its new form is written through the check of every
 // shared value's write, over the text just read only: when another running copy stored its list
 // between the read and that write, that list is read instead. A rewrite that cannot be written
@@ -137,6 +149,10 @@ struct BoardHitSchemasReadProblem {
     // Those left out, each by its label in quotes or, without a readable label, by its row in
     // the stored list ("the schema in row 3").
     QStringList leftOutNames;
+    // Without a backup file: why it could not be written (see unreadableTextBackup::keep), and the
+    // stored text, which stays stored as it is.
+    QString whyNotKept;
+    QString unkeptText;
 };
 // Nothing when the last read read everything.
 std::optional<BoardHitSchemasReadProblem> rememberBoardHitSchemasProblem();

@@ -98,8 +98,9 @@ public:
             return;
         }
         // The stored text cannot be read: keep it for the user, start from the built-in tree.
+        QString whyNotKept;
         backupPath = ui::unreadableTextBackup::keep(QStringLiteral("customRangeTree"),
-                                                    QStringLiteral("cvt"), stored);
+                                                    QStringLiteral("cvt"), stored, &whyNotKept);
         QFile builtIn(builtInTreeResource);
         Tree fallback;
         if (builtIn.open(QIODevice::ReadOnly) &&
@@ -117,16 +118,18 @@ public:
         }
         // No copy could be kept: the stored text stays as it is, and the built-in tree in use is
         // no change of the user's (see save).
-        unkept = unreadableTextBackup::Unkept(QStringLiteral("customRangeTree"),
-                                              QStringLiteral("cvt"), stored);
+        unkept = unreadableTextBackup::Unkept(
+            QStringLiteral("customRangeTree"), QStringLiteral("cvt"), stored,
+            CustomRangeTreeModelController::tr(
+                "Your stored custom range tree, which could not be read, is kept now in the file "
+                "%1; the tree in use replaces it."));
         ownStamp = settingsHelper::sharedStamp(treeText(tree));
         loadProblem =
             CustomRangeTreeModelController::tr(
                 "Your stored custom range tree could not be read, and no copy of it could be kept "
                 "in the folder %1 (%2). It stays stored as it is in the settings file %3 until you "
                 "change the tree; the predefined tree is used meanwhile.")
-                .arg(QDir::toNativeSeparators(unreadableTextBackup::folder()),
-                     unreadableTextBackup::whyNotKept(),
+                .arg(QDir::toNativeSeparators(unreadableTextBackup::folder()), whyNotKept,
                      QDir::toNativeSeparators(unreadableTextBackup::storeFile()));
     }
 
@@ -170,15 +173,17 @@ public:
 
     // This copy's tree, which the stored one replaces, in a range-tree file of its own.
     static void keepAside(const QString& text) {
-        const QString path =
-            unreadableTextBackup::keepAs(QStringLiteral("customRangeTree"),
-                                         QStringLiteral("thisWindow"), QStringLiteral("cvt"), text);
+        QString whyNotKept;
+        const QString path = unreadableTextBackup::keepAs(QStringLiteral("customRangeTree"),
+                                                          QStringLiteral("thisWindow"),
+                                                          QStringLiteral("cvt"), text, &whyNotKept);
         dialogHelper::warning(
             nullptr, CustomRangeTreeModelController::tr("Range tree kept"),
             path.isEmpty()
                 ? CustomRangeTreeModelController::tr(
-                      "The range tree of this window could not be kept in a file (the disk may "
-                      "be full); the other Corvane's tree is used.")
+                      "The range tree of this window could not be kept in a file in the folder %1 "
+                      "(%2); the other Corvane's tree is used.")
+                      .arg(QDir::toNativeSeparators(unreadableTextBackup::folder()), whyNotKept)
                 : CustomRangeTreeModelController::tr(
                       "The range tree of this window was kept in the file %1. Import it in the "
                       "range window to get its ranges back.")

@@ -16,19 +16,21 @@ bool validRow(const QAbstractItemModel& model, const QModelIndex& index, std::si
 QString readOrKeepBackup(const QString& stored, const QString& stem,
                          const std::function<void(const QString&)>& read,
                          const QString& problemWithoutCopy, const QString& problemWithBackup,
-                         const QString& storeFile, unreadableTextBackup::Unkept& unkept) {
+                         const QString& keptLaterText, const QString& storeFile,
+                         unreadableTextBackup::Unkept& unkept) {
     unkept = unreadableTextBackup::Unkept();
     try {
         read(stored);
         return QString();
     } catch (const std::exception&) {
     }
-    const QString backup = unreadableTextBackup::keep(stem, QStringLiteral("json"), stored);
+    QString whyNotKept;
+    const QString backup =
+        unreadableTextBackup::keep(stem, QStringLiteral("json"), stored, &whyNotKept);
     if (!backup.isEmpty()) return problemWithBackup.arg(QDir::toNativeSeparators(backup));
-    unkept = unreadableTextBackup::Unkept(stem, QStringLiteral("json"), stored);
+    unkept = unreadableTextBackup::Unkept(stem, QStringLiteral("json"), stored, keptLaterText);
     return problemWithoutCopy.arg(QDir::toNativeSeparators(unreadableTextBackup::folder()),
-                                  unreadableTextBackup::whyNotKept(),
-                                  QDir::toNativeSeparators(storeFile));
+                                  whyNotKept, QDir::toNativeSeparators(storeFile));
 }
 
 }  // namespace ui::trainerModelSupport

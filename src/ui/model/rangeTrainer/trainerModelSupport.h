@@ -22,11 +22,13 @@ bool validRow(const QAbstractItemModel& model, const QModelIndex& index, std::si
 // the user is returned: problemWithBackup with the file's place for %1. When no backup could be
 // written, the text stays stored as it is: unkept takes it (see unreadableTextBackup::Unkept) and
 // the message is problemWithoutCopy with the data folder for %1, why no copy was kept for %2 and
-// storeFile, the file that holds the text, for %3. The empty text when read took the stored text
-// (unkept is then left with nothing pending).
+// storeFile, the file that holds the text, for %3; keptLaterText tells the copy kept later (see
+// Unkept). The empty text when read took the stored text (unkept is then left with nothing
+// pending).
 QString readOrKeepBackup(const QString& stored, const QString& stem,
                          const std::function<void(const QString&)>& read,
                          const QString& problemWithoutCopy, const QString& problemWithBackup,
-                         const QString& storeFile, unreadableTextBackup::Unkept& unkept);
+                         const QString& keptLaterText, const QString& storeFile,
+                         unreadableTextBackup::Unkept& unkept);
 
 }  // namespace ui::trainerModelSupport

@@ -55,6 +55,8 @@ void TrainingSessionModel::takeStored(const QString& stored, const TrainingSetMo
            "again; the list of sessions starts empty meanwhile."),
         tr("Your stored training sessions could not be read; the list of sessions starts empty. "
            "The unreadable sessions were kept in the file %1."),
+        tr("Your stored training sessions, which could not be read, are kept now in the file %1; "
+           "the sessions in use replace them."),
         settingsHelper::trainingSessionsFile(), unkept);
 }
 

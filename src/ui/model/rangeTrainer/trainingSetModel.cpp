@@ -91,6 +91,8 @@ void TrainingSetModel::LoadFromSettings() {
            "change the sets; the predefined sets are used meanwhile."),
         tr("Your stored training sets could not be read; the predefined sets are used instead. "
            "The unreadable sets were kept in the file %1."),
+        tr("Your stored training sets, which could not be read, are kept now in the file %1; the "
+           "sets in use replace them."),
         unreadableTextBackup::storeFile(), unkept);
     ownStamp = settingsHelper::sharedStamp(DumpTrainingSets());
     if (!loadProblem.isEmpty()) {
@@ -338,6 +340,9 @@ void TrainingSetModel::finishImport(ImportRead read, int jobID) {
             } else {
                 release(std::move(replaced));
             }
+            // What the user imported is stored at once, as "Save and back" stores an edit (the
+            // question when another copy changed the sets included), before anyone hears of it.
+            StoreToSettings();
         }
         emit importFinished(read.problem);
     });

@@ -1,7 +1,8 @@
 #pragma once
 
 // The user's training sets as a table: the set's name (editable) and its number of scenarios.
-// Loaded from the settings at construction, written back only on request (StoreToSettings).
+// Loaded from the settings at construction, written back on request (StoreToSettings) and after
+// an import.
 // Each set is its own heap object, so references to a set and its scenarios stay valid while
 // other rows come and go. GUI thread only.
 //
@@ -113,11 +114,11 @@ public:
 
     // The pool that imports read on; without one an import reads on the calling thread.
     void SetThreadPool(backend::threading::ThreadPool& pool) { threadPool = &pool; }
-    // Reads the text of an imported file (UTF-8) and replaces all sets by those it holds, then
-    // emits importFinished. A text that cannot be read, or holds no set (blank, "null", "[]"),
-    // changes nothing and is reported through importFinished. With a pool the text is read there
-    // and the sets are replaced later on the GUI thread; a new import stops the previous one.
-    // The text is taken as it is, not copied.
+    // Reads the text of an imported file (UTF-8) and replaces all sets by those it holds, stores
+    // them (StoreToSettings), then emits importFinished. A text that cannot be read, or holds no
+    // set (blank, "null", "[]"), changes nothing and is reported through importFinished. With a
+    // pool the text is read there and the sets are replaced later on the GUI thread; a new import
+    // stops the previous one. The text is taken as it is, not copied.
     void StartImport(std::string text);
     void StartImport(const QByteArray& text) { StartImport(text.toStdString()); }
     // An import was started and has not finished.

@@ -280,7 +280,9 @@ void TrainingDashboardViewController::removeSet() {
            "anymore."),
         QMessageBox::Yes, tr("Yes"), QMessageBox::No, tr("No"));
     if (answer != QMessageBox::Yes) return;
-    setModel.removeRows(row, 1);
+    // Stored at once, as "Save and back" stores an edit: the set does not come back at the next
+    // start.
+    if (setModel.removeRows(row, 1)) setModel.StoreToSettings();
 }
 
 void TrainingDashboardViewController::viewReport() {
