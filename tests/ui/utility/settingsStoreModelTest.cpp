@@ -12,14 +12,21 @@
 //   - the read of the board-hit schemas (rememberBoardHitSchemas), which rewrites a list an older
 //     version stored, sometimes while another copy stores its own list between the read and the
 //     rewrite.
-// After every step five invariants are checked:
+// Another program stores, now and then, a text of a value that no copy's model can read: a model
+// keeps it in a file or, when none can be written (a full disk), holds it as the program's
+// models do (unreadableTextBackup::Unkept). While the quit's question is open, another copy
+// sometimes stores the value, so that "Keep mine" meets it and the user is asked again.
+// After every step seven invariants are checked:
 //   (i)   a stored value is replaced only by a copy that knew it (its base), or by its own copy;
 //   (ii)  a question is asked only when both this copy and the store changed the value;
 //   (iii) after an answer, the store and the copy hold what was chosen;
 //   (iv)  a value of a copy's that never reached the store waits in it (unstored, or as a
 //         conflict for its owner); at quit it is stored, kept in a file ("Keep both"), or the user
 //         chose the other's or was told that it goes unstored;
-//   (v)   a read gives a text together with the stamp of the stored text it stands for.
+//   (v)   a read gives a text together with the stamp of the stored text it stands for;
+//   (vi)  a value that met another copy's while it waited is signalled to its owner;
+//   (vii) a text no copy could read is replaced by a built-in value only once it is kept in a
+//         file.
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,6 +53,7 @@
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/settingsQuit.h"
 #include "ui/utility/settingsStore.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
@@ -88,6 +96,18 @@ QString storeModelText(const QString& key, const QString& name) {
     return key == storeModelSchemasKey ? storeModelSchemas(name) : name;
 }
 
+// A text a copy's model cannot read (another program stored it), of a value other than the
+// schemas (whose read is the program's own, see readSchemas).
+bool storeModelUnreadable(const QString& text) {
+    return text.startsWith(QStringLiteral("unreadable-"));
+}
+
+// What a copy's model shows in place of a text it cannot read: its built-in value, named after the
+// copy (it writes it once the stored text is kept).
+QString storeModelBuiltIn(int copy, const QString& key) {
+    return QStringLiteral("c%1-builtin-%2").arg(copy).arg(key);
+}
+
 // The name a text stands for: the text itself, or the label of the schema list's own schema.
 QString storeModelName(const QString& text) {
     if (!text.startsWith(QLatin1Char('['))) return text;
@@ -124,10 +144,14 @@ struct StoreModelCopy {
     std::map<QString, QByteArray> ownStamp;
     // The text the copy last read, took, or saw stored as its own: what the copy knows.
     std::map<QString, QString> known;
-    // Keys the store said met another copy's value while they waited.
+    // Keys the store said met another copy's value while they waited: to be settled, and whose
+    // conflict the copy was told of (until it settles it).
     std::set<QString> signalled;
+    std::set<QString> announced;
     // Bases the copy carried for a key during the current step.
     std::map<QString, std::set<QByteArray>> carried;
+    // Stored texts the copy's model could not read nor keep in a file (the user was told).
+    std::map<QString, ui::unreadableTextBackup::Unkept> unkept;
 };
 
 class StoreModelRun {
@@ -166,6 +190,8 @@ public:
     // another copy's.
     int readsMet() const { return readsMet_; }
     int quitQuestions() const { return quitQuestions_; }
+    // Questions at quit while which another copy stored the value.
+    int quitQuestionsMet() const { return quitQuestionsMet_; }
     int failedWrites() const { return failedWrites_; }
 
     void step() {
@@ -193,8 +219,10 @@ public:
         } else if (pick < 74) {
             note(QStringLiteral("c%1 retries").arg(copy.id));
             retry(copy);
-        } else if (pick < 79) {
+        } else if (pick < 77) {
             olderVersionStoresSchemas();
+        } else if (pick < 79) {
+            anotherProgramStoresUnreadable();
         } else if (pick < 90) {
             readSchemas(copy);
         } else {
@@ -216,15 +244,12 @@ private:
         copy->st->CheckOnce();
         StoreModelCopy* raw = copy.get();
         QObject::connect(copy->st.get(), &store::Store::sharedConflict, copy->st.get(),
-                         [raw](const QString& key) { raw->signalled.insert(key); });
-        for (const QString& key : storeModelKeys) {
-            const std::optional<QString> stored = storedText(key);
-            copy->text[key] = stored.value_or(QString());
-            copy->known[key] = copy->text[key];
-            copy->base[key] = store::stampOf(stored);
-            copy->ownStamp[key] = store::stampOf(copy->text[key]);
-        }
+                         [raw](const QString& key) {
+                             raw->signalled.insert(key);
+                             raw->announced.insert(key);
+                         });
         note(QStringLiteral("c%1 starts").arg(copy->id));
+        for (const QString& key : storeModelKeys) take(*copy, key, storedText(key));
         return copy;
     }
 
@@ -288,6 +313,12 @@ private:
                 continue;
             }
             if (before && *before == after->second) continue;
+            // (vii): a text that a copy could not read is replaced by a copy's built-in value only
+            // once a copy of it is kept in a file.
+            if (before && storeModelUnreadable(*before) &&
+                after->second.contains(QStringLiteral("-builtin-")) && !keptInFile(*before))
+                fail(QStringLiteral("(vii) %1 replaced %2 while no copy of it is kept")
+                         .arg(after->second, *before));
             remember(after->second);
             const int owner = ownerOf(after->second) != 0 ? ownerOf(after->second) : writer;
             StoreModelCopy* copy = copyOf(owner);
@@ -332,18 +363,59 @@ private:
         return written;
     }
 
+    // The copy's model reads the stored text (at its start, or taking another copy's). A text it
+    // cannot read is kept in a file, and the built-in value shown; when no file can be written,
+    // the text stays stored until a copy of it is kept or the user changes the value (Unkept),
+    // and the user is told at once.
     void take(StoreModelCopy& copy, const QString& key, const std::optional<QString>& stored) {
+        copy.unkept.erase(key);
         copy.text[key] = stored.value_or(QString());
         copy.known[key] = copy.text[key];
         copy.base[key] = store::stampOf(stored);
         copy.ownStamp[key] = store::stampOf(copy.text[key]);
+        if (!stored || !storeModelUnreadable(*stored)) return;
+        QString kept;
+        {
+#ifdef Q_OS_UNIX
+            std::optional<testSupport::FullDisk> full;
+            if (failure_ == StoreModelFailure::DiskFull) full.emplace(0);
+#endif
+            kept = ui::unreadableTextBackup::keep(QStringLiteral("storeModel"),
+                                                  QStringLiteral("txt"), *stored);
+        }
+        copy.text[key] = storeModelBuiltIn(copy.id, key);
+        copy.ownStamp[key] = store::stampOf(copy.text[key]);
+        restated_.insert(copy.text[key]);
+        note(QStringLiteral("  c%1 cannot read %2%3")
+                 .arg(copy.id)
+                 .arg(key, kept.isEmpty() ? QStringLiteral(", nor keep it") : QString()));
+        if (!kept.isEmpty()) return;
+        ui::unreadableTextBackup::Unkept unkept(QStringLiteral("storeModel"), QStringLiteral("txt"),
+                                                *stored);
+        unkept.Told();
+        copy.unkept[key] = std::move(unkept);
     }
 
     // What a model's save does (sharedValueWrite's storeShared, and the model's stamps).
     void save(StoreModelCopy& copy, const QString& key) {
+        // The write settles a conflict of the key that waited.
+        copy.announced.erase(key);
         const QString text = copy.text[key];
         bool changed = store::stampOf(text) != copy.ownStamp[key];
         bool answeredMine = false;
+        ui::unreadableTextBackup::Unkept& unkept = copy.unkept[key];
+        bool admitted = false;
+        {
+#ifdef Q_OS_UNIX
+            std::optional<testSupport::FullDisk> full;
+            if (failure_ == StoreModelFailure::DiskFull) full.emplace(0);
+#endif
+            admitted = unkept.AdmitWrite(changed);
+        }
+        if (!admitted) {
+            note(QStringLiteral("  held back: the stored text is not kept yet"));
+            return;
+        }
         for (;;) {
             std::unique_ptr<QSettings> settings = copy.st->Open();
             const store::Written written =
@@ -351,6 +423,7 @@ private:
             const auto stamp = written.stamps.find(key);
             if (stamp != written.stamps.end()) copy.base[key] = stamp->second;
             if (written.conflicts.empty()) {
+                if (changed) unkept.Reset();
                 copy.ownStamp[key] = store::stampOf(text);
                 const auto waiting = copy.st->UnstoredValue(key);
                 const bool waits =
@@ -364,6 +437,8 @@ private:
             }
             const store::Conflict& conflict = written.conflicts.front();
             copy.base[key] = conflict.storedStamp;
+            // The store holds another copy's value now.
+            unkept.Reset();
             if (!conflict.changedHere) {
                 // Only the store changed: taken without a question. Nothing of this copy's may
                 // be lost so.
@@ -514,6 +589,19 @@ private:
                                         : "both"));
             if (answer == 0) askedTheirs_.insert(key);
             ++quitQuestions_;
+            // While the question is open another copy stores its own value: "Keep mine" then
+            // meets it, and the user is asked again.
+            if (answer == 1 && failure_ == StoreModelFailure::None && copies_.size() > 1 &&
+                random_.bounded(2) == 0) {
+                StoreModelCopy* other = nullptr;
+                while (other == nullptr || other == quitting_)
+                    other = copies_[random_.bounded(int(copies_.size()))].get();
+                ++quitQuestionsMet_;
+                other->text[key] = storeModelText(
+                    key, QStringLiteral("c%1-%2-%3").arg(other->id).arg(key).arg(++edits_));
+                note(QStringLiteral("  c%1 edits %2 and saves meanwhile").arg(other->id).arg(key));
+                save(*other, key);
+            }
             return answer == 0   ? QMessageBox::Discard
                    : answer == 1 ? QMessageBox::Save
                                  : QMessageBox::SaveAll;
@@ -552,6 +640,21 @@ private:
         const QString text =
             storeModelSchemas(QStringLiteral("o-%1").arg(++edits_), /*older=*/true);
         note(QStringLiteral("an older version stores %1").arg(storeModelName(text)));
+        storedOutside(storeModelSchemasKey, text);
+    }
+
+    // Another program stores a text of the range tree or the sets that no copy's model can read.
+    // Each copy's next write of the value finds it.
+    void anotherProgramStoresUnreadable() {
+        if (failure_ != StoreModelFailure::None) return;
+        const QString key = storeModelKeys[random_.bounded(2)];
+        const QString text = QStringLiteral("unreadable-%1").arg(++edits_);
+        note(QStringLiteral("another program stores %1 as %2").arg(text, key));
+        storedOutside(key, text);
+    }
+
+    // A write of another program under the store's lock, unchecked.
+    void storedOutside(const QString& key, const QString& text) {
         QLockFile lock(file_ + QStringLiteral(".writelock"));
         if (!lock.tryLock(0)) return;
         const QString next = file_ + QStringLiteral(".older");
@@ -559,7 +662,7 @@ private:
         QFile::copy(file_, next);
         {
             QSettings older(next, QSettings::IniFormat);
-            older.setValue(storeModelSchemasKey, text);
+            older.setValue(key, text);
             older.sync();
         }
         // Seen as changed by every reader of the file, as any writer of it makes its file: the
@@ -682,11 +785,19 @@ private:
         }
     }
 
-    // Invariant (iv): a shown value that never reached the store waits.
+    // Invariant (iv): a shown value that never reached the store waits; (vi): a value that waits
+    // for its owner's answer was signalled to it.
     void checkWaiting() {
         for (auto& slot : copies_) {
             StoreModelCopy& copy = *slot;
             const std::vector<QString> conflicts = copy.st->ConflictKeys();
+            for (const QString& key : conflicts) {
+                if (copy.announced.count(key) == 0)
+                    fail(QStringLiteral("(vi) c%1's %2 met another copy's value, and its owner "
+                                        "was never told")
+                             .arg(copy.id)
+                             .arg(key));
+            }
             for (const QString& key : storeModelKeys) {
                 const QString& text = copy.text[key];
                 if (everStored_.count(text) != 0 || told_.count(text) != 0 ||
@@ -755,6 +866,7 @@ private:
     int failedWrites_ = 0;
     int readsMet_ = 0;
     int quitQuestions_ = 0;
+    int quitQuestionsMet_ = 0;
 };
 
 }  // namespace
@@ -783,6 +895,7 @@ private slots:
         int failedWrites = 0;
         int readsMet = 0;
         int quitQuestions = 0;
+        int quitQuestionsMet = 0;
         // The failed writes are expected: their warnings would drown the report.
         QLoggingCategory::setFilterRules(QStringLiteral("corvane.ui.settings.warning=false"));
         // The stores lie in memory where the system offers it: the settings class syncs every
@@ -794,11 +907,13 @@ private slots:
             QTemporaryDir folder(base + QStringLiteral("/storeModel-XXXXXX"));
             QVERIFY(folder.isValid());
             StoreModelRun run(folder.path(), copies, quint32(seed));
-            for (int step = 0; step < steps; ++step) run.step();
+            // A schedule ends at its first broken invariant: what follows only repeats it.
+            for (int step = 0; step < steps && run.broken().isEmpty(); ++step) run.step();
             questions += run.questions();
             failedWrites += run.failedWrites();
             readsMet += run.readsMet();
             quitQuestions += run.quitQuestions();
+            quitQuestionsMet += run.quitQuestionsMet();
             if (run.broken().isEmpty()) continue;
             for (const QString& invariant : run.brokenInvariants()) {
                 QStringList& seeds = firstBroken[invariant];
@@ -814,7 +929,8 @@ private slots:
                            broken.second.join(QStringLiteral(", "));
         qInfo().noquote() << copies << "copies:" << questions << "questions," << failedWrites
                           << "failed writes," << readsMet << "reads met another copy's list,"
-                          << quitQuestions << "questions at quit";
+                          << quitQuestions << "questions at quit," << quitQuestionsMet
+                          << "of them met another copy's store";
         QLoggingCategory::setFilterRules(QString());
         if (!firstLog.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(firstLog));
         QVERIFY2(summary.isEmpty(),
@@ -824,6 +940,7 @@ private slots:
         QVERIFY(failedWrites > 0);
         QVERIFY(readsMet > 0);
         QVERIFY(quitQuestions > 0);
+        QVERIFY(quitQuestionsMet > 0);
     }
 };
 

@@ -753,6 +753,65 @@ private slots:
             QCOMPARE(asked.at(2).title, QStringLiteral("Changed in another Corvane"));
         }
     }
+
+    // At quit the user keeps this copy's value ("Keep mine"); while that question is open another
+    // copy stores its own, so the write asks again, and the user presses Return there ("Keep
+    // both", the default). This copy's value is kept in a file that a box names, the store holds
+    // the other's, and the quit reports everything stored only then.
+    void keepBothInTheQuitsSecondQuestionKeepsThisWindowsValue_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("key");
+        using settings::SharedValue;
+        QTest::newRow("range tree")
+            << int(SharedValue::RangeTree) << "rangeManipulation/customRangeTree";
+        QTest::newRow("schemas") << int(SharedValue::BoardHitSchemas)
+                                 << "boardHits/boardHitSchemas";
+        QTest::newRow("sets") << int(SharedValue::TrainingSets) << "rangeTrainer/trainingSets";
+    }
+    void keepBothInTheQuitsSecondQuestionKeepsThisWindowsValue() {
+        QFETCH(int, value);
+        QFETCH(QString, key);
+        const auto shared = static_cast<settings::SharedValue>(value);
+        storeBuiltInValues();
+        QByteArray stamp;
+        settings::storedShared(shared, stamp);
+        {
+            WaitingValuesFailing failing(WaitingValuesFailure::LockHeld);
+            QVERIFY(failing.held());
+            settings::memorizeShared(shared, QStringLiteral("this window's text"), stamp, true);
+        }
+        waitingValuesOtherCopyStores(key, QStringLiteral("the other's text"));
+        settings::memorizeTrainingItemsForSession(7);
+        QCOMPARE(settings::sharedConflicts().size(), std::size_t(1));
+
+        QList<ui::dialogHelper::MessageRequest> asked;
+        ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& request) {
+            asked << request;
+            if (request.icon != QMessageBox::Question) return int(QMessageBox::Ok);
+            if (asked.size() == 1) {
+                // Keep mine; another copy stores while the box is open.
+                waitingValuesOtherCopyStores(key, QStringLiteral("the other's second text"));
+                return int(QMessageBox::Save);
+            }
+            // Return: the default button.
+            return int(request.defaultButton);
+        });
+        const bool stored = ui::storeSettingsBeforeQuitting();
+        ui::dialogHelper::setMessageAnswer({});
+        QVERIFY(stored);
+        QCOMPARE(waitingValuesStored(key), QStringLiteral("the other's second text"));
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(1).title, QStringLiteral("Changed in another Corvane"));
+        QCOMPARE(asked.at(1).defaultButton, QMessageBox::SaveAll);
+        QCOMPARE(asked.at(2).title, QStringLiteral("Kept in a file"));
+        const QRegularExpression named(QStringLiteral("in the file (.+)\\. The settings"));
+        const QRegularExpressionMatch match = named.match(asked.at(2).text);
+        QVERIFY2(match.hasMatch(), qPrintable(asked.at(2).text));
+        QFile kept(QDir::fromNativeSeparators(match.captured(1)));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(kept.readAll()), QStringLiteral("this window's text"));
+        kept.remove();
+    }
 };
 
 CORVANE_QTEST_MAIN(SettingsWaitingValuesTest)
