@@ -82,16 +82,21 @@ Result writeThrough(const QString& path, const QString& temporaryPath, const QBy
     const QFileInfo existing(path);
     if (!onlyNew && existing.exists()) file.setPermissions(existing.permissions());
     const qint64 size = bytes.size();
+    // The system's own word for a failure (the file device may have none).
+    errno = 0;
     bool written = file.write(bytes) == size && file.flush() && file.size() == size &&
                    file.error() == QFileDevice::NoError;
     // On the device before the name changes: a crash afterwards finds the whole text.
     written = written && ::fsync(file.handle()) == 0;
-    const QString writeError = file.error() != QFileDevice::NoError
-                                   ? file.errorString()
-                                   : QStringLiteral("only part of the data reached the device");
+    const int writeErrno = written ? 0 : errno;
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
-        if (errorText != nullptr) *errorText = written ? file.errorString() : writeError;
+        if (errorText != nullptr) {
+            *errorText = writeErrno != 0 ? QString::fromLocal8Bit(std::strerror(writeErrno))
+                         : file.error() != QFileDevice::NoError
+                             ? file.errorString()
+                             : QStringLiteral("only part of the data reached the device");
+        }
         QFile::remove(temporaryPath);
         return Result::NotWritten;
     }

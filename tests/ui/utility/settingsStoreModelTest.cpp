@@ -192,6 +192,8 @@ public:
     int quitQuestions() const { return quitQuestions_; }
     // Questions at quit while which another copy stored the value.
     int quitQuestionsMet() const { return quitQuestionsMet_; }
+    // Texts a copy could neither read nor keep in a file.
+    int unkeptTexts() const { return unkeptTexts_; }
     int failedWrites() const { return failedWrites_; }
 
     void step() {
@@ -390,6 +392,7 @@ private:
                  .arg(copy.id)
                  .arg(key, kept.isEmpty() ? QStringLiteral(", nor keep it") : QString()));
         if (!kept.isEmpty()) return;
+        ++unkeptTexts_;
         ui::unreadableTextBackup::Unkept unkept(QStringLiteral("storeModel"), QStringLiteral("txt"),
                                                 *stored);
         unkept.Told();
@@ -442,7 +445,8 @@ private:
             if (!conflict.changedHere) {
                 // Only the store changed: taken without a question. Nothing of this copy's may
                 // be lost so.
-                if (text != copy.known[key] && everStored_.count(text) == 0)
+                if (text != copy.known[key] && everStored_.count(text) == 0 &&
+                    restated_.count(text) == 0)
                     fail(QStringLiteral("(iv) c%1's %2 %3 dropped without a question")
                              .arg(copy.id)
                              .arg(key, storeModelName(text)));
@@ -474,7 +478,8 @@ private:
             // Theirs, or both (this copy's kept in a file of its own, the stored one shown).
             if (answer == 2) aside_.insert(text);
             take(copy, key, conflict.stored);
-            if (storedText(key) != std::optional<QString>(copy.text[key]))
+            // (A text the copy cannot read is what it knows, not what it shows.)
+            if (storedText(key) != std::optional<QString>(copy.known[key]))
                 fail(QStringLiteral("(iii) c%1 and the store differ after its answer on %2")
                          .arg(copy.id)
                          .arg(key));
@@ -591,8 +596,7 @@ private:
             ++quitQuestions_;
             // While the question is open another copy stores its own value: "Keep mine" then
             // meets it, and the user is asked again.
-            if (answer == 1 && failure_ == StoreModelFailure::None && copies_.size() > 1 &&
-                random_.bounded(2) == 0) {
+            if (answer == 1 && failure_ == StoreModelFailure::None && copies_.size() > 1) {
                 StoreModelCopy* other = nullptr;
                 while (other == nullptr || other == quitting_)
                     other = copies_[random_.bounded(int(copies_.size()))].get();
@@ -867,6 +871,7 @@ private:
     int readsMet_ = 0;
     int quitQuestions_ = 0;
     int quitQuestionsMet_ = 0;
+    int unkeptTexts_ = 0;
 };
 
 }  // namespace
@@ -896,6 +901,7 @@ private slots:
         int readsMet = 0;
         int quitQuestions = 0;
         int quitQuestionsMet = 0;
+        int unkeptTexts = 0;
         // The failed writes are expected: their warnings would drown the report.
         QLoggingCategory::setFilterRules(QStringLiteral("corvane.ui.settings.warning=false"));
         // The stores lie in memory where the system offers it: the settings class syncs every
@@ -914,6 +920,7 @@ private slots:
             readsMet += run.readsMet();
             quitQuestions += run.quitQuestions();
             quitQuestionsMet += run.quitQuestionsMet();
+            unkeptTexts += run.unkeptTexts();
             if (run.broken().isEmpty()) continue;
             for (const QString& invariant : run.brokenInvariants()) {
                 QStringList& seeds = firstBroken[invariant];
@@ -930,7 +937,8 @@ private slots:
         qInfo().noquote() << copies << "copies:" << questions << "questions," << failedWrites
                           << "failed writes," << readsMet << "reads met another copy's list,"
                           << quitQuestions << "questions at quit," << quitQuestionsMet
-                          << "of them met another copy's store";
+                          << "of them met another copy's store," << unkeptTexts
+                          << "texts neither read nor kept";
         QLoggingCategory::setFilterRules(QString());
         if (!firstLog.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(firstLog));
         QVERIFY2(summary.isEmpty(),
@@ -941,6 +949,7 @@ private slots:
         QVERIFY(readsMet > 0);
         QVERIFY(quitQuestions > 0);
         QVERIFY(quitQuestionsMet > 0);
+        QVERIFY(unkeptTexts > 0);
     }
 };
 
