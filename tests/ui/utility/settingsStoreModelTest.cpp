@@ -172,7 +172,10 @@ public:
         for (const QString& name : data.entryList(QDir::Files)) data.remove(name);
         stored_ = readStore();
         for (const auto& entry : stored_) remember(entry.second);
-        for (int copy = 0; copy < copies; ++copy) copies_.push_back(start());
+        for (int copy = 0; copy < copies; ++copy) {
+            copies_.push_back(start());
+            activate(*copies_.back());
+        }
     }
     ~StoreModelRun() {
         setFailure(StoreModelFailure::None);
@@ -211,8 +214,7 @@ public:
             std::unique_ptr<QSettings> settings = copy.st->Open();
             write(copy, *settings, {{storeModelPlainKey, QVariant(++edits_)}}, {});
         } else if (pick < 46) {
-            note(QStringLiteral("c%1 saves %2 (activation)").arg(copy.id).arg(key));
-            save(copy, key);
+            activate(copy);
         } else if (pick < 54) {
             const auto failure = static_cast<StoreModelFailure>(1 + random_.bounded(4));
             setFailure(failure);
@@ -221,7 +223,7 @@ public:
         } else if (pick < 74) {
             note(QStringLiteral("c%1 retries").arg(copy.id));
             retry(copy);
-        } else if (pick < 77) {
+        } else if (pick < 76) {
             olderVersionStoresSchemas();
         } else if (pick < 79) {
             anotherProgramStoresUnreadable();
@@ -256,6 +258,15 @@ private:
     }
 
     void note(const QString& line) { log_ << line; }
+
+    // The window of a copy that started becomes active: every model writes its value (an
+    // unchanged one only when the store changed; a stored text the model could not keep is tried
+    // again).
+    void activate(StoreModelCopy& copy) {
+        note(QStringLiteral("c%1 saves its values (activation)").arg(copy.id));
+        for (const QString& key : storeModelKeys) save(copy, key);
+        settleSignalled();
+    }
 
     // A text the store held, known by its stamp.
     void remember(const QString& text) {
@@ -560,6 +571,7 @@ private:
         for (auto& slot : copies_) {
             if (slot.get() == &copy) {
                 slot = start();
+                activate(*slot);
                 return;
             }
         }
@@ -655,6 +667,12 @@ private:
         const QString text = QStringLiteral("unreadable-%1").arg(++edits_);
         note(QStringLiteral("another program stores %1 as %2").arg(text, key));
         storedOutside(key, text);
+        // Sometimes the disk is full right after, and a copy starts again before any could keep
+        // the text.
+        if (random_.bounded(2) == 0) {
+            setFailure(StoreModelFailure::DiskFull);
+            quit(*copies_[random_.bounded(int(copies_.size()))]);
+        }
     }
 
     // A write of another program under the store's lock, unchecked.
