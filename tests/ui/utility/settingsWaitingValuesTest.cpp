@@ -812,6 +812,43 @@ private slots:
         QCOMPARE(QString::fromUtf8(kept.readAll()), QStringLiteral("this window's text"));
         kept.remove();
     }
+
+    // "Keep both" of the range tree while its window runs, when no file can be written in the data
+    // folder: the box says so and the user is asked again; "Keep mine" then stores this window's
+    // tree. Nothing is lost without an answer that chose so.
+    void rangeTreeNotKeptInAFileIsAskedAgain() {
+        storeBuiltInValues();
+        std::shared_ptr<WaitingValuesOwner> owner = rangeTreeOwner();
+        QString others = waitingValuesStored(owner->key);
+        others.replace(owner->otherName, QStringLiteral("B-edit"));
+        waitingValuesOtherCopyStores(owner->key, others);
+        const QString dataFolder = settings::writablePath();
+        if (!testSupport::setImmutable(dataFolder, true))
+            QSKIP("the data folder cannot be made read-only here");
+        QList<ui::dialogHelper::MessageRequest> asked;
+        ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& request) {
+            asked << request;
+            if (request.icon != QMessageBox::Question) return int(QMessageBox::Ok);
+            return asked.size() == 1 ? int(QMessageBox::SaveAll) : int(QMessageBox::Save);
+        });
+        owner->editAndSave();
+        ui::dialogHelper::setMessageAnswer({});
+        testSupport::setImmutable(dataFolder, false);
+        QStringList titles;
+        for (const auto& request : asked) titles << request.title;
+        QCOMPARE(titles, (QStringList{QStringLiteral("Changed in another Corvane"),
+                                      QStringLiteral("Range tree kept"),
+                                      QStringLiteral("Changed in another Corvane")}));
+        QVERIFY2(asked.at(1).text.contains(QStringLiteral("Choose again")),
+                 qPrintable(asked.at(1).text));
+        // The question speaks of the tree as one thing.
+        QVERIFY2(asked.at(0).text.contains(QStringLiteral("since this one last read it")),
+                 qPrintable(asked.at(0).text));
+        const QString stored = waitingValuesStored(owner->key);
+        QVERIFY(stored.contains(QStringLiteral("A-edit")));
+        QVERIFY(!stored.contains(QStringLiteral("B-edit")));
+        QVERIFY(owner->shown().contains(QStringLiteral("A-edit")));
+    }
 };
 
 CORVANE_QTEST_MAIN(SettingsWaitingValuesTest)
