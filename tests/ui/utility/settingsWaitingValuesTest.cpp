@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "support/immutableFile.h"
 #include "support/modalDialogs.h"
@@ -75,6 +76,36 @@ void waitingValuesOtherCopyStores(const QString& key, const QString& text) {
     }
     QVERIFY(QFile::remove(file));
     QVERIFY(QFile::rename(next, file));
+}
+
+// This copy's text of the value waits unstored (another program holds the lock); another copy
+// stores its own; a later write of this copy finds the conflict, which waits for the quit (no
+// model owns it).
+void waitingValuesConflictForTheQuit(ui::settingsHelper::SharedValue value, const QString& key) {
+    QByteArray stamp;
+    ui::settingsHelper::storedShared(value, stamp);
+    {
+        QLockFile held(waitingValuesIni() + QStringLiteral(".writelock"));
+        QVERIFY(held.tryLock(0));
+        ui::settingsHelper::memorizeShared(value, QStringLiteral("this window's text"), stamp,
+                                           true);
+    }
+    waitingValuesOtherCopyStores(key, QStringLiteral("the other's text"));
+    ui::settingsHelper::memorizeTrainingItemsForSession(7);
+    QCOMPARE(ui::settingsHelper::sharedConflicts().size(), std::size_t(1));
+}
+
+// The text of the file a "Kept in a file" box at quit names (the file is removed); nothing when
+// the box names none.
+std::optional<QString> waitingValuesKeptFile(const QString& boxText) {
+    static const QRegularExpression named(QStringLiteral("in the file (.+)\\. The settings"));
+    const QRegularExpressionMatch match = named.match(boxText);
+    if (!match.hasMatch()) return std::nullopt;
+    QFile kept(QDir::fromNativeSeparators(match.captured(1)));
+    if (!kept.open(QIODevice::ReadOnly)) return QString();
+    const QString text = QString::fromUtf8(kept.readAll());
+    kept.remove();
+    return text;
 }
 
 // Answers every message box with the given button, and keeps what was asked.
@@ -701,20 +732,9 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, key);
         QFETCH(bool, dataFolderWritable);
-        const auto shared = static_cast<settings::SharedValue>(value);
         storeBuiltInValues();
-        QByteArray stamp;
-        settings::storedShared(shared, stamp);
-        // This copy's text waits unstored; another copy stores its own; a later write of this
-        // copy finds the conflict, which waits for the quit (no model owns it).
-        {
-            WaitingValuesFailing failing(WaitingValuesFailure::LockHeld);
-            QVERIFY(failing.held());
-            settings::memorizeShared(shared, QStringLiteral("this window's text"), stamp, true);
-        }
-        waitingValuesOtherCopyStores(key, QStringLiteral("the other's text"));
-        settings::memorizeTrainingItemsForSession(7);
-        QCOMPARE(settings::sharedConflicts().size(), std::size_t(1));
+        waitingValuesConflictForTheQuit(static_cast<settings::SharedValue>(value), key);
+        if (QTest::currentTestFailed()) return;
 
         const QString dataFolder = settings::writablePath();
         if (!dataFolderWritable && !testSupport::setImmutable(dataFolder, true))
@@ -735,17 +755,13 @@ private slots:
         QCOMPARE(asked.at(0).title, QStringLiteral("Changed in another Corvane"));
         QCOMPARE(asked.at(0).defaultButton, QMessageBox::SaveAll);
         QCOMPARE(asked.at(1).title, QStringLiteral("Kept in a file"));
-        const QRegularExpression named(QStringLiteral("in the file (.+)\\. The settings"));
-        const QRegularExpressionMatch match = named.match(asked.at(1).text);
+        const std::optional<QString> kept = waitingValuesKeptFile(asked.at(1).text);
         if (dataFolderWritable) {
             QCOMPARE(asked.size(), 2);
-            QVERIFY2(match.hasMatch(), qPrintable(asked.at(1).text));
-            QFile kept(QDir::fromNativeSeparators(match.captured(1)));
-            QVERIFY(kept.open(QIODevice::ReadOnly));
-            QCOMPARE(QString::fromUtf8(kept.readAll()), QStringLiteral("this window's text"));
-            kept.remove();
+            QVERIFY2(kept, qPrintable(asked.at(1).text));
+            QCOMPARE(*kept, QStringLiteral("this window's text"));
         } else {
-            QVERIFY(!match.hasMatch());
+            QVERIFY(!kept);
             QVERIFY2(asked.at(1).text.contains(QStringLiteral("could not keep")),
                      qPrintable(asked.at(1).text));
             // Asked again, and the other's kept.
@@ -771,18 +787,9 @@ private slots:
     void keepBothInTheQuitsSecondQuestionKeepsThisWindowsValue() {
         QFETCH(int, value);
         QFETCH(QString, key);
-        const auto shared = static_cast<settings::SharedValue>(value);
         storeBuiltInValues();
-        QByteArray stamp;
-        settings::storedShared(shared, stamp);
-        {
-            WaitingValuesFailing failing(WaitingValuesFailure::LockHeld);
-            QVERIFY(failing.held());
-            settings::memorizeShared(shared, QStringLiteral("this window's text"), stamp, true);
-        }
-        waitingValuesOtherCopyStores(key, QStringLiteral("the other's text"));
-        settings::memorizeTrainingItemsForSession(7);
-        QCOMPARE(settings::sharedConflicts().size(), std::size_t(1));
+        waitingValuesConflictForTheQuit(static_cast<settings::SharedValue>(value), key);
+        if (QTest::currentTestFailed()) return;
 
         QList<ui::dialogHelper::MessageRequest> asked;
         ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& request) {
@@ -804,13 +811,9 @@ private slots:
         QCOMPARE(asked.at(1).title, QStringLiteral("Changed in another Corvane"));
         QCOMPARE(asked.at(1).defaultButton, QMessageBox::SaveAll);
         QCOMPARE(asked.at(2).title, QStringLiteral("Kept in a file"));
-        const QRegularExpression named(QStringLiteral("in the file (.+)\\. The settings"));
-        const QRegularExpressionMatch match = named.match(asked.at(2).text);
-        QVERIFY2(match.hasMatch(), qPrintable(asked.at(2).text));
-        QFile kept(QDir::fromNativeSeparators(match.captured(1)));
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(kept.readAll()), QStringLiteral("this window's text"));
-        kept.remove();
+        const std::optional<QString> kept = waitingValuesKeptFile(asked.at(2).text);
+        QVERIFY2(kept, qPrintable(asked.at(2).text));
+        QCOMPARE(*kept, QStringLiteral("this window's text"));
     }
 
     // "Keep both" of the range tree while its window runs, when no file can be written in the data
