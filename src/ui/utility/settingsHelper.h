@@ -36,10 +36,9 @@ class ContainerWidget;
 // of the file the settings class reads again once the file changed), so a value another copy
 // stored is seen at the next read. The accessors may be called from any thread (the training
 // sessions are written on a worker thread of their own, and a write carries the other store's
-// unstored values along); a store object takes one write at a time. What asks or tells
-// the user (whichToKeepQuestion.h, sharedValueWrite.h, trainingSessionsConflict.h, settingsQuit.h,
-// settingsWriteNotice.h)
-// runs on the GUI thread.
+// unstored values along); a store object takes one write at a time. What asks or tells the user
+// (whichToKeepQuestion.h, sharedValueWrite.h, trainingSessionsConflict.h, settingsQuit.h,
+// settingsWriteNotice.h) runs on the GUI thread.
 namespace ui::settingsHelper {
 
 extern const QString organization;  // "velmora"
