@@ -905,8 +905,8 @@ private slots:
         QTest::newRow("three copies") << 3 << 1001;
     }
 
-    // A few hundred schedules of a few dozen steps each; the first seed that breaks each
-    // invariant is named.
+    // A few hundred schedules of a few dozen steps each; the first seeds that break each invariant
+    // are named, and a row ends at its fifth broken schedule.
     void schedulesKeepEveryInvariant() {
         QFETCH(int, copies);
         QFETCH(int, firstSeed);
@@ -920,6 +920,7 @@ private slots:
         int quitQuestions = 0;
         int quitQuestionsMet = 0;
         int unkeptTexts = 0;
+        int brokenSchedules = 0;
         // The failed writes are expected: their warnings would drown the report.
         QLoggingCategory::setFilterRules(QStringLiteral("corvane.ui.settings.warning=false"));
         // The stores lie in memory where the system offers it: the settings class syncs every
@@ -947,6 +948,11 @@ private slots:
             if (firstLog.isEmpty())
                 firstLog = QStringLiteral("seed %1: %2\n  ").arg(seed).arg(run.broken()) +
                            run.log().join(QStringLiteral("\n  "));
+            // A few broken schedules name the fault: the row ends there.
+            if (++brokenSchedules == 5) {
+                qInfo().noquote() << "stopped after seed" << seed;
+                break;
+            }
         }
         QStringList summary;
         for (const auto& broken : firstBroken)
