@@ -535,6 +535,7 @@ private:
         askedTheirs_.clear();
         toldAtQuit_.clear();
         quitRetries_ = 0;
+        askedAgain_ = false;
         ui::settingsHelper::setIniStoreForTests(copy.st.get());
         ui::dialogHelper::setMessageAnswer([this](const ui::dialogHelper::MessageRequest& request) {
             return answerAtQuit(request);
@@ -597,7 +598,10 @@ private:
             const auto stored = now.find(key);
             quitting_->carried[key].insert(store::stampOf(
                 stored != now.end() ? std::optional<QString>(stored->second) : std::nullopt));
-            const int answer = random_.bounded(3);
+            // Asked again after another copy stored meanwhile: often Return (the default).
+            const bool returnPressed = askedAgain_ && random_.bounded(2) == 0;
+            askedAgain_ = false;
+            const int answer = returnPressed ? 2 : random_.bounded(3);
             note(QStringLiteral("  at quit c%1 is asked about %2, answers %3")
                      .arg(quitting_->id)
                      .arg(key)
@@ -617,6 +621,7 @@ private:
                     key, QStringLiteral("c%1-%2-%3").arg(other->id).arg(key).arg(++edits_));
                 note(QStringLiteral("  c%1 edits %2 and saves meanwhile").arg(other->id).arg(key));
                 save(*other, key);
+                askedAgain_ = true;
             }
             return answer == 0   ? QMessageBox::Discard
                    : answer == 1 ? QMessageBox::Save
@@ -873,6 +878,7 @@ private:
     std::set<QString> askedTheirs_;
     std::set<QString> toldAtQuit_;
     int quitRetries_ = 0;
+    bool askedAgain_ = false;
 #ifdef Q_OS_UNIX
     std::optional<testSupport::FullDisk> quitFull_;
 #endif
