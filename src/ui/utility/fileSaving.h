@@ -27,6 +27,14 @@ enum class Result {
 // on failure.
 Result write(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
 
+// The same through a temporary file of the caller's name beside the file (made new, never over
+// a file of that name), for files whose owner removes the temporary files a killed writer left
+// (the settings stores'). The file is replaced at once by a rename; with onlyNew it is made only
+// where no file of its name exists (NotOpened, the file left as it is, when one does). No test's
+// commit answer applies.
+Result writeThrough(const QString& path, const QString& temporaryPath, const QByteArray& bytes,
+                    QString* errorText = nullptr, bool onlyNew = false);
+
 // Finishes a save file the caller opened and wrote (a download written piece by piece): flushes
 // it, checks the device's error and, unless expectedSize is negative, the size on the device,
 // and only then commits (in the GUI thread through dialogHelper::commitFile, so that a test's

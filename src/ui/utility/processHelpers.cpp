@@ -50,4 +50,20 @@ bool processRunning(const QByteArray& name, const QString& procRoot) {
     return false;
 }
 
+std::optional<unsigned long long> processStartTicks(long long pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) return std::nullopt;
+    // The name in parentheses may hold blanks and parentheses: the fields follow the last ')'.
+    const QByteArray line = stat.read(4096);
+    const int nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0) return std::nullopt;
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    // After the name, the start is the 20th field (the 22nd of the line).
+    if (fields.size() <= 19) return std::nullopt;
+    bool ok = false;
+    const unsigned long long ticks = fields.at(19).toULongLong(&ok);
+    if (!ok) return std::nullopt;
+    return ticks;
+}
+
 }  // namespace ui::processHelpers

@@ -169,6 +169,7 @@ void announce(Store& store) {
 bool recoverStoresCutShort() {
     bool replaced = defaultStore(Kind::Ini).CheckNow();
     if (iniBackedNativeStore()) replaced = defaultStore(Kind::Native).CheckNow() || replaced;
+    sessionsStore().RemoveLeftTemporaries();
     return replaced;
 }
 
@@ -203,9 +204,9 @@ QStringList unstoredSettings() {
         }
     }
     const QString names[Kinds] = {
-        QCoreApplication::translate("ui::settingsHelper", "the board-hit schemas"),
-        QCoreApplication::translate("ui::settingsHelper", "the range tree"),
-        QCoreApplication::translate("ui::settingsHelper", "the training sets"),
+        sharedValueName(SharedValue::BoardHitSchemas),
+        sharedValueName(SharedValue::RangeTree),
+        sharedValueName(SharedValue::TrainingSets),
         QCoreApplication::translate("ui::settingsHelper", "the training results"),
         QCoreApplication::translate("ui::settingsHelper", "the window layout"),
         QCoreApplication::translate("ui::settingsHelper", "other settings")};
@@ -305,6 +306,35 @@ SharedKey sharedKey(SharedValue value) {
     }
     return {QStringLiteral("rangeTrainer"), QStringLiteral("trainingSets")};
 }
+
+}  // namespace
+
+QString sharedValueName(SharedValue value) {
+    switch (value) {
+        case SharedValue::RangeTree:
+            return QCoreApplication::translate("ui::settingsHelper", "the range tree");
+        case SharedValue::BoardHitSchemas:
+            return QCoreApplication::translate("ui::settingsHelper", "the board-hit schemas");
+        case SharedValue::TrainingSets:
+            break;
+    }
+    return QCoreApplication::translate("ui::settingsHelper", "the training sets");
+}
+
+bool namesOneThing(const QString& what) {
+    return what == sharedValueName(SharedValue::RangeTree) ||
+           what == QCoreApplication::translate("ui::settingsHelper", "the window layout");
+}
+
+QString sharedValueFileStem(SharedValue value) {
+    return sharedKey(value).key;
+}
+
+QString sharedValueFileSuffix(SharedValue value) {
+    return value == SharedValue::RangeTree ? QStringLiteral("cvt") : QStringLiteral("json");
+}
+
+namespace {
 
 std::optional<SharedValue> sharedValueOfKey(const QString& key) {
     for (const SharedValue value :
@@ -523,9 +553,11 @@ QString rememberTrainingSessions() {
     return readString(group, trainingSessionsKey).value_or(QString(""));
 }
 
-void memorizeTrainingSessions(const QString& trainingSessionsJson) {
+bool memorizeTrainingSessions(const QString& trainingSessionsJson, QString* failure) {
     waitForTrainingSessionsWrite();
-    storeTrainingSessionsText(trainingSessionsJson.toUtf8(), true);
+    if (storeTrainingSessionsText(trainingSessionsJson.toUtf8(), true)) return true;
+    if (failure != nullptr) *failure = sessionsStore().FailureText();
+    return false;
 }
 
 void memorizeTrainingSessionsInBackground(

@@ -36,9 +36,9 @@ class ContainerWidget;
 // of the file the settings class reads again once the file changed), so a value another copy
 // stored is seen at the next read. The accessors may be called from any thread (the training
 // sessions are written on a worker thread of their own, and a write carries the other store's
-// unstored values along); a store object takes one write at a time. What asks or tells
-// the user (whichToKeepQuestion.h, sharedValueWrite.h, settingsQuit.h, settingsWriteNotice.h)
-// runs on the GUI thread.
+// unstored values along); a store object takes one write at a time. What asks or tells the user
+// (whichToKeepQuestion.h, sharedValueWrite.h, trainingSessionsConflict.h, settingsQuit.h,
+// settingsWriteNotice.h) runs on the GUI thread.
 namespace ui::settingsHelper {
 
 extern const QString organization;  // "velmora"
@@ -59,7 +59,9 @@ QString writablePath();
 // never takes another's write for a short one. A store that is a symbolic link is followed to its
 // file; the link stays. This does the start's check now for both stores (the program calls it at
 // its start, before any setting is read; a store it checked is not checked again at its first
-// opening); true when a store was replaced.
+// opening), and removes the temporary files that copies which no longer run left beside the
+// stores and the training sessions' file (settingsStore::removeLeftTemporaries); true when a
+// store was replaced.
 bool recoverStoresCutShort();
 // The stores that check found cut short with no last good copy to put back (each read as what is
 // left of it; see settingsStore::Store::TakeCutShort), once.
@@ -71,6 +73,16 @@ std::vector<settingsStore::Store::CutShort> takeStoresCutShort();
 // that is not stored), so that a write never replaces what another copy stored since without a
 // word (see memorizeShared).
 enum class SharedValue { RangeTree, BoardHitSchemas, TrainingSets };
+// The value in words for the user: "the range tree", "the board-hit schemas", "the training sets".
+QString sharedValueName(SharedValue value);
+// Whether a name of what is stored ("the range tree", "the window layout", ...) stands for one
+// thing, which the user's texts call "it", rather than several ("them").
+bool namesOneThing(const QString& what);
+// The file a copy of the value's text is kept in (unreadableTextBackup): its stem, the value's
+// key ("customRangeTree", "boardHitSchemas", "trainingSets"), and its suffix ("cvt", a range-tree
+// file, for the tree; "json" otherwise).
+QString sharedValueFileStem(SharedValue value);
+QString sharedValueFileSuffix(SharedValue value);
 
 // Each store file is a settingsStore::Store object of its own (made at the first use of the
 // file); the functions here are the thin per-key layer over them.
@@ -252,7 +264,10 @@ QString builtInTrainingSets();
 // write moves them into it. Both wait first for a write queued by
 // memorizeTrainingSessionsInBackground.
 QString rememberTrainingSessions();
-void memorizeTrainingSessions(const QString& trainingSessionsJson);
+// True when the file holds the sessions; otherwise failure, when given, receives the file and
+// why the write failed ("<file>: <cause>", the sessions wait unstored), or stays empty when
+// another running copy stored its own meanwhile (see TrainingSessionsConflict).
+bool memorizeTrainingSessions(const QString& trainingSessionsJson, QString* failure = nullptr);
 // Writes the sessions' JSON text as memorizeTrainingSessions does, on a worker thread of its own:
 // the caller only hands over the sessions. A write that has not started yet is replaced by a
 // later one (the later list is the newer one). changedHere: whether the list holds a change of

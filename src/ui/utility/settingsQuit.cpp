@@ -1,5 +1,6 @@
 #include "ui/utility/settingsQuit.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "ui/utility/dialogHelper.h"
@@ -11,22 +12,14 @@ namespace ui {
 
 namespace {
 
+QString quitTr(const char* text) {
+    return QCoreApplication::translate("ui::SettingsQuit", text);
+}
+
 // The shared values' conflicts left for the quit, each settled with the question.
 void settleSharedConflicts() {
-    using settingsHelper::SharedValue;
-    for (const SharedValue value : settingsHelper::sharedConflicts()) {
-        switch (value) {
-            case SharedValue::RangeTree:
-                settleSharedConflict(value, SettingsWriteNotice::tr("the range tree"));
-                break;
-            case SharedValue::BoardHitSchemas:
-                settleSharedConflict(value, SettingsWriteNotice::tr("the board-hit schemas"));
-                break;
-            case SharedValue::TrainingSets:
-                settleSharedConflict(value, SettingsWriteNotice::tr("the training sets"));
-                break;
-        }
-    }
+    for (const settingsHelper::SharedValue value : settingsHelper::sharedConflicts())
+        settleSharedConflict(value, settingsHelper::sharedValueName(value));
 }
 
 }  // namespace
@@ -44,8 +37,8 @@ bool storeSettingsBeforeQuitting() {
             nullptr, SettingsWriteNotice::title(),
             SettingsWriteNotice::quitText(what, settingsHelper::unstoredSettingsReasons(),
                                           settingsHelper::unstoredSettingsCause()),
-            QMessageBox::Retry, SettingsWriteNotice::tr("Retry"), QMessageBox::Discard,
-            SettingsWriteNotice::tr("Quit without storing"));
+            QMessageBox::Retry, quitTr("Retry"), QMessageBox::Discard,
+            quitTr("Quit without storing"));
         if (answer != QMessageBox::Retry) {
             settingsHelper::discardUnstoredSettings();
             return false;
@@ -71,38 +64,36 @@ void settleSharedConflict(settingsHelper::SharedValue value, const QString& what
     const std::optional<settingsHelper::SharedConflict> conflict =
         settingsHelper::takeSharedConflict(value);
     if (!conflict) return;
-    const QString bothText = SettingsWriteNotice::tr(
-        "the other's are used, and those of this window are kept in a file.");
+    const QString bothText = settingsHelper::namesOneThing(what)
+                                 ? quitTr(
+                                       "the other's is used, and that of this window is kept in "
+                                       "a file.")
+                                 : quitTr(
+                                       "the other's are used, and those of this window are kept "
+                                       "in a file.");
+    KeepChoice choice = askWhichToKeep(what, bothText);
     for (;;) {
-        switch (askWhichToKeep(what, bothText)) {
-            case KeepChoice::Theirs:
-                return;
-            case KeepChoice::Mine: {
-                QByteArray stamp = conflict->storedStamp;
+        if (choice == KeepChoice::Theirs) return;
+        if (choice == KeepChoice::Mine) {
+            QByteArray stamp = conflict->storedStamp;
+            // Another copy may store its value while the question is open: the write then asks
+            // again, and "Keep both" there leaves this window's text to be kept here.
+            const SharedSettled settled =
                 storeShared(value, conflict->own, stamp, true, what, bothText);
-                return;
-            }
-            case KeepChoice::Both: {
-                using settingsHelper::SharedValue;
-                const QString stem =
-                    value == SharedValue::RangeTree         ? QStringLiteral("customRangeTree")
-                    : value == SharedValue::BoardHitSchemas ? QStringLiteral("boardHitSchemas")
-                                                            : QStringLiteral("trainingSets");
-                const QString suffix = value == SharedValue::RangeTree ? QStringLiteral("cvt")
-                                                                       : QStringLiteral("json");
-                const QString path = unreadableTextBackup::keepAs(
-                    stem, QStringLiteral("thisWindow"), suffix, conflict->own);
-                qCWarning(lcSettings).noquote()
-                    << "settings: this window's" << what << "kept in"
-                    << (path.isEmpty() ? QStringLiteral("no file (the write failed)") : path);
-                // Told before the program goes on (at quit: before it ends); a value that could
-                // not be kept is asked for again.
-                dialogHelper::warning(nullptr, SettingsWriteNotice::tr("Kept in a file"),
-                                      SettingsWriteNotice::keptAtQuitText(what, path));
-                if (path.isEmpty()) continue;
-                return;
-            }
+            if (settled.outcome != SharedSettled::KeepBoth) return;
         }
+        const QString path = unreadableTextBackup::keepAs(
+            settingsHelper::sharedValueFileStem(value), QStringLiteral("thisWindow"),
+            settingsHelper::sharedValueFileSuffix(value), conflict->own);
+        qCWarning(lcSettings).noquote()
+            << "settings: this window's" << what << "kept in"
+            << (path.isEmpty() ? QStringLiteral("no file (the write failed)") : path);
+        // Told before the program goes on (at quit: before it ends); a value that could not be
+        // kept is asked for again.
+        dialogHelper::warning(nullptr, quitTr("Kept in a file"),
+                              SettingsWriteNotice::keptAtQuitText(what, path));
+        if (!path.isEmpty()) return;
+        choice = askWhichToKeep(what, bothText);
     }
 }
 

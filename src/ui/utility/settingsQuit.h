@@ -2,14 +2,16 @@
 
 // The quit as it concerns the settings: what could not be stored, and values of this copy's that
 // met another copy's value while their models are gone, are asked about before the program ends.
-// Includes what the owners' write path and its question need (sharedValueWrite.h), and the
-// notice whose texts the quit's question shares (settingsWriteNotice.h).
+// Includes what the owners' write path and its question need (sharedValueWrite.h,
+// trainingSessionsConflict.h), and the notice whose texts the quit's question shares
+// (settingsWriteNotice.h).
 
 #include <functional>
 
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/settingsWriteNotice.h"
 #include "ui/utility/sharedValueWrite.h"
+#include "ui/utility/trainingSessionsConflict.h"
 #include "ui/utility/whichToKeepQuestion.h"
 
 namespace ui {
@@ -32,7 +34,9 @@ bool quitStoringSettings(const std::function<void()>& close);
 // Settles a conflict of a shared value that waited unstored (settingsHelper::takeSharedConflict)
 // for a caller without the value's model: asks which to keep; this copy's is written over the
 // stored one, or kept in a file ("Keep both"), which a box names before the caller goes on (the
-// question is asked again when no file could be written). what names the value.
+// question is asked again when no file could be written). When another copy stores its value
+// while the question is open, the write of this copy's asks again, and "Keep both" there keeps
+// this copy's in a file the same way. what names the value.
 void settleSharedConflict(settingsHelper::SharedValue value, const QString& what);
 
 }  // namespace ui

@@ -24,6 +24,7 @@
 
 #include "ui/utility/fileSaving.h"
 #include "ui/utility/logging.h"
+#include "ui/utility/processHelpers.h"
 #include "ui/utility/unreadableTextBackup.h"
 
 namespace ui::settingsStore {
@@ -79,6 +80,18 @@ Cause refusedCause(const QString& file) {
 QByteArray stampOf(const std::optional<QString>& text) {
     return text ? QCryptographicHash::hash(text->toUtf8(), QCryptographicHash::Sha256)
                 : QByteArray();
+}
+
+QString temporaryName(const QString& file) {
+    static std::atomic<int> writes{0};
+    // Where the system does not say when this process started, 0 stands for it (a check then
+    // keeps the files of any running process of the id).
+    static const unsigned long long startTicks =
+        processHelpers::processStartTicks(QCoreApplication::applicationPid()).value_or(0);
+    return file + QStringLiteral(".writing-%1-%2-%3")
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(startTicks)
+                      .arg(++writes);
 }
 
 namespace {
@@ -151,8 +164,7 @@ bool sameFile(const QString& first, const QString& second) {
 // name of the copy until the next write gives the copy a file of its own again.
 bool linkInPlace(const QString& copy, const QString& file) {
 #if defined(Q_OS_UNIX)
-    const QString step = file + QStringLiteral(".new");
-    QFile::remove(step);
+    const QString step = temporaryName(file);
     if (::link(QFile::encodeName(copy).constData(), QFile::encodeName(step).constData()) == 0) {
         if (::rename(QFile::encodeName(step).constData(), QFile::encodeName(file).constData()) ==
             0) {
@@ -184,19 +196,12 @@ bool keepLastGood(const QString& file, const QByteArray& bytes) {
         if (kept && *kept == bytes) return true;
     }
     QString error;
-    if (fileSaving::write(copy, bytes, &error) == fileSaving::Result::Saved) return true;
+    if (fileSaving::writeThrough(copy, temporaryName(copy), bytes, &error) ==
+        fileSaving::Result::Saved)
+        return true;
     qCWarning(lcSettings).noquote()
         << "settings: no last good copy of" << file << "could be kept -" << error;
     return false;
-}
-
-// The name under which a write makes the store's next version: beside the store, new for every
-// write of this process (the settings class keeps what it could not write under the file's name,
-// and writes it at the next use of that name).
-QString secondName(const QString& file) {
-    static std::atomic<int> writes{0};
-    return file +
-           QStringLiteral(".writing-%1-%2").arg(QCoreApplication::applicationPid()).arg(++writes);
 }
 
 // Makes a file that readers of the store's name see as changed: another size or another time of
@@ -362,7 +367,8 @@ bool Store::restoreLastGood(const QString& file, const char* why) {
     }
     // Written as a file of its own; on a full disk as another name of the copy.
     const bool restored =
-        fileSaving::write(file, *good) == fileSaving::Result::Saved || linkInPlace(lastGood, file);
+        fileSaving::writeThrough(file, temporaryName(file), *good) == fileSaving::Result::Saved ||
+        linkInPlace(lastGood, file);
     qCWarning(lcSettings).noquote()
         << "settings:" << file << why << "-"
         << (restored ? QStringLiteral("the last good store was put back")
@@ -400,74 +406,94 @@ bool Store::CheckOnce() {
 
 namespace {
 
-// The second names of a store's writes ("<store>.writing-<pid>-<n>", with what the settings class
-// makes beside such a file: its ".lock" and the temporary file of its commit) in its folder, by
-// the writer's process id.
-std::vector<std::pair<QString, qint64>> secondNamesBeside(const QString& file) {
-    const QFileInfo store(file);
-    const QString prefix = store.fileName() + QStringLiteral(".writing-");
-    std::vector<std::pair<QString, qint64>> found;
-    const QStringList names =
-        QDir(store.absolutePath())
-            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+// A temporary file that a write of the file made beside it (see temporaryName, with what the
+// settings class makes beside such a file: its ".lock" and the temporary file of its commit), by
+// its writer: the process id and when that process started (nothing in the name an older version
+// gave it, "<file>.writing-<pid>-<n>").
+struct LeftTemporary {
+    QString path;
+    qint64 pid = 0;
+    std::optional<unsigned long long> startTicks;
+};
+
+// Whether the name is one the settings class's commit gives a file's temporary file
+// ("<file>.XXXXXX", six letters or digits), as an older version wrote every file but the store.
+bool commitTemporaryName(const QString& name, const QString& file) {
+    if (name.size() != file.size() + 7 || !name.startsWith(file + QLatin1Char('.'))) return false;
+    for (const QChar c : name.mid(file.size() + 1)) {
+        if (!(c >= QLatin1Char('a') && c <= QLatin1Char('z')) &&
+            !(c >= QLatin1Char('A') && c <= QLatin1Char('Z')) &&
+            !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return false;
+    }
+    return true;
+}
+
+// The temporary files left beside the file (a store, its last good copy, the training sessions'
+// file) in its folder. Those of the settings class's commit name no writer (pid 0).
+std::vector<LeftTemporary> temporariesBeside(const QString& file) {
+    const QFileInfo target(file);
+    const QString prefix = target.fileName() + QStringLiteral(".writing-");
+    std::vector<LeftTemporary> found;
+    const QStringList names = QDir(target.absolutePath())
+                                  .entryList({target.fileName() + QStringLiteral(".*")},
+                                             QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        const QString rest = name.mid(prefix.size());
+        const QString path = target.absolutePath() + QLatin1Char('/') + name;
+        if (commitTemporaryName(name, target.fileName())) {
+            found.push_back(LeftTemporary{path, 0, std::nullopt});
+            continue;
+        }
+        if (!name.startsWith(prefix)) continue;
+        const QStringList fields = name.mid(prefix.size()).split(QLatin1Char('-'));
         bool ok = false;
-        const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        const qint64 pid = fields.value(0).toLongLong(&ok);
         if (!ok || pid <= 0 || pid > std::numeric_limits<int>::max()) continue;
-        found.emplace_back(store.absolutePath() + QLatin1Char('/') + name, pid);
+        LeftTemporary left{path, pid, std::nullopt};
+        if (fields.size() >= 3) {
+            const unsigned long long ticks = fields.at(1).toULongLong(&ok);
+            if (!ok) continue;
+            left.startTicks = ticks;
+        }
+        found.push_back(left);
     }
     return found;
 }
 
-// Whether the process of that id may have made the file: it runs, and (where the system says
-// when it started) it started before the file was last changed. A process id alone is no proof:
-// another program may have been given the id of a copy that ended.
-bool writerMayRun(qint64 pid, const QString& path) {
+// Whether the writer of a temporary file may still run: a process of its id runs and started
+// when its writer did (clock ticks after boot against clock ticks after boot: no step of the wall
+// clock changes either). A name without the start (an older version's) is kept while any process
+// of its id runs; a process id alone is no proof that the writer ended.
+bool writerMayRun(const LeftTemporary& left) {
 #if defined(Q_OS_UNIX)
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
-#if defined(Q_OS_LINUX)
-    // The start in clock ticks after boot is the 22nd field of /proc/<pid>/stat, after the
-    // name in parentheses (which may hold blanks).
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    bool ok = false;
-    const double startTicks = fields.size() > 19 ? fields.at(19).toDouble(&ok) : 0;
-    if (!ok) return true;
-    const double upSeconds = uptime.readAll().split(' ').value(0).toDouble(&ok);
-    if (!ok) return true;
-    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    if (ticksPerSecond <= 0) return true;
-    const double startedSecondsAgo = upSeconds - startTicks / static_cast<double>(ticksPerSecond);
-    const QDateTime changed = QFileInfo(path).lastModified();
-    const double changedSecondsAgo =
-        static_cast<double>(changed.msecsTo(QDateTime::currentDateTime())) / 1000.0;
-    // Started after the file's last change (with a margin for the clocks' steps): not its maker.
-    return startedSecondsAgo + 2.0 >= changedSecondsAgo;
+    if (::kill(static_cast<pid_t>(left.pid), 0) != 0 && errno != EPERM) return false;
+    if (!left.startTicks) return true;
+    const std::optional<unsigned long long> started = processHelpers::processStartTicks(left.pid);
+    // Where the system does not say when the process started, it may be the writer.
+    return !started || *left.startTicks == 0 || *started == *left.startTicks;
 #else
-    Q_UNUSED(path)
-    return true;
-#endif
-#else
-    Q_UNUSED(pid)
-    Q_UNUSED(path)
+    Q_UNUSED(left)
     return true;
 #endif
 }
 
 }  // namespace
 
-void Store::removeLeftSecondNames(const QString& file) {
-    for (const auto& [path, pid] : secondNamesBeside(file)) {
-        if (writerMayRun(pid, path)) continue;
-        const bool removed = QFile::remove(path);
+void removeLeftTemporaries(const QString& file) {
+    for (const LeftTemporary& left : temporariesBeside(file)) {
+        // The settings class's commit files are made only under the file's lock across copies,
+        // which the caller holds: their writers ended.
+        if (left.pid != 0 && writerMayRun(left)) continue;
+        const bool removed = QFile::remove(left.path);
         qCWarning(lcSettings).noquote()
-            << "settings:" << path << "left by a copy that no longer runs"
+            << "settings:" << left.path << "left by a copy that no longer runs"
             << (removed ? QStringLiteral("- removed") : QStringLiteral("- could not be removed"));
     }
+}
+
+void Store::removeLeftSecondNames(const QString& file) {
+    removeLeftTemporaries(file);
+    removeLeftTemporaries(lastGoodPath(file));
 }
 
 void Store::noteCutShortWithoutCopy(const QString& file) {
@@ -485,8 +511,8 @@ void Store::noteCutShortWithoutCopy(const QString& file) {
         const QString beside =
             file + QStringLiteral(".cut-short-") +
             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        if (!QFileInfo::exists(beside) &&
-            fileSaving::write(beside, *bytes) == fileSaving::Result::Saved)
+        if (fileSaving::writeThrough(beside, temporaryName(file), *bytes, nullptr, true) ==
+            fileSaving::Result::Saved)
             kept = beside;
     }
     qCWarning(lcSettings).noquote()
@@ -508,7 +534,7 @@ bool Store::CheckNow() {
     if (!guarded_) return false;
     const QString file = resolved(fileName_);
     const bool exists = QFileInfo::exists(file);
-    if (!exists && secondNamesBeside(file).empty()) return false;
+    if (!exists && temporariesBeside(file).empty()) return false;
     FileLock fileLock(file, lockWait_, waitingForLock_);
     if (!fileLock.held()) {
         qCWarning(lcSettings).noquote()
@@ -534,8 +560,7 @@ bool Store::writeThroughSecondName(const QString& file, const Entries& written,
         cause = refused;
         return false;
     }
-    const QString next = secondName(file);
-    QFile::remove(next);
+    const QString next = temporaryName(file);
 #if defined(Q_OS_UNIX)
     const bool linked = existed && ::link(QFile::encodeName(file).constData(),
                                           QFile::encodeName(next).constData()) == 0;
@@ -969,6 +994,26 @@ SessionsStore::Read SessionsStore::ReadFile() {
     return read;
 }
 
+void SessionsStore::RemoveLeftTemporaries() {
+    std::lock_guard<std::mutex> file(fileMutex_);
+    const QString path = FileName();
+    if (temporariesBeside(path).empty()) return;
+    int lockWait = 0;
+    std::function<void()> waitingForLock;
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        lockWait = lockWait_;
+        waitingForLock = waitingForLock_;
+    }
+    const FileLock lock(path, lockWait, waitingForLock);
+    if (!lock.held()) {
+        qCWarning(lcSettings).noquote()
+            << "settings:" << path << "not checked -" << causeText(lock.cause(), path);
+        return;
+    }
+    removeLeftTemporaries(path);
+}
+
 void SessionsStore::ForgetFile() {
     setKnown(std::nullopt, FileMark());
 }
@@ -1018,7 +1063,8 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
         // The very file this copy last read or wrote (the same device, inode, size and time):
         // it holds the text of the known stamp, and need not be read to know it.
         if (textStamp != *knownStamp)
-            outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
+            outcome.written = fileSaving::writeThrough(path, temporaryName(path), text, &error) ==
+                              fileSaving::Result::Saved;
     } else if (!readSessionsFile(path, stored, error)) {
         outcome.written = false;
         cause = Cause::ReadOnly;
@@ -1029,7 +1075,8 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
         outcome.written = false;
         outcome.conflict = true;
     } else {
-        outcome.written = fileSaving::write(path, text, &error) == fileSaving::Result::Saved;
+        outcome.written = fileSaving::writeThrough(path, temporaryName(path), text, &error) ==
+                          fileSaving::Result::Saved;
     }
     if (!outcome.written && !outcome.conflict && cause == Cause::None) {
         const Cause refused = refusedCause(path);

@@ -52,6 +52,17 @@ Cause refusedCause(const QString& file);
 // The stamp of a shared value's stored text (a digest; empty for a value that is not stored).
 QByteArray stampOf(const std::optional<QString>& text);
 
+// The name under which a write of this process makes the next version of a file of the settings
+// (a store, its last good copy, the training sessions' file): beside it,
+// "<file>.writing-<process id>-<start of the process>-<n>", new for every write. The process's
+// start (processHelpers::processStartTicks) tells its writer from a later process of its id.
+QString temporaryName(const QString& file);
+// Removes the temporary files beside the file whose writers no longer run (a kill or a crash
+// during a write): those of temporaryName, and those the settings class's commit names
+// "<file>.XXXXXX" (which an older version made). A running writer's are kept, whatever the wall
+// clock did since they were written. Called with the file's lock across copies held.
+void removeLeftTemporaries(const QString& file);
+
 // A whole value several running copies share (the range tree, ...), as one write carries it: the
 // text, the stamp of the stored text it was made from (its base), and whether this copy changed
 // it since it read or wrote that (an unchanged value is not written over an unchanged store).
@@ -156,8 +167,9 @@ public:
     std::unique_ptr<QSettings> Open() const;
 
     // The check at the first opening in a process: a store that does not read back whole is
-    // replaced by its last good copy, and the second names that copies which no longer run left
-    // beside it are removed. Done once; true when the store was replaced.
+    // replaced by its last good copy, and the temporary files that copies which no longer run
+    // left beside it and its last good copy are removed (removeLeftTemporaries). Done once; true
+    // when the store was replaced.
     bool CheckOnce();
     // The same check made now, whether made before or not.
     bool CheckNow();
@@ -222,8 +234,8 @@ private:
     enum class Repair { NotNeeded, Restored, Failed };
 
     Repair repairIfCutShort(const QString& file);
-    // Removes the second names of writes (with what the settings class made beside them) whose
-    // writers no longer run; called with the store's lock held.
+    // Removes the temporary files of writes of the store and its last good copy whose writers no
+    // longer run; called with the store's lock held.
     void removeLeftSecondNames(const QString& file);
     // Keeps the text of a store that ends inside a line and has no last good copy (see
     // TakeCutShort).
@@ -307,6 +319,9 @@ public:
 
     // Reads the file; a text read (or no file) is what this copy knows from now on.
     Read ReadFile();
+    // The start's check: removes, under the file's lock, the temporary files that writers which
+    // no longer run left beside it (removeLeftTemporaries).
+    void RemoveLeftTemporaries();
     // This copy knows of no file (one that could not be read was moved aside).
     void ForgetFile();
 

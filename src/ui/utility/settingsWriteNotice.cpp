@@ -23,11 +23,7 @@ QString listed(const QStringList& what) {
 
 // "it" for one thing named in the singular, "them" otherwise.
 QString pronounFor(const QStringList& what) {
-    const bool one =
-        what.size() == 1 &&
-        (what.first() == QCoreApplication::translate("ui::settingsHelper", "the range tree") ||
-         what.first() == QCoreApplication::translate("ui::settingsHelper", "the window layout"));
-    return one ? tr("it") : tr("them");
+    return what.size() == 1 && settingsHelper::namesOneThing(what.first()) ? tr("it") : tr("them");
 }
 
 // "its settings file (A: cause)", "its settings files (A: cause; B: cause)".

@@ -1,8 +1,8 @@
 #pragma once
 
 // The owners' write of a whole value several running copies of the program share (the models of
-// the range tree, the board-hit schemas and the training sets, and the training sessions' model),
-// with the question that settles what another copy stored meanwhile (whichToKeepQuestion.h).
+// the range tree, the board-hit schemas and the training sets), with the question that settles
+// what another copy stored meanwhile (whichToKeepQuestion.h).
 
 #include <QByteArray>
 #include <QString>
@@ -28,13 +28,5 @@ struct SharedSettled {
 SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text,
                           QByteArray& storedStamp, bool changed, const QString& what,
                           const QString& bothText);
-
-// Settles what a write of the training sessions found (settingsHelper::TrainingSessionsConflict):
-// another running copy stored its sessions since this copy last read or wrote them. A copy that
-// had not changed its own takes the stored ones; otherwise the user decides (askWhichToKeep): the
-// other's, this copy's (written in their place), or both (the stored sessions and those of this
-// copy they lack, written). Asked again when yet another copy stored meanwhile. Returns the
-// sessions' text this copy goes on with; nothing when there was nothing to settle.
-std::optional<QString> settleTrainingSessions();
 
 }  // namespace ui

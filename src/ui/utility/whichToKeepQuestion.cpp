@@ -1,14 +1,31 @@
 #include "ui/utility/whichToKeepQuestion.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "ui/utility/dialogHelper.h"
-#include "ui/utility/settingsWriteNotice.h"
+#include "ui/utility/settingsHelper.h"
 
 namespace ui {
 
+namespace {
+
+QString whichToKeepTr(const char* text) {
+    return QCoreApplication::translate("ui::WhichToKeepQuestion", text);
+}
+
+}  // namespace
+
 QString whichToKeepText(const QString& what, const QString& bothText) {
-    return SettingsWriteNotice::tr(
+    if (settingsHelper::namesOneThing(what)) {
+        return whichToKeepTr(
+                   "Another running Corvane stored %1 since this one last read it, and it was "
+                   "changed here as well.\n\nKeep the other's: this window takes it as the other "
+                   "Corvane stored it.\nKeep mine: the one of this window is stored in its "
+                   "place.\nKeep both: %2")
+            .arg(what, bothText);
+    }
+    return whichToKeepTr(
                "Another running Corvane stored %1 since this one last read them, and they were "
                "changed here as well.\n\nKeep the other's: this window takes them as the other "
                "Corvane stored them.\nKeep mine: the ones of this window are stored in their "
@@ -17,12 +34,11 @@ QString whichToKeepText(const QString& what, const QString& bothText) {
 }
 
 KeepChoice askWhichToKeep(const QString& what, const QString& bothText) {
-    const int answer =
-        dialogHelper::question(nullptr, SettingsWriteNotice::tr("Changed in another Corvane"),
-                               whichToKeepText(what, bothText), QMessageBox::Discard,
-                               SettingsWriteNotice::tr("Keep the other's"), QMessageBox::Save,
-                               SettingsWriteNotice::tr("Keep mine"), QMessageBox::SaveAll,
-                               SettingsWriteNotice::tr("Keep both"), QMessageBox::SaveAll);
+    const int answer = dialogHelper::question(nullptr, whichToKeepTr("Changed in another Corvane"),
+                                              whichToKeepText(what, bothText), QMessageBox::Discard,
+                                              whichToKeepTr("Keep the other's"), QMessageBox::Save,
+                                              whichToKeepTr("Keep mine"), QMessageBox::SaveAll,
+                                              whichToKeepTr("Keep both"), QMessageBox::SaveAll);
     if (answer == QMessageBox::Discard) return KeepChoice::Theirs;
     if (answer == QMessageBox::Save) return KeepChoice::Mine;
     return KeepChoice::Both;

@@ -39,6 +39,7 @@
 #include "support/qtTestMain.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/geometryHelper.h"
+#include "ui/utility/processHelpers.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/settingsQuit.h"
 #include "ui/utility/settingsStore.h"
@@ -830,14 +831,25 @@ private slots:
         QVERIFY(!QFile::exists(storePath(file)));
     }
 
-    // At a check, the second names that copies which no longer run left beside the store (a
-    // write's file, the settings class's lock and commit file beside it: a kill during a write)
-    // are removed; a running copy's are kept, also when a running process was given the id of a
-    // copy that ended long ago (its file is older than the process).
+    // At a check, the temporary files that copies which no longer run left beside the store, its
+    // last good copy and the training sessions' file are removed (a write's file, the settings
+    // class's lock and commit file beside it: a kill during a write); a running copy's are kept,
+    // also when the wall clock was stepped a day forward since they were written, and a running
+    // process that was given the id of a copy that ended (it started later than the writer) does
+    // not keep that copy's files. A name of an older version (no start) is kept while a process of
+    // its id runs; the settings class's commit files of an older version go.
+    void leftSecondNamesOfEndedCopiesGo_data() {
+        QTest::addColumn<QString>("target");  // beside the store file "Corvane2.ini"
+        QTest::newRow("store") << "Corvane2.ini";
+        QTest::newRow("last good copy") << "Corvane2.ini.lastgood";
+        QTest::newRow("training sessions") << "Corvane2.trainingSessions.json";
+    }
     void leftSecondNamesOfEndedCopiesGo() {
+        QFETCH(QString, target);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString file = folder.filePath(QStringLiteral("Corvane2.ini"));
+        const QString beside = folder.filePath(target);
         QVERIFY(leftoverTestWrite(file, "[General]\na=1\n"));
         // Processes of the test's own: one that ended, one that runs as long as it is fed.
         QProcess endedChild;
@@ -851,15 +863,27 @@ private slots:
         QVERIFY(runningChild.waitForStarted());
         const qint64 running = runningChild.processId();
         const qint64 own = QCoreApplication::applicationPid();
+        const std::optional<unsigned long long> runningStart =
+            ui::processHelpers::processStartTicks(running);
+        const std::optional<unsigned long long> ownStart =
+            ui::processHelpers::processStartTicks(own);
+        QVERIFY(runningStart && ownStart);
+        // This process's own name is made as every write makes it.
+        QVERIFY(ui::settingsStore::temporaryName(beside).startsWith(
+            beside + QStringLiteral(".writing-%1-%2-").arg(own).arg(*ownStart)));
 
-        // The names a write of that process makes; older: changed a day before now.
-        const auto makeLeft = [&](qint64 pid, int n, bool older) {
+        // The names a write of that process makes (start: its start, or nothing as an older
+        // version named them); stepped: the wall clock went a day forward since they were made.
+        const auto makeLeft = [&](qint64 pid, std::optional<unsigned long long> start, int n,
+                                  bool stepped) {
             QStringList made;
-            const QString name = file + QStringLiteral(".writing-%1-%2").arg(pid).arg(n);
+            const QString name =
+                start ? beside + QStringLiteral(".writing-%1-%2-%3").arg(pid).arg(*start).arg(n)
+                      : beside + QStringLiteral(".writing-%1-%2").arg(pid).arg(n);
             for (const QString& path :
                  {name, name + QStringLiteral(".lock"), name + QStringLiteral(".Ab12Cd")}) {
                 if (!leftoverTestWrite(path, "[General]\na=")) return QStringList();
-                if (older) {
+                if (stepped) {
                     QFile touched(path);
                     if (!touched.open(QIODevice::ReadWrite) ||
                         !touched.setFileTime(QDateTime::currentDateTime().addDays(-1),
@@ -870,51 +894,63 @@ private slots:
             }
             return made;
         };
-        const QStringList endedFiles = makeLeft(ended, 4, false);
-        const QStringList runningFiles = makeLeft(running, 5, false);
-        const QStringList ownFiles = makeLeft(own, 6, false);
-        const QStringList reusedIdFiles = makeLeft(running, 7, true);
-        for (const QStringList* made : {&endedFiles, &runningFiles, &ownFiles, &reusedIdFiles})
+        const QStringList endedFiles = makeLeft(ended, 1, 4, false);
+        const QStringList runningFiles = makeLeft(running, runningStart, 5, true);
+        const QStringList ownFiles = makeLeft(own, ownStart, 6, true);
+        const QStringList reusedIdFiles = makeLeft(running, *runningStart - 1, 7, false);
+        const QStringList olderEndedFiles = makeLeft(ended, std::nullopt, 8, false);
+        const QStringList olderRunningFiles = makeLeft(running, std::nullopt, 9, true);
+        for (const QStringList* made : {&endedFiles, &runningFiles, &ownFiles, &reusedIdFiles,
+                                        &olderEndedFiles, &olderRunningFiles})
             QCOMPARE(made->size(), 3);
-        // Not second names of this store: another store's, and a name without a process id.
-        const QString otherStore =
-            folder.filePath(QStringLiteral("Other.ini.writing-%1-1")).arg(ended);
-        const QString noId = file + QStringLiteral(".writing-notes");
-        QVERIFY(leftoverTestWrite(otherStore, "x") && leftoverTestWrite(noId, "x"));
+        // The settings class's commit file of the file, as an older version left it.
+        const QString commitFile = beside + QStringLiteral(".Xy12Zw");
+        QVERIFY(leftoverTestWrite(commitFile, "[General]\na="));
+        // Not temporary files of the file: another file's, names without a process id, and other
+        // names beside it.
+        const QStringList notTemporaries{
+            folder.filePath(QStringLiteral("Other.ini.writing-%1-1-1")).arg(ended),
+            beside + QStringLiteral(".writing-notes"), beside + QStringLiteral(".other"),
+            beside + QStringLiteral(".other-20260101-100000-000"),
+            beside + QStringLiteral(".Xy12Zw7")};
+        for (const QString& path : notTemporaries) QVERIFY(leftoverTestWrite(path, "x"));
 
         const auto present = [](const QStringList& files) {
             int found = 0;
             for (const QString& path : files) found += QFileInfo::exists(path) ? 1 : 0;
             return found;
         };
-        // The ended copy's three files and the three the running process cannot have made.
-        for (int i = 0; i < 6; ++i) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*left by a copy that no "
-                                                                  "longer runs - removed"));
-        }
-        {
-            ui::settingsStore::Store store(file);
-            QVERIFY(!store.CheckNow());
-        }
+        // The start's check of the store, or of the sessions' file.
+        const auto check = [&](int removed) {
+            for (int i = 0; i < removed; ++i) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*left by a copy that no "
+                                                                      "longer runs - removed"));
+            }
+            if (target.contains(QStringLiteral("trainingSessions"))) {
+                ui::settingsStore::SessionsStore sessions(beside);
+                sessions.RemoveLeftTemporaries();
+            } else {
+                ui::settingsStore::Store store(file);
+                QVERIFY(!store.CheckNow());
+            }
+        };
+        check(10);
         QCOMPARE(present(endedFiles), 0);
         QCOMPARE(present(reusedIdFiles), 0);
+        QCOMPARE(present(olderEndedFiles), 0);
+        QVERIFY(!QFileInfo::exists(commitFile));
         QCOMPARE(present(runningFiles), 3);
         QCOMPARE(present(ownFiles), 3);
-        QVERIFY(QFileInfo::exists(otherStore) && QFileInfo::exists(noId));
+        QCOMPARE(present(olderRunningFiles), 3);
+        QCOMPARE(present(notTemporaries), notTemporaries.size());
         QCOMPARE(fileBytes(file), QByteArray("[General]\na=1\n"));
 
         // The running copy ends: its files go at the next check, and this process's stay.
         runningChild.closeWriteChannel();
         QVERIFY(runningChild.waitForFinished());
-        for (int i = 0; i < 3; ++i) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*left by a copy that no "
-                                                                  "longer runs - removed"));
-        }
-        {
-            ui::settingsStore::Store store(file);
-            QVERIFY(!store.CheckNow());
-        }
+        check(6);
         QCOMPARE(present(runningFiles), 0);
+        QCOMPARE(present(olderRunningFiles), 0);
         QCOMPARE(present(ownFiles), 3);
     }
 
@@ -1360,6 +1396,124 @@ private slots:
         QCOMPARE(fileBytes(file), sessions(stored + QStringLiteral(",D")).toUtf8());
         QCOMPARE(answers.asked.size(), answer == 0 ? 0 : 1);
     }
+
+#ifdef Q_OS_UNIX
+    // "Keep both" when the sessions another copy stored cannot be read: they are kept in a new
+    // file beside the sessions' file before this copy's replace them, and the box that names it
+    // speaks after the write, with its outcome. A copy that cannot be kept (the disk is full for
+    // it) replaces nothing: the user is told and asked again. The disk holds a few kilobytes per
+    // file, so that either the large unreadable text or this copy's large list does not fit.
+    void unreadableSessionsOfAnotherCopyAreKeptBeforeTheirPlaceIsTaken_data() {
+        QTest::addColumn<bool>("otherLarge");
+        QTest::addColumn<QList<int>>("replies");  // to the questions, in turn
+        QTest::addColumn<QStringList>("titles");  // of every box, in turn
+        QTest::addColumn<bool>("mineStored");
+        const QString changed = QStringLiteral("Changed in another Corvane");
+        const QString kept = QStringLiteral("Kept in a file");
+        const QString notKept = QStringLiteral("Not kept");
+        QTest::newRow("no room for the copy, room made, keep both again")
+            << true << QList<int>{QMessageBox::SaveAll, QMessageBox::SaveAll}
+            << QStringList{changed, notKept, changed, kept} << true;
+        QTest::newRow("no room for the copy, keep the other's")
+            << true << QList<int>{QMessageBox::SaveAll, QMessageBox::Discard}
+            << QStringList{changed, notKept, changed} << false;
+        QTest::newRow("copy kept, no room for this window's")
+            << false << QList<int>{QMessageBox::SaveAll} << QStringList{changed, kept} << false;
+    }
+    void unreadableSessionsOfAnotherCopyAreKeptBeforeTheirPlaceIsTaken() {
+        QFETCH(bool, otherLarge);
+        QFETCH(QList<int>, replies);
+        QFETCH(QStringList, titles);
+        QFETCH(bool, mineStored);
+        const auto sessions = [](int count) {
+            std::vector<backend::rangeTrainer::TrainingSession> list(count);
+            for (int i = 0; i < count; ++i)
+                list[i].dateTime = QStringLiteral("2026-01-01 10:%1").arg(i).toStdString();
+            return QString::fromStdString(backend::serialization::writeTrainingSessions(list));
+        };
+        const QString mine = sessions(otherLarge ? 1 : 200);
+        const QString other = QStringLiteral("not the sessions' list ") +
+                              QString(otherLarge ? 20000 : 10, QLatin1Char('x'));
+        const QString file = settings::trainingSessionsFile();
+        settings::memorizeTrainingSessions(sessions(0));
+        QCOMPARE(settings::rememberTrainingSessions(), sessions(0));
+        // Another copy's write: a new file in the old one's place.
+        {
+            QFile written(file + QStringLiteral(".other"));
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write(other.toUtf8());
+        }
+        QVERIFY(std::rename(QFile::encodeName(file + QStringLiteral(".other")).constData(),
+                            QFile::encodeName(file).constData()) == 0);
+        QVERIFY(mine.toUtf8().size() > 4096 || other.toUtf8().size() > 4096);
+
+        std::optional<testSupport::FullDisk> full;
+        full.emplace(4096);
+        SettingsWriteAnswers answers;
+        int question = 0;
+        QByteArray storedWhenTold;
+        answers.answer = [&](int) {
+            const ui::dialogHelper::MessageRequest& request = answers.asked.last();
+            if (request.title == QStringLiteral("Kept in a file")) {
+                storedWhenTold = fileBytes(file);
+                full.reset();
+            }
+            // The user makes room after the first "Not kept".
+            if (request.title == QStringLiteral("Not kept")) full.reset();
+            if (request.icon != QMessageBox::Question) return int(QMessageBox::Ok);
+            return replies.value(question++, int(QMessageBox::Discard));
+        };
+        settings::memorizeTrainingSessions(mine);
+        ui::settleTrainingSessions();
+        full.reset();
+
+        QStringList shown;
+        for (const auto& request : answers.asked) shown << request.title;
+        QCOMPARE(shown, titles);
+        QCOMPARE(fileBytes(file), (mineStored ? mine : other).toUtf8());
+        if (titles.last() != QStringLiteral("Kept in a file")) return;
+        // Told after the write: the file held what the box says.
+        QCOMPARE(storedWhenTold, fileBytes(file));
+        const QString text = answers.asked.last().text;
+        const QRegularExpression named(QStringLiteral("kept in the file (.+)\\. The sessions"));
+        const QRegularExpressionMatch match = named.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        const QString aside = QDir::fromNativeSeparators(match.captured(1));
+        QCOMPARE(QFileInfo(aside).absolutePath(), QFileInfo(file).absolutePath());
+        QCOMPARE(fileBytes(aside), other.toUtf8());
+        QVERIFY2(text.contains(mineStored ? QStringLiteral("are stored")
+                                          : QStringLiteral("could not be stored")),
+                 qPrintable(text));
+        QCOMPARE(settings::unstoredSettings().isEmpty(), mineStored);
+        QFile::remove(aside);
+    }
+
+    // The file that keeps another copy's unreadable sessions is a new one: a file of its name is
+    // never replaced, also within one second or one millisecond (files of the names of the next
+    // moments are there already).
+    void keptSessionsOfAnotherCopyNeverReplaceAFile() {
+        const QString file = settings::trainingSessionsFile();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QStringList decoys;
+        for (int ms = 0; ms < 1500; ++ms) {
+            decoys << file + QStringLiteral(".other-") +
+                          now.addMSecs(ms).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+            QFile decoy(decoys.last());
+            QVERIFY(decoy.open(QIODevice::WriteOnly) && decoy.write("decoy") == 5);
+        }
+        const QString first = ui::keepOtherTrainingSessions(QStringLiteral("first"));
+        const QString second = ui::keepOtherTrainingSessions(QStringLiteral("second"));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        QVERIFY(first != second);
+        QCOMPARE(fileBytes(first), QByteArray("first"));
+        QCOMPARE(fileBytes(second), QByteArray("second"));
+        for (const QString& decoy : decoys) {
+            QVERIFY(decoy != first && decoy != second);
+            QCOMPARE(fileBytes(decoy), QByteArray("decoy"));
+        }
+    }
+#endif
 
     // Two sessions' store objects on one file stand for two running copies: a write over the
     // other's newer file is a conflict and writes nothing, a write over this copy's own file (or

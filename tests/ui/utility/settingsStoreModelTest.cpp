@@ -12,14 +12,21 @@
 //   - the read of the board-hit schemas (rememberBoardHitSchemas), which rewrites a list an older
 //     version stored, sometimes while another copy stores its own list between the read and the
 //     rewrite.
-// After every step five invariants are checked:
+// Another program stores, now and then, a text of a value that no copy's model can read: a model
+// keeps it in a file or, when none can be written (a full disk), holds it as the program's
+// models do (unreadableTextBackup::Unkept). While the quit's question is open, another copy
+// sometimes stores the value, so that "Keep mine" meets it and the user is asked again.
+// After every step seven invariants are checked:
 //   (i)   a stored value is replaced only by a copy that knew it (its base), or by its own copy;
 //   (ii)  a question is asked only when both this copy and the store changed the value;
 //   (iii) after an answer, the store and the copy hold what was chosen;
 //   (iv)  a value of a copy's that never reached the store waits in it (unstored, or as a
 //         conflict for its owner); at quit it is stored, kept in a file ("Keep both"), or the user
 //         chose the other's or was told that it goes unstored;
-//   (v)   a read gives a text together with the stamp of the stored text it stands for.
+//   (v)   a read gives a text together with the stamp of the stored text it stands for;
+//   (vi)  a value that met another copy's while it waited is signalled to its owner;
+//   (vii) a text no copy could read is replaced by a built-in value only once it is kept in a
+//         file.
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,6 +53,7 @@
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/settingsQuit.h"
 #include "ui/utility/settingsStore.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
@@ -88,6 +96,18 @@ QString storeModelText(const QString& key, const QString& name) {
     return key == storeModelSchemasKey ? storeModelSchemas(name) : name;
 }
 
+// A text a copy's model cannot read (another program stored it), of a value other than the
+// schemas (whose read is the program's own, see readSchemas).
+bool storeModelUnreadable(const QString& text) {
+    return text.startsWith(QStringLiteral("unreadable-"));
+}
+
+// What a copy's model shows in place of a text it cannot read: its built-in value, named after the
+// copy (it writes it once the stored text is kept).
+QString storeModelBuiltIn(int copy, const QString& key) {
+    return QStringLiteral("c%1-builtin-%2").arg(copy).arg(key);
+}
+
 // The name a text stands for: the text itself, or the label of the schema list's own schema.
 QString storeModelName(const QString& text) {
     if (!text.startsWith(QLatin1Char('['))) return text;
@@ -124,10 +144,14 @@ struct StoreModelCopy {
     std::map<QString, QByteArray> ownStamp;
     // The text the copy last read, took, or saw stored as its own: what the copy knows.
     std::map<QString, QString> known;
-    // Keys the store said met another copy's value while they waited.
+    // Keys the store said met another copy's value while they waited: to be settled, and whose
+    // conflict the copy was told of (until it settles it).
     std::set<QString> signalled;
+    std::set<QString> announced;
     // Bases the copy carried for a key during the current step.
     std::map<QString, std::set<QByteArray>> carried;
+    // Stored texts the copy's model could not read nor keep in a file (the user was told).
+    std::map<QString, ui::unreadableTextBackup::Unkept> unkept;
 };
 
 class StoreModelRun {
@@ -148,7 +172,10 @@ public:
         for (const QString& name : data.entryList(QDir::Files)) data.remove(name);
         stored_ = readStore();
         for (const auto& entry : stored_) remember(entry.second);
-        for (int copy = 0; copy < copies; ++copy) copies_.push_back(start());
+        for (int copy = 0; copy < copies; ++copy) {
+            copies_.push_back(start());
+            activate(*copies_.back());
+        }
     }
     ~StoreModelRun() {
         setFailure(StoreModelFailure::None);
@@ -166,6 +193,10 @@ public:
     // another copy's.
     int readsMet() const { return readsMet_; }
     int quitQuestions() const { return quitQuestions_; }
+    // Questions at quit while which another copy stored the value.
+    int quitQuestionsMet() const { return quitQuestionsMet_; }
+    // Texts a copy could neither read nor keep in a file.
+    int unkeptTexts() const { return unkeptTexts_; }
     int failedWrites() const { return failedWrites_; }
 
     void step() {
@@ -183,8 +214,7 @@ public:
             std::unique_ptr<QSettings> settings = copy.st->Open();
             write(copy, *settings, {{storeModelPlainKey, QVariant(++edits_)}}, {});
         } else if (pick < 46) {
-            note(QStringLiteral("c%1 saves %2 (activation)").arg(copy.id).arg(key));
-            save(copy, key);
+            activate(copy);
         } else if (pick < 54) {
             const auto failure = static_cast<StoreModelFailure>(1 + random_.bounded(4));
             setFailure(failure);
@@ -193,8 +223,10 @@ public:
         } else if (pick < 74) {
             note(QStringLiteral("c%1 retries").arg(copy.id));
             retry(copy);
-        } else if (pick < 79) {
+        } else if (pick < 76) {
             olderVersionStoresSchemas();
+        } else if (pick < 79) {
+            anotherProgramStoresUnreadable();
         } else if (pick < 90) {
             readSchemas(copy);
         } else {
@@ -216,19 +248,25 @@ private:
         copy->st->CheckOnce();
         StoreModelCopy* raw = copy.get();
         QObject::connect(copy->st.get(), &store::Store::sharedConflict, copy->st.get(),
-                         [raw](const QString& key) { raw->signalled.insert(key); });
-        for (const QString& key : storeModelKeys) {
-            const std::optional<QString> stored = storedText(key);
-            copy->text[key] = stored.value_or(QString());
-            copy->known[key] = copy->text[key];
-            copy->base[key] = store::stampOf(stored);
-            copy->ownStamp[key] = store::stampOf(copy->text[key]);
-        }
+                         [raw](const QString& key) {
+                             raw->signalled.insert(key);
+                             raw->announced.insert(key);
+                         });
         note(QStringLiteral("c%1 starts").arg(copy->id));
+        for (const QString& key : storeModelKeys) take(*copy, key, storedText(key));
         return copy;
     }
 
     void note(const QString& line) { log_ << line; }
+
+    // The window of a copy that started becomes active: every model writes its value (an
+    // unchanged one only when the store changed; a stored text the model could not keep is tried
+    // again).
+    void activate(StoreModelCopy& copy) {
+        note(QStringLiteral("c%1 saves its values (activation)").arg(copy.id));
+        for (const QString& key : storeModelKeys) save(copy, key);
+        settleSignalled();
+    }
 
     // A text the store held, known by its stamp.
     void remember(const QString& text) {
@@ -288,6 +326,12 @@ private:
                 continue;
             }
             if (before && *before == after->second) continue;
+            // (vii): a text that a copy could not read is replaced by a copy's built-in value only
+            // once a copy of it is kept in a file.
+            if (before && storeModelUnreadable(*before) &&
+                after->second.contains(QStringLiteral("-builtin-")) && !keptInFile(*before))
+                fail(QStringLiteral("(vii) %1 replaced %2 while no copy of it is kept")
+                         .arg(after->second, *before));
             remember(after->second);
             const int owner = ownerOf(after->second) != 0 ? ownerOf(after->second) : writer;
             StoreModelCopy* copy = copyOf(owner);
@@ -332,18 +376,60 @@ private:
         return written;
     }
 
+    // The copy's model reads the stored text (at its start, or taking another copy's). A text it
+    // cannot read is kept in a file, and the built-in value shown; when no file can be written,
+    // the text stays stored until a copy of it is kept or the user changes the value (Unkept),
+    // and the user is told at once.
     void take(StoreModelCopy& copy, const QString& key, const std::optional<QString>& stored) {
+        copy.unkept.erase(key);
         copy.text[key] = stored.value_or(QString());
         copy.known[key] = copy.text[key];
         copy.base[key] = store::stampOf(stored);
         copy.ownStamp[key] = store::stampOf(copy.text[key]);
+        if (!stored || !storeModelUnreadable(*stored)) return;
+        QString kept;
+        {
+#ifdef Q_OS_UNIX
+            std::optional<testSupport::FullDisk> full;
+            if (failure_ == StoreModelFailure::DiskFull) full.emplace(0);
+#endif
+            kept = ui::unreadableTextBackup::keep(QStringLiteral("storeModel"),
+                                                  QStringLiteral("txt"), *stored);
+        }
+        copy.text[key] = storeModelBuiltIn(copy.id, key);
+        copy.ownStamp[key] = store::stampOf(copy.text[key]);
+        restated_.insert(copy.text[key]);
+        note(QStringLiteral("  c%1 cannot read %2%3")
+                 .arg(copy.id)
+                 .arg(key, kept.isEmpty() ? QStringLiteral(", nor keep it") : QString()));
+        if (!kept.isEmpty()) return;
+        ++unkeptTexts_;
+        ui::unreadableTextBackup::Unkept unkept(QStringLiteral("storeModel"), QStringLiteral("txt"),
+                                                *stored);
+        unkept.Told();
+        copy.unkept[key] = std::move(unkept);
     }
 
     // What a model's save does (sharedValueWrite's storeShared, and the model's stamps).
     void save(StoreModelCopy& copy, const QString& key) {
+        // The write settles a conflict of the key that waited.
+        copy.announced.erase(key);
         const QString text = copy.text[key];
         bool changed = store::stampOf(text) != copy.ownStamp[key];
         bool answeredMine = false;
+        ui::unreadableTextBackup::Unkept& unkept = copy.unkept[key];
+        bool admitted = false;
+        {
+#ifdef Q_OS_UNIX
+            std::optional<testSupport::FullDisk> full;
+            if (failure_ == StoreModelFailure::DiskFull) full.emplace(0);
+#endif
+            admitted = unkept.AdmitWrite(changed);
+        }
+        if (!admitted) {
+            note(QStringLiteral("  held back: the stored text is not kept yet"));
+            return;
+        }
         for (;;) {
             std::unique_ptr<QSettings> settings = copy.st->Open();
             const store::Written written =
@@ -351,6 +437,7 @@ private:
             const auto stamp = written.stamps.find(key);
             if (stamp != written.stamps.end()) copy.base[key] = stamp->second;
             if (written.conflicts.empty()) {
+                if (changed) unkept.Reset();
                 copy.ownStamp[key] = store::stampOf(text);
                 const auto waiting = copy.st->UnstoredValue(key);
                 const bool waits =
@@ -364,10 +451,13 @@ private:
             }
             const store::Conflict& conflict = written.conflicts.front();
             copy.base[key] = conflict.storedStamp;
+            // The store holds another copy's value now.
+            unkept.Reset();
             if (!conflict.changedHere) {
                 // Only the store changed: taken without a question. Nothing of this copy's may
                 // be lost so.
-                if (text != copy.known[key] && everStored_.count(text) == 0)
+                if (text != copy.known[key] && everStored_.count(text) == 0 &&
+                    restated_.count(text) == 0)
                     fail(QStringLiteral("(iv) c%1's %2 %3 dropped without a question")
                              .arg(copy.id)
                              .arg(key, storeModelName(text)));
@@ -399,7 +489,8 @@ private:
             // Theirs, or both (this copy's kept in a file of its own, the stored one shown).
             if (answer == 2) aside_.insert(text);
             take(copy, key, conflict.stored);
-            if (storedText(key) != std::optional<QString>(copy.text[key]))
+            // (A text the copy cannot read is what it knows, not what it shows.)
+            if (storedText(key) != std::optional<QString>(copy.known[key]))
                 fail(QStringLiteral("(iii) c%1 and the store differ after its answer on %2")
                          .arg(copy.id)
                          .arg(key));
@@ -444,6 +535,7 @@ private:
         askedTheirs_.clear();
         toldAtQuit_.clear();
         quitRetries_ = 0;
+        askedAgain_ = false;
         ui::settingsHelper::setIniStoreForTests(copy.st.get());
         ui::dialogHelper::setMessageAnswer([this](const ui::dialogHelper::MessageRequest& request) {
             return answerAtQuit(request);
@@ -480,6 +572,7 @@ private:
         for (auto& slot : copies_) {
             if (slot.get() == &copy) {
                 slot = start();
+                activate(*slot);
                 return;
             }
         }
@@ -505,7 +598,10 @@ private:
             const auto stored = now.find(key);
             quitting_->carried[key].insert(store::stampOf(
                 stored != now.end() ? std::optional<QString>(stored->second) : std::nullopt));
-            const int answer = random_.bounded(3);
+            // Asked again after another copy stored meanwhile: often Return (the default).
+            const bool returnPressed = askedAgain_ && random_.bounded(2) == 0;
+            askedAgain_ = false;
+            const int answer = returnPressed ? 2 : random_.bounded(3);
             note(QStringLiteral("  at quit c%1 is asked about %2, answers %3")
                      .arg(quitting_->id)
                      .arg(key)
@@ -514,6 +610,19 @@ private:
                                         : "both"));
             if (answer == 0) askedTheirs_.insert(key);
             ++quitQuestions_;
+            // While the question is open another copy stores its own value: "Keep mine" then
+            // meets it, and the user is asked again.
+            if (answer == 1 && failure_ == StoreModelFailure::None && copies_.size() > 1) {
+                StoreModelCopy* other = nullptr;
+                while (other == nullptr || other == quitting_)
+                    other = copies_[random_.bounded(int(copies_.size()))].get();
+                ++quitQuestionsMet_;
+                other->text[key] = storeModelText(
+                    key, QStringLiteral("c%1-%2-%3").arg(other->id).arg(key).arg(++edits_));
+                note(QStringLiteral("  c%1 edits %2 and saves meanwhile").arg(other->id).arg(key));
+                save(*other, key);
+                askedAgain_ = true;
+            }
             return answer == 0   ? QMessageBox::Discard
                    : answer == 1 ? QMessageBox::Save
                                  : QMessageBox::SaveAll;
@@ -552,6 +661,27 @@ private:
         const QString text =
             storeModelSchemas(QStringLiteral("o-%1").arg(++edits_), /*older=*/true);
         note(QStringLiteral("an older version stores %1").arg(storeModelName(text)));
+        storedOutside(storeModelSchemasKey, text);
+    }
+
+    // Another program stores a text of the range tree or the sets that no copy's model can read.
+    // Each copy's next write of the value finds it.
+    void anotherProgramStoresUnreadable() {
+        if (failure_ != StoreModelFailure::None) return;
+        const QString key = storeModelKeys[random_.bounded(2)];
+        const QString text = QStringLiteral("unreadable-%1").arg(++edits_);
+        note(QStringLiteral("another program stores %1 as %2").arg(text, key));
+        storedOutside(key, text);
+        // Sometimes the disk is full right after, and a copy starts again before any could keep
+        // the text.
+        if (random_.bounded(2) == 0) {
+            setFailure(StoreModelFailure::DiskFull);
+            quit(*copies_[random_.bounded(int(copies_.size()))]);
+        }
+    }
+
+    // A write of another program under the store's lock, unchecked.
+    void storedOutside(const QString& key, const QString& text) {
         QLockFile lock(file_ + QStringLiteral(".writelock"));
         if (!lock.tryLock(0)) return;
         const QString next = file_ + QStringLiteral(".older");
@@ -559,7 +689,7 @@ private:
         QFile::copy(file_, next);
         {
             QSettings older(next, QSettings::IniFormat);
-            older.setValue(storeModelSchemasKey, text);
+            older.setValue(key, text);
             older.sync();
         }
         // Seen as changed by every reader of the file, as any writer of it makes its file: the
@@ -682,11 +812,19 @@ private:
         }
     }
 
-    // Invariant (iv): a shown value that never reached the store waits.
+    // Invariant (iv): a shown value that never reached the store waits; (vi): a value that waits
+    // for its owner's answer was signalled to it.
     void checkWaiting() {
         for (auto& slot : copies_) {
             StoreModelCopy& copy = *slot;
             const std::vector<QString> conflicts = copy.st->ConflictKeys();
+            for (const QString& key : conflicts) {
+                if (copy.announced.count(key) == 0)
+                    fail(QStringLiteral("(vi) c%1's %2 met another copy's value, and its owner "
+                                        "was never told")
+                             .arg(copy.id)
+                             .arg(key));
+            }
             for (const QString& key : storeModelKeys) {
                 const QString& text = copy.text[key];
                 if (everStored_.count(text) != 0 || told_.count(text) != 0 ||
@@ -740,6 +878,7 @@ private:
     std::set<QString> askedTheirs_;
     std::set<QString> toldAtQuit_;
     int quitRetries_ = 0;
+    bool askedAgain_ = false;
 #ifdef Q_OS_UNIX
     std::optional<testSupport::FullDisk> quitFull_;
 #endif
@@ -755,6 +894,8 @@ private:
     int failedWrites_ = 0;
     int readsMet_ = 0;
     int quitQuestions_ = 0;
+    int quitQuestionsMet_ = 0;
+    int unkeptTexts_ = 0;
 };
 
 }  // namespace
@@ -770,8 +911,8 @@ private slots:
         QTest::newRow("three copies") << 3 << 1001;
     }
 
-    // A few hundred schedules of a few dozen steps each; the first seed that breaks each
-    // invariant is named.
+    // A few hundred schedules of a few dozen steps each; the first seeds that break each invariant
+    // are named, and a row ends at its fifth broken schedule.
     void schedulesKeepEveryInvariant() {
         QFETCH(int, copies);
         QFETCH(int, firstSeed);
@@ -783,6 +924,9 @@ private slots:
         int failedWrites = 0;
         int readsMet = 0;
         int quitQuestions = 0;
+        int quitQuestionsMet = 0;
+        int unkeptTexts = 0;
+        int brokenSchedules = 0;
         // The failed writes are expected: their warnings would drown the report.
         QLoggingCategory::setFilterRules(QStringLiteral("corvane.ui.settings.warning=false"));
         // The stores lie in memory where the system offers it: the settings class syncs every
@@ -794,11 +938,14 @@ private slots:
             QTemporaryDir folder(base + QStringLiteral("/storeModel-XXXXXX"));
             QVERIFY(folder.isValid());
             StoreModelRun run(folder.path(), copies, quint32(seed));
-            for (int step = 0; step < steps; ++step) run.step();
+            // A schedule ends at its first broken invariant: what follows only repeats it.
+            for (int step = 0; step < steps && run.broken().isEmpty(); ++step) run.step();
             questions += run.questions();
             failedWrites += run.failedWrites();
             readsMet += run.readsMet();
             quitQuestions += run.quitQuestions();
+            quitQuestionsMet += run.quitQuestionsMet();
+            unkeptTexts += run.unkeptTexts();
             if (run.broken().isEmpty()) continue;
             for (const QString& invariant : run.brokenInvariants()) {
                 QStringList& seeds = firstBroken[invariant];
@@ -807,6 +954,11 @@ private slots:
             if (firstLog.isEmpty())
                 firstLog = QStringLiteral("seed %1: %2\n  ").arg(seed).arg(run.broken()) +
                            run.log().join(QStringLiteral("\n  "));
+            // A few broken schedules name the fault: the row ends there.
+            if (++brokenSchedules == 5) {
+                qInfo().noquote() << "stopped after seed" << seed;
+                break;
+            }
         }
         QStringList summary;
         for (const auto& broken : firstBroken)
@@ -814,7 +966,9 @@ private slots:
                            broken.second.join(QStringLiteral(", "));
         qInfo().noquote() << copies << "copies:" << questions << "questions," << failedWrites
                           << "failed writes," << readsMet << "reads met another copy's list,"
-                          << quitQuestions << "questions at quit";
+                          << quitQuestions << "questions at quit," << quitQuestionsMet
+                          << "of them met another copy's store," << unkeptTexts
+                          << "texts neither read nor kept";
         QLoggingCategory::setFilterRules(QString());
         if (!firstLog.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(firstLog));
         QVERIFY2(summary.isEmpty(),
@@ -824,6 +978,8 @@ private slots:
         QVERIFY(failedWrites > 0);
         QVERIFY(readsMet > 0);
         QVERIFY(quitQuestions > 0);
+        QVERIFY(quitQuestionsMet > 0);
+        QVERIFY(unkeptTexts > 0);
     }
 };
 

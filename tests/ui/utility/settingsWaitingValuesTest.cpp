@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "support/immutableFile.h"
 #include "support/modalDialogs.h"
@@ -75,6 +76,36 @@ void waitingValuesOtherCopyStores(const QString& key, const QString& text) {
     }
     QVERIFY(QFile::remove(file));
     QVERIFY(QFile::rename(next, file));
+}
+
+// This copy's text of the value waits unstored (another program holds the lock); another copy
+// stores its own; a later write of this copy finds the conflict, which waits for the quit (no
+// model owns it).
+void waitingValuesConflictForTheQuit(ui::settingsHelper::SharedValue value, const QString& key) {
+    QByteArray stamp;
+    ui::settingsHelper::storedShared(value, stamp);
+    {
+        QLockFile held(waitingValuesIni() + QStringLiteral(".writelock"));
+        QVERIFY(held.tryLock(0));
+        ui::settingsHelper::memorizeShared(value, QStringLiteral("this window's text"), stamp,
+                                           true);
+    }
+    waitingValuesOtherCopyStores(key, QStringLiteral("the other's text"));
+    ui::settingsHelper::memorizeTrainingItemsForSession(7);
+    QCOMPARE(ui::settingsHelper::sharedConflicts().size(), std::size_t(1));
+}
+
+// The text of the file a "Kept in a file" box at quit names (the file is removed); nothing when
+// the box names none.
+std::optional<QString> waitingValuesKeptFile(const QString& boxText) {
+    static const QRegularExpression named(QStringLiteral("in the file (.+)\\. The settings"));
+    const QRegularExpressionMatch match = named.match(boxText);
+    if (!match.hasMatch()) return std::nullopt;
+    QFile kept(QDir::fromNativeSeparators(match.captured(1)));
+    if (!kept.open(QIODevice::ReadOnly)) return QString();
+    const QString text = QString::fromUtf8(kept.readAll());
+    kept.remove();
+    return text;
 }
 
 // Answers every message box with the given button, and keeps what was asked.
@@ -714,20 +745,9 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, key);
         QFETCH(bool, dataFolderWritable);
-        const auto shared = static_cast<settings::SharedValue>(value);
         storeBuiltInValues();
-        QByteArray stamp;
-        settings::storedShared(shared, stamp);
-        // This copy's text waits unstored; another copy stores its own; a later write of this
-        // copy finds the conflict, which waits for the quit (no model owns it).
-        {
-            WaitingValuesFailing failing(WaitingValuesFailure::LockHeld);
-            QVERIFY(failing.held());
-            settings::memorizeShared(shared, QStringLiteral("this window's text"), stamp, true);
-        }
-        waitingValuesOtherCopyStores(key, QStringLiteral("the other's text"));
-        settings::memorizeTrainingItemsForSession(7);
-        QCOMPARE(settings::sharedConflicts().size(), std::size_t(1));
+        waitingValuesConflictForTheQuit(static_cast<settings::SharedValue>(value), key);
+        if (QTest::currentTestFailed()) return;
 
         const QString dataFolder = settings::writablePath();
         if (!dataFolderWritable && !testSupport::setImmutable(dataFolder, true))
@@ -748,23 +768,102 @@ private slots:
         QCOMPARE(asked.at(0).title, QStringLiteral("Changed in another Corvane"));
         QCOMPARE(asked.at(0).defaultButton, QMessageBox::SaveAll);
         QCOMPARE(asked.at(1).title, QStringLiteral("Kept in a file"));
-        const QRegularExpression named(QStringLiteral("in the file (.+)\\. The settings"));
-        const QRegularExpressionMatch match = named.match(asked.at(1).text);
+        const std::optional<QString> kept = waitingValuesKeptFile(asked.at(1).text);
         if (dataFolderWritable) {
             QCOMPARE(asked.size(), 2);
-            QVERIFY2(match.hasMatch(), qPrintable(asked.at(1).text));
-            QFile kept(QDir::fromNativeSeparators(match.captured(1)));
-            QVERIFY(kept.open(QIODevice::ReadOnly));
-            QCOMPARE(QString::fromUtf8(kept.readAll()), QStringLiteral("this window's text"));
-            kept.remove();
+            QVERIFY2(kept, qPrintable(asked.at(1).text));
+            QCOMPARE(*kept, QStringLiteral("this window's text"));
         } else {
-            QVERIFY(!match.hasMatch());
+            QVERIFY(!kept);
             QVERIFY2(asked.at(1).text.contains(QStringLiteral("could not keep")),
                      qPrintable(asked.at(1).text));
             // Asked again, and the other's kept.
             QCOMPARE(asked.size(), 3);
             QCOMPARE(asked.at(2).title, QStringLiteral("Changed in another Corvane"));
         }
+    }
+
+    // At quit the user keeps this copy's value ("Keep mine"); while that question is open another
+    // copy stores its own, so the write asks again, and the user presses Return there ("Keep
+    // both", the default). This copy's value is kept in a file that a box names, the store holds
+    // the other's, and the quit reports everything stored only then.
+    void keepBothInTheQuitsSecondQuestionKeepsThisWindowsValue_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("key");
+        using settings::SharedValue;
+        QTest::newRow("range tree")
+            << int(SharedValue::RangeTree) << "rangeManipulation/customRangeTree";
+        QTest::newRow("schemas") << int(SharedValue::BoardHitSchemas)
+                                 << "boardHits/boardHitSchemas";
+        QTest::newRow("sets") << int(SharedValue::TrainingSets) << "rangeTrainer/trainingSets";
+    }
+    void keepBothInTheQuitsSecondQuestionKeepsThisWindowsValue() {
+        QFETCH(int, value);
+        QFETCH(QString, key);
+        storeBuiltInValues();
+        waitingValuesConflictForTheQuit(static_cast<settings::SharedValue>(value), key);
+        if (QTest::currentTestFailed()) return;
+
+        QList<ui::dialogHelper::MessageRequest> asked;
+        ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& request) {
+            asked << request;
+            if (request.icon != QMessageBox::Question) return int(QMessageBox::Ok);
+            if (asked.size() == 1) {
+                // Keep mine; another copy stores while the box is open.
+                waitingValuesOtherCopyStores(key, QStringLiteral("the other's second text"));
+                return int(QMessageBox::Save);
+            }
+            // Return: the default button.
+            return int(request.defaultButton);
+        });
+        const bool stored = ui::storeSettingsBeforeQuitting();
+        ui::dialogHelper::setMessageAnswer({});
+        QVERIFY(stored);
+        QCOMPARE(waitingValuesStored(key), QStringLiteral("the other's second text"));
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(1).title, QStringLiteral("Changed in another Corvane"));
+        QCOMPARE(asked.at(1).defaultButton, QMessageBox::SaveAll);
+        QCOMPARE(asked.at(2).title, QStringLiteral("Kept in a file"));
+        const std::optional<QString> kept = waitingValuesKeptFile(asked.at(2).text);
+        QVERIFY2(kept, qPrintable(asked.at(2).text));
+        QCOMPARE(*kept, QStringLiteral("this window's text"));
+    }
+
+    // "Keep both" of the range tree while its window runs, when no file can be written in the data
+    // folder: the box says so and the user is asked again; "Keep mine" then stores this window's
+    // tree. Nothing is lost without an answer that chose so.
+    void rangeTreeNotKeptInAFileIsAskedAgain() {
+        storeBuiltInValues();
+        std::shared_ptr<WaitingValuesOwner> owner = rangeTreeOwner();
+        QString others = waitingValuesStored(owner->key);
+        others.replace(owner->otherName, QStringLiteral("B-edit"));
+        waitingValuesOtherCopyStores(owner->key, others);
+        const QString dataFolder = settings::writablePath();
+        if (!testSupport::setImmutable(dataFolder, true))
+            QSKIP("the data folder cannot be made read-only here");
+        QList<ui::dialogHelper::MessageRequest> asked;
+        ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& request) {
+            asked << request;
+            if (request.icon != QMessageBox::Question) return int(QMessageBox::Ok);
+            return asked.size() == 1 ? int(QMessageBox::SaveAll) : int(QMessageBox::Save);
+        });
+        owner->editAndSave();
+        ui::dialogHelper::setMessageAnswer({});
+        testSupport::setImmutable(dataFolder, false);
+        QStringList titles;
+        for (const auto& request : asked) titles << request.title;
+        QCOMPARE(titles, (QStringList{QStringLiteral("Changed in another Corvane"),
+                                      QStringLiteral("Range tree kept"),
+                                      QStringLiteral("Changed in another Corvane")}));
+        QVERIFY2(asked.at(1).text.contains(QStringLiteral("Choose again")),
+                 qPrintable(asked.at(1).text));
+        // The question speaks of the tree as one thing.
+        QVERIFY2(asked.at(0).text.contains(QStringLiteral("since this one last read it")),
+                 qPrintable(asked.at(0).text));
+        const QString stored = waitingValuesStored(owner->key);
+        QVERIFY(stored.contains(QStringLiteral("A-edit")));
+        QVERIFY(!stored.contains(QStringLiteral("B-edit")));
+        QVERIFY(owner->shown().contains(QStringLiteral("A-edit")));
     }
 };
 

@@ -99,8 +99,10 @@ public:
         }
         // The stored text cannot be read: keep it for the user, start from the built-in tree.
         QString whyNotKept;
-        backupPath = ui::unreadableTextBackup::keep(QStringLiteral("customRangeTree"),
-                                                    QStringLiteral("cvt"), stored, &whyNotKept);
+        backupPath = ui::unreadableTextBackup::keep(
+            settingsHelper::sharedValueFileStem(settingsHelper::SharedValue::RangeTree),
+            settingsHelper::sharedValueFileSuffix(settingsHelper::SharedValue::RangeTree), stored,
+            &whyNotKept);
         QFile builtIn(builtInTreeResource);
         Tree fallback;
         if (builtIn.open(QIODevice::ReadOnly) &&
@@ -119,7 +121,8 @@ public:
         // No copy could be kept: the stored text stays as it is, and the built-in tree in use is
         // no change of the user's (see save).
         unkept = unreadableTextBackup::Unkept(
-            QStringLiteral("customRangeTree"), QStringLiteral("cvt"), stored,
+            settingsHelper::sharedValueFileStem(settingsHelper::SharedValue::RangeTree),
+            settingsHelper::sharedValueFileSuffix(settingsHelper::SharedValue::RangeTree), stored,
             CustomRangeTreeModelController::tr(
                 "Your stored custom range tree, which could not be read, is kept now in the file "
                 "%1; the tree in use replaces it."));
@@ -153,41 +156,59 @@ public:
         // The stored tree this copy knows changes with the outcome only, after any answer: while
         // the question is open, it is still the one this copy last read or wrote.
         QByteArray stamp = storedStamp;
-        const SharedSettled settled = storeShared(
-            settingsHelper::SharedValue::RangeTree, text, stamp, changed,
-            CustomRangeTreeModelController::tr("the range tree"),
-            CustomRangeTreeModelController::tr(
-                "this window takes the other's tree, and its own is kept in a file that you can "
-                "import in the range window."));
+        const settingsHelper::SharedValue value = settingsHelper::SharedValue::RangeTree;
+        const QString what = settingsHelper::sharedValueName(value);
+        const QString bothText = CustomRangeTreeModelController::tr(
+            "this window takes the other's tree, and its own is kept in a file that you can "
+            "import in the range window.");
+        SharedSettled settled = storeShared(value, text, stamp, changed, what, bothText);
+        // "Keep both" keeps this window's tree in a file; when none can be written, the user is
+        // told and asked again, until an answer is carried out.
+        while (settled.outcome == SharedSettled::KeepBoth && !keepAside(text)) {
+            switch (askWhichToKeep(what, bothText)) {
+                case KeepChoice::Theirs:
+                    settled.outcome = SharedSettled::TakeStored;
+                    break;
+                case KeepChoice::Mine:
+                    settled = storeShared(value, text, stamp, true, what, bothText);
+                    break;
+                case KeepChoice::Both:
+                    break;
+            }
+        }
         storedStamp = stamp;
         if (settled.outcome == SharedSettled::Stored) {
             if (changed) unkept.Reset();
             ownStamp = settingsHelper::sharedStamp(text);
             return;
         }
-        // The store holds another copy's tree now.
+        // The store holds another copy's tree now (this one's kept in a file on "Keep both").
         unkept.Reset();
-        if (settled.outcome == SharedSettled::KeepBoth) keepAside(text);
         if (closing == Closing::No) takeStored(settled.stored);
     }
 
-    // This copy's tree, which the stored one replaces, in a range-tree file of its own.
-    static void keepAside(const QString& text) {
+    // This copy's tree, which the stored one replaces, in a range-tree file of its own, which a
+    // box names; false (the box says so) when no file could be written.
+    static bool keepAside(const QString& text) {
+        using settingsHelper::SharedValue;
         QString whyNotKept;
-        const QString path = unreadableTextBackup::keepAs(QStringLiteral("customRangeTree"),
-                                                          QStringLiteral("thisWindow"),
-                                                          QStringLiteral("cvt"), text, &whyNotKept);
+        const QString path = unreadableTextBackup::keepAs(
+            settingsHelper::sharedValueFileStem(SharedValue::RangeTree),
+            QStringLiteral("thisWindow"),
+            settingsHelper::sharedValueFileSuffix(SharedValue::RangeTree), text, &whyNotKept);
         dialogHelper::warning(
             nullptr, CustomRangeTreeModelController::tr("Range tree kept"),
             path.isEmpty()
                 ? CustomRangeTreeModelController::tr(
-                      "The range tree of this window could not be kept in a file in the folder %1 "
-                      "(%2); the other Corvane's tree is used.")
+                      "The range tree of this window could not be kept in a file in the folder "
+                      "%1 (%2).\n\nChoose again: keep the other's or yours, or make room and "
+                      "keep both.")
                       .arg(QDir::toNativeSeparators(unreadableTextBackup::folder()), whyNotKept)
                 : CustomRangeTreeModelController::tr(
                       "The range tree of this window was kept in the file %1. Import it in the "
                       "range window to get its ranges back.")
                       .arg(QDir::toNativeSeparators(path)));
+        return !path.isEmpty();
     }
 
     // Shows the tree another running copy stored (the built-in tree when it removed its own),

@@ -7,7 +7,7 @@
 #include "ui/model/rangeTrainer/trainerModelSupport.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/settingsHelper.h"
-#include "ui/utility/sharedValueWrite.h"
+#include "ui/utility/trainingSessionsConflict.h"
 
 namespace ui {
 
