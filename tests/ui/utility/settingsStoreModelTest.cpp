@@ -405,7 +405,7 @@ private:
         if (!kept.isEmpty()) return;
         ++unkeptTexts_;
         ui::unreadableTextBackup::Unkept unkept(QStringLiteral("storeModel"), QStringLiteral("txt"),
-                                                *stored);
+                                                *stored, QStringLiteral("Kept now in %1."));
         unkept.Told();
         copy.unkept[key] = std::move(unkept);
     }
