@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
         (*(player + 1))->ReplaceHands(rangeOf("AA,AJs,AQo"));
         (*(player + 2))->ReplaceHands(rangeOf("QQ,JTs"));
         controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4cQh"));
+        // Stored as the card line stores a board: every range's matrix counts without its cards.
+        controller->StoreCardsState();
         window->findChild<ui::MainViewDockController*>()->ShowPlayersWithRanges();
         QTimer::singleShot(500, window.get(), [&window] {
             auto* docks = window->findChild<ui::MainViewDockController*>();
