@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "ui/utility/textBounds.h"
+
 namespace ui::utility::inputFeedbackHelper {
 
 namespace {
@@ -20,9 +22,11 @@ void showReadingProblem(QWidget& field, const QString& problem) {
         field.setProperty(problemProperty, QString());
         if (field.toolTip() == shown) field.setToolTip(QString());
     } else {
+        // The problem quotes what was typed: shown as typed, never read as markup.
+        const QString tip = textBounds::wholeToolTip(problem);
         field.setProperty(unreadTextProperty, true);
-        field.setProperty(problemProperty, problem);
-        field.setToolTip(problem);
+        field.setProperty(problemProperty, tip);
+        field.setToolTip(tip);
     }
     // The application's style sheet draws the frame of a marked field (style.qss); the field's
     // own sheet (a range line's padding) stays as it is.

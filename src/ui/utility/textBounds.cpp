@@ -171,6 +171,45 @@ QString wholeToolTipMarkup(const QString& text) {
     return lines.join(QStringLiteral("<br/>"));
 }
 
+QString quotingToolTipMarkup(const QString& lines, const QStringList& quoted) {
+    QStringList shown;
+    for (const QString& line : lines.split(QStringLiteral("<br/>"))) {
+        // The quoted texts go in by one pass over the line, so that a quoted "%2" stays as typed.
+        QString filled;
+        for (int i = 0; i < line.size(); ++i) {
+            const int slot = i + 1 < line.size() ? line.at(i + 1).digitValue() : -1;
+            if (line.at(i) == QLatin1Char('%') && slot >= 1 && slot <= quoted.size()) {
+                filled += quoted.at(slot - 1);
+                ++i;
+            } else {
+                filled += line.at(i);
+            }
+        }
+        for (const QString& part : wholeToolTipLines(filled)) {
+            // Escaped; a blank that markup would drop (at either end, or after another blank)
+            // is kept as a non-breaking one.
+            QString escaped;
+            for (int i = 0; i < part.size(); ++i) {
+                const QChar c = part.at(i);
+                if (c == QLatin1Char(' ') &&
+                    (i == 0 || i + 1 == part.size() || part.at(i - 1) == QLatin1Char(' '))) {
+                    escaped += QStringLiteral("&nbsp;");
+                } else if (c == QLatin1Char('&')) {
+                    escaped += QStringLiteral("&amp;");
+                } else if (c == QLatin1Char('<')) {
+                    escaped += QStringLiteral("&lt;");
+                } else if (c == QLatin1Char('>')) {
+                    escaped += QStringLiteral("&gt;");
+                } else {
+                    escaped += c;
+                }
+            }
+            shown << escaped;
+        }
+    }
+    return shown.join(QStringLiteral("<br/>"));
+}
+
 QString wholeToolTip(const QString& text) {
     QStringList lines = wholeToolTipLines(text);
     const QString tip = lines.join(QLatin1Char('\n'));

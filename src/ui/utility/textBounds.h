@@ -61,6 +61,12 @@ QStringList wholeToolTipLines(const QString& text);
 // The same lines escaped and joined by line breaks of markup ("<br/>"), for a rich-text tip.
 QString wholeToolTipMarkup(const QString& text);
 
+// A rich-text tip of the program's own lines (separated by "<br/>", without other markup) that
+// quote users' texts: %1 to %9 stand for the quoted texts, which show as typed (escaped, their
+// blanks kept, never read as markup), and each line is broken as wholeToolTipLines breaks a text,
+// so that the tip of a long name stays within the screen with nothing left out.
+QString quotingToolTipMarkup(const QString& lines, const QStringList& quoted);
+
 // Shows the text in the label within maxWidth pixels (elidedToWidth in the label's font); when a
 // line was cut, the whole text (wholeToolTip) is the label's tool tip, otherwise it has none.
 // Returns whether a line was cut. The label shows plain text.

@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
+
+#include "ui/utility/dialogHelper.h"
 
 namespace ui::updateHelper {
 
@@ -11,8 +12,7 @@ const QString supportEmail = QStringLiteral("support@corvane.example");
 namespace {
 
 void warn(const char* title, const QString& text) {
-    QMessageBox::warning(nullptr, QCoreApplication::translate("updateNow", title), text,
-                         QMessageBox::Ok);
+    dialogHelper::warning(nullptr, QCoreApplication::translate("updateNow", title), text);
 }
 
 }  // namespace

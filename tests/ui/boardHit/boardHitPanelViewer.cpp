@@ -1,20 +1,26 @@
 // Not a test: shows the board-hit panel for screenshots, two players on the flop Kh7d2c
 // (instant evaluation). --three adds a third player and evaluates with equities (Monte Carlo,
 // finished after two seconds); --hover opens the matrix hover of a category of player 1;
-// --dark for the dark theme.
+// --tutorial rests the pointer on a group labelled with markup (--leaf: on a hand type's row that
+// goes to it) for its tutorial tip; --dark for the dark theme.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QTimer>
+#include <functional>
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "support/viewerMain.h"
 #include "ui/controller/mainModelController.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/model/boardHit/boardHitTreeJson.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
@@ -87,6 +93,51 @@ int main(int argc, char** argv) {
             d->reactToTreeViewMouseMoveEvent(leaf, 2);
             d->reactToTreeViewToolTipEvent(leaf, 2);
             d->matrixHoverManager->ShowOrMove(inside);
+        });
+        QTimer::singleShot(1500, moves, [moves] { moves->start(200); });
+    }
+    if (arguments.contains(QStringLiteral("--tutorial"))) {
+        // A group labelled with markup, as an imported schema may label it, chosen in the panel
+        // and selected: the pointer rests on its row (--leaf: on the first hand type's row, whose
+        // tip quotes the group), and the tutorial tip shows.
+        const QString label = QStringLiteral(
+            "<b>Bo</b><font size=40>b</font><img src=\"file:///etc/hostname\" width=400>");
+        ui::BoardHitGroupSchemaModel& schemas = *main.GetBoardHitGroupSchemaModel();
+        auto root =
+            ui::boardHitTreeModelHelperFunctions::importFromJSON(schemas.GetSchemas().at(1).schema);
+        int group = -1;
+        for (int row = 0; row < root->GetChildCount() && group < 0; ++row) {
+            auto* node = root->GetChild(row);
+            if (node->GetNodeType() != ui::BoardHitTreeNode::CustomSum) continue;
+            static_cast<ui::BoardHitTreeHandStrengthCustomSumNode*>(node)->SetLabel(label);
+            group = row;
+        }
+        schemas.Append({QStringLiteral("Markup"),
+                        ui::boardHitTreeModelHelperFunctions::exportToJSON(*root), false});
+        main.GetBoardHitSchemaDropdownModel()->SetSelectedIndex(schemas.rowCount() - 1);
+        ui::BoardHitTreeModel& tree = *main.GetBoardHitTreeModel();
+        tree.setData(tree.index(group, 0), 0, ui::BoardHitTreeModel::SelectedCustomSumRowRole);
+        const bool onLeaf = arguments.contains(QStringLiteral("--leaf"));
+        auto* moves = new QTimer(&panel);
+        QObject::connect(moves, &QTimer::timeout, &panel, [d, scene, &tree, group, label, onLeaf] {
+            const QModelIndex index = onLeaf ? leafWithHands(tree, 0) : tree.index(group, 0);
+            const QString wanted = index.data().toString();
+            QList<QQuickItem*> items;
+            std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+                items << item;
+                for (QQuickItem* child : item->childItems()) collect(child);
+            };
+            collect(scene->rootObject());
+            for (QQuickItem* item : items) {
+                if (item->objectName() != QLatin1String("label") ||
+                    item->property("text").toString() != wanted || !item->isVisible())
+                    continue;
+                const QPoint inside =
+                    scene->mapToGlobal(item->mapToScene(QPointF(10, item->height() / 2)).toPoint());
+                if (QCursor::pos() != inside) QCursor::setPos(inside);
+                d->reactToTreeViewMouseMoveEvent(index, 0);
+                break;
+            }
         });
         QTimer::singleShot(1500, moves, [moves] { moves->start(200); });
     }

@@ -254,18 +254,21 @@ private slots:
         QCOMPARE(interim.count(), 0);
     }
 
+    // Two ticked players with a range take part; a ticked player without one is an empty list.
     void tickedPlayerWithoutRangeContributesAnEmptyList() {
         Fixture f;
-        Model::PlayerToRangeMap partial{{0, f.ranges[0].get()}, {1, nullptr}};
+        Model::PlayerToRangeMap partial{
+            {0, f.ranges[0].get()}, {1, nullptr}, {3, f.ranges[3].get()}};
         f.model->SetVisiblePlayerRanges(partial);
-        f.model->SetTickedRanges({{0, true}, {1, true}, {2, true}});
+        f.model->SetTickedRanges({{0, true}, {1, true}, {2, true}, {3, true}});
         f.model->StartEquityCalculations(Model::EnumerateAll);
         QVERIFY(f.gated.WaitForCalls(1));
         const auto call = f.gated.GetCall(0);
-        QCOMPARE(call.input.size(), std::size_t(3));
+        QCOMPARE(call.input.size(), std::size_t(4));
         QVERIFY(!call.input[0].empty());
         QVERIFY(call.input[1].empty());
         QVERIFY(call.input[2].empty());
+        QVERIFY(!call.input[3].empty());
     }
 
     // Players 0 and 1 ticked, all ten in the range map: ten figures, 2 to 9 at 0 and marked as

@@ -16,6 +16,8 @@
 #include <memory>
 #include <set>
 
+#include "backend/intensiveCalculations/cards.h"
+#include "backend/intensiveCalculations/referenceEvaluator.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "equityTestSupport.h"
@@ -24,6 +26,7 @@
 #include "support/inputChanges.h"
 #include "support/isolatedFolders.h"
 #include "support/qtTestMain.h"
+#include "support/waitBound.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
@@ -123,6 +126,78 @@ QStringList expectedEquityTexts(const std::map<int, double>& figures, int rows,
                                          : QString::number(found->second, 'f', 2) + "%");
     }
     return texts;
+}
+
+const QString kNothingCalculated =
+    QStringLiteral("Nothing is calculated: fewer than two players have a hand left.");
+
+// The independent oracle: per player (range texts by player index), in per cent, the share of
+// the showdowns won (ties split evenly) over every deal of one hand per player and every
+// completion of the board, each hand of a range at the same weight, by brute force with the
+// tests' own seven-card evaluator.
+std::map<int, double> bruteForceEquityPercentages(const std::map<int, std::string>& players,
+                                                  const std::string& board) {
+    using backend::intensiveCalculations::CardMask;
+    const CardMask boardCards =
+        backend::intensiveCalculations::getBoardFromNonSeperatedString(board);
+    std::vector<int> order;
+    std::vector<std::vector<CardMask>> hands;
+    for (const auto& [player, text] : players) {
+        order.push_back(player);
+        hands.push_back(backend::intensiveCalculations::getCardsInOne(
+            backend::range::HandRangeWeightedStringsAccessor(*equityTest::makeRange(text))
+                .GetWeighedHands()
+                .front()
+                .hands,
+            boardCards));
+    }
+    std::vector<double> won(order.size(), 0.0);
+    double total = 0;
+    std::vector<std::size_t> pick(order.size(), 0);
+    std::vector<std::uint64_t> strength(order.size());
+    const int toCome = 5 - __builtin_popcountll(boardCards);
+    while (true) {
+        CardMask used = boardCards;
+        bool apart = true;
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            apart = apart && (used & hands[p][pick[p]]) == 0;
+            used |= hands[p][pick[p]];
+        }
+        if (apart) {
+            std::vector<int> free;
+            for (int card = 0; card < 52; ++card)
+                if ((used >> card & 1) == 0) free.push_back(card);
+            std::vector<int> at(static_cast<std::size_t>(toCome));
+            for (int i = 0; i < toCome; ++i) at[static_cast<std::size_t>(i)] = i;
+            while (true) {
+                CardMask full = boardCards;
+                for (const int i : at) full |= CardMask{1} << free[static_cast<std::size_t>(i)];
+                std::uint64_t best = 0;
+                for (std::size_t p = 0; p < order.size(); ++p) {
+                    strength[p] = testing_reference::evaluate(full | hands[p][pick[p]]);
+                    best = std::max(best, strength[p]);
+                }
+                const auto winners = std::count(strength.begin(), strength.end(), best);
+                for (std::size_t p = 0; p < order.size(); ++p)
+                    if (strength[p] == best) won[p] += 1.0 / static_cast<double>(winners);
+                total += 1;
+                int i = toCome - 1;
+                while (i >= 0 && at[static_cast<std::size_t>(i)] ==
+                                     static_cast<int>(free.size()) - toCome + i)
+                    --i;
+                if (i < 0) break;
+                ++at[static_cast<std::size_t>(i)];
+                for (int j = i + 1; j < toCome; ++j)
+                    at[static_cast<std::size_t>(j)] = at[static_cast<std::size_t>(j - 1)] + 1;
+            }
+        }
+        std::size_t p = 0;
+        while (p < order.size() && ++pick[p] == hands[p].size()) pick[p++] = 0;
+        if (p == order.size()) break;
+    }
+    std::map<int, double> percentages;
+    for (std::size_t p = 0; p < order.size(); ++p) percentages[order[p]] = 100.0 * won[p] / total;
+    return percentages;
 }
 
 struct ViewFixture {
@@ -590,11 +665,9 @@ private slots:
     void aShortPanelShowsTheOnlyRowBesideTheNotice() {
         ViewFixture f(1);
         setBoard(f.cards, QStringLiteral("AhKd7c"));
-        f.gated.SetScript(0, {{}, {}, makeResult(100, {{60, 0}})});
-        f.click();
-        QVERIFY(f.gated.WaitForCalls(1));
-        f.gated.Release(0);
-        f.drain();
+        // One player alone runs no calculation: the figure of an earlier one is shown.
+        f.table()->setData(f.table()->index(0, 0), 60.0, EquityTableModel::EquityRole);
+        f.freshness()->ResultShown(f.freshness()->InputRevision());
         setBoard(f.cards, QStringLiteral("2s"));
         QVERIFY(f.freshness()->IsStale());
         QQuickItem* table = f.quick()->rootObject();
@@ -806,6 +879,8 @@ private slots:
         QCOMPARE(f.cards.GetBoardCards(), board);
         QCOMPARE(f.cards.GetDeadcards(), dead);
 
+        // With fewer than two players left, the words say too that nothing is calculated.
+        if (!message.isEmpty() && withFigure.size() < 2) message += "\n" + kNothingCalculated;
         QLabel* label = f.noHandLabel();
         QVERIFY(label != nullptr);
         QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -820,9 +895,11 @@ private slots:
                 ? std::map<int, double>{}
                 : enumeratedEquityPercentages(keepAHand, board.toStdString(), dead.toStdString());
         // The engine answers at once: the run ends by its final result, whatever its method.
+        // With fewer than two players left, nothing runs: the button keeps its first words.
         f.click();
         f.drain();
-        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+        QCOMPARE(f.button()->text(), withFigure.size() < 2 ? QStringLiteral("Calculate Equity")
+                                                           : QStringLiteral("Calculate Equities"));
         QTRY_COMPARE(f.shownTexts(), expectedEquityTexts(figures, players, emptyRanges));
         QCOMPARE(f.barsShown(), static_cast<int>(withFigure.size()));
         QCOMPARE(f.view->NoHandMessage(), message);
@@ -839,7 +916,8 @@ private slots:
     // The words name the player as typed and plain: a long name (near the longest a name may be)
     // is cut in its middle, and the tool tip gives the whole of it, in lines.
     void aLongOrMarkupNameIsToldPlainAndWhole() {
-        ViewFixture f;
+        // Two players keep a hand: the words are about the name's player alone.
+        ViewFixture f(3);
         const QString name = QStringLiteral("<b>x</b><img src=\"y.png\">") + QString(900, 'n');
         QVERIFY(f.names.SetPlayerName(0, name));
         f.setRange(0, "AhKh");
@@ -855,6 +933,69 @@ private slots:
         QVERIFY(label->text().startsWith(QStringLiteral("<b>x</b>")));
         QCOMPARE(label->toolTip(), ui::textBounds::wholeToolTip(name + why));
         QVERIFY(label->sizeHint().width() < 600);
+    }
+
+    // A ticked player that the board takes whole takes no part, like one with an empty range:
+    // through the real engine, the others get exactly their figures among themselves (an own
+    // brute force beside it), the run ends by itself, and with fewer than two players left
+    // nothing runs.
+    void aPlayerTheBoardTakesWholeSitsOut_data() {
+        QTest::addColumn<QStringList>("ranges");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QList<int>>("withFigure");
+        QTest::newRow("a hand the board takes, turn")
+            << QStringList{"AhKh", "AA,AJs,AQo", "QQ,JTs,99"} << "Kh9s4cQh" << QList<int>{1, 2};
+        QTest::newRow("a pair the board takes, flop")
+            << QStringList{"KhKd", "AA,AQs", "QQ,T9s"} << "Kh9s4c" << QList<int>{1, 2};
+        QTest::newRow("the middle player, turn")
+            << QStringList{"AA,KQs", "Qh9d", "JJ,T9s"} << "Kh9s4cQh" << QList<int>{0, 2};
+        QTest::newRow("one player left")
+            << QStringList{"AhKh", "QhQd", "JJ,T9s"} << "Kh9s4cQh" << QList<int>{};
+    }
+    void aPlayerTheBoardTakesWholeSitsOut() {
+        QFETCH(QStringList, ranges);
+        QFETCH(QString, board);
+        QFETCH(QList<int>, withFigure);
+        const int players = static_cast<int>(ranges.size());
+        ViewFixture f(players);
+        QAbstractItemModelTester tester(f.table(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (int player = 0; player < players; ++player)
+            f.setRange(player, ranges[player].toStdString());
+        f.model->SetEngine({});
+        setBoard(f.cards, board);
+        QCOMPARE(f.cards.GetBoardCards(), board);
+
+        QSignalSpy finished(f.model.get(), &Model::equityCalculationFinished);
+        f.click();
+        if (withFigure.size() < 2) {
+            // Nothing runs, and the words say why.
+            QCOMPARE(f.model->GetJobID(), 0);
+            QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equity"));
+            QVERIFY2(f.view->NoHandMessage().endsWith(kNothingCalculated),
+                     qPrintable(f.view->NoHandMessage()));
+            QVERIFY(f.noHandLabel()->isVisibleTo(f.view.get()));
+            return;
+        }
+        // The run ends by itself: no second click.
+        QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equities"));
+        std::map<int, std::string> keepAHand;
+        for (const int player : withFigure) keepAHand[player] = ranges[player].toStdString();
+        const std::map<int, double> expected =
+            bruteForceEquityPercentages(keepAHand, board.toStdString());
+        const auto data = finished.last().at(0).value<Model::PlayerToDataMap>();
+        for (int player = 0; player < players; ++player) {
+            const auto found = expected.find(player);
+            QCOMPARE(data.at(player).computed, found != expected.end());
+            if (found == expected.end()) continue;
+            QVERIFY2(std::abs(100.0 * data.at(player).equity - found->second) < 1e-9,
+                     qPrintable(QStringLiteral("player %1: %2 %, brute force %3 %")
+                                    .arg(player)
+                                    .arg(100.0 * data.at(player).equity, 0, 'f', 12)
+                                    .arg(found->second, 0, 'f', 12)));
+        }
+        QTRY_COMPARE(f.shownTexts(), expectedEquityTexts(expected, players));
     }
 
     void updateStyleReloadsTheScene() {

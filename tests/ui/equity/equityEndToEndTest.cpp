@@ -5,11 +5,13 @@
 #include <QtTest>
 #include <atomic>
 #include <cmath>
+#include <set>
 
 #include "backend/intensiveCalculations/weightedEquity.h"
 #include "backend/range/handRangeBinaryAccessor.h"
 #include "equityTestSupport.h"
 #include "support/qtTestMain.h"
+#include "support/waitBound.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 
 using Model = ui::EquityCalculationModel;
@@ -96,6 +98,39 @@ private slots:
         equityTest::drainPoolAndDeliver(pool);  // the job noticed the stop and returned
         QCOMPARE(interim.count(), publishedBeforeStop);
         QCOMPARE(finished.count(), 0);
+    }
+
+    // A ticked player whose every hand holds a board card is an empty seat of a sampled run: the
+    // others' samples are counted (their figures add up to 1) and it gets none. With one player
+    // left besides it, no job starts.
+    void aPlayerWithoutAHandSitsOutOfASampledRun() {
+        backend::threading::ThreadPool pool;
+        ui::CardSelectionTableModel cards;
+        cards.SetBoardCards(QStringLiteral("Kh9s4cQh"));
+        auto blocked = equityTest::makeRange("AhKh");
+        auto second = equityTest::makeRange("AA,AJs,AQo");
+        auto third = equityTest::makeRange("QQ,JTs");
+        Model model({{0, blocked.get()}, {1, second.get()}, {2, third.get()}}, &cards, &pool);
+        QCOMPARE(model.PlayersInPlay({{0, true}, {1, true}, {2, true}}), (std::set<int>{1, 2}));
+        QSignalSpy interim(&model, &Model::interimEquityResultYielded);
+        model.SetTickedRanges({{0, true}, {1, true}, {2, true}});
+        model.StartEquityCalculations(Model::MonteCarlo);
+        QVERIFY(interim.count() > 0 || interim.wait(testSupport::kWaitBoundMs));
+        const auto counted = [&interim] {
+            const auto data = interim.last().at(0).value<Model::PlayerToDataMap>();
+            return std::abs(data.at(1).equity + data.at(2).equity - 1.0) < 1e-9;
+        };
+        QTRY_VERIFY(counted());
+        const auto data = interim.last().at(0).value<Model::PlayerToDataMap>();
+        QVERIFY(!data.at(0).computed);
+        QVERIFY(data.at(1).computed && data.at(2).computed);
+        model.AbortCalculation();
+        equityTest::drainPoolAndDeliver(pool);
+
+        const int jobs = model.GetJobID();
+        model.SetTickedRanges({{0, true}, {1, true}, {2, false}});
+        model.StartEquityCalculations(Model::MonteCarlo);
+        QCOMPARE(model.GetJobID(), jobs);
     }
 
     // The pool stops a sampling job that is still running when the pool goes, so the owner's

@@ -438,6 +438,58 @@ private slots:
             QCOMPARE(knownCards(controllerOf(main, player)), player == 2 ? 0ULL : sure);
     }
 
+    // A player whose every hand the board or the dead cards take holds none of them: like a
+    // player with an empty range, it takes no card from the others, whose counts keep every
+    // live combination. A single hand the board leaves takes its two cards, as before.
+    void aPlayerWithoutAHandTakesNoCard_data() {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("dead");
+        QTest::addColumn<bool>("takesCards");
+        QTest::newRow("the board takes the hand") << "AhKh"
+                                                  << "Kh9s4cQh"
+                                                  << "" << false;
+        QTest::newRow("the board takes the pair") << "KhKd"
+                                                  << "Kh9s4c"
+                                                  << "" << false;
+        QTest::newRow("a dead card takes the hand") << "AhKh"
+                                                    << "9s4c2d"
+                                                    << "Kh" << false;
+        QTest::newRow("a hand left") << "AhKh"
+                                     << "9s4c2d"
+                                     << "" << true;
+    }
+    void aPlayerWithoutAHandTakesNoCard() {
+        QFETCH(QString, blocked);
+        QFETCH(QString, board);
+        QFETCH(QString, dead);
+        QFETCH(bool, takesCards);
+        MainModelController main;
+        controllerOf(main, 0).ReplaceHands(rangeOf(blocked.toStdString()));
+        QVERIFY(main.StoreHandRangeState(controllerOf(main, 0)) != nullptr);
+        const std::string other = "AA,AJs,AQo";
+        controllerOf(main, 1).ReplaceHands(rangeOf(other));
+        QVERIFY(main.StoreHandRangeState(controllerOf(main, 1)) != nullptr);
+        main.GetCardsModel()->SetBoardCards(board);
+        main.GetCardsModel()->SetDeadcards(dead);
+        main.StoreCardsState();
+        QCOMPARE(main.GetCardsModel()->GetBoardCards(), board);
+        QCOMPARE(main.GetCardsModel()->GetDeadcards(), dead);
+
+        unsigned long long out = cardMask(board.toStdString()) | cardMask(dead.toStdString());
+        if (takesCards) out |= cardMask(blocked.toStdString());
+        QCOMPARE(knownCards(controllerOf(main, 1)), out);
+        // The other's live combinations, counted hand by hand.
+        const HandRange otherRange = rangeOf(other);
+        double live = 0;
+        for (const unsigned long long hand :
+             backend::range::HandRangeBinaryAccessor(otherRange).GetHandsBinary(1000)) {
+            if ((hand & out) == 0) live += 1;
+        }
+        QCOMPARE(controllerOf(main, 1).GetStatsModel()->GetDiscountedCombinations(), live);
+        QVERIFY(live == (takesCards ? 15.0 : board.contains("Q") ? 19.0 : 22.0));
+    }
+
     void mergingAndNameRows() {
         MainModelController main;
         auto* history = main.GetMainHistoryTableModel();

@@ -7,7 +7,9 @@
 // the window's size (default 1600x1000); name1000: player 1 gets a 1,000-character name that reads
 // as markup unless shown as typed; ranges: CO and BTN get those ranges on the board Kh7d2c;
 // front=SECTION: that section is brought to the front (with graph: the equity graph of CO and
-// BTN is calculated); history: the History window opens with every column ticked.
+// BTN is calculated); history: the History window opens with every column ticked; blocked: on
+// the board Kh9s4cQh, CO holds AhKh (which the board takes whole), BTN and SB have ranges, and the
+// equities of the three are calculated (with tables: the equity tables instead).
 // Settings and data live in a temporary folder, so every run is a first start.
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include "ui/controller/mainView/mainViewController.h"
 #include "ui/controller/mainView/mainViewDockController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityTableModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/adsHelper.h"
@@ -33,6 +36,7 @@
 #include "ui/view/cards/cardTextLine.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/dock/containerWidget.h"
+#include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
 int main(int argc, char** argv) {
@@ -122,6 +126,40 @@ int main(int argc, char** argv) {
         (*(player + 1))->ReplaceHands(rangeOf("22+,A2s+,KTo+"));
         controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
         controller->StoreHandRangeState(**player);
+    }
+    if (options.contains(QStringLiteral("blocked"))) {
+        const auto rangeOf = [](const char* text) {
+            backend::range::HandRange range;
+            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+            return range;
+        };
+        auto player = controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(rangeOf("AhKh"));
+        (*(player + 1))->ReplaceHands(rangeOf("AA,AJs,AQo"));
+        (*(player + 2))->ReplaceHands(rangeOf("QQ,JTs"));
+        controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4cQh"));
+        // Stored as the card line stores a board: every range's matrix counts without its cards.
+        controller->StoreCardsState();
+        window->findChild<ui::MainViewDockController*>()->ShowPlayersWithRanges();
+        QTimer::singleShot(500, window.get(), [&window] {
+            auto* docks = window->findChild<ui::MainViewDockController*>();
+            ui::dock::ContainerWidget* container = docks->GetContainer();
+            const QString name = QApplication::arguments().contains(QStringLiteral("tables"))
+                                     ? QStringLiteral("equityTables")
+                                     : QStringLiteral("equities");
+            auto section = ui::utility::adsHelper::findSectionContentRefPtr(*container, name);
+            if (!section) return;
+            container->raiseSectionContent(*section);
+            QWidget* view = (*section)->contentWidget();
+            if (auto* equities = qobject_cast<ui::EquityCalculationView*>(view)) {
+                ui::EquityTableModel* table = equities->GetEquityTableModel();
+                table->setData(table->index(2, 0), true,
+                               ui::EquityTableModel::EnablePlayerCalculationRole);
+            }
+            for (QPushButton* button : view->findChildren<QPushButton*>()) {
+                if (button->text().startsWith(QStringLiteral("Calculate"))) button->click();
+            }
+        });
     }
     for (const QString& option : options) {
         if (!option.startsWith(QStringLiteral("front="))) continue;

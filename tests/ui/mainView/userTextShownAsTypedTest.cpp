@@ -4,10 +4,14 @@
 // "…", and where cut, whole in a tip broken into lines (support/shownUserText.h). Each section
 // of the window is brought to the front in turn, in the three standard layouts.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "backend/range/handRange.h"
@@ -18,11 +22,21 @@
 #include "ui/equity/equityTestSupport.h"
 #include "ui/equityGraph/graphTestSupport.h"
 #include "ui/model/boardHit/boardHitEvaluationModel.h"
+#include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/boardHit/boardHitSchemaDropdownModel.h"
+#include "ui/model/boardHit/boardHitTreeJson.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
+#include "ui/utility/dialogHelper.h"
+#include "ui/utility/settingsHelper.h"
+#include "ui/utility/updateHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/history/historyViewController.h"
+#include "ui/view/rangeTree/handRangeTreeView.h"
+#include "ui/view/toolTip/simpleHoverFastWidget.h"
 
 #ifdef __linux__
 #include <sys/inotify.h>
@@ -74,6 +88,49 @@ public:
 
 private:
     int descriptor = -1;
+};
+
+// The user's text of the tips' and boxes' test: bold markup and a picture of the file, made as
+// long as asked (0: the markup alone).
+QString tipsAndBoxesText(const QString& picture, int length) {
+    QString text =
+        QStringLiteral("<b>x</b><img src=\"%1\">").arg(QUrl::fromLocalFile(picture).toString());
+    if (length > 0) text += QString(length - text.size() - 3, QLatin1Char('N')) + "End";
+    return text;
+}
+
+void collectTipsAndBoxesItems(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (item == nullptr) return;
+    if (item->objectName() == name) found.append(item);
+    for (QQuickItem* child : item->childItems()) collectTipsAndBoxesItems(child, name, found);
+}
+
+// Records every message box: those asked through the dialogs' seam, and any shown outside it
+// (closed at once, so that the test goes on).
+class TipsAndBoxesBoxes : public QObject {
+public:
+    TipsAndBoxesBoxes() {
+        ui::dialogHelper::setMessageAnswer([this](const ui::dialogHelper::MessageRequest& r) {
+            asked << r.text;
+            return int(QMessageBox::Ok);
+        });
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            outside << box->text();
+            box->grab();  // drawn, as the user sees it
+            box->close();
+        });
+        poll.start();
+    }
+    ~TipsAndBoxesBoxes() override { ui::dialogHelper::setMessageAnswer({}); }
+
+    QStringList asked;
+    QStringList outside;
+
+private:
+    QTimer poll;
 };
 
 }  // namespace
@@ -215,6 +272,144 @@ private slots:
         // Read as markup, the name would have the picture's file opened.
         QVERIFY(watch.watching() || !QFile::exists(QStringLiteral("/proc/self")));
         if (watch.opened()) faults << QStringLiteral("the picture the name names was opened");
+        faults.removeDuplicates();
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // The board-hit tree's tutorial tips (tutorial on) quote a group's label and, on a hand
+    // type's row, the group it goes to: the pointer rests on every label of the tree, and each
+    // tip shows the text as typed, plain and whole, in lines. The boxes that quote a user's text
+    // go through the dialogs' seam, which shows plain text. The picture the text names is never
+    // opened.
+    void boardHitTipsAndBoxesShowTheTextAsTyped_data() {
+        QTest::addColumn<int>("length");  // 0: the markup alone
+        QTest::newRow("markup") << 0;
+        QTest::newRow("1,000 characters") << 1000;
+    }
+    void boardHitTipsAndBoxesShowTheTextAsTyped() {
+        QFETCH(int, length);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString picture = folder.filePath(QStringLiteral("shown.png"));
+        {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(picture));
+        }
+        const QString text = tipsAndBoxesText(picture, length);
+        const Typed typed{text};
+        OpenedFileWatch watch(picture);
+        QVERIFY(ui::settingsHelper::rememberShowTutorialToolTips());
+
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
+        // An editable schema whose first group carries the text, chosen in the panel.
+        ui::BoardHitGroupSchemaModel* schemas = w.controller->GetBoardHitGroupSchemaModel();
+        auto root = ui::boardHitTreeModelHelperFunctions::importFromJSON(
+            schemas->GetSchemas().at(1).schema);
+        QVERIFY(root != nullptr);
+        int group = -1;
+        for (int row = 0; row < root->GetChildCount() && group < 0; ++row) {
+            auto* node = root->GetChild(row);
+            if (node->GetNodeType() != ui::BoardHitTreeNode::CustomSum) continue;
+            static_cast<ui::BoardHitTreeHandStrengthCustomSumNode*>(node)->SetLabel(text);
+            group = row;
+        }
+        QVERIFY(group >= 0);
+        schemas->Append({QStringLiteral("Tips"),
+                         ui::boardHitTreeModelHelperFunctions::exportToJSON(*root), false});
+        w.controller->GetBoardHitSchemaDropdownModel()->SetSelectedIndex(schemas->rowCount() - 1);
+        ui::BoardHitTreeModel* tree = w.controller->GetBoardHitTreeModel();
+        QCOMPARE(tree->index(group, 0).data().toString(), text);
+        // Hand types go to the text's group on a click.
+        tree->setData(tree->index(group, 0), 0, ui::BoardHitTreeModel::SelectedCustomSumRowRole);
+        QCOMPARE(tree->index(0, 0).data(ui::BoardHitTreeModel::SelectedCustomSumRowRole).toInt(),
+                 group);
+
+        auto player = w.controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
+        (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
+        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
+        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
+        w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
+        MainWindow::settle();
+        QWidget* panel = w.section(QStringLiteral("boardHitEvaluation"))->contentWidget();
+        auto* scene = panel->findChild<QQuickWidget*>(QStringLiteral("boardHitScene"));
+        QVERIFY(scene != nullptr && scene->rootObject() != nullptr);
+        scene->grabFramebuffer();
+
+        QStringList faults;
+        int quoting = 0;
+        int rested = 0;
+        QList<QQuickItem*> labels;
+        collectTipsAndBoxesItems(scene->rootObject(), QStringLiteral("label"), labels);
+        for (QQuickItem* label : labels) {
+            if (!testSupport::shownUserText::shownInScene(label) || label->width() <= 0) continue;
+            const QPoint at =
+                label->mapToScene(QPointF(qMin(label->width() / 2, 20.0), label->height() / 2))
+                    .toPoint();
+            if (!scene->rect().contains(at)) continue;
+            // Entered, then moved within: the label's hover reports the move.
+            QTest::mouseMove(scene, at);
+            QTest::mouseMove(scene, at + QPoint(1, 0));
+            ++rested;
+            QString tip;
+            for (auto* content : panel->findChildren<ui::SimpleHoverFastWidget*>()) {
+                if (content->isVisible()) tip = content->GetLabel()->text();
+            }
+            const QString where = QStringLiteral("tutorial tip of \"%1\"")
+                                      .arg(label->property("text").toString().left(30));
+            if (tip.contains(typed.head()) ||
+                testSupport::shownUserText::readTip(tip).text.contains(typed.head())) {
+                ++quoting;
+                faults << testSupport::shownUserText::tipFaults(where, tip, typed, false);
+                // Drawn, as the user sees it: a picture in it would be loaded now.
+                for (auto* content : panel->findChildren<ui::SimpleHoverFastWidget*>())
+                    if (content->isVisible()) content->grab();
+            }
+        }
+        QVERIFY2(rested > 3, qPrintable(QString::number(rested)));
+        // The group's own row and the hand types' rows quote the text.
+        QVERIFY2(quoting >= 2, qPrintable(QString::number(quoting)));
+
+        // The boxes that quote a user's text.
+        {
+            TipsAndBoxesBoxes boxes;
+            ui::HandRangeTreeModel* rangeTree = w.controller->GetGlobalPlayerRangeTreeModel(0);
+            QVERIFY(rangeTree != nullptr);
+            ui::HandRangeTreeView view;
+            view.setModel(rangeTree);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            emit rangeTree->changeRefused(QStringLiteral("Nothing was added (%1).").arg(text));
+            int expected = 1;
+            if (length == 0) {
+                // An installer path that holds the text (its slashes make folders).
+                const QString installer = folder.path() + QLatin1Char('/') + text + "/setup";
+                QVERIFY(QDir().mkpath(QFileInfo(installer).path()));
+                QFile file(installer);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.close();
+                QVERIFY(!ui::updateHelper::updateNow(installer, ui::updateHelper::CloseAllWindows));
+                ++expected;
+            }
+            QTRY_VERIFY(boxes.asked.size() + boxes.outside.size() >= expected);
+            for (const QString& outside : boxes.outside)
+                faults << QStringLiteral("a box outside the dialogs' seam: \"%1\"")
+                              .arg(outside.left(120));
+            for (const QString& asked : boxes.asked) {
+                if (!asked.contains(typed.head()))
+                    faults << QStringLiteral("a box without the text as typed: \"%1\"")
+                                  .arg(asked.left(120));
+            }
+        }
+        QVERIFY(watch.watching() || !QFile::exists(QStringLiteral("/proc/self")));
+        if (watch.opened()) faults << QStringLiteral("the picture the text names was opened");
         faults.removeDuplicates();
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")

@@ -16,6 +16,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/treeNodeMimeData.h"
 #include "ui/rangeTree/rangeTreeTestSupport.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
 #include "ui/view/rangeTree/handRangeTreeHover.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
@@ -92,8 +93,19 @@ const char* playerXml() {
 // closes every box from its own event loop.
 class ShownBoxCounter : public QObject {
 public:
-    ShownBoxCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~ShownBoxCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    // Boxes asked through the dialogs' seam count with the widget they were asked for.
+    ShownBoxCounter() {
+        QCoreApplication::instance()->installEventFilter(this);
+        ui::dialogHelper::setMessageAnswer([this](const ui::dialogHelper::MessageRequest& r) {
+            ++count;
+            parents << r.parent;
+            return int(QMessageBox::Ok);
+        });
+    }
+    ~ShownBoxCounter() override {
+        ui::dialogHelper::setMessageAnswer({});
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
     int count = 0;
     QList<QWidget*> parents;
 

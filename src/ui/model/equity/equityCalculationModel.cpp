@@ -5,12 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/monteCarloEquity.h"
-#include "backend/intensiveCalculations/seatedRanges.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
 #include "backend/range/handRange.h"
-#include "backend/range/handRangeBinaryAccessor.h"
 #include "backend/threading/threadPool.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 
@@ -61,20 +58,22 @@ EquityCalculationModel::Engine EquityCalculationModel::DefaultEngine() {
 
 HandsLeft EquityCalculationModel::HandsLeftOf(const backend::range::HandRange* range,
                                               const QString& board, const QString& deadCards) {
-    namespace engine = backend::intensiveCalculations;
-    if (range == nullptr || range->IsEmpty()) return HandsLeft::EmptyRange;
-    const engine::WeightedRanges ranges{
-        backend::range::HandRangeWeightedStringsAccessor(*range).GetWeighedHands()};
-    const auto dealable = [&ranges](engine::CardMask excluded) {
-        return engine::seatHandsOf(ranges, 0, excluded).possible;
-    };
-    const engine::CardMask boardCards = engine::getBoardFromNonSeperatedString(board.toStdString());
-    const engine::CardMask dead = engine::getBoardFromNonSeperatedString(deadCards.toStdString());
-    if (dealable(boardCards | dead)) return HandsLeft::Some;
-    if (!dealable(0)) return HandsLeft::EmptyRange;
-    if (!dealable(boardCards)) return HandsLeft::TakenByBoard;
-    if (!dealable(dead)) return HandsLeft::TakenByDeadCards;
-    return HandsLeft::TakenByBoardAndDeadCards;
+    return handsInPlay::handsLeftOf(range, board, deadCards);
+}
+
+std::set<int> EquityCalculationModel::PlayersInPlay(const std::map<int, bool>& ticked) const {
+    std::set<int> players;
+    if (cardsModel == nullptr) return players;
+    const QString board = cardsModel->GetBoardCards();
+    const QString dead = cardsModel->GetDeadcards();
+    for (const auto& [player, isTicked] : ticked) {
+        const auto found = playerRanges.find(player);
+        if (isTicked && found != playerRanges.end() &&
+            handsInPlay::handsLeftOf(found->second, board, dead) == HandsLeft::Some) {
+            players.insert(player);
+        }
+    }
+    return players;
 }
 
 void EquityCalculationModel::SetEngine(Engine newEngine) {
@@ -87,27 +86,21 @@ void EquityCalculationModel::SetVisiblePlayerRanges(PlayerToRangeMap ranges) {
 }
 
 void EquityCalculationModel::StartEquityCalculations(EquityCalculationMode mode) {
-    const bool preconditionHolds = tickedRanges.size() >= 2 && cardsModel != nullptr;
+    std::set<int> inPlay = PlayersInPlay(tickedRanges);
+    const bool preconditionHolds = inPlay.size() >= 2;
     jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobs::Ticket& ticket) {
         const QString boardText = cardsModel->GetBoardCards();
         const QString deadText = cardsModel->GetDeadcards();
         backend::intensiveCalculations::WeightedRanges input;
         input.reserve(tickedRanges.size());
-        jobPlayers.clear();
         for (const auto& [player, ticked] : tickedRanges) {
-            std::vector<backend::intensiveCalculations::WeightedHand<double>> hands;
-            if (ticked) {
-                const auto found = playerRanges.find(player);
-                if (found != playerRanges.end() && found->second != nullptr) {
-                    hands = backend::range::HandRangeWeightedStringsAccessor(*found->second)
-                                .GetWeighedHands();
-                    if (HandsLeftOf(found->second, boardText, deadText) == HandsLeft::Some) {
-                        jobPlayers.insert(player);
-                    }
-                }
-            }
-            input.push_back(std::move(hands));
+            // Every other player is an empty seat: the job neither counts it nor deals its hands.
+            input.push_back(
+                inPlay.count(player) > 0
+                    ? handsInPlay::seatOf(playerRanges.at(player), boardText, deadText)
+                    : std::vector<backend::intensiveCalculations::WeightedHand<double>>{});
         }
+        jobPlayers = std::move(inPlay);
         std::string board = boardText.toStdString();
         std::string dead = deadText.toStdString();
         return [model = this, ticket, input = std::move(input), board = std::move(board),

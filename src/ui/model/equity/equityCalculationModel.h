@@ -17,6 +17,7 @@
 #include "backend/intensiveCalculations/weightedHand.h"
 #include "backend/range/handRange.h"
 #include "ui/model/calculation/calculationJob.h"
+#include "ui/model/calculation/handsInPlay.h"
 #include "ui/model/calculation/playerToRangeMap.h"
 namespace backend::threading {
 class ThreadPool;
@@ -36,16 +37,6 @@ struct EquityPlayerData {
     // on its board and dead cards. The figure of any other player is no equity of its own (the
     // engine counts it 0), whoever is ticked now.
     bool computed = false;
-};
-
-// What is left of a player's range on a board with dead cards.
-enum class HandsLeft {
-    Some,                      // at least one hand can be dealt
-    EmptyRange,                // the range holds no hand (or there is none)
-    TakenByBoard,              // every hand holds a board card
-    TakenByDeadCards,          // every hand holds a dead card
-    TakenByBoardAndDeadCards,  // every hand holds a board or a dead card, though neither alone
-                               // takes them all
 };
 
 class EquityCalculationModel : public QObject {
@@ -71,7 +62,8 @@ public:
     // Stops the running job. Jobs that still run afterwards emit nothing more.
     ~EquityCalculationModel() override = default;
 
-    // What the board and dead cards (texts of two characters per card) leave of the range.
+    // What the board and dead cards (texts of two characters per card) leave of the range
+    // (handsInPlay::handsLeftOf).
     static HandsLeft HandsLeftOf(const backend::range::HandRange* range, const QString& board,
                                  const QString& deadCards);
 
@@ -89,8 +81,13 @@ public:
     // Player index to whether the player takes part in the next calculation.
     void SetTickedRanges(std::map<int, bool> ticked) { tickedRanges = std::move(ticked); }
 
-    // Stops the previous job; starts a new one when at least two players are in the ticked map
-    // and a card model and a pool are set.
+    // The ticked players that take part on the card model's board and dead cards: those with a
+    // hand left to deal (handsInPlay.h). None without a card model.
+    std::set<int> PlayersInPlay(const std::map<int, bool>& ticked) const;
+
+    // Stops the previous job; starts a new one when at least two ticked players take part
+    // (PlayersInPlay) and a card model and a pool are set. A ticked player without a hand left is
+    // an empty seat of the job, as an empty range is.
     void StartEquityCalculations(EquityCalculationMode mode);
     // Stops the current job; nothing of it is published afterwards.
     void AbortCalculation();

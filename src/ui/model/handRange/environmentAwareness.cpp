@@ -58,8 +58,14 @@ void EnvironmentAwareness::merge() {
     mergedCards.clear();
     mergedCards.insert(mergedCards.end(), boardCards.begin(), boardCards.end());
     mergedCards.insert(mergedCards.end(), deadCards.begin(), deadCards.end());
+    // Sure cards are held by every hand of a player's full-weight group: when the board or the
+    // dead cards take one of them, the player holds none of those hands, and, like a player with
+    // an empty range, takes no card from the others.
+    const unsigned long long taken = GetBoardMerged() | GetDeadcardsMerged();
     for (const auto& cards : playerCards) {
-        mergedCards.insert(mergedCards.end(), cards.begin(), cards.end());
+        const bool blocked = std::any_of(cards.begin(), cards.end(),
+                                         [taken](unsigned long long card) { return card & taken; });
+        if (!blocked) mergedCards.insert(mergedCards.end(), cards.begin(), cards.end());
     }
     mergedMask = 0;
     for (const unsigned long long card : mergedCards) mergedMask |= card;

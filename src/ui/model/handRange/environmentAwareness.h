@@ -1,8 +1,9 @@
 #pragma once
 
 // The cards a range knows to be out of the deck: the board, the dead cards and the cards that
-// other players' ranges hold for sure. Models that count or paint live combinations of a range
-// derive from this class (as their second base) and keep their own copy.
+// other players' ranges hold for sure (none of a player whose sure cards the board or the dead
+// cards take: that player has no such hand left). Models that count or paint live combinations of a
+// range derive from this class (as their second base) and keep their own copy.
 //
 // Cards are single-card masks of the engine's encoding (bit 13 * suit + rank). Every setter
 // merges the lists again and records which cards entered or left since the previous merge, so a

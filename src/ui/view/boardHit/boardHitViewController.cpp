@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMovie>
 #include <QPushButton>
 #include <QQuickItem>
@@ -29,6 +28,7 @@
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/statsModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
@@ -472,9 +472,7 @@ void BoardHitViewControllerPrivate::reactOnFailedEvaluation(const QString& messa
 }
 
 void BoardHitViewControllerPrivate::reportError(const QString& message) {
-    QMessageBox box(QMessageBox::Warning, tr("Board Hit Evaluation"), message, QMessageBox::Ok, &q);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    dialogHelper::warning(&q, tr("Board Hit Evaluation"), message);
 }
 
 void BoardHitViewControllerPrivate::updateEvaluationButtonAppearanceWhileIdle() {

@@ -31,6 +31,7 @@
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/view/boardHit/boardHitSceneInterface.h"
 #include "ui/view/boardHit/boardHitViewControllerPrivate.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -350,37 +351,44 @@ QString BoardHitViewControllerPrivate::getSelectionGroupToolTipLabel() const {
         default:
             break;
     }
-    // The tree.
+    // The tree. The row's and the group's labels are the user's: quoted as typed, never read as
+    // markup, in lines that keep a long label's tip on the screen.
+    using textBounds::quotingToolTipMarkup;
     const int type = hoveredNodeType();
     const QString name =
         hoveredIndex.isValid() ? hoveredIndex.data(Qt::DisplayRole).toString() : QString();
     if (type == BoardHitTreeNode::HandStrength) {
         const int selected = hoveredIndex.data(BoardHitTreeModel::SelectedCustomSumRowRole).toInt();
         if (selected == BoardHitTreeNode::NoGroup) {
-            return header + tr("Click on \"%1\" to remove it from all selection groups.<br/>To "
-                               "add it to one group, click on a group above like<br/> \"Strong "
-                               "hands\" first.")
-                                .arg(name);
+            return header + quotingToolTipMarkup(
+                                tr("Click on \"%1\" to remove it from all selection groups.<br/>To "
+                                   "add it to one group, click on a group above like<br/> \"Strong "
+                                   "hands\" first."),
+                                {name});
         }
         const QString group =
             treeModel.data(treeModel.index(selected, 0), Qt::DisplayRole).toString();
         if (selected == nodeAt(hoveredIndex)->GetSelectionGroup()) {
-            return header + tr("Click on \"%1\" to remove it from the group<br/>\"%2\". Change "
-                               "the selection group by clicking<br/>on another one above.")
-                                .arg(name, group);
+            return header + quotingToolTipMarkup(
+                                tr("Click on \"%1\" to remove it from the group<br/>\"%2\". "
+                                   "Change the selection group by clicking<br/>on "
+                                   "another one above."),
+                                {name, group});
         }
-        return header + tr("Click on \"%1\" to add it to the group<br/>\"%2\". Change the "
-                           "selection group by clicking<br/>on another one above.")
-                            .arg(name, group);
+        return header +
+               quotingToolTipMarkup(tr("Click on \"%1\" to add it to the group<br/>\"%2\". "
+                                       "Change the selection group by clicking<br/>on "
+                                       "another one above."),
+                                    {name, group});
     }
     if (type == BoardHitTreeNode::CustomSum) {
         if (hoveredIndex.data(BoardHitTreeModel::IsRemainderRole).toBool())
-            return header + tr("Left-click on \"%1\" to<br/>start deselecting hands from hand "
-                               "types below.")
-                                .arg(name);
-        return header + tr("Left-click on \"%1\" to<br/>select hand types below.<br/>Right-click "
-                           "for more options.")
-                            .arg(name);
+            return header + quotingToolTipMarkup(tr("Left-click on \"%1\" to<br/>start deselecting "
+                                                    "hands from hand types below."),
+                                                 {name});
+        return header + quotingToolTipMarkup(tr("Left-click on \"%1\" to<br/>select hand types "
+                                                "below.<br/>Right-click for more options."),
+                                             {name});
     }
     return {};
 }

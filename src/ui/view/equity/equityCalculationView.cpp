@@ -33,9 +33,7 @@ EquityCalculationView::EquityCalculationView(const PlayerNameModel& names,
     freshness->SetStaleReason(
         tr("Out of date: these figures belong to the previous players, ranges, board or dead "
            "cards. Run the calculation again for the current ones."));
-    for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
-        seenTicks[row] = playerEquityToCalculate(row);
-    }
+    seenTicks = tickedPlayers();
 
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignTop);
@@ -92,11 +90,16 @@ void EquityCalculationView::setModel(EquityCalculationModel& model) {
     updateNoHandMessage();
 }
 
-void EquityCalculationView::followTickedPlayers() {
+std::map<int, bool> EquityCalculationView::tickedPlayers() const {
     std::map<int, bool> ticks;
     for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
         ticks[row] = playerEquityToCalculate(row);
     }
+    return ticks;
+}
+
+void EquityCalculationView::followTickedPlayers() {
+    std::map<int, bool> ticks = tickedPlayers();
     if (ticks == seenTicks) return;
     seenTicks = std::move(ticks);
     freshness->InputsChanged();
@@ -146,6 +149,11 @@ void EquityCalculationView::updateNoHandMessage() {
     if (!anyRange) {
         lines.clear();
         shownLines.clear();
+    } else if (calculationModel->PlayersInPlay(tickedPlayers()).size() < 2) {
+        const QString nothing =
+            tr("Nothing is calculated: fewer than two players have a hand left.");
+        lines << nothing;
+        shownLines << nothing;
     }
     noHandMessage = lines.join(QLatin1Char('\n'));
     noHandLabel->setText(shownLines.join(QLatin1Char('\n')));
@@ -197,19 +205,23 @@ void EquityCalculationView::ToggleEquityCalculation() {
         return;
     }
 
+    std::map<int, bool> ticked = tickedPlayers();
+    // A ticked player without a hand left takes no part: with fewer than two others, nothing
+    // runs, and the line below the table says why.
+    const int players = static_cast<int>(calculationModel->PlayersInPlay(ticked).size());
+    if (players < 2) {
+        updateNoHandMessage();
+        return;
+    }
+
     running = true;
     const QString board = cardsModel.GetBoardCards();
-    const bool enumeration = determineNumberOfPlayersToCalculate() < 3 &&
-                             cardsModel.GetDeadcards().isEmpty() &&
+    const bool enumeration = players < 3 && cardsModel.GetDeadcards().isEmpty() &&
                              (board.size() < 2 || board.size() > 5);
     runningKind = enumeration ? RunningKind::Enumeration : RunningKind::MonteCarlo;
     startedRevision = freshness->InputRevision();
     button->setText(enumeration ? tr("Abort Calculation") : tr("Finish Calculation"));
 
-    std::map<int, bool> ticked;
-    for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
-        ticked[row] = playerEquityToCalculate(row);
-    }
     calculationModel->SetTickedRanges(std::move(ticked));
     calculationModel->StartEquityCalculations(enumeration ? EquityCalculationModel::EnumerateAll
                                                           : EquityCalculationModel::MonteCarlo);
@@ -274,16 +286,6 @@ bool EquityCalculationView::playerEquityToCalculate(int row) const {
     const QModelIndex index = equityTableModel->index(row, 0);
     return equityTableModel->data(index, EquityTableModel::VisiblePlayerRole).toBool() &&
            equityTableModel->data(index, EquityTableModel::EnablePlayerCalculationRole).toBool();
-}
-
-int EquityCalculationView::determineNumberOfPlayersToCalculate() const {
-    int count = 0;
-    for (int row = 0; row < EquityTableModel::NUMBER_OF_ROWS; ++row) {
-        if (playerEquityToCalculate(row)) {
-            ++count;
-        }
-    }
-    return count;
 }
 
 }  // namespace ui

@@ -8,7 +8,8 @@
 // the figures are blank; figures of earlier players, ranges, board or dead cards are dimmed as out
 // of date until the next result (ResultFreshness). A row shows only a figure computed for its own
 // player; a ticked player that has no hand left (empty range, or every hand taken by the board or
-// the dead cards) shows no figure, and the line below the table tells which player and why.
+// the dead cards) takes no part and shows no figure, and the line below the table tells which
+// player and why. With fewer than two players left, nothing runs, and the line says so.
 
 #include <QString>
 #include <QWidget>
@@ -64,7 +65,8 @@ private:
     enum class RunningKind { None, MonteCarlo, Enumeration };
 
     bool playerEquityToCalculate(int row) const;
-    int determineNumberOfPlayersToCalculate() const;
+    // Row to whether its player is ticked and has a range.
+    std::map<int, bool> tickedPlayers() const;
     void displayEquityResults(const EquityCalculationModel::PlayerToDataMap& data);
     void endRunningState();
     void refreshQML();

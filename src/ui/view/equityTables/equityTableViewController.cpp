@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMovie>
 #include <QPushButton>
 #include <QQuickWidget>
@@ -567,11 +566,8 @@ void EquityTableViewControllerPrivate::exportCurrentTable() {
     // Written through a save file: a failure leaves an existing file as it was, and is reported.
     if (!equityTableCsv::save(path, equityTableCsv::toCsv(*sortModel))) {
         // The path is the user's text: shown as it is, never as markup.
-        QMessageBox box(QMessageBox::Warning, caption,
-                        tr("The equity table could not be written to %1.").arg(path),
-                        QMessageBox::Ok, owner);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        dialogHelper::warning(owner, caption,
+                              tr("The equity table could not be written to %1.").arg(path));
     }
 }
 

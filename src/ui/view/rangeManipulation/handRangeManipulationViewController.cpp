@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -34,6 +33,7 @@
 #include "ui/model/handRange/handStrengthSelectorTreeModel.h"
 #include "ui/model/handRange/rangeColors.h"
 #include "ui/model/handRange/statsModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
@@ -532,9 +532,7 @@ void HandRangeManipulationViewControllerPrivate::onTreeSelectionChanged(
 }
 
 void HandRangeManipulationViewControllerPrivate::reportError(const QString& message) {
-    QMessageBox box(QMessageBox::Warning, q->windowTitle(), message, QMessageBox::Ok, q);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    dialogHelper::warning(q, q->windowTitle(), message);
 }
 
 void HandRangeManipulationViewControllerPrivate::selectNewTreeRowAtRemoval(

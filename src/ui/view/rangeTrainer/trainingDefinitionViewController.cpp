@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUuid>
@@ -11,6 +10,7 @@
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
 #include "ui/view/rangeTrainer/trainingScenarioViewController.h"
 
@@ -90,7 +90,7 @@ void TrainingDefinitionViewController::addNewScenario() {
     if (setModel.GetTrainingSet(index) == nullptr) return;
     const QString problem = setModel.ProblemWithNewScenario(index);
     if (!problem.isEmpty()) {
-        QMessageBox::warning(this, tr("Scenario not added"), problem);
+        dialogHelper::warning(this, tr("Scenario not added"), problem);
         return;
     }
     auto& scenarios = setModel.GetTrainingScenarios(index);

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QLayoutItem>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/view/rangeTrainer/trainingDashboardViewController.h"
 #include "ui/view/rangeTrainer/trainingViewControllerPrivate.h"
 #include "ui/view/rangeTrainer/trainingViewControllerStateBase.h"
@@ -37,7 +37,7 @@ TrainingViewController::TrainingViewController(MainModelController& controller,
     }
     // The user learns first that stored data were replaced, then sees what the models hold.
     QTimer::singleShot(0, this, [this, problem] {
-        QMessageBox::warning(this, tr("Range Training"), problem);
+        dialogHelper::warning(this, tr("Range Training"), problem);
         d->showDashboard();
     });
 }

@@ -278,11 +278,11 @@ public:
     void remove() {
         const QModelIndex selected = selectedItem();
         if (!selected.isValid() || isProtected(selected)) return;
-        if (QMessageBox::question(
-                q, trPanel("Do you really want to delete?"),
-                trPanel("Do you really want to delete this group (and all children "
-                        "if existing)?"),
-                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        if (dialogHelper::question(q, trPanel("Do you really want to delete?"),
+                                   trPanel("Do you really want to delete this group (and all "
+                                           "children if existing)?"),
+                                   QMessageBox::Yes, trPanel("&Yes"), QMessageBox::No,
+                                   trPanel("&No")) != QMessageBox::Yes) {
             return;
         }
         const QModelIndex still = selectedItem();

@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <algorithm>
@@ -12,7 +11,7 @@
 
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/treeNodeMimeData.h"
-#include "ui/utility/textBounds.h"
+#include "ui/utility/dialogHelper.h"
 
 namespace ui {
 
@@ -69,8 +68,7 @@ private:
             if (view != nullptr && view->isVisible()) chosen = view;
         }
         if (chosen == nullptr) return;
-        QMessageBox::warning(chosen, HandRangeTreeView::tr("Range tree"),
-                             textBounds::boundedMessage(message));
+        dialogHelper::warning(chosen, HandRangeTreeView::tr("Range tree"), message);
     }
 
     std::vector<QPointer<HandRangeTreeView>> views;

@@ -4,13 +4,13 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "globals/globals.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/networkHelper.h"
 #include "ui/utility/settingsHelper.h"
@@ -117,13 +117,12 @@ void ReleaseNotesDialog::onReleaseNotesReply(QNetworkReply* reply) {
         deleteLater();
         return;
     }
-    QMessageBox::warning(this, tr("No Connection"),
-                         tr("Please make sure that Corvane has connection to the internet. If the "
-                            "connection is stable, please try again later. If it will not work, "
-                            "please contact ") +
-                             updateHelper::supportEmail +
-                             tr(". We apologize for the inconvenience."),
-                         QMessageBox::Ok);
+    dialogHelper::warning(this, tr("No Connection"),
+                          tr("Please make sure that Corvane has connection to the internet. If "
+                             "the connection is stable, please try again later. If it will not "
+                             "work, please contact ") +
+                              updateHelper::supportEmail +
+                              tr(". We apologize for the inconvenience."));
 }
 
 }  // namespace ui
