@@ -151,6 +151,9 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
                            cardsModel.GetBoardCards(), cardsModel.GetDeadcards());
     freshness->FollowRanges(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated,
                             evaluationModel.GetVisiblePlayerRanges());
+    freshness->SetStaleReason(
+        tr("Out of date: these figures belong to the previous players, ranges, board or dead "
+           "cards. Evaluate again for the current ones."));
     playerCheckBoxes = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &q);
     playerCheckBoxes->setObjectName(QStringLiteral("playerList"));
     loadingAnimation =
@@ -633,8 +636,13 @@ void BoardHitViewControllerPrivate::updateStyle() {
 // Players
 
 void BoardHitViewControllerPrivate::onPlayerCheckStateChanged(int player, bool checked) {
+    const bool changed = playersToEvaluate[player] != checked;
     playersToEvaluate[player] = checked;
     evaluationModel.SetPlayersToEvaluate(playersToEvaluate);
+    // The figures shown belong to the players ticked before: a player ticked since has none
+    // (the column stays empty), and the others' card removal and equities change with the
+    // players. An instant evaluation below starts on the new players.
+    if (changed) freshness->InputsChanged();
     treeModel.SetPlayerColumnVisibility(player, checked);
     updateEvaluationButtonAppearanceWhileIdle();
     instantStep();
