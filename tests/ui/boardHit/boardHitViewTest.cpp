@@ -440,6 +440,80 @@ private slots:
         }));
     }
 
+    // A narrow panel (a section of a small screen) wraps its street buttons onto a line of their
+    // own: they stand apart, from each other and from the evaluate button and the equity box,
+    // each keeps its width (its cards whole) and each is whole inside the panel.
+    void streetButtonsStandApart_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("board");
+        for (int width : {900, 640, 560}) {
+            for (const char* board : {"", "Kh7d2c"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 wide, board \"%2\"")
+                                             .arg(width)
+                                             .arg(QString::fromLatin1(board))))
+                    << width << QString::fromLatin1(board);
+            }
+        }
+    }
+    void streetButtonsStandApart() {
+        QFETCH(int, width);
+        QFETCH(QString, board);
+        Panel p;
+        // As a section gives its room: however much the panel's rows would like.
+        p.host.setFixedSize(width, 600);
+        p.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.host));
+        p.setBoard(board);
+        p.finishAll();
+        const auto shownParts = [&p] {
+            QList<QPair<QString, QRect>> parts;
+            for (const char* name : {"evaluateButton", "equityCheckBox", "currentBoardButton",
+                                     "flopButton", "turnButton", "riverButton"}) {
+                auto* part = p.panel->findChild<QWidget*>(QString::fromLatin1(name));
+                if (part == nullptr || !part->isVisible()) continue;
+                parts << qMakePair(QString::fromLatin1(name),
+                                   QRect(part->mapTo(&p.host, QPoint(0, 0)), part->size()));
+            }
+            return parts;
+        };
+        // Settled: no layout pending, and two looks agree.
+        QList<QPair<QString, QRect>> parts;
+        QTRY_VERIFY([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            parts = shownParts();
+            return parts.size() >= 4 && parts == shownParts();
+        }());
+        QCOMPARE(p.host.width(), width);
+        QStringList faults;
+        for (int i = 0; i < parts.size(); ++i) {
+            // Squeezed below its least width, a button cuts its cards ("7 2 ?").
+            auto* part = p.panel->findChild<QWidget*>(parts[i].first);
+            if (parts[i].second.width() < part->minimumSizeHint().width()) {
+                faults << QStringLiteral("%1 squeezed to %2 of its %3 pixels")
+                              .arg(parts[i].first)
+                              .arg(parts[i].second.width())
+                              .arg(part->minimumSizeHint().width());
+            }
+            if (!p.host.rect().contains(parts[i].second)) {
+                faults << QStringLiteral("%1 at x %2..%3 leaves the panel, 0..%4")
+                              .arg(parts[i].first)
+                              .arg(parts[i].second.left())
+                              .arg(parts[i].second.right())
+                              .arg(width - 1);
+            }
+            for (int j = i + 1; j < parts.size(); ++j) {
+                const QRect common = parts[i].second & parts[j].second;
+                if (!common.isEmpty()) {
+                    faults << QStringLiteral("%1 and %2 drawn over each other (%3 x %4 pixels)")
+                                  .arg(parts[i].first, parts[j].first)
+                                  .arg(common.width())
+                                  .arg(common.height());
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     void treeModelPassesTheModelTester() {
         Panel p;
         QAbstractItemModelTester tester(p.tree(),
