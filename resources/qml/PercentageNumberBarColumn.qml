@@ -36,10 +36,8 @@ ItemDelegate {
     property double valueBar: readValue(valueBarKey)
     property double value1: readValue(value1Key)
     property double value2: readValue(value2Key)
-    // Texts instead of numbers under the keys ("-": nothing was computed) show blank as well.
-    readonly property bool shownBlank: blank || holdsOnlyTexts()
-    property var text1: shownBlank ? "" : value1Percentage ? value1.toFixed(2) + "%" : value1.toFixed(1)
-    property var text2: shownBlank ? "" : value2Percentage ? value2.toFixed(2) + "%" : value2.toFixed(1)
+    property var text1: blank ? "" : value1Percentage ? value1.toFixed(2) + "%" : value1.toFixed(1)
+    property var text2: blank ? "" : value2Percentage ? value2.toFixed(2) + "%" : value2.toFixed(1)
 
     // The width that a text column takes whether or not it is shown (the widest percentage and
     // the gap after it), and the gap.
@@ -61,22 +59,6 @@ ItemDelegate {
         if (typeof number !== "number" || isNaN(number))
             return 0;
         return number;
-    }
-
-    function holdsOnlyTexts() {
-        var value = cellValue;
-        if (value === undefined || value === null)
-            return false;
-        var keys = [value1Key, value2Key, valueBarKey];
-        var texts = false;
-        for (var i = 0; i < keys.length; ++i) {
-            if (keys[i] === "")
-                continue;
-            if (typeof value[keys[i]] !== "string")
-                return false;
-            texts = true;
-        }
-        return texts;
     }
 
     function hasModel() {
@@ -124,7 +106,7 @@ ItemDelegate {
         Rectangle {
             id: bar
             objectName: "bar"
-            visible: !column.shownBlank
+            visible: !column.blank
             Layout.preferredHeight: column.height - 4
             Layout.preferredWidth: Math.max(0, column.barWidth)
             Layout.alignment: Qt.AlignVCenter
