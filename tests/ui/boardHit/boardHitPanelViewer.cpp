@@ -2,7 +2,9 @@
 // (instant evaluation). --three adds a third player and evaluates with equities (Monte Carlo,
 // finished after two seconds); --hover opens the matrix hover of a category of player 1;
 // --tutorial rests the pointer on a group labelled with markup (--leaf: on a hand type's row that
-// goes to it) for its tutorial tip; --dark for the dark theme.
+// goes to it) for its tutorial tip; --added gives a third player a range once the two are
+// evaluated (the new column stays empty under "Out of date"); --narrow shows the panel 560 pixels
+// wide (a section of a small screen); --dark for the dark theme.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
     ui::BoardHitViewController panel(*main.GetBoardHitEvaluationModel(), *main.GetPlayerNameModel(),
                                      *main.GetCardsModel(), main);
     panel.setWindowTitle(QStringLiteral("Board Hit Evaluation"));
-    panel.resize(1100, 760);
+    panel.resize(arguments.contains(QStringLiteral("--narrow")) ? 560 : 1100, 760);
     panel.show();
     ui::BoardHitViewControllerPrivate* d = &ui::BoardHitViewControllerPrivate::From(panel);
     auto* playerList = panel.findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
@@ -81,6 +83,10 @@ int main(int argc, char** argv) {
             showModeDropdown->setCurrentText(QStringLiteral("Hit frequencies and equities"));
         });
         QTimer::singleShot(2500, &panel, [=] { evaluateButton->click(); });
+    }
+    if (arguments.contains(QStringLiteral("--added"))) {
+        QTimer::singleShot(1500, &panel,
+                           [&main] { setRange(main, 2, "TT-66,A5s-A2s,KTs,QJs,87s,76s,65s"); });
     }
     if (arguments.contains(QStringLiteral("--hover"))) {
         // Like a resting mouse: the pointer is placed over the scene and the moves repeat.

@@ -11,11 +11,13 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -198,6 +200,41 @@ void collectRowLabels(QQuickItem* item, QList<QQuickItem*>& labels) {
     for (QQuickItem* child : item->childItems()) collectRowLabels(child, labels);
 }
 
+// The first numbers of the scene's shown player cells of one column (by its role,
+// "player3_data"), in scene order.
+void collectColumnCellTexts(QQuickItem* item, const QString& role, QStringList& texts) {
+    if (item == nullptr || !item->isVisible()) return;
+    if (item->objectName() == QStringLiteral("playerCell")) {
+        auto* cell = qvariant_cast<QQuickItem*>(item->property("item"));
+        QQmlContext* context = qmlContext(item);
+        QObject* styleData =
+            context != nullptr
+                ? context->contextProperty(QStringLiteral("styleData")).value<QObject*>()
+                : nullptr;
+        if (cell != nullptr && cell->isVisible() && styleData != nullptr &&
+            styleData->property("role").toString() == role) {
+            texts << cell->property("text1").toString();
+        }
+    }
+    for (QQuickItem* child : item->childItems()) collectColumnCellTexts(child, role, texts);
+}
+QStringList columnCellTexts(QQuickItem* scene, const QString& role) {
+    QStringList texts;
+    collectColumnCellTexts(scene, role, texts);
+    return texts;
+}
+
+// The player's figures of every row that has them (leaves and groups), as the model gives them.
+void collectPlayerFigures(const QAbstractItemModel& model, int player, const QModelIndex& parent,
+                          QVariantList& figures) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const QVariant data = index.data(BoardHitTreeModel::FirstPlayerDataRole + player);
+        if (data.isValid()) figures << data;
+        collectPlayerFigures(model, player, index, figures);
+    }
+}
+
 QStringList dropdownTexts(const QComboBox& box) {
     QStringList texts;
     for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
@@ -318,12 +355,163 @@ private slots:
         for (const QString& text : playerCellTexts(p.scene()->rootObject())) {
             QCOMPARE(text, QString());
         }
+        // The players' columns; the hidden ones stay blank.
+        p.useLandedEngine();
         p.setBoard(QStringLiteral("Kh7d2c"));
-        p.finishAll();
         QTRY_VERIFY([&] {
-            const QStringList texts = playerCellTexts(p.scene()->rootObject());
-            return !texts.isEmpty() && !texts.contains(QString());
+            for (const char* role : {"player1_data", "player2_data"}) {
+                const QStringList texts =
+                    columnCellTexts(p.scene()->rootObject(), QString::fromLatin1(role));
+                if (texts.isEmpty() || texts.contains(QString())) return false;
+            }
+            return true;
         }());
+    }
+
+    // A player who joins a filled table (a range given, or the player ticked again) gets an empty
+    // column under the out-of-date mark, not a zero in every row: the figures shown were
+    // computed without that player. The next evaluation fills the column.
+    void aPlayerAddedSinceTheResultHasAnEmptyColumn_data() {
+        QTest::addColumn<bool>("byTick");
+        QTest::newRow("range given") << false;
+        QTest::newRow("ticked again") << true;
+    }
+    void aPlayerAddedSinceTheResultHasAnEmptyColumn() {
+        QFETCH(bool, byTick);
+        Panel p;
+        QAbstractItemModelTester tester(p.tree(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        p.host.resize(900, 700);
+        p.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.host));
+        auto* freshness = p.panel->findChild<ui::ResultFreshness*>();
+        QVERIFY(freshness != nullptr);
+        QQuickItem* scene = p.scene()->rootObject();
+        const QString third = QStringLiteral("player3_data");
+        if (byTick) {
+            p.setRange(2, "JJ,AQs");
+            p.playerCheckBoxes()->SetPlayerCheckState(2, false);
+        }
+        p.useLandedEngine();
+        p.setBoard(QStringLiteral("Qh7h2d"));
+        QTRY_VERIFY(!p.d->isEvaluationRunning());
+        QVERIFY(!freshness->IsStale());
+        const auto shownFigures = [scene](const char* role) {
+            const QStringList texts = columnCellTexts(scene, QString::fromLatin1(role));
+            return !texts.isEmpty() && !texts.contains(QString());
+        };
+        QTRY_VERIFY(shownFigures("player1_data") && shownFigures("player2_data"));
+        QVERIFY(columnCellTexts(scene, third).isEmpty());
+
+        if (byTick) {
+            p.playerCheckBoxes()->SetPlayerCheckState(2, true);
+        } else {
+            p.setRange(2, "JJ,AQs");
+        }
+        QVERIFY(p.d->playersToEvaluate.at(2));
+        QVERIFY(!p.d->isEvaluationRunning());
+        QVERIFY(freshness->IsStale());
+        QTRY_VERIFY(testSupport::staleNoticeShown(scene));
+        QVariantList figures;
+        collectPlayerFigures(*p.tree(), 2, {}, figures);
+        QVERIFY(!figures.isEmpty());
+        for (const QVariant& figure : figures) {
+            QCOMPARE(figure.toMap().value(QStringLiteral("combinations")).toString(), QString("-"));
+        }
+        // Settled: the column's cells are shown, and two looks agree.
+        QStringList texts;
+        QTRY_VERIFY((texts = columnCellTexts(scene, third)).size() > 0 &&
+                    texts == columnCellTexts(scene, third));
+        for (const QString& text : texts) QCOMPARE(text, QString());
+        // The others keep their figures, dimmed.
+        QVERIFY(playerCellsShownStale(scene, true));
+        QVERIFY(shownFigures("player1_data") && shownFigures("player2_data"));
+
+        // Three players: sampled until the user finishes it.
+        QTest::mouseClick(p.evaluateButton(), Qt::LeftButton);
+        QTRY_VERIFY(shownFigures("player3_data"));
+        QTest::mouseClick(p.evaluateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!p.d->isEvaluationRunning());
+        QVERIFY(!freshness->IsStale());
+        figures.clear();
+        collectPlayerFigures(*p.tree(), 2, {}, figures);
+        QVERIFY(std::any_of(figures.begin(), figures.end(), [](const QVariant& figure) {
+            return figure.toMap().value(QStringLiteral("combinations")).toDouble() > 0.0;
+        }));
+    }
+
+    // A narrow panel (a section of a small screen) wraps its street buttons onto a line of their
+    // own: they stand apart, from each other and from the evaluate button and the equity box,
+    // each keeps its width (its cards whole) and each is whole inside the panel.
+    void streetButtonsStandApart_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("board");
+        for (int width : {900, 640, 560}) {
+            for (const char* board : {"", "Kh7d2c"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 wide, board \"%2\"")
+                                             .arg(width)
+                                             .arg(QString::fromLatin1(board))))
+                    << width << QString::fromLatin1(board);
+            }
+        }
+    }
+    void streetButtonsStandApart() {
+        QFETCH(int, width);
+        QFETCH(QString, board);
+        Panel p;
+        // As a section gives its room: however much the panel's rows would like.
+        p.host.setFixedSize(width, 600);
+        p.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.host));
+        p.setBoard(board);
+        p.finishAll();
+        const auto shownParts = [&p] {
+            QList<QPair<QString, QRect>> parts;
+            for (const char* name : {"evaluateButton", "equityCheckBox", "currentBoardButton",
+                                     "flopButton", "turnButton", "riverButton"}) {
+                auto* part = p.panel->findChild<QWidget*>(QString::fromLatin1(name));
+                if (part == nullptr || !part->isVisible()) continue;
+                parts << qMakePair(QString::fromLatin1(name),
+                                   QRect(part->mapTo(&p.host, QPoint(0, 0)), part->size()));
+            }
+            return parts;
+        };
+        // Settled: no layout pending, and two looks agree.
+        QList<QPair<QString, QRect>> parts;
+        QTRY_VERIFY([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            parts = shownParts();
+            return parts.size() >= 4 && parts == shownParts();
+        }());
+        QCOMPARE(p.host.width(), width);
+        QStringList faults;
+        for (int i = 0; i < parts.size(); ++i) {
+            // Squeezed below its least width, a button cuts its cards ("7 2 ?").
+            auto* part = p.panel->findChild<QWidget*>(parts[i].first);
+            if (parts[i].second.width() < part->minimumSizeHint().width()) {
+                faults << QStringLiteral("%1 squeezed to %2 of its %3 pixels")
+                              .arg(parts[i].first)
+                              .arg(parts[i].second.width())
+                              .arg(part->minimumSizeHint().width());
+            }
+            if (!p.host.rect().contains(parts[i].second)) {
+                faults << QStringLiteral("%1 at x %2..%3 leaves the panel, 0..%4")
+                              .arg(parts[i].first)
+                              .arg(parts[i].second.left())
+                              .arg(parts[i].second.right())
+                              .arg(width - 1);
+            }
+            for (int j = i + 1; j < parts.size(); ++j) {
+                const QRect common = parts[i].second & parts[j].second;
+                if (!common.isEmpty()) {
+                    faults << QStringLiteral("%1 and %2 drawn over each other (%3 x %4 pixels)")
+                                  .arg(parts[i].first, parts[j].first)
+                                  .arg(common.width())
+                                  .arg(common.height());
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     void treeModelPassesTheModelTester() {

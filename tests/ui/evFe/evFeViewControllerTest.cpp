@@ -1068,6 +1068,49 @@ private slots:
                  expected);
     }
 
+    // Wherever the node and the cursor are on the screen (and at any zoom), the hover lies on
+    // the screen whole, and it never covers the cursor.
+    void hoverStaysOnTheScreen_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::newRow("1024 x 700") << QRect(0, 0, 1024, 700);
+        QTest::newRow("1280 x 800") << QRect(0, 0, 1280, 800);
+        QTest::newRow("1920 x 1080 right of another") << QRect(1920, 100, 1920, 1080);
+    }
+    void hoverStaysOnTheScreen() {
+        QFETCH(QRect, screen);
+        int placed = 0;
+        for (int nodeX = 0; nodeX <= screen.width(); nodeX += 32) {
+            for (int nodeY = 0; nodeY <= screen.height(); nodeY += 25) {
+                // The cursor on the node's box, below its top.
+                for (int below : {0, 30, 90}) {
+                    for (double scale : {0.3, 1.0, 2.0}) {
+                        const QPointF node(screen.x() + nodeX, screen.y() + nodeY);
+                        const QPoint cursor(
+                            screen.x() + std::min(nodeX + 10, screen.width() - 1),
+                            screen.y() + std::min(nodeY + below, screen.height() - 1));
+                        const QRect hover = ui::evFeHover::placeHover(screen, QSize(450, 450), 50,
+                                                                      node, cursor, scale);
+                        if (hover.isEmpty()) continue;
+                        ++placed;
+                        QVERIFY2(screen.contains(hover) && !hover.contains(cursor),
+                                 qPrintable(QStringLiteral("node %1,%2, cursor %3,%4, zoom %5: "
+                                                           "hover %6,%7 %8 x %9")
+                                                .arg(node.x())
+                                                .arg(node.y())
+                                                .arg(cursor.x())
+                                                .arg(cursor.y())
+                                                .arg(scale)
+                                                .arg(hover.x())
+                                                .arg(hover.y())
+                                                .arg(hover.width())
+                                                .arg(hover.height())));
+                    }
+                }
+            }
+        }
+        QVERIFY(placed > 100);
+    }
+
     // The application's own scene under the mouse: a node's hover stays while the mouse is on
     // the node or its menu and closes once the mouse is on empty canvas, also after an edit made
     // from that menu (the scene keeps watching the hover through the edit).

@@ -153,7 +153,14 @@ void BoardHitTreeModel::RemoveRow(const QModelIndex& index) {
 void BoardHitTreeModel::UpdateResults(const Result& result) {
     // Every row's figures are read against the totals: where they show no result on one side,
     // every row changes; otherwise every row with a hit.
-    if ((totalSampleWeight < kNoWeight) != (result.totalWeight < kNoWeight)) {
+    // A player the evaluation left out has no combinations; the cells of a player who gains or
+    // loses figures change in every row.
+    std::array<bool, NUMBER_OF_PLAYERS> computed{};
+    for (std::size_t player = 0; player < computed.size(); ++player) {
+        computed[player] = result.playerCombinations[player] > 0.0;
+    }
+    if ((totalSampleWeight < kNoWeight) != (result.totalWeight < kNoWeight) ||
+        computed != computedPlayers) {
         allResultRowsChanged = true;
     } else if (totalSampleWeight != result.totalWeight ||
                playerTotals != result.playerCombinations) {
@@ -161,6 +168,7 @@ void BoardHitTreeModel::UpdateResults(const Result& result) {
     }
     totalSampleWeight = result.totalWeight;
     playerTotals = result.playerCombinations;
+    computedPlayers = computed;
     UpdateSubtreeResults(*root, result);
     for (int row = 0; row < root->GetChildCount(); ++row) {
         BoardHitTreeNode* child = root->GetChild(row);
@@ -208,6 +216,7 @@ void BoardHitTreeModel::OnRenderGateFallback() {
 void BoardHitTreeModel::ForgetTotals() {
     totalSampleWeight = 0.0;
     playerTotals.fill(0.0);
+    computedPlayers.fill(false);
     resultsPending = false;
     changedResultRows.clear();
     allResultRowsChanged = false;
@@ -360,7 +369,9 @@ QVariant BoardHitTreeModel::PlayerData(const BoardHitTreeNode& node, int player)
         return {};
     }
     QVariantMap map;
-    if (totalSampleWeight < kNoWeight) {
+    // No figure where no evaluation computed one: before any result, and for a player the
+    // shown result left out (a column ticked since).
+    if (totalSampleWeight < kNoWeight || !computedPlayers[static_cast<std::size_t>(player)]) {
         const QString dash = QStringLiteral("-");
         map[QStringLiteral("combinations")] = dash;
         map[QStringLiteral("hit_frequency")] = dash;

@@ -102,7 +102,9 @@ public:
     void RemoveRow(const QModelIndex& index);
 
     // Stores a result into the tree; announced now when a frame was rendered since the last
-    // announcement, otherwise kept pending for AnnouncePendingResults.
+    // announcement, otherwise kept pending for AnnouncePendingResults. A player the result dealt
+    // no hand to (no combinations: not evaluated) gets no figures from it: the player's cells
+    // read as before any result, whatever the player's column showed.
     void UpdateResults(const Result& result);
     // Announces a stored result that was not announced yet (after the next rendered frame).
     void AnnouncePendingResults();
@@ -166,6 +168,8 @@ private:
     int selectedCustomSumRow = BoardHitTreeNode::NoGroup;
     bool emptyRowsHidden = true;
     std::array<double, NUMBER_OF_PLAYERS> playerTotals{};
+    // The players the shown result computed figures for.
+    std::array<bool, NUMBER_OF_PLAYERS> computedPlayers{};
     QPersistentModelIndex schemaIndex;
     bool resultsPending = false;
     QTimer renderGateFallback;

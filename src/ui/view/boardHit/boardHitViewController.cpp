@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
@@ -151,6 +153,9 @@ BoardHitViewControllerPrivate::BoardHitViewControllerPrivate(BoardHitEvaluationM
                            cardsModel.GetBoardCards(), cardsModel.GetDeadcards());
     freshness->FollowRanges(&evaluationModel, &BoardHitEvaluationModel::playerRangesUpdated,
                             evaluationModel.GetVisiblePlayerRanges());
+    freshness->SetStaleReason(
+        tr("Out of date: these figures belong to the previous players, ranges, board or dead "
+           "cards. Evaluate again for the current ones."));
     playerCheckBoxes = new ColumnSelectionView(ColumnSelectionView::PLAYERS, playerNames, &q);
     playerCheckBoxes->setObjectName(QStringLiteral("playerList"));
     loadingAnimation =
@@ -247,8 +252,9 @@ void BoardHitViewControllerPrivate::buildRows() {
     column->setContentsMargins(0, 0, 0, 0);
 
     // Top row: evaluate button, equity check box, target-board buttons.
-    auto* topRow = new QWidget(&q);
-    auto* topLayout = new QHBoxLayout(topRow);
+    topRow = new QWidget(&q);
+    topRow->setObjectName(QStringLiteral("topRow"));
+    topLayout = new QGridLayout(topRow);
     QMargins margins = topLayout->contentsMargins();
     margins.setBottom(0);
     topLayout->setContentsMargins(margins);
@@ -257,7 +263,7 @@ void BoardHitViewControllerPrivate::buildRows() {
     evaluateButton->setDefault(true);
     evaluateButton->setAutoDefault(true);
     evaluateButton->setStyleSheet(styleHelper::accentButtonStyleSheet());
-    auto* targetRow = new QWidget(topRow);
+    targetRow = new QWidget(topRow);
     auto* targetLayout = new QHBoxLayout(targetRow);
     targetLayout->setSpacing(0);
     spacerLabel = new QLabel(targetRow);
@@ -280,9 +286,11 @@ void BoardHitViewControllerPrivate::buildRows() {
         connect(self, &QPushButton::clicked, this,
                 [this, self] { setTargetNumberOfBoardCardsByButton(self); });
     }
-    topLayout->addWidget(evaluateButton, 1);
-    topLayout->addWidget(equityCheckBox, 0);
-    topLayout->addWidget(targetRow, 1);
+    topLayout->addWidget(evaluateButton, 0, 0);
+    topLayout->addWidget(equityCheckBox, 0, 1);
+    topLayout->setColumnStretch(0, 1);
+    placeStreetButtons();
+    topRow->installEventFilter(this);
 
     connect(loadingAnimation, &QMovie::frameChanged, this,
             [this] { evaluateButton->setIcon(QIcon(loadingAnimation->currentPixmap())); });
@@ -375,6 +383,38 @@ void BoardHitViewControllerPrivate::connectSignals() {
             &BoardHitViewControllerPrivate::clearResults);
     connect(playerCheckBoxes, &ColumnSelectionView::playerCheckStateChanged, this,
             &BoardHitViewControllerPrivate::onPlayerCheckStateChanged);
+}
+
+void BoardHitViewControllerPrivate::placeStreetButtons() {
+    const QMargins margins = topLayout->contentsMargins();
+    const int spacing = std::max(0, topLayout->horizontalSpacing());
+    const int first = evaluateButton->minimumSizeHint().width() + spacing +
+                      equityCheckBox->sizeHint().width() + margins.left() + margins.right();
+    const int streets = targetRow->minimumSizeHint().width() + margins.left() + margins.right();
+    // The row asks for the room of its wider line only: a narrow section wraps it instead of
+    // cutting it off.
+    topRow->setMinimumWidth(std::max(first, streets));
+    const bool wrap =
+        first + spacing + streets - margins.left() - margins.right() > topRow->width();
+    if (wrap == streetButtonsWrapped && topLayout->indexOf(targetRow) >= 0) return;
+    streetButtonsWrapped = wrap;
+    topLayout->removeWidget(targetRow);
+    if (wrap) {
+        topLayout->addWidget(targetRow, 1, 0, 1, 2, Qt::AlignLeft);
+        topLayout->setColumnStretch(2, 0);
+    } else {
+        topLayout->addWidget(targetRow, 0, 2);
+        topLayout->setColumnStretch(2, 1);
+    }
+}
+
+bool BoardHitViewControllerPrivate::eventFilter(QObject* watched, QEvent* event) {
+    // A new width, or a button whose text, icon or visibility changed its size.
+    if (watched == topRow &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        placeStreetButtons();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -631,8 +671,13 @@ void BoardHitViewControllerPrivate::updateStyle() {
 // Players
 
 void BoardHitViewControllerPrivate::onPlayerCheckStateChanged(int player, bool checked) {
+    const bool changed = playersToEvaluate[player] != checked;
     playersToEvaluate[player] = checked;
     evaluationModel.SetPlayersToEvaluate(playersToEvaluate);
+    // The figures shown belong to the players ticked before: a player ticked since has none
+    // (the column stays empty), and the others' card removal and equities change with the
+    // players. An instant evaluation below starts on the new players.
+    if (changed) freshness->InputsChanged();
     treeModel.SetPlayerColumnVisibility(player, checked);
     updateEvaluationButtonAppearanceWhileIdle();
     instantStep();

@@ -29,6 +29,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QEvent;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMouseEvent;
@@ -145,6 +147,10 @@ private:
     // The warning box of the panel (a failed evaluation, an error in a slot).
     void reportError(const QString& message);
     void buildRows();
+    // The street buttons beside the evaluate button and the equity box where the row has room
+    // for all of them, else on a line of their own below: never drawn over each other.
+    void placeStreetButtons();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void connectSignals();
     // The panel's own re-evaluation after a change (see instantEvaluationActive): starts one
     // when none runs, and starts a running one again on the new inputs.
@@ -203,6 +209,10 @@ public:
     // The scene's context property "panelRequests" (a child of this object).
     BoardHitSceneInterface* sceneInterface = nullptr;
     QLabel* spacerLabel = nullptr;
+    QWidget* topRow = nullptr;
+    QGridLayout* topLayout = nullptr;
+    QWidget* targetRow = nullptr;
+    bool streetButtonsWrapped = false;
     CardFactory cardFactory;
     std::array<QPixmap, 4> boardImages;
     InstantOpenWidgetToolTipManager* matrixHoverManager = nullptr;

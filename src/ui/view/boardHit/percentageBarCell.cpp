@@ -147,6 +147,20 @@ double PercentageBarCell::readNumber(const QVariant& value, const QString& key) 
     return std::isnan(number) ? 0.0 : number;
 }
 
+bool PercentageBarCell::holdsText(const QVariant& value, const QString& key) {
+    if (key.isEmpty()) return false;
+    if (value.userType() == qMetaTypeId<QJSValue>()) {
+        const QJSValue object = value.value<QJSValue>();
+        return object.isObject() && object.property(key).isString();
+    }
+    if (value.userType() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        const auto entry = map.constFind(key);
+        return entry != map.constEnd() && entry->userType() == QMetaType::QString;
+    }
+    return false;
+}
+
 QString PercentageBarCell::fixed(double number, int digits) {
     if (!std::isfinite(number)) return QString::number(number);
     if (number == 0.0) number = 0.0;  // no sign for a negative zero
@@ -231,9 +245,25 @@ void PercentageBarCell::setAnimationEnabled(bool enabled) {
 
 void PercentageBarCell::setBlank(bool isBlank) {
     if (isBlank == blank) return;
+    const bool wasShownBlank = shownBlank();
     blank = isBlank;
-    bar->setVisible(!blank);
     emit blankChanged();
+    if (shownBlank() == wasShownBlank) return;
+    bar->setVisible(!shownBlank());
+    shownValuesChanged();
+}
+
+void PercentageBarCell::updateBlank() {
+    bool texts = false;
+    bool figures = false;
+    for (const QString* key : {&value1Key, &value2Key, &valueBarKey}) {
+        if (key->isEmpty()) continue;
+        (holdsText(cellValue, *key) ? texts : figures) = true;
+    }
+    const bool wasShownBlank = shownBlank();
+    figureless = texts && !figures;
+    if (shownBlank() == wasShownBlank) return;
+    bar->setVisible(!shownBlank());
     shownValuesChanged();
 }
 
@@ -245,7 +275,7 @@ void PercentageBarCell::setStale(bool isStale) {
 }
 
 QString PercentageBarCell::textOf(double number, bool percentage) const {
-    if (blank) return {};
+    if (shownBlank()) return {};
     return percentage ? fixed(number, 2) + QLatin1Char('%') : fixed(number, 1);
 }
 
@@ -262,6 +292,7 @@ bool PercentageBarCell::animating() const {
 }
 
 void PercentageBarCell::targetsChanged() {
+    updateBlank();
     const Numbers next{readNumber(cellValue, valueBarKey), readNumber(cellValue, value1Key),
                        readNumber(cellValue, value2Key)};
     if (next == target && (animating() || shown == target)) return;
@@ -349,7 +380,7 @@ void PercentageBarCell::placeParts() {
         if (keyed) x += textWidth;
     }
     bar->setPosition({x, 2.0});
-    bar->setSize({blank ? 0.0 : barWidth(), std::max(0.0, height() - 4.0)});
+    bar->setSize({shownBlank() ? 0.0 : barWidth(), std::max(0.0, height() - 4.0)});
 }
 
 void PercentageBarCell::itemChange(ItemChange change, const ItemChangeData& data) {
@@ -381,7 +412,7 @@ void PercentageBarCell::paint(QPainter* painter) {
         const QRectF area(text->x(), 0.0, text->width() - gapWidth, height());
         painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text->text());
     }
-    if (blank || bar->width() <= 0.0) return;
+    if (shownBlank() || bar->width() <= 0.0) return;
     // The border's pen runs on the rectangle's edge: half a pixel inside.
     const QRectF area(bar->x() + 0.5, bar->y() + 0.5, bar->width() - 1.0, bar->height() - 1.0);
     painter->setPen(QPen(kBarBorder, 1.0));

@@ -38,8 +38,9 @@ private:
 
 // A table cell of the board-hit tree: up to two numbers and a bar whose colour runs from red
 // (0 %) over yellow to green (100 %). Its value is an object of numbers under keys (the model's
-// player data); the keys say which numbers the texts and the bar show. While animations are
-// enabled, a new value moves the shown numbers to it over 400 ms.
+// player data); the keys say which numbers the texts and the bar show. A value that holds texts
+// instead of numbers under its keys ("-": nothing was computed) shows blank, as a blank cell.
+// While animations are enabled, a new value moves the shown numbers to it over 400 ms.
 //
 // The tree shows hundreds of these cells and every result changes all of them, so the cell does
 // the work of a change in C++ and paints itself: one binding (its value) per change, and no
@@ -97,6 +98,8 @@ public:
 
     // The number under key in value, or 0 where there is none (no key, no object, not a number).
     static double readNumber(const QVariant& value, const QString& key);
+    // Whether value holds an entry under key that is no number (a text such as "-").
+    static bool holdsText(const QVariant& value, const QString& key);
     // A number with the given digits after the point, rounded as JavaScript's toFixed rounds
     // (a tie away from zero), so that these cells read like the other tables' cells.
     static QString fixed(double number, int digits);
@@ -120,6 +123,9 @@ private:
     using Numbers = std::array<double, 3>;
 
     void targetsChanged();
+    // Blank: set so, or the value's entries under the keys are texts, not figures.
+    bool shownBlank() const { return blank || figureless; }
+    void updateBlank();
     void setTextKey(QString& key, PercentageBarCellPart& text, const QString& next);
     void setPercentage(bool& percentage, bool next);
     void startAnimation();
@@ -137,6 +143,7 @@ private:
     bool value2Percentage = true;
     bool animationEnabled = false;
     bool blank = false;
+    bool figureless = false;
     bool stale = false;
 
     Numbers shown{};

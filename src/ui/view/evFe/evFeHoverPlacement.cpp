@@ -57,7 +57,20 @@ QRect placeHover(const QRect& screen, const QSize& matrixSize, int labelSectionH
             width = height - labelSectionHeight;
         }
     }
-    return QRect(left, top, std::max(width, 0), std::max(height, 0));
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == 0 || height == 0) return QRect(left, top, width, height);
+    // Whichever side it took: on the screen whole. Never larger than the screen, and moved
+    // along the side it took (left and right above or below the node, up and down left of the
+    // cursor), which keeps it off the node's top and the cursor.
+    if (height > screen.height()) {
+        height = screen.height();
+        width = std::min(width, std::max(0, height - labelSectionHeight));
+    }
+    width = std::min(width, screen.width());
+    left = std::clamp(left, screenLeft, screenLeft + screen.width() - width);
+    top = std::clamp(top, screenTop, screenBottom - height);
+    return QRect(left, top, width, height);
 }
 
 }  // namespace ui::evFeHover

@@ -1,8 +1,8 @@
 #pragma once
 
 // Where the hand-matrix hover of an EV/FE node opens: above the node when there is room above it,
-// else left of the mouse cursor when there is room on the left, else below the node; shrunk to
-// stay on the screen. A pure function of its arguments.
+// else left of the mouse cursor when there is room on the left, else below the node; shrunk and
+// moved to lie on the screen whole. A pure function of its arguments.
 
 #include <QPoint>
 #include <QPointF>

@@ -68,8 +68,11 @@ Item {
                   keys: ["combinations", "hit_frequency", "hit_frequency"], percentages: [false, true] },
                 { tag: "too narrow for one", width: 40, value: figures,
                   keys: ["hit_frequency", "", "hit_frequency"], percentages: [true, true] },
+                // "-": nothing computed. The tree's cell shows blank by itself, as the tables'
+                // cell does when told it is blank.
                 { tag: "no result yet", width: 300, value: { "combinations": "-", "equity": "-" },
-                  keys: ["combinations", "equity", "equity"], percentages: [false, true] },
+                  keys: ["combinations", "equity", "equity"], percentages: [false, true],
+                  tableBlank: true },
                 { tag: "blank", width: 300, value: figures, blank: true,
                   keys: ["combinations", "", "hit_frequency"], percentages: [false, true] },
             ];
@@ -78,6 +81,8 @@ Item {
         function test_sameAsTheTablesCell(data) {
             var painted = makeCell("qrc:/resources/qml/BoardHitPlayerCell.qml", data);
             var table = makeCell("qrc:/resources/qml/PercentageNumberBarColumn.qml", data);
+            if (data.tableBlank === true)
+                table.blank = true;
             // The table's cell places its parts at its next layout.
             waitForRendering(table);
             compare(painted.valueBar, table.valueBar, "bar figure");
