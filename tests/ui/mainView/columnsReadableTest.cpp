@@ -331,6 +331,51 @@ QStringList unreadableDockTabs(QWidget* root) {
     return faults;
 }
 
+// Player tabs whose titles are shown cut ("…") although their tab bar's room (its title bar less
+// the buttons there) holds every tab of it with its whole title: a name is cut only where its
+// room is too narrow for it.
+QStringList needlesslyCutDockTabs(QWidget* root) {
+    QStringList faults;
+    for (QWidget* bar : root->findChildren<QWidget*>()) {
+        if (!bar->inherits("ads::CDockAreaTabBar") || !bar->isVisible()) continue;
+        int whole = 0;
+        QStringList cut;
+        for (QWidget* tab : bar->findChildren<QWidget*>()) {
+            if (!tab->inherits("ads::CDockWidgetTab") || tab->isHidden()) continue;
+            auto* label = tab->findChild<QLabel*>(QStringLiteral("titleLabel"));
+            const QString name =
+                label != nullptr ? label->property("playerName").toString() : QString();
+            if (name.isEmpty()) {
+                whole += tab->width();
+                continue;
+            }
+            // The tab with its title whole and a blank after it.
+            whole += tab->width() - label->width() +
+                     label->fontMetrics().horizontalAdvance(name + QLatin1Char(' '));
+            if (label->text().contains(QChar(0x2026))) cut << name;
+        }
+        // The bar's room: its title bar less the title bar's buttons.
+        int room = bar->width();
+        if (QWidget* titleBar = bar->parentWidget()) {
+            room = titleBar->contentsRect().width();
+            for (QWidget* other :
+                 titleBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (other != bar && other->isVisible() && !other->inherits("ads::CSpacerWidget"))
+                    room -= other->width();
+            }
+        }
+        if (!cut.isEmpty() && whole <= room) {
+            faults << QStringLiteral(
+                          "tabs %1 are shown cut; their bar's room of %2 pixels "
+                          "holds them whole in %3")
+                          .arg(cut.join(QStringLiteral(", ")))
+                          .arg(room)
+                          .arg(whole);
+        }
+    }
+    return faults;
+}
+
 // The window with CO's and BTN's ranges on a flop, the equities calculated (the widest
 // figures) and the equity tables too.
 bool columnsReadableCalculate(MainWindow& w) {
@@ -487,6 +532,75 @@ private slots:
         }
         // The walk saw the tables: the equity tables' rows and header at least.
         QVERIFY2(checked > 20, qPrintable(QString::number(checked)));
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // A name is cut only where its room is too narrow for it: in each layout and theme of the
+    // default window, with CO, BTN and SB holding ranges, no name of the equities list (nor of
+    // any other list of the sections) and no player tab title is shown cut while its room
+    // holds it whole. Measured once two passes over the settled window agree.
+    void namesCutOnlyWithoutRoom_data() { everyColumnReads_data(); }
+    void namesCutOnlyWithoutRoom() {
+        QFETCH(int, layout);
+        QFETCH(int, style);
+        ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        // The layout is chosen in the shown window, as on the first start.
+        w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
+        QVERIFY(w.waitForSizing());
+        // Made narrow, where the tabs' titles are cut, and wide again: they get their room back.
+        w.window->resize(kColumnsReadableWindowSize.width() / 3,
+                         kColumnsReadableWindowSize.height());
+        MainWindow::settle();
+        w.window->resize(kColumnsReadableWindowSize);
+        MainWindow::settle();
+        // The ranges come one after the other, as typed.
+        auto player = w.controller->HandRangeModelControllerBegin();
+        for (const auto& [index, text] :
+             {std::pair{0, "AA,KK,QQ,AKs"}, std::pair{1, "22+,A2s+,KTo+"},
+              std::pair{4, "JJ,TT,AQs"}}) {
+            (*(player + index))->ReplaceHands(columnsReadableRange(text));
+            MainWindow::settle();
+        }
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
+        MainWindow::settle();
+        QWidget* equities = w.section(QStringLiteral("equities"))->contentWidget();
+        // The three rows of names are shown.
+        int names = 0;
+        std::function<void(const QQuickItem*)> count = [&](const QQuickItem* item) {
+            if (item->objectName() == QLatin1String("playerName") && item->isVisible()) ++names;
+            for (const QQuickItem* child : item->childItems()) count(child);
+        };
+        for (QQuickWidget* scene : equities->findChildren<QQuickWidget*>()) {
+            scene->grabFramebuffer();
+            count(scene->rootObject());
+        }
+        QVERIFY2(names >= 3, qPrintable(QString::number(names)));
+
+        const auto measure = [&w] {
+            QStringList faults;
+            for (const auto& section : w.container()->contents()) {
+                if (!w.container()->isSectionContentVisible(section)) continue;
+                if (!w.inFront(section->uniqueName())) continue;
+                for (const QString& fault :
+                     testSupport::needlesslyCutTexts(section->contentWidget())) {
+                    faults << section->uniqueName() + QStringLiteral(": ") + fault;
+                }
+            }
+            faults << needlesslyCutDockTabs(w.window.get());
+            return faults;
+        };
+        QStringList faults = measure();
+        for (int pass = 0; pass < 100; ++pass) {
+            MainWindow::settle();
+            const QStringList again = measure();
+            if (again == faults) break;
+            faults = again;
+        }
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
