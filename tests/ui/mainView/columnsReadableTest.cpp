@@ -36,14 +36,17 @@
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/boardHitTreeNode.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityGraphCalculationModel.h"
+#include "ui/model/equity/equityTableModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/history/historyViewController.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
@@ -802,6 +805,137 @@ private slots:
             }
         }
         faults << unreadableDockTabs(w.window.get());
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // The words below the equities list take room of their own: with CO left without a hand
+    // by the board, BTN and UTG holding ranges and the figures out of date, in layout 1 of the
+    // default window and of a 1024 x 700 screen, the no-hand sentence lies below the list (no
+    // widget of the section drawn over another, the "Out of date" badge within the list), and
+    // every row can be scrolled into the list's view above its badge.
+    void noHandWordsKeepEveryRowInReach_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("style");
+        for (const QSize& size : {kColumnsReadableWindowSize, kSmallScreenWindowSize}) {
+            for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
+                                       std::pair{ui::styleHelper::Dark, "dark"}}) {
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1x%2, %3").arg(size.width()).arg(size.height()).arg(name)))
+                    << size << int(style);
+            }
+        }
+    }
+    void noHandWordsKeepEveryRowInReach() {
+        QFETCH(QSize, size);
+        QFETCH(int, style);
+        ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(size));
+        // A third player, UTG, shown and ticked.
+        w.menu(QStringLiteral("playersMenu"))->actions().value(2)->trigger();
+        MainWindow::settle();
+        auto player = w.controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(columnsReadableRange("KhKd"));
+        (*(player + 1))->ReplaceHands(columnsReadableRange("22+,A2s+,KTo+"));
+        (*(player + 2))->ReplaceHands(columnsReadableRange("JJ+,AQs+"));
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
+        MainWindow::settle();
+        auto* view = qobject_cast<ui::EquityCalculationView*>(
+            w.section(QStringLiteral("equities"))->contentWidget());
+        QVERIFY(view != nullptr);
+        ui::EquityTableModel* rows = view->GetEquityTableModel();
+        rows->setData(rows->index(2, 0), true, ui::EquityTableModel::EnablePlayerCalculationRole);
+        QTRY_VERIFY(view->NoHandMessage().startsWith(QLatin1String("CO has no hand left")));
+        // Figures, then a new board: out of date.
+        ui::EquityCalculationModel* equities = w.controller->GetEquityCalculationModel();
+        equities->SetEngine(
+            [](auto, const std::string&, const std::string&, int, std::atomic<bool>&, const auto&) {
+                return equityTest::makeResult(1.0, {{0.6, 0.0}, {0.4, 0.0}});
+            });
+        QSignalSpy finished(equities, &ui::EquityCalculationModel::equityCalculationFinished);
+        view->ToggleEquityCalculation();
+        QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c2d"));
+        QTRY_VERIFY(view->GetResultFreshness()->IsStale());
+        MainWindow::settle();
+
+        auto* label = view->findChild<QLabel*>(QStringLiteral("noHandMessage"));
+        auto* list = view->findChild<QQuickWidget*>();
+        QVERIFY(label != nullptr && label->isVisible() && list != nullptr);
+        QQuickItem* table = list->rootObject();
+        auto* flickable = qvariant_cast<QQuickItem*>(table->property("flickableItem"));
+        QVERIFY(flickable != nullptr);
+        // Decided once two passes over the settled section agree.
+        const auto measure = [&] {
+            QStringList faults = widgetsDrawnOverEachOther(view);
+            list->grabFramebuffer();
+            const QPoint origin = list->mapTo(list->window(), QPoint(0, 0));
+            const QRect shown = shownRectOf(list);
+            // The badge lies in the list's part on screen.
+            for (QQuickItem* item : table->childItems()) {
+                if (item->objectName() != QLatin1String("staleNotice") || !item->isVisible())
+                    continue;
+                const QRect badge =
+                    item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                        .toAlignedRect()
+                        .translated(origin);
+                if (!shown.contains(badge))
+                    faults << QStringLiteral(
+                                  "the badge at y %1..%2 lies outside the list's "
+                                  "shown part y %3..%4")
+                                  .arg(badge.top())
+                                  .arg(badge.bottom())
+                                  .arg(shown.top())
+                                  .arg(shown.bottom());
+            }
+            // Each shown row, scrolled to the end of the list, then to its start: the last and
+            // the first row lie whole in the list's view, above the badge's strip.
+            const QRectF listView =
+                flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()));
+            const QRect viewInWindow = listView.toAlignedRect().translated(origin) & shown;
+            const double contentHeight = flickable->property("contentHeight").toDouble();
+            for (const double y : {std::max(0.0, contentHeight - flickable->height()), 0.0}) {
+                flickable->setProperty("contentY", y);
+                list->grabFramebuffer();
+                std::vector<QRect> rowRects;
+                std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                    if (item->objectName() == QLatin1String("equityRow") && item->height() > 0)
+                        rowRects.push_back(
+                            item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                                .toAlignedRect()
+                                .translated(origin));
+                    for (QQuickItem* child : item->childItems()) walk(child);
+                };
+                walk(flickable);
+                if (rowRects.size() < 3)
+                    faults << QStringLiteral("%1 rows shown").arg(rowRects.size());
+                std::sort(rowRects.begin(), rowRects.end(),
+                          [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+                const QRect row = y > 0 ? rowRects.back() : rowRects.front();
+                if (!rowRects.empty() &&
+                    (row.top() < viewInWindow.top() || row.bottom() > viewInWindow.bottom()))
+                    faults << QStringLiteral(
+                                  "scrolled to y %1 the row at y %2..%3 lies outside "
+                                  "the list's view y %4..%5")
+                                  .arg(y)
+                                  .arg(row.top())
+                                  .arg(row.bottom())
+                                  .arg(viewInWindow.top())
+                                  .arg(viewInWindow.bottom());
+            }
+            return faults;
+        };
+        QStringList faults = measure();
+        for (int pass = 0; pass < 100; ++pass) {
+            MainWindow::settle();
+            const QStringList again = measure();
+            if (again == faults) break;
+            faults = again;
+        }
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
