@@ -54,6 +54,11 @@ QString elidedToWidth(const QString& text, const QFontMetrics& metrics, int maxW
 inline constexpr int kToolTipLineCharacters = 80;
 QString wholeToolTip(const QString& text);
 
+// The same tip for a screen of maxWidth pixels: a line wider than that in the tip's font (these
+// metrics) breaks further, so that a tip of a long name in a wide font still lies on the screen
+// whole.
+QString wholeToolTip(const QString& text, const QFontMetrics& metrics, int maxWidth);
+
 // The lines wholeToolTip breaks the text into, as they are (not escaped), for a tip that puts
 // them into markup of its own.
 QStringList wholeToolTipLines(const QString& text);

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 #include <algorithm>
@@ -377,6 +378,73 @@ QStringList needlesslyCutDockTabs(QWidget* root) {
         }
     }
     return faults;
+}
+
+// The tip shown now (a tool tip window): its text as it reads, and its faults: it must hold the
+// typed text whole and lie on the screen whole. Empty text when no tip shows.
+struct ShownTip {
+    QString text;
+    QStringList faults;
+};
+ShownTip shownTipOf(const QString& typed) {
+    ShownTip shown;
+    if (!QToolTip::isVisible()) return shown;
+    shown.text = QToolTip::text();
+    shown.faults << testSupport::shownUserText::tipFaults(QStringLiteral("tip"), shown.text,
+                                                          {typed}, false);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->inherits("QTipLabel") || !top->isVisible()) continue;
+        const QRect screen = top->screen()->availableGeometry();
+        // Where the tip was placed: the test platform puts a frame of its own around a window.
+        const QMargins frame =
+            top->windowHandle() != nullptr ? top->windowHandle()->frameMargins() : QMargins();
+        const QRect tip = top->geometry().translated(-frame.left(), -frame.top());
+        if (!screen.contains(tip)) {
+            shown.faults << QStringLiteral(
+                                "the tip at %1,%2 %3x%4 is not on the screen %5,%6 %7x%8 "
+                                "whole")
+                                .arg(tip.x())
+                                .arg(tip.y())
+                                .arg(tip.width())
+                                .arg(tip.height())
+                                .arg(screen.x())
+                                .arg(screen.y())
+                                .arg(screen.width())
+                                .arg(screen.height());
+        }
+    }
+    return shown;
+}
+
+// The first item of the scene named so whose text starts so, or null.
+QQuickItem* sceneTextItem(QQuickWidget* scene, const QString& objectName, const QString& start) {
+    QQuickItem* found = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (found != nullptr || !item->isVisible()) return;
+        if (item->objectName() == objectName &&
+            item->property("text").toString().startsWith(start)) {
+            found = item;
+            return;
+        }
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    scene->grabFramebuffer();
+    if (scene->rootObject() != nullptr) walk(scene->rootObject());
+    return found;
+}
+
+// Rests the pointer on the scene's item and waits for a tool tip window; returns it as read.
+ShownTip restPointerOn(QQuickWidget* scene, QQuickItem* item, const QString& typed) {
+    QToolTip::hideText();
+    // From outside the item, then onto it: the hover starts.
+    QTest::mouseMove(scene, QPoint(1, 1));
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(scene, centre.toPoint());
+    QTest::qWaitFor([] { return QToolTip::isVisible(); }, testSupport::kWaitBoundMs);
+    ShownTip shown = shownTipOf(typed);
+    QTest::mouseMove(scene, QPoint(1, 1));
+    QToolTip::hideText();
+    return shown;
 }
 
 // The window with CO's and BTN's ranges on a flop, the equities calculated (the widest
@@ -936,6 +1004,50 @@ private slots:
             if (again == faults) break;
             faults = again;
         }
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // Every cut text shows whole in a tip that is on the screen whole: with a 1,000-character
+    // name, resting the pointer on its cut places (the equities list's name, the board-hit
+    // tree's column title) opens a tool tip window with the whole name in lines, on the screen.
+    void cutTextsShowWholeTipsOnTheScreen() {
+        const QString name = columnsLongName(QStringLiteral("P"));
+        MainWindow w;
+        QVERIFY(w.names()->SetPlayerName(0, name));
+        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        QVERIFY(columnsReadableCalculate(w));
+        QStringList faults;
+        const auto check = [&](const QString& where, QQuickWidget* scene, QQuickItem* item) {
+            if (item == nullptr) {
+                faults << where + QStringLiteral(": the name is not shown");
+                return;
+            }
+            if (!item->property("truncated").toBool()) {
+                faults << where + QStringLiteral(": the name is not cut");
+                return;
+            }
+            const ShownTip tip = restPointerOn(scene, item, name);
+            if (tip.text.isEmpty()) faults << where + QStringLiteral(": no tip shows");
+            for (const QString& fault : tip.faults) faults << where + QStringLiteral(": ") + fault;
+        };
+
+        QWidget* equities = w.section(QStringLiteral("equities"))->contentWidget();
+        auto* list = equities->findChild<QQuickWidget*>();
+        QVERIFY(list != nullptr);
+        check(QStringLiteral("equities list"), list,
+              sceneTextItem(list, QStringLiteral("playerName"), name.left(6)));
+
+        w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
+        MainWindow::settle();
+        QWidget* boardHit = w.section(QStringLiteral("boardHitEvaluation"))->contentWidget();
+        auto* tree = boardHit->findChild<QQuickWidget*>();
+        QVERIFY(tree != nullptr);
+        check(QStringLiteral("board-hit column title"), tree,
+              sceneTextItem(tree, QStringLiteral("title"), name.left(6)));
+
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
