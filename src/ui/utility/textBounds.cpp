@@ -226,9 +226,30 @@ bool showElided(QLabel& label, const QString& text, int maxWidth) {
 }
 
 void addNameItem(QComboBox& box, const QString& text, const QVariant& data) {
+    showCurrentEntryTip(box);
     const QString shown = utility::labelHelper::elidedName(text);
     box.addItem(shown, data);
     if (shown != text) box.setItemData(box.count() - 1, wholeToolTip(text), Qt::ToolTipRole);
+}
+
+void showCurrentEntryTip(QComboBox& box) {
+    const char* const followed = "corvaneShowsCurrentEntryTip";
+    if (box.property(followed).toBool()) return;
+    box.setProperty(followed, true);
+    const QString ownTip = box.toolTip();
+    QComboBox* target = &box;
+    const auto update = [target, ownTip] {
+        const QString tip = target->currentData(Qt::ToolTipRole).toString();
+        target->setToolTip(tip.isEmpty() ? ownTip : tip);
+    };
+    QObject::connect(&box, QOverload<int>::of(&QComboBox::currentIndexChanged), &box, update);
+    // A model set later is not followed; the boxes keep theirs.
+    QAbstractItemModel* model = box.model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &box, update);
+    QObject::connect(model, &QAbstractItemModel::modelReset, &box, update);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &box, update);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, &box, update);
+    update();
 }
 
 void elideInMiddle(QAbstractItemView& view) {

@@ -77,6 +77,11 @@ bool showElided(QLabel& label, const QString& text, int maxWidth);
 // tip when it was shortened. The entry's data is the given data.
 void addNameItem(QComboBox& box, const QString& text, const QVariant& data = QVariant());
 
+// Lets the closed drop-down list show the tip of its current entry (the whole text of a shortened
+// name) as its own tip, following the choice and the entries; where the current entry has no tip,
+// the box keeps the tip it had. addNameItem does this for its box.
+void showCurrentEntryTip(QComboBox& box);
+
 // Lets the item view (a list, a tree, a table) and its header sections show a user's text that
 // is wider than its cell cut in its middle with "…", and the whole text (wholeToolTip) as the
 // tip of a cell or section that is cut. Cells that are not cut keep the model's own tips.

@@ -1012,7 +1012,10 @@ private slots:
 
     // Every cut text shows whole in a tip that is on the screen whole: with a 1,000-character
     // name, resting the pointer on its cut places (the equities list's name, the board-hit
-    // tree's column title) opens a tool tip window with the whole name in lines, on the screen.
+    // tree's column title, the equity evolution chart's title) opens a tool tip window with the
+    // whole name in lines, on the screen; the closed drop-down that shows it cut has it whole
+    // as its tip; the equity tables' tick list and the schema dialog's list cut it in its middle
+    // within their edges.
     void cutTextsShowWholeTipsOnTheScreen() {
         const QString name = columnsLongName(QStringLiteral("P"));
         MainWindow w;
@@ -1047,6 +1050,74 @@ private slots:
         QVERIFY(tree != nullptr);
         check(QStringLiteral("board-hit column title"), tree,
               sceneTextItem(tree, QStringLiteral("title"), name.left(6)));
+
+        // The equity evolution chart's title: cut to the chart, whole in the title's tip.
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equityEvolution")));
+        MainWindow::settle();
+        auto* evolution = w.section(QStringLiteral("equityEvolution"))
+                              ->contentWidget()
+                              ->findChild<QQuickWidget*>(QStringLiteral("evolutionScene"));
+        QVERIFY(evolution != nullptr);
+        check(QStringLiteral("evolution chart title"), evolution,
+              sceneTextItem(evolution, QStringLiteral("titleTip"), name.left(6)));
+
+        // The equity tables: the closed drop-down of the chosen player and the tick list.
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equityTables")));
+        MainWindow::settle();
+        QWidget* tables = w.section(QStringLiteral("equityTables"))->contentWidget();
+        for (QComboBox* box : tables->findChildren<QComboBox*>()) {
+            if (!box->isVisible() || !box->currentText().startsWith(name.left(6))) continue;
+            faults << testSupport::shownUserText::tipFaults(
+                QStringLiteral("closed drop-down %1 tip").arg(box->objectName()), box->toolTip(),
+                {name}, false);
+        }
+        auto* ticks = tables->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
+        QVERIFY(ticks != nullptr);
+        for (QCheckBox* box : ticks->findChildren<QCheckBox*>()) {
+            // A box scrolled out of the list's view is reached by scrolling.
+            if (!box->isVisible() || shownRectOf(box).isEmpty()) continue;
+            QString text = box->text();
+            text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+            const int need = box->sizeHint().width();
+            const int has = shownRectOf(box).width();
+            if (need > has)
+                faults << QStringLiteral("tick list: \"%1\" needs %2 pixels, shows %3")
+                              .arg(text.left(40))
+                              .arg(need)
+                              .arg(has);
+            faults << testSupport::shownUserText::shownFaults(QStringLiteral("tick list"), text,
+                                                              {name})
+                          .filter(name.left(6));
+        }
+
+        // The schema dialog's list: a long schema name is cut at the list's edge, with "…".
+        ui::BoardHitGroupSchemaModel* schemas = w.controller->GetBoardHitGroupSchemaModel();
+        const int customRow = schemas->rowCount() - 1;
+        QVERIFY(schemas->setData(schemas->index(customRow, 0), name, Qt::EditRole));
+        {
+            ui::BoardHitGroupSchemaDialog dialog(*schemas, customRow);
+            dialog.resize(kColumnsReadableWindowSize);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            MainWindow::settle();
+            bool seenSchema = false;
+            for (QListView* list : dialog.findChildren<QListView*>()) {
+                if (!list->isVisible() || list->model() == nullptr) continue;
+                for (int row = 0; row < list->model()->rowCount(); ++row) {
+                    const QModelIndex index = list->model()->index(row, 0);
+                    if (!index.data().toString().startsWith(name.left(6))) continue;
+                    seenSchema = true;
+                    const QRect rect = list->visualRect(index);
+                    if (rect.right() > list->viewport()->rect().right())
+                        faults << QStringLiteral(
+                                      "schema list: the name's cell runs to x %1, "
+                                      "past the list's edge at %2")
+                                      .arg(rect.right())
+                                      .arg(list->viewport()->rect().right());
+                }
+            }
+            QVERIFY(seenSchema);
+        }
 
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")

@@ -81,9 +81,17 @@ private:
     QCheckBox* evFeBBBox = nullptr;
     int mask;
 
+    // The players' whole names, as their boxes' tips show them.
+    std::array<QString, NUMBER_OF_PLAYERS> playerNames{};
+
     QCheckBox* playerBox(int player) const;
     // The box shows the name shortened, with the full name as tooltip.
     void showPlayerName(int player, const QString& name);
+    // The name in its box's width: cut in its middle where the box is narrower.
+    void fitPlayerName(int player);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace ui

@@ -231,6 +231,8 @@ EquityTableViewControllerPrivate::~EquityTableViewControllerPrivate() {
 
 void EquityTableViewControllerPrivate::createBottomSplitterArea(QWidget* pane) {
     playerDropdown = new QComboBox(pane);
+    // A shortened name shows whole in the closed box's tip too.
+    textBounds::showCurrentEntryTip(*playerDropdown);
     playerDropdown->setObjectName(QStringLiteral("playerDropdown"));
     updatePlayerDropdown();
     groupCheckBox = new QCheckBox(tr("Group hands"), pane);
