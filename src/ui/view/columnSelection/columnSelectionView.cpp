@@ -77,6 +77,10 @@ void ColumnSelectionView::fitPlayerName(int player) {
     if (box == nullptr) return;
     const QString shown =
         utility::labelHelper::elidedName(playerNames[static_cast<size_t>(player)]);
+    if (!fitsNamesToWidth) {
+        box->setText(utility::labelHelper::escapeMnemonic(shown));
+        return;
+    }
     const QFontMetrics metrics = box->fontMetrics();
     // The box's room beside its text: the indicator, its spacing and the style's margins.
     QString current = box->text();
@@ -90,6 +94,11 @@ void ColumnSelectionView::fitPlayerName(int player) {
             ? textBounds::elidedToWidth(shown, metrics, std::max(0, box->width() - around))
             : shown;
     box->setText(utility::labelHelper::escapeMnemonic(fitted));
+}
+
+void ColumnSelectionView::FitNamesToWidth() {
+    fitsNamesToWidth = true;
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) fitPlayerName(player);
 }
 
 void ColumnSelectionView::resizeEvent(QResizeEvent* event) {

@@ -59,6 +59,10 @@ public:
 
     int GetMask() const { return mask; }
 
+    // From now on the names are cut in their middles to the width the boxes get, and the list
+    // never takes its width from a name: for a list in a column of a fixed width.
+    void FitNamesToWidth();
+
 signals:
     void boardCheckStateChanged(bool checked);
     void deadCardsCheckStateChanged(bool checked);
@@ -83,6 +87,7 @@ private:
 
     // The players' whole names, as their boxes' tips show them.
     std::array<QString, NUMBER_OF_PLAYERS> playerNames{};
+    bool fitsNamesToWidth = false;
 
     QCheckBox* playerBox(int player) const;
     // The box shows the name shortened, with the full name as tooltip.

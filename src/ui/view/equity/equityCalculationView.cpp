@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "backend/range/handRange.h"
@@ -173,6 +174,7 @@ void EquityCalculationView::updateNoHandMessage() {
     noHandLabel->setToolTip(
         noHandMessage == noHandLabel->text() ? QString() : textBounds::wholeToolTip(noHandMessage));
     noHandLabel->setVisible(!lines.isEmpty());
+    fitListHeight();
 }
 
 void EquityCalculationView::updateStyle() {
@@ -187,17 +189,25 @@ void EquityCalculationView::refreshQML() {
     // The table is never shorter than its header, one row and the strip of its "Out of date"
     // notice.
     if (root != nullptr) {
-        quickWidget->setMinimumHeight(
-            static_cast<int>(std::ceil(root->property("minimumHeight").toDouble())));
+        listLeastHeight = static_cast<int>(std::ceil(root->property("minimumHeight").toDouble()));
+        listRowHeight = static_cast<int>(std::ceil(root->property("rowHeight").toDouble()));
     }
     // The section keeps room for the list and the button; the words below the list, when they
     // show, scroll with them where the section is lower.
     if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("equitiesScrollArea"))) {
         const QLayout* layout = scroll->widget()->layout();
         const QMargins margins = layout->contentsMargins();
-        scroll->setMinimumHeight(margins.top() + quickWidget->minimumHeight() + layout->spacing() +
+        scroll->setMinimumHeight(margins.top() + listLeastHeight + layout->spacing() +
                                  button->minimumSizeHint().height() + margins.bottom());
     }
+    fitListHeight();
+}
+
+void EquityCalculationView::fitListHeight() {
+    // While the words show, the list gives up a row of its least height to them (its rows
+    // scroll): in the section's least height they and the button stay in view.
+    quickWidget->setMinimumHeight(
+        std::max(0, listLeastHeight - (noHandLabel->isHidden() ? 0 : listRowHeight)));
 }
 
 void EquityCalculationView::endRunningState() {

@@ -181,6 +181,8 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     playerScroll->setWidget(playerList);
     playerScroll->setMinimumWidth(playerList->sizeHint().width() +
                                   playerScroll->verticalScrollBar()->sizeHint().width());
+    // The column keeps that width: a longer name is cut to it.
+    players->FitNamesToWidth();
     playerScroll->setMinimumHeight(2 * playerScroll->fontMetrics().height());
     playerScroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     matricesRow->addWidget(playerScroll, 0);
