@@ -629,6 +629,9 @@ private slots:
         MainWindow::settle();
         w.window->resize(kColumnsReadableWindowSize);
         MainWindow::settle();
+        // A third player's tab, UTG's, shown.
+        w.menu(QStringLiteral("playersMenu"))->actions().value(2)->trigger();
+        MainWindow::settle();
         // The ranges come one after the other, as typed.
         auto player = w.controller->HandRangeModelControllerBegin();
         for (const auto& [index, text] :
