@@ -35,7 +35,7 @@ Item {
         color: palette.button
 
         // A title may be a player's name: plain text, cut in its middle where the column is
-        // narrower, whole in the tip.
+        // narrower, whole in the tip while the pointer rests on the section.
         ElidedText {
             id: title
             objectName: "title"
@@ -48,6 +48,8 @@ Item {
             color: palette.text
             horizontalAlignment: styleData.textAlignment !== undefined ? styleData.textAlignment : Text.AlignLeft
             renderType: Text.NativeRendering
+            // The table's own area over its header sections takes the pointer's hover.
+            pointerOver: styleData.containsMouse === true
         }
     }
 

@@ -7,6 +7,10 @@ Chart {
     id: graph
 
     property string playerName: ""
+    // The title drawn: the name, cut in its middle only where the chart is narrower than it
+    // (the chart's title font: bold, 12 pixels, and its margins); resting the pointer on the
+    // title shows it whole (titleTip).
+    readonly property string shownTitle: titleMetrics.elidedText
     // The player's result model (52 rows, display role: equity as a fraction of 1, or nothing).
     property var resultModel: null
     property string gridColor: Evolution.gridLineColor(basePalette.base.r)
@@ -30,10 +34,10 @@ Chart {
     // not the one the options were made with.
     function refreshTitle() {
         if (chartOptions && chartOptions.title) {
-            chartOptions.title.text = playerName;
+            chartOptions.title.text = shownTitle;
         }
         if (liveChart()) {
-            jsChart.options.title.text = playerName;
+            jsChart.options.title.text = shownTitle;
             jsChart.update();
             jsChart.forgetLayers();
         }
@@ -41,7 +45,7 @@ Chart {
     }
 
     function createOptions() {
-        return Evolution.createOptions(playerName, gridColor, qsTr("Cards"), qsTr("Equity in %"),
+        return Evolution.createOptions(shownTitle, gridColor, qsTr("Cards"), qsTr("Equity in %"),
                                        qsTr("Equity"), Evolution.textColor(basePalette.base.r));
     }
 
@@ -52,7 +56,29 @@ Chart {
 
     // However the name arrives (the grid's binding, a rename, an undone rename), the title is
     // laid out and drawn anew at once.
-    onPlayerNameChanged: refreshTitle()
+    onShownTitleChanged: refreshTitle()
+
+    TextMetrics {
+        id: titleMetrics
+        font.pixelSize: 12
+        font.bold: true
+        elide: Text.ElideMiddle
+        elideWidth: Math.max(0, graph.width - 24)
+        text: graph.playerName
+    }
+
+    // Over the drawn title, unseen: its tip shows the whole name where the title is cut.
+    ElidedText {
+        objectName: "titleTip"
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: titleMetrics.elideWidth
+        height: 2 * titleMetrics.height
+        opacity: 0
+        font: titleMetrics.font
+        horizontalAlignment: Text.AlignHCenter
+        text: graph.playerName
+    }
     onGridColorChanged: chartOptions = createOptions()
     Component.onCompleted: chartOptions = createOptions()
 

@@ -154,13 +154,21 @@ TableView {
         role: "playerName"
         width: table.playerColumnWidth
         movable: false
-        // A name wider than its room is cut in its middle and shown whole while hovered.
-        delegate: ElidedText {
-            objectName: "playerName"
-            text: styleData.value !== undefined ? styleData.value : ""
-            color: palette.text
-            verticalAlignment: Text.AlignVCenter
-            visible: model ? model.visiblePlayer === true : false
+        // A name wider than its room is cut in its middle and shown whole while hovered. The
+        // text keeps a row's height while its row is folded away (a player without a range): a
+        // text laid out in no height would be cut to a lone "…", and stay so once shown.
+        delegate: Item {
+            ElidedText {
+                objectName: "playerName"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                height: table.rowHeight
+                text: styleData.value !== undefined ? styleData.value : ""
+                color: palette.text
+                verticalAlignment: Text.AlignVCenter
+                visible: model ? model.visiblePlayer === true : false
+            }
         }
     }
 

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace testSupport {
@@ -380,6 +381,39 @@ inline QStringList unreadableColumns(const QWidget* root) {
             collectQmlTexts(table, table, area, texts);
             faults << faultsOf(texts);
         }
+    }
+    return faults;
+}
+
+// The texts of the scenes under the widget that are drawn cut ("…") although their width holds
+// them whole: a name is cut only where its room is too narrow for it. A scene's text that is cut
+// says so (its truncated property); its room is its width less its paddings.
+inline QStringList needlesslyCutTexts(const QWidget* root) {
+    using namespace columnReadability;
+    QStringList faults;
+    std::function<void(const QQuickItem*)> walk = [&](const QQuickItem* item) {
+        if (item == nullptr || !item->isVisible() || effectiveOpacity(item) <= 0.0) return;
+        if (item->inherits("QQuickText") && item->property("truncated").toBool() &&
+            item->property("lineCount").toInt() <= 1) {
+            const QString text = item->property("text").toString();
+            const QFontMetricsF metrics(item->property("font").value<QFont>());
+            const double room = item->width() - item->property("leftPadding").toDouble() -
+                                item->property("rightPadding").toDouble();
+            const double need = metrics.horizontalAdvance(text);
+            if (!text.isEmpty() && need <= room - kTolerance) {
+                faults << QStringLiteral("\"%1\" (%2) is drawn cut in %3 pixels; it needs %4")
+                              .arg(text.left(40), item->objectName())
+                              .arg(room, 0, 'f', 1)
+                              .arg(need, 0, 'f', 1);
+            }
+        }
+        for (const QQuickItem* child : item->childItems()) walk(child);
+    };
+    for (QQuickWidget* scene : root->findChildren<QQuickWidget*>()) {
+        if (!scene->isVisible() || scene->rootObject() == nullptr) continue;
+        // A frame drawn now lays out what waits for the next one (rows, positioners).
+        scene->grabFramebuffer();
+        walk(scene->rootObject());
     }
     return faults;
 }

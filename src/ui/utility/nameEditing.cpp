@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QToolTip>
 #include <algorithm>
 
@@ -47,6 +48,14 @@ QWidget* NameDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     limit(qobject_cast<QLineEdit*>(editor));
     return editor;
+}
+
+QSize NameDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    if (const auto* list = qobject_cast<const QListView*>(parent())) {
+        hint.setWidth(std::min(hint.width(), list->viewport()->width()));
+    }
+    return hint;
 }
 
 }  // namespace ui::nameEditing

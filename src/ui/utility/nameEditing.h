@@ -27,13 +27,16 @@ QString tooLongText();
 // becomes its tool tip and is shown next to it.
 void limit(QLineEdit* editor);
 
-// An item delegate whose line edits are limited so.
+// An item delegate whose line edits are limited so. In a list (a QListView) a name is never
+// wider than the list's view: a longer one is cut in its middle (with the view's elide mode,
+// textBounds::elideInMiddle) instead of running past the list's edge.
 class NameDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 }  // namespace ui::nameEditing

@@ -5,9 +5,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScreen>
+#include <QToolTip>
 #include <QtGlobal>
 #include <mutex>
 
+#include "ui/utility/textBounds.h"
 #include "ui/view/boardHit/percentageBarCell.h"
 
 namespace ui::qmlScene {
@@ -85,9 +88,35 @@ QQuickItem* load(QQuickWidget& widget, const QUrl& source,
     for (const ContextObject& object : context) {
         rootContext->setContextProperty(object.name, object.value);
     }
+    auto* tips = widget.findChild<SceneTips*>(QString(), Qt::FindDirectChildrenOnly);
+    if (tips == nullptr) tips = new SceneTips(widget);
+    rootContext->setContextProperty(QStringLiteral("sceneTips"), tips);
     widget.setResizeMode(QQuickWidget::SizeRootObjectToView);
     widget.setSource(source);
     return widget.rootObject();
+}
+
+SceneTips::SceneTips(QQuickWidget& widget) : QObject(&widget), widget_(widget) {}
+
+void SceneTips::show(QQuickItem* item, const QString& text) {
+    if (item == nullptr || text.isEmpty()) return;
+    const QRect rect =
+        item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+    // Below the text's middle, as a tip shows below the pointer; Qt keeps it on the screen.
+    shownFor_ = item;
+    // Lines that take at most two thirds of the screen's width: with the tip's frame and margins
+    // the tip lies on the screen, and a long text still takes few lines.
+    const QScreen* screen = widget_.screen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() * 2 / 3 : 600;
+    QToolTip::showText(widget_.mapToGlobal(QPoint(rect.center().x(), rect.bottom())),
+                       textBounds::wholeToolTip(text, QFontMetrics(QToolTip::font()), room),
+                       &widget_, rect);
+}
+
+void SceneTips::hide(QQuickItem* item) {
+    if (item != shownFor_) return;
+    shownFor_ = nullptr;
+    QToolTip::hideText();
 }
 
 QStringList contractProblems(const QObject& root, const QMetaObject& receiver,

@@ -96,4 +96,25 @@ public:
     bool requireHandled() const;
 };
 
+// The tips of a scene's cut texts (ElidedText.qml), shown as the widgets' tool tips are: in a
+// window of their own beside the text, so that a tip is never clipped by the scene's edge, its
+// text whole (textBounds::wholeToolTip: lines that keep it within the screen, never read as
+// markup) and placed on the screen whole. load() gives every scene one, as "sceneTips"; a scene
+// without it (a scene test) shows its tips inside the scene.
+class SceneTips : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SceneTips(QQuickWidget& widget);
+
+    // Shows the whole text in a tip beside the item (while the pointer stays on it).
+    Q_INVOKABLE void show(QQuickItem* item, const QString& text);
+    // Hides the tip, when it is the item's.
+    Q_INVOKABLE void hide(QQuickItem* item);
+
+private:
+    QQuickWidget& widget_;
+    const QQuickItem* shownFor_ = nullptr;
+};
+
 }  // namespace ui::qmlScene

@@ -210,14 +210,47 @@ QString quotingToolTipMarkup(const QString& lines, const QStringList& quoted) {
     return shown.join(QStringLiteral("<br/>"));
 }
 
-QString wholeToolTip(const QString& text) {
-    QStringList lines = wholeToolTipLines(text);
+namespace {
+
+// The lines joined into a tip: plain where the text reads as itself, otherwise escaped markup that
+// keeps every blank and the lines as broken.
+QString tipOfLines(QStringList lines) {
     const QString tip = lines.join(QLatin1Char('\n'));
     if (!Qt::mightBeRichText(tip)) return tip;
     // Shown as typed: escaped, every blank kept, the lines as broken here.
     for (QString& line : lines) line = line.toHtmlEscaped();
     return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br/>")) +
            QStringLiteral("</p>");
+}
+
+}  // namespace
+
+QString wholeToolTip(const QString& text) {
+    return tipOfLines(wholeToolTipLines(text));
+}
+
+QString wholeToolTip(const QString& text, const QFontMetrics& metrics, int maxWidth) {
+    QStringList lines;
+    for (const QString& line : wholeToolTipLines(text)) {
+        // One pass over the line: each piece takes characters while they fit (a character outside
+        // the basic plane whole), at least one.
+        int start = 0;
+        int width = 0;
+        const int size = line.size();
+        for (int i = 0; i < size;) {
+            const int length = line.at(i).isHighSurrogate() && i + 1 < size ? 2 : 1;
+            const int advance = metrics.horizontalAdvance(line.mid(i, length));
+            if (width + advance > maxWidth && i > start) {
+                lines << line.mid(start, i - start);
+                start = i;
+                width = 0;
+            }
+            width += advance;
+            i += length;
+        }
+        lines << line.mid(start);
+    }
+    return tipOfLines(lines);
 }
 
 bool showElided(QLabel& label, const QString& text, int maxWidth) {
@@ -232,9 +265,30 @@ bool showElided(QLabel& label, const QString& text, int maxWidth) {
 }
 
 void addNameItem(QComboBox& box, const QString& text, const QVariant& data) {
+    showCurrentEntryTip(box);
     const QString shown = utility::labelHelper::elidedName(text);
     box.addItem(shown, data);
     if (shown != text) box.setItemData(box.count() - 1, wholeToolTip(text), Qt::ToolTipRole);
+}
+
+void showCurrentEntryTip(QComboBox& box) {
+    const char* const followed = "corvaneShowsCurrentEntryTip";
+    if (box.property(followed).toBool()) return;
+    box.setProperty(followed, true);
+    const QString ownTip = box.toolTip();
+    QComboBox* target = &box;
+    const auto update = [target, ownTip] {
+        const QString tip = target->currentData(Qt::ToolTipRole).toString();
+        target->setToolTip(tip.isEmpty() ? ownTip : tip);
+    };
+    QObject::connect(&box, QOverload<int>::of(&QComboBox::currentIndexChanged), &box, update);
+    // A model set later is not followed; the boxes keep theirs.
+    QAbstractItemModel* model = box.model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &box, update);
+    QObject::connect(model, &QAbstractItemModel::modelReset, &box, update);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &box, update);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, &box, update);
+    update();
 }
 
 void elideInMiddle(QAbstractItemView& view) {

@@ -54,6 +54,11 @@ QString elidedToWidth(const QString& text, const QFontMetrics& metrics, int maxW
 inline constexpr int kToolTipLineCharacters = 80;
 QString wholeToolTip(const QString& text);
 
+// The same tip for a screen of maxWidth pixels: a line wider than that in the tip's font (these
+// metrics) breaks further, so that a tip of a long name in a wide font still lies on the screen
+// whole.
+QString wholeToolTip(const QString& text, const QFontMetrics& metrics, int maxWidth);
+
 // The lines wholeToolTip breaks the text into, as they are (not escaped), for a tip that puts
 // them into markup of its own.
 QStringList wholeToolTipLines(const QString& text);
@@ -77,6 +82,11 @@ bool showElided(QLabel& label, const QString& text, int maxWidth);
 // labelHelper::elidedName shortens a name, with the whole text (wholeToolTip) as the entry's tool
 // tip when it was shortened. The entry's data is the given data.
 void addNameItem(QComboBox& box, const QString& text, const QVariant& data = QVariant());
+
+// Lets the closed drop-down list show the tip of its current entry (the whole text of a shortened
+// name) as its own tip, following the choice and the entries; where the current entry has no tip,
+// the box keeps the tip it had. addNameItem does this for its box.
+void showCurrentEntryTip(QComboBox& box);
 
 // Lets the item view (a list, a tree, a table) and its header sections show a user's text that
 // is wider than its cell cut in its middle with "…", and the whole text (wholeToolTip) as the

@@ -243,8 +243,9 @@ private slots:
     }
 
     // A chart's title follows every change of its player's name: a rename, a rename back (as an
-    // undo or redo applies it), a long name (shown shortened, the check box has the full name as
-    // tooltip). The title checked is the text the chart's title box draws.
+    // undo or redo applies it), a name longer than the names' shown length that the chart's
+    // width holds (whole), a long name (cut in its middle to the chart's width, the check box has
+    // the full name as tooltip). The title checked is the text the chart's title box draws.
     void chartTitlesFollowEveryRename() {
         ViewFixture fixture;
         fixture.view.show();
@@ -266,9 +267,20 @@ private slots:
         const QString before = fixture.names.GetPlayerName(1);
         QTRY_COMPARE(drawnTitle(1), before);
         const QString longName = QString(150, QLatin1Char('L')) + QString(150, QLatin1Char('R'));
-        for (const QString& name : {QStringLiteral("Villain"), before, longName, before}) {
+        // Longer than the names' shown length, but within the chart's width: whole.
+        const QString roomy = QStringLiteral("Maximilian Featherstonehaugh");
+        for (const QString& name : {QStringLiteral("Villain"), before, roomy, longName, before}) {
             fixture.names.SetPlayerName(1, name);
-            QTRY_COMPARE(drawnTitle(1), ui::utility::labelHelper::elidedName(name));
+            if (name == longName) {
+                // Wider than the chart: cut in its middle, its start and end kept.
+                QTRY_VERIFY(drawnTitle(1).contains(QChar(0x2026)));
+                const QString drawn = drawnTitle(1);
+                QVERIFY2(drawn.size() < name.size() && drawn.startsWith(QLatin1String("LLL")) &&
+                             drawn.endsWith(QLatin1String("RRR")),
+                         qPrintable(drawn));
+            } else {
+                QTRY_COMPARE(drawnTitle(1), name);
+            }
             QCOMPARE(fixture.playerBoxes().at(1)->toolTip(), ui::textBounds::wholeToolTip(name));
             QVERIFY(fixture.playerBoxes().at(1)->text().size() <=
                     ui::utility::labelHelper::shownNameLength);

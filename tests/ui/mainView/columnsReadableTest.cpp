@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 #include <algorithm>
@@ -36,14 +37,17 @@
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/boardHitTreeNode.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityGraphCalculationModel.h"
+#include "ui/model/equity/equityTableModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
 #include "ui/view/history/historyViewController.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
@@ -331,6 +335,118 @@ QStringList unreadableDockTabs(QWidget* root) {
     return faults;
 }
 
+// Player tabs whose titles are shown cut ("…") although their tab bar's room (its title bar less
+// the buttons there) holds every tab of it with its whole title: a name is cut only where its
+// room is too narrow for it.
+QStringList needlesslyCutDockTabs(QWidget* root) {
+    QStringList faults;
+    for (QWidget* bar : root->findChildren<QWidget*>()) {
+        if (!bar->inherits("ads::CDockAreaTabBar") || !bar->isVisible()) continue;
+        int whole = 0;
+        QStringList cut;
+        for (QWidget* tab : bar->findChildren<QWidget*>()) {
+            if (!tab->inherits("ads::CDockWidgetTab") || tab->isHidden()) continue;
+            auto* label = tab->findChild<QLabel*>(QStringLiteral("titleLabel"));
+            const QString name =
+                label != nullptr ? label->property("playerName").toString() : QString();
+            if (name.isEmpty()) {
+                whole += tab->width();
+                continue;
+            }
+            // The tab with its title whole and a blank after it.
+            whole += tab->width() - label->width() +
+                     label->fontMetrics().horizontalAdvance(name + QLatin1Char(' '));
+            if (label->text().contains(QChar(0x2026))) cut << name;
+        }
+        // The bar's room: its title bar less the title bar's buttons.
+        int room = bar->width();
+        if (QWidget* titleBar = bar->parentWidget()) {
+            room = titleBar->contentsRect().width();
+            for (QWidget* other :
+                 titleBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (other != bar && other->isVisible() && !other->inherits("ads::CSpacerWidget"))
+                    room -= other->width();
+            }
+        }
+        if (!cut.isEmpty() && whole <= room) {
+            faults << QStringLiteral(
+                          "tabs %1 are shown cut; their bar's room of %2 pixels "
+                          "holds them whole in %3")
+                          .arg(cut.join(QStringLiteral(", ")))
+                          .arg(room)
+                          .arg(whole);
+        }
+    }
+    return faults;
+}
+
+// The tip shown now (a tool tip window): its text as it reads, and its faults: it must hold the
+// typed text whole and lie on the screen whole. Empty text when no tip shows.
+struct ShownTip {
+    QString text;
+    QStringList faults;
+};
+ShownTip shownTipOf(const QString& typed) {
+    ShownTip shown;
+    if (!QToolTip::isVisible()) return shown;
+    shown.text = QToolTip::text();
+    shown.faults << testSupport::shownUserText::tipFaults(QStringLiteral("tip"), shown.text,
+                                                          {typed}, false);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->inherits("QTipLabel") || !top->isVisible()) continue;
+        const QRect screen = top->screen()->availableGeometry();
+        // Where the tip was placed: the test platform puts a frame of its own around a window.
+        const QMargins frame =
+            top->windowHandle() != nullptr ? top->windowHandle()->frameMargins() : QMargins();
+        const QRect tip = top->geometry().translated(-frame.left(), -frame.top());
+        if (!screen.contains(tip)) {
+            shown.faults << QStringLiteral(
+                                "the tip at %1,%2 %3x%4 is not on the screen %5,%6 %7x%8 "
+                                "whole")
+                                .arg(tip.x())
+                                .arg(tip.y())
+                                .arg(tip.width())
+                                .arg(tip.height())
+                                .arg(screen.x())
+                                .arg(screen.y())
+                                .arg(screen.width())
+                                .arg(screen.height());
+        }
+    }
+    return shown;
+}
+
+// The first item of the scene named so whose text starts so, or null.
+QQuickItem* sceneTextItem(QQuickWidget* scene, const QString& objectName, const QString& start) {
+    QQuickItem* found = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (found != nullptr || !item->isVisible()) return;
+        if (item->objectName() == objectName &&
+            item->property("text").toString().startsWith(start)) {
+            found = item;
+            return;
+        }
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    scene->grabFramebuffer();
+    if (scene->rootObject() != nullptr) walk(scene->rootObject());
+    return found;
+}
+
+// Rests the pointer on the scene's item and waits for a tool tip window; returns it as read.
+ShownTip restPointerOn(QQuickWidget* scene, QQuickItem* item, const QString& typed) {
+    QToolTip::hideText();
+    // From outside the item, then onto it: the hover starts.
+    QTest::mouseMove(scene, QPoint(1, 1));
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(scene, centre.toPoint());
+    QTest::qWaitFor([] { return QToolTip::isVisible(); }, testSupport::kWaitBoundMs);
+    ShownTip shown = shownTipOf(typed);
+    QTest::mouseMove(scene, QPoint(1, 1));
+    QToolTip::hideText();
+    return shown;
+}
+
 // The window with CO's and BTN's ranges on a flop, the equities calculated (the widest
 // figures) and the equity tables too.
 bool columnsReadableCalculate(MainWindow& w) {
@@ -487,6 +603,78 @@ private slots:
         }
         // The walk saw the tables: the equity tables' rows and header at least.
         QVERIFY2(checked > 20, qPrintable(QString::number(checked)));
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // A name is cut only where its room is too narrow for it: in each layout and theme of the
+    // default window, with CO, BTN and SB holding ranges, no name of the equities list (nor of
+    // any other list of the sections) and no player tab title is shown cut while its room
+    // holds it whole. Measured once two passes over the settled window agree.
+    void namesCutOnlyWithoutRoom_data() { everyColumnReads_data(); }
+    void namesCutOnlyWithoutRoom() {
+        QFETCH(int, layout);
+        QFETCH(int, style);
+        ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        // The layout is chosen in the shown window, as on the first start.
+        w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
+        QVERIFY(w.waitForSizing());
+        // Made narrow, where the tabs' titles are cut, and wide again: they get their room back.
+        w.window->resize(kColumnsReadableWindowSize.width() / 3,
+                         kColumnsReadableWindowSize.height());
+        MainWindow::settle();
+        w.window->resize(kColumnsReadableWindowSize);
+        MainWindow::settle();
+        // A third player's tab, UTG's, shown.
+        w.menu(QStringLiteral("playersMenu"))->actions().value(2)->trigger();
+        MainWindow::settle();
+        // The ranges come one after the other, as typed.
+        auto player = w.controller->HandRangeModelControllerBegin();
+        for (const auto& [index, text] :
+             {std::pair{0, "AA,KK,QQ,AKs"}, std::pair{1, "22+,A2s+,KTo+"},
+              std::pair{4, "JJ,TT,AQs"}}) {
+            (*(player + index))->ReplaceHands(columnsReadableRange(text));
+            MainWindow::settle();
+        }
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
+        MainWindow::settle();
+        QWidget* equities = w.section(QStringLiteral("equities"))->contentWidget();
+        // The three rows of names are shown.
+        int names = 0;
+        std::function<void(const QQuickItem*)> count = [&](const QQuickItem* item) {
+            if (item->objectName() == QLatin1String("playerName") && item->isVisible()) ++names;
+            for (const QQuickItem* child : item->childItems()) count(child);
+        };
+        for (QQuickWidget* scene : equities->findChildren<QQuickWidget*>()) {
+            scene->grabFramebuffer();
+            count(scene->rootObject());
+        }
+        QVERIFY2(names >= 3, qPrintable(QString::number(names)));
+
+        const auto measure = [&w] {
+            QStringList faults;
+            for (const auto& section : w.container()->contents()) {
+                if (!w.container()->isSectionContentVisible(section)) continue;
+                if (!w.inFront(section->uniqueName())) continue;
+                for (const QString& fault :
+                     testSupport::needlesslyCutTexts(section->contentWidget())) {
+                    faults << section->uniqueName() + QStringLiteral(": ") + fault;
+                }
+            }
+            faults << needlesslyCutDockTabs(w.window.get());
+            return faults;
+        };
+        QStringList faults = measure();
+        for (int pass = 0; pass < 100; ++pass) {
+            MainWindow::settle();
+            const QStringList again = measure();
+            if (again == faults) break;
+            faults = again;
+        }
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
@@ -688,6 +876,252 @@ private slots:
             }
         }
         faults << unreadableDockTabs(w.window.get());
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // The words below the equities list take room of their own: with CO left without a hand
+    // by the board, BTN and UTG holding ranges and the figures out of date, in layout 1 of the
+    // default window and of a 1024 x 700 screen, the no-hand sentence lies below the list (no
+    // widget of the section drawn over another, the "Out of date" badge within the list), and
+    // every row can be scrolled into the list's view above its badge.
+    void noHandWordsKeepEveryRowInReach_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("style");
+        for (const QSize& size : {kColumnsReadableWindowSize, kSmallScreenWindowSize}) {
+            for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
+                                       std::pair{ui::styleHelper::Dark, "dark"}}) {
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1x%2, %3").arg(size.width()).arg(size.height()).arg(name)))
+                    << size << int(style);
+            }
+        }
+    }
+    void noHandWordsKeepEveryRowInReach() {
+        QFETCH(QSize, size);
+        QFETCH(int, style);
+        ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(size));
+        // A third player, UTG, shown and ticked.
+        w.menu(QStringLiteral("playersMenu"))->actions().value(2)->trigger();
+        MainWindow::settle();
+        auto player = w.controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(columnsReadableRange("KhKd"));
+        (*(player + 1))->ReplaceHands(columnsReadableRange("22+,A2s+,KTo+"));
+        (*(player + 2))->ReplaceHands(columnsReadableRange("JJ+,AQs+"));
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
+        MainWindow::settle();
+        auto* view = qobject_cast<ui::EquityCalculationView*>(
+            w.section(QStringLiteral("equities"))->contentWidget());
+        QVERIFY(view != nullptr);
+        ui::EquityTableModel* rows = view->GetEquityTableModel();
+        rows->setData(rows->index(2, 0), true, ui::EquityTableModel::EnablePlayerCalculationRole);
+        QTRY_VERIFY(view->NoHandMessage().startsWith(QLatin1String("CO has no hand left")));
+        // Figures, then a new board: out of date.
+        ui::EquityCalculationModel* equities = w.controller->GetEquityCalculationModel();
+        equities->SetEngine(
+            [](auto, const std::string&, const std::string&, int, std::atomic<bool>&, const auto&) {
+                return equityTest::makeResult(1.0, {{0.6, 0.0}, {0.4, 0.0}});
+            });
+        QSignalSpy finished(equities, &ui::EquityCalculationModel::equityCalculationFinished);
+        view->ToggleEquityCalculation();
+        QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c2d"));
+        QTRY_VERIFY(view->GetResultFreshness()->IsStale());
+        MainWindow::settle();
+
+        auto* label = view->findChild<QLabel*>(QStringLiteral("noHandMessage"));
+        auto* list = view->findChild<QQuickWidget*>();
+        QVERIFY(label != nullptr && label->isVisible() && list != nullptr);
+        QQuickItem* table = list->rootObject();
+        auto* flickable = qvariant_cast<QQuickItem*>(table->property("flickableItem"));
+        QVERIFY(flickable != nullptr);
+        // Decided once two passes over the settled section agree.
+        const auto measure = [&] {
+            QStringList faults = widgetsDrawnOverEachOther(view);
+            list->grabFramebuffer();
+            const QPoint origin = list->mapTo(list->window(), QPoint(0, 0));
+            const QRect shown = shownRectOf(list);
+            // The badge lies in the list's part on screen.
+            for (QQuickItem* item : table->childItems()) {
+                if (item->objectName() != QLatin1String("staleNotice") || !item->isVisible())
+                    continue;
+                const QRect badge =
+                    item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                        .toAlignedRect()
+                        .translated(origin);
+                if (!shown.contains(badge))
+                    faults << QStringLiteral(
+                                  "the badge at y %1..%2 lies outside the list's "
+                                  "shown part y %3..%4")
+                                  .arg(badge.top())
+                                  .arg(badge.bottom())
+                                  .arg(shown.top())
+                                  .arg(shown.bottom());
+            }
+            // Each shown row, scrolled to the end of the list, then to its start: the last and
+            // the first row lie whole in the list's view, above the badge's strip.
+            const QRectF listView =
+                flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()));
+            const QRect viewInWindow = listView.toAlignedRect().translated(origin) & shown;
+            const double contentHeight = flickable->property("contentHeight").toDouble();
+            for (const double y : {std::max(0.0, contentHeight - flickable->height()), 0.0}) {
+                flickable->setProperty("contentY", y);
+                list->grabFramebuffer();
+                std::vector<QRect> rowRects;
+                std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                    if (item->objectName() == QLatin1String("equityRow") && item->height() > 0)
+                        rowRects.push_back(
+                            item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                                .toAlignedRect()
+                                .translated(origin));
+                    for (QQuickItem* child : item->childItems()) walk(child);
+                };
+                walk(flickable);
+                if (rowRects.size() < 3)
+                    faults << QStringLiteral("%1 rows shown").arg(rowRects.size());
+                std::sort(rowRects.begin(), rowRects.end(),
+                          [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+                const QRect row = y > 0 ? rowRects.back() : rowRects.front();
+                if (!rowRects.empty() &&
+                    (row.top() < viewInWindow.top() || row.bottom() > viewInWindow.bottom()))
+                    faults << QStringLiteral(
+                                  "scrolled to y %1 the row at y %2..%3 lies outside "
+                                  "the list's view y %4..%5")
+                                  .arg(y)
+                                  .arg(row.top())
+                                  .arg(row.bottom())
+                                  .arg(viewInWindow.top())
+                                  .arg(viewInWindow.bottom());
+            }
+            return faults;
+        };
+        QStringList faults = measure();
+        for (int pass = 0; pass < 100; ++pass) {
+            MainWindow::settle();
+            const QStringList again = measure();
+            if (again == faults) break;
+            faults = again;
+        }
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // Every cut text shows whole in a tip that is on the screen whole: with a 1,000-character
+    // name, resting the pointer on its cut places (the equities list's name, the board-hit
+    // tree's column title, the equity evolution chart's title) opens a tool tip window with the
+    // whole name in lines, on the screen; the closed drop-down that shows it cut has it whole
+    // as its tip; the equity tables' tick list and the schema dialog's list cut it in its middle
+    // within their edges.
+    void cutTextsShowWholeTipsOnTheScreen() {
+        const QString name = columnsLongName(QStringLiteral("P"));
+        MainWindow w;
+        QVERIFY(w.names()->SetPlayerName(0, name));
+        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        QVERIFY(columnsReadableCalculate(w));
+        QStringList faults;
+        const auto check = [&](const QString& where, QQuickWidget* scene, QQuickItem* item) {
+            if (item == nullptr) {
+                faults << where + QStringLiteral(": the name is not shown");
+                return;
+            }
+            if (!item->property("truncated").toBool()) {
+                faults << where + QStringLiteral(": the name is not cut");
+                return;
+            }
+            const ShownTip tip = restPointerOn(scene, item, name);
+            if (tip.text.isEmpty()) faults << where + QStringLiteral(": no tip shows");
+            for (const QString& fault : tip.faults) faults << where + QStringLiteral(": ") + fault;
+        };
+
+        QWidget* equities = w.section(QStringLiteral("equities"))->contentWidget();
+        auto* list = equities->findChild<QQuickWidget*>();
+        QVERIFY(list != nullptr);
+        check(QStringLiteral("equities list"), list,
+              sceneTextItem(list, QStringLiteral("playerName"), name.left(6)));
+
+        w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
+        MainWindow::settle();
+        QWidget* boardHit = w.section(QStringLiteral("boardHitEvaluation"))->contentWidget();
+        auto* tree = boardHit->findChild<QQuickWidget*>();
+        QVERIFY(tree != nullptr);
+        check(QStringLiteral("board-hit column title"), tree,
+              sceneTextItem(tree, QStringLiteral("title"), name.left(6)));
+
+        // The equity evolution chart's title: cut to the chart, whole in the title's tip.
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equityEvolution")));
+        MainWindow::settle();
+        auto* evolution = w.section(QStringLiteral("equityEvolution"))
+                              ->contentWidget()
+                              ->findChild<QQuickWidget*>(QStringLiteral("evolutionScene"));
+        QVERIFY(evolution != nullptr);
+        check(QStringLiteral("evolution chart title"), evolution,
+              sceneTextItem(evolution, QStringLiteral("titleTip"), name.left(6)));
+
+        // The equity tables: the closed drop-down of the chosen player and the tick list.
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equityTables")));
+        MainWindow::settle();
+        QWidget* tables = w.section(QStringLiteral("equityTables"))->contentWidget();
+        for (QComboBox* box : tables->findChildren<QComboBox*>()) {
+            if (!box->isVisible() || !box->currentText().startsWith(name.left(6))) continue;
+            faults << testSupport::shownUserText::tipFaults(
+                QStringLiteral("closed drop-down %1 tip").arg(box->objectName()), box->toolTip(),
+                {name}, false);
+        }
+        auto* ticks = tables->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
+        QVERIFY(ticks != nullptr);
+        for (QCheckBox* box : ticks->findChildren<QCheckBox*>()) {
+            // A box scrolled out of the list's view is reached by scrolling.
+            if (!box->isVisible() || shownRectOf(box).isEmpty()) continue;
+            QString text = box->text();
+            text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+            const int need = box->sizeHint().width();
+            const int has = shownRectOf(box).width();
+            if (need > has)
+                faults << QStringLiteral("tick list: \"%1\" needs %2 pixels, shows %3")
+                              .arg(text.left(40))
+                              .arg(need)
+                              .arg(has);
+            faults << testSupport::shownUserText::shownFaults(QStringLiteral("tick list"), text,
+                                                              {name})
+                          .filter(name.left(6));
+        }
+
+        // The schema dialog's list: a long schema name is cut at the list's edge, with "…".
+        ui::BoardHitGroupSchemaModel* schemas = w.controller->GetBoardHitGroupSchemaModel();
+        const int customRow = schemas->rowCount() - 1;
+        QVERIFY(schemas->setData(schemas->index(customRow, 0), name, Qt::EditRole));
+        {
+            ui::BoardHitGroupSchemaDialog dialog(*schemas, customRow);
+            dialog.resize(kColumnsReadableWindowSize);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            MainWindow::settle();
+            bool seenSchema = false;
+            for (QListView* list : dialog.findChildren<QListView*>()) {
+                if (!list->isVisible() || list->model() == nullptr) continue;
+                for (int row = 0; row < list->model()->rowCount(); ++row) {
+                    const QModelIndex index = list->model()->index(row, 0);
+                    if (!index.data().toString().startsWith(name.left(6))) continue;
+                    seenSchema = true;
+                    const QRect rect = list->visualRect(index);
+                    if (rect.right() > list->viewport()->rect().right())
+                        faults << QStringLiteral(
+                                      "schema list: the name's cell runs to x %1, "
+                                      "past the list's edge at %2")
+                                      .arg(rect.right())
+                                      .arg(list->viewport()->rect().right());
+                }
+            }
+            QVERIFY(seenSchema);
+        }
+
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())

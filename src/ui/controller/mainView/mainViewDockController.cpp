@@ -609,7 +609,18 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
             int room;
         };
         std::vector<Title> titles;
-        int room = bar->width() - 2 * tabs;
+        // The bar is never wider than its tabs need; the free part of its title bar beside it
+        // (the kit's spacer) is room for the tabs as well: cut titles keep the bar narrow, so
+        // measured by its own width alone they would never get their room back.
+        int width = bar->width();
+        if (QWidget* titleBar = bar->parentWidget()) {
+            for (QWidget* sibling :
+                 titleBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (sibling->inherits("ads::CSpacerWidget") && sibling->isVisible())
+                    width += sibling->width();
+            }
+        }
+        int room = width - 2 * tabs;
         for (QLabel* label : labels) {
             QWidget* tab = ancestorOfClass(label, "ads::CDockWidgetTab");
             if (tab == nullptr) continue;
@@ -625,7 +636,7 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
             titles.push_back({label, name, need, 0});
         }
         // Tabs of other sections in the bar keep their width.
-        room -= (tabs - static_cast<int>(titles.size())) * (bar->width() / tabs);
+        room -= (tabs - static_cast<int>(titles.size())) * (width / tabs);
         std::sort(titles.begin(), titles.end(),
                   [](const Title& a, const Title& b) { return a.need < b.need; });
         int left = static_cast<int>(titles.size());

@@ -142,6 +142,8 @@ void BoardHitGroupSchemaDialog::buildLayout() {
     schemaListView->setModel(&schemas);
     schemaListView->setItemDelegate(new nameEditing::NameDelegate(schemaListView));
     textBounds::elideInMiddle(*schemaListView);
+    // Laid out anew at each width: a long name is cut to the list's width.
+    schemaListView->setResizeMode(QListView::Adjust);
     treeView = new QQuickWidget(this);
     detailsContainer = new QWidget(this);
     form = new QFormLayout(detailsContainer);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/labelHelper.h"
@@ -64,11 +65,45 @@ ColumnSelectionView::ColumnSelectionView(int mask, const PlayerNameModel& player
 
 void ColumnSelectionView::showPlayerName(int player, const QString& name) {
     if (QCheckBox* box = playerBox(player)) {
-        const QString shown = utility::labelHelper::elidedName(name);
-        box->setText(utility::labelHelper::escapeMnemonic(shown));
+        playerNames[static_cast<size_t>(player)] = name;
         // The whole name, in lines that keep the tip within the screen, never read as markup.
         box->setToolTip(textBounds::wholeToolTip(name));
+        fitPlayerName(player);
     }
+}
+
+void ColumnSelectionView::fitPlayerName(int player) {
+    QCheckBox* box = playerBox(player);
+    if (box == nullptr) return;
+    const QString shown =
+        utility::labelHelper::elidedName(playerNames[static_cast<size_t>(player)]);
+    if (!fitsNamesToWidth) {
+        box->setText(utility::labelHelper::escapeMnemonic(shown));
+        return;
+    }
+    const QFontMetrics metrics = box->fontMetrics();
+    // The box's room beside its text: the indicator, its spacing and the style's margins.
+    QString current = box->text();
+    current.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    const int around = box->sizeHint().width() - metrics.horizontalAdvance(current);
+    // The list never takes its width from a name: a long one is cut to the width it gets.
+    box->setMinimumWidth(around + 3 * metrics.averageCharWidth());
+    // A box not laid out yet shows the shortened name.
+    const QString fitted =
+        box->testAttribute(Qt::WA_Resized) || isVisible()
+            ? textBounds::elidedToWidth(shown, metrics, std::max(0, box->width() - around))
+            : shown;
+    box->setText(utility::labelHelper::escapeMnemonic(fitted));
+}
+
+void ColumnSelectionView::FitNamesToWidth() {
+    fitsNamesToWidth = true;
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) fitPlayerName(player);
+}
+
+void ColumnSelectionView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) fitPlayerName(player);
 }
 
 QCheckBox* ColumnSelectionView::playerBox(int player) const {

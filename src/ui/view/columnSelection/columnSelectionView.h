@@ -59,6 +59,10 @@ public:
 
     int GetMask() const { return mask; }
 
+    // From now on the names are cut in their middles to the width the boxes get, and the list
+    // never takes its width from a name: for a list in a column of a fixed width.
+    void FitNamesToWidth();
+
 signals:
     void boardCheckStateChanged(bool checked);
     void deadCardsCheckStateChanged(bool checked);
@@ -81,9 +85,18 @@ private:
     QCheckBox* evFeBBBox = nullptr;
     int mask;
 
+    // The players' whole names, as their boxes' tips show them.
+    std::array<QString, NUMBER_OF_PLAYERS> playerNames{};
+    bool fitsNamesToWidth = false;
+
     QCheckBox* playerBox(int player) const;
     // The box shows the name shortened, with the full name as tooltip.
     void showPlayerName(int player, const QString& name);
+    // The name in its box's width: cut in its middle where the box is narrower.
+    void fitPlayerName(int player);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace ui

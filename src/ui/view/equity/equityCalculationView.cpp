@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "backend/range/handRange.h"
@@ -35,11 +37,31 @@ EquityCalculationView::EquityCalculationView(const PlayerNameModel& names,
            "cards. Run the calculation again for the current ones."));
     seenTicks = tickedPlayers();
 
-    auto* layout = new QVBoxLayout(this);
+    // The list, the words below it and the button lie in an area that scrolls when the section
+    // is lower than they need (a docked section may be made lower than its content's least
+    // height): the words keep room of their own and are never drawn over the rows, and every
+    // row can still be scrolled into view.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("equitiesScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("equitiesContent"));
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
     layout->setAlignment(Qt::AlignTop);
-    quickWidget = new QQuickWidget(this);
-    button = new QPushButton(tr("Calculate Equity"), this);
-    noHandLabel = new QLabel(this);
+    quickWidget = new QQuickWidget(content);
+    // The list takes the height left, never asking for more than its least height: the area
+    // scrolls only when the section is lower than what the list, the words and the button need.
+    quickWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    button = new QPushButton(tr("Calculate Equity"), content);
+    noHandLabel = new QLabel(content);
     noHandLabel->setObjectName(QStringLiteral("noHandMessage"));
     noHandLabel->setTextFormat(Qt::PlainText);
     noHandLabel->setWordWrap(true);
@@ -160,6 +182,7 @@ void EquityCalculationView::updateNoHandMessage() {
     noHandLabel->setToolTip(
         noHandMessage == noHandLabel->text() ? QString() : textBounds::wholeToolTip(noHandMessage));
     noHandLabel->setVisible(!lines.isEmpty());
+    fitListHeight();
 }
 
 void EquityCalculationView::updateStyle() {
@@ -174,9 +197,25 @@ void EquityCalculationView::refreshQML() {
     // The table is never shorter than its header, one row and the strip of its "Out of date"
     // notice.
     if (root != nullptr) {
-        quickWidget->setMinimumHeight(
-            static_cast<int>(std::ceil(root->property("minimumHeight").toDouble())));
+        listLeastHeight = static_cast<int>(std::ceil(root->property("minimumHeight").toDouble()));
+        listRowHeight = static_cast<int>(std::ceil(root->property("rowHeight").toDouble()));
     }
+    // The section keeps room for the list and the button; the words below the list, when they
+    // show, scroll with them where the section is lower.
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("equitiesScrollArea"))) {
+        const QLayout* layout = scroll->widget()->layout();
+        const QMargins margins = layout->contentsMargins();
+        scroll->setMinimumHeight(margins.top() + listLeastHeight + layout->spacing() +
+                                 button->minimumSizeHint().height() + margins.bottom());
+    }
+    fitListHeight();
+}
+
+void EquityCalculationView::fitListHeight() {
+    // While the words show, the list gives up a row of its least height to them (its rows
+    // scroll): in the section's least height they and the button stay in view.
+    quickWidget->setMinimumHeight(
+        std::max(0, listLeastHeight - (noHandLabel->isHidden() ? 0 : listRowHeight)));
 }
 
 void EquityCalculationView::endRunningState() {

@@ -18,7 +18,6 @@
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityEvolutionCalculationModel.h"
 #include "ui/model/playerNameModel.h"
-#include "ui/utility/labelHelper.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityEvolutionSceneInterface.h"
@@ -205,7 +204,8 @@ void EquityEvolutionViewControllerPrivate::toggleEvaluation() {
 void EquityEvolutionViewControllerPrivate::updatePlayerNamesInQML() {
     QVariantList names;
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
-        names << utility::labelHelper::elidedName(playerNames->GetPlayerName(player));
+        // Whole: each chart cuts its title to its own width.
+        names << playerNames->GetPlayerName(player);
     }
     quickWidget->rootContext()->setContextProperty(QStringLiteral("playerNames"), names);
     emit sceneInterface->playerNamesUpdateRequested();

@@ -180,6 +180,8 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     playerScroll->setWidget(playerList);
     playerScroll->setMinimumWidth(playerList->sizeHint().width() +
                                   playerScroll->verticalScrollBar()->sizeHint().width());
+    // The column keeps that width: a longer name is cut to it.
+    players->FitNamesToWidth();
     playerScroll->setMinimumHeight(2 * playerScroll->fontMetrics().height());
     playerScroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     matricesRow->addWidget(playerScroll, 0);
@@ -230,6 +232,8 @@ EquityTableViewControllerPrivate::~EquityTableViewControllerPrivate() {
 
 void EquityTableViewControllerPrivate::createBottomSplitterArea(QWidget* pane) {
     playerDropdown = new QComboBox(pane);
+    // A shortened name shows whole in the closed box's tip too.
+    textBounds::showCurrentEntryTip(*playerDropdown);
     playerDropdown->setObjectName(QStringLiteral("playerDropdown"));
     updatePlayerDropdown();
     groupCheckBox = new QCheckBox(tr("Group hands"), pane);
