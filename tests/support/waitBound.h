@@ -11,11 +11,39 @@
 // A check that fails waits three times the bound in all (Qt Test then waits twice as long again to
 // tell whether a longer wait would have done): well inside a test function's time limit.
 
+#include <QProcess>
 #include <QtTest>
 
 namespace testSupport {
 
 inline constexpr int kWaitBoundMs = 30000;
+
+// A child process (another copy of the program, a tool) is waited for as long as it runs: its
+// start, its next line and its end take minutes for a sanitizer build on a busy machine, and a
+// child that hangs is ended with the test function by its time limit (QTEST_FUNCTION_TIMEOUT).
+// The waits below hold no bound of their own for that reason.
+
+// Whether the child started.
+inline bool waitForChildStarted(QProcess& process) {
+    while (process.state() == QProcess::Starting) process.waitForStarted(kWaitBoundMs);
+    return process.state() == QProcess::Running;
+}
+
+// The child's next line on its output; empty when it ended without one.
+inline QByteArray waitForChildLine(QProcess& process) {
+    // What it wrote before it ended stays readable after its end.
+    while (!process.canReadLine()) {
+        if (process.state() == QProcess::NotRunning) return QByteArray();
+        process.waitForReadyRead(kWaitBoundMs);
+    }
+    return process.readLine().trimmed();
+}
+
+// Whether the child ended on its own (with exitCode and exitStatus to read then).
+inline bool waitForChildEnd(QProcess& process) {
+    while (process.state() != QProcess::NotRunning) process.waitForFinished(kWaitBoundMs);
+    return process.exitStatus() == QProcess::NormalExit;
+}
 
 }  // namespace testSupport
 

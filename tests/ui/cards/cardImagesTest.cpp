@@ -167,7 +167,8 @@ private slots:
             tool.setProcessEnvironment(environment);
             tool.start(QStringLiteral(CORVANE_CARD_IMAGE_TOOL),
                        {folder->path(), QStringLiteral(CORVANE_CARD_RANK_FONT)});
-            QVERIFY(tool.waitForFinished(60000));
+            QVERIFY(testSupport::waitForChildStarted(tool));
+            QVERIFY(testSupport::waitForChildEnd(tool));
             QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
             QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
         }

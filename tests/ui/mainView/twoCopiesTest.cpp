@@ -219,12 +219,12 @@ public:
         arguments << QStringLiteral("TwoCopiesTest");
 #endif
         process_.start(QCoreApplication::applicationFilePath(), arguments);
-        started_ = process_.waitForStarted(60000);
+        started_ = testSupport::waitForChildStarted(process_);
     }
     ~RunningCopy() {
         if (process_.state() == QProcess::NotRunning) return;
         process_.kill();
-        process_.waitForFinished(60000);
+        testSupport::waitForChildEnd(process_);
     }
     RunningCopy(const RunningCopy&) = delete;
     RunningCopy& operator=(const RunningCopy&) = delete;
@@ -238,12 +238,9 @@ public:
         process_.write(line + "\n");
         return next();
     }
-    // The copy's next line, within a bound; empty when it wrote none.
+    // The copy's next line; empty when it ended without one.
     QByteArray next() {
-        while (!process_.canReadLine()) {
-            if (!process_.waitForReadyRead(60000)) return QByteArray();
-        }
-        return process_.readLine().trimmed();
+        return testSupport::waitForChildLine(process_);
     }
     // Quits the copy (answering nothing) and waits for its end.
     bool quit() {
@@ -252,12 +249,12 @@ public:
             qWarning().noquote() << "the copy said" << said;
             return false;
         }
-        return process_.waitForFinished(60000) && process_.exitCode() == 0;
+        return testSupport::waitForChildEnd(process_) && process_.exitCode() == 0;
     }
     // Ends the copy without its shut-down.
     void kill() {
         process_.kill();
-        process_.waitForFinished(60000);
+        testSupport::waitForChildEnd(process_);
     }
 
 private:

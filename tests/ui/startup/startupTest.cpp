@@ -115,7 +115,7 @@ private slots:
 
         QProcess process;
         process.start(client, {QStringLiteral("600")});
-        QVERIFY(process.waitForStarted());
+        QVERIFY(testSupport::waitForChildStarted(process));
         QTRY_VERIFY(processRunsAs("PokerStarsEU"));
 
         checkForPokerStarsBeingOpen();
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(blockedWindow(), blocked);
 
         process.kill();
-        QVERIFY(process.waitForFinished());
+        testSupport::waitForChildEnd(process);
         other.setEnabled(false);  // disabled elsewhere: enabled again by the next tick
         checkForPokerStarsBeingOpen();
         QVERIFY(blockedWindow() == nullptr);

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/waitBound.h"
+
 namespace testSupport {
 
 namespace {
@@ -35,7 +37,7 @@ void runOpenssl(const QString& folder, const QStringList& arguments) {
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("openssl"), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!testSupport::waitForChildStarted(process) || !testSupport::waitForChildEnd(process) ||
         process.exitCode() != 0) {
         qFatal("openssl %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))),
                process.readAll().constData());

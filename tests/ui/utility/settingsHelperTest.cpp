@@ -210,12 +210,9 @@ void settingsWriterRun() {
     std::_Exit(stored ? 0 : 1);
 }
 
-// The next line the program writes, within a bound; empty when it wrote none.
+// The next line the program writes; empty when it ended without one.
 QByteArray settingsWriterLine(QProcess& process) {
-    while (!process.canReadLine()) {
-        if (!process.waitForReadyRead(60000)) return QByteArray();
-    }
-    return process.readLine().trimmed();
+    return testSupport::waitForChildLine(process);
 }
 
 // Makes a file unwritable while it lives: its mode without write permission, or the file
@@ -854,13 +851,13 @@ private slots:
         // Processes of the test's own: one that ended, one that runs as long as it is fed.
         QProcess endedChild;
         endedChild.start(QStringLiteral("cat"), QStringList());
-        QVERIFY(endedChild.waitForStarted());
+        QVERIFY(testSupport::waitForChildStarted(endedChild));
         const qint64 ended = endedChild.processId();
         endedChild.closeWriteChannel();
-        QVERIFY(endedChild.waitForFinished());
+        QVERIFY(testSupport::waitForChildEnd(endedChild));
         QProcess runningChild;
         runningChild.start(QStringLiteral("cat"), QStringList());
-        QVERIFY(runningChild.waitForStarted());
+        QVERIFY(testSupport::waitForChildStarted(runningChild));
         const qint64 running = runningChild.processId();
         const qint64 own = QCoreApplication::applicationPid();
         const std::optional<unsigned long long> runningStart =
@@ -947,7 +944,7 @@ private slots:
 
         // The running copy ends: its files go at the next check, and this process's stay.
         runningChild.closeWriteChannel();
-        QVERIFY(runningChild.waitForFinished());
+        QVERIFY(testSupport::waitForChildEnd(runningChild));
         check(6);
         QCOMPARE(present(runningFiles), 0);
         QCOMPARE(present(olderRunningFiles), 0);
@@ -1658,7 +1655,7 @@ private slots:
             program->setProcessEnvironment(own);
             program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             program->start(QCoreApplication::applicationFilePath(), arguments);
-            QVERIFY(program->waitForStarted(60000));
+            QVERIFY(testSupport::waitForChildStarted(*program));
         }
         // The first has written its store; the second writes while the first has not checked
         // it yet, and waits for the first's lock: it cannot write meanwhile.
@@ -1668,11 +1665,11 @@ private slots:
         // The first checks its write and ends, then the second writes and checks its own.
         first.write("continue\n");
         QCOMPARE(settingsWriterLine(first), QByteArray("done"));
-        QVERIFY(first.waitForFinished(60000));
+        QVERIFY(testSupport::waitForChildEnd(first));
         QCOMPARE(settingsWriterLine(second), QByteArray("written"));
         second.write("continue\n");
         QCOMPARE(settingsWriterLine(second), QByteArray("done"));
-        QVERIFY(second.waitForFinished(60000));
+        QVERIFY(testSupport::waitForChildEnd(second));
         QCOMPARE(first.exitCode(), 0);
         QCOMPARE(second.exitCode(), 0);
 
