@@ -182,7 +182,6 @@ void EquityCalculationView::updateNoHandMessage() {
     noHandLabel->setToolTip(
         noHandMessage == noHandLabel->text() ? QString() : textBounds::wholeToolTip(noHandMessage));
     noHandLabel->setVisible(!lines.isEmpty());
-    fitListHeight();
 }
 
 void EquityCalculationView::updateStyle() {
@@ -198,8 +197,8 @@ void EquityCalculationView::refreshQML() {
     // notice.
     if (root != nullptr) {
         listLeastHeight = static_cast<int>(std::ceil(root->property("minimumHeight").toDouble()));
-        listRowHeight = static_cast<int>(std::ceil(root->property("rowHeight").toDouble()));
     }
+    quickWidget->setMinimumHeight(listLeastHeight);
     // The section keeps room for the list and the button; the words below the list, when they
     // show, scroll with them where the section is lower.
     if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("equitiesScrollArea"))) {
@@ -208,14 +207,6 @@ void EquityCalculationView::refreshQML() {
         scroll->setMinimumHeight(margins.top() + listLeastHeight + layout->spacing() +
                                  button->minimumSizeHint().height() + margins.bottom());
     }
-    fitListHeight();
-}
-
-void EquityCalculationView::fitListHeight() {
-    // While the words show, the list gives up a row of its least height to them (its rows
-    // scroll): in the section's least height they and the button stay in view.
-    quickWidget->setMinimumHeight(
-        std::max(0, listLeastHeight - (noHandLabel->isHidden() ? 0 : listRowHeight)));
 }
 
 void EquityCalculationView::endRunningState() {

@@ -74,8 +74,6 @@ private:
     void followTickedPlayers();
     // Tells in the line below the table which ticked players have no hand left.
     void updateNoHandMessage();
-    // The list's least height: the scene's, less a row while the words below it show.
-    void fitListHeight();
 
     const PlayerNameModel& playerNameModel;
     const CardSelectionTableModel& cardsModel;
@@ -85,9 +83,8 @@ private:
     QPushButton* button = nullptr;
     QMovie* movie = nullptr;
     QLabel* noHandLabel = nullptr;
-    // The scene's least height (header, two rows, the notice's strip) and its rows' height.
+    // The scene's least height (header, a row, the notice's strip).
     int listLeastHeight = 0;
-    int listRowHeight = 0;
     QString noHandMessage;
     ResultFreshness* freshness = nullptr;
     // The players taking part as seen last (ticked rows of players with a range).
