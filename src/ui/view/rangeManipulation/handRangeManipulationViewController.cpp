@@ -332,7 +332,8 @@ void HandRangeManipulationViewControllerPrivate::createDocks() {
 
     // Each part scrolls where the window gives it less than its least size, so that the window
     // fits a small screen (its least size would otherwise be the sum of its parts', wider than
-    // a 1024 pixels screen). With room enough nothing scrolls and the parts look as before.
+    // a 1024 pixels screen). With room enough nothing scrolls and the parts look as before. The
+    // central part keeps the width its content needs and scrolls downwards only.
     const auto scrolling = [](QWidget* content, QWidget* parent, bool central = false) {
         auto* area = central ? new RangeWindowCentralArea(parent) : new QScrollArea(parent);
         area->setObjectName(content->objectName() + QStringLiteral("Scroll"));
