@@ -28,6 +28,7 @@
 #include "backend/range/handRangeStringManipulator.h"
 #include "mainViewTestSupport.h"
 #include "support/columnReadability.h"
+#include "support/eventTurns.h"
 #include "support/qtTestMain.h"
 #include "support/shownUserText.h"
 #include "ui/equity/equityTestSupport.h"
@@ -1148,6 +1149,85 @@ private slots:
                                 .arg(available.height())));
         QVERIFY(available.contains(range->frameGeometry()));
         range->close();
+    }
+
+    // The equity tables' matrices read in every layout, with two and with three players ticked:
+    // each matrix row has room for a hand's name above its equity in the readable size.
+    void equityTablesMatricesRead_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("players");
+        for (int layout : {1, 2, 3}) {
+            for (int players : {2, 3}) {
+                QTest::newRow(
+                    qPrintable(QStringLiteral("layout %1, %2 players").arg(layout).arg(players)))
+                    << layout << players;
+            }
+        }
+    }
+    void equityTablesMatricesRead() {
+        QFETCH(int, layout);
+        QFETCH(int, players);
+        MainWindow w;
+        if (layout != 1) w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
+        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equityTables")));
+        QWidget* content = w.section(QStringLiteral("equityTables"))->contentWidget();
+        auto* list = content->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
+        QVERIFY(list != nullptr);
+        for (int player = 0; player < players; ++player) list->SetPlayerCheckState(player, true);
+        // The matrices' row heights, once everything queued has run and two passes agree.
+        const auto rows = [content] {
+            QList<int> heights;
+            for (QAbstractItemView* matrix : content->findChildren<QAbstractItemView*>(
+                     QRegularExpression(QStringLiteral("^equityMatrix")))) {
+                if (matrix->isVisible()) heights << matrix->viewport()->height() / 13;
+            }
+            return heights;
+        };
+        QList<int> heights;
+        QList<int> before;
+        QTRY_VERIFY([&] {
+            before = heights;
+            if (!testSupport::runQueuedEvents()) return false;
+            heights = rows();
+            return !heights.isEmpty() && heights == before;
+        }());
+        QCOMPARE(heights.size(), players);
+        // Where the section is too low for that (beside two players, above the equities), the
+        // matrices have all the room the layout can give: the table below at its least height,
+        // and the equities below the section at their one-player share or their least height.
+        auto* splitter = content->findChild<QSplitter*>(QStringLiteral("splitter"));
+        QVERIFY(splitter != nullptr && splitter->count() == 2);
+        const bool tableAtLeast =
+            splitter->widget(1)->height() <= splitter->widget(1)->minimumSizeHint().height();
+        QWidget* equities = w.section(QStringLiteral("equities"))->contentWidget();
+        QWidget* pane = equities;
+        while (pane->parentWidget() != nullptr &&
+               qobject_cast<QSplitter*>(pane->parentWidget()) == nullptr) {
+            pane = pane->parentWidget();
+        }
+        const bool equitiesBelow = equities->isVisible() && pane->isAncestorOf(equities) &&
+                                   pane->parentWidget() != nullptr &&
+                                   pane->parentWidget()->isAncestorOf(content);
+        const int equitiesLeast =
+            std::max(static_cast<int>(w.container()->height() * 0.23),
+                     equities->minimumSizeHint().height() + pane->height() - equities->height());
+        const bool equitiesAtLeast = equitiesBelow && pane->height() <= equitiesLeast + 1;
+        for (int height : heights) {
+            const bool readable =
+                height >= 2 * ui::HandMatrixItemDelegateBase::kReadableLabelPixels + 2;
+            if (!readable && tableAtLeast && equitiesAtLeast) {
+                qWarning().noquote()
+                    << QStringLiteral("rows of %1 pixels: all the room the section has")
+                           .arg(height);
+                continue;
+            }
+            QVERIFY2(readable, qPrintable(QStringLiteral("rows of %1 pixels; equities %2 high, "
+                                                         "their least %3")
+                                              .arg(height)
+                                              .arg(pane->height())
+                                              .arg(equitiesLeast)));
+        }
     }
 
     // In the default window of a 1280 x 800 screen, in each layout and theme, with one long

@@ -21,6 +21,7 @@
 #include "backend/range/handRange.h"
 #include "backend/range/tree/tree.h"
 #include "backend/serialization/mainHistory.h"
+#include "support/eventTurns.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
@@ -29,6 +30,7 @@
 #include "ui/rangeManipulation/windowScene.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/handStrength/handStrengthSelectorTreeView.h"
 #include "ui/view/rangeInput/handRangeNumberWidgets.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
@@ -45,6 +47,33 @@ Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
+
+// How much of the hand matrix the window shows: the columns of which every cell lies whole in
+// the part of the matrix on screen (inside the central area's visible part), and the cells' side.
+struct RangeWindowMatrixShown {
+    int wholeColumns = -1;
+    int cellSide = -1;
+    bool operator==(const RangeWindowMatrixShown& other) const {
+        return wholeColumns == other.wholeColumns && cellSide == other.cellSide;
+    }
+};
+
+RangeWindowMatrixShown rangeWindowMatrixShown(const ui::HandMatrixView& matrix) {
+    const QRegion shown = matrix.visibleRegion();
+    RangeWindowMatrixShown result;
+    result.wholeColumns = 0;
+    result.cellSide = std::min(matrix.columnWidth(0), matrix.rowHeight(0));
+    for (int column = 0; column < 13; ++column) {
+        bool whole = true;
+        for (int row = 0; row < 13 && whole; ++row) {
+            const QRect cell = matrix.visualRect(matrix.model()->index(row, column))
+                                   .translated(matrix.viewport()->pos());
+            whole = !cell.isEmpty() && (shown & cell) == QRegion(cell);
+        }
+        if (whole) ++result.wholeColumns;
+    }
+    return result;
+}
 
 // Clicks the weight group that is not the current one; returns the weight box's value after.
 double chooseOtherWeightGroup(WindowScene& scene) {
@@ -644,6 +673,45 @@ private slots:
         scene.main.Undo();
         QApplication::processEvents();
         QCOMPARE(scene.treeModel->rowCount(scene.at({0, 1})), 0);
+    }
+
+    // The window opens with its whole hand matrix in view and readable, before the user moves
+    // a splitter: without a stored place (it fills the screen, as the main window opens it) and
+    // at a laptop's sizes. The side docks give the central area the room its parts need.
+    void matrixOpensWhole_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("leastCellSide");
+        // The test screen is small (the window opens at 640x480): there the matrix is in view.
+        QTest::newRow("screen") << QSize() << 1;
+        // The labels' least readable size is half a cell.
+        QTest::newRow("1280x760") << QSize(1280, 760) << 20;
+        QTest::newRow("1024x660") << QSize(1024, 660) << 20;
+    }
+    void matrixOpensWhole() {
+        QFETCH(QSize, size);
+        QFETCH(int, leastCellSide);
+        WindowScene scene;
+        delete scene.window.data();
+        scene.create();
+        if (size.isValid()) {
+            scene.window->setWindowState(Qt::WindowNoState);
+            scene.window->resize(size);
+        }
+        scene.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(scene.window));
+        auto* matrix = scene.child<ui::HandMatrixView>("rangeMatrix");
+        QVERIFY(matrix != nullptr);
+        // Settled: everything queued has run, and two passes measure the same.
+        RangeWindowMatrixShown shown;
+        RangeWindowMatrixShown before;
+        QTRY_VERIFY([&] {
+            before = shown;
+            if (!testSupport::runQueuedEvents()) return false;
+            shown = rangeWindowMatrixShown(*matrix);
+            return shown == before;
+        }());
+        QCOMPARE(shown.wholeColumns, 13);
+        QVERIFY2(shown.cellSide >= leastCellSide, qPrintable(QString::number(shown.cellSide)));
     }
 
     // Closing stores the rectangle and the dock arrangement under the window's object name;

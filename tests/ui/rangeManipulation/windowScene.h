@@ -54,6 +54,14 @@ struct WindowScene {
     ~WindowScene() { delete window.data(); }
 
     void open(bool withTree = true, bool sized = true) {
+        create(withTree);
+        if (sized) window->resize(1100, 800);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    // The window hooked up as the main window does it, not yet shown.
+    void create(bool withTree = true) {
         window = new ui::HandRangeManipulationViewController(
             QStringLiteral("handRangeManipulationWindow%1").arg(player + 1), *controller,
             withTree ? treeModel : nullptr, *main.GetCustomRangeTreeModelController());
@@ -71,9 +79,6 @@ struct WindowScene {
         window->FollowHistory(*main.GetMainHistoryTableModel());
         recommended = std::make_unique<QSignalSpy>(
             window.data(), &ui::HandRangeManipulationViewController::snapshotRecommended);
-        if (sized) window->resize(1100, 800);
-        window->show();
-        QApplication::processEvents();
     }
 
     int historyRows() { return main.GetMainHistoryTableModel()->rowCount(); }

@@ -564,6 +564,7 @@ void MainViewDockControllerPrivate::initialSizing() {
         const int first = (height - handles - board) / 2;
         splitter->setSizes({first, first, board});
     }
+    if (sizedLayout == LayoutSelectionLayout::TwoPlayersWithEquity) sizeFeaturesOverEquities(cards);
 
     QWidget* parent = splitter->parentWidget();
     if (parent == nullptr) return;
@@ -572,6 +573,29 @@ void MainViewDockControllerPrivate::initialSizing() {
     const QList<int> outerSizes = outer->sizes();
     const int total = std::accumulate(outerSizes.begin(), outerSizes.end(), 0);
     outer->setSizes({share - 40, total - share + 40});
+}
+
+void MainViewDockControllerPrivate::sizeFeaturesOverEquities(int equitiesShare) {
+    // Beside the players the features stand above the equities. The equities take the share
+    // they have in the one-player layout (more when their section needs it), the features the
+    // rest: halved, the equity tables' matrices would be too small to read.
+    auto equities =
+        utility::adsHelper::findSectionContentRefPtr(*container, QStringLiteral("equities"));
+    QWidget* content = equities ? (*equities)->contentWidget() : nullptr;
+    if (content == nullptr || !content->isVisible()) return;
+    QSplitter* column = dock::findParentSplitter(content);
+    if (column == nullptr || column->orientation() != Qt::Vertical || column->count() != 2) return;
+    QWidget* pane = content;
+    while (pane->parentWidget() != nullptr && pane->parentWidget() != column) {
+        pane = pane->parentWidget();
+    }
+    if (column->indexOf(pane) != 1) return;
+    const QList<int> sizes = column->sizes();
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    const int chrome = std::max(0, pane->height() - content->height());
+    const int lower =
+        std::min(total, std::max(equitiesShare, content->minimumSizeHint().height() + chrome));
+    column->setSizes({total - lower, lower});
 }
 
 void MainViewDockControllerPrivate::fitPlayerTitles() {

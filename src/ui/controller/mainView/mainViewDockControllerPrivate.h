@@ -54,6 +54,7 @@ public:
     void createDocks(LayoutSelectionLayout layout);
     void applyLayout(LayoutSelectionLayout layout);
     void initialSizing();
+    void sizeFeaturesOverEquities(int equitiesShare);
     // Starts a sizing held back until the window was shown.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void retitlePlayer(int playerID, const QString& name);

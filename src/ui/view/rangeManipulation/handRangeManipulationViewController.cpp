@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "backend/range/handRange.h"
 #include "backend/range/tree/rangeColorFunctions.h"
@@ -66,6 +68,25 @@ TreeRangeNode* rangeAt(const QModelIndex& index) {
     if (node == nullptr || node->GetNodeType() != TreeNodeType::Range) return nullptr;
     return static_cast<TreeRangeNode*>(node);
 }
+
+// The central part's scroll area. It asks for the width its content needs (the hand matrix, the
+// action bar's buttons, the range text), and room for a vertical scroll bar: the window's layout
+// gives that width to the central part before the side docks, so that the matrix opens whole,
+// never scrolled sideways, and the docks take what is left (they scroll themselves).
+class RangeWindowCentralArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override {
+        QSize hint = QScrollArea::minimumSizeHint();
+        if (const QWidget* content = widget()) {
+            const int needed = content->minimumSizeHint().width() + 2 * frameWidth() +
+                               verticalScrollBar()->sizeHint().width();
+            hint.setWidth(std::max(hint.width(), needed));
+        }
+        return hint;
+    }
+};
 
 }  // namespace
 
@@ -311,9 +332,10 @@ void HandRangeManipulationViewControllerPrivate::createDocks() {
 
     // Each part scrolls where the window gives it less than its least size, so that the window
     // fits a small screen (its least size would otherwise be the sum of its parts', wider than
-    // a 1024 pixels screen). With room enough nothing scrolls and the parts look as before.
-    const auto scrolling = [](QWidget* content, QWidget* parent) {
-        auto* area = new QScrollArea(parent);
+    // a 1024 pixels screen). With room enough nothing scrolls and the parts look as before. The
+    // central part keeps the width its content needs and scrolls downwards only.
+    const auto scrolling = [](QWidget* content, QWidget* parent, bool central = false) {
+        auto* area = central ? new RangeWindowCentralArea(parent) : new QScrollArea(parent);
         area->setObjectName(content->objectName() + QStringLiteral("Scroll"));
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
@@ -322,7 +344,7 @@ void HandRangeManipulationViewControllerPrivate::createDocks() {
     };
     for (QDockWidget* dock : docks) dock->setWidget(scrolling(dock->widget(), dock));
     QWidget* central = q->takeCentralWidget();
-    q->setCentralWidget(scrolling(central, q));
+    q->setCentralWidget(scrolling(central, q, true));
 }
 
 void HandRangeManipulationViewControllerPrivate::connectSignals() {
