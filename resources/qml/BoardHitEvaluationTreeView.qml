@@ -33,14 +33,26 @@ TreeView {
                                                 ? myModel.numberOfVisiblePlayerColumns : 0
     readonly property real labelColumnWidth: hasModel()
         ? Columns.fillWidth(width / (1 + visiblePlayerColumns), 0, labelColumnMinimum) : 0
-    // 30 pixels stay free for the vertical scroll bar.
+    // The players share the room the label column leaves; 30 pixels stay free for the vertical
+    // scroll bar.
     readonly property real playerColumnWidth: hasModel()
-        ? Columns.fillWidth((width - 30) / (1 + visiblePlayerColumns), 0, playerColumnMinimum) : 0
+        ? Columns.fillWidth((width - 30 - labelColumnWidth) / Math.max(1, visiblePlayerColumns), 0,
+                            playerColumnMinimum) : 0
+
+    // The rows' heights (a category's row is taller, with a line below it) and the indentation
+    // of a level of the tree: the label column's least width counts them.
+    readonly property int rowHeight: 20
+    readonly property int categoryRowHeight: 40
+    readonly property int indentationStep: 16
 
     FontMetrics { id: textMetrics }
+    FontMetrics { id: boldMetrics; font.bold: true }
     // The least widths of the columns (tableColumns.js). A player's column: its numbers as the
-    // cells measure them, and its title. The label column: its title (long labels end in an
-    // ellipsis, see the label cell).
+    // cells measure them, and its title. The label column: its title and every row's label, with
+    // the row's indentation and colour box, in bold where the row shows it bold; a user's label
+    // counts as a player's name does (Columns.nameWidth): longer, it is cut in its middle and
+    // shown whole in its tip (see the label cell). A built-in label is never cut: where the
+    // columns need more room than the tree has, it scrolls sideways.
     readonly property real numberWidth: Columns.percentageWidth(
         textMetrics.advanceWidth(Columns.widestPercentage), textMetrics.tightBoundingRect("::").width)
     readonly property real playerColumnMinimum: {
@@ -56,8 +68,21 @@ TreeView {
         }
         return Columns.columnWidth(widths)
     }
-    readonly property real labelColumnMinimum: Columns.headerWidth(
-        textMetrics.advanceWidth(labelColumn.title), textMetrics.height, false)
+    readonly property real labelColumnMinimum: {
+        var widths = [Columns.headerWidth(textMetrics.advanceWidth(labelColumn.title),
+                                          textMetrics.height, false)]
+        var rows = hasModel() && myModel.labelRows !== undefined ? myModel.labelRows : []
+        // The colour box of a usual row and the gap after it (the label cell's row).
+        var box = (rowHeight - 4) / 2.5 + 5
+        for (var i = 0; i < rows.length; ++i) {
+            var row = rows[i]
+            var metrics = row.category || row.group ? boldMetrics : textMetrics
+            var text = metrics.advanceWidth(row.text)
+            if (!row.builtIn) text = Columns.nameWidth(text, metrics.averageCharacterWidth)
+            widths.push(Columns.labelWidth(indentationStep * row.depth, row.box ? box : 0, text))
+        }
+        return Columns.columnWidth(widths)
+    }
 
     function hasModel() {
         return typeof myModel !== "undefined" && myModel !== null
@@ -143,6 +168,7 @@ TreeView {
     }
 
     style: TreeViewStyle {
+        indentation: boardHitEvaluation.indentationStep
         headerDelegate: BetterHeaderDelegate {}
         backgroundColor: palette.base
         frame: Rectangle { color: palette.base }
@@ -181,7 +207,8 @@ TreeView {
         objectName: "treeRow"
         readonly property bool rowVisible: boardHitEvaluation.rowIsVisible(model)
         readonly property bool isCategory: !!model && Number(model.node_type) === 20
-        height: !rowVisible ? 0 : isCategory ? 40 : 20
+        height: !rowVisible ? 0 : isCategory ? boardHitEvaluation.categoryRowHeight
+                                             : boardHitEvaluation.rowHeight
         Rectangle {
             objectName: "rowBackground"
             visible: rowVisible
@@ -270,14 +297,18 @@ TreeView {
                     }
                 }
 
-                // A label (a group's, named by the user) too long for the column is cut in its
+                // The column has room for every built-in label (labelColumnMinimum). A user's
+                // label (a group's name, a renamed row) longer than the column is cut in its
                 // middle rather than run into the first player's numbers, whole in its tip.
                 ElidedText {
                     objectName: "label"
                     text: styleData.value !== undefined ? styleData.value : ""
                     color: palette.text
                     font.bold: cell.isCategory || cell.isSelectedGroup
-                    width: Math.max(0, cell.width - x)
+                    // To the column's end: taken from the column and the cell's indentation (its
+                    // x), not from the cell's width alone, which the view widens to the whole
+                    // column when the row's height changes.
+                    width: Math.max(0, Math.min(cell.width, labelColumn.width - cell.x) - x)
                     verticalAlignment: Text.AlignVCenter
                     height: cell.height - anchors.bottomMargin
                     anchors.bottom: parent.bottom

@@ -32,6 +32,12 @@ function textWidth(width) {
     return Math.ceil(textMargin + width + textMargin);
 }
 
+// The room a label of a tree's first column needs: the row's indentation, what the row shows
+// before the text (a colour box and its gap), the text and the margin after it.
+function labelWidth(indentation, decoration, width) {
+    return Math.ceil(indentation + decoration + width + textMargin);
+}
+
 // The widest percentage of the cells of numbers and a bar ("100.00%").
 var widestPercentage = "100.00%";
 

@@ -37,12 +37,23 @@ struct ColumnText {
     QRectF cell;
     double room = 0.0;
     double need = 0.0;
+    // A text of a scene that reads although narrower than its need, as that item shows it at the
+    // moment it was measured: cut in its middle with the whole text in its tip, or wrapped onto
+    // lines of its own. What it shows then: the part of its box it takes.
+    bool cutWithTipOrWrapped = false;
+    QRectF drawnCutOrWrapped;
 };
 
 namespace columnReadability {
 
 // Rounding of fractional item geometry: half a pixel either way is not a fault.
 constexpr double kTolerance = 0.5;
+// Text.ElideMiddle.
+constexpr int kElideMiddle = 2;
+
+// Whether a text cut in its middle with a tip, or wrapped, reads (where long user texts are
+// shown) or is a fault like any other cut text.
+enum class CutWithTip { IsCut, Reads };
 
 inline QString describeRect(const QRectF& rect) {
     return QStringLiteral("x %1..%2").arg(rect.left(), 0, 'f', 1).arg(rect.right(), 0, 'f', 1);
@@ -332,6 +343,13 @@ inline void collectQmlTexts(const QQuickItem* table, const QQuickItem* item, con
             const QRectF drawn = alignedIn(box, width, alignment);
             // Only what shows counts: the part of the text inside the visible area.
             entry.drawn = drawn.intersected(area);
+            entry.cutWithTipOrWrapped = (child->property("truncated").toBool() &&
+                                         child->property("elide").toInt() == kElideMiddle &&
+                                         !child->property("wholeTip").toString().isEmpty()) ||
+                                        child->property("lineCount").toInt() > 1;
+            entry.drawnCutOrWrapped =
+                alignedIn(box, std::min(width, std::max(0.0, box.width())), alignment)
+                    .intersected(area);
             if (entry.drawn.isEmpty()) continue;
             // A text the table shows only in part because it scrolls sideways is not cut.
             if (entry.drawn.width() + kTolerance < drawn.width()) {
@@ -357,8 +375,12 @@ inline void findQmlTables(const QQuickItem* item, std::vector<const QQuickItem*>
 }  // namespace columnReadability
 
 // The faults of the lists and tables shown under the widget (each one line saying where, what
-// and how much); empty when every column reads.
-inline QStringList unreadableColumns(const QWidget* root) {
+// and how much); empty when every column reads. With CutWithTip::Reads, a scene's text that its
+// item shows cut in its middle with a tip, or wrapped, at the moment it is measured takes the
+// room it has and is no fault.
+inline QStringList unreadableColumns(
+    const QWidget* root,
+    columnReadability::CutWithTip cutWithTip = columnReadability::CutWithTip::IsCut) {
     using namespace columnReadability;
     QStringList faults;
     const auto views = root->findChildren<QAbstractItemView*>();
@@ -379,6 +401,14 @@ inline QStringList unreadableColumns(const QWidget* root) {
         for (const QQuickItem* table : tables) {
             std::vector<ColumnText> texts;
             collectQmlTexts(table, table, area, texts);
+            if (cutWithTip == CutWithTip::Reads) {
+                // Shown shortened where it reads so: it takes the room it has.
+                for (ColumnText& text : texts) {
+                    if (!text.cutWithTipOrWrapped) continue;
+                    text.need = std::min(text.need, text.room);
+                    text.drawn = text.drawnCutOrWrapped;
+                }
+            }
             faults << faultsOf(texts);
         }
     }

@@ -45,6 +45,10 @@ public:
         }
     }
     Q_INVOKABLE void setEmptyRowsHidden(bool hidden) { model.SetEmptyRowsHidden(hidden); }
+    // The label of a top-level row, as the user renames it.
+    Q_INVOKABLE bool setLabel(int row, const QString& label) {
+        return model.setData(model.index(row, 0), label, Qt::DisplayRole);
+    }
     Q_INVOKABLE void setColumnTitles(const QStringList& titles) {
         model.setProperty("playerColumnTitles", QVariant::fromValue(QList<QString>(titles)));
     }

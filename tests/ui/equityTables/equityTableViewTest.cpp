@@ -301,8 +301,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
         QVERIFY(fixture.calculateToTheEnd());
         auto* scene = fixture.child<QQuickWidget>("equityMatrixTableScene");
-        QTRY_VERIFY(testSupport::shownColumnTexts(&fixture.view) > 6 * 4);
-        const QStringList faults = testSupport::unreadableColumns(&fixture.view);
+        // Measured on the settled table: the rows shown, and two measurements in a row, with the
+        // event loop run between them, agree.
+        int measured = 0;
+        QStringList faults;
+        const auto settledFaults = [&] {
+            const QStringList previous = faults;
+            faults = testSupport::unreadableColumns(&fixture.view);
+            return ++measured > 1 && faults == previous &&
+                   testSupport::shownColumnTexts(&fixture.view) > 6 * 4;
+        };
+        QTRY_VERIFY(settledFaults());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         auto* flickable =
             qvariant_cast<QQuickItem*>(scene->rootObject()->property("flickableItem"));

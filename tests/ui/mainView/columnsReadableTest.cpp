@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +25,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
@@ -38,6 +41,7 @@
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/boardHit/boardHitTreeNode.h"
+#include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
@@ -47,6 +51,8 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
+#include "ui/view/boardHit/boardHitViewController.h"
+#include "ui/view/boardHit/boardHitViewControllerPrivate.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
@@ -112,31 +118,17 @@ QString columnsLongName(const QString& tag) {
 // The faults of the lists, tables and titles under the root where the long texts are shown: the
 // columns' faults (support/columnReadability.h) of every other text, and for the long texts the
 // way they are shown (support/shownUserText.h): cut in their middles, whole in their tips, in
-// columns whose widths do not follow them.
+// columns whose widths do not follow them. A text of a scene that is cut in its middle with a tip
+// that shows it whole (a label of a column narrowed by a long title), or wrapped onto lines of
+// its own, reads: whether it is, is decided by the text's item at the moment its room is
+// measured. Measured on a settled window, see columnsLongNameFaultsSettled.
 QStringList columnsLongNameFaults(QWidget* root, const QStringList& longTexts, int& seen) {
     QStringList faults;
-    // The scenes' texts cut in their middles with a tip that shows them whole (a label of a
-    // column narrowed by a long title), and texts wrapped onto lines of their own: they read.
-    QStringList cutWithTip;
-    std::function<void(const QQuickItem*)> collect = [&](const QQuickItem* item) {
-        const bool cut =
-            item->property("truncated").toBool() &&
-            item->property("elide").toInt() == testSupport::shownUserText::kElideMiddle &&
-            !item->property("wholeTip").toString().isEmpty();
-        if (cut || item->property("lineCount").toInt() > 1)
-            cutWithTip << QLatin1Char('"') + item->property("text").toString() + QLatin1Char('"');
-        for (const QQuickItem* child : item->childItems()) collect(child);
-    };
-    for (QQuickWidget* scene : root->findChildren<QQuickWidget*>()) {
-        if (scene->rootObject() != nullptr) collect(scene->rootObject());
-    }
-    for (const QString& fault : testSupport::unreadableColumns(root)) {
+    for (const QString& fault :
+         testSupport::unreadableColumns(root, testSupport::columnReadability::CutWithTip::Reads)) {
         bool read = false;
         for (const QString& text : longTexts) {
             if (fault.contains(text.left(6))) read = true;
-        }
-        for (const QString& text : cutWithTip) {
-            if (fault.contains(text)) read = true;
         }
         if (!read) faults << fault;
     }
@@ -189,6 +181,23 @@ QStringList columnsLongNameFaults(QWidget* root, const QStringList& longTexts, i
     faults.removeDuplicates();
     return faults;
 }
+
+// The long names' faults under the root, measured on a settled window until two measurements
+// agree; a window that does not settle is a fault too.
+QStringList columnsLongNameFaultsSettled(QWidget* root, const QStringList& longTexts, int& seen) {
+    bool settled = false;
+    int seenNow = 0;
+    QStringList faults = MainWindow::settledMeasurement(
+        [&] {
+            seenNow = 0;
+            return columnsLongNameFaults(root, longTexts, seenNow);
+        },
+        &settled);
+    seen += seenNow;
+    if (!settled) faults << QStringLiteral("the window did not settle");
+    return faults;
+}
+
 // --- The window's widgets at a small screen and its bars, tabs and dialogs ---------------------
 
 const QSize kSmallScreenWindowSize(1024, 700);
@@ -464,7 +473,7 @@ bool columnsReadableCalculate(MainWindow& w) {
             return equityTest::makeResult(1.0, {{1.0, 0.0}, {0.0, 0.0}});
         });
     w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
-    MainWindow::settle();
+    if (!MainWindow::settle()) return false;
     QPushButton* calculate = nullptr;
     for (auto* button :
          w.section(QStringLiteral("equities"))->contentWidget()->findChildren<QPushButton*>()) {
@@ -474,7 +483,7 @@ bool columnsReadableCalculate(MainWindow& w) {
     QSignalSpy finished(equities, &ui::EquityCalculationModel::equityCalculationFinished);
     calculate->click();
     if (finished.count() == 0 && !finished.wait(testSupport::kWaitBoundMs)) return false;
-    MainWindow::settle();
+    if (!MainWindow::settle()) return false;
     return true;
 }
 
@@ -547,7 +556,7 @@ private slots:
                                   std::atomic<bool>&,
                                   const auto&) { return columnsReadableTables(); });
         w.container()->raiseSectionContent(w.section(QStringLiteral("equityTables")));
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
         auto* calculate = w.section(QStringLiteral("equityTables"))
                               ->contentWidget()
                               ->findChild<QPushButton*>(QStringLiteral("calculateButton"));
@@ -564,7 +573,7 @@ private slots:
                 return equityTest::makeResult(1.0, {{1.0, 0.0}, {0.0, 0.0}});
             });
         w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
         QPushButton* calculateEquity = nullptr;
         for (auto* button :
              w.section(QStringLiteral("equities"))->contentWidget()->findChildren<QPushButton*>()) {
@@ -575,32 +584,51 @@ private slots:
                                     &ui::EquityCalculationModel::equityCalculationFinished);
         calculateEquity->click();
         QVERIFY(equitiesFinished.count() > 0 || equitiesFinished.wait(testSupport::kWaitBoundMs));
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
 
         int checked = 0;
         QStringList faults;
         for (const auto& section : w.container()->contents()) {
             if (!w.container()->isSectionContentVisible(section)) continue;
             w.container()->raiseSectionContent(section);
-            MainWindow::settle();
             QWidget* content = section->contentWidget();
             const QString name = section->uniqueName();
-            if (name == QLatin1String("equityTables") || name == QLatin1String("equities")) {
-                QVERIFY2(columnsReadableShows(
-                             content,
-                             [](const QString& text) { return text == QLatin1String("100.00%"); }),
-                         qPrintable(name));
-            } else if (name == QLatin1String("boardHitEvaluation")) {
-                // The players' figures (a number, a percentage or not).
-                const QRegularExpression figure(QStringLiteral("^[0-9]+\\.[0-9]+%?$"));
-                QVERIFY(columnsReadableShows(content, [&figure](const QString& text) {
-                    return figure.match(text).hasMatch();
-                }));
-            }
-            checked += testSupport::shownColumnTexts(content);
-            for (const QString& fault : testSupport::unreadableColumns(content)) {
-                faults << section->uniqueName() + QStringLiteral(": ") + fault;
-            }
+            // What is shown and its faults, taken together on the settled window.
+            struct Measured {
+                bool figures = true;
+                int texts = 0;
+                QStringList faults;
+                bool operator==(const Measured& other) const {
+                    return figures == other.figures && texts == other.texts &&
+                           faults == other.faults;
+                }
+            };
+            bool settled = false;
+            const Measured measured = MainWindow::settledMeasurement(
+                [&] {
+                    Measured now;
+                    if (name == QLatin1String("equityTables") ||
+                        name == QLatin1String("equities")) {
+                        now.figures = columnsReadableShows(content, [](const QString& text) {
+                            return text == QLatin1String("100.00%");
+                        });
+                    } else if (name == QLatin1String("boardHitEvaluation")) {
+                        // The players' figures (a number, a percentage or not).
+                        const QRegularExpression figure(QStringLiteral("^[0-9]+\\.[0-9]+%?$"));
+                        now.figures = columnsReadableShows(content, [&figure](const QString& text) {
+                            return figure.match(text).hasMatch();
+                        });
+                    }
+                    now.texts = testSupport::shownColumnTexts(content);
+                    now.faults = testSupport::unreadableColumns(content);
+                    return now;
+                },
+                &settled);
+            QVERIFY2(settled, qPrintable(name));
+            QVERIFY2(measured.figures, qPrintable(name));
+            checked += measured.texts;
+            for (const QString& fault : measured.faults)
+                faults << name + QStringLiteral(": ") + fault;
         }
         // The walk saw the tables: the equity tables' rows and header at least.
         QVERIFY2(checked > 20, qPrintable(QString::number(checked)));
@@ -669,17 +697,148 @@ private slots:
             faults << needlesslyCutDockTabs(w.window.get());
             return faults;
         };
-        QStringList faults = measure();
-        for (int pass = 0; pass < 100; ++pass) {
-            MainWindow::settle();
-            const QStringList again = measure();
-            if (again == faults) break;
-            faults = again;
-        }
+        bool settled = false;
+        const QStringList faults = MainWindow::settledMeasurement(measure, &settled);
+        QVERIFY(settled);
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
                                                   .arg(faults.value(0))));
+    }
+
+    // The board-hit tree's label column in layout 3 (the standard layout that gives the panel
+    // the least width) with two and three players: at least as wide as the widest built-in label
+    // of the tree needs with its row's indentation and colour box, in bold on a category's row,
+    // whether the row is shown or not; with every row shown and expanded, no built-in label is
+    // cut (where the columns need more room than the panel has, the tree scrolls sideways).
+    void boardHitLabelColumnHoldsEveryBuiltInLabel_data() {
+        QTest::addColumn<int>("players");
+        QTest::newRow("two players") << 2;
+        QTest::newRow("three players") << 3;
+    }
+    void boardHitLabelColumnHoldsEveryBuiltInLabel() {
+        QFETCH(int, players);
+        MainWindow w;
+        w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(3));
+        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        // The third player's dock, shown from the players menu.
+        if (players > 2) {
+            QAction* third = w.menu(QStringLiteral("playersMenu"))->actions().value(2);
+            QVERIFY(third != nullptr);
+            if (!third->isChecked()) third->trigger();
+            QVERIFY(MainWindow::settle());
+            if (w.sizingTimer()->isActive()) QVERIFY(w.waitForSizing());
+        }
+        auto controllers = w.controller->HandRangeModelControllerBegin();
+        const char* ranges[] = {"AA,KK,QQ,AKs", "22+,A2s+,KTo+", "A2s+,K9s+,QTs+,JTs"};
+        for (int player = 0; player < players; ++player)
+            (*(controllers + player))->ReplaceHands(columnsReadableRange(ranges[player]));
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+        w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
+        QVERIFY(MainWindow::settle());
+
+        QWidget* content = w.section(QStringLiteral("boardHitEvaluation"))->contentWidget();
+        auto* panel = qobject_cast<ui::BoardHitViewController*>(content);
+        if (panel == nullptr) panel = content->findChild<ui::BoardHitViewController*>();
+        QVERIFY(panel != nullptr);
+        auto& d = ui::BoardHitViewControllerPrivate::From(*panel);
+        // Every row shown, the empty ones too.
+        auto* hideEmpty = panel->findChild<QCheckBox*>(QStringLiteral("hideEmptyRowsCheckBox"));
+        QVERIFY(hideEmpty != nullptr);
+        hideEmpty->setChecked(false);
+        QVERIFY(MainWindow::settle());
+        auto* scene = panel->findChild<QQuickWidget*>(QStringLiteral("boardHitScene"));
+        QVERIFY(scene != nullptr && scene->rootObject() != nullptr);
+        QQuickItem* tree =
+            scene->rootObject()->objectName() == QLatin1String("boardHitEvaluationTree")
+                ? scene->rootObject()
+                : scene->rootObject()->findChild<QQuickItem*>(
+                      QStringLiteral("boardHitEvaluationTree"));
+        QVERIFY(tree != nullptr);
+        QCOMPARE(tree->property("visiblePlayerColumns").toInt(), players);
+
+        // Every built-in label's need: the row's indentation (a level's 16 pixels for each), the
+        // colour box of a hand type's or group's row (a 20-pixel row's box and its 5-pixel gap),
+        // the text in the label's font (bold on a category's or a group's row) and a margin of 8
+        // pixels before the next column.
+        ui::BoardHitTreeModel& model = d.treeModel;
+        const QSet<QString>& builtIn = ui::boardHitTreeModelHelperFunctions::builtInLabels();
+        QFont font = scene->rootObject()->property("font").isValid()
+                         ? scene->rootObject()->property("font").value<QFont>()
+                         : QGuiApplication::font();
+        QFont bold = font;
+        bold.setBold(true);
+        const QFontMetricsF plainMetrics(font);
+        const QFontMetricsF boldMetrics(bold);
+        const double labelColumn = tree->property("labelColumnWidth").toDouble();
+        double widest = 0.0;
+        QString widestLabel;
+        int labels = 0;
+        std::vector<QModelIndex> parents;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                const QModelIndex index = model.index(row, 0, parent);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                const int type = index.data(ui::BoardHitTreeModel::NodeTypeRole).toInt();
+                const int depth = index.data(ui::BoardHitTreeModel::DepthRole).toInt();
+                const bool category = type == ui::BoardHitTreeNode::Category;
+                const bool group = type == ui::BoardHitTreeNode::CustomSum;
+                const bool box = type == ui::BoardHitTreeNode::HandStrength || group;
+                if (builtIn.contains(text)) {
+                    ++labels;
+                    const double need =
+                        16.0 * depth + (box ? (20 - 4) / 2.5 + 5 : 0.0) +
+                        (category || group ? boldMetrics : plainMetrics).horizontalAdvance(text) +
+                        8.0;
+                    if (need > widest) {
+                        widest = need;
+                        widestLabel = text;
+                    }
+                }
+                if (model.rowCount(index) > 0) {
+                    parents.push_back(index);
+                    walk(index);
+                }
+            }
+        };
+        walk(QModelIndex());
+        QVERIFY2(labels > 100, qPrintable(QString::number(labels)));
+        QVERIFY2(labelColumn + 0.5 >= widest,
+                 qPrintable(QStringLiteral("the label column is %1 pixels wide, \"%2\" needs %3")
+                                .arg(labelColumn)
+                                .arg(widestLabel)
+                                .arg(widest, 0, 'f', 1)));
+
+        // Every row expanded: no shown built-in label is cut.
+        for (const QModelIndex& parent : parents) {
+            QVERIFY(QMetaObject::invokeMethod(tree, "expand",
+                                              Q_ARG(QVariant, QVariant::fromValue(parent))));
+        }
+        bool settled = false;
+        const QStringList cut = MainWindow::settledMeasurement(
+            [&] {
+                QStringList found;
+                std::function<void(const QQuickItem*)> look = [&](const QQuickItem* item) {
+                    if (!item->isVisible() || item->height() <= 0) return;
+                    if (item->objectName() == QLatin1String("label") &&
+                        builtIn.contains(item->property("text").toString()) &&
+                        (item->property("truncated").toBool() ||
+                         item->width() + 0.5 < item->implicitWidth())) {
+                        found << QStringLiteral("\"%1\" is %2 pixels wide, needs %3")
+                                     .arg(item->property("text").toString())
+                                     .arg(item->width())
+                                     .arg(item->implicitWidth());
+                    }
+                    for (const QQuickItem* child : item->childItems()) look(child);
+                };
+                look(tree);
+                return found;
+            },
+            &settled);
+        QVERIFY(settled);
+        QVERIFY2(
+            cut.isEmpty(),
+            qPrintable(QStringLiteral("%1 cut, the first: %2").arg(cut.size()).arg(cut.value(0))));
     }
 
     // With long names (a player's, a range's in his tree and in the library, a schema's and its
@@ -731,7 +890,7 @@ private slots:
             return result;
         });
         w.container()->raiseSectionContent(w.section(QStringLiteral("equityGraph")));
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
         QWidget* graphView = w.section(QStringLiteral("equityGraph"))->contentWidget();
         auto* graphPlayers =
             graphView->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
@@ -751,12 +910,12 @@ private slots:
         for (const auto& section : w.container()->contents()) {
             if (!w.container()->isSectionContentVisible(section)) continue;
             w.container()->raiseSectionContent(section);
-            MainWindow::settle();
             take(section->uniqueName(),
-                 columnsLongNameFaults(section->contentWidget(), longTexts, seen));
+                 columnsLongNameFaultsSettled(section->contentWidget(), longTexts, seen));
         }
         // The window itself: the dock tabs and their titles.
-        take(QStringLiteral("window"), columnsLongNameFaults(w.window.get(), longTexts, seen));
+        take(QStringLiteral("window"),
+             columnsLongNameFaultsSettled(w.window.get(), longTexts, seen));
 
         // The History window.
         w.action(QStringLiteral("showHistoryAction"))->trigger();
@@ -764,13 +923,12 @@ private slots:
         QVERIFY(history != nullptr);
         history->resize(kColumnsReadableWindowSize);
         QVERIFY(QTest::qWaitForWindowExposed(history));
-        MainWindow::settle();
-        take(QStringLiteral("History"), columnsLongNameFaults(history, longTexts, seen));
+        take(QStringLiteral("History"), columnsLongNameFaultsSettled(history, longTexts, seen));
         history->close();
 
         // The range window: the player's tree with a long range name, and the library.
         emit w.docks()->openRangeManipulationWindowButtonClicked(0);
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
         ui::HandRangeManipulationViewController* rangeWindow = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (auto* found = qobject_cast<ui::HandRangeManipulationViewController*>(top))
@@ -793,8 +951,8 @@ private slots:
         rangeWindow->resize(kColumnsReadableWindowSize);
         rangeWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(rangeWindow));
-        MainWindow::settle();
-        take(QStringLiteral("range window"), columnsLongNameFaults(rangeWindow, longTexts, seen));
+        take(QStringLiteral("range window"),
+             columnsLongNameFaultsSettled(rangeWindow, longTexts, seen));
         rangeWindow->close();
 
         // The schema dialog on the long-named schema, its group labelled with a long label.
@@ -814,8 +972,8 @@ private slots:
             dialog.resize(kColumnsReadableWindowSize);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            MainWindow::settle();
-            take(QStringLiteral("schema dialog"), columnsLongNameFaults(&dialog, longTexts, seen));
+            take(QStringLiteral("schema dialog"),
+                 columnsLongNameFaultsSettled(&dialog, longTexts, seen));
         }
 
         // The walk saw the long texts.
@@ -871,7 +1029,7 @@ private slots:
         for (const auto& section : w.container()->contents()) {
             if (!w.container()->isSectionContentVisible(section)) continue;
             w.container()->raiseSectionContent(section);
-            MainWindow::settle();
+            QVERIFY(MainWindow::settle());
             for (const QString& fault : widgetsDrawnOverEachOther(section->contentWidget())) {
                 faults << section->uniqueName() + QStringLiteral(": ") + fault;
             }
@@ -1001,13 +1159,9 @@ private slots:
             }
             return faults;
         };
-        QStringList faults = measure();
-        for (int pass = 0; pass < 100; ++pass) {
-            MainWindow::settle();
-            const QStringList again = measure();
-            if (again == faults) break;
-            faults = again;
-        }
+        bool settled = false;
+        const QStringList faults = MainWindow::settledMeasurement(measure, &settled);
+        QVERIFY(settled);
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
@@ -1138,7 +1292,7 @@ private slots:
         auto* range = w.window->findChild<ui::HandRangeManipulationViewController*>();
         QVERIFY(range != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(range));
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
         const QRect available = range->screen()->availableGeometry();
         QVERIFY2(range->frameGeometry().width() <= available.width() &&
                      range->frameGeometry().height() <= available.height(),
@@ -1175,7 +1329,7 @@ private slots:
         auto* list = content->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
         QVERIFY(list != nullptr);
         for (int player = 0; player < players; ++player) list->SetPlayerCheckState(player, true);
-        // The matrices' row heights, once everything queued has run and two passes agree.
+        // The matrices' row heights, measured on the settled window until two passes agree.
         const auto rows = [content] {
             QList<int> heights;
             for (QAbstractItemView* matrix : content->findChildren<QAbstractItemView*>(
@@ -1184,14 +1338,9 @@ private slots:
             }
             return heights;
         };
-        QList<int> heights;
-        QList<int> before;
-        QTRY_VERIFY([&] {
-            before = heights;
-            if (!testSupport::runQueuedEvents()) return false;
-            heights = rows();
-            return !heights.isEmpty() && heights == before;
-        }());
+        bool settled = false;
+        const QList<int> heights = MainWindow::settledMeasurement(rows, &settled);
+        QVERIFY(settled);
         QCOMPARE(heights.size(), players);
         // Where the section is too low for that (beside two players, above the equities), the
         // matrices have all the room the layout can give: the table below at its least height,
@@ -1250,7 +1399,7 @@ private slots:
         for (const auto& section : w.container()->contents()) {
             if (!w.container()->isSectionContentVisible(section)) continue;
             w.container()->raiseSectionContent(section);
-            MainWindow::settle();
+            QVERIFY(MainWindow::settle());
             QWidget* content = section->contentWidget();
             for (const QString& fault : cutButtons(content)) {
                 faults << section->uniqueName() + QStringLiteral(": ") + fault;
@@ -1295,13 +1444,13 @@ private slots:
         QVERIFY(history != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(history));
         for (QCheckBox* box : history->findChildren<QCheckBox*>()) box->setChecked(true);
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
         auto* tabs = history->findChild<QTabWidget*>();
         QVERIFY(tabs != nullptr && tabs->count() == 2);
         int shown = 0;
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
-            MainWindow::settle();
+            QVERIFY(MainWindow::settle());
             shown += testSupport::shownColumnTexts(history);
             for (const QString& fault : testSupport::unreadableColumns(history)) {
                 faults << QStringLiteral("history tab %1: ").arg(tab) + fault;

@@ -10,19 +10,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 #include <QVersionNumber>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
+#include "support/eventTurns.h"
+#include "support/waitBound.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/controller/mainView/mainViewController.h"
 #include "ui/controller/mainView/mainViewDockController.h"
 #include "ui/controller/mainView/menuToolBarController.h"
+#include "ui/model/boardHit/boardHitTreeModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/adsHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/view/boardHit/boardHitViewController.h"
+#include "ui/view/boardHit/boardHitViewControllerPrivate.h"
 #include "ui/view/dock/containerWidget.h"
 
 namespace mainViewTest {
@@ -120,8 +130,104 @@ struct MainWindow {
         settle();
         return !timer->isActive();
     }
-    static void settle() {
-        for (int round = 0; round < 5; ++round) QApplication::processEvents();
+    // Lets the window settle, by condition and never for a while: the board-hit panels'
+    // evaluations have ended and their trees show their results, everything queued has run,
+    // every shown scene has drawn a frame (so no polish is left pending: a frame polishes and lays
+    // out what waits for it), and two passes in a row find the same windows (every shown widget's
+    // geometry, every shown scene item's geometry, text and cut). False when the results did not
+    // come within the wait bound, or when the windows kept changing for kSettlePasses passes: the
+    // passes are counted, not timed, so that a slow pass on a busy machine counts as one.
+    static constexpr int kSettlePasses = 500;
+    static bool settle() {
+        QString previous;
+        for (int pass = 0; pass < kSettlePasses; ++pass) {
+            const bool idle =
+                QTest::qWaitFor([] { return !resultsOnTheirWay(); }, testSupport::kWaitBoundMs);
+            if (!idle) return false;
+            testSupport::runQueuedEvents();
+            drawScenes();
+            testSupport::runQueuedEvents();
+            const QString state = shownState();
+            if (pass > 0 && state == previous && !resultsOnTheirWay()) return true;
+            previous = state;
+        }
+        return false;
+    }
+    // The measurement of a settled window: measured again after each settling until two
+    // measurements in a row agree (so that what a check looks at and what it finds are taken at
+    // one moment of a window that no longer changes). ok, when given, tells whether they agreed
+    // (within kSettlePasses settlings).
+    template <class Measure>
+    static auto settledMeasurement(Measure measure, bool* ok = nullptr) -> decltype(measure()) {
+        bool settled = settle();
+        auto previous = measure();
+        for (int pass = 0; settled && pass < kSettlePasses; ++pass) {
+            settled = settle();
+            auto next = measure();
+            if (settled && next == previous) {
+                if (ok != nullptr) *ok = true;
+                return next;
+            }
+            previous = std::move(next);
+        }
+        if (ok != nullptr) *ok = false;
+        return previous;
+    }
+    // Whether a board-hit panel's evaluation is still running, or its tree holds a result it has
+    // not shown yet.
+    static bool resultsOnTheirWay() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (auto* panel : top->findChildren<ui::BoardHitViewController*>()) {
+                const auto& d = ui::BoardHitViewControllerPrivate::From(*panel);
+                if (d.isEvaluationRunning() || d.treeModel.HasPendingResults()) return true;
+            }
+        }
+        return false;
+    }
+    // Draws a frame of every shown scene: it polishes and lays out what waits for the next one.
+    static void drawScenes() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            for (QQuickWidget* scene : top->findChildren<QQuickWidget*>()) {
+                if (scene->isVisible() && scene->rootObject() != nullptr) scene->grabFramebuffer();
+            }
+        }
+    }
+    // What the shown windows show, as far as a check looks at it.
+    static QString shownState() {
+        QString state;
+        QTextStream out(&state);
+        std::function<void(const QQuickItem*)> item = [&](const QQuickItem* shown) {
+            if (!shown->isVisible()) return;
+            out << shown->metaObject()->className() << ' ' << shown->objectName() << ' '
+                << shown->x() << ',' << shown->y() << ' ' << shown->width() << 'x'
+                << shown->height();
+            if (shown->inherits("QQuickText")) {
+                out << " \"" << shown->property("text").toString().left(60) << "\" "
+                    << shown->property("truncated").toBool() << ' '
+                    << shown->property("lineCount").toInt();
+            }
+            out << '\n';
+            for (const QQuickItem* child : shown->childItems()) item(child);
+        };
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            // A tip shown by a check goes a while after it was hidden; it covers nothing a
+            // check looks at.
+            if (!top->isVisible() || top->inherits("QTipLabel")) continue;
+            QList<QWidget*> widgets = top->findChildren<QWidget*>();
+            widgets.prepend(top);
+            for (QWidget* widget : widgets) {
+                if (!widget->isVisible()) continue;
+                const QRect rect(widget->mapTo(top, QPoint(0, 0)), widget->size());
+                out << widget->metaObject()->className() << ' ' << widget->objectName() << ' '
+                    << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height()
+                    << '\n';
+                if (auto* scene = qobject_cast<QQuickWidget*>(widget)) {
+                    if (scene->rootObject() != nullptr) item(scene->rootObject());
+                }
+            }
+        }
+        return state;
     }
 
     // Closes the window; a question about unsaved changes is answered with the button of that

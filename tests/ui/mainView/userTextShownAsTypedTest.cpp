@@ -195,7 +195,7 @@ private slots:
                 return equityTest::makeResult(1.0, {{0.6, 0.0}, {0.4, 0.0}});
             });
         w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
         for (auto* button :
              w.section(QStringLiteral("equities"))->contentWidget()->findChildren<QPushButton*>()) {
             if (button->text() == QLatin1String("Calculate Equity")) {
@@ -219,7 +219,7 @@ private slots:
             return result;
         });
         w.container()->raiseSectionContent(w.section(QStringLiteral("equityGraph")));
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
         QWidget* graphView = w.section(QStringLiteral("equityGraph"))->contentWidget();
         auto* graphPlayers =
             graphView->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
@@ -229,14 +229,14 @@ private slots:
         QSignalSpy graphFinished(graph, &ui::EquityGraphCalculationModel::calculationFinished);
         graphView->findChild<QPushButton*>(QStringLiteral("evaluateButton"))->click();
         QVERIFY(graphFinished.count() > 0 || graphFinished.wait(testSupport::kWaitBoundMs));
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
 
         w.action(QStringLiteral("showHistoryAction"))->trigger();
         auto* history = w.window->findChild<ui::HistoryViewController*>();
         QVERIFY(history != nullptr);
         history->resize(kShownAsTypedWindowSize);
         QVERIFY(QTest::qWaitForWindowExposed(history));
-        MainWindow::settle();
+        QVERIFY(MainWindow::settle());
 
         QStringList faults;
         testSupport::shownUserText::checkedPlaces().clear();
@@ -244,16 +244,25 @@ private slots:
         for (const auto& section : w.container()->contents()) {
             if (!w.container()->isSectionContentVisible(section)) continue;
             w.container()->raiseSectionContent(section);
-            MainWindow::settle();
             const QString prefix = section->uniqueName() + QStringLiteral(": ");
             QWidget* content = section->contentWidget();
-            for (const QString& fault :
-                 testSupport::shownUserText::sceneFaults(content, typed, seenInScenes)) {
-                faults << prefix + fault;
-            }
-            // A section out of front keeps its content outside the window: looked at here.
-            for (const QString& fault : testSupport::shownUserText::widgetFaults(content, typed))
-                faults << prefix + fault;
+            // Measured on the settled window, until two measurements agree.
+            bool settled = false;
+            int seenNow = 0;
+            const QStringList found = MainWindow::settledMeasurement(
+                [&] {
+                    seenNow = 0;
+                    QStringList now =
+                        testSupport::shownUserText::sceneFaults(content, typed, seenNow);
+                    // A section out of front keeps its content outside the window: looked at
+                    // here.
+                    now << testSupport::shownUserText::widgetFaults(content, typed);
+                    return now;
+                },
+                &settled);
+            QVERIFY2(settled, qPrintable(prefix));
+            seenInScenes += seenNow;
+            for (const QString& fault : found) faults << prefix + fault;
         }
         for (const QString& fault : testSupport::shownUserText::widgetFaults(w.window.get(), typed))
             faults << QStringLiteral("main window: ") + fault;

@@ -1,13 +1,16 @@
 #include "ui/model/boardHit/boardHitTreeModel.h"
 
 #include <QColor>
+#include <QSet>
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <queue>
 
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/boardHit/boardHitTreeJson.h"
+#include "ui/model/boardHit/standardBoardHitTree.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/nameEditing.h"
 
@@ -67,6 +70,7 @@ void BoardHitTreeModel::RecreateStructure(BoardHitTreeRootPtr newRoot,
     schemaIndex = QPersistentModelIndex(schemaRow);
     endResetModel();
     UpdateCustomSumData();
+    emit labelsChanged();
 }
 
 bool BoardHitTreeModel::WriteTreeToSchema(BoardHitGroupSchemaModel& schemas,
@@ -84,6 +88,29 @@ void BoardHitTreeModel::SetPlayerColumnVisibility(int player, bool visible) {
     if (player < 0 || player >= playerColumnVisibilities.size()) return;
     playerColumnVisibilities[player] = visible;
     emit playerColumnVisibilitiesChanged(playerColumnVisibilities);
+}
+
+QVariantList BoardHitTreeModel::GetLabelRows() const {
+    const QSet<QString>& builtIn = boardHitTreeModelHelperFunctions::builtInLabels();
+    QVariantList rows;
+    std::function<void(const BoardHitTreeNode&)> walk = [&](const BoardHitTreeNode& node) {
+        for (int row = 0; row < node.GetChildCount(); ++row) {
+            const BoardHitTreeNode& child = *node.GetChild(row);
+            const auto type = child.GetNodeType();
+            const QString text = nodeLabel(child);
+            rows.append(QVariantMap{
+                {QStringLiteral("text"), text},
+                {QStringLiteral("depth"), child.GetDepth()},
+                {QStringLiteral("category"), type == BoardHitTreeNode::Category},
+                {QStringLiteral("group"), type == BoardHitTreeNode::CustomSum},
+                {QStringLiteral("box"),
+                 type == BoardHitTreeNode::HandStrength || type == BoardHitTreeNode::CustomSum},
+                {QStringLiteral("builtIn"), builtIn.contains(text)}});
+            walk(child);
+        }
+    };
+    walk(*root);
+    return rows;
 }
 
 int BoardHitTreeModel::GetNumberOfVisiblePlayerColumns() const {
@@ -134,6 +161,7 @@ void BoardHitTreeModel::InsertNode(BoardHitTreeNode::Ptr node, int row, const QM
     beginInsertRows(parent, row, row);
     target->Insert(std::move(node), row);
     endInsertRows();
+    emit labelsChanged();
     // The groups from that row on are one row further down: rows that name them by number show
     // another group now.
     if (group) AnnounceWholeTree();
@@ -146,6 +174,7 @@ void BoardHitTreeModel::RemoveRow(const QModelIndex& index) {
     beginRemoveRows(index.parent(), index.row(), index.row());
     node->GetParentNode()->RemoveChildAt(index.row());
     endRemoveRows();
+    emit labelsChanged();
     // Removing a group renumbers the groups after it and clears its own.
     if (group) AnnounceWholeTree();
 }
@@ -459,6 +488,7 @@ bool BoardHitTreeModel::setData(const QModelIndex& index, const QVariant& value,
                 return false;
             }
             emit dataChanged(index, index, {});
+            emit labelsChanged();
             return true;
         case CheckedStateRole: {
             if (!isAssignable(*node)) return false;

@@ -11,6 +11,7 @@
 #include <QPersistentModelIndex>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 #include <array>
 #include <cstdint>
 #include <unordered_set>
@@ -32,6 +33,7 @@ class BoardHitTreeModel : public QAbstractItemModel {
                    playerColumnVisibilitiesChanged)
     Q_PROPERTY(int numberOfVisiblePlayerColumns READ GetNumberOfVisiblePlayerColumns NOTIFY
                    playerColumnVisibilitiesChanged)
+    Q_PROPERTY(QVariantList labelRows READ GetLabelRows NOTIFY labelsChanged)
 
 public:
     // One column and one figures role per player (ui::NUMBER_OF_PLAYERS), each the index into
@@ -86,6 +88,14 @@ public:
     // schema whose text gave none, and never replaces that text); true when written.
     bool WriteTreeToSchema(BoardHitGroupSchemaModel& schemas, const QModelIndex& schemaRow) const;
 
+    // Every row's label as the label column lays it out, whether the row is expanded or shown
+    // or not (the column's least width follows them, not the figures): a map per row, pre-order,
+    // of "text", "depth" (DepthRole), "category" (drawn bold), "group" (a group's row, bold
+    // while selected), "box" (a colour box before the text) and "builtIn" (one of the built-in
+    // tree's labels; any other is a user's text, cut in its middle where it is long).
+    // labelsChanged announces a change of the structure or of a label.
+    QVariantList GetLabelRows() const;
+
     void SetPlayerColumnVisibility(int player, bool visible);
     int GetNumberOfVisiblePlayerColumns() const;
     // A display switch: recomputes the shown state of the categories only. The groups of hand
@@ -134,6 +144,7 @@ public:
     QList<bool> playerColumnVisibilities;
 
 signals:
+    void labelsChanged();
     void playerColumnVisibilitiesChanged(QList<bool> playerColumnVisibilities);
     void playerColumnTitlesChanged(QList<QString> playerColumnTitles);
 

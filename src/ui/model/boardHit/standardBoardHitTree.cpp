@@ -261,4 +261,21 @@ BoardHitTreeRootPtr createStandardTreeWithoutGroups(bool excludeMadeHandDetailsF
     return root;
 }
 
+const QSet<QString>& builtInLabels() {
+    static const QSet<QString> labels = [] {
+        QSet<QString> found;
+        std::queue<const BoardHitTreeNode*> queue;
+        const BoardHitTreeRootPtr root = createStandardTree(false);
+        queue.push(root.get());
+        while (!queue.empty()) {
+            const BoardHitTreeNode* node = queue.front();
+            queue.pop();
+            if (node != root.get()) found.insert(boardHitTreeNodeLabel(*node));
+            for (int row = 0; row < node->GetChildCount(); ++row) queue.push(node->GetChild(row));
+        }
+        return found;
+    }();
+    return labels;
+}
+
 }  // namespace ui::boardHitTreeModelHelperFunctions

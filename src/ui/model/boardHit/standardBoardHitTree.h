@@ -3,6 +3,9 @@
 // The built-in board-hit category tree: made hands, draws and combo draws with five coloured
 // groups and the remainder group "Other". Built in memory at every call; the caller owns it.
 
+#include <QSet>
+#include <QString>
+
 #include "ui/model/boardHit/boardHitTreeNode.h"
 
 namespace ui::boardHitTreeModelHelperFunctions {
@@ -12,5 +15,8 @@ namespace ui::boardHitTreeModelHelperFunctions {
 BoardHitTreeRootPtr createStandardTree(bool excludeMadeHandDetailsFromDraws);
 // The same tree with only the remainder group left and no selection groups assigned.
 BoardHitTreeRootPtr createStandardTreeWithoutGroups(bool excludeMadeHandDetailsFromDraws);
+// The labels of the built-in tree (its categories, hand types and groups): the texts the program
+// names rows with, as opposed to the labels a user types.
+const QSet<QString>& builtInLabels();
 
 }  // namespace ui::boardHitTreeModelHelperFunctions

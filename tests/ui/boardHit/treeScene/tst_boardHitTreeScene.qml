@@ -12,6 +12,8 @@ Item {
         anchors.fill: parent
     }
 
+    FontMetrics { id: fontMetrics }
+
     TestCase {
         name: "BoardHitTreeScene"
         when: windowShown
@@ -90,7 +92,7 @@ Item {
 
         // Waits for the next frame: the rows lay out their cells before it.
         function settle() {
-            waitForRendering(loader.item, 2000)
+            waitForRendering(loader.item, TestWait.bound)
         }
 
         function child(item, name) {
@@ -114,10 +116,12 @@ Item {
             // Column widths are whole pixels: shares of the width, but none narrower than its
             // texts need (the label column's title; a player's numbers and title).
             verify(view.labelColumnMinimum > 0)
-            compare(view.getColumn(0).width,
-                    Math.max(view.labelColumnMinimum, Math.floor(scene.width / (data.players + 1))))
+            var labelWidth = Math.max(view.labelColumnMinimum,
+                                      Math.floor(scene.width / (data.players + 1)))
+            compare(view.getColumn(0).width, labelWidth)
+            // The players share what the label column leaves.
             var playerWidth = Math.max(view.playerColumnMinimum,
-                                       Math.floor((scene.width - 30) / (data.players + 1)))
+                                       Math.floor((scene.width - 30 - labelWidth) / data.players))
             for (var column = 1; column <= 10; ++column) {
                 var playerColumn = view.getColumn(column)
                 compare(playerColumn.visible, column <= data.players, "column " + column)
@@ -129,6 +133,100 @@ Item {
             verify(cell !== null)
             compare(cell.width, playerWidth)
             compare(playerCell("Straight flush", data.players + 1), null)
+        }
+
+        // Every row expanded (the tree's own rows, by the model's indexes).
+        function expandAll() {
+            var view = loader.item
+            var parents = [null]
+            while (parents.length > 0) {
+                var parent = parents.pop()
+                var index = parent === null ? myModel.index(-1, -1) : parent
+                for (var row = 0; row < myModel.rowCount(index); ++row) {
+                    var child = myModel.index(row, 0, index)
+                    if (myModel.rowCount(child) > 0) {
+                        view.expand(child)
+                        parents.push(child)
+                    }
+                }
+            }
+        }
+
+        // The shown labels that are cut, by text.
+        function cutLabels() {
+            var labels = collect(loader.item, "label", [])
+            var cut = []
+            for (var i = 0; i < labels.length; ++i) {
+                var label = labels[i]
+                var shown = label.visible && label.parent.visible && label.height > 0
+                if (shown && (label.truncated || label.width + 0.5 < label.implicitWidth))
+                    cut.push(label.text + " (" + label.width + " of " + label.implicitWidth + ")")
+            }
+            return cut
+        }
+
+        // The label column is as wide as the widest built-in label needs with its row's
+        // indentation and colour box (bold on a category's row), at any width of the tree: no
+        // built-in label is cut; where the columns need more room, the tree scrolls sideways.
+        function test_labelColumnHoldsEveryBuiltInLabel_data() {
+            return [
+                { tag: "wide, two players", width: 1100, players: 2 },
+                { tag: "narrow, two players", width: 480, players: 2 },
+                { tag: "narrow, three players", width: 480, players: 3 },
+            ]
+        }
+
+        function test_labelColumnHoldsEveryBuiltInLabel(data) {
+            var view = loader.item
+            scene.width = data.width
+            treeFixture.showPlayers(data.players)
+            expandAll()
+            settle()
+            tryVerify(function() { return labelItem("With overpair to board pair") !== null },
+                      TestWait.bound, "the rows are expanded")
+            settle()
+            verify(view.getColumn(0).width >= view.labelColumnMinimum)
+            // No label runs into the first player's column (the tree is not scrolled).
+            compare(view.flickableItem.contentX, 0)
+            var labels = collect(view, "label", [])
+            for (var i = 0; i < labels.length; ++i) {
+                if (!labels[i].visible || labels[i].height <= 0) continue
+                var end = labels[i].mapToItem(view, labels[i].width, 0).x
+                verify(end <= view.getColumn(0).width + 0.5,
+                       labels[i].text + " ends at " + end + ", the column at " + view.getColumn(0).width)
+            }
+            // The longest built-in label, a top-level hand type's with its colour box.
+            var longest = "Backdoor flushdraw + backdoor straight draw + overcards"
+            verify(view.labelColumnMinimum >= view.indentationStep + (20 - 4) / 2.5 + 5
+                                              + fontMetrics.advanceWidth(longest),
+                   view.labelColumnMinimum)
+            compare(cutLabels(), [])
+            if (data.width < 1000) {
+                // The columns are wider than the tree: it scrolls sideways.
+                var columns = view.getColumn(0).width + data.players * view.getColumn(1).width
+                verify(columns > view.width, columns + " in " + view.width)
+            }
+            scene.width = 1100
+            settle()
+        }
+
+        // A user's label of a group, as long as the names may be: it counts as long as a
+        // player's name at most, and is cut in its middle with the whole label in its tip.
+        function test_aUsersLongGroupLabelIsCutInItsMiddle() {
+            var view = loader.item
+            var before = view.labelColumnMinimum
+            var longLabel = "Long" + new Array(300).join("N") + "End"
+            verify(treeFixture.setLabel(0, longLabel))
+            settle()
+            verify(view.labelColumnMinimum < before + 200,
+                   view.labelColumnMinimum + " after " + before)
+            var label = labelItem(longLabel)
+            verify(label !== null)
+            verify(label.truncated)
+            compare(label.elide, Text.ElideMiddle)
+            verify(label.wholeTip.replace(/\n/g, "") === longLabel, label.wholeTip.substring(0, 40))
+            // A built-in label stays whole beside it.
+            compare(cutLabels().length, 1)
         }
 
         // Ten players with two numbers each: at the scene's width the shares would be narrower
@@ -151,7 +249,8 @@ Item {
                 verify(text1.x >= 0 && text2.x + text2.width <= cell.width, "player " + player)
             }
             // The least width the tree gives them: the shares are narrower.
-            verify(Math.floor((scene.width - 30) / 11) < view.playerColumnMinimum)
+            verify(Math.floor((scene.width - 30 - view.getColumn(0).width) / 10)
+                   < view.playerColumnMinimum)
             for (var column = 1; column <= 10; ++column)
                 compare(view.getColumn(column).width, view.playerColumnMinimum, "column " + column)
         }
