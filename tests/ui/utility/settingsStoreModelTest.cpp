@@ -172,6 +172,7 @@ public:
         for (const QString& name : data.entryList(QDir::Files)) data.remove(name);
         stored_ = readStore();
         for (const auto& entry : stored_) remember(entry.second);
+        answerOutsideTheQuit();
         for (int copy = 0; copy < copies; ++copy) {
             copies_.push_back(start());
             activate(*copies_.back());
@@ -550,7 +551,7 @@ private:
             quitFull_.reset();
 #endif
         }
-        ui::dialogHelper::setMessageAnswer({});
+        answerOutsideTheQuit();
         ui::settingsHelper::setIniStoreForTests(nullptr);
         quitting_ = nullptr;
         observe(copy.id);
@@ -576,6 +577,16 @@ private:
                 return;
             }
         }
+    }
+
+    // Outside the quit, the one box a step may show tells that a text no copy could read is kept
+    // in a file now (the write that kept it goes on); any other box is a fault of the step.
+    void answerOutsideTheQuit() {
+        ui::dialogHelper::setMessageAnswer([this](const ui::dialogHelper::MessageRequest& request) {
+            if (request.title != ui::unreadableTextBackup::keptLaterTitle())
+                fail(QStringLiteral("a box outside the quit: %1").arg(request.title));
+            return QMessageBox::Ok;
+        });
     }
 
     // The quit's questions, each answer picked by the schedule.
