@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <set>
@@ -243,6 +244,57 @@ private slots:
         fixture.gate.Release(1);
         QVERIFY(finished.wait(testSupport::kWaitBoundMs));
         QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+    }
+
+    // A ticked player whose range the board, the dead cards or both take whole sits out: the two
+    // others are enumerated, the run ends by itself, and their tables are those of the engine
+    // called with the blocked seat empty (the blocked hand removes no card).
+    void aPlayerWithoutAHandSitsOut_data() {
+        QTest::addColumn<QStringList>("ranges");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("dead");
+        QTest::addColumn<int>("blocked");
+        QTest::newRow("the board")
+            << QStringList{"AA,AJs,AQo", "AhKh", "QQ,JTs,99"} << "Kh9s4cQh" << "" << 1;
+        QTest::newRow("the dead cards")
+            << QStringList{"AhKd", "AA,AQs", "QQ,T9s"} << "Kh9s4c" << "Ah" << 0;
+        QTest::newRow("both") << QStringList{"QQ,T9s", "AA,AQs", "AhQd,KhQs"} << "Kh9s4c"
+                              << "Ah" << 2;
+    }
+    void aPlayerWithoutAHandSitsOut() {
+        QFETCH(QStringList, ranges);
+        QFETCH(QString, board);
+        QFETCH(QString, dead);
+        QFETCH(int, blocked);
+        ViewFixture fixture(false);
+        for (int player = 0; player < 3; ++player)
+            fixture.setRange(player, ranges[player].toStdString());
+        fixture.tick({0, 1, 2});
+        fixture.main.GetCardsModel()->SetBoardCards(board);
+        fixture.main.GetCardsModel()->SetDeadcards(dead);
+
+        QSignalSpy finished(&fixture.model, &Model::equityCalculationFinished);
+        fixture.calculate()->click();
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Abort Calculation"));
+        QVERIFY(finished.wait(testSupport::kWaitBoundMs));  // no second click
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+
+        backend::intensiveCalculations::WeightedRanges input(10);
+        for (int player = 0; player < 3; ++player) {
+            if (player == blocked) continue;
+            input[static_cast<std::size_t>(player)] =
+                backend::range::HandRangeWeightedStringsAccessor(
+                    rangeOf(ranges[player].toStdString()))
+                    .GetWeighedHands();
+        }
+        std::atomic<bool> abort{false};
+        const Tables direct = backend::intensiveCalculations::getEquityTablesViaEnumerateAll(
+            input, board.toStdString(), dead.toStdString(), abort);
+        QVERIFY(direct.total > 0);
+        const auto shown = finished.last().at(0).value<Tables>();
+        QVERIFY(tablesTest::sameTables(shown, direct));
+        const auto& none = shown.tables[static_cast<std::size_t>(blocked)].total;
+        QVERIFY(std::all_of(none.begin(), none.end(), [](double total) { return total == 0; }));
     }
 
     // In the short section of a small screen (the tab some 300 pixels high, as in the layout

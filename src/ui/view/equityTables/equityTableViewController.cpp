@@ -27,6 +27,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/calculation/resultFreshness.h"
+#include "ui/model/calculation/handsInPlay.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityMatrixModel.h"
@@ -447,22 +448,33 @@ void EquityTableViewControllerPrivate::toggleCalculation() {
     running = true;
     loadingAnimation->start();
     startedRevision = freshness->InputRevision();
-    const int ticked = tickedCount();
+    updateHandRangeModelControllers();
+    // A ticked player whose range the board and the dead cards leave no hand of sits out, as an
+    // empty seat; the method follows the players left, so that two of them are enumerated and the
+    // run ends on its own.
+    const QString board = cardModel.GetBoardCards();
+    const QString dead = cardModel.GetDeadcards();
+    EquityTableCalculationModel::PlayerToRangeMap ranges;
+    int inPlay = 0;
+    for (const auto& [player, isTicked] : playersToCalculate) {
+        const bool known = player >= 0 && player < NUMBER_OF_PLAYERS;
+        const backend::range::HandRange* range =
+            isTicked && known
+                ? &ownControllers[static_cast<std::size_t>(player)]->GetRangeNode()->GetRange()
+                : nullptr;
+        if (range != nullptr &&
+            handsInPlay::handsLeftOf(range, board, dead) != HandsLeft::Some) {
+            range = nullptr;
+        }
+        inPlay += range != nullptr ? 1 : 0;
+        ranges[player] = range;
+    }
     EquityTableCalculationModel::CalculationMode mode = EquityTableCalculationModel::MonteCarlo;
-    if (ticked == 1 || ticked == 2) {
+    if (inPlay == 1 || inPlay == 2) {
         calculateButton->setText(tr("Abort Calculation"));
         mode = EquityTableCalculationModel::EnumerateAll;
     } else {
         calculateButton->setText(tr("Finish Calculation"));
-    }
-    updateHandRangeModelControllers();
-    EquityTableCalculationModel::PlayerToRangeMap ranges;
-    for (const auto& [player, isTicked] : playersToCalculate) {
-        const bool known = player >= 0 && player < NUMBER_OF_PLAYERS;
-        ranges[player] =
-            isTicked && known
-                ? &ownControllers[static_cast<std::size_t>(player)]->GetRangeNode()->GetRange()
-                : nullptr;
     }
     calculationModel.SetPlayersToCalculate(ranges);
     calculationModel.StartEvaluation(mode);
