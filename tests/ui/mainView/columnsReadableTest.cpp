@@ -706,6 +706,79 @@ private slots:
                                                   .arg(faults.value(0))));
     }
 
+    // Three players' tabs in one bar, layout 1's, on small screens: every tab shows in the bar
+    // with its name whole, whichever tab is the current one, and the current tab has its rename
+    // and close buttons.
+    void playerTabsReadInANarrowBar_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("style");
+        for (const QSize size : {QSize(1024, 700), kColumnsReadableWindowSize}) {
+            for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
+                                       std::pair{ui::styleHelper::Dark, "dark"}}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1x%2, %3")
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(name)))
+                    << size << int(style);
+            }
+        }
+    }
+    void playerTabsReadInANarrowBar() {
+        QFETCH(QSize, size);
+        QFETCH(int, style);
+        ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(size));
+        w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(1));
+        QVERIFY(w.waitForSizing());
+        w.menu(QStringLiteral("playersMenu"))->actions().value(2)->trigger();
+        QVERIFY(MainWindow::settle());
+        QVERIFY(w.shareArea(QStringLiteral("0"), QStringLiteral("2")));
+
+        // The player tabs of the first player's bar.
+        const auto tabsOfTheBar = [&w] {
+            std::vector<QWidget*> tabs;
+            QWidget* title = w.section(QStringLiteral("0"))->titleWidget();
+            QWidget* bar = title;
+            while (bar != nullptr && !bar->inherits("ads::CDockAreaTabBar"))
+                bar = bar->parentWidget();
+            if (bar == nullptr) return tabs;
+            for (QWidget* tab : bar->findChildren<QWidget*>()) {
+                if (tab->inherits("ads::CDockWidgetTab") && !tab->isHidden()) tabs.push_back(tab);
+            }
+            return tabs;
+        };
+        const auto measure = [&] {
+            QStringList faults;
+            for (QWidget* tab : tabsOfTheBar()) {
+                auto* label = tab->findChild<QLabel*>(QStringLiteral("titleLabel"));
+                if (label == nullptr) continue;
+                const QString name = label->property("playerName").toString();
+                if (label->text().trimmed() != name)
+                    faults << QStringLiteral("%1 reads \"%2\"").arg(name, label->text());
+                if (tab->visibleRegion().boundingRect() != tab->rect())
+                    faults << QStringLiteral("%1's tab is not whole in its bar").arg(name);
+                const bool current = tab->property("activeTab").toBool();
+                for (const char* button : {"renameButton", "closeButton"}) {
+                    auto* shown = tab->findChild<QWidget*>(QLatin1String(button));
+                    if (current && (shown == nullptr || !shown->isVisible()))
+                        faults << QStringLiteral("%1, the current tab, has no %2").arg(name, button);
+                }
+            }
+            return faults;
+        };
+        const std::vector<QWidget*> tabs = tabsOfTheBar();
+        QCOMPARE(int(tabs.size()), 3);
+        for (QWidget* tab : tabs) {
+            QTest::mouseClick(tab, Qt::LeftButton, {}, QPoint(4, tab->height() / 2));
+            bool settled = false;
+            const QStringList faults = MainWindow::settledMeasurement(measure, &settled);
+            QVERIFY(settled);
+            QVERIFY(tab->property("activeTab").toBool());
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        }
+    }
+
     // The board-hit tree's label column in layout 3 (the standard layout that gives the panel
     // the least width) with two and three players: at least as wide as the widest built-in label
     // of the tree needs with its row's indentation and colour box, in bold on a category's row,

@@ -645,10 +645,30 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
             }
         }
         int room = width - 2 * tabs;
+        // A tab's rename and close buttons; where the names cannot all show whole beside every
+        // tab's buttons, only the current tab keeps its buttons (a click on a tab brings them).
+        // Decided by the buttons' own widths, shown or not, so that hiding them does not undo
+        // the decision at the next fit.
+        int buttonsOfOthers = 0;
+        std::vector<std::pair<QWidget*, bool>> buttons;
         for (QLabel* label : labels) {
             QWidget* tab = ancestorOfClass(label, "ads::CDockWidgetTab");
             if (tab == nullptr) continue;
-            room -= std::max(0, tab->width() - label->width());
+            if (!tab->property("corvaneTitleFollowsTab").toBool()) {
+                tab->setProperty("corvaneTitleFollowsTab", true);
+                connect(tab, SIGNAL(activeTabChanged()), titleFitTimer, SLOT(start()));
+            }
+            const bool current = tab->property("activeTab").toBool();
+            int shown = 0;
+            for (const char* name : {"renameButton", "closeButton"}) {
+                auto* button = label->parentWidget()->findChild<QWidget*>(QLatin1String(name));
+                if (button == nullptr) continue;
+                if (!button->isHidden()) shown += button->width();
+                room -= button->sizeHint().width();
+                if (!current) buttonsOfOthers += button->sizeHint().width();
+                buttons.emplace_back(button, current);
+            }
+            room -= std::max(0, tab->width() - label->width() - shown);
             const QString name = label->property("playerName").toString();
             // The name (at most its longest shown part) and a blank; the spacing comes after,
             // from what is left.
@@ -661,6 +681,11 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
         }
         // Tabs of other sections in the bar keep their width.
         room -= (tabs - static_cast<int>(titles.size())) * (width / tabs);
+        int needs = 0;
+        for (const Title& title : titles) needs += title.need;
+        const bool compact = needs > room;
+        if (compact) room += buttonsOfOthers;
+        for (const auto& [button, current] : buttons) button->setHidden(compact && !current);
         std::sort(titles.begin(), titles.end(),
                   [](const Title& a, const Title& b) { return a.need < b.need; });
         int left = static_cast<int>(titles.size());
