@@ -254,10 +254,10 @@ private slots:
         QTest::addColumn<QString>("board");
         QTest::addColumn<QString>("dead");
         QTest::addColumn<int>("blocked");
-        QTest::newRow("the board")
-            << QStringList{"AA,AJs,AQo", "AhKh", "QQ,JTs,99"} << "Kh9s4cQh" << "" << 1;
-        QTest::newRow("the dead cards")
-            << QStringList{"AhKd", "AA,AQs", "QQ,T9s"} << "Kh9s4c" << "Ah" << 0;
+        QTest::newRow("the board") << QStringList{"AA,AJs,AQo", "AhKh", "QQ,JTs,99"} << "Kh9s4cQh"
+                                   << "" << 1;
+        QTest::newRow("the dead cards") << QStringList{"AhKd", "AA,AQs", "QQ,T9s"} << "Kh9s4c"
+                                        << "Ah" << 0;
         QTest::newRow("both") << QStringList{"QQ,T9s", "AA,AQs", "AhQd,KhQs"} << "Kh9s4c"
                               << "Ah" << 2;
     }

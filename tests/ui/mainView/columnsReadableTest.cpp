@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
@@ -715,10 +716,8 @@ private slots:
         for (const QSize size : {QSize(1024, 700), kColumnsReadableWindowSize}) {
             for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
                                        std::pair{ui::styleHelper::Dark, "dark"}}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1x%2, %3")
-                                             .arg(size.width())
-                                             .arg(size.height())
-                                             .arg(name)))
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1x%2, %3").arg(size.width()).arg(size.height()).arg(name)))
                     << size << int(style);
             }
         }
@@ -762,7 +761,8 @@ private slots:
                 for (const char* button : {"renameButton", "closeButton"}) {
                     auto* shown = tab->findChild<QWidget*>(QLatin1String(button));
                     if (current && (shown == nullptr || !shown->isVisible()))
-                        faults << QStringLiteral("%1, the current tab, has no %2").arg(name, button);
+                        faults
+                            << QStringLiteral("%1, the current tab, has no %2").arg(name, button);
                 }
             }
             return faults;
@@ -1378,77 +1378,108 @@ private slots:
         range->close();
     }
 
-    // The equity tables' matrices read in every layout, with two and with three players ticked:
-    // each matrix row has room for a hand's name above its equity in the readable size.
+    // The equity tables' matrices read in every layout, with two and with three players ticked,
+    // on a small screen and a smaller one: each matrix row has room for a hand's name above its
+    // equity in the readable size, or, where the layout has no more room, each name reads alone.
     void equityTablesMatricesRead_data() {
         QTest::addColumn<int>("layout");
         QTest::addColumn<int>("players");
-        for (int layout : {1, 2, 3}) {
-            for (int players : {2, 3}) {
-                QTest::newRow(
-                    qPrintable(QStringLiteral("layout %1, %2 players").arg(layout).arg(players)))
-                    << layout << players;
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {kColumnsReadableWindowSize, QSize(1024, 700)}) {
+            for (int layout : {1, 2, 3}) {
+                for (int players : {2, 3}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1x%2, layout %3, %4 players")
+                                                 .arg(size.width())
+                                                 .arg(size.height())
+                                                 .arg(layout)
+                                                 .arg(players)))
+                        << layout << players << size;
+                }
             }
         }
     }
     void equityTablesMatricesRead() {
         QFETCH(int, layout);
         QFETCH(int, players);
+        QFETCH(QSize, size);
         MainWindow w;
         if (layout != 1) w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
-        QVERIFY(w.showWithWindowSize(kColumnsReadableWindowSize));
+        QVERIFY(w.showWithWindowSize(size));
         w.container()->raiseSectionContent(w.section(QStringLiteral("equityTables")));
         QWidget* content = w.section(QStringLiteral("equityTables"))->contentWidget();
         auto* list = content->findChild<ui::ColumnSelectionView*>(QStringLiteral("playerList"));
         QVERIFY(list != nullptr);
         for (int player = 0; player < players; ++player) list->SetPlayerCheckState(player, true);
-        // The matrices' row heights, measured on the settled window until two passes agree.
+        // The matrices' cells, measured on the settled window until two passes agree.
         const auto rows = [content] {
-            QList<int> heights;
-            for (QAbstractItemView* matrix : content->findChildren<QAbstractItemView*>(
+            QList<QSize> cells;
+            for (QTableView* matrix : content->findChildren<QTableView*>(
                      QRegularExpression(QStringLiteral("^equityMatrix")))) {
-                if (matrix->isVisible()) heights << matrix->viewport()->height() / 13;
+                if (matrix->isVisible()) {
+                    cells << QSize(matrix->columnWidth(0), matrix->rowHeight(0));
+                    // The thirteen rows and columns lie in the view.
+                    if (13 * matrix->rowHeight(0) > matrix->viewport()->height() ||
+                        13 * matrix->columnWidth(0) > matrix->viewport()->width())
+                        cells << QSize();
+                }
             }
-            return heights;
+            return cells;
         };
         bool settled = false;
-        const QList<int> heights = MainWindow::settledMeasurement(rows, &settled);
+        const QList<QSize> cells = MainWindow::settledMeasurement(rows, &settled);
         QVERIFY(settled);
-        QCOMPARE(heights.size(), players);
-        // Where the section is too low for that (beside two players, above the equities), the
-        // matrices have all the room the layout can give: the table below at its least height,
-        // and the equities below the section at their one-player share or their least height.
-        auto* splitter = content->findChild<QSplitter*>(QStringLiteral("splitter"));
-        QVERIFY(splitter != nullptr && splitter->count() == 2);
-        const bool tableAtLeast =
-            splitter->widget(1)->height() <= splitter->widget(1)->minimumSizeHint().height();
-        QWidget* equities = w.section(QStringLiteral("equities"))->contentWidget();
-        QWidget* pane = equities;
-        while (pane->parentWidget() != nullptr &&
-               qobject_cast<QSplitter*>(pane->parentWidget()) == nullptr) {
-            pane = pane->parentWidget();
-        }
-        const bool equitiesBelow = equities->isVisible() && pane->isAncestorOf(equities) &&
-                                   pane->parentWidget() != nullptr &&
-                                   pane->parentWidget()->isAncestorOf(content);
-        const int equitiesLeast =
-            std::max(static_cast<int>(w.container()->height() * 0.23),
-                     equities->minimumSizeHint().height() + pane->height() - equities->height());
-        const bool equitiesAtLeast = equitiesBelow && pane->height() <= equitiesLeast + 1;
-        for (int height : heights) {
-            const bool readable =
-                height >= 2 * ui::HandMatrixItemDelegateBase::kReadableLabelPixels + 2;
-            if (!readable && tableAtLeast && equitiesAtLeast) {
-                qWarning().noquote()
-                    << QStringLiteral("rows of %1 pixels: all the room the section has")
-                           .arg(height);
-                continue;
-            }
-            QVERIFY2(readable, qPrintable(QStringLiteral("rows of %1 pixels; equities %2 high, "
-                                                         "their least %3")
-                                              .arg(height)
-                                              .arg(pane->height())
-                                              .arg(equitiesLeast)));
+        QCOMPARE(cells.size(), players);
+        // Where the rows are too low for that, each hand's name reads alone, in at least the
+        // smallest readable size (the equity in the cell's colour, the figures in the table
+        // below and the cell's tip): the cells widen into the free width for it. Only where the
+        // matrices side by side take their whole share of the area's width, and the cells are
+        // still too narrow for the names, is there no more room to give.
+        QWidget* area = content->findChild<QWidget*>(QStringLiteral("matrixArea"));
+        QVERIFY(area != nullptr);
+        const int perRow = players == 3 ? 3 : 2;
+        const QString ranks = QStringLiteral("AKQJT98765432");
+        for (const QSize cell : cells) {
+            const int height = cell.height();
+            if (height >= 2 * ui::HandMatrixItemDelegateBase::kReadableLabelPixels + 2) continue;
+            QVERIFY2(cell.width() < ui::HandMatrixItemDelegateBase::hideDetailsBelowPixels() ||
+                         cell.width() > height,
+                     qPrintable(QStringLiteral("cells of %1 x %2 pixels show their figures too")
+                                    .arg(cell.width())
+                                    .arg(height)));
+            QVERIFY2(height >= ui::HandMatrixItemDelegateBase::kReadableLabelPixels + 2,
+                     qPrintable(QStringLiteral("rows of %1 pixels").arg(height)));
+            // The first name drawn smaller than the smallest readable size, if any.
+            const auto unreadable = [&]() -> QString {
+                for (int row = 0; row < 13; ++row) {
+                    for (int column = 0; column < 13; ++column) {
+                        const QString name = row == column ? QString(2, ranks[row])
+                                                           : QString(ranks[std::min(row, column)]) +
+                                                                 ranks[std::max(row, column)] +
+                                                                 (row < column ? 's' : 'o');
+                        const int pixels = ui::HandMatrixItemDelegateBase::largeLabelFont(
+                                               name, cell.width(), height)
+                                               .pixelSize();
+                        if (pixels < ui::HandMatrixItemDelegateBase::kSmallestReadablePixels)
+                            return QStringLiteral("%1 at %2 pixels").arg(name).arg(pixels);
+                    }
+                }
+                return {};
+            }();
+            if (unreadable.isEmpty()) continue;
+            const bool widthBound = 13 * (cell.width() + 1) * perRow > area->width();
+            QVERIFY2(widthBound, qPrintable(QStringLiteral("%1 in a cell of %2 x %3, in an area "
+                                                           "%4 pixels wide")
+                                                .arg(unreadable)
+                                                .arg(cell.width())
+                                                .arg(height)
+                                                .arg(area->width())));
+            qWarning().noquote() << QStringLiteral(
+                                        "cells of %1 x %2 pixels: %3 matrices side by side "
+                                        "share the area's %4 pixels")
+                                        .arg(cell.width())
+                                        .arg(height)
+                                        .arg(perRow)
+                                        .arg(area->width());
         }
     }
 

@@ -26,8 +26,8 @@
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/controller/mainModelController.h"
-#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/calculation/handsInPlay.h"
+#include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityMatrixModel.h"
@@ -360,6 +360,8 @@ void EquityTableViewControllerPrivate::initHandMatrixViewLayout() {
         view->setModel(ownControllers[player]->GetMatrixGroupModel());
         view->SetInputsEnabled(false);
         view->ShowEquity(true);
+        // On a low screen the cells widen into the free width, so that the names stay readable.
+        view->SetWidenedForNames(true);
         view->hide();
         handMatrices[player] = view;
     }
@@ -462,8 +464,7 @@ void EquityTableViewControllerPrivate::toggleCalculation() {
             isTicked && known
                 ? &ownControllers[static_cast<std::size_t>(player)]->GetRangeNode()->GetRange()
                 : nullptr;
-        if (range != nullptr &&
-            handsInPlay::handsLeftOf(range, board, dead) != HandsLeft::Some) {
+        if (range != nullptr && handsInPlay::handsLeftOf(range, board, dead) != HandsLeft::Some) {
             range = nullptr;
         }
         inPlay += range != nullptr ? 1 : 0;

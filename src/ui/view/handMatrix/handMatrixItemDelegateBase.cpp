@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/handMatrix/drawHelper.h"
@@ -67,6 +68,27 @@ int HandMatrixItemDelegateBase::hideDetailsBelowPixels() {
     return threshold.pixels;
 }
 
+int HandMatrixItemDelegateBase::namesCellWidth() {
+    static const int width = [] {
+        QFont font(labelFontFamily());
+        font.setStyleStrategy(QFont::NoSubpixelAntialias);
+        font.setPixelSize(kReadableLabelPixels);
+        const QFontMetricsF metrics(font);
+        const QString ranks = QStringLiteral("AKQJT98765432");
+        double widest = 0.0;
+        for (const QChar high : ranks) {
+            for (const QChar low : ranks) {
+                for (const QChar kind : {QChar('s'), QChar('o')}) {
+                    widest =
+                        std::max(widest, metrics.horizontalAdvance(QString(high) + low + kind));
+                }
+            }
+        }
+        return static_cast<int>(std::ceil(widest)) + 2;
+    }();
+    return width;
+}
+
 void HandMatrixItemDelegateBase::resetHideThresholdCache() {
     hideThreshold().age.invalidate();
 }
@@ -119,6 +141,9 @@ QSize HandMatrixItemDelegateBase::sizeHint(const QStyleOptionViewItem& /*option*
         return QSize(0, 0);
     }
     const int side = std::min(viewSize_.width(), viewSize_.height()) / 13;
+    if (widenedForNames_ && side < namesCellWidth()) {
+        return QSize(std::max(side, std::min(viewSize_.width() / 13, namesCellWidth())), side);
+    }
     return QSize(side, side);
 }
 
@@ -130,7 +155,10 @@ void HandMatrixItemDelegateBase::paintDetails(QPainter& painter, const QStyleOpt
     const QRect& rect = option.rect;
     const int width = rect.width();
     const int height = rect.height();
-    if (width < hideDetailsBelowPixels() && policy != LargeLabelAndWeightBars) {
+    // A cell widened for its name (lower than two readable lines) shows the name alone.
+    if ((width < hideDetailsBelowPixels() ||
+         (width > height && height < 2 * kReadableLabelPixels + 2)) &&
+        policy != LargeLabelAndWeightBars) {
         policy = LargeLabelAndWeightBars;
     }
 

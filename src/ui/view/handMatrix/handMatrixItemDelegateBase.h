@@ -37,7 +37,16 @@ public:
     // Rebuilds the subclass's cell-sized pixmaps for the current view size.
     virtual void cache() {}
 
-    // A square of min(view width, view height) / 13 pixels (0 before the first view size).
+    // Cells wider than high where the view is too low for square cells that hold the names in
+    // the readable size (HandMatrixView::SetWidenedForNames).
+    void SetWidenedForNames(bool widened) { widenedForNames_ = widened; }
+    // The width a cell needs for the widest hand name in the readable size, with a pixel to
+    // spare on each side.
+    static int namesCellWidth();
+
+    // A square of min(view width, view height) / 13 pixels (0 before the first view size); when
+    // widened for names and the square is narrower than namesCellWidth, as wide as that (within
+    // the view's width / 13).
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The font family of cell labels: the bundled light font, or the application's font family
@@ -67,6 +76,7 @@ protected:
 
 private:
     QSize viewSize_{-1, -1};
+    bool widenedForNames_ = false;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handMatrix/handMatrixSimpleModel.h"
@@ -49,6 +50,18 @@ HandMatrixView::HandMatrixView(QWidget* parent) : QTableView(parent) {
 }
 
 HandMatrixView::~HandMatrixView() = default;
+
+void HandMatrixView::SetWidenedForNames(bool widened) {
+    widenedForNames_ = widened;
+    // The cells follow the view's width: the view's width must not follow its cells (a layout
+    // would give the matrix that widened first ever more room).
+    setSizePolicy(widened ? QSizePolicy::Ignored : QSizePolicy::Expanding,
+                  sizePolicy().verticalPolicy());
+    if (auto* delegate = qobject_cast<HandMatrixItemDelegateBase*>(itemDelegate())) {
+        delegate->SetWidenedForNames(widened);
+    }
+    updateGeometry();
+}
 
 void HandMatrixView::setModel(HandMatrixSimpleModel* model) {
     model_ = model;
@@ -181,12 +194,16 @@ void HandMatrixView::mouseReleaseEvent(QMouseEvent* event) {
 
 void HandMatrixView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    if (auto* delegate = qobject_cast<HandMatrixItemDelegateBase*>(itemDelegate())) {
+    auto* delegate = qobject_cast<HandMatrixItemDelegateBase*>(itemDelegate());
+    if (delegate != nullptr) {
+        delegate->SetWidenedForNames(widenedForNames_);
         delegate->SetViewSize(size());
     }
     resizeRowsToContents();
     resizeColumnsToContents();
-    setMaximumWidth(height());
+    setMaximumWidth(widenedForNames_ && delegate != nullptr
+                        ? std::max(height(), 13 * HandMatrixItemDelegateBase::namesCellWidth())
+                        : height());
     event->accept();
     emit resized(size());
 }

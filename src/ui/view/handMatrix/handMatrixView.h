@@ -41,6 +41,10 @@ public:
     // Only pop-overs created afterwards are affected.
     void ShowEquity(bool showEquity) { showEquity_ = showEquity; }
     void SetOtherGroupsGreyedOut(bool greyedOut) { otherGroupsGreyedOut_ = greyedOut; }
+    // Where the view is too low for square cells that hold the hands' names readable, its cells
+    // may be wider than high, up to the width the widest name needs in the readable size; such
+    // cells show the name alone. Off (square cells) unless set.
+    void SetWidenedForNames(bool widened);
 
     // The pop-over content for the hovered cell; null without a model or model kind.
     WidgetToolTipBase* createToolTipWidget(QWidget* parent, const QPoint& position);
@@ -71,6 +75,7 @@ private:
     bool showEquity_ = false;
     bool inputsEnabled_ = true;
     bool otherGroupsGreyedOut_ = false;
+    bool widenedForNames_ = false;
     bool unselectWithRightButton_ = false;  // the user's setting, read at each stroke's start
 };
 
