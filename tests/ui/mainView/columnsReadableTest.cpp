@@ -710,18 +710,7 @@ private slots:
     // Three players' tabs in one bar, layout 1's, on small screens: every tab shows in the bar
     // with its name whole, whichever tab is the current one, and the current tab has its rename
     // and close buttons.
-    void playerTabsReadInANarrowBar_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("style");
-        for (const QSize size : {QSize(1024, 700), kColumnsReadableWindowSize}) {
-            for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
-                                       std::pair{ui::styleHelper::Dark, "dark"}}) {
-                QTest::newRow(qPrintable(
-                    QStringLiteral("%1x%2, %3").arg(size.width()).arg(size.height()).arg(name)))
-                    << size << int(style);
-            }
-        }
-    }
+    void playerTabsReadInANarrowBar_data() { noHandWordsKeepEveryRowInReach_data(); }
     void playerTabsReadInANarrowBar() {
         QFETCH(QSize, size);
         QFETCH(int, style);
@@ -1385,7 +1374,7 @@ private slots:
         QTest::addColumn<int>("layout");
         QTest::addColumn<int>("players");
         QTest::addColumn<QSize>("size");
-        for (const QSize size : {kColumnsReadableWindowSize, QSize(1024, 700)}) {
+        for (const QSize& size : {kColumnsReadableWindowSize, kSmallScreenWindowSize}) {
             for (int layout : {1, 2, 3}) {
                 for (int players : {2, 3}) {
                     QTest::newRow(qPrintable(QStringLiteral("%1x%2, layout %3, %4 players")
