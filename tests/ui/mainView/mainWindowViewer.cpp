@@ -9,7 +9,7 @@
 // front=SECTION: that section is brought to the front (with graph: the equity graph of CO and
 // BTN is calculated); history: the History window opens with every column ticked; blocked: on
 // the board Kh9s4cQh, CO holds AhKh (which the board takes whole), BTN and SB have ranges, and the
-// equities of the three are calculated (with tables: the equity tables instead).
+// equities of the three are calculated (with tables: the equity tables of the three instead).
 // Settings and data live in a temporary folder, so every run is a first start.
 
 #include <QAction>
@@ -155,10 +155,16 @@ int main(int argc, char** argv) {
                 ui::EquityTableModel* table = equities->GetEquityTableModel();
                 table->setData(table->index(2, 0), true,
                                ui::EquityTableModel::EnablePlayerCalculationRole);
+            } else if (auto* players = view->findChild<ui::ColumnSelectionView*>(
+                           QStringLiteral("playerList"))) {
+                players->SetPlayerCheckState(2, true);
             }
-            for (QPushButton* button : view->findChildren<QPushButton*>()) {
-                if (button->text().startsWith(QStringLiteral("Calculate"))) button->click();
-            }
+            // After the ticks have reached the view.
+            QTimer::singleShot(200, view, [view] {
+                for (QPushButton* button : view->findChildren<QPushButton*>()) {
+                    if (button->text().startsWith(QStringLiteral("Calculate"))) button->click();
+                }
+            });
         });
     }
     for (const QString& option : options) {
