@@ -707,26 +707,47 @@ private slots:
                                                   .arg(faults.value(0))));
     }
 
-    // Three players' tabs in one bar, layout 1's, on small screens: every tab shows in the bar
-    // with its name whole, whichever tab is the current one, and the current tab has its rename
-    // and close buttons.
-    void playerTabsReadInANarrowBar_data() { noHandWordsKeepEveryRowInReach_data(); }
+    // A third player's tab on small screens, in every layout (in layout 1 the three players
+    // share one bar, in the others UTG joins BTN's): every tab shows in the bar with its name
+    // whole, whichever tab is the current one, and the current tab has its rename and close
+    // buttons.
+    void playerTabsReadInANarrowBar_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("style");
+        for (int layout : {1, 2, 3}) {
+            for (const QSize& size : {kColumnsReadableWindowSize, kSmallScreenWindowSize}) {
+                for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
+                                           std::pair{ui::styleHelper::Dark, "dark"}}) {
+                    QTest::newRow(qPrintable(QStringLiteral("layout %1, %2x%3, %4")
+                                                 .arg(layout)
+                                                 .arg(size.width())
+                                                 .arg(size.height())
+                                                 .arg(name)))
+                        << layout << size << int(style);
+                }
+            }
+        }
+    }
     void playerTabsReadInANarrowBar() {
+        QFETCH(int, layout);
         QFETCH(QSize, size);
         QFETCH(int, style);
         ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
         MainWindow w;
         QVERIFY(w.showWithWindowSize(size));
-        w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(1));
+        w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
         QVERIFY(w.waitForSizing());
         w.menu(QStringLiteral("playersMenu"))->actions().value(2)->trigger();
         QVERIFY(MainWindow::settle());
-        QVERIFY(w.shareArea(QStringLiteral("0"), QStringLiteral("2")));
+        // Layout 1 shows the three in one bar, the others UTG beside BTN.
+        const QString first = layout == 1 ? QStringLiteral("0") : QStringLiteral("1");
+        QVERIFY(w.shareArea(first, QStringLiteral("2")));
 
-        // The player tabs of the first player's bar.
+        // The player tabs of the bar UTG's tab joined.
         const auto tabsOfTheBar = [&w] {
             std::vector<QWidget*> tabs;
-            QWidget* title = w.section(QStringLiteral("0"))->titleWidget();
+            QWidget* title = w.section(QStringLiteral("2"))->titleWidget();
             QWidget* bar = title;
             while (bar != nullptr && !bar->inherits("ads::CDockAreaTabBar"))
                 bar = bar->parentWidget();
@@ -757,7 +778,12 @@ private slots:
             return faults;
         };
         const std::vector<QWidget*> tabs = tabsOfTheBar();
-        QCOMPARE(int(tabs.size()), 3);
+        QCOMPARE(int(tabs.size()), layout == 1 ? 3 : 2);
+        // As shown, UTG's tab the current one; then each tab made the current one in turn.
+        bool shownSettled = false;
+        const QStringList shownFaults = MainWindow::settledMeasurement(measure, &shownSettled);
+        QVERIFY(shownSettled);
+        QVERIFY2(shownFaults.isEmpty(), qPrintable(shownFaults.join(QStringLiteral("; "))));
         for (QWidget* tab : tabs) {
             QTest::mouseClick(tab, Qt::LeftButton, {}, QPoint(4, tab->height() / 2));
             bool settled = false;

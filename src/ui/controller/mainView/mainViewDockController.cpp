@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QSplitter>
 #include <algorithm>
 #include <map>
@@ -43,6 +44,10 @@ const QString titleSpacing = QStringLiteral("    ");
 // A player's name in his dock's title takes at most the room of this many average characters,
 // so that the rename and close buttons beside it stay in reach in a narrow dock.
 constexpr int titleNameCharacters = 16;
+// The room on either side of a section's title in its tab; a bar too narrow for the players'
+// names whole gives their tabs the compact room.
+constexpr int roomyTabPadding = 9;
+constexpr int compactTabPadding = 1;
 
 // The name in the title's label, cut in its middle to its room (at most titleNameCharacters,
 // less where its tab bar is narrow: room, in pixels, for the name and the spacing after it); the
@@ -465,7 +470,8 @@ QWidget* MainViewDockControllerPrivate::createTitleWidget(const QString& text,
     auto* title = new QWidget;
     auto* layout = new QHBoxLayout(title);
     const QMargins margins = layout->contentsMargins();
-    layout->setContentsMargins(0, margins.top(), 0, margins.bottom());
+    // The room beside the title in its tab (the tabs themselves have none).
+    layout->setContentsMargins(roomyTabPadding, margins.top(), roomyTabPadding, margins.bottom());
     layout->setSpacing(0);
     auto* label = new QLabel(text + titleSpacing, title);
     label->setObjectName(QStringLiteral("titleLabel"));
@@ -651,6 +657,7 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
         // the decision at the next fit.
         int buttonsOfOthers = 0;
         std::vector<std::pair<QWidget*, bool>> buttons;
+        std::vector<QWidget*> titleWidgets;
         for (QLabel* label : labels) {
             QWidget* tab = ancestorOfClass(label, "ads::CDockWidgetTab");
             if (tab == nullptr) continue;
@@ -658,6 +665,9 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
                 tab->setProperty("corvaneTitleFollowsTab", true);
                 connect(tab, SIGNAL(activeTabChanged()), titleFitTimer, SLOT(start()));
             }
+            QWidget* titleWidget = label->parentWidget();
+            titleWidgets.push_back(titleWidget);
+            const QMargins margins = titleWidget->layout()->contentsMargins();
             const bool current = tab->property("activeTab").toBool();
             int shown = 0;
             for (const char* name : {"renameButton", "closeButton"}) {
@@ -668,7 +678,9 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
                 if (!current) buttonsOfOthers += button->sizeHint().width();
                 buttons.emplace_back(button, current);
             }
-            room -= std::max(0, tab->width() - label->width() - shown);
+            room -= std::max(0, tab->width() - label->width() - shown - margins.left() -
+                                    margins.right()) +
+                    2 * roomyTabPadding;
             const QString name = label->property("playerName").toString();
             // The name (at most its longest shown part) and a blank; the spacing comes after,
             // from what is left.
@@ -684,8 +696,18 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
         int needs = 0;
         for (const Title& title : titles) needs += title.need;
         const bool compact = needs > room;
-        if (compact) room += buttonsOfOthers;
+        if (compact) {
+            room += buttonsOfOthers + static_cast<int>(titleWidgets.size()) * 2 *
+                                          (roomyTabPadding - compactTabPadding);
+        }
         for (const auto& [button, current] : buttons) button->setHidden(compact && !current);
+        const int padding = compact ? compactTabPadding : roomyTabPadding;
+        for (QWidget* titleWidget : titleWidgets) {
+            QMargins margins = titleWidget->layout()->contentsMargins();
+            margins.setLeft(padding);
+            margins.setRight(padding);
+            titleWidget->layout()->setContentsMargins(margins);
+        }
         std::sort(titles.begin(), titles.end(),
                   [](const Title& a, const Title& b) { return a.need < b.need; });
         int left = static_cast<int>(titles.size());
@@ -704,6 +726,19 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
             }
             showTitleName(*title.label, title.name, title.room);
         }
+        // The kit sizes a bar's row of tabs anew only when tabs come or go: the row takes its
+        // tabs' new widths once their layouts have run, so that tabs that fit are not left
+        // scrolled out of view.
+        QTimer::singleShot(0, bar, [bar] {
+            auto* area = qobject_cast<QScrollArea*>(bar);
+            QWidget* row = area != nullptr ? area->widget() : nullptr;
+            if (row == nullptr) return;
+            if (QLayout* layout = row->layout()) layout->activate();
+            // The kit keeps the row at least as wide as its tabs were.
+            row->setMinimumWidth(std::min(row->minimumWidth(), row->sizeHint().width()));
+            row->adjustSize();
+            bar->updateGeometry();
+        });
     }
 }
 
