@@ -1,6 +1,6 @@
 // Shows the main window in one of the standard layouts, for screenshots under Xvfb:
 //   ui_main_window_viewer [1|2|3] [dark|light] [longname] [badinput] [tables] [name1000] [ranges]
-//                         [front=SECTION [graph]] [history] [WIDTHxHEIGHT]
+//                         [front=SECTION [graph]] [history] [ready] [WIDTHxHEIGHT]
 // longname: player 1 is renamed to a 300-character name; badinput: player 1's range line gets
 // "AKs,XYZ,QQ" and the board line "AhAhKd", both submitted; tables: CO gets "AA,KK,QQ,AKs", BTN
 // "22+,A2s+,KTo+", and the equity tables are brought to the front and calculated; WIDTHxHEIGHT:
@@ -188,6 +188,13 @@ int main(int argc, char** argv) {
                         view->findChild<QPushButton*>(QStringLiteral("evaluateButton")))
                     evaluate->click();
             }
+        });
+    }
+    // ready: once the steps above have had three seconds, the title ends in "ready" (a
+    // screenshot waits for it).
+    if (options.contains(QStringLiteral("ready"))) {
+        QTimer::singleShot(3000, window.get(), [&window] {
+            window->setWindowTitle(window->windowTitle() + QStringLiteral(" ready"));
         });
     }
     if (options.contains(QStringLiteral("history"))) {
