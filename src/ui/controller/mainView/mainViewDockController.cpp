@@ -729,15 +729,15 @@ void MainViewDockControllerPrivate::fitPlayerTitles() {
         // The kit sizes a bar's row of tabs anew only when tabs come or go: the row takes its
         // tabs' new widths once their layouts have run, so that tabs that fit are not left
         // scrolled out of view.
-        QTimer::singleShot(0, bar, [bar] {
-            auto* area = qobject_cast<QScrollArea*>(bar);
+        QTimer::singleShot(0, bar, [tabBar = bar] {
+            auto* area = qobject_cast<QScrollArea*>(tabBar);
             QWidget* row = area != nullptr ? area->widget() : nullptr;
             if (row == nullptr) return;
             if (QLayout* layout = row->layout()) layout->activate();
             // The kit keeps the row at least as wide as its tabs were.
             row->setMinimumWidth(std::min(row->minimumWidth(), row->sizeHint().width()));
             row->adjustSize();
-            bar->updateGeometry();
+            tabBar->updateGeometry();
         });
     }
 }
