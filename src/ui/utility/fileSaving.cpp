@@ -7,8 +7,11 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,7 +29,124 @@ void discard(QSaveFile& file) {
     file.commit();
 }
 
+std::function<void(NewFileStep)>& newFileStepHook() {
+    static std::function<void(NewFileStep)> hook;
+    return hook;
+}
+
+void reachNewFileStep(NewFileStep step) {
+    if (newFileStepHook()) newFileStepHook()(step);
+}
+
+QString systemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+#if defined(Q_OS_UNIX)
+
+// Writes every byte to the open file and puts it on the device; 0, or the system's error.
+int writeSynced(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // A device that takes nothing and says nothing is full.
+        if (written == 0) return ENOSPC;
+        data += written;
+        left -= written;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Syncs the folder of the file; 0, or the system's error. Some file systems cannot sync a folder
+// (they keep no names of their own to sync): that counts as done.
+int folderSyncError(const QString& file) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0) error = errno;
+        ::close(fd);
+    }
+    return error == EINVAL || error == EOPNOTSUPP ? 0 : error;
+}
+
+// A new file of that name, only for this writer (O_EXCL); -1 and errno when not made.
+int openNew(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  0666);
+}
+
+// Closes the file; 0, or the system's error (a network file system may tell a lost write here).
+int closeFile(int fd) {
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
+// Gives the file written under the temporary name the new name, never over a file of that name:
+// a second name (a hard link), or on a file system without such names a rename that refuses to
+// replace. 0, or the system's error (EEXIST: the name is taken).
+int placeNew(const QString& temporary, const QString& path) {
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(path);
+    if (::link(from.constData(), to.constData()) == 0) return 0;
+    const int linkError = errno;
+    if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != ENOSYS) return linkError;
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno;
+#else
+    return linkError;
+#endif
+}
+
+// writeNew through a file of the temporary name beside the new one, where the file system makes
+// no file without a name.
+Result writeNewThroughName(const QString& path, const QString& temporary, const QByteArray& bytes,
+                           int& error) {
+    const int fd = openNew(temporary);
+    if (fd < 0) {
+        error = errno;
+        return Result::NotOpened;
+    }
+    reachNewFileStep(NewFileStep::Opened);
+    error = writeSynced(fd, bytes);
+    const int closed = closeFile(fd);
+    if (error == 0) error = closed;
+    if (error == 0) reachNewFileStep(NewFileStep::Written);
+    if (error == 0) error = placeNew(temporary, path);
+    // Renamed, the temporary name is gone already.
+    QFile::remove(temporary);
+    if (error == 0) return Result::Saved;
+    return error == EEXIST ? Result::NotOpened : Result::NotWritten;
+}
+
+#endif
+
 }  // namespace
+
+QString linkTarget(const QString& path) {
+    QFileInfo info(path);
+    for (int hops = 0; hops < 40 && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+bool syncFolderOf(const QString& file, QString* errorText) {
+#if defined(Q_OS_UNIX)
+    const int error = folderSyncError(file);
+    if (error == 0) return true;
+    if (errorText != nullptr) *errorText = systemErrorText(error);
+    return false;
+#else
+    Q_UNUSED(file)
+    Q_UNUSED(errorText)
+    return true;
+#endif
+}
 
 bool finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
     if (!file.isOpen()) {
@@ -51,7 +171,8 @@ bool finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
         if (errorText != nullptr) *errorText = file.errorString();
         return false;
     }
-    return true;
+    // The save file follows a link to its target, and renames the new file into that folder.
+    return syncFolderOf(linkTarget(file.fileName()), errorText);
 }
 
 Result write(const QString& path, const QByteArray& bytes, QString* errorText) {
@@ -70,51 +191,98 @@ Result write(const QString& path, const QByteArray& bytes, QString* errorText) {
     return Result::Saved;
 }
 
-Result writeThrough(const QString& path, const QString& temporaryPath, const QByteArray& bytes,
-                    QString* errorText, bool onlyNew) {
+Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
+                    QString* errorText) {
 #if defined(Q_OS_UNIX)
-    QFile file(temporaryPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (errorText != nullptr) *errorText = file.errorString();
+    // A link stays a link: its target is replaced, by a file made beside the target.
+    const QString target = linkTarget(path);
+    const QString temporary = temporaryFor(target);
+    const int fd = openNew(temporary);
+    if (fd < 0) {
+        if (errorText != nullptr) *errorText = systemErrorText(errno);
         return Result::NotOpened;
     }
     // A replaced file keeps its permissions.
-    const QFileInfo existing(path);
-    if (!onlyNew && existing.exists()) file.setPermissions(existing.permissions());
-    const qint64 size = bytes.size();
-    // The system's own word for a failure (the file device may have none).
-    errno = 0;
-    bool written = file.write(bytes) == size && file.flush() && file.size() == size &&
-                   file.error() == QFileDevice::NoError;
+    struct stat existing {};
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0)
+        ::fchmod(fd, existing.st_mode & 07777);
     // On the device before the name changes: a crash afterwards finds the whole text.
-    written = written && ::fsync(file.handle()) == 0;
-    const int writeErrno = written ? 0 : errno;
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        if (errorText != nullptr) {
-            *errorText = writeErrno != 0 ? QString::fromLocal8Bit(std::strerror(writeErrno))
-                         : file.error() != QFileDevice::NoError
-                             ? file.errorString()
-                             : QStringLiteral("only part of the data reached the device");
-        }
-        QFile::remove(temporaryPath);
+    int error = writeSynced(fd, bytes);
+    const int closed = closeFile(fd);
+    if (error == 0) error = closed;
+    if (error == 0 && ::rename(QFile::encodeName(temporary).constData(),
+                               QFile::encodeName(target).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        if (errorText != nullptr) *errorText = systemErrorText(error);
+        QFile::remove(temporary);
         return Result::NotWritten;
     }
-    const QByteArray from = QFile::encodeName(temporaryPath);
-    const QByteArray to = QFile::encodeName(path);
-    // A link fails where the name is taken: an existing file is never replaced.
-    const bool placed = onlyNew ? ::link(from.constData(), to.constData()) == 0
-                                : ::rename(from.constData(), to.constData()) == 0;
-    const int placeError = errno;
-    if (onlyNew || !placed) QFile::remove(temporaryPath);
-    if (placed) return Result::Saved;
-    if (errorText != nullptr) *errorText = QString::fromLocal8Bit(std::strerror(placeError));
-    return onlyNew && placeError == EEXIST ? Result::NotOpened : Result::NotWritten;
+    // The new name on the device as well.
+    return syncFolderOf(target, errorText) ? Result::Saved : Result::NotWritten;
 #else
-    Q_UNUSED(temporaryPath)
-    if (onlyNew && QFileInfo::exists(path)) return Result::NotOpened;
+    Q_UNUSED(temporaryFor)
     return write(path, bytes, errorText);
 #endif
+}
+
+Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
+                QString* errorText, int* errorNumber) {
+#if defined(Q_OS_UNIX)
+    const QString file = QFileInfo(path).absoluteFilePath();
+    int error = 0;
+    Result result = Result::NotWritten;
+    bool named = true;
+#if defined(O_TMPFILE)
+    // A file without a name: a kill before it is given one leaves nothing behind.
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                          O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    error = fd < 0 ? errno : 0;
+    // Where the file system makes no such file, a named one is made.
+    named = fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EINVAL);
+    if (fd >= 0) {
+        reachNewFileStep(NewFileStep::Opened);
+        error = writeSynced(fd, bytes);
+        if (error == 0) reachNewFileStep(NewFileStep::Written);
+        if (error == 0) {
+            const QByteArray self = QByteArray("/proc/self/fd/") + QByteArray::number(fd);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(file).constData(),
+                         AT_SYMLINK_FOLLOW) != 0) {
+                error = errno;
+                // Without the process's own file table the file is made again under a name.
+                named = error == ENOENT && !QFileInfo::exists(file);
+            }
+        }
+        const int closed = closeFile(fd);
+        if (error == 0) error = closed;
+        result = error == 0        ? Result::Saved
+                 : error == EEXIST ? Result::NotOpened
+                                   : Result::NotWritten;
+    } else if (!named) {
+        result = Result::NotOpened;
+    }
+#endif
+    if (named) result = writeNewThroughName(file, temporaryFor(file), bytes, error);
+    // The new name on the device as well.
+    if (result == Result::Saved && (error = folderSyncError(file)) != 0)
+        result = Result::NotWritten;
+    if (result != Result::Saved) {
+        if (errorText != nullptr) *errorText = systemErrorText(error);
+        if (errorNumber != nullptr) *errorNumber = error;
+    }
+    return result;
+#else
+    Q_UNUSED(temporaryFor)
+    if (QFileInfo::exists(path)) {
+        if (errorNumber != nullptr) *errorNumber = EEXIST;
+        return Result::NotOpened;
+    }
+    return write(path, bytes, errorText);
+#endif
+}
+
+void setNewFileStepHook(std::function<void(NewFileStep)> hook) {
+    newFileStepHook() = std::move(hook);
 }
 
 }  // namespace ui::fileSaving

@@ -7,9 +7,14 @@
 // one and report success. Here the buffer is flushed first and the device's error and the
 // written size are checked; on any failure the temporary file is removed and the old file stays
 // byte for byte as it was.
+//
+// Every write here follows a name that is a symbolic link to the file it names (the link stays a
+// link, its target gets the new text), and once the new file has its name, the folder that holds
+// it is synced too: a save reported done is still done after a power loss.
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QSaveFile;
 
@@ -18,22 +23,48 @@ namespace ui::fileSaving {
 enum class Result {
     Saved,
     // The temporary file could not be created (missing folder, no permission): nothing written.
+    // For writeNew also: a file of that name exists, and it is left as it is.
     NotOpened,
     // Writing, flushing or committing failed: the old file is unchanged.
     NotWritten,
 };
 
+// The file a name leads to, through any symbolic links (at most 40 of them), as an absolute path;
+// the name itself when it is no link. A link to a file not made yet leads to that file's name.
+QString linkTarget(const QString& path);
+
+// Makes the names in the folder of the file durable (a rename or link into it is on the device
+// once this returns true). A file system that cannot sync a folder counts as done. errorText,
+// when given, receives the system's error on failure.
+bool syncFolderOf(const QString& file, QString* errorText = nullptr);
+
 // Writes the bytes to path as a whole. errorText, when given, receives the device's error text
 // on failure.
 Result write(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
 
-// The same through a temporary file of the caller's name beside the file (made new, never over
-// a file of that name), for files whose owner removes the temporary files a killed writer left
-// (the settings stores'). The file is replaced at once by a rename; with onlyNew it is made only
-// where no file of its name exists (NotOpened, the file left as it is, when one does). No test's
-// commit answer applies.
-Result writeThrough(const QString& path, const QString& temporaryPath, const QByteArray& bytes,
-                    QString* errorText = nullptr, bool onlyNew = false);
+// The name a temporary file beside the given file is made under (new for each write).
+using TemporaryNamer = QString (*)(const QString& file);
+
+// The same through a temporary file beside the file, of the namer's name (made new, never over a
+// file of that name), for files whose owner removes the temporary files a killed writer left
+// (the settings stores'). The file is replaced at once by a rename. No test's commit answer
+// applies.
+Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
+                    QString* errorText = nullptr);
+
+// Makes a new file of the bytes, never over an existing file (NotOpened, the file left as it is,
+// when a file of that name exists). The name is taken only once the whole text is on the
+// device: a writer killed at any step leaves either no file of the name or the whole one. The
+// text is written into a file without a name where the file system makes one, else into a file
+// of the namer's name beside it. errorNumber, when given, receives the system's error number on
+// failure (EEXIST: the name is taken).
+Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
+                QString* errorText = nullptr, int* errorNumber = nullptr);
+
+// Tests only: runs at each step of writeNew, which stops until it returns (a test ends the
+// process there, as a kill would).
+enum class NewFileStep { Opened, Written };
+void setNewFileStepHook(std::function<void(NewFileStep)> hook);
 
 // Finishes a save file the caller opened and wrote (a download written piece by piece): flushes
 // it, checks the device's error and, unless expectedSize is negative, the size on the device,

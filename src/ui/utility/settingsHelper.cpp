@@ -536,8 +536,8 @@ QString rememberTrainingSessions() {
     if (read.state == SessionsStore::Read::Found) return QString::fromUtf8(read.text);
     if (read.state == SessionsStore::Read::Unreadable) {
         // The next write would replace what could not be read: it is moved aside first (a rename
-        // needs no read permission), and the list starts empty.
-        const QString path = sessionsStore().FileName();
+        // needs no read permission), and the list starts empty. A link stays: its target moves.
+        const QString path = fileSaving::linkTarget(sessionsStore().FileName());
         const QString aside =
             path + QStringLiteral(".unreadable-") +
             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));

@@ -100,13 +100,6 @@ void merge(Entries& into, const Entries& newer) {
     for (const auto& entry : newer) into[entry.first] = entry.second;
 }
 
-// The file a store's name leads to, through any symbolic links.
-QString resolved(const QString& store) {
-    QFileInfo info(store);
-    for (int hops = 0; hops < 40 && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
-    return info.absoluteFilePath();
-}
-
 QString lastGoodPath(const QString& file) {
     return file + QStringLiteral(".lastgood");
 }
@@ -165,10 +158,12 @@ bool sameFile(const QString& first, const QString& second) {
 bool linkInPlace(const QString& copy, const QString& file) {
 #if defined(Q_OS_UNIX)
     const QString step = temporaryName(file);
-    if (::link(QFile::encodeName(copy).constData(), QFile::encodeName(step).constData()) == 0) {
+    // The copy's own file, not a link to it.
+    const QByteArray copied = QFile::encodeName(fileSaving::linkTarget(copy));
+    if (::link(copied.constData(), QFile::encodeName(step).constData()) == 0) {
         if (::rename(QFile::encodeName(step).constData(), QFile::encodeName(file).constData()) ==
             0) {
-            return true;
+            return fileSaving::syncFolderOf(file);
         }
         QFile::remove(step);
     }
@@ -196,8 +191,8 @@ bool keepLastGood(const QString& file, const QByteArray& bytes) {
         if (kept && *kept == bytes) return true;
     }
     QString error;
-    if (fileSaving::writeThrough(copy, temporaryName(copy), bytes, &error) ==
-        fileSaving::Result::Saved)
+    // A copy that is a link stays one: its target takes the bytes.
+    if (fileSaving::writeThrough(copy, temporaryName, bytes, &error) == fileSaving::Result::Saved)
         return true;
     qCWarning(lcSettings).noquote()
         << "settings: no last good copy of" << file << "could be kept -" << error;
@@ -231,8 +226,12 @@ Cause causeOfErrno(int error, const QString& file) {
 // Puts the file in the place of another at once (a rename over it); the cause when it failed.
 bool replaceFile(const QString& from, const QString& to, Cause& cause) {
 #if defined(Q_OS_UNIX)
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        // The new name on the device as well.
+        if (fileSaving::syncFolderOf(to)) return true;
+        cause = Cause::DiskFull;
+        return false;
+    }
     cause = causeOfErrno(errno, to);
     return false;
 #else
@@ -367,7 +366,7 @@ bool Store::restoreLastGood(const QString& file, const char* why) {
     }
     // Written as a file of its own; on a full disk as another name of the copy.
     const bool restored =
-        fileSaving::writeThrough(file, temporaryName(file), *good) == fileSaving::Result::Saved ||
+        fileSaving::writeThrough(file, temporaryName, *good) == fileSaving::Result::Saved ||
         linkInPlace(lastGood, file);
     qCWarning(lcSettings).noquote()
         << "settings:" << file << why << "-"
@@ -416,11 +415,24 @@ struct LeftTemporary {
     std::optional<unsigned long long> startTicks;
 };
 
-// Whether the name is one the settings class's commit gives a file's temporary file
-// ("<file>.XXXXXX", six letters or digits), as an older version wrote every file but the store.
-bool commitTemporaryName(const QString& name, const QString& file) {
-    if (name.size() != file.size() + 7 || !name.startsWith(file + QLatin1Char('.'))) return false;
-    for (const QChar c : name.mid(file.size() + 1)) {
+// A number as temporaryName writes it: decimal digits without a leading zero.
+bool writtenNumber(const QString& text, unsigned long long& value) {
+    if (text.isEmpty() || text.size() > 20 || (text.size() > 1 && text.at(0) == QLatin1Char('0')))
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    }
+    bool ok = false;
+    value = text.toULongLong(&ok);
+    return ok;
+}
+
+// The ending the settings class gives what it makes beside a file it writes: its lock (".lock")
+// and the temporary file of its commit (".XXXXXX", six letters or digits).
+bool settingsClassEnding(const QString& ending) {
+    if (ending == QLatin1String("lock")) return true;
+    if (ending.size() != 6) return false;
+    for (const QChar c : ending) {
         if (!(c >= QLatin1Char('a') && c <= QLatin1Char('z')) &&
             !(c >= QLatin1Char('A') && c <= QLatin1Char('Z')) &&
             !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
@@ -429,33 +441,42 @@ bool commitTemporaryName(const QString& name, const QString& file) {
     return true;
 }
 
-// The temporary files left beside the file (a store, its last good copy, the training sessions'
-// file) in its folder. Those of the settings class's commit name no writer (pid 0).
+// The writer named by what follows "<file>.writing-" in a name this program gives its temporary
+// files: "<pid>-<start>-<n>" (an older version's "<pid>-<n>"), with the settings class's ending
+// or none. Any other name is not this program's, and nothing is found.
+std::optional<LeftTemporary> writerOfTemporary(const QString& path, const QString& rest) {
+    QStringList parts = rest.split(QLatin1Char('.'));
+    if (parts.size() > 2 || (parts.size() == 2 && !settingsClassEnding(parts.at(1))))
+        return std::nullopt;
+    const QStringList fields = parts.at(0).split(QLatin1Char('-'));
+    if (fields.size() != 2 && fields.size() != 3) return std::nullopt;
+    unsigned long long numbers[3] = {0, 0, 0};
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!writtenNumber(fields.at(i), numbers[i])) return std::nullopt;
+    }
+    if (numbers[0] == 0 ||
+        numbers[0] > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    LeftTemporary left{path, static_cast<qint64>(numbers[0]), std::nullopt};
+    if (fields.size() == 3) left.startTicks = numbers[1];
+    return left;
+}
+
+// The temporary files this program's writes left beside the file (a store, its last good copy,
+// the training sessions' file) in its folder. Only names this program makes are found: a file the
+// user named like the file with another ending (a backup of it) is never one of them.
 std::vector<LeftTemporary> temporariesBeside(const QString& file) {
     const QFileInfo target(file);
     const QString prefix = target.fileName() + QStringLiteral(".writing-");
     std::vector<LeftTemporary> found;
-    const QStringList names = QDir(target.absolutePath())
-                                  .entryList({target.fileName() + QStringLiteral(".*")},
-                                             QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        QDir(target.absolutePath())
+            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        const QString path = target.absolutePath() + QLatin1Char('/') + name;
-        if (commitTemporaryName(name, target.fileName())) {
-            found.push_back(LeftTemporary{path, 0, std::nullopt});
-            continue;
-        }
         if (!name.startsWith(prefix)) continue;
-        const QStringList fields = name.mid(prefix.size()).split(QLatin1Char('-'));
-        bool ok = false;
-        const qint64 pid = fields.value(0).toLongLong(&ok);
-        if (!ok || pid <= 0 || pid > std::numeric_limits<int>::max()) continue;
-        LeftTemporary left{path, pid, std::nullopt};
-        if (fields.size() >= 3) {
-            const unsigned long long ticks = fields.at(1).toULongLong(&ok);
-            if (!ok) continue;
-            left.startTicks = ticks;
-        }
-        found.push_back(left);
+        const QString path = target.absolutePath() + QLatin1Char('/') + name;
+        if (std::optional<LeftTemporary> left = writerOfTemporary(path, name.mid(prefix.size())))
+            found.push_back(*left);
     }
     return found;
 }
@@ -464,15 +485,29 @@ std::vector<LeftTemporary> temporariesBeside(const QString& file) {
 // when its writer did (clock ticks after boot against clock ticks after boot: no step of the wall
 // clock changes either). A name without the start (an older version's) is kept while any process
 // of its id runs; a process id alone is no proof that the writer ended.
-bool writerMayRun(const LeftTemporary& left) {
+bool writerMayRun(const LeftTemporary& left, QString* whyEnded = nullptr) {
 #if defined(Q_OS_UNIX)
-    if (::kill(static_cast<pid_t>(left.pid), 0) != 0 && errno != EPERM) return false;
+    if (::kill(static_cast<pid_t>(left.pid), 0) != 0 && errno != EPERM) {
+        if (whyEnded != nullptr)
+            *whyEnded = QStringLiteral("process %1, which no longer runs").arg(left.pid);
+        return false;
+    }
     if (!left.startTicks) return true;
     const std::optional<unsigned long long> started = processHelpers::processStartTicks(left.pid);
     // Where the system does not say when the process started, it may be the writer.
-    return !started || *left.startTicks == 0 || *started == *left.startTicks;
+    if (!started || *left.startTicks == 0 || *started == *left.startTicks) return true;
+    if (whyEnded != nullptr) {
+        *whyEnded = QStringLiteral(
+                        "process %1 started at tick %2, which no longer runs (a "
+                        "process started at tick %3 has its id now)")
+                        .arg(left.pid)
+                        .arg(*left.startTicks)
+                        .arg(*started);
+    }
+    return false;
 #else
     Q_UNUSED(left)
+    Q_UNUSED(whyEnded)
     return true;
 #endif
 }
@@ -481,19 +516,21 @@ bool writerMayRun(const LeftTemporary& left) {
 
 void removeLeftTemporaries(const QString& file) {
     for (const LeftTemporary& left : temporariesBeside(file)) {
-        // The settings class's commit files are made only under the file's lock across copies,
-        // which the caller holds: their writers ended.
-        if (left.pid != 0 && writerMayRun(left)) continue;
-        const bool removed = QFile::remove(left.path);
+        QString ended;
+        if (writerMayRun(left, &ended)) continue;
+        QFile leftFile(left.path);
+        const bool removed = leftFile.remove();
         qCWarning(lcSettings).noquote()
-            << "settings:" << left.path << "left by a copy that no longer runs"
-            << (removed ? QStringLiteral("- removed") : QStringLiteral("- could not be removed"));
+            << "settings:" << left.path << "- the temporary file of a write of" << ended
+            << (removed ? QStringLiteral("- removed")
+                        : QStringLiteral("- could not be removed: ") + leftFile.errorString());
     }
 }
 
 void Store::removeLeftSecondNames(const QString& file) {
     removeLeftTemporaries(file);
-    removeLeftTemporaries(lastGoodPath(file));
+    // A last good copy that is a link is written beside its target.
+    removeLeftTemporaries(fileSaving::linkTarget(lastGoodPath(file)));
 }
 
 void Store::noteCutShortWithoutCopy(const QString& file) {
@@ -511,8 +548,7 @@ void Store::noteCutShortWithoutCopy(const QString& file) {
         const QString beside =
             file + QStringLiteral(".cut-short-") +
             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        if (fileSaving::writeThrough(beside, temporaryName(file), *bytes, nullptr, true) ==
-            fileSaving::Result::Saved)
+        if (fileSaving::writeNew(beside, temporaryName, *bytes) == fileSaving::Result::Saved)
             kept = beside;
     }
     qCWarning(lcSettings).noquote()
@@ -532,7 +568,7 @@ bool Store::CheckNow() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     checked_ = true;
     if (!guarded_) return false;
-    const QString file = resolved(fileName_);
+    const QString file = fileSaving::linkTarget(fileName_);
     const bool exists = QFileInfo::exists(file);
     if (!exists && temporariesBeside(file).empty()) return false;
     FileLock fileLock(file, lockWait_, waitingForLock_);
@@ -709,7 +745,7 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
                 kept[item.first] = item.second.text;
         }
 
-        const QString file = resolved(fileName_);
+        const QString file = fileSaving::linkTarget(fileName_);
         // After a failure on another copy's lock, a write does not wait again: what it cannot
         // store waits for the next one.
         const int wait = cause_ == Cause::LockHeld && !unstored_.empty() ? 0 : lockWait_;
@@ -996,7 +1032,8 @@ SessionsStore::Read SessionsStore::ReadFile() {
 
 void SessionsStore::RemoveLeftTemporaries() {
     std::lock_guard<std::mutex> file(fileMutex_);
-    const QString path = FileName();
+    // A file that is a link is written beside its target.
+    const QString path = fileSaving::linkTarget(FileName());
     if (temporariesBeside(path).empty()) return;
     int lockWait = 0;
     std::function<void()> waitingForLock;
@@ -1031,7 +1068,9 @@ SessionsStore::Outcome SessionsStore::WriteUnstored() {
 }
 
 SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changedHere) {
-    const QString path = FileName();
+    // The file the name leads to: a link stays a link, and its target is locked, checked and
+    // written.
+    const QString path = fileSaving::linkTarget(FileName());
     QDir().mkpath(QFileInfo(path).absolutePath());
     std::optional<QByteArray> knownStamp;
     std::optional<FileMark> knownFile;
@@ -1063,7 +1102,7 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
         // The very file this copy last read or wrote (the same device, inode, size and time):
         // it holds the text of the known stamp, and need not be read to know it.
         if (textStamp != *knownStamp)
-            outcome.written = fileSaving::writeThrough(path, temporaryName(path), text, &error) ==
+            outcome.written = fileSaving::writeThrough(path, temporaryName, text, &error) ==
                               fileSaving::Result::Saved;
     } else if (!readSessionsFile(path, stored, error)) {
         outcome.written = false;
@@ -1075,7 +1114,7 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
         outcome.written = false;
         outcome.conflict = true;
     } else {
-        outcome.written = fileSaving::writeThrough(path, temporaryName(path), text, &error) ==
+        outcome.written = fileSaving::writeThrough(path, temporaryName, text, &error) ==
                           fileSaving::Result::Saved;
     }
     if (!outcome.written && !outcome.conflict && cause == Cause::None) {

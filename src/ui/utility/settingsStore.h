@@ -58,9 +58,12 @@ QByteArray stampOf(const std::optional<QString>& text);
 // start (processHelpers::processStartTicks) tells its writer from a later process of its id.
 QString temporaryName(const QString& file);
 // Removes the temporary files beside the file whose writers no longer run (a kill or a crash
-// during a write): those of temporaryName, and those the settings class's commit names
-// "<file>.XXXXXX" (which an older version made). A running writer's are kept, whatever the wall
-// clock did since they were written. Called with the file's lock across copies held.
+// during a write): only names this program makes, those of temporaryName (and an older version's
+// "<file>.writing-<process id>-<n>"), with what the settings class makes beside such a name (its
+// ".lock", its commit's ".XXXXXX"). Any other name beside the file is the user's (a backup
+// "<file>.backup") and stays. A running writer's are kept, whatever the wall clock did since they
+// were written. Each removal is logged with its writer and why it counts as ended. Called with
+// the file's lock across copies held.
 void removeLeftTemporaries(const QString& file);
 
 // A whole value several running copies share (the range tree, ...), as one write carries it: the

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <cerrno>
 #include <exception>
 
 #include "backend/serialization/trainerJson.h"
@@ -69,10 +69,11 @@ QString keepOtherTrainingSessions(const QString& text, QString* problem) {
     // A name another file has already is never taken: the next number is tried.
     for (int n = 1; n <= 100; ++n) {
         const QString aside = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
-        const fileSaving::Result result = fileSaving::writeThrough(
-            aside, settingsStore::temporaryName(file), text.toUtf8(), &error, true);
-        if (result == fileSaving::Result::Saved) return aside;
-        if (result != fileSaving::Result::NotOpened || !QFileInfo::exists(aside)) break;
+        int errorNumber = 0;
+        if (fileSaving::writeNew(aside, settingsStore::temporaryName, text.toUtf8(), &error,
+                                 &errorNumber) == fileSaving::Result::Saved)
+            return aside;
+        if (errorNumber != EEXIST) break;
     }
     qCWarning(lcSettings).noquote()
         << "settings: the other Corvane's training sessions not kept beside" << file << "-"

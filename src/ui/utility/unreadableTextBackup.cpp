@@ -6,19 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <cerrno>
 #include <utility>
 
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/fileSaving.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
-
-#if defined(Q_OS_UNIX)
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
+#include "ui/utility/settingsStore.h"
 
 namespace ui::unreadableTextBackup {
 
@@ -35,33 +30,15 @@ QString diskMayBeFull() {
     return QCoreApplication::translate("ui::unreadableTextBackup", "the disk may be full");
 }
 
-enum class Claim { Made, Taken, Refused };
-
-// Makes the file, new and empty, so that the name is this writer's alone (an existing file of
-// that name is Taken, never replaced). Refused: why, from the system's error, in whyNot for the
-// user and in problem for the log.
-Claim claim(const QString& path, QString& whyNot, QString& problem) {
+// Why a kept file could not be made, in words for the user, from the system's error: the
+// folder's rights, a flag that keeps it unchanged or a read-only file system; else its room.
+QString whyNotMade(int error) {
 #if defined(Q_OS_UNIX)
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        ::close(fd);
-        return Claim::Made;
-    }
-    const int error = errno;
-    if (error == EEXIST) return Claim::Taken;
-    problem = qt_error_string(error);
-    whyNot =
-        error == EACCES || error == EPERM || error == EROFS ? folderReadOnly() : diskMayBeFull();
-    return Claim::Refused;
+    return error == EACCES || error == EPERM || error == EROFS ? folderReadOnly() : diskMayBeFull();
 #else
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Claim::Made;
-    if (QFileInfo::exists(path)) return Claim::Taken;
-    problem = file.errorString();
-    const QFileInfo info(QFileInfo(path).absolutePath());
-    whyNot = info.isDir() && info.isWritable() ? diskMayBeFull() : folderReadOnly();
-    return Claim::Refused;
+    Q_UNUSED(error)
+    const QFileInfo info(folder());
+    return info.isDir() && info.isWritable() ? diskMayBeFull() : folderReadOnly();
 #endif
 }
 
@@ -78,22 +55,22 @@ QString keepAs(const QString& stem, const QString& reason, const QString& suffix
         QStringLiteral("%1-%2-%3")
             .arg(stem, reason,
                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
-    QString path = folder.filePath(base + QLatin1Char('.') + suffix);
-    QString why;
+    const QByteArray bytes = text.toUtf8();
+    QString path;
     QString problem;
-    Claim claimed = claim(path, why, problem);
-    for (int n = 2; claimed == Claim::Taken && n <= keptNames; ++n) {
-        path = folder.filePath(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(suffix));
-        claimed = claim(path, why, problem);
-    }
-    if (claimed == Claim::Made) {
-        // The name is taken: the text replaces the empty file whole, or the name is given up.
-        if (ui::fileSaving::write(path, text.toUtf8(), &problem) == ui::fileSaving::Result::Saved)
+    int error = 0;
+    // The name is taken only with the whole text in it, never over another file: the next
+    // number is tried while one holds it.
+    for (int n = 1; n <= keptNames; ++n) {
+        path = n == 1 ? folder.filePath(base + QLatin1Char('.') + suffix)
+                      : folder.filePath(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(suffix));
+        if (ui::fileSaving::writeNew(path, ui::settingsStore::temporaryName, bytes, &problem,
+                                     &error) == ui::fileSaving::Result::Saved)
             return path;
-        QFile::remove(path);
-        // The folder took the new file: what failed is the room for the text.
-        why = diskMayBeFull();
-    } else if (claimed == Claim::Taken) {
+        if (error != EEXIST) break;
+    }
+    QString why = whyNotMade(error);
+    if (error == EEXIST) {
         why = diskMayBeFull();
         problem = QStringLiteral("no free name");
     }

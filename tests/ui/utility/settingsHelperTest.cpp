@@ -38,11 +38,14 @@
 #include "support/immutableFile.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/geometryHelper.h"
 #include "ui/utility/processHelpers.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/settingsQuit.h"
 #include "ui/utility/settingsStore.h"
+#include "ui/utility/trainingSessionsConflict.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 #ifdef Q_OS_UNIX
 #include "support/fullDisk.h"
@@ -178,6 +181,37 @@ void settingsWriterAwait(const char* expected) {
     std::_Exit(3);
 }
 
+// Says a line made of the word and the path.
+void settingsWriterSayPath(const char* word, const QString& path) {
+    settingsWriterSay((QByteArray(word) + ' ' + QFile::encodeName(path)).constData());
+}
+
+// When this process was started by killedKeepLeavesNoEmptyKeptFile: keeps a text in a new file
+// (role "keep": a stored text that could not be read, in the data folder; "keep aside": another
+// copy's sessions, beside the sessions' file). It says its test folder ("root <path>") and the
+// folder the file is made in ("folder <path>"), then each step of the write ("opened", "written"),
+// waiting for "continue" after each, and "kept <path>" at the end. The test kills it at a step.
+void settingsWriterKeep(const QByteArray& role) {
+    const bool aside = role == "keep aside";
+    const QString folder = aside ? QFileInfo(settings::trainingSessionsFile()).absolutePath()
+                                 : ui::unreadableTextBackup::folder();
+    QDir().mkpath(folder);
+    settingsWriterSayPath("root", testSupport::isolatedFolder());
+    settingsWriterSayPath("folder", folder);
+    ui::fileSaving::setNewFileStepHook([](ui::fileSaving::NewFileStep step) {
+        settingsWriterSay(step == ui::fileSaving::NewFileStep::Opened ? "opened" : "written");
+        settingsWriterAwait("continue");
+    });
+    const QString text = QStringLiteral("[{\"kept\":\"whole\"}]");
+    const QString kept = aside ? ui::keepOtherTrainingSessions(text)
+                               : ui::unreadableTextBackup::keepAs(QStringLiteral("rangeTree"),
+                                                                  QStringLiteral("kept"),
+                                                                  QStringLiteral("json"), text);
+    settingsWriterSayPath("kept", kept);
+    QDir(testSupport::isolatedFolder()).removeRecursively();
+    std::_Exit(kept.isEmpty() ? 1 : 0);
+}
+
 // When this process was started as one of the two programs of twoProgramsWritingAtOnce, plays
 // its part on the test's stores and ends the process. Each says "written" once its store file is
 // written and not yet checked, and then waits for the word "continue". The first writes the last
@@ -187,6 +221,7 @@ void settingsWriterAwait(const char* expected) {
 void settingsWriterRun() {
     const QByteArray role = qgetenv(settingsWriterRoleVariable);
     if (role.isEmpty()) return;
+    if (role.startsWith("keep")) settingsWriterKeep(role);
     const QString folder = QString::fromLocal8Bit(qgetenv(settingsWriterFolderVariable));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
@@ -834,7 +869,8 @@ private slots:
     // also when the wall clock was stepped a day forward since they were written, and a running
     // process that was given the id of a copy that ended (it started later than the writer) does
     // not keep that copy's files. A name of an older version (no start) is kept while a process of
-    // its id runs; the settings class's commit files of an older version go.
+    // its id runs. Names the program does not make stay, whatever they look like: the settings
+    // class's commit name of an older version (".XXXXXX") is also a user's ".backup".
     void leftSecondNamesOfEndedCopiesGo_data() {
         QTest::addColumn<QString>("target");  // beside the store file "Corvane2.ini"
         QTest::newRow("store") << "Corvane2.ini";
@@ -900,15 +936,21 @@ private slots:
         for (const QStringList* made : {&endedFiles, &runningFiles, &ownFiles, &reusedIdFiles,
                                         &olderEndedFiles, &olderRunningFiles})
             QCOMPARE(made->size(), 3);
-        // The settings class's commit file of the file, as an older version left it.
-        const QString commitFile = beside + QStringLiteral(".Xy12Zw");
-        QVERIFY(leftoverTestWrite(commitFile, "[General]\na="));
-        // Not temporary files of the file: another file's, names without a process id, and other
-        // names beside it.
+        // Not temporary files of the file: another file's, names without a process id, names in
+        // another form than the program's, and other names beside it (a user's backup, the
+        // settings class's commit name as an older version left it).
         const QStringList notTemporaries{
             folder.filePath(QStringLiteral("Other.ini.writing-%1-1-1")).arg(ended),
-            beside + QStringLiteral(".writing-notes"), beside + QStringLiteral(".other"),
+            beside + QStringLiteral(".writing-notes"),
+            beside + QStringLiteral(".writing-%1-1-1-2").arg(ended),
+            beside + QStringLiteral(".writing-%1-01-1").arg(ended),
+            beside + QStringLiteral(".writing-%1-1-1.lock.backup").arg(ended),
+            beside + QStringLiteral(".writing-%1-1-1.before-edit").arg(ended),
+            beside + QStringLiteral(".writing-%1").arg(ended),
+            beside + QStringLiteral(".other"),
             beside + QStringLiteral(".other-20260101-100000-000"),
+            beside + QStringLiteral(".Xy12Zw"),
+            beside + QStringLiteral(".backup"),
             beside + QStringLiteral(".Xy12Zw7")};
         for (const QString& path : notTemporaries) QVERIFY(leftoverTestWrite(path, "x"));
 
@@ -920,8 +962,10 @@ private slots:
         // The start's check of the store, or of the sessions' file.
         const auto check = [&](int removed) {
             for (int i = 0; i < removed; ++i) {
-                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*left by a copy that no "
-                                                                      "longer runs - removed"));
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression(".*\\.writing-\\d+-.* - the temporary file "
+                                                        "of a write of process \\d+.*, which no "
+                                                        "longer runs.* - removed"));
             }
             if (target.contains(QStringLiteral("trainingSessions"))) {
                 ui::settingsStore::SessionsStore sessions(beside);
@@ -931,11 +975,10 @@ private slots:
                 QVERIFY(!store.CheckNow());
             }
         };
-        check(10);
+        check(9);
         QCOMPARE(present(endedFiles), 0);
         QCOMPARE(present(reusedIdFiles), 0);
         QCOMPARE(present(olderEndedFiles), 0);
-        QVERIFY(!QFileInfo::exists(commitFile));
         QCOMPARE(present(runningFiles), 3);
         QCOMPARE(present(ownFiles), 3);
         QCOMPARE(present(olderRunningFiles), 3);
@@ -949,7 +992,165 @@ private slots:
         QCOMPARE(present(runningFiles), 0);
         QCOMPARE(present(olderRunningFiles), 0);
         QCOMPARE(present(ownFiles), 3);
+        QCOMPARE(present(notTemporaries), notTemporaries.size());
     }
+
+    // At a start, the files a user keeps beside the settings (backups named like a store, its
+    // last good copy or the sessions' file, with an ending of their own) stay byte for byte, while
+    // the temporary files a copy that ended in a write left beside each of them go.
+    void usersFilesBesideTheSettingsStayAtStart() {
+        settings::memorizeLastFolder(QStringLiteral("/native"));
+        settings::memorizeTrainingItemsForSession(12);
+        QVERIFY(settings::memorizeTrainingSessions(QStringLiteral("[]")));
+        const QDir folder = QFileInfo(storePath(iniFile)).absoluteDir();
+        QVERIFY(QFileInfo::exists(storePath(nativeFile) + QStringLiteral(".lastgood")));
+        // A process of the test's own that ended.
+        QProcess endedChild;
+        endedChild.start(QStringLiteral("true"), QStringList());
+        QVERIFY(testSupport::waitForChildStarted(endedChild));
+        const qint64 ended = endedChild.processId();
+        QVERIFY(testSupport::waitForChildEnd(endedChild));
+
+        const QStringList users{
+            "Corvane2.ini.backup",           "Corvane2.conf.before",
+            "Corvane2.conf.lastgood.backup", "Corvane2.trainingSessions.json.backup",
+            "Corvane2.conf.backup",          "Corvane2.ini.Ab12Cd"};
+        std::map<QString, QByteArray> userBytes;
+        for (const QString& name : users) {
+            QByteArray bytes = "[General]\nmine=" + name.toUtf8() + "\n";
+            bytes.append('\0').append("\xff\xfe tail");
+            QVERIFY(leftoverTestWrite(folder.filePath(name), bytes));
+            userBytes[name] = bytes;
+        }
+        QStringList left;
+        for (const char* file : {"Corvane2.ini", "Corvane2.conf", "Corvane2.conf.lastgood",
+                                 "Corvane2.trainingSessions.json"}) {
+            const QString name = folder.filePath(QString::fromLatin1(file)) +
+                                 QStringLiteral(".writing-%1-4242-3").arg(ended);
+            for (const QString& path :
+                 {name, name + QStringLiteral(".lock"), name + QStringLiteral(".Qw12Er")}) {
+                QVERIFY(leftoverTestWrite(path, "[General]\na="));
+                left << path;
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression(QRegularExpression::escape(path) +
+                                                        " - the temporary file of a write of "
+                                                        "process \\d+, which no longer runs - "
+                                                        "removed"));
+            }
+        }
+
+        QVERIFY(!settings::recoverStoresCutShort());
+        for (const QString& name : users)
+            QCOMPARE(fileBytes(folder.filePath(name)), userBytes[name]);
+        for (const QString& path : left) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(storedValue(nativeFile, "general/lastFolder").toString(),
+                 QStringLiteral("/native"));
+    }
+
+#ifdef Q_OS_UNIX
+    // The training sessions' file and a store's last good copy may be symbolic links into
+    // another folder (a synced or versioned one): a save writes their targets and the links stay
+    // links, with no temporary file left in either folder.
+    void linkedSessionsAndLastGoodCopyStayLinks() {
+        settings::memorizeTrainingItemsForSession(12);
+        QVERIFY(settings::memorizeTrainingSessions(QStringLiteral("[\"old\"]")));
+        const QDir settingsFolder = QFileInfo(storePath(iniFile)).absoluteDir();
+        const QString elsewhere = testSupport::isolatedFolder() + QStringLiteral("/synced");
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString sessionsLink = settings::trainingSessionsFile();
+        const QString lastGoodLink = storePath(iniFile) + QStringLiteral(".lastgood");
+        const QString sessionsTarget = elsewhere + QStringLiteral("/sessions.json");
+        const QString lastGoodTarget = elsewhere + QStringLiteral("/settings.lastgood");
+        for (const auto& link : {std::make_pair(sessionsLink, sessionsTarget),
+                                 std::make_pair(lastGoodLink, lastGoodTarget)}) {
+            QVERIFY(QFile::rename(link.first, link.second));
+            QVERIFY(QFile::link(link.second, link.first));
+        }
+        const QStringList settingsFiles =
+            settingsFolder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QStringList elsewhereFiles =
+            QDir(elsewhere).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+
+        const QString sessions = QStringLiteral("[\"new\",\"sessions\"]");
+        QVERIFY(settings::memorizeTrainingSessions(sessions));
+        settings::memorizeTrainingItemsForSession(34);
+        QVERIFY(settings::unstoredSettings().isEmpty());
+
+        for (const auto& link : {std::make_pair(sessionsLink, sessionsTarget),
+                                 std::make_pair(lastGoodLink, lastGoodTarget)}) {
+            QVERIFY2(QFileInfo(link.first).isSymLink(), qPrintable(link.first));
+            QCOMPARE(QFileInfo(link.first).symLinkTarget(), link.second);
+        }
+        QCOMPARE(fileBytes(sessionsTarget), sessions.toUtf8());
+        QCOMPARE(settings::rememberTrainingSessions(), sessions);
+        QCOMPARE(fileBytes(lastGoodTarget), fileBytes(storePath(iniFile)));
+        QVERIFY(fileBytes(lastGoodTarget).contains("34"));
+        QCOMPARE(settingsFolder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                 settingsFiles);
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                 elsewhereFiles);
+        // A start finds the links as they are.
+        QVERIFY(!settings::recoverStoresCutShort());
+        QVERIFY(QFileInfo(sessionsLink).isSymLink() && QFileInfo(lastGoodLink).isSymLink());
+        QFile::remove(sessionsLink);
+        QFile::remove(lastGoodLink);
+    }
+
+    // A copy killed while it keeps a text in a new file (a stored text that could not be read,
+    // another copy's sessions put aside) leaves no kept file: neither an empty one nor one cut
+    // short. The name is taken only once the whole text is on the device.
+    void killedKeepLeavesNoEmptyKeptFile_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QByteArray>("killedAt");
+        QTest::newRow("kept text, before its bytes") << "keep" << QByteArray("opened");
+        QTest::newRow("kept text, before its name") << "keep" << QByteArray("written");
+        QTest::newRow("sessions aside, before its bytes") << "keep aside" << QByteArray("opened");
+        QTest::newRow("sessions aside, before its name") << "keep aside" << QByteArray("written");
+    }
+    void killedKeepLeavesNoEmptyKeptFile() {
+        QFETCH(QString, role);
+        QFETCH(QByteArray, killedAt);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(settingsWriterRoleVariable), role);
+        QStringList arguments;
+#ifdef CORVANE_QTEST_SHARED_MAIN
+        arguments << QStringLiteral("SettingsHelperTest");
+#endif
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        QVERIFY(testSupport::waitForChildStarted(child));
+        const QByteArray root = settingsWriterLine(child);
+        const QByteArray folderLine = settingsWriterLine(child);
+        QVERIFY2(root.startsWith("root /") && folderLine.startsWith("folder /"),
+                 (root + " | " + folderLine).constData());
+        const QDir folder(QFile::decodeName(folderLine.mid(7)));
+        const auto files = [&folder] {
+            return folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        };
+        const QStringList before = files();
+        QByteArray step;
+        for (step = settingsWriterLine(child); step != killedAt && step == "opened";
+             step = settingsWriterLine(child))
+            child.write("continue\n");
+        QCOMPARE(step, killedAt);
+        child.kill();
+        testSupport::waitForChildEnd(child);
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        // Nothing of the kept file: a temporary file of the program's own name at most, which
+        // its next start removes.
+        for (const QString& name : files()) {
+            if (before.contains(name)) continue;
+            QVERIFY2(name.contains(QStringLiteral(".writing-")),
+                     qPrintable(name + QStringLiteral(": ") +
+                                QString::number(QFileInfo(folder.filePath(name)).size()) +
+                                QStringLiteral(" bytes")));
+        }
+        QVERIFY(QDir(QFile::decodeName(root.mid(5))).removeRecursively());
+    }
+#endif
 
     // A store whose last key was removed is empty, and so is the last good copy made of it: that
     // is a whole store, and later writes store their values.
