@@ -189,8 +189,9 @@ void settingsWriterSayPath(const char* word, const QString& path) {
 // When this process was started by killedKeepLeavesNoEmptyKeptFile: keeps a text in a new file
 // (role "keep": a stored text that could not be read, in the data folder; "keep aside": another
 // copy's sessions, beside the sessions' file). It says its test folder ("root <path>") and the
-// folder the file is made in ("folder <path>"), then each step of the write ("opened", "written"),
-// waiting for "continue" after each, and "kept <path>" at the end. The test kills it at a step.
+// folder the file is made in ("folder <path>"), waits for "keep", then says each step of the write
+// ("opened", "written"), waiting for "continue" after each, and "kept <path>" at the end. The test
+// kills it at a step.
 void settingsWriterKeep(const QByteArray& role) {
     const bool aside = role == "keep aside";
     const QString folder = aside ? QFileInfo(settings::trainingSessionsFile()).absolutePath()
@@ -198,6 +199,7 @@ void settingsWriterKeep(const QByteArray& role) {
     QDir().mkpath(folder);
     settingsWriterSayPath("root", testSupport::isolatedFolder());
     settingsWriterSayPath("folder", folder);
+    settingsWriterAwait("keep");
     ui::fileSaving::setNewFileStepHook([](ui::fileSaving::NewFileStep step) {
         settingsWriterSay(step == ui::fileSaving::NewFileStep::Opened ? "opened" : "written");
         settingsWriterAwait("continue");
@@ -1130,6 +1132,7 @@ private slots:
             return folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         };
         const QStringList before = files();
+        child.write("keep\n");
         QByteArray step;
         for (step = settingsWriterLine(child); step != killedAt && step == "opened";
              step = settingsWriterLine(child))
