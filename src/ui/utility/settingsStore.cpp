@@ -481,6 +481,17 @@ std::vector<LeftTemporary> temporariesBeside(const QString& file) {
     return found;
 }
 
+// The temporary files of writes of the file: beside it, and for a file that is a symbolic link
+// also beside its target (where they are made).
+std::vector<LeftTemporary> temporariesOf(const QString& file) {
+    std::vector<LeftTemporary> found = temporariesBeside(file);
+    const QString target = fileSaving::linkTarget(file);
+    if (target != QFileInfo(file).absoluteFilePath()) {
+        for (LeftTemporary& left : temporariesBeside(target)) found.push_back(std::move(left));
+    }
+    return found;
+}
+
 // Whether the writer of a temporary file may still run: a process of its id runs and started
 // when its writer did (clock ticks after boot against clock ticks after boot: no step of the wall
 // clock changes either). A name without the start (an older version's) is kept while any process
@@ -515,7 +526,7 @@ bool writerMayRun(const LeftTemporary& left, QString* whyEnded = nullptr) {
 }  // namespace
 
 void removeLeftTemporaries(const QString& file) {
-    for (const LeftTemporary& left : temporariesBeside(file)) {
+    for (const LeftTemporary& left : temporariesOf(file)) {
         QString ended;
         if (writerMayRun(left, &ended)) continue;
         QFile leftFile(left.path);
@@ -529,8 +540,7 @@ void removeLeftTemporaries(const QString& file) {
 
 void Store::removeLeftSecondNames(const QString& file) {
     removeLeftTemporaries(file);
-    // A last good copy that is a link is written beside its target.
-    removeLeftTemporaries(fileSaving::linkTarget(lastGoodPath(file)));
+    removeLeftTemporaries(lastGoodPath(file));
 }
 
 void Store::noteCutShortWithoutCopy(const QString& file) {
@@ -1032,9 +1042,10 @@ SessionsStore::Read SessionsStore::ReadFile() {
 
 void SessionsStore::RemoveLeftTemporaries() {
     std::lock_guard<std::mutex> file(fileMutex_);
-    // A file that is a link is written beside its target.
-    const QString path = fileSaving::linkTarget(FileName());
-    if (temporariesBeside(path).empty()) return;
+    const QString name = FileName();
+    if (temporariesOf(name).empty()) return;
+    // A file that is a link is locked as its target, as its writes lock it.
+    const QString path = fileSaving::linkTarget(name);
     int lockWait = 0;
     std::function<void()> waitingForLock;
     {
@@ -1048,7 +1059,7 @@ void SessionsStore::RemoveLeftTemporaries() {
             << "settings:" << path << "not checked -" << causeText(lock.cause(), path);
         return;
     }
-    removeLeftTemporaries(path);
+    removeLeftTemporaries(name);
 }
 
 void SessionsStore::ForgetFile() {

@@ -62,8 +62,9 @@ QString temporaryName(const QString& file);
 // "<file>.writing-<process id>-<n>"), with what the settings class makes beside such a name (its
 // ".lock", its commit's ".XXXXXX"). Any other name beside the file is the user's (a backup
 // "<file>.backup") and stays. A running writer's are kept, whatever the wall clock did since they
-// were written. Each removal is logged with its writer and why it counts as ended. Called with
-// the file's lock across copies held.
+// were written. For a file that is a symbolic link, those beside its target as well (where its
+// writes make them). Each removal is logged with its writer and why it counts as ended. Called
+// with the file's lock across copies held.
 void removeLeftTemporaries(const QString& file);
 
 // A whole value several running copies share (the range tree, ...), as one write carries it: the

@@ -1091,9 +1091,24 @@ private slots:
                  settingsFiles);
         QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
                  elsewhereFiles);
-        // A start finds the links as they are.
+        // A start finds the links as they are, and removes what a copy that ended in a write left
+        // beside a link or its target.
+        QProcess endedChild;
+        endedChild.start(QStringLiteral("true"), QStringList());
+        QVERIFY(testSupport::waitForChildStarted(endedChild));
+        const qint64 ended = endedChild.processId();
+        QVERIFY(testSupport::waitForChildEnd(endedChild));
+        QStringList left;
+        for (const QString& file : {sessionsLink, sessionsTarget, lastGoodLink, lastGoodTarget}) {
+            left << file + QStringLiteral(".writing-%1-77-2").arg(ended);
+            QVERIFY(leftoverTestWrite(left.last(), "[\"cut"));
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(QRegularExpression::escape(left.last()) + " - .* - removed"));
+        }
         QVERIFY(!settings::recoverStoresCutShort());
         QVERIFY(QFileInfo(sessionsLink).isSymLink() && QFileInfo(lastGoodLink).isSymLink());
+        for (const QString& path : left) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
         QFile::remove(sessionsLink);
         QFile::remove(lastGoodLink);
     }
