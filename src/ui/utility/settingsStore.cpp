@@ -445,7 +445,7 @@ bool settingsClassEnding(const QString& ending) {
 // files: "<pid>-<start>-<n>" (an older version's "<pid>-<n>"), with the settings class's ending
 // or none. Any other name is not this program's, and nothing is found.
 std::optional<LeftTemporary> writerOfTemporary(const QString& path, const QString& rest) {
-    QStringList parts = rest.split(QLatin1Char('.'));
+    const QStringList parts = rest.split(QLatin1Char('.'));
     if (parts.size() > 2 || (parts.size() == 2 && !settingsClassEnding(parts.at(1))))
         return std::nullopt;
     const QStringList fields = parts.at(0).split(QLatin1Char('-'));

@@ -14,6 +14,7 @@
 #include <QUuid>
 #include <QWidget>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -1111,6 +1112,53 @@ private slots:
         for (const QString& path : left) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
         QFile::remove(sessionsLink);
         QFile::remove(lastGoodLink);
+    }
+
+    // Each way a file is replaced writes a link's target and keeps the link (a document's save,
+    // a settings file's write); a new file is never made over a name a link holds, also one
+    // whose target does not exist.
+    void replacingWritesKeepLinksAndNewFilesTakeNoLinksName_data() {
+        QTest::addColumn<bool>("throughTemporary");
+        QTest::newRow("save file") << false;
+        QTest::newRow("temporary beside") << true;
+    }
+    void replacingWritesKeepLinksAndNewFilesTakeNoLinksName() {
+        QFETCH(bool, throughTemporary);
+        QTemporaryDir here;
+        QTemporaryDir elsewhere;
+        QVERIFY(here.isValid() && elsewhere.isValid());
+        const QString target = elsewhere.filePath(QStringLiteral("document.cv2"));
+        const QString link = here.filePath(QStringLiteral("document.cv2"));
+        QVERIFY(leftoverTestWrite(target, "old"));
+        QVERIFY(QFile::link(target, link));
+        namespace saving = ui::fileSaving;
+        const saving::Result result =
+            throughTemporary
+                ? saving::writeThrough(link, ui::settingsStore::temporaryName, "new text")
+                : saving::write(link, "new text");
+        QCOMPARE(result, saving::Result::Saved);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(fileBytes(target), QByteArray("new text"));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("document.cv2")});
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("document.cv2")});
+
+        const QString dangling = here.filePath(QStringLiteral("kept.json"));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("missing.json")), dangling));
+        int error = 0;
+        for (const QString& taken : {link, dangling}) {
+            QCOMPARE(
+                saving::writeNew(taken, ui::settingsStore::temporaryName, "kept", nullptr, &error),
+                saving::Result::NotOpened);
+            QCOMPARE(error, EEXIST);
+        }
+        QCOMPARE(fileBytes(target), QByteArray("new text"));
+        QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("missing.json"))));
+        const QString fresh = here.filePath(QStringLiteral("fresh.json"));
+        QCOMPARE(saving::writeNew(fresh, ui::settingsStore::temporaryName, "kept"),
+                 saving::Result::Saved);
+        QCOMPARE(fileBytes(fresh), QByteArray("kept"));
     }
 
     // A copy killed while it keeps a text in a new file (a stored text that could not be read,
