@@ -759,6 +759,33 @@ private slots:
     }
 
 #ifdef Q_OS_UNIX
+    // The same where the sessions' file is a link into another folder: what the link leads to is
+    // moved aside there, and the link stays, so that the next write gives its target the list.
+    void unopenableLinkedTrainingSessionsFileMovesAsideBehindTheLink() {
+        const QString link = settings::trainingSessionsFile();
+        const QString elsewhere = testSupport::isolatedFolder() + QStringLiteral("/synced");
+        const QString target = elsewhere + QStringLiteral("/sessions.json");
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(leftoverTestWrite(target + QStringLiteral("/sessions"), "earlier"));
+        QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+        QVERIFY(QFile::link(target, link));
+
+        QCOMPARE(settings::rememberTrainingSessions(), QStringLiteral(""));
+        QVERIFY(QFileInfo(link).isSymLink());
+        const QStringList aside =
+            QDir(elsewhere).entryList({QStringLiteral("sessions.json.unreadable-*")}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = elsewhere + QLatin1Char('/') + aside.front();
+        QCOMPARE(fileBytes(asidePath + QStringLiteral("/sessions")), QByteArray("earlier"));
+
+        const QString sessions = QStringLiteral("[{\"dateTime\":\"new\"}]");
+        QVERIFY(settings::memorizeTrainingSessions(sessions));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(fileBytes(target), sessions.toUtf8());
+        QVERIFY(QDir(asidePath).removeRecursively());
+        QVERIFY(QFile::remove(link));
+    }
+
     // A write that fails half-way on a full disk (the file size limit of the process, which
     // holds for every user), or whose text fits the write buffer so that only the flush before
     // the commit fails, leaves the sessions stored before as they were, and no temporary file
