@@ -782,8 +782,8 @@ private slots:
         QVERIFY(settings::memorizeTrainingSessions(sessions));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(fileBytes(target), sessions.toUtf8());
-        QVERIFY(QDir(asidePath).removeRecursively());
         QVERIFY(QFile::remove(link));
+        QVERIFY(QDir(elsewhere).removeRecursively());
     }
 
     // A write that fails half-way on a full disk (the file size limit of the process, which
@@ -1085,8 +1085,10 @@ private slots:
         settings::memorizeTrainingItemsForSession(12);
         QVERIFY(settings::memorizeTrainingSessions(QStringLiteral("[\"old\"]")));
         const QDir settingsFolder = QFileInfo(storePath(iniFile)).absoluteDir();
-        const QString elsewhere = testSupport::isolatedFolder() + QStringLiteral("/synced");
-        QVERIFY(QDir().mkpath(elsewhere));
+        const QTemporaryDir elsewhereFolder(testSupport::isolatedFolder() +
+                                            QStringLiteral("/synced-XXXXXX"));
+        QVERIFY(elsewhereFolder.isValid());
+        const QString elsewhere = elsewhereFolder.path();
         const QString sessionsLink = settings::trainingSessionsFile();
         const QString lastGoodLink = storePath(iniFile) + QStringLiteral(".lastgood");
         const QString sessionsTarget = elsewhere + QStringLiteral("/sessions.json");
