@@ -1108,11 +1108,15 @@ private slots:
         settings::memorizeTrainingItemsForSession(34);
         QVERIFY(settings::unstoredSettings().isEmpty());
 
-        for (const auto& link : {std::make_pair(sessionsLink, sessionsTarget),
-                                 std::make_pair(lastGoodLink, lastGoodTarget)}) {
-            QVERIFY2(QFileInfo(link.first).isSymLink(), qPrintable(link.first));
-            QCOMPARE(QFileInfo(link.first).symLinkTarget(), link.second);
-        }
+        // Each link as it is now: where it leads, or what replaced it.
+        const auto linkState = [](const QString& link) {
+            const QFileInfo info(link);
+            return info.isSymLink() ? QStringLiteral("link to ") + info.symLinkTarget()
+                                    : QStringLiteral("plain file");
+        };
+        QCOMPARE(linkState(sessionsLink) + QStringLiteral("; ") + linkState(lastGoodLink),
+                 QStringLiteral("link to ") + sessionsTarget + QStringLiteral("; link to ") +
+                     lastGoodTarget);
         QCOMPARE(fileBytes(sessionsTarget), sessions.toUtf8());
         QCOMPARE(settings::rememberTrainingSessions(), sessions);
         QCOMPARE(fileBytes(lastGoodTarget), fileBytes(storePath(iniFile)));
