@@ -513,9 +513,8 @@ private slots:
         QTest::newRow("parent is a file")
             << "parent"
             << "File could not be opened for writing: " + documentTest::systemCause(ENOTDIR) + ".";
-        QTest::newRow("commit fails")
-            << "commit"
-            << "File could not be written: Writing canceled by application.";
+        QTest::newRow("commit fails") << "commit"
+                                      << "File could not be written.";
         QTest::newRow("player without tree") << "tree"
                                              << "File could not be written.";
         // The document fits the write buffer: only the flush before the commit fails.

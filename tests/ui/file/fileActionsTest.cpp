@@ -504,9 +504,8 @@ private slots:
         QTest::newRow("parent is a file")
             << "parent"
             << "File could not be opened for writing: " + documentTest::systemCause(ENOTDIR) + ".";
-        QTest::newRow("commit fails")
-            << "commit"
-            << "File could not be written: Writing canceled by application.";
+        QTest::newRow("commit fails") << "commit"
+                                      << "File could not be written.";
         // Ctrl+S onto a full disk: the document fits the write buffer, only its flush fails.
         QTest::newRow("disk full")
             << "full"
@@ -634,9 +633,7 @@ private slots:
         QCOMPARE(told[0].title, QString("Auto-save failed"));
         QCOMPARE(told[0].icon, QMessageBox::Warning);
         QCOMPARE(told[0].parent, static_cast<QWidget*>(w.window.get()));
-        QVERIFY2(
-            told[0].text.contains("File could not be written: Writing canceled by application."),
-            qPrintable(told[0].text));
+        QVERIFY2(told[0].text.contains("File could not be written."), qPrintable(told[0].text));
         ui::dialogHelper::setCommitAnswer({});
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
         QVERIFY(ui::settingsHelper::rememberAutoSave());

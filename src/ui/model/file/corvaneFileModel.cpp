@@ -49,8 +49,9 @@ void CorvaneFileModel::saveToFileSilently(const QString& path) {
 
 std::string CorvaneFileModel::withCause(const QString& failure, const QString& cause) {
     // The system's word for it, as one sentence with the failure: "...: No space left on device."
+    // A device that was given no cause says "Unknown error": then there is none to tell.
     const QString said = cause.trimmed();
-    if (said.isEmpty()) return failure.toStdString();
+    if (said.isEmpty() || said == QFile().errorString()) return failure.toStdString();
     QString sentence = failure;
     if (sentence.endsWith(QLatin1Char('.'))) sentence.chop(1);
     sentence += QStringLiteral(": ") + said;
