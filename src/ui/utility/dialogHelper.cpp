@@ -388,10 +388,6 @@ void setCommitAnswer(std::function<bool(QSaveFile&)> answer) {
     commitAnswer() = std::move(answer);
 }
 
-bool anyOpen() {
-    return openBoxes().open > 0;
-}
-
 void setCloseRequestNames(quint32 protocols, quint32 deleteWindow) {
     testCloseRequestNames() = CloseRequestNames{protocols, deleteWindow};
 }

@@ -94,9 +94,6 @@ struct MessageRequest {
 // function restores the real behaviour.
 void setMessageAnswer(std::function<int(const MessageRequest&)> answer);
 
-// True while a box, prompt or file dialog of these is open.
-bool anyOpen();
-
 // Tests only: the window system's names for its close request, as a display that the test does
 // not have would give them (X11: the atoms WM_PROTOCOLS and WM_DELETE_WINDOW). Zeros restore
 // the display's own.
