@@ -1,14 +1,27 @@
 #include "ui/utility/dialogHelper.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSaveFile>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#ifdef CORVANE_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
 
 #include "ui/utility/fileChecks.h"
 #include "ui/utility/geometryHelper.h"
@@ -51,14 +64,167 @@ std::function<bool(QSaveFile&)>& commitAnswer() {
     return answer;
 }
 
+// The boxes open now, the notices that wait for them and the closes they held.
+struct OpenBoxes {
+    int open = 0;
+    bool showingWaiting = false;
+    std::vector<std::function<void()>> waiting;
+    std::vector<QPointer<QWidget>> heldCloses;
+};
+
+OpenBoxes& openBoxes() {
+    static OpenBoxes boxes;
+    return boxes;
+}
+
+// The window system's names for a request to close a window (X11: a client message of type
+// WM_PROTOCOLS whose first word is WM_DELETE_WINDOW). Zero: unknown, no request is recognised.
+struct CloseRequestNames {
+    quint32 protocols = 0;
+    quint32 deleteWindow = 0;
+};
+
+CloseRequestNames& testCloseRequestNames() {
+    static CloseRequestNames names;
+    return names;
+}
+
+#ifdef CORVANE_HAVE_XCB
+// The atoms belong to the display, the same for each of its clients: looked up once through a
+// connection of this process's own (the toolkit does not hand out its own).
+CloseRequestNames displayCloseRequestNames() {
+    static std::optional<CloseRequestNames> names;
+    if (names) return *names;
+    names = CloseRequestNames{};
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return *names;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        const auto atom = [connection](const char* name) -> quint32 {
+            const xcb_intern_atom_cookie_t cookie =
+                xcb_intern_atom(connection, 1, static_cast<uint16_t>(qstrlen(name)), name);
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+            if (reply == nullptr) return 0;
+            const quint32 found = reply->atom;
+            std::free(reply);
+            return found;
+        };
+        names->protocols = atom("WM_PROTOCOLS");
+        names->deleteWindow = atom("WM_DELETE_WINDOW");
+    }
+    xcb_disconnect(connection);
+    return *names;
+}
+#endif
+
+// The window of the program that a native event asks to close, if it is one.
+QWidget* closeRequested(const QByteArray& eventType, void* message) {
+#ifdef CORVANE_HAVE_XCB
+    if (eventType != "xcb_generic_event_t" || message == nullptr) return nullptr;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return nullptr;
+    const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+    const CloseRequestNames names = testCloseRequestNames().protocols != 0
+                                        ? testCloseRequestNames()
+                                        : displayCloseRequestNames();
+    if (names.protocols == 0 || request->format != 32 || request->type != names.protocols ||
+        request->data.data32[0] != names.deleteWindow)
+        return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->internalWinId() == request->window) return window;
+    }
+#else
+    Q_UNUSED(eventType)
+    Q_UNUSED(message)
+#endif
+    return nullptr;
+}
+
+// While a box is open, the toolkit drops a request to close a window the box blocks: held here
+// instead. A modal dialog's own close goes on as the toolkit handles it.
+class HeldCloses : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override {
+        Q_UNUSED(result)
+        QWidget* window = closeRequested(eventType, message);
+        if (window == nullptr || window->isModal()) return false;
+        std::vector<QPointer<QWidget>>& held = openBoxes().heldCloses;
+        if (std::find(held.begin(), held.end(), window) == held.end()) held.emplace_back(window);
+        return true;
+    }
+};
+
+HeldCloses& heldCloses() {
+    static HeldCloses filter;
+    return filter;
+}
+
+// After the last open box: the notices that waited, in the order asked (each a box again, which
+// may make others wait), then the closes held meanwhile, each once control is back in the event
+// loop, out of the code that asked, and only for a window that is still open (the close that
+// asked the question may have closed it already).
+void afterTheLastBox() {
+    OpenBoxes& boxes = openBoxes();
+    if (boxes.showingWaiting) return;
+    boxes.showingWaiting = true;
+    while (!boxes.waiting.empty()) {
+        const std::function<void()> show = std::move(boxes.waiting.front());
+        boxes.waiting.erase(boxes.waiting.begin());
+        show();
+    }
+    boxes.showingWaiting = false;
+    std::vector<QPointer<QWidget>> closes;
+    closes.swap(boxes.heldCloses);
+    for (const QPointer<QWidget>& window : closes) {
+        if (window == nullptr) continue;
+        QTimer::singleShot(0, window.data(), [window] {
+            if (window != nullptr && window->isVisible()) window->close();
+        });
+    }
+}
+
+// A box, prompt or file dialog is open while one lives.
+class OpenBox {
+public:
+    OpenBox() {
+        if (openBoxes().open++ == 0) {
+            if (QCoreApplication* application = QCoreApplication::instance())
+                application->installNativeEventFilter(&heldCloses());
+        }
+    }
+    ~OpenBox() {
+        if (--openBoxes().open > 0) return;
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->removeNativeEventFilter(&heldCloses());
+        afterTheLastBox();
+    }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+
+    // The user cancelled: the closes held so far are not carried out.
+    static void cancelled() { openBoxes().heldCloses.clear(); }
+};
+
+// A notice asked for while a box is open waits for it (see dialogHelper.h); true when it does.
+bool waitsForTheOpenBox(std::function<void()> show) {
+    if (openBoxes().open == 0) return false;
+    openBoxes().waiting.push_back(std::move(show));
+    return true;
+}
+
 QString fileName(const FileDialogRequest& request) {
-    if (fileDialogAnswer()) return fileDialogAnswer()(request);
-    QFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted) return QString();
-    return dialog.selectedFiles().value(0);
+    const OpenBox open;
+    QString chosen;
+    if (fileDialogAnswer()) {
+        chosen = fileDialogAnswer()(request);
+    } else {
+        QFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
+        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles().value(0);
+    }
+    if (chosen.isEmpty()) OpenBox::cancelled();
+    return chosen;
 }
 
 // A box with the icon of the parent's window and without the context help button. Its text is
@@ -76,6 +242,12 @@ void prepareBox(QMessageBox& box, QWidget* parent, QMessageBox::Icon icon, const
 
 // A message shows at most an excerpt of any input it quotes (textBounds.h).
 void warnWith(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text) {
+    const QPointer<QWidget> parentWindow(parent);
+    if (waitsForTheOpenBox([icon, parentWindow, title, text] {
+            warnWith(icon, parentWindow.data(), title, text);
+        }))
+        return;
+    const OpenBox open;
     const QString shown = textBounds::boundedMessage(text);
     if (messageAnswer()) {
         messageAnswer()(MessageRequest{icon, parent, title, shown, QMessageBox::Ok});
@@ -97,24 +269,30 @@ int question(QWidget* parent, const QString& title, const QString& text,
     const QMessageBox::StandardButtons buttons =
         QMessageBox::StandardButtons(firstButton) | secondButton | thirdButton;
     const QString shown = textBounds::boundedMessage(text);
+    const OpenBox open;
+    int answer = QMessageBox::NoButton;
     if (messageAnswer()) {
-        return messageAnswer()(
+        answer = messageAnswer()(
             MessageRequest{QMessageBox::Question, parent, title, shown, buttons, defaultButton});
+    } else {
+        QMessageBox box;
+        prepareBox(box, parent, QMessageBox::Question, title, shown, buttons);
+        relabel(box, firstButton, firstText);
+        relabel(box, secondButton, secondText);
+        if (!thirdText.isEmpty()) {
+            relabel(box, thirdButton, thirdText);
+        }
+        if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+        box.raise();
+        answer = box.exec();
     }
-    QMessageBox box;
-    prepareBox(box, parent, QMessageBox::Question, title, shown, buttons);
-    relabel(box, firstButton, firstText);
-    relabel(box, secondButton, secondText);
-    if (!thirdText.isEmpty()) {
-        relabel(box, thirdButton, thirdText);
-    }
-    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
-    box.raise();
-    return box.exec();
+    if (answer == QMessageBox::Cancel) OpenBox::cancelled();
+    return answer;
 }
 
 int textInput(QWidget* parent, const QString& title, const QString& label, QString& text,
               const QString& preset, bool isName) {
+    const OpenBox open;
     QInputDialog dialog;
     dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     dialog.setWindowIcon(windowIconFor(parent));
@@ -148,11 +326,15 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
     const int result = dialog.exec();
     if (result == QDialog::Accepted) {
         text = dialog.textValue();
+    } else {
+        OpenBox::cancelled();
     }
     return result;
 }
 
 void raisedWarning(QString title, QString text) {
+    if (waitsForTheOpenBox([title, text] { raisedWarning(title, text); })) return;
+    const OpenBox open;
     QMessageBox box;
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
@@ -204,6 +386,10 @@ void setMessageAnswer(std::function<int(const MessageRequest&)> answer) {
 
 void setCommitAnswer(std::function<bool(QSaveFile&)> answer) {
     commitAnswer() = std::move(answer);
+}
+
+void setCloseRequestNames(quint32 protocols, quint32 deleteWindow) {
+    testCloseRequestNames() = CloseRequestNames{protocols, deleteWindow};
 }
 
 }  // namespace ui::dialogHelper

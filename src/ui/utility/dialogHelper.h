@@ -11,6 +11,18 @@ class QWidget;
 // parent (the parent only lends its window icon), without the context-help button, raised and run
 // modally. A box's text may quote input (a reader's or a library's error): it shows a bounded
 // excerpt of it (textBounds::boundedMessage). GUI thread only.
+//
+// One box at a time: while a box, prompt or file dialog of these is open, a notice asked for
+// meanwhile (warning, critical, raisedWarning: a failed auto-save, a store's notice, from a timer
+// or a signal that the open box's event loop delivers) does not come over it to take the click
+// meant for it. It waits, and shows once every open one is answered, in the order asked, before
+// the call that opened the outermost one returns. A question asked meanwhile shows at once: its
+// caller needs the answer.
+//
+// A close the window system asks for while one of these is open (the user closes a window of
+// the program that the open box blocks; the toolkit itself drops such a request) is not lost:
+// it is held and carried out once every open one is answered, unless a question was answered
+// with Cancel meanwhile. The close then runs as any other (it may ask about unsaved work).
 namespace ui::dialogHelper {
 
 // A question with up to three standard buttons, relabelled with the given texts; an empty third
@@ -78,8 +90,14 @@ struct MessageRequest {
 };
 
 // Tests only: while set, question and warning show no box and return what the answer gives (the
-// standard button that closed the box). An empty function restores the real behaviour.
+// standard button that closed the box). The box counts as open while the answer runs. An empty
+// function restores the real behaviour.
 void setMessageAnswer(std::function<int(const MessageRequest&)> answer);
+
+// Tests only: the window system's names for its close request, as a display that the test does
+// not have would give them (X11: the atoms WM_PROTOCOLS and WM_DELETE_WINDOW). Zeros restore
+// the display's own.
+void setCloseRequestNames(quint32 protocols, quint32 deleteWindow);
 
 // Tests only: while set, the file dialogs are not shown and return what the answer gives, and
 // commitFile returns the commit answer (which may commit the file itself or discard it). An empty

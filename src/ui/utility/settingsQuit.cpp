@@ -90,8 +90,9 @@ void settleSharedConflict(settingsHelper::SharedValue value, const QString& what
             << (path.isEmpty() ? QStringLiteral("no file (the write failed)") : path);
         // Told before the program goes on (at quit: before it ends); a value that could not be
         // kept is asked for again.
-        dialogHelper::warning(nullptr, quitTr("Kept in a file"),
-                              SettingsWriteNotice::keptAtQuitText(what, path));
+        dialogHelper::warning(
+            nullptr, path.isEmpty() ? quitTr("Not kept in a file") : quitTr("Kept in a file"),
+            SettingsWriteNotice::keptAtQuitText(what, path));
         if (!path.isEmpty()) return;
         choice = askWhichToKeep(what, bothText);
     }

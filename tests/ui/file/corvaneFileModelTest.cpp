@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -508,15 +509,18 @@ private slots:
     void writeFailuresLeaveTheOldFileAndState_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("parent is a file") << "parent"
-                                          << "File could not be opened for writing.";
+        // Each with the system's word for the cause.
+        QTest::newRow("parent is a file")
+            << "parent"
+            << "File could not be opened for writing: " + documentTest::systemCause(ENOTDIR) + ".";
         QTest::newRow("commit fails") << "commit"
                                       << "File could not be written.";
         QTest::newRow("player without tree") << "tree"
                                              << "File could not be written.";
         // The document fits the write buffer: only the flush before the commit fails.
-        QTest::newRow("disk full") << "full"
-                                   << "File could not be written.";
+        QTest::newRow("disk full")
+            << "full"
+            << "File could not be written: " + documentTest::systemCause(EFBIG) + ".";
         // The players' trees together hold more ranges than the reader takes from one file.
         QTest::newRow("beyond the reader's limits")
             << "ranges"

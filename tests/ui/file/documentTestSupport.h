@@ -3,7 +3,9 @@
 // Analyses for the document tests: random ones (nested weighted groups, references, awkward
 // names, cards, EV/FE trees) and the fixed one of the golden file, pushed into a main history.
 
+#include <QString>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -31,6 +33,11 @@ struct Analysis {
     // The EV/FE tree with its own range trees; null: none pushed.
     std::unique_ptr<backend::evFe::Orchestrator> evFe;
 };
+
+// The system's word for an error number, as a failed write names its cause.
+inline QString systemCause(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // A global player's tree as the program makes it: the opening range with three colour groups.
 inline Tree standardPlayerTree(int player, const std::string& text = std::string()) {

@@ -4,15 +4,19 @@
 // end.
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QVersionNumber>
 #include <QtTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +47,7 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/whichToKeepQuestion.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 
@@ -495,13 +500,16 @@ private slots:
     void writeFailuresShowTheBoxAndKeepEverything_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("parent is a file") << "parent"
-                                          << "File could not be opened for writing.";
+        // Each with the system's word for the cause.
+        QTest::newRow("parent is a file")
+            << "parent"
+            << "File could not be opened for writing: " + documentTest::systemCause(ENOTDIR) + ".";
         QTest::newRow("commit fails") << "commit"
                                       << "File could not be written.";
         // Ctrl+S onto a full disk: the document fits the write buffer, only its flush fails.
-        QTest::newRow("disk full") << "full"
-                                   << "File could not be written.";
+        QTest::newRow("disk full")
+            << "full"
+            << "File could not be written: " + documentTest::systemCause(EFBIG) + ".";
     }
     void writeFailuresShowTheBoxAndKeepEverything() {
         QFETCH(QString, failure);
@@ -669,6 +677,61 @@ private slots:
                      QString(backend::serialization::kTooManyRangesMessage).chopped(1)),
                  qPrintable(told[2].text));
         ui::dialogHelper::setMessageAnswer({});
+    }
+
+    // An auto-save fails (the disk is full) while a question of another part of the program is
+    // open, here the question which of two range trees to keep. Its box does not come over the
+    // question to take the click meant for it: it waits for the answer. Then it names the file
+    // and the system's cause, each sentence with one stop.
+    void failedAutoSaveWaitsForTheOpenQuestion() {
+        MainWindow w;
+        settle();
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        privateOf(w).autoSaveTimer.stop();
+        w.history()->PushBoard("AhKhQh");
+        const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
+        QFile::remove(autoSaveFile);
+
+        QStringList seen;
+        QString notice;
+        QPointer<QMessageBox> question;
+        const SharedFullDisk full = std::make_shared<std::optional<testSupport::FullDisk>>();
+        const std::function<void(QWidget*)> told = [&](QWidget* modal) {
+            full->reset();
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            const bool over = question != nullptr && question->isVisible();
+            seen << box->windowTitle() + (over ? " over the question" : " after the answer");
+            notice = box->text();
+            box->accept();
+        };
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            question = qobject_cast<QMessageBox*>(modal);
+            if (question == nullptr) return;
+            seen << question->windowTitle();
+            testSupport::whenModalAppears(told, question);
+            // The auto-save's timer, delivered by the question's event loop.
+            full->emplace();
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            full->reset();
+            QCOMPARE(QApplication::activeModalWidget(), question.data());
+            question->button(QMessageBox::Discard)->click();
+        });
+        const ui::KeepChoice choice =
+            ui::askWhichToKeep(QStringLiteral("the range tree"), QStringLiteral("both are kept."));
+        full->reset();
+        QVERIFY(choice == ui::KeepChoice::Theirs);
+        QCOMPARE(seen, (QStringList{QStringLiteral("Changed in another Corvane"),
+                                    QStringLiteral("Auto-save failed after the answer")}));
+        QVERIFY(!QFile::exists(autoSaveFile));
+        // What failed, where, and the system's word for why.
+        QVERIFY2(notice.contains(QDir::toNativeSeparators(autoSaveFile)), qPrintable(notice));
+        QVERIFY2(notice.contains(QStringLiteral("File could not be written: ")),
+                 qPrintable(notice));
+        QVERIFY2(notice.contains(documentTest::systemCause(EFBIG)), qPrintable(notice));
+        QVERIFY2(!notice.contains(QStringLiteral("..")), qPrintable(notice));
+        QVERIFY2(!notice.contains(QStringLiteral(").")), qPrintable(notice));
     }
 
     void autoSaveSwitchedOffStartsNoTimer() {

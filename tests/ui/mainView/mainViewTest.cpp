@@ -2,6 +2,7 @@
 // the docking adapter, the initial sizing, the arrangement kept in the settings, renaming and
 // hiding player docks, and a layout chosen in the options.
 
+#include <QAbstractEventDispatcher>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPointer>
@@ -29,6 +30,8 @@
 #include "support/storedSharedValues.h"
 #include "ui/model/evFe/evFeTreeModel.h"
 #include "ui/model/file/corvaneFileModel.h"
+#include "ui/model/handRange/customRangeTreeModelController.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/geometryHelper.h"
@@ -43,6 +46,10 @@
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 #include "ui/view/styledWidgets/clickableSvgWidget.h"
 #include "ui/view/styledWidgets/iconButton.h"
+
+#ifdef CORVANE_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 using mainViewTest::MainWindow;
 using ui::LayoutSelectionLayout;
@@ -78,6 +85,31 @@ QSplitter* cardColumn(const MainWindow& w) {
 
 QSettings nativeStore() {
     return QSettings(QStringLiteral("velmora"), QStringLiteral("Corvane2"));
+}
+
+// The names the test gives the X11 close request (a display would give its own atoms).
+constexpr quint32 mainViewProtocolsAtom = 301;
+constexpr quint32 mainViewDeleteWindowAtom = 302;
+
+// What the X11 platform passes through the application's native event filters, before anything
+// else, when the user closes a window (its close button, the window menu, Alt+F4): a client
+// message WM_PROTOCOLS / WM_DELETE_WINDOW to the window. The toolkit drops it when a modal box
+// blocks the window. True when a filter took it.
+bool mainViewUserCloses(QWidget* window) {
+#ifdef CORVANE_HAVE_XCB
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(window->winId());
+    request.type = mainViewProtocolsAtom;
+    request.data.data32[0] = mainViewDeleteWindowAtom;
+    long result = 0;
+    return QAbstractEventDispatcher::instance()->filterNativeEvent(
+        QByteArrayLiteral("xcb_generic_event_t"), &request, &result);
+#else
+    Q_UNUSED(window)
+    return false;
+#endif
 }
 
 }  // namespace
@@ -120,6 +152,94 @@ private slots:
                  QStringLiteral("[\"on screen\"]"));
     }
 #endif
+
+    // The user closes the window while the range tree's question is open (coming back to the
+    // window saved the tree, which met another running copy's tree): the close the toolkit would
+    // drop is carried out after the answer, which is carried out too, and the program ends. The
+    // close's own question (unsaved work) is asked then; its Cancel keeps the program running.
+    void aCloseDuringAnOpenQuestionEndsTheProgramAfterTheAnswer_data() {
+        QTest::addColumn<QString>("unsavedAnswer");  // empty: no unsaved work
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("nothing unsaved") << QString() << true;
+        QTest::newRow("unsaved, discard") << QStringLiteral("Discard") << true;
+        QTest::newRow("unsaved, cancel") << QStringLiteral("Cancel") << false;
+    }
+    void aCloseDuringAnOpenQuestionEndsTheProgramAfterTheAnswer() {
+#ifndef CORVANE_HAVE_XCB
+        QSKIP("closes are read from X11 requests only");
+#endif
+        QFETCH(QString, unsavedAnswer);
+        QFETCH(bool, ends);
+        ui::dialogHelper::setCloseRequestNames(mainViewProtocolsAtom, mainViewDeleteWindowAtom);
+        MainWindow w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        MainWindow::settle();
+        if (!unsavedAnswer.isEmpty()) w.history()->PushBoard("AhKhQh");
+        // Another running copy stores its tree; this one renames a folder of its own, which it
+        // saves once control is back in the event loop: the question.
+        QString others = ui::settingsHelper::customRangeTree();
+        QVERIFY(others.contains(QStringLiteral("\"Pocketpairs\"")));
+        others.replace(QStringLiteral("\"Pocketpairs\""), QStringLiteral("\"Theirs\""));
+        testSupport::storeRangeTreeText(others);
+        ui::HandRangeTreeModel* tree =
+            w.controller->GetCustomRangeTreeModelController()->GetCustomRangeTreeModel();
+        const QModelIndexList found =
+            tree->match(tree->index(0, 0), Qt::EditRole, QStringLiteral("Broadways"), 1,
+                        Qt::MatchRecursive | Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+
+        QStringList asked;
+        bool closeTaken = false;
+        std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            asked << box->windowTitle();
+            testSupport::whenModalAppears(answer, box);
+            if (box->windowTitle() == QStringLiteral("Changed in another Corvane")) {
+                // Keep mine; the user closed the window just before.
+                closeTaken = mainViewUserCloses(w.window.get());
+                box->button(QMessageBox::Save)->click();
+                return;
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == unsavedAnswer) button->click();
+            }
+        };
+        testSupport::whenModalAppears(answer);
+        QVERIFY(tree->setData(found.first(), QStringLiteral("Mine")));
+
+        // The program runs until it ends, or until the bound gives up on it.
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        bound.start(testSupport::kWaitBoundMs);
+        QTimer cancelled;
+        if (!ends) {
+            // Once the close's question was answered with Cancel and the window stays.
+            cancelled.setInterval(0);
+            QObject::connect(&cancelled, &QTimer::timeout, [&] {
+                if (asked.size() == 2 && QApplication::activeModalWidget() == nullptr)
+                    QCoreApplication::exit(2);
+            });
+            cancelled.start();
+        }
+        const int ended = QCoreApplication::exec();
+        bound.stop();
+        cancelled.stop();
+        ui::dialogHelper::setCloseRequestNames(0, 0);
+
+        QVERIFY(closeTaken);
+        QStringList expected{QStringLiteral("Changed in another Corvane")};
+        if (!unsavedAnswer.isEmpty()) expected << QStringLiteral("Analysis unsaved");
+        QCOMPARE(asked, expected);
+        QCOMPARE(ended, ends ? 0 : 2);
+        QCOMPARE(w.window->isVisible(), !ends);
+        // The answer was carried out: this window's tree is stored.
+        const QString stored = ui::settingsHelper::customRangeTree();
+        QVERIFY(stored.contains(QStringLiteral("\"Mine\"")));
+        QVERIFY(!stored.contains(QStringLiteral("\"Theirs\"")));
+    }
 
     // The whole start state is one row: no undo step before it, none to redo.
     void startStateIsOneHistoryRow() {

@@ -130,6 +130,22 @@ struct WaitingValuesAnswers {
     }
 };
 
+// Counts the store's word that a value of this copy's that waited met another copy's value. The
+// write tells it at once, in the write: a test checks it before it waits for the owner's question,
+// which never comes without it (then it fails at once instead of waiting out its bound).
+struct WaitingValuesConflicts {
+    QObject receiver;
+    int count = 0;
+
+    WaitingValuesConflicts() {
+        QObject::connect(&ui::settingsHelper::storeWrites(),
+                         &ui::settingsHelper::StoreWrites::sharedValueConflict, &receiver,
+                         [this] { ++count; });
+    }
+    WaitingValuesConflicts(const WaitingValuesConflicts&) = delete;
+    WaitingValuesConflicts& operator=(const WaitingValuesConflicts&) = delete;
+};
+
 // One model that owns a shared value: its store key, a local edit (named "A-edit") followed by its
 // save, and the text another copy stores in its place (the stored text with one name changed).
 struct WaitingValuesOwner {
@@ -361,9 +377,11 @@ private slots:
         waitingValuesOtherCopyStores(owner->key, others);
 
         answers.answer = answer;
-        // Any write of this copy: the other copy's value stays.
+        // Any write of this copy: the other copy's value stays, and the store says so.
+        const WaitingValuesConflicts conflicts;
         settings::memorizeTrainingItemsForSession(7);
         QCOMPARE(waitingValuesStored(owner->key), others);
+        QCOMPARE(conflicts.count, 1);
         // The model asks once control is back in the event loop.
         QTRY_COMPARE(answers.questionsTitled(QStringLiteral("Changed in another Corvane")), 1);
         QCoreApplication::processEvents();
@@ -446,9 +464,11 @@ private slots:
                                      QStringLiteral("[{\"label\":\"B-edit\",\"read_only\":false,"
                                                     "\"schema\":\"{}\"}]"));
         answers.answer = QMessageBox::Discard;
+        const WaitingValuesConflicts conflicts;
         settings::memorizeTrainingItemsForSession(7);
         QVERIFY(waitingValuesStored(QStringLiteral("boardHits/boardHitSchemas"))
                     .contains(QStringLiteral("B-edit")));
+        QCOMPARE(conflicts.count, 1);
         QTRY_COMPARE(answers.questionsTitled(QStringLiteral("Changed in another Corvane")), 1);
     }
 
@@ -767,7 +787,9 @@ private slots:
         QVERIFY(asked.size() >= 2);
         QCOMPARE(asked.at(0).title, QStringLiteral("Changed in another Corvane"));
         QCOMPARE(asked.at(0).defaultButton, QMessageBox::SaveAll);
-        QCOMPARE(asked.at(1).title, QStringLiteral("Kept in a file"));
+        // The box's title says what happened.
+        QCOMPARE(asked.at(1).title, dataFolderWritable ? QStringLiteral("Kept in a file")
+                                                       : QStringLiteral("Not kept in a file"));
         const std::optional<QString> kept = waitingValuesKeptFile(asked.at(1).text);
         if (dataFolderWritable) {
             QCOMPARE(asked.size(), 2);
@@ -853,7 +875,7 @@ private slots:
         QStringList titles;
         for (const auto& request : asked) titles << request.title;
         QCOMPARE(titles, (QStringList{QStringLiteral("Changed in another Corvane"),
-                                      QStringLiteral("Range tree kept"),
+                                      QStringLiteral("Range tree not kept"),
                                       QStringLiteral("Changed in another Corvane")}));
         QVERIFY2(asked.at(1).text.contains(QStringLiteral("Choose again")),
                  qPrintable(asked.at(1).text));

@@ -319,11 +319,14 @@ void MenuToolBarControllerPrivate::autoSave() {
     // only after an auto-save succeeded. Not while the window is hidden (it is closing).
     if (failure.isEmpty() || autoSaveFailureTold || !window->isVisible()) return;
     autoSaveFailureTold = true;
+    // The failure is a sentence of its own, with the system's cause and its stop.
+    failure = failure.trimmed();
+    if (!failure.endsWith(QLatin1Char('.'))) failure += QLatin1Char('.');
     dialogHelper::warning(window, tr("Auto-save failed"),
-                          tr("Corvane could not auto-save the analysis (%1).\n\n"
+                          tr("Corvane could not auto-save the analysis to %1.\n\n%2\n\n"
                              "Everything stays as you see it; save the analysis to keep it. "
                              "Corvane tries again at the next auto-save.")
-                              .arg(failure));
+                              .arg(QDir::toNativeSeparators(autoSaveFile), failure));
 }
 
 void MenuToolBarControllerPrivate::loadSettings() {

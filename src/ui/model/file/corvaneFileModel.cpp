@@ -34,16 +34,29 @@ void CorvaneFileModel::saveToFileSilently(const QString& path) {
     if (snapshot == nullptr) return;
     // The whole text first; the target is replaced only by a complete, committed file.
     const std::string text = corvaneDocument::write(*snapshot);
-    switch (fileSaving::write(path, QByteArray::fromStdString(text))) {
+    QString cause;
+    switch (fileSaving::write(path, QByteArray::fromStdString(text), &cause)) {
         case fileSaving::Result::Saved:
             return;
         case fileSaving::Result::NotOpened:
             CORVANE_THROW(exception::FileWriteError,
-                          tr("File could not be opened for writing.").toStdString());
+                          withCause(tr("File could not be opened for writing."), cause));
         case fileSaving::Result::NotWritten:
             CORVANE_THROW(exception::FileWriteError,
-                          tr("File could not be written.").toStdString());
+                          withCause(tr("File could not be written."), cause));
     }
+}
+
+std::string CorvaneFileModel::withCause(const QString& failure, const QString& cause) {
+    // The system's word for it, as one sentence with the failure: "...: No space left on device."
+    // A device that was given no cause says "Unknown error": then there is none to tell.
+    const QString said = cause.trimmed();
+    if (said.isEmpty() || said == QFile().errorString()) return failure.toStdString();
+    QString sentence = failure;
+    if (sentence.endsWith(QLatin1Char('.'))) sentence.chop(1);
+    sentence += QStringLiteral(": ") + said;
+    if (!sentence.endsWith(QLatin1Char('.'))) sentence += QLatin1Char('.');
+    return sentence.toStdString();
 }
 
 void CorvaneFileModel::SaveToFileSilently(QString path) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace ui {
 
@@ -28,7 +29,9 @@ public:
 
     void CreateNewFile();
     // Writes the current snapshot atomically, then remembers the path and clears the flag. Throws
-    // ui::exception::FileWriteError; the target file, the path and the flag then stay as they were.
+    // ui::exception::FileWriteError, whose message ends with the system's cause ("File could not
+    // be opened for writing: Permission denied."); the target file, the path and the flag then
+    // stay as they were.
     void SaveToFile(QString path);
     // The same write, changing neither path nor flag (the auto-save).
     void SaveToFileSilently(QString path);
@@ -45,6 +48,8 @@ signals:
 private:
     void setUnsavedChanges(bool unsaved);
     void saveToFileSilently(const QString& path);
+    // The failure's sentence followed by the system's cause, ending with one stop.
+    static std::string withCause(const QString& failure, const QString& cause);
     void mergeNewestTwo();
 
     MainHistoryTableModel* historyTableModel = nullptr;

@@ -197,7 +197,9 @@ public:
             QStringLiteral("thisWindow"),
             settingsHelper::sharedValueFileSuffix(SharedValue::RangeTree), text, &whyNotKept);
         dialogHelper::warning(
-            nullptr, CustomRangeTreeModelController::tr("Range tree kept"),
+            nullptr,
+            path.isEmpty() ? CustomRangeTreeModelController::tr("Range tree not kept")
+                           : CustomRangeTreeModelController::tr("Range tree kept"),
             path.isEmpty()
                 ? CustomRangeTreeModelController::tr(
                       "The range tree of this window could not be kept in a file in the folder "
