@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -33,6 +35,7 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/updateHelper.h"
+#include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/history/historyViewController.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
@@ -132,6 +135,96 @@ public:
 private:
     QTimer poll;
 };
+
+// A web server on 127.0.0.1 that answers nothing and counts who connects to it, with the first
+// line each sent.
+class MarkupLabelsServer : public QObject {
+public:
+    MarkupLabelsServer() {
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    requests << QString::fromLatin1(socket->readLine().trimmed());
+                });
+            }
+        });
+    }
+    bool listen() { return server.listen(QHostAddress::LocalHost, 0); }
+    QString address(const QString& file) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(file);
+    }
+
+    int connections = 0;
+    QStringList requests;
+
+private:
+    QTcpServer server;
+};
+
+// Every label of the tree (groups, categories, hand types) made kind + markup.
+void markupLabelsOfTree(ui::BoardHitTreeNode& node, const QString& markup) {
+    switch (node.GetNodeType()) {
+        case ui::BoardHitTreeNode::Category:
+            static_cast<ui::BoardHitTreeCategoryNode&>(node).label =
+                QStringLiteral("Category ") + markup;
+            break;
+        case ui::BoardHitTreeNode::HandStrength:
+            static_cast<ui::BoardHitTreeHandStrengthNode&>(node).SetLabel(
+                QStringLiteral("Hand type ") + markup);
+            break;
+        case ui::BoardHitTreeNode::CustomSum:
+            static_cast<ui::BoardHitTreeHandStrengthCustomSumNode&>(node).SetLabel(
+                QStringLiteral("Group ") + markup);
+            break;
+        default:
+            break;
+    }
+    for (int row = 0; row < node.GetChildCount(); ++row)
+        markupLabelsOfTree(*node.GetChild(row), markup);
+}
+
+void expandMarkupLabelsTree(QQuickItem* view, QAbstractItemModel* model,
+                            const QModelIndex& parent) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->rowCount(index) == 0) continue;
+        QMetaObject::invokeMethod(view, "expand", Q_ARG(QVariant, QVariant::fromValue(index)));
+        expandMarkupLabelsTree(view, model, index);
+    }
+}
+
+// Expands every row of a tree scene and rests the pointer on every row's label, scrolling the
+// tree from its top to its end; returns the number of labels rested on.
+int hoverMarkupLabelsRows(QQuickWidget* scene, QAbstractItemModel* model) {
+    QQuickItem* root = scene->rootObject();
+    if (root == nullptr) return 0;
+    expandMarkupLabelsTree(root, model, QModelIndex());
+    auto* flickable = root->property("flickableItem").value<QQuickItem*>();
+    int rested = 0;
+    for (int page = 0; page < 100; ++page) {
+        mainViewTest::MainWindow::settle();
+        scene->grabFramebuffer();
+        QList<QQuickItem*> labels;
+        collectTipsAndBoxesItems(root, QStringLiteral("label"), labels);
+        for (QQuickItem* label : labels) {
+            if (!testSupport::shownUserText::shownInScene(label) || label->width() <= 0) continue;
+            const QPoint at =
+                label->mapToScene(QPointF(qMin(label->width() / 2, 20.0), label->height() / 2))
+                    .toPoint();
+            if (!scene->rect().contains(at)) continue;
+            QTest::mouseMove(scene, at);
+            QTest::mouseMove(scene, at + QPoint(1, 0));
+            ++rested;
+        }
+        if (flickable == nullptr) break;
+        const qreal y = flickable->property("contentY").toReal();
+        const qreal end = flickable->property("contentHeight").toReal() - flickable->height();
+        if (y >= end - 1) break;
+        flickable->setProperty("contentY", qMin(end, y + flickable->height() / 2));
+    }
+    return rested;
+}
 
 }  // namespace
 
@@ -420,6 +513,101 @@ private slots:
         QVERIFY(watch.watching() || !QFile::exists(QStringLiteral("/proc/self")));
         if (watch.opened()) faults << QStringLiteral("the picture the text names was opened");
         faults.removeDuplicates();
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+    // A stored schema whose labels (the schema's, its groups', categories' and hand types') hold
+    // pictures of a file and of a local web address: the main window and the schema dialog show
+    // them as typed and load neither, at start, when the dialog is made and while the pointer
+    // rests on every row of either tree.
+    void storedSchemaLabelsLoadNothingTheyName() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        MarkupLabelsServer server;
+        QVERIFY(server.listen());
+        // The schema of the window's start, and one the dialog is made on, each naming pictures
+        // of its own (a picture loaded once is not loaded again).
+        const auto markupOf = [&](const QString& name) {
+            const QString picture = folder.filePath(name);
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            image.save(picture);
+            return QStringLiteral("<b>x</b><img src=\"%1\"><img src=\"%2\">")
+                .arg(QUrl::fromLocalFile(picture).toString(), server.address(name));
+        };
+        const auto schemaOf = [](const QString& markup) {
+            auto root = ui::boardHitTreeModelHelperFunctions::importFromJSON(
+                ui::standardGroupSchema().schema);
+            markupLabelsOfTree(*root, markup);
+            return ui::BoardHitGroupSchemaModel::GroupSchema{
+                QStringLiteral("Schema ") + markup,
+                ui::boardHitTreeModelHelperFunctions::exportToJSON(*root), false};
+        };
+        const QString markup = markupOf(QStringLiteral("start.png"));
+        const QString dialogMarkup = markupOf(QStringLiteral("dialog.png"));
+        {
+            ui::BoardHitGroupSchemaModel stored;
+            stored.SetSchemas(
+                {ui::standardGroupSchema(), schemaOf(markup), schemaOf(dialogMarkup)});
+            stored.StoreInSettings();
+            ui::settingsHelper::memorizeSelectedBoardHitSchema(1);
+        }
+        OpenedFileWatch watch(folder.filePath(QStringLiteral("start.png")));
+        OpenedFileWatch dialogWatch(folder.filePath(QStringLiteral("dialog.png")));
+        QVERIFY(watch.watching() || !QFile::exists(QStringLiteral("/proc/self")));
+        QStringList faults;
+        const auto check = [&](const QString& when) {
+            if (watch.opened() || dialogWatch.opened())
+                faults << when + QStringLiteral(": a picture's file was opened");
+            if (server.connections > 0) {
+                faults << when + QStringLiteral(": %1 connections to the web address (%2)")
+                                     .arg(server.connections)
+                                     .arg(server.requests.join(QStringLiteral(", ")));
+                server.connections = 0;
+                server.requests.clear();
+            }
+        };
+
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
+        ui::BoardHitTreeModel* tree = w.controller->GetBoardHitTreeModel();
+        QCOMPARE(tree->index(0, 0).data().toString(), QStringLiteral("Group ") + markup);
+        w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
+        QVERIFY(MainWindow::settle());
+        check(QStringLiteral("at start"));
+
+        QWidget* panel = w.section(QStringLiteral("boardHitEvaluation"))->contentWidget();
+        auto* scene = panel->findChild<QQuickWidget*>(QStringLiteral("boardHitScene"));
+        QVERIFY(scene != nullptr);
+        const int restedInPanel = hoverMarkupLabelsRows(scene, tree);
+        QVERIFY2(restedInPanel >= 3, qPrintable(QString::number(restedInPanel)));
+        QVERIFY(MainWindow::settle());
+        check(QStringLiteral("resting on the panel's rows"));
+
+        {
+            ui::BoardHitGroupSchemaDialog dialog(*w.controller->GetBoardHitGroupSchemaModel(), 2,
+                                                 w.window.get());
+            dialog.resize(1100, 700);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(MainWindow::settle());
+            check(QStringLiteral("the dialog made"));
+            auto* configScene = dialog.findChild<QQuickWidget*>();
+            QVERIFY(configScene != nullptr);
+            const int restedInDialog = hoverMarkupLabelsRows(configScene, dialog.GetTreeModel());
+            QVERIFY2(restedInDialog > 10, qPrintable(QString::number(restedInDialog)));
+            QVERIFY(MainWindow::settle());
+            check(QStringLiteral("resting on the dialog's rows"));
+            // What both windows show of the labels: as typed, plain.
+            const Typed typed{QStringLiteral("Group ") + dialogMarkup};
+            for (const QString& fault : testSupport::shownUserText::widgetFaults(&dialog, typed))
+                faults << QStringLiteral("dialog: ") + fault;
+            dialog.close();
+        }
+        QVERIFY(MainWindow::settle());
+        check(QStringLiteral("the dialog closed"));
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
