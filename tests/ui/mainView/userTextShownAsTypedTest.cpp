@@ -226,6 +226,47 @@ int hoverMarkupLabelsRows(QQuickWidget* scene, QAbstractItemModel* model) {
     return rested;
 }
 
+// A menu entry's text as the menu draws it: "&&" is one "&", a single "&" marks the next
+// character as the entry's shortcut and is not drawn.
+QString ampersandsDrawnText(const QString& text) {
+    QString drawn;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) drawn += text[++i];
+            continue;
+        }
+        drawn += text[i];
+    }
+    return drawn;
+}
+
+// Every entry of the menu and of its submenus, the submenus' titles included, as "where: text".
+void ampersandsMenuEntries(QMenu* menu, const QString& where, QStringList& entries) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        entries << where + QStringLiteral(": ") + action->text();
+        if (QMenu* sub = action->menu())
+            ampersandsMenuEntries(sub, where + QStringLiteral(" > ") + action->text(), entries);
+    }
+}
+
+// Runs the opening of a context menu that waits in its own loop (QMenu::exec), records the
+// entries of the menu it shows and closes it.
+QStringList ampersandsContextMenuEntries(const QString& where, const std::function<void()>& open) {
+    QStringList entries;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible()) return;
+        ampersandsMenuEntries(menu, where, entries);
+        menu->close();
+    });
+    poll.start();
+    open();
+    return entries;
+}
+
 }  // namespace
 
 class UserTextShownAsTypedTest : public QObject {
@@ -608,6 +649,82 @@ private slots:
         }
         QVERIFY(MainWindow::settle());
         check(QStringLiteral("the dialog closed"));
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+    // A player's name and a row's label with "&" in them ("R&D && Co", "A&B") read as typed in
+    // every menu that shows them: the board-hit tree's right-click menus (a player's column, and
+    // the label column's menu of the ticked players), the menus of the menu bar and tool bar.
+    void ampersandsShowAsTypedInEveryMenu() {
+        const QString name = QStringLiteral("R&D && Co");
+        const QString label = QStringLiteral("A&B");
+        MainWindow w;
+        QVERIFY(w.names()->SetPlayerName(0, name));
+        QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
+        auto player = w.controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
+        (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
+        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
+        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
+        w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
+        QVERIFY(MainWindow::settle());
+
+        // A hand type of the tree that holds hands of the player, renamed.
+        ui::BoardHitTreeModel* tree = w.controller->GetBoardHitTreeModel();
+        QModelIndex row;
+        std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+            for (int child = 0; child < tree->rowCount(parent) && !row.isValid(); ++child) {
+                const QModelIndex index = tree->index(child, 0, parent);
+                if (index.data(ui::BoardHitTreeModel::NodeTypeRole).toInt() ==
+                        ui::BoardHitTreeNode::HandStrength &&
+                    !tree->GetPlayerHands(index, 0).empty())
+                    row = index;
+                else
+                    find(index);
+            }
+        };
+        find(QModelIndex());
+        QVERIFY(row.isValid());
+        QVERIFY(tree->setData(row, label, Qt::DisplayRole));
+
+        QStringList entries;
+        auto* panel = w.section(QStringLiteral("boardHitEvaluation"))
+                          ->contentWidget()
+                          ->findChild<ui::BoardHitViewController*>();
+        if (panel == nullptr)
+            panel = qobject_cast<ui::BoardHitViewController*>(
+                w.section(QStringLiteral("boardHitEvaluation"))->contentWidget());
+        QVERIFY(panel != nullptr);
+        auto& d = ui::BoardHitViewControllerPrivate::From(*panel);
+        entries << ampersandsContextMenuEntries(QStringLiteral("board-hit player menu"), [&] {
+            d.reactToTreeViewMouseClickEvent(Qt::RightButton, row, 1);
+        });
+        entries << ampersandsContextMenuEntries(QStringLiteral("board-hit players' menu"), [&] {
+            d.reactToTreeViewMouseClickEvent(Qt::RightButton, row, 0);
+        });
+        QVERIFY2(entries.size() >= 12, qPrintable(entries.join(QLatin1Char('\n'))));
+        for (QMenu* menu : w.window->findChildren<QMenu*>())
+            ampersandsMenuEntries(menu, QStringLiteral("menu \"%1\"").arg(menu->title()), entries);
+
+        QStringList faults;
+        int naming = 0;
+        for (const QString& entry : entries) {
+            const QString drawn = ampersandsDrawnText(entry);
+            for (const QString& typed : {name, label}) {
+                // An entry that names the text in any form: R, D and Co, or A and B, in order.
+                const QString bare = QString(typed).remove(QLatin1Char('&'));
+                if (!QString(entry).remove(QLatin1Char('&')).contains(bare)) continue;
+                ++naming;
+                if (!drawn.contains(typed))
+                    faults << QStringLiteral("%1 drawn as \"%2\"").arg(entry, drawn);
+            }
+        }
+        // The player's entries in both board-hit menus, its submenu's title, the players' menus.
+        QVERIFY2(naming >= 12, qPrintable(entries.join(QLatin1Char('\n'))));
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
