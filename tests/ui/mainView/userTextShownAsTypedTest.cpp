@@ -59,6 +59,29 @@ backend::range::HandRange shownAsTypedRange(const std::string& text) {
     return range;
 }
 
+// CO and BTN with ranges, on a flop: the board-hit tree evaluates at once. True once it has.
+bool shownAsTypedTwoPlayersOnAFlop(MainWindow& w) {
+    auto player = w.controller->HandRangeModelControllerBegin();
+    (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
+    (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
+    QSignalSpy evaluated(w.controller->GetBoardHitEvaluationModel(),
+                         &ui::BoardHitEvaluationModel::evaluationFinished);
+    w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+    return evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs);
+}
+
+// Rests the pointer on the label of a tree scene (entered, then moved within, so that the label's
+// hover reports the move); false where the label is not shown within the scene.
+bool restOnSceneLabel(QQuickWidget* scene, QQuickItem* label) {
+    if (!testSupport::shownUserText::shownInScene(label) || label->width() <= 0) return false;
+    const QPoint at =
+        label->mapToScene(QPointF(qMin(label->width() / 2, 20.0), label->height() / 2)).toPoint();
+    if (!scene->rect().contains(at)) return false;
+    QTest::mouseMove(scene, at);
+    QTest::mouseMove(scene, at + QPoint(1, 0));
+    return true;
+}
+
 // Tells whether a file was opened while it watched (Linux: inotify); elsewhere it sees nothing.
 class OpenedFileWatch {
 public:
@@ -208,14 +231,7 @@ int hoverMarkupLabelsRows(QQuickWidget* scene, QAbstractItemModel* model) {
         QList<QQuickItem*> labels;
         collectTipsAndBoxesItems(root, QStringLiteral("label"), labels);
         for (QQuickItem* label : labels) {
-            if (!testSupport::shownUserText::shownInScene(label) || label->width() <= 0) continue;
-            const QPoint at =
-                label->mapToScene(QPointF(qMin(label->width() / 2, 20.0), label->height() / 2))
-                    .toPoint();
-            if (!scene->rect().contains(at)) continue;
-            QTest::mouseMove(scene, at);
-            QTest::mouseMove(scene, at + QPoint(1, 0));
-            ++rested;
+            if (restOnSceneLabel(scene, label)) ++rested;
         }
         if (flickable == nullptr) break;
         const qreal y = flickable->property("contentY").toReal();
@@ -311,14 +327,9 @@ private slots:
         QVERIFY(w.names()->SetPlayerName(0, name));
         QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
 
-        // CO (the name) and BTN with ranges, on a flop: the board-hit tree evaluates at once.
+        // CO (the name) and BTN with ranges, on a flop.
+        QVERIFY(shownAsTypedTwoPlayersOnAFlop(w));
         auto player = w.controller->HandRangeModelControllerBegin();
-        (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
-        (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
-        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
-        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
-        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
-        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
         // A snapshot, so that the History window has a row of the player.
         w.controller->StoreHandRangeState(**player);
 
@@ -472,13 +483,7 @@ private slots:
         QCOMPARE(tree->index(0, 0).data(ui::BoardHitTreeModel::SelectedCustomSumRowRole).toInt(),
                  group);
 
-        auto player = w.controller->HandRangeModelControllerBegin();
-        (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
-        (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
-        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
-        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
-        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
-        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
+        QVERIFY(shownAsTypedTwoPlayersOnAFlop(w));
         w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
         MainWindow::settle();
         QWidget* panel = w.section(QStringLiteral("boardHitEvaluation"))->contentWidget();
@@ -492,14 +497,7 @@ private slots:
         QList<QQuickItem*> labels;
         collectTipsAndBoxesItems(scene->rootObject(), QStringLiteral("label"), labels);
         for (QQuickItem* label : labels) {
-            if (!testSupport::shownUserText::shownInScene(label) || label->width() <= 0) continue;
-            const QPoint at =
-                label->mapToScene(QPointF(qMin(label->width() / 2, 20.0), label->height() / 2))
-                    .toPoint();
-            if (!scene->rect().contains(at)) continue;
-            // Entered, then moved within: the label's hover reports the move.
-            QTest::mouseMove(scene, at);
-            QTest::mouseMove(scene, at + QPoint(1, 0));
+            if (!restOnSceneLabel(scene, label)) continue;
             ++rested;
             QString tip;
             for (auto* content : panel->findChildren<ui::SimpleHoverFastWidget*>()) {
@@ -663,13 +661,7 @@ private slots:
         MainWindow w;
         QVERIFY(w.names()->SetPlayerName(0, name));
         QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
-        auto player = w.controller->HandRangeModelControllerBegin();
-        (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
-        (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
-        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
-        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
-        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
-        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
+        QVERIFY(shownAsTypedTwoPlayersOnAFlop(w));
         w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
         QVERIFY(MainWindow::settle());
 
