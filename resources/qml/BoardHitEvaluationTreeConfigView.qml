@@ -14,6 +14,10 @@ TreeView {
     alternatingRowColors: false
     frameVisible: false
     headerDelegate: BetterHeaderDelegate {}
+    // The column has a cell of its own. The style's stand-in cell, which the view makes for a row
+    // before its column is known, reads the row's label as markup (loading the images it names):
+    // none is made.
+    itemDelegate: Item {}
     backgroundVisible: true
 
     SystemPalette { id: palette; colorGroup: SystemPalette.Active }

@@ -19,6 +19,10 @@ TreeView {
     alternatingRowColors: false
     // The frame draws nothing; its padding is the notice's strip (see StaleNotice below).
     frameVisible: true
+    // Every column has a cell of its own. The style's stand-in cell, which the view makes for a
+    // row before its column is known, reads the row's label as markup (loading the images it
+    // names): none is made.
+    itemDelegate: Item {}
 
     // Cells animate value changes while true: set by every change of the model's data, reset
     // 100 ms later, so that rows created, expanded or scrolled into view do not animate.

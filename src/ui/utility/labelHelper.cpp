@@ -49,6 +49,10 @@ QString elidedName(const QString& name) {
     return elidedText(name, shownNameLength);
 }
 
+QString menuName(const QString& name) {
+    return escapeMnemonic(elidedName(name));
+}
+
 QString escapeMnemonic(const QString& text) {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));

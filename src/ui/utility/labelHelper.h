@@ -22,6 +22,10 @@ QString escapeMnemonic(const QString& text);
 constexpr int shownNameLength = 24;
 QString elidedName(const QString& name);
 
+// A user's name as a menu entry, a submenu's title or a button shows it within its text:
+// elidedName, with every "&" escaped (escapeMnemonic).
+QString menuName(const QString& name);
+
 // The same rule for any user's text shown where no width is known (a window title, an entry of a
 // drop-down list): a text longer than maxCharacters characters keeps its start and end around an
 // ellipsis, maxCharacters characters in all. Where the width is known, the widgets elide to it

@@ -120,6 +120,13 @@ void answerOpenWith(const QString& path) {
     });
 }
 
+// Answers the question before an import (the only question of these tests) with Yes.
+void answerImportQuestionYes() {
+    dialogHelper::setMessageAnswer([](const dialogHelper::MessageRequest& request) {
+        return int(request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    });
+}
+
 }  // namespace
 
 class BoardHitSchemaDialogTest : public QObject {
@@ -131,6 +138,7 @@ private slots:
         dialogHelper::setFileDialogAnswer({});
         dialogHelper::setCommitAnswer({});
     }
+    void cleanup() { dialogHelper::setMessageAnswer({}); }
 
     void twoDropdownsFollowOneChoice() {
         BoardHitGroupSchemaModel schemas;
@@ -497,6 +505,7 @@ private slots:
                             {{"Mine", tree, false}, {"Other", tree, false}})));
         dialogHelper::setFileDialogAnswer(
             [&](const dialogHelper::FileDialogRequest&) { return path; });
+        answerImportQuestionYes();
         {
             BoardHitGroupSchemaModel schemas;
             schemas.SetSchemas(defaultSchemas());
@@ -509,8 +518,9 @@ private slots:
                 dialog->close();
             });
             box.setCurrentIndex(box.count() - 1);
-            QCOMPARE(choice.GetSelectedIndex(), 0);
-            QCOMPARE(schemas.index(0).data(256).toString(), QString("Mine"));
+            QCOMPARE(choice.GetSelectedIndex(), 1);
+            QCOMPARE(schemas.index(0).data(256).toString(), QString("Default"));
+            QCOMPARE(schemas.index(1).data(256).toString(), QString("Mine"));
         }
         BoardHitGroupSchemaModel schemas;
         schemas.SetSchemas(defaultSchemas());
@@ -550,6 +560,7 @@ private slots:
             asked = request;
             return path;
         });
+        answerImportQuestionYes();
         BoardHitGroupSchemaModel schemas;
         schemas.SetSchemas(defaultSchemas());
         BoardHitGroupSchemaDialog dialog(schemas, 1);
@@ -557,10 +568,93 @@ private slots:
         QCOMPARE(asked.filter, QString("Corvane Schemas Files (*.json);;All Files (*)"));
         QCOMPARE(asked.defaultSuffix, QString("json"));
         QVERIFY(!asked.save);
-        QCOMPARE(schemas.GetSchemas(), list);
-        QCOMPARE(dialog.GetSelectedSchemaIndex().row(), 0);
+        // The built-in "Default" stays in front of the imported schemas.
+        std::vector<Schema> expected{standardGroupSchema()};
+        expected.insert(expected.end(), list.begin(), list.end());
+        QCOMPARE(schemas.GetSchemas(), expected);
+        QCOMPARE(dialog.GetSelectedSchemaIndex().row(), 1);
         QCOMPARE(dialog.GetTreeModel()->GetRootNode()->GetChildCount(), 31);
         QVERIFY(settingsHelper::lastFolder().isEmpty());
+    }
+
+    // "Import schemas" asks before the list in use goes, and does nothing unless the user says
+    // Yes; imported, the list keeps the built-in "Default" (read-only) in row 0, in the dialog's
+    // list and in the drop-down: in front of an imported list that starts with an editable
+    // schema, in place of a read-only first schema (an exported list's own "Default", whatever
+    // tree it holds). The first imported schema (or the "Default" in its place) becomes current.
+    void importAsksFirstAndKeepsTheBuiltInSchemas_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("readOnlyFirst");
+        QTest::newRow("answered No") << false << false;
+        QTest::newRow("answered Yes, an editable first schema") << true << false;
+        QTest::newRow("answered Yes, an exported list") << true << true;
+    }
+    void importAsksFirstAndKeepsTheBuiltInSchemas() {
+        QFETCH(bool, yes);
+        QFETCH(bool, readOnlyFirst);
+        const QString path = testSupport::isolatedFolder() + "/imported.json";
+        const std::string withoutGroups = exportToJSON(*createStandardTreeWithoutGroups(false));
+        std::vector<Schema> file{{"Theirs", withoutGroups, false}, {"More", withoutGroups, false}};
+        // An exported list starts with its writer's "Default": here with another tree.
+        if (readOnlyFirst) file.insert(file.begin(), {"Default", withoutGroups, true});
+        writeFile(path, QByteArray::fromStdString(exportGroupSchemasToJson(file)));
+        answerOpenWith(path);
+        QList<dialogHelper::MessageRequest> asked;
+        dialogHelper::setMessageAnswer([&](const dialogHelper::MessageRequest& request) {
+            asked << request;
+            return int(yes ? QMessageBox::Yes : QMessageBox::No);
+        });
+
+        BoardHitGroupSchemaModel schemas;
+        schemas.SetSchemas(defaultSchemas());
+        schemas.Append({"Mine", withoutGroups, false});
+        const auto before = schemas.GetSchemas();
+        BoardHitSchemaDropdownModel choice(&schemas);
+        choice.SetSelectedIndex(2);
+        BoardHitSchemaDropdown box(&choice);
+        // The dialog as the drop-down's last entry opens it.
+        int currentAfterImport = -1;
+        std::vector<Schema> afterImport;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<BoardHitGroupSchemaDialog*>(modal);
+            QVERIFY(dialog);
+            button(*dialog, "Import schemas")->click();
+            currentAfterImport = dialog->GetSelectedSchemaIndex().row();
+            afterImport = schemas.GetSchemas();
+            dialog->close();
+        });
+        box.setCurrentIndex(box.count() - 1);
+
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].title, QString("Do you really want to import these schemas?"));
+        QCOMPARE(asked[0].text,
+                 QString("Do you really want to import these schemas? Your current schemas will "
+                         "be overwritten. The built-in schema \"Default\" stays."));
+        QCOMPARE(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(asked[0].defaultButton, QMessageBox::No);
+        if (!yes) {
+            QCOMPARE(afterImport, before);
+            QCOMPARE(currentAfterImport, 2);
+            QCOMPARE(choice.GetSelectedIndex(), 2);
+            return;
+        }
+        const std::vector<Schema> expected{standardGroupSchema(), file[readOnlyFirst ? 1 : 0],
+                                           file[readOnlyFirst ? 2 : 1]};
+        QCOMPARE(afterImport, expected);
+        QCOMPARE(schemas.index(0).data(Qt::DisplayRole).toString(), QString("Default (read-only)"));
+        QCOMPARE(currentAfterImport, readOnlyFirst ? 0 : 1);
+        QCOMPARE(choice.GetSelectedIndex(), currentAfterImport);
+        // The drop-down lists the built-in schema too.
+        const QStringList listed = entries(box);
+        QVERIFY2(listed.mid(0, 3) == (QStringList{"Default (read-only)", "Theirs", "More"}),
+                 qPrintable(listed.join(", ")));
+        // Stored so, and read so at the next start (the tree of a current schema is written back
+        // on closing with its groups' definitions: the rows compared are those of the file).
+        const std::vector<Schema> stored = defaultSchemas();
+        QCOMPARE(stored.size(), expected.size());
+        QCOMPARE(stored[0], expected[0]);
+        QCOMPARE(stored[1].label, expected[1].label);
+        QCOMPARE(stored[2], expected[2]);
     }
 
     void exportWritesOrWarns_data() {

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -33,6 +35,7 @@
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/updateHelper.h"
+#include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/history/historyViewController.h"
 #include "ui/view/rangeTree/handRangeTreeView.h"
@@ -54,6 +57,29 @@ backend::range::HandRange shownAsTypedRange(const std::string& text) {
     backend::range::HandRange range;
     backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
     return range;
+}
+
+// CO and BTN with ranges, on a flop: the board-hit tree evaluates at once. True once it has.
+bool shownAsTypedTwoPlayersOnAFlop(MainWindow& w) {
+    auto player = w.controller->HandRangeModelControllerBegin();
+    (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
+    (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
+    QSignalSpy evaluated(w.controller->GetBoardHitEvaluationModel(),
+                         &ui::BoardHitEvaluationModel::evaluationFinished);
+    w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
+    return evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs);
+}
+
+// Rests the pointer on the label of a tree scene (entered, then moved within, so that the label's
+// hover reports the move); false where the label is not shown within the scene.
+bool restOnSceneLabel(QQuickWidget* scene, QQuickItem* label) {
+    if (!testSupport::shownUserText::shownInScene(label) || label->width() <= 0) return false;
+    const QPoint at =
+        label->mapToScene(QPointF(qMin(label->width() / 2, 20.0), label->height() / 2)).toPoint();
+    if (!scene->rect().contains(at)) return false;
+    QTest::mouseMove(scene, at);
+    QTest::mouseMove(scene, at + QPoint(1, 0));
+    return true;
 }
 
 // Tells whether a file was opened while it watched (Linux: inotify); elsewhere it sees nothing.
@@ -133,6 +159,130 @@ private:
     QTimer poll;
 };
 
+// A web server on 127.0.0.1 that answers nothing and counts who connects to it, with the first
+// line each sent.
+class MarkupLabelsServer : public QObject {
+public:
+    MarkupLabelsServer() {
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    requests << QString::fromLatin1(socket->readLine().trimmed());
+                });
+            }
+        });
+    }
+    bool listen() { return server.listen(QHostAddress::LocalHost, 0); }
+    QString address(const QString& file) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(file);
+    }
+
+    int connections = 0;
+    QStringList requests;
+
+private:
+    QTcpServer server;
+};
+
+// Every label of the tree (groups, categories, hand types) made kind + markup.
+void markupLabelsOfTree(ui::BoardHitTreeNode& node, const QString& markup) {
+    switch (node.GetNodeType()) {
+        case ui::BoardHitTreeNode::Category:
+            static_cast<ui::BoardHitTreeCategoryNode&>(node).label =
+                QStringLiteral("Category ") + markup;
+            break;
+        case ui::BoardHitTreeNode::HandStrength:
+            static_cast<ui::BoardHitTreeHandStrengthNode&>(node).SetLabel(
+                QStringLiteral("Hand type ") + markup);
+            break;
+        case ui::BoardHitTreeNode::CustomSum:
+            static_cast<ui::BoardHitTreeHandStrengthCustomSumNode&>(node).SetLabel(
+                QStringLiteral("Group ") + markup);
+            break;
+        default:
+            break;
+    }
+    for (int row = 0; row < node.GetChildCount(); ++row)
+        markupLabelsOfTree(*node.GetChild(row), markup);
+}
+
+void expandMarkupLabelsTree(QQuickItem* view, QAbstractItemModel* model,
+                            const QModelIndex& parent) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->rowCount(index) == 0) continue;
+        QMetaObject::invokeMethod(view, "expand", Q_ARG(QVariant, QVariant::fromValue(index)));
+        expandMarkupLabelsTree(view, model, index);
+    }
+}
+
+// Expands every row of a tree scene and rests the pointer on every row's label, scrolling the
+// tree from its top to its end; returns the number of labels rested on.
+int hoverMarkupLabelsRows(QQuickWidget* scene, QAbstractItemModel* model) {
+    QQuickItem* root = scene->rootObject();
+    if (root == nullptr) return 0;
+    expandMarkupLabelsTree(root, model, QModelIndex());
+    auto* flickable = root->property("flickableItem").value<QQuickItem*>();
+    int rested = 0;
+    for (int page = 0; page < 100; ++page) {
+        mainViewTest::MainWindow::settle();
+        scene->grabFramebuffer();
+        QList<QQuickItem*> labels;
+        collectTipsAndBoxesItems(root, QStringLiteral("label"), labels);
+        for (QQuickItem* label : labels) {
+            if (restOnSceneLabel(scene, label)) ++rested;
+        }
+        if (flickable == nullptr) break;
+        const qreal y = flickable->property("contentY").toReal();
+        const qreal end = flickable->property("contentHeight").toReal() - flickable->height();
+        if (y >= end - 1) break;
+        flickable->setProperty("contentY", qMin(end, y + flickable->height() / 2));
+    }
+    return rested;
+}
+
+// A menu entry's text as the menu draws it: "&&" is one "&", a single "&" marks the next
+// character as the entry's shortcut and is not drawn.
+QString ampersandsDrawnText(const QString& text) {
+    QString drawn;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) drawn += text[++i];
+            continue;
+        }
+        drawn += text[i];
+    }
+    return drawn;
+}
+
+// Every entry of the menu and of its submenus, the submenus' titles included, as "where: text".
+void ampersandsMenuEntries(QMenu* menu, const QString& where, QStringList& entries) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        entries << where + QStringLiteral(": ") + action->text();
+        if (QMenu* sub = action->menu())
+            ampersandsMenuEntries(sub, where + QStringLiteral(" > ") + action->text(), entries);
+    }
+}
+
+// Runs the opening of a context menu that waits in its own loop (QMenu::exec), records the
+// entries of the menu it shows and closes it.
+QStringList ampersandsContextMenuEntries(const QString& where, const std::function<void()>& open) {
+    QStringList entries;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible()) return;
+        ampersandsMenuEntries(menu, where, entries);
+        menu->close();
+    });
+    poll.start();
+    open();
+    return entries;
+}
+
 }  // namespace
 
 class UserTextShownAsTypedTest : public QObject {
@@ -177,14 +327,9 @@ private slots:
         QVERIFY(w.names()->SetPlayerName(0, name));
         QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
 
-        // CO (the name) and BTN with ranges, on a flop: the board-hit tree evaluates at once.
+        // CO (the name) and BTN with ranges, on a flop.
+        QVERIFY(shownAsTypedTwoPlayersOnAFlop(w));
         auto player = w.controller->HandRangeModelControllerBegin();
-        (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
-        (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
-        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
-        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
-        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
-        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
         // A snapshot, so that the History window has a row of the player.
         w.controller->StoreHandRangeState(**player);
 
@@ -338,13 +483,7 @@ private slots:
         QCOMPARE(tree->index(0, 0).data(ui::BoardHitTreeModel::SelectedCustomSumRowRole).toInt(),
                  group);
 
-        auto player = w.controller->HandRangeModelControllerBegin();
-        (*player)->ReplaceHands(shownAsTypedRange("AA,KK,QQ,AKs"));
-        (*(player + 1))->ReplaceHands(shownAsTypedRange("22+,A2s+,KTo+"));
-        ui::BoardHitEvaluationModel* boardHit = w.controller->GetBoardHitEvaluationModel();
-        QSignalSpy evaluated(boardHit, &ui::BoardHitEvaluationModel::evaluationFinished);
-        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh7d2c"));
-        QVERIFY(evaluated.count() > 0 || evaluated.wait(testSupport::kWaitBoundMs));
+        QVERIFY(shownAsTypedTwoPlayersOnAFlop(w));
         w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
         MainWindow::settle();
         QWidget* panel = w.section(QStringLiteral("boardHitEvaluation"))->contentWidget();
@@ -358,14 +497,7 @@ private slots:
         QList<QQuickItem*> labels;
         collectTipsAndBoxesItems(scene->rootObject(), QStringLiteral("label"), labels);
         for (QQuickItem* label : labels) {
-            if (!testSupport::shownUserText::shownInScene(label) || label->width() <= 0) continue;
-            const QPoint at =
-                label->mapToScene(QPointF(qMin(label->width() / 2, 20.0), label->height() / 2))
-                    .toPoint();
-            if (!scene->rect().contains(at)) continue;
-            // Entered, then moved within: the label's hover reports the move.
-            QTest::mouseMove(scene, at);
-            QTest::mouseMove(scene, at + QPoint(1, 0));
+            if (!restOnSceneLabel(scene, label)) continue;
             ++rested;
             QString tip;
             for (auto* content : panel->findChildren<ui::SimpleHoverFastWidget*>()) {
@@ -420,6 +552,171 @@ private slots:
         QVERIFY(watch.watching() || !QFile::exists(QStringLiteral("/proc/self")));
         if (watch.opened()) faults << QStringLiteral("the picture the text names was opened");
         faults.removeDuplicates();
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+    // A stored schema whose labels (the schema's, its groups', categories' and hand types') hold
+    // pictures of a file and of a local web address: the main window and the schema dialog show
+    // them as typed and load neither, at start, when the dialog is made and while the pointer
+    // rests on every row of either tree.
+    void storedSchemaLabelsLoadNothingTheyName() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        MarkupLabelsServer server;
+        QVERIFY(server.listen());
+        // The schema of the window's start, and one the dialog is made on, each naming pictures
+        // of its own (a picture loaded once is not loaded again).
+        const auto markupOf = [&](const QString& name) {
+            const QString picture = folder.filePath(name);
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            image.save(picture);
+            return QStringLiteral("<b>x</b><img src=\"%1\"><img src=\"%2\">")
+                .arg(QUrl::fromLocalFile(picture).toString(), server.address(name));
+        };
+        const auto schemaOf = [](const QString& markup) {
+            auto root = ui::boardHitTreeModelHelperFunctions::importFromJSON(
+                ui::standardGroupSchema().schema);
+            markupLabelsOfTree(*root, markup);
+            return ui::BoardHitGroupSchemaModel::GroupSchema{
+                QStringLiteral("Schema ") + markup,
+                ui::boardHitTreeModelHelperFunctions::exportToJSON(*root), false};
+        };
+        const QString markup = markupOf(QStringLiteral("start.png"));
+        const QString dialogMarkup = markupOf(QStringLiteral("dialog.png"));
+        {
+            ui::BoardHitGroupSchemaModel stored;
+            stored.SetSchemas(
+                {ui::standardGroupSchema(), schemaOf(markup), schemaOf(dialogMarkup)});
+            stored.StoreInSettings();
+            ui::settingsHelper::memorizeSelectedBoardHitSchema(1);
+        }
+        OpenedFileWatch watch(folder.filePath(QStringLiteral("start.png")));
+        OpenedFileWatch dialogWatch(folder.filePath(QStringLiteral("dialog.png")));
+        QVERIFY(watch.watching() || !QFile::exists(QStringLiteral("/proc/self")));
+        QStringList faults;
+        const auto check = [&](const QString& when) {
+            if (watch.opened() || dialogWatch.opened())
+                faults << when + QStringLiteral(": a picture's file was opened");
+            if (server.connections > 0) {
+                faults << when + QStringLiteral(": %1 connections to the web address (%2)")
+                                     .arg(server.connections)
+                                     .arg(server.requests.join(QStringLiteral(", ")));
+                server.connections = 0;
+                server.requests.clear();
+            }
+        };
+
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
+        ui::BoardHitTreeModel* tree = w.controller->GetBoardHitTreeModel();
+        QCOMPARE(tree->index(0, 0).data().toString(), QStringLiteral("Group ") + markup);
+        w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
+        QVERIFY(MainWindow::settle());
+        check(QStringLiteral("at start"));
+
+        QWidget* panel = w.section(QStringLiteral("boardHitEvaluation"))->contentWidget();
+        auto* scene = panel->findChild<QQuickWidget*>(QStringLiteral("boardHitScene"));
+        QVERIFY(scene != nullptr);
+        const int restedInPanel = hoverMarkupLabelsRows(scene, tree);
+        QVERIFY2(restedInPanel >= 3, qPrintable(QString::number(restedInPanel)));
+        QVERIFY(MainWindow::settle());
+        check(QStringLiteral("resting on the panel's rows"));
+
+        {
+            ui::BoardHitGroupSchemaDialog dialog(*w.controller->GetBoardHitGroupSchemaModel(), 2,
+                                                 w.window.get());
+            dialog.resize(1100, 700);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(MainWindow::settle());
+            check(QStringLiteral("the dialog made"));
+            auto* configScene = dialog.findChild<QQuickWidget*>();
+            QVERIFY(configScene != nullptr);
+            const int restedInDialog = hoverMarkupLabelsRows(configScene, dialog.GetTreeModel());
+            QVERIFY2(restedInDialog > 10, qPrintable(QString::number(restedInDialog)));
+            QVERIFY(MainWindow::settle());
+            check(QStringLiteral("resting on the dialog's rows"));
+            // What both windows show of the labels: as typed, plain.
+            const Typed typed{QStringLiteral("Group ") + dialogMarkup};
+            for (const QString& fault : testSupport::shownUserText::widgetFaults(&dialog, typed))
+                faults << QStringLiteral("dialog: ") + fault;
+            dialog.close();
+        }
+        QVERIFY(MainWindow::settle());
+        check(QStringLiteral("the dialog closed"));
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+    // A player's name and a row's label with "&" in them ("R&D && Co", "A&B") read as typed in
+    // every menu that shows them: the board-hit tree's right-click menus (a player's column, and
+    // the label column's menu of the ticked players), the menus of the menu bar and tool bar.
+    void ampersandsShowAsTypedInEveryMenu() {
+        const QString name = QStringLiteral("R&D && Co");
+        const QString label = QStringLiteral("A&B");
+        MainWindow w;
+        QVERIFY(w.names()->SetPlayerName(0, name));
+        QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
+        QVERIFY(shownAsTypedTwoPlayersOnAFlop(w));
+        w.container()->raiseSectionContent(w.section(QStringLiteral("boardHitEvaluation")));
+        QVERIFY(MainWindow::settle());
+
+        // A hand type of the tree that holds hands of the player, renamed.
+        ui::BoardHitTreeModel* tree = w.controller->GetBoardHitTreeModel();
+        QModelIndex row;
+        std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+            for (int child = 0; child < tree->rowCount(parent) && !row.isValid(); ++child) {
+                const QModelIndex index = tree->index(child, 0, parent);
+                if (index.data(ui::BoardHitTreeModel::NodeTypeRole).toInt() ==
+                        ui::BoardHitTreeNode::HandStrength &&
+                    !tree->GetPlayerHands(index, 0).empty())
+                    row = index;
+                else
+                    find(index);
+            }
+        };
+        find(QModelIndex());
+        QVERIFY(row.isValid());
+        QVERIFY(tree->setData(row, label, Qt::DisplayRole));
+
+        QStringList entries;
+        auto* panel = w.section(QStringLiteral("boardHitEvaluation"))
+                          ->contentWidget()
+                          ->findChild<ui::BoardHitViewController*>();
+        if (panel == nullptr)
+            panel = qobject_cast<ui::BoardHitViewController*>(
+                w.section(QStringLiteral("boardHitEvaluation"))->contentWidget());
+        QVERIFY(panel != nullptr);
+        auto& d = ui::BoardHitViewControllerPrivate::From(*panel);
+        entries << ampersandsContextMenuEntries(QStringLiteral("board-hit player menu"), [&] {
+            d.reactToTreeViewMouseClickEvent(Qt::RightButton, row, 1);
+        });
+        entries << ampersandsContextMenuEntries(QStringLiteral("board-hit players' menu"), [&] {
+            d.reactToTreeViewMouseClickEvent(Qt::RightButton, row, 0);
+        });
+        QVERIFY2(entries.size() >= 12, qPrintable(entries.join(QLatin1Char('\n'))));
+        for (QMenu* menu : w.window->findChildren<QMenu*>())
+            ampersandsMenuEntries(menu, QStringLiteral("menu \"%1\"").arg(menu->title()), entries);
+
+        QStringList faults;
+        int naming = 0;
+        for (const QString& entry : entries) {
+            const QString drawn = ampersandsDrawnText(entry);
+            for (const QString& typed : {name, label}) {
+                // An entry that names the text in any form: R, D and Co, or A and B, in order.
+                const QString bare = QString(typed).remove(QLatin1Char('&'));
+                if (!QString(entry).remove(QLatin1Char('&')).contains(bare)) continue;
+                ++naming;
+                if (!drawn.contains(typed))
+                    faults << QStringLiteral("%1 drawn as \"%2\"").arg(entry, drawn);
+            }
+        }
+        // The player's entries in both board-hit menus, its submenu's title, the players' menus.
+        QVERIFY2(naming >= 12, qPrintable(entries.join(QLatin1Char('\n'))));
         for (const QString& fault : faults) qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())

@@ -349,8 +349,7 @@ void MenuToolBarControllerPrivate::toggleToolBarVisibility() {
 }
 
 QString MenuToolBarControllerPrivate::shownPlayerName(int player) const {
-    return utility::labelHelper::escapeMnemonic(
-        utility::labelHelper::elidedName(names->GetPlayerName(player)));
+    return utility::labelHelper::menuName(names->GetPlayerName(player));
 }
 
 void MenuToolBarControllerPrivate::refreshPlayerActions() {

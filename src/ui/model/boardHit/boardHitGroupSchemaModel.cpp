@@ -504,6 +504,18 @@ BoardHitGroupSchemaModel::GroupSchema standardGroupSchema() {
             true};
 }
 
+std::vector<BoardHitGroupSchemaModel::GroupSchema> withBuiltInSchemas(
+    std::vector<BoardHitGroupSchemaModel::GroupSchema> imported, int* firstImported) {
+    const bool replaced = !imported.empty() && imported.front().readOnly;
+    if (replaced) {
+        imported.front() = standardGroupSchema();
+    } else {
+        imported.insert(imported.begin(), standardGroupSchema());
+    }
+    if (firstImported != nullptr) *firstImported = replaced ? 0 : 1;
+    return imported;
+}
+
 namespace settingsHelper {
 
 namespace {

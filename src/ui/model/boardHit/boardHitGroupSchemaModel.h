@@ -118,6 +118,14 @@ void checkGroupSchemaTrees(const std::vector<BoardHitGroupSchemaModel::GroupSche
 // The built-in read-only schema "Default" holding the standard tree.
 BoardHitGroupSchemaModel::GroupSchema standardGroupSchema();
 
+// A list read from a file as it replaces the list in use: the built-in "Default" stays in row 0.
+// A read-only first schema (the built-in one of the list's writer) gives way to it, an editable
+// one gets it in front (the rule of the settings' reader, rememberBoardHitSchemas, so that the
+// list reads the same after the next start). firstImported, when given, receives the row of the
+// list's first schema in the result.
+std::vector<BoardHitGroupSchemaModel::GroupSchema> withBuiltInSchemas(
+    std::vector<BoardHitGroupSchemaModel::GroupSchema> imported, int* firstImported = nullptr);
+
 namespace settingsHelper {
 
 // The stored schema list as JSON text with the built-in "Default" in row 0: a read-only first

@@ -454,8 +454,18 @@ void BoardHitGroupSchemaDialog::importSchemas() {
         showImportError();
         return;
     }
-    schemas.SetSchemas(imported);
-    const QModelIndex first = schemas.index(0, 0);
+    // The list in use goes, the built-in schemas excepted: only when the user says so.
+    const int answer = dialogHelper::question(
+        this, tr("Do you really want to import these schemas?"),
+        tr("Do you really want to import these schemas? Your current schemas will be "
+           "overwritten. The built-in schema \"%1\" stays.")
+            .arg(standardGroupSchema().label),
+        QMessageBox::Yes, tr("Yes"), QMessageBox::No, tr("No"), QMessageBox::NoButton, QString(),
+        QMessageBox::No);
+    if (answer != QMessageBox::Yes) return;
+    int firstImported = 0;
+    schemas.SetSchemas(withBuiltInSchemas(std::move(imported), &firstImported));
+    const QModelIndex first = schemas.index(firstImported, 0);
     schemaListView->selectionModel()->setCurrentIndex(
         first, QItemSelectionModel::Select | QItemSelectionModel::Current);
     onCurrentSchemaChanged(first, QModelIndex());

@@ -44,6 +44,8 @@ public:
 private slots:
     void onCurrentSchemaChanged(QModelIndex currentIdx, QModelIndex previousIdx);
     void exportSchemas();
+    // Reads a schema file whole, asks before it replaces the user's schemas, and keeps the
+    // built-in ones in front of those read (withBuiltInSchemas).
     void importSchemas();
     void addSelectionGroup();
 

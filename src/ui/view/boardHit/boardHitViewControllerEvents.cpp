@@ -78,18 +78,18 @@ std::vector<std::unique_ptr<QAction>> BoardHitViewControllerPrivate::createPlaye
         return actions;
     }
     // The names in the entries (player, schema row, group) keep their start and end when long,
-    // so that the menu stays on the screen.
-    using utility::labelHelper::elidedName;
-    const QString name = elidedName(playerNames.GetPlayerName(player));
+    // so that the menu stays on the screen, and show every "&" as typed (never a shortcut's mark).
+    using utility::labelHelper::menuName;
+    const QString name = menuName(playerNames.GetPlayerName(player));
     const QString label =
         treeModel.data(treeModel.index(idx.row(), 0, idx.parent()), Qt::DisplayRole).toString();
-    const QString shownLabel = elidedName(label);
+    const QString shownLabel = menuName(label);
     HandRangeModelController* controller = (controllers + player)->get();
     QString target = tr("range");
     const backend::range::TreeRangeNode* node = controller->GetRangeNode();
     if (node != nullptr && node->GetParent() != nullptr &&
         node->GetParent()->GetNodeType() == backend::range::TreeNodeType::Range) {
-        target = tr("group \"%1\"").arg(elidedName(QString::fromStdString(node->GetName())));
+        target = tr("group \"%1\"").arg(menuName(QString::fromStdString(node->GetName())));
     }
     const backend::range::HandRange range = rangeOfHands(treeModel.GetPlayerHands(idx, player));
 
@@ -149,11 +149,17 @@ void BoardHitViewControllerPrivate::showPlayerContextMenu(QModelIndex idx, int p
 
 void BoardHitViewControllerPrivate::showGeneralContextMenu(QModelIndex idx) {
     QMenu menu(&q);
+    // A submenu's title cut for its length shows the whole name in its tip.
+    menu.setToolTipsVisible(true);
     std::vector<std::unique_ptr<QAction>> actions;
     const QIcon icon(styleHelper::getStyleFilename(QStringLiteral(":/resources/player.svg")));
     for (const auto& [player, selected] : playersToEvaluate) {
         if (!selected) continue;
-        QMenu* subMenu = menu.addMenu(icon, playerNames.GetPlayerName(player));
+        // The player's name as typed: every "&" shown, a long name kept on the screen.
+        QMenu* subMenu =
+            menu.addMenu(icon, utility::labelHelper::menuName(playerNames.GetPlayerName(player)));
+        subMenu->menuAction()->setToolTip(
+            textBounds::wholeToolTip(playerNames.GetPlayerName(player)));
         for (auto& action : createPlayerContextMenuActions(idx, player)) {
             subMenu->addAction(action.get());
             actions.push_back(std::move(action));

@@ -623,8 +623,7 @@ QMenu* EquityTableViewControllerPrivate::createCopyRangeMenu() {
     auto* insert = new StyledAction(
         QStringLiteral(":/resources/curvedDownArrow.svg"),
         tr("Insert (filtered) hands as new group under %2 %3")
-            .arg(utility::labelHelper::escapeMnemonic(
-                     utility::labelHelper::elidedName(playerNames.GetPlayerName(chosenPlayer))),
+            .arg(utility::labelHelper::menuName(playerNames.GetPlayerName(chosenPlayer)),
                  utility::labelHelper::escapeMnemonic(destinationWord())),
         menu);
     insert->setObjectName(QStringLiteral("insertFilteredHands"));

@@ -690,8 +690,7 @@ void HandRangeManipulationViewControllerPrivate::showTreeContextMenu(const QPoin
     const QString kind = isGroup ? tr("group") : tr("range");
     // The name goes into the entries' texts, where a single "&" would mark a shortcut, and a long
     // one keeps its start and end, so that the menu stays on the screen.
-    const QString name = utility::labelHelper::escapeMnemonic(
-        utility::labelHelper::elidedName(index.data(Qt::DisplayRole).toString()));
+    const QString name = utility::labelHelper::menuName(index.data(Qt::DisplayRole).toString());
     const QPersistentModelIndex clicked(index);
 
     QMenu menu;
