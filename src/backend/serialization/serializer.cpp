@@ -314,13 +314,22 @@ std::optional<std::string> documentLimitProblem(const std::string& text) {
 void checkRangeCount(const Element& top, int maxRanges) {
     // Pre-order through the elements without recursion.
     int ranges = 0;
+    std::int64_t groups = 0;
     const Element* node = top.first_node();
     while (node != nullptr) {
-        if (node->type() == rapidxml::node_element && nameOf(*node) == "range" &&
-            ++ranges > maxRanges) {
-            CORVANE_THROW(RangeSerializeError, maxRanges == kMaxStoredRanges
-                                                   ? kTooManyStoredRangesMessage
-                                                   : kTooManyRangesMessage);
+        if (node->type() == rapidxml::node_element && nameOf(*node) == "range") {
+            if (++ranges > maxRanges) {
+                CORVANE_THROW(RangeSerializeError, maxRanges == kMaxStoredRanges
+                                                       ? kTooManyStoredRangesMessage
+                                                       : kTooManyRangesMessage);
+            }
+            const auto* text = node->first_attribute("text");
+            groups +=
+                text != nullptr
+                    ? weightGroupsOfRangeText(std::string_view(text->value(), text->value_size()))
+                    : 1;
+            if (groups > kMaxWeightGroups)
+                CORVANE_THROW(RangeSerializeError, kTooManyWeightGroupsMessage);
         }
         if (node->first_node() != nullptr) {
             node = node->first_node();
