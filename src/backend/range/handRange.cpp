@@ -548,6 +548,11 @@ void HandRange::ApplyGroupChanges(const std::vector<GroupChange>& changes) {
 }
 
 void HandRange::applyGroupChangesInTurn(const std::vector<GroupChange>& changes) {
+    // Each group's witness: a class that held combinations when the group was last looked at.
+    // The purge after each change finds a group not empty by its witness alone, as long as the
+    // witness still holds combinations, so a run over many groups does not scan every group
+    // whole at every change.
+    std::unordered_map<int, int, intHash> witnesses;
     for (const GroupChange& change : changes) {
         if (change.suits == nullptr) {
             Clear(change.weight);
@@ -558,7 +563,28 @@ void HandRange::applyGroupChangesInTurn(const std::vector<GroupChange>& changes)
         for (int i = 0; i < kClasses; ++i) {
             hands[i].suits.suits = (own ? (*own)[i].suits.suits : 0) | (*change.suits)[i];
         }
-        SetHands(hands, change.weight, -1);
+        // SetHands with purge -1, the purge made here.
+        SetHands(hands, change.weight, FULL_WEIGHT_NUMBER);
+        for (auto it = handGroups.begin(); it != handGroups.end();) {
+            if (it->first == FULL_WEIGHT_NUMBER) {
+                ++it;
+                continue;
+            }
+            int& witness = witnesses[it->first];
+            const HandGroup& group = it->second;
+            int next = witness;
+            while (group[next].suits.suits == 0) {
+                next = (next + 1) % kClasses;
+                if (next == witness) break;
+            }
+            if (group[next].suits.suits != 0) {
+                witness = next;
+                ++it;
+            } else {
+                witnesses.erase(it->first);
+                it = handGroups.erase(it);
+            }
+        }
     }
 }
 

@@ -141,6 +141,22 @@ TEST(GroupChangesTest, TextsSetAndExtendRangesAsStepByStep) {
     }
 }
 
+// The changes made with the public operations as a caller would: Clear, or SetHands with purge -1.
+void groupChangesTestByHand(HandRange& range, const std::vector<HandRange::GroupChange>& changes) {
+    for (const HandRange::GroupChange& change : changes) {
+        if (change.suits == nullptr) {
+            range.Clear(change.weight);
+            continue;
+        }
+        HandRange::HandGroup hands = *HandRange().GetHands(HandRange::FULL_WEIGHT_NUMBER);
+        const HandRange::HandGroup* own = change.add ? range.GetHands(change.weight) : nullptr;
+        for (int i = 0; i < HandRange::NUMBER_OF_CLASSES; ++i) {
+            hands[i].suits.suits = (own ? (*own)[i].suits.suits : 0) | (*change.suits)[i];
+        }
+        range.SetHands(hands, change.weight, -1);
+    }
+}
+
 TEST(GroupChangesTest, RandomRunsOfChangesMatchStepByStep) {
     std::mt19937 random(7);
     const std::vector<HandRange> starts = groupChangesTestStarts(random);
