@@ -81,7 +81,7 @@
 #include "backend/serialization/legacy/treeXml.h"
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/trainerJson.h"
-#include "support/heavyRanges.h"
+#include "support/heavyFiles.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -222,11 +222,11 @@ std::string shapeText(const std::string& shape, double count) {
     if (shape == "heavy-tree") return benchSupport::heavyRangeTreeText(static_cast<int>(n));
     if (shape == "heavy-doc") {
         return document(
-            everyHandParent(childRanges(n, benchSupport::heavyRangeText(100, 5), false)));
+            everyHandParent(childRanges(n, benchSupport::heavyRangeTextOfWeights(100, 5), false)));
     }
     if (shape == "heavy-legacy") {
         return R"(<CorvaneTree version="1.99.0"><folder name="F">)" +
-               childRanges(n, benchSupport::heavyRangeText(100, 5), false) +
+               childRanges(n, benchSupport::heavyRangeTextOfWeights(100, 5), false) +
                "</folder></CorvaneTree>\n";
     }
     if (shape == "legacy-xml") {

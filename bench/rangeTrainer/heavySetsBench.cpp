@@ -10,7 +10,7 @@
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/trainerJson.h"
 #include "qtBenchmarkMain.h"
-#include "support/heavyRanges.h"
+#include "support/heavyFiles.h"
 #include "support/storedSharedValues.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 

@@ -27,7 +27,7 @@
 #include "backend/serialization/boundedFile.h"
 #include "backend/serialization/trainerJson.h"
 #include "storedSessions.h"
-#include "support/heavyRanges.h"
+#include "support/heavyFiles.h"
 #include "support/isolatedFolders.h"
 #include "support/storedSharedValues.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"

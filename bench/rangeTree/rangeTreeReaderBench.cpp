@@ -13,7 +13,7 @@
 #include "backend/range/tree/tree.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/serializer.h"
-#include "support/heavyRanges.h"
+#include "support/heavyFiles.h"
 
 namespace {
 

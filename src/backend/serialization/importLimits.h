@@ -15,14 +15,17 @@ inline constexpr const char* kFileTooLargeMessage = "File is too large.";
 // what a file of ranges costs is the number of these weight groups, not its ranges nor its bytes:
 // a range with every class at a weight of its own brings 169 of them in less than 3 kB of text,
 // and 20,000 such ranges would take gigabytes and minutes. Most weight groups the ranges of one
-// file, or of one stored value, may bring together: what one core reads within about a second
-// and 400 MB, the trees' rules included. Each range counts one group for its full weight and one
-// for each weight tag its text opens (weightGroupsOfRangeText). Every reader of ranges refuses a
-// text beyond it before it builds any range, with kTooManyWeightGroupsMessage, and every edit
-// that makes the ranges grow keeps within it, so that whatever the program writes reads back.
-inline constexpr std::int64_t kMaxWeightGroups = 60000;
+// file, or of one stored value, may bring together: about 170 MB, read by one core within a
+// second, so that an import held beside the sets it replaces, or the question between two copies
+// beside the other copy's value, stays within 400 MB above what the program holds at rest. Each
+// range counts one group for its full weight and one for each weight tag its text opens
+// (weightGroupsOfRangeText). Every reader of ranges refuses a text beyond it before it builds any
+// range, with kTooManyWeightGroupsMessage, and so does every check of a place where ranges are
+// added (an import, a paste, a new range, scenario or set: documentLimitProblem,
+// trainingSetsLimitProblem).
+inline constexpr std::int64_t kMaxWeightGroups = 40000;
 inline constexpr const char* kTooManyWeightGroupsMessage =
-    "The ranges hold more than 60,000 weight groups (a range holds one for each of its weights).";
+    "The ranges hold more than 40,000 weight groups (a range holds one for each of its weights).";
 
 // The weight groups a range text brings at most: its group of full weight, and one for each
 // weight tag it opens ("[50.0]"; a closing tag "[/50.0]" opens none).

@@ -8,21 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace benchSupport {
+#include "support/heavyRanges.h"
 
-// The 169 class names, pairs first, then suited and offsuit classes.
-inline std::vector<std::string> heavyRangeClasses() {
-    const std::string ranks = "AKQJT98765432";
-    std::vector<std::string> classes;
-    for (std::size_t i = 0; i < ranks.size(); ++i) classes.push_back({ranks[i], ranks[i]});
-    for (std::size_t i = 0; i < ranks.size(); ++i) {
-        for (std::size_t j = i + 1; j < ranks.size(); ++j) {
-            classes.push_back({ranks[i], ranks[j], 's'});
-            classes.push_back({ranks[i], ranks[j], 'o'});
-        }
-    }
-    return classes;
-}
+namespace benchSupport {
 
 // A weight in thousandths as the weighted range text tags it ("40.3").
 inline std::string heavyRangeTag(int thousandths) {
@@ -32,9 +20,9 @@ inline std::string heavyRangeTag(int thousandths) {
 // User range text: class k at the weight base + step * ((k + shift) % 169) thousandths, each in a
 // group of its own when step is not 0 (base + 168 * step must stay within 1 to 999). Ranges of
 // other shifts or bases have other texts, so that no reader can take one for another.
-inline std::string heavyRangeText(int base, int step, int shift = 0) {
+inline std::string heavyRangeTextOfWeights(int base, int step, int shift = 0) {
     std::string text;
-    const std::vector<std::string> classes = heavyRangeClasses();
+    const std::vector<std::string> classes = testSupport::heavyRangeClassNames();
     const int count = static_cast<int>(classes.size());
     for (int k = 0; k < count; ++k) {
         const std::string tag = heavyRangeTag(base + step * ((k + shift) % count));
@@ -63,10 +51,11 @@ inline std::string heavyTrainingSetsText(int ranges) {
         // Texts of their own: the shift runs through the classes, the base through what is left.
         const int shift = scenarios % 169;
         const int offset = scenarios / 169;
-        const std::string trained = heavyRangeText(100 + offset % 50, 5, shift);
-        const std::string reactionRoot = heavyRangeText(400 + offset % 80, 3, shift);
-        const std::string reactionChild =
-            R"({"children":null,"range":")" + heavyRangeText(100 + offset % 20, 1, shift) + R"("})";
+        const std::string trained = heavyRangeTextOfWeights(100 + offset % 50, 5, shift);
+        const std::string reactionRoot = heavyRangeTextOfWeights(400 + offset % 80, 3, shift);
+        const std::string reactionChild = R"({"children":null,"range":")" +
+                                          heavyRangeTextOfWeights(100 + offset % 20, 1, shift) +
+                                          R"("})";
         std::string actions;
         std::string childTexts;
         for (int c = 0; c < children; ++c) {
@@ -92,7 +81,7 @@ inline std::string heavyRangeTreeText(int ranges) {
     std::string text = "<CorvaneTree version=\"2.0\">\n<folder name=\"Heavy\">\n";
     for (int i = 0; i < ranges; ++i) {
         text += R"(<range name="Range )" + std::to_string(i) + R"(" text=")" +
-                heavyRangeText(100 + (i / 169) % 50, 5, i % 169) +
+                heavyRangeTextOfWeights(100 + (i / 169) % 50, 5, i % 169) +
                 R"(" usesColor="false" exclusive="false"/>)" + "\n";
     }
     return text + "</folder>\n</CorvaneTree>\n";
