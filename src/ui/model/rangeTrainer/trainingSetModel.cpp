@@ -287,11 +287,13 @@ void TrainingSetModel::storeNow() {
     auto own = std::make_shared<Sets>(std::move(sets));
     sets.clear();
     endResetModel();
-    LoadFromSettings();
     if (!keepBoth) {
+        // Let go before the stored sets are read, so that the two are never held at once.
         releaseSets(std::move(own));
+        LoadFromSettings();
         return;
     }
+    LoadFromSettings();
     // The sets of this copy that the stored ones lack are appended to them: a set is told from
     // the stored ones by its text, compared whole only where the stamps of the texts agree.
     std::vector<QByteArray> takenStamps;
