@@ -1,5 +1,10 @@
 // A range with every one of the 169 classes in a weight group of its own, the costliest shape of
 // a range: read, write and the edits the range window and the views make on it.
+//
+// Such a range holds about 700 KB of groups. Where the allocator gives freed memory back to the
+// system between iterations, every new range faults its pages in again, and on a virtual machine
+// with costly page faults that dominates the figures; run with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=4000000000 to see the work of the operations alone.
 
 #include <benchmark/benchmark.h>
 

@@ -351,6 +351,7 @@ void HandRange::Inverse() {
 
 HandRange& HandRange::operator+=(const HandRange& other) {
     invalidateRangeNumbers();
+    if (typeid(*this) == typeid(HandRange) && addInOneRun(other)) return *this;
     // A copy: the other range may be this one, or a range that changes along with this one.
     const HandGroups source = other.handGroups;
     for (const auto& [weight, group] : source) {
@@ -545,6 +546,26 @@ void HandRange::ApplyGroupChanges(const std::vector<GroupChange>& changes) {
         }
     }
     invalidateRangeNumbers();
+}
+
+bool HandRange::addInOneRun(const HandRange& other) {
+    // The other range's groups in its container order, read before anything changes (the other
+    // range may be this one).
+    std::vector<std::pair<int, ClassSuits>> groups;
+    groups.reserve(other.handGroups.size());
+    for (const auto& [weight, group] : other.handGroups) {
+        ClassSuits& suits = groups.emplace_back(weight, ClassSuits{}).second;
+        for (int i = 0; i < kClasses; ++i) {
+            suits[i] = group[i].suits.suits;
+            if ((suits[i] & ~0xFFFF) != 0) return false;
+        }
+    }
+    CombinationIndex index(*this);
+    if (!index.Consistent()) return false;
+    // AddSuits of every class of every group: the group is created by its first class, and its
+    // combinations leave every other group.
+    for (const auto& [weight, suits] : groups) index.Set(weight, suits, true);
+    return true;
 }
 
 void HandRange::applyGroupChangesInTurn(const std::vector<GroupChange>& changes) {

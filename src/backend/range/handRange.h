@@ -158,6 +158,9 @@ protected:
 private:
     // Where each combination of a plain range lies, kept current along a run of changes.
     class CombinationIndex;
+    // operator+= of a plain range in one run; false (and nothing changed) when the groups are not
+    // kept apart as the index needs.
+    bool addInOneRun(const HandRange& other);
     // The changes one by one through SetHands and Clear.
     void applyGroupChangesInTurn(const std::vector<GroupChange>& changes);
 };

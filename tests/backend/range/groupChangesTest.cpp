@@ -229,3 +229,27 @@ TEST(GroupChangesTest, HeavyRangeTextsReadBackByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GroupChangesTest, AddingRangesMatchesClassByClass) {
+    std::mt19937 random(11);
+    const std::vector<HandRange> ranges = groupChangesTestStarts(random);
+    for (std::size_t a = 0; a < ranges.size(); ++a) {
+        for (std::size_t b = 0; b < ranges.size(); ++b) {
+            HandRange fast(ranges[a]);
+            GroupChangesTestStepwiseRange stepwise(ranges[a]);
+            fast += ranges[b];
+            stepwise += ranges[b];
+            groupChangesTestExpectSame(fast, stepwise,
+                                       std::to_string(a) + " += " + std::to_string(b));
+        }
+        HandRange fast(ranges[a]);
+        GroupChangesTestStepwiseRange stepwise(ranges[a]);
+        fast += fast;
+        stepwise += stepwise;
+        groupChangesTestExpectSame(fast, stepwise, std::to_string(a) + " += itself");
+    }
+}
+
+}  // namespace
