@@ -37,4 +37,14 @@ inline std::int64_t weightGroupsOfRangeText(std::string_view text) {
     return groups;
 }
 
+// Adds the weight groups of a range element's text attribute (null: a range without text, its
+// group of full weight alone) to a file's running count; true once the count is beyond
+// kMaxWeightGroups.
+template <typename Attribute>
+bool addWeightGroupsOfRange(std::int64_t& groups, const Attribute* text) {
+    groups += weightGroupsOfRangeText(
+        text != nullptr ? std::string_view(text->value(), text->value_size()) : std::string_view());
+    return groups > kMaxWeightGroups;
+}
+
 }  // namespace backend::serialization

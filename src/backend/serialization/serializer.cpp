@@ -323,12 +323,7 @@ void checkRangeCount(const Element& top, int maxRanges) {
                                                        ? kTooManyStoredRangesMessage
                                                        : kTooManyRangesMessage);
             }
-            const auto* text = node->first_attribute("text");
-            groups +=
-                text != nullptr
-                    ? weightGroupsOfRangeText(std::string_view(text->value(), text->value_size()))
-                    : 1;
-            if (groups > kMaxWeightGroups)
+            if (addWeightGroupsOfRange(groups, node->first_attribute("text")))
                 CORVANE_THROW(RangeSerializeError, kTooManyWeightGroupsMessage);
         }
         if (node->first_node() != nullptr) {

@@ -215,12 +215,7 @@ void readDocument(std::istream& stream, std::vector<char>& buffer, XmlDocument& 
         if (node->type() == rapidxml::node_element && nameOf(*node) != "folder") {
             if (++ranges > kMaxRangesPerFile)
                 CORVANE_THROW(RangeSerializeError, kTooManyRangesMessage);
-            const auto* text = node->first_attribute("text");
-            groups +=
-                text != nullptr
-                    ? weightGroupsOfRangeText(std::string_view(text->value(), text->value_size()))
-                    : 1;
-            if (groups > kMaxWeightGroups)
+            if (addWeightGroupsOfRange(groups, node->first_attribute("text")))
                 CORVANE_THROW(RangeSerializeError, kTooManyWeightGroupsMessage);
         }
         if (node->first_node() != nullptr) {
