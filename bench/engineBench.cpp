@@ -8,7 +8,11 @@
 
 #include "backend/intensiveCalculations/monteCarloEquity.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
+#include "backend/range/handRange.h"
+#include "backend/range/handRangeBinaryAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
 #include "support/benchSupport.h"
+#include "support/heavyRanges.h"
 
 using namespace backend::intensiveCalculations;
 
@@ -64,6 +68,31 @@ void BM_ThreeRangesOnFlop(benchmark::State& state) {
     state.counters["combinations_per_player"] = combinations / 3;
 }
 BENCHMARK(BM_ThreeRangesOnFlop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A range with every class in a weight group of its own against a range of one weight on a flop,
+// as the equity views hand it to the engine, beside the same classes all at one weight.
+std::vector<WeightedHand<double>> weighedHandsOfUserText(const std::string& text) {
+    backend::range::HandRange range;
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    return backend::range::HandRangeWeightedStringsAccessor(range).GetWeighedHands();
+}
+
+void runHeavyOnFlop(benchmark::State& state, const std::string& text) {
+    const WeightedRanges input = {weighedHandsOfUserText(text),
+                                  weighedHandsOfUserText("TT+,AQs+,KQs,AKo")};
+    state.counters["groups"] = static_cast<double>(input[0].size());
+    runExact(state, input, "Kh9d4c");
+}
+
+void BM_HeavyRangeOnFlopEveryClassOwnWeight(benchmark::State& state) {
+    runHeavyOnFlop(state, testSupport::heavyRangeText());
+}
+BENCHMARK(BM_HeavyRangeOnFlopEveryClassOwnWeight)->Unit(benchmark::kMillisecond);
+
+void BM_HeavyRangeOnFlopOneWeight(benchmark::State& state) {
+    runHeavyOnFlop(state, testSupport::heavyRangeClassesAtOneWeight());
+}
+BENCHMARK(BM_HeavyRangeOnFlopOneWeight)->Unit(benchmark::kMillisecond);
 
 // Counted Monte Carlo samples per second over one second of sampling.
 void runMonteCarlo(benchmark::State& state, std::size_t players) {

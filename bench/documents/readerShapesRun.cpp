@@ -21,6 +21,11 @@
 //     legacy-xml  the previous generation's tree XML: <count> unknown elements under a range
 //     doc-long-name  an analysis document whose first player range is named with <count> MB
 //     doc-evfe-ends  an analysis document whose EV/FE tree has <count> end nodes under its root
+//     heavy-tree  a range-tree file: one folder with <count> ranges, each with every class in a
+//                 weight group of its own
+//     heavy-doc   an analysis document whose first player range (every hand) has <count> such
+//                 child ranges
+//     heavy-legacy  the previous generation's tree XML: a folder of <count> such ranges
 //   One long text where a reader bounds its length (<count> MB each):
 //     doc-long-note  an analysis document whose first player range has a note of "word " repeated
 //     doc-long-text  an analysis document whose first player range's text is "AKs,AKs,..."
@@ -76,6 +81,7 @@
 #include "backend/serialization/legacy/treeXml.h"
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/trainerJson.h"
+#include "support/heavyFiles.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -213,6 +219,16 @@ std::string shapeText(const std::string& shape, double count) {
     }
     if (shape == "schemas") return "[" + repeated("{}", emptyObjectsFor(count), ",") + "]";
     if (shape == "stored") return storedTree(n);
+    if (shape == "heavy-tree") return benchSupport::heavyRangeTreeText(static_cast<int>(n));
+    if (shape == "heavy-doc") {
+        return document(
+            everyHandParent(childRanges(n, benchSupport::heavyRangeTextOfWeights(100, 5), false)));
+    }
+    if (shape == "heavy-legacy") {
+        return R"(<CorvaneTree version="1.99.0"><folder name="F">)" +
+               childRanges(n, benchSupport::heavyRangeTextOfWeights(100, 5), false) +
+               "</folder></CorvaneTree>\n";
+    }
     if (shape == "legacy-xml") {
         return R"(<CorvaneTree version="1.99.0"><range name="R" text="AA">)" + repeated("<x/>", n) +
                "</range></CorvaneTree>\n";

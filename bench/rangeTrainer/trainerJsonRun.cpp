@@ -4,6 +4,8 @@
 //   trainer_json_run reactions <count> <file> [range]  one set with one scenario of <count>
 //                                                      reaction ranges (default range "AA")
 //   trainer_json_run sets <megabytes> <file>           copies of the built-in set
+//   trainer_json_run heavy-sets <ranges> <file>        sets of <ranges> ranges, each with every
+//                                                      class in a weight group of its own
 //   trainer_json_run sessions <count> <file>           sessions of 20 items each
 //   trainer_json_run import <file>                     reads training sets as "Import all" does
 //   trainer_json_run store <file>                      reads them as the start-up reads the store
@@ -25,6 +27,7 @@
 #include "backend/serialization/boundedFile.h"
 #include "backend/serialization/trainerJson.h"
 #include "storedSessions.h"
+#include "support/heavyFiles.h"
 #include "support/isolatedFolders.h"
 #include "support/storedSharedValues.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
@@ -89,6 +92,7 @@ std::string setsText(double megabytes) {
 int usage() {
     std::fprintf(stderr,
                  "usage: trainer_json_run reactions <count> <file> [range] | sets <MB> <file> | "
+                 "heavy-sets <ranges> <file> | "
                  "sessions <count> <file> | import <file> | store <file> | read-sessions <file>\n");
     return 2;
 }
@@ -106,6 +110,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "sets" && argc >= 4)
         return writeFile(argv[3], setsText(std::atof(argv[2]))) ? 0 : 1;
+    if (mode == "heavy-sets" && argc >= 4) {
+        return writeFile(argv[3], benchSupport::heavyTrainingSetsText(std::atoi(argv[2]))) ? 0 : 1;
+    }
     if (mode == "sessions" && argc >= 4) {
         return writeFile(argv[3], benchSupport::storedSessionsText(std::atoi(argv[2]))) ? 0 : 1;
     }

@@ -11,7 +11,9 @@
 
 #include "backend/exception/exception.h"
 #include "backend/range/tree/tree.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/serializer.h"
+#include "support/heavyFiles.h"
 
 namespace {
 
@@ -74,6 +76,17 @@ void BM_Read_FoldersAndFittingRangesByTurns(benchmark::State& state) {
 BENCHMARK(BM_Read_FoldersAndFittingRangesByTurns)
     ->Arg(1000)
     ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+
+// A range-tree file of one folder of ranges with every class at a weight of its own: 1,000 such
+// ranges (beyond the weight-group limit: refused at once) and as many as the limit takes (budget
+// 1 s; the peak memory with reader_shapes_run heavy-tree and /usr/bin/time).
+void BM_Read_HeavyRanges(benchmark::State& state) {
+    readShape(state, benchSupport::heavyRangeTreeText(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_Read_HeavyRanges)
+    ->Arg(1000)
+    ->Arg(static_cast<int>(backend::serialization::kMaxWeightGroups / 170))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -351,6 +351,7 @@ void HandRange::Inverse() {
 
 HandRange& HandRange::operator+=(const HandRange& other) {
     invalidateRangeNumbers();
+    if (typeid(*this) == typeid(HandRange) && addInOneRun(other)) return *this;
     // A copy: the other range may be this one, or a range that changes along with this one.
     const HandGroups source = other.handGroups;
     for (const auto& [weight, group] : source) {
@@ -394,6 +395,218 @@ HandRange& HandRange::operator-=(const HandRange& other) {
         }
     }
     return *this;
+}
+
+// ----- Runs of group changes -----
+
+// For every combination, the weight of the group that holds it, and for every group the number
+// of its classes that hold combinations. Built in one pass over a plain range and kept current
+// along a run of changes, it lets each change move a combination out of its old group with one
+// lookup and find the groups left empty without scanning the others, so a run of changes over
+// many groups costs what the groups hold, not groups times groups.
+class HandRange::CombinationIndex {
+public:
+    explicit CombinationIndex(HandRange& range) : range(range), owners(kClasses * kBits, 0) {
+        held.fill(0);
+        for (const auto& [weight, group] : range.handGroups) {
+            int filled = 0;
+            for (int i = 0; i < kClasses; ++i) {
+                const int suits = group[i].suits.suits;
+                if (suits == 0) continue;
+                // A combination in two groups, or a mask beyond the 16 combinations, is left to
+                // the operations one by one.
+                if ((suits & ~kAllBits) != 0 || (held[i] & suits) != 0) {
+                    consistent = false;
+                    return;
+                }
+                ++filled;
+                own(i, suits, weight);
+            }
+            filledClasses.emplace(weight, filled);
+            if (filled == 0) emptied.push_back(weight);
+        }
+    }
+
+    bool Consistent() const { return consistent; }
+
+    // As Clear(weight): the group exists afterwards with every class empty.
+    void Clear(int weight) {
+        if (const HandGroup* group = range.findGroup(weight)) {
+            for (int i = 0; i < kClasses; ++i) held[i] &= ~(*group)[i].suits.suits;
+        }
+        range.initializeRange(false, weight);
+        filledClasses[weight] = 0;
+        emptied.push_back(weight);
+    }
+
+    // As SetHands(suits, weight, purge) without the purge: the group holds exactly the given
+    // combinations (joined to its own with add), which leave every other group.
+    void Set(int weight, const ClassSuits& suits, bool add) {
+        HandGroup* group = range.findGroup(weight);
+        if (group == nullptr) {
+            group = range.handGroup(weight);
+            filledClasses[weight] = 0;
+            emptied.push_back(weight);
+        }
+        int& filled = filledClasses[weight];
+        for (int i = 0; i < kClasses; ++i) {
+            const int current = (*group)[i].suits.suits;
+            const int wanted = (add ? current : 0) | suits[i];
+            if (wanted == current) continue;
+            int moving = wanted & ~current & held[i];
+            while (moving != 0) {
+                const int owner = owners[slot(i, __builtin_ctz(static_cast<unsigned>(moving)))];
+                int bits = 0;
+                for (int rest = moving; rest != 0; rest &= rest - 1) {
+                    const int bit = __builtin_ctz(static_cast<unsigned>(rest));
+                    if (owners[slot(i, bit)] == owner) bits |= 1 << bit;
+                }
+                takeOut(owner, i, bits);
+                moving &= ~bits;
+            }
+            (*group)[i].suits.suits = wanted;
+            held[i] = (held[i] & ~current) | wanted;
+            own(i, wanted & ~current, weight);
+            if (current == 0) {
+                ++filled;
+            } else if (wanted == 0 && --filled == 0) {
+                emptied.push_back(weight);
+            }
+        }
+    }
+
+    // As PurgeWeightGroups: removes every group other than 1000 that holds no combination.
+    void PurgeEmptyGroups() {
+        for (const int weight : emptied) {
+            if (weight == FULL_WEIGHT_NUMBER) continue;
+            const auto it = filledClasses.find(weight);
+            if (it == filledClasses.end() || it->second != 0) continue;
+            range.handGroups.erase(weight);
+            filledClasses.erase(it);
+        }
+        emptied.clear();
+    }
+
+private:
+    static constexpr int kBits = 16;
+    static constexpr int kAllBits = (1 << kBits) - 1;
+
+    static std::size_t slot(int index, int bit) {
+        return static_cast<std::size_t>(index * kBits + bit);
+    }
+
+    void own(int index, int suits, int weight) {
+        held[index] |= suits;
+        for (int rest = suits; rest != 0; rest &= rest - 1) {
+            owners[slot(index, __builtin_ctz(static_cast<unsigned>(rest)))] = weight;
+        }
+    }
+
+    void takeOut(int weight, int index, int bits) {
+        HandGroup& group = *range.findGroup(weight);
+        const int before = group[index].suits.suits;
+        group[index].suits.suits = before & ~bits;
+        held[index] &= ~bits;
+        if (before != 0 && group[index].suits.suits == 0 && --filledClasses[weight] == 0) {
+            emptied.push_back(weight);
+        }
+    }
+
+    HandRange& range;
+    bool consistent = true;
+    std::array<int, kClasses> held{};
+    std::vector<int> owners;
+    std::unordered_map<int, int, intHash> filledClasses;
+    // Groups that were empty at some point since the last purge.
+    std::vector<int> emptied;
+};
+
+void HandRange::ApplyGroupChanges(const std::vector<GroupChange>& changes) {
+    if (changes.empty()) return;
+    const bool masksFit = std::all_of(changes.begin(), changes.end(), [](const GroupChange& c) {
+        return c.suits == nullptr || std::all_of(c.suits->begin(), c.suits->end(),
+                                                 [](int suits) { return (suits & ~0xFFFF) == 0; });
+    });
+    // A derived range keeps its own rules through its own operations.
+    if (typeid(*this) != typeid(HandRange) || !masksFit) {
+        applyGroupChangesInTurn(changes);
+        return;
+    }
+    CombinationIndex index(*this);
+    if (!index.Consistent()) {
+        applyGroupChangesInTurn(changes);
+        return;
+    }
+    for (const GroupChange& change : changes) {
+        if (change.suits == nullptr) {
+            index.Clear(change.weight);
+        } else {
+            index.Set(change.weight, *change.suits, change.add);
+            index.PurgeEmptyGroups();
+        }
+    }
+    invalidateRangeNumbers();
+}
+
+bool HandRange::addInOneRun(const HandRange& other) {
+    // The other range's groups in its container order, read before anything changes (the other
+    // range may be this one).
+    std::vector<std::pair<int, ClassSuits>> groups;
+    groups.reserve(other.handGroups.size());
+    for (const auto& [weight, group] : other.handGroups) {
+        ClassSuits& suits = groups.emplace_back(weight, ClassSuits{}).second;
+        for (int i = 0; i < kClasses; ++i) {
+            suits[i] = group[i].suits.suits;
+            if ((suits[i] & ~0xFFFF) != 0) return false;
+        }
+    }
+    CombinationIndex index(*this);
+    if (!index.Consistent()) return false;
+    // AddSuits of every class of every group: the group is created by its first class, and its
+    // combinations leave every other group.
+    for (const auto& [weight, suits] : groups) index.Set(weight, suits, true);
+    return true;
+}
+
+void HandRange::applyGroupChangesInTurn(const std::vector<GroupChange>& changes) {
+    // Each group's witness: a class that held combinations when the group was last looked at.
+    // The purge after each change finds a group not empty by its witness alone, as long as the
+    // witness still holds combinations, so a run over many groups does not scan every group
+    // whole at every change.
+    std::unordered_map<int, int, intHash> witnesses;
+    for (const GroupChange& change : changes) {
+        if (change.suits == nullptr) {
+            Clear(change.weight);
+            continue;
+        }
+        HandGroup hands = emptyGroup();
+        const HandGroup* own = change.add ? findGroup(change.weight) : nullptr;
+        for (int i = 0; i < kClasses; ++i) {
+            hands[i].suits.suits = (own ? (*own)[i].suits.suits : 0) | (*change.suits)[i];
+        }
+        // SetHands with purge -1, the purge made here.
+        SetHands(hands, change.weight, FULL_WEIGHT_NUMBER);
+        for (auto it = handGroups.begin(); it != handGroups.end();) {
+            if (it->first == FULL_WEIGHT_NUMBER) {
+                ++it;
+                continue;
+            }
+            int& witness = witnesses[it->first];
+            const HandGroup& group = it->second;
+            int next = witness;
+            while (group[next].suits.suits == 0) {
+                next = (next + 1) % kClasses;
+                if (next == witness) break;
+            }
+            if (group[next].suits.suits != 0) {
+                witness = next;
+                ++it;
+            } else {
+                witnesses.erase(it->first);
+                it = handGroups.erase(it);
+            }
+        }
+    }
 }
 
 // ----- Comparison -----

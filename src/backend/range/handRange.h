@@ -106,6 +106,20 @@ public:
     void Inverse();
     // Every combination of the other range ends at the other range's weight.
     HandRange& operator+=(const HandRange& other);
+
+    // Suit-pair masks of the 169 classes in grid-index order.
+    using ClassSuits = std::array<int, NUMBER_OF_CLASSES>;
+    // One group of a range text. With suits: SetHands with those combinations (joined to the
+    // group's own when add is set), the weight and purge -1. Without: Clear with the weight.
+    struct GroupChange {
+        int weight = FULL_WEIGHT_NUMBER;
+        const ClassSuits* suits = nullptr;
+        bool add = false;
+    };
+    // Makes the changes in turn, with the outcome of the operations each one names. A plain range
+    // makes them in one pass, in time proportional to its size and the combinations moved; a
+    // derived range goes through its own operations step by step.
+    void ApplyGroupChanges(const std::vector<GroupChange>& changes);
     // Subtracts the other range's weights combination by combination.
     HandRange& operator-=(const HandRange& other);
 
@@ -140,6 +154,15 @@ protected:
     mutable double numberOfCombinations = 0.0;
 
     friend HandRange intersect(const std::vector<const HandRange*>& ranges);
+
+private:
+    // Where each combination of a plain range lies, kept current along a run of changes.
+    class CombinationIndex;
+    // operator+= of a plain range in one run; false (and nothing changed) when the groups are not
+    // kept apart as the index needs.
+    bool addInOneRun(const HandRange& other);
+    // The changes one by one through SetHands and Clear.
+    void applyGroupChangesInTurn(const std::vector<GroupChange>& changes);
 };
 
 // The first range narrowed, in its group 1000, to what every further range holds in its group

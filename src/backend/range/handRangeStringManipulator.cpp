@@ -1,6 +1,7 @@
 #include "backend/range/handRangeStringManipulator.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -142,23 +143,36 @@ std::string technicalTextOfTypedText(const std::string& text) {
     return technical;
 }
 
-void applyTechnicalText(HandRange& range, const std::string& text, bool clear, int weight,
-                        bool strict) {
+// The change that sets (clear) or extends one group from technical text; empty text empties the
+// group when setting and changes nothing when adding. The masks live in the given store.
+void addTechnicalChange(std::vector<HandRange::GroupChange>& changes,
+                        std::deque<HandRange::ClassSuits>& masks, const std::string& text,
+                        bool clear, int weight, bool strict) {
     if (text.empty()) {
-        if (clear) range.Clear(weight);
+        if (clear) changes.push_back({weight, nullptr, false});
         return;
     }
-    const std::vector<Combinations> combinations = parseTechnicalText(text, strict);
-    HandRange scratch;
-    if (!clear) {
-        if (const HandRange::HandGroup* group = range.GetHands(weight)) {
-            scratch.SetHands(*group, HandRange::FULL_WEIGHT_NUMBER, -1);
-        }
+    HandRange::ClassSuits& suits = masks.emplace_back();
+    suits.fill(0);
+    for (const Combinations& c : parseTechnicalText(text, strict)) {
+        if (c.index >= 0 && c.index < HandRange::NUMBER_OF_CLASSES) suits[c.index] |= c.suits;
     }
-    for (const Combinations& c : combinations) {
-        scratch.AddSuits(c.index, c.suits, HandRange::FULL_WEIGHT_NUMBER);
-    }
-    range.SetHands(*scratch.GetHands(HandRange::FULL_WEIGHT_NUMBER), weight, -1);
+    changes.push_back({weight, &suits, !clear});
+}
+
+void applyTechnicalText(HandRange& range, const std::string& text, bool clear, int weight,
+                        bool strict) {
+    std::vector<HandRange::GroupChange> changes;
+    std::deque<HandRange::ClassSuits> masks;
+    addTechnicalChange(changes, masks, text, clear, weight, strict);
+    range.ApplyGroupChanges(changes);
+}
+
+// Typed text of one group as technical text.
+std::string technicalTextOfGroup(const std::string& text) {
+    std::string normalised = text;
+    ops::validateText(normalised);
+    return technicalTextOfTypedText(normalised);
 }
 
 bool startsWithTag(const std::string& text) {
@@ -173,12 +187,7 @@ HandRangeStringManipulator::HandRangeStringManipulator(HandRange& range)
 
 void HandRangeStringManipulator::SetRangeByTechnicalString(const std::string& text) {
     checkTechnicalWeightedText(text);
-    insertRange(
-        text,
-        [this](const std::string& groupText, int weight) {
-            SetRangeByTechnicalStringForWeight(groupText, weight);
-        },
-        true);
+    applyWeightedText(text, true, false);
 }
 
 void HandRangeStringManipulator::SetRangeByTechnicalStringForWeight(const std::string& text,
@@ -187,29 +196,17 @@ void HandRangeStringManipulator::SetRangeByTechnicalStringForWeight(const std::s
 }
 
 void HandRangeStringManipulator::SetRangeByUserString(const std::string& text) {
-    insertRange(
-        prepareWeightedUserText(text),
-        [this](const std::string& groupText, int weight) {
-            SetRangeByUserStringForWeight(groupText, weight);
-        },
-        true);
+    applyWeightedText(prepareWeightedUserText(text), true, true);
 }
 
 void HandRangeStringManipulator::SetRangeByUserStringForWeight(const std::string& text,
                                                                int weight) {
-    std::string normalised = text;
-    ops::validateText(normalised);
-    applyTechnicalText(*range, technicalTextOfTypedText(normalised), true, weight, false);
+    applyTechnicalText(*range, technicalTextOfGroup(text), true, weight, false);
 }
 
 void HandRangeStringManipulator::AddRangeByTechnicalString(const std::string& text) {
     checkTechnicalWeightedText(text);
-    insertRange(
-        text,
-        [this](const std::string& groupText, int weight) {
-            AddRangeByTechnicalStringForWeight(groupText, weight);
-        },
-        false);
+    applyWeightedText(text, false, false);
 }
 
 void HandRangeStringManipulator::AddRangeByTechnicalStringForWeight(const std::string& text,
@@ -218,33 +215,27 @@ void HandRangeStringManipulator::AddRangeByTechnicalStringForWeight(const std::s
 }
 
 void HandRangeStringManipulator::AddRangeByUserString(const std::string& text) {
-    insertRange(
-        prepareWeightedUserText(text),
-        [this](const std::string& groupText, int weight) {
-            AddRangeByUserStringForWeight(groupText, weight);
-        },
-        false);
+    applyWeightedText(prepareWeightedUserText(text), false, true);
 }
 
 void HandRangeStringManipulator::AddRangeByUserStringForWeight(const std::string& text,
                                                                int weight) {
-    std::string normalised = text;
-    ops::validateText(normalised);
-    applyTechnicalText(*range, technicalTextOfTypedText(normalised), false, weight, false);
+    applyTechnicalText(*range, technicalTextOfGroup(text), false, weight, false);
 }
 
-void HandRangeStringManipulator::insertRange(
-    std::string text, const std::function<void(const std::string&, int)>& perWeight, bool clear) {
+std::vector<HandRangeStringManipulator::GroupStep> HandRangeStringManipulator::groupSteps(
+    const std::string& text, bool clear) const {
+    std::vector<GroupStep> steps;
     if (!startsWithTag(text)) {
         if (clear) {
             std::vector<int> weights = range->GetUsedWeights();
             std::sort(weights.begin(), weights.end());
             for (const int weight : weights) {
-                if (weight != HandRange::FULL_WEIGHT_NUMBER) range->Clear(weight);
+                if (weight != HandRange::FULL_WEIGHT_NUMBER) steps.push_back({weight, true, {}});
             }
         }
-        perWeight(text, HandRange::FULL_WEIGHT_NUMBER);
-        return;
+        steps.push_back({HandRange::FULL_WEIGHT_NUMBER, false, text});
+        return steps;
     }
 
     std::map<int, std::string> groups;
@@ -262,15 +253,46 @@ void HandRangeStringManipulator::insertRange(
         }
     }
     // Weighted text without any readable group changes nothing.
-    if (groups.empty()) return;
+    if (groups.empty()) return steps;
 
     std::set<int> unnamed;
     if (clear) {
         for (const int weight : range->GetUsedWeights()) unnamed.insert(weight);
         for (const auto& entry : groups) unnamed.erase(entry.first);
     }
-    for (const auto& [weight, groupText] : groups) perWeight(groupText, weight);
-    for (const int weight : unnamed) range->Clear(weight);
+    for (auto& [weight, groupText] : groups) steps.push_back({weight, false, std::move(groupText)});
+    for (const int weight : unnamed) steps.push_back({weight, true, {}});
+    return steps;
+}
+
+void HandRangeStringManipulator::insertRange(
+    std::string text, const std::function<void(const std::string&, int)>& perWeight, bool clear) {
+    for (const GroupStep& step : groupSteps(text, clear)) {
+        if (step.clearOnly) {
+            range->Clear(step.weight);
+        } else {
+            perWeight(step.text, step.weight);
+        }
+    }
+}
+
+void HandRangeStringManipulator::applyWeightedText(const std::string& text, bool clear,
+                                                   bool typed) {
+    // Every group is converted first and the range then changed in one run, so that a range of
+    // many groups is set in time proportional to its size.
+    std::vector<HandRange::GroupChange> changes;
+    std::deque<HandRange::ClassSuits> masks;
+    for (const GroupStep& step : groupSteps(text, clear)) {
+        if (step.clearOnly) {
+            changes.push_back({step.weight, nullptr, false});
+        } else if (typed) {
+            addTechnicalChange(changes, masks, technicalTextOfGroup(step.text), clear, step.weight,
+                               false);
+        } else {
+            addTechnicalChange(changes, masks, step.text, clear, step.weight, true);
+        }
+    }
+    range->ApplyGroupChanges(changes);
 }
 
 void HandRangeStringManipulator::insertRangeByTechnicalStringForWeight(const std::string& text,

@@ -12,6 +12,7 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "backend/range/handRangeStringAccessor.h"
 
@@ -47,6 +48,17 @@ public:
     friend std::istream& operator>>(std::istream& stream, HandRangeStringManipulator& manipulator);
 
 private:
+    // One group of weighted text in the order it is applied: its text, or (clearOnly) a group
+    // that setting the whole range empties.
+    struct GroupStep {
+        int weight;
+        bool clearOnly;
+        std::string text;
+    };
+    std::vector<GroupStep> groupSteps(const std::string& text, bool clear) const;
+    // Sets (clear) or extends the range from weighted technical or typed text in one run of
+    // group changes.
+    void applyWeightedText(const std::string& text, bool clear, bool typed);
     // Throws for malformed technical weighted text before anything changes.
     static void checkTechnicalWeightedText(const std::string& text);
     // Weighted user text that does not start with a tag but holds tags or a hand-with-weight list

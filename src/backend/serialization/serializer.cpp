@@ -314,13 +314,17 @@ std::optional<std::string> documentLimitProblem(const std::string& text) {
 void checkRangeCount(const Element& top, int maxRanges) {
     // Pre-order through the elements without recursion.
     int ranges = 0;
+    std::int64_t groups = 0;
     const Element* node = top.first_node();
     while (node != nullptr) {
-        if (node->type() == rapidxml::node_element && nameOf(*node) == "range" &&
-            ++ranges > maxRanges) {
-            CORVANE_THROW(RangeSerializeError, maxRanges == kMaxStoredRanges
-                                                   ? kTooManyStoredRangesMessage
-                                                   : kTooManyRangesMessage);
+        if (node->type() == rapidxml::node_element && nameOf(*node) == "range") {
+            if (++ranges > maxRanges) {
+                CORVANE_THROW(RangeSerializeError, maxRanges == kMaxStoredRanges
+                                                       ? kTooManyStoredRangesMessage
+                                                       : kTooManyRangesMessage);
+            }
+            if (addWeightGroupsOfRange(groups, node->first_attribute("text")))
+                CORVANE_THROW(RangeSerializeError, kTooManyWeightGroupsMessage);
         }
         if (node->first_node() != nullptr) {
             node = node->first_node();

@@ -14,6 +14,7 @@
 
 #include "backend/range/tree/colorPair.h"
 #include "backend/range/tree/tree.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/rapidXml.h"
 
 namespace backend::range {
@@ -87,7 +88,8 @@ void readDocument(std::istream& stream, std::vector<char>& buffer,
 
 // Why a reader would refuse the text of a document before building anything: longer than
 // kMaxImportFileBytes (kFileTooLargeMessage), nested too deeply or holding too many elements
-// (the guard's messages), more than kMaxRangesPerFile ranges (kTooManyRangesMessage); nothing
+// (the guard's messages), more than kMaxRangesPerFile ranges (kTooManyRangesMessage), ranges of
+// more than kMaxWeightGroups weight groups (kTooManyWeightGroupsMessage, importLimits.h); nothing
 // when it is within these limits (whether it is well formed is not checked). The one check of
 // these limits, which the readers make and every place where a tree grows makes on the text the
 // tree would then be written as, so that the application never writes a tree it refuses.
@@ -95,7 +97,8 @@ std::optional<std::string> documentLimitProblem(const std::string& text);
 
 // Throws RangeSerializeError with kTooManyRangesMessage (kTooManyStoredRangesMessage for
 // kMaxStoredRanges) when the elements below the given one (the whole document for its root) hold
-// more than maxRanges range elements.
+// more than maxRanges range elements, with kTooManyWeightGroupsMessage when their texts bring more
+// than kMaxWeightGroups weight groups (weightGroupsOfRangeText; the stored library as well).
 void checkRangeCount(const rapidxml::xml_node<>& top, int maxRanges = kMaxRangesPerFile);
 
 // Throws RangeSerializeError with kNameTooLongMessage for a folder or range name longer than

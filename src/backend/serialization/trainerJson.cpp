@@ -210,8 +210,11 @@ public:
         const auto found = nodes.find(text);
         if (found != nodes.end()) return std::make_unique<TreeRangeNode>(*found->second, nullptr);
         auto node = rangeNodeOfText(text);
-        // Bounded, so that a file of distinct ranges keeps only a few of them.
-        if (nodes.size() < kMaxKeptRanges) {
+        // Bounded, so that a file of distinct ranges keeps only a few of them: in number, and in
+        // their weight groups (a table of every class each).
+        const std::size_t groups = node->GetRange().GetUsedWeights().size();
+        if (nodes.size() < kMaxKeptRanges && keptGroups + groups <= kMaxKeptGroups) {
+            keptGroups += groups;
             nodes.emplace(text, std::make_unique<TreeRangeNode>(*node, nullptr));
         }
         return node;
@@ -219,6 +222,8 @@ public:
 
 private:
     static constexpr std::size_t kMaxKeptRanges = 512;
+    static constexpr std::size_t kMaxKeptGroups = 2048;
+    std::size_t keptGroups = 0;
     std::unordered_map<std::string, std::unique_ptr<TreeRangeNode>> nodes;
 };
 
@@ -640,13 +645,24 @@ Json parseTrainerJson(const std::string& text) {
         text, [](auto first, auto last) { return Json::parse(first, last, nullptr, true, false); });
 }
 
-std::optional<std::string> trainingSetsLimitProblem(const std::string& text) {
-    if (static_cast<std::int64_t>(text.size()) > kMaxImportFileBytes) return kFileTooLargeMessage;
-    // At least the number of values the text holds: one, and one more for each opening bracket and
-    // each comma outside strings; and the keys "range", one of each range. Counted without parsing,
-    // which takes far longer per value.
+namespace {
+
+// What trainingSetsLimitProblem counts in a text, without parsing it.
+struct TrainerTextCount {
+    // At least the number of values the text holds.
     std::size_t values = 1;
     int ranges = 0;
+    // The weight groups of the ranges' texts (weightGroupsOfRangeText).
+    std::int64_t groups = 0;
+};
+
+// Counts up to the first limit the text goes beyond (maxRanges for the ranges, kMaxWeightGroups
+// for their groups) and stops there.
+TrainerTextCount countTrainerText(const std::string& text, int maxRanges) {
+    // One value, and one more for each opening bracket and each comma outside strings; the keys
+    // "range", one of each range, and the weight tags of the text that follows such a key.
+    TrainerTextCount count;
+    bool rangeTextNext = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
@@ -654,18 +670,41 @@ std::optional<std::string> trainingSetsLimitProblem(const std::string& text) {
             for (++i; i < text.size() && text[i] != '"'; ++i) {
                 if (text[i] == '\\') ++i;
             }
-            if (i - start == 5 && text.compare(start, 5, "range") == 0) {
+            if (rangeTextNext) {
+                rangeTextNext = false;
+                // An escape may stand for a tag's bracket: each counts as a tag.
+                const std::string_view range =
+                    std::string_view(text).substr(start, std::min(i, text.size()) - start);
+                count.groups += weightGroupsOfRangeText(range) - 1 +
+                                std::count(range.begin(), range.end(), '\\');
+                if (count.groups > kMaxWeightGroups) return count;
+            } else if (i - start == 5 && text.compare(start, 5, "range") == 0) {
                 std::size_t next = i + 1;
                 while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])))
                     ++next;
-                if (next < text.size() && text[next] == ':' && ++ranges > kMaxTrainerRanges)
-                    return kTooManyTrainerRangesMessage;
+                if (next < text.size() && text[next] == ':') {
+                    ++count.groups;
+                    if (++count.ranges > maxRanges || count.groups > kMaxWeightGroups) return count;
+                    rangeTextNext = true;
+                    i = next;
+                }
             }
-        } else if (c == '{' || c == '[' || c == ',') {
-            ++values;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            rangeTextNext = false;
+            if (c == '{' || c == '[' || c == ',') ++count.values;
         }
     }
-    if (values > kMaxTrainerValues) return kTooManyTrainerValuesMessage;
+    return count;
+}
+
+}  // namespace
+
+std::optional<std::string> trainingSetsLimitProblem(const std::string& text) {
+    if (static_cast<std::int64_t>(text.size()) > kMaxImportFileBytes) return kFileTooLargeMessage;
+    const TrainerTextCount count = countTrainerText(text, kMaxTrainerRanges);
+    if (count.ranges > kMaxTrainerRanges) return kTooManyTrainerRangesMessage;
+    if (count.groups > kMaxWeightGroups) return kTooManyWeightGroupsMessage;
+    if (count.values > kMaxTrainerValues) return kTooManyTrainerValuesMessage;
     return std::nullopt;
 }
 
@@ -753,6 +792,9 @@ std::vector<TrainingSet> readTrainingSets(const std::string& text, TrainerText s
     if (imported) {
         if (const auto problem = trainingSetsLimitProblem(text))
             throw JSONFileContainsInvalidValues(*problem);
+    } else if (countTrainerText(text, kMaxStoredTrainerRanges).groups > kMaxWeightGroups) {
+        // The user's own store as well: its ranges would take gigabytes and minutes.
+        throw JSONFileContainsInvalidValues(kTooManyWeightGroupsMessage);
     }
     // The scenarios of each set, read while the text is parsed; the rest of the value is small.
     std::vector<std::list<TrainingScenario>> scenarios;

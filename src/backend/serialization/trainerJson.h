@@ -87,16 +87,19 @@ Json toJson(const std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet
 std::vector<backend::rangeTrainer::TrainingSet> parseTrainingSets(const Json& value);
 // Why readTrainingSets would refuse an imported text before parsing it: longer than
 // kMaxImportFileBytes (kFileTooLargeMessage), more than kMaxTrainerValues values
-// (kTooManyTrainerValuesMessage) or more than kMaxTrainerRanges ranges
-// (kTooManyTrainerRangesMessage); nothing when the text is within these limits. The one check of
-// them: the reader makes it, and so does every place where the sets grow or are written to a file,
-// so that the application never writes sets that its own import refuses.
+// (kTooManyTrainerValuesMessage), more than kMaxTrainerRanges ranges
+// (kTooManyTrainerRangesMessage) or ranges of more than kMaxWeightGroups weight groups
+// (kTooManyWeightGroupsMessage, importLimits.h); nothing when the text is within these limits. The
+// one check of them: the reader makes it, and so does every place where the sets grow or are
+// written to a file, so that the application never writes sets that its own import refuses.
 std::optional<std::string> trainingSetsLimitProblem(const std::string& text);
 
 // Where a text of sets comes from. An imported file is held to trainingSetsLimitProblem. The
 // user's own store is written by the application alone, which lets the sets grow only within
 // those limits; a store beyond them (kept by an older version, which did not limit its writes) is
-// still the user's work: it is read whatever its size and up to kMaxStoredTrainerRanges ranges.
+// still the user's work: it is read whatever its size and up to kMaxStoredTrainerRanges ranges,
+// but within kMaxWeightGroups as any text (beyond, its ranges would take gigabytes and minutes:
+// it is refused with kTooManyWeightGroupsMessage before anything is built, for its owner to keep).
 enum class TrainerText { Imported, OwnStore };
 
 // parseTrainerJson and parseTrainingSets in one, without ever holding the value of the whole

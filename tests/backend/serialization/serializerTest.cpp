@@ -816,6 +816,46 @@ std::vector<std::string> serializerClassTexts() {
     return texts;
 }
 
+// A folder of ranges whose texts bring exactly `groups` weight groups (each range its group of
+// full weight and one for each class at a weight of its own).
+std::string serializerWeightGroupsDoc(std::int64_t groups) {
+    const std::vector<std::string> classes = serializerClassTexts();
+    const auto tagged = [&](std::int64_t tags) {
+        std::string text;
+        for (std::int64_t k = 0; k < tags; ++k) {
+            const std::string weight = std::to_string(1 + k / 10) + "." + std::to_string(k % 10);
+            text += "[" + weight + "]" + classes[static_cast<std::size_t>(k)] + "[/" + weight + "]";
+        }
+        return R"(<range name="r" text=")" + text + R"("/>)";
+    };
+    std::string ranges;
+    for (; groups >= 170; groups -= 170) ranges += tagged(169);
+    if (groups > 0) ranges += tagged(groups - 1);
+    return doc("<folder name=\"f\">" + ranges + "</folder>");
+}
+
+// What ranges cost is their weight groups, each a table of every class. A document whose ranges
+// bring more than kMaxWeightGroups of them is refused before anything is built, as a file from
+// outside and as the user's own stored library alike, with the limit's message; the tree it was
+// to be read into stays as it was. At the limit the check that every edit makes passes.
+TEST(RangeTreeReaderTest, RangesBeyondTheWeightGroupLimitAreRefusedWhole) {
+    EXPECT_FALSE(documentLimitProblem(serializerWeightGroupsDoc(kMaxWeightGroups)));
+    const std::string beyond = serializerWeightGroupsDoc(kMaxWeightGroups + 1);
+    EXPECT_EQ(documentLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage);
+    for (const bool own : {false, true}) {
+        Tree tree = serializationTest::libraryExample();
+        const std::string before = write(tree);
+        std::istringstream stream(beyond);
+        try {
+            own ? readOwnTree(stream, tree) : static_cast<void>(stream >> tree);
+            ADD_FAILURE() << "read, own " << own;
+        } catch (const RangeSerializeError& error) {
+            EXPECT_STREQ(error.what(), kTooManyWeightGroupsMessage) << own;
+        }
+        EXPECT_EQ(write(tree), before) << own;
+    }
+}
+
 // Siblings of any kind mixed with exclusive ranges: the reader visits no sibling for the sharing
 // rule (counted, not timed), and every shape gives the tree whose ranges hold what the file gives
 // them.

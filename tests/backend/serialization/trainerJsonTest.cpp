@@ -703,6 +703,74 @@ TEST(TrainerJson, OwnStoreBeyondTheImportLimitsIsRead) {
               static_cast<std::size_t>(kMaxTrainerRanges / 5));
 }
 
+// A range text with the first `tags` classes each at a weight of its own (open is the text of
+// each opening bracket).
+std::string taggedRangeText(int tags, const std::string& open = "[") {
+    const std::vector<std::string> classes = handClasses();
+    std::string text;
+    for (int k = 0; k < tags; ++k) {
+        const std::string weight = std::to_string(1 + k / 10) + "." + std::to_string(k % 10);
+        text += open + weight + "]" + classes[static_cast<std::size_t>(k) % classes.size()] + "[/" +
+                weight + "]";
+    }
+    return text;
+}
+
+// Sets whose ranges bring exactly `groups` weight groups: scenarios whose range to train has every
+// class at a weight of its own; the last one's bracket opens with `open`.
+std::string setsOfWeightGroups(std::int64_t groups, const std::string& open = "[") {
+    const Json defaults = toJson(TrainingScenario());
+    const std::string dumped = defaults.dump();
+    std::int64_t ranges = 0;
+    for (std::size_t at = dumped.find("\"range\""); at != std::string::npos;
+         at = dumped.find("\"range\"", at + 1))
+        ++ranges;
+    const auto scenario = [&](int tags, const std::string& bracket) {
+        Json value = defaults;
+        value["rangeToTrain"] = Json::parse(rangeNodeText(taggedRangeText(tags, bracket), {}));
+        return value.dump();
+    };
+    const std::int64_t full = 169 + ranges;
+    std::int64_t scenarios = groups / full;
+    std::int64_t rest = groups - scenarios * full;
+    if (rest > 0 && rest < ranges) {
+        --scenarios;
+        rest += full;
+    }
+    std::string text = R"([{"identifier":"i","label":"l","trainingScenarios":[)";
+    for (std::int64_t i = 0; i < scenarios; ++i) text += (i > 0 ? "," : "") + scenario(169, "[");
+    if (rest > 0) {
+        text += (scenarios > 0 ? "," : "") + scenario(static_cast<int>(rest - ranges), open);
+    }
+    return text + "]}]";
+}
+
+// Ranges count what they hold: a table of every class for each weight. A text whose ranges bring
+// more than kMaxWeightGroups weight groups is refused before any range is built, by the import
+// and by the reader of the user's own store alike, with the limit's message; an escape that may
+// stand for a bracket counts as one. At the limit the check passes.
+TEST(TrainerJson, RangesBeyondTheWeightGroupLimitAreRefused) {
+    EXPECT_EQ(weightGroupsOfRangeText(""), 1);
+    EXPECT_EQ(weightGroupsOfRangeText("AA,KK"), 1);
+    EXPECT_EQ(weightGroupsOfRangeText("[50.0]AA[/50.0][25.0]KK[/25.0]"), 3);
+    EXPECT_EQ(weightGroupsOfRangeText(taggedRangeText(169)), 170);
+    for (const std::string& open : {std::string("["), std::string("\\u005b")}) {
+        const std::string atLimit = setsOfWeightGroups(kMaxWeightGroups, open);
+        EXPECT_FALSE(trainingSetsLimitProblem(atLimit)) << open;
+        const std::string beyond = setsOfWeightGroups(kMaxWeightGroups + 1, open);
+        EXPECT_EQ(trainingSetsLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage)
+            << open;
+        for (const TrainerText source : {TrainerText::Imported, TrainerText::OwnStore}) {
+            try {
+                readTrainingSets(beyond, source);
+                ADD_FAILURE() << "read " << open;
+            } catch (const JSONFileContainsInvalidValues& e) {
+                EXPECT_STREQ(e.what(), kTooManyWeightGroupsMessage) << open;
+            }
+        }
+    }
+}
+
 // Texts that are wide rather than deep. Each is read, or refused as soon as the reader meets what
 // it refuses: the texts that end in broken JSON show that nothing after that point was parsed.
 TEST(TrainerJson, WideTextsAreReadOrRefusedWhereTheyGoWrong) {

@@ -81,6 +81,27 @@ QString added(const QStringList& before, const QStringList& after) {
     return QString();
 }
 
+// Sets whose ranges bring just more weight groups than the readers take: scenarios whose range to
+// train holds each class at a weight of its own.
+QString setsBeyondTheWeightGroupLimit() {
+    backend::serialization::Json scenario =
+        backend::serialization::toJson(backend::rangeTrainer::TrainingScenario());
+    std::string heavy;
+    for (int w = 1; w <= 169; ++w) {
+        const std::string tag = std::to_string(w / 10) + "." + std::to_string(w % 10);
+        heavy += "[" + tag + "]AA[/" + tag + "]";
+    }
+    scenario["rangeToTrain"]["range"] = heavy;
+    std::string text = R"([{"identifier":"{heavy}","label":"Heavy","trainingScenarios":[)";
+    const std::string one = scenario.dump();
+    for (std::int64_t groups = 0; groups <= backend::serialization::kMaxWeightGroups;
+         groups += 170) {
+        if (groups > 0) text += ',';
+        text += one;
+    }
+    return QString::fromStdString(text + "]}]");
+}
+
 QByteArray sessionsFileText() {
     QFile file(settings::trainingSessionsFile());
     if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
@@ -383,6 +404,44 @@ private slots:
                                settings::application)
                          .fileName())),
                  qPrintable(problemOnAFullDisk));
+    }
+
+    // Sets stored by an earlier version whose ranges bring more weight groups than this one
+    // reads are not read (gigabytes and minutes): the start says so, naming the limit, keeps the
+    // stored text whole in a file and uses the built-in sets meanwhile.
+    void storedSetsBeyondTheWeightGroupLimitAreToldAndKept() {
+        const QString stored = setsBeyondTheWeightGroupLimit();
+        testSupport::storeTrainingSetsText(stored);
+        const QStringList before = backups("trainingSets");
+        TrainingSetModel sets;
+        QCOMPARE(sets.DumpTrainingSets(), settings::builtInTrainingSets());
+        const QString backup = added(before, backups("trainingSets"));
+        QVERIFY(!backup.isEmpty());
+        QCOMPARE(fileText(backup), stored.toUtf8());
+        const QString problem = sets.TakeLoadProblem();
+        QVERIFY2(problem.contains(backend::serialization::kTooManyWeightGroupsMessage),
+                 qPrintable(problem));
+        QVERIFY(problem.contains(backup));
+        QCOMPARE(settings::rememberTrainingSets(), stored);
+    }
+
+    // An import beyond the limit is refused at once with the limit's message: the sets in use
+    // and the stored ones stay as they were.
+    void importBeyondTheWeightGroupLimitReplacesNothing() {
+        testSupport::storeTrainingSetsText("null");
+        TrainingSetModel sets;
+        sets.SetTrainingSets({});
+        sets.Append(setNamed("{old}", "Old", 2));
+        sets.StoreToSettings();
+        const QString before = sets.DumpTrainingSets();
+        QCOMPARE(settings::rememberTrainingSets(), before);
+        QSignalSpy finished(&sets, &TrainingSetModel::importFinished);
+        sets.StartImport(setsBeyondTheWeightGroupLimit().toStdString());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toString(),
+                 QString(backend::serialization::kTooManyWeightGroupsMessage));
+        QCOMPARE(sets.DumpTrainingSets(), before);
+        QCOMPARE(settings::rememberTrainingSets(), before);
     }
 
     void controllerOwnsBothModels() {

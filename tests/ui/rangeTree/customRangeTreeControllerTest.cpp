@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/treeHistory.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
@@ -208,6 +209,39 @@ private slots:
         const QString problem = controller.TakeLoadProblem();
         QVERIFY(problem.contains(QDir::toNativeSeparators(backup)));
         QVERIFY(controller.TakeLoadProblem().isEmpty());  // told once
+    }
+
+    // A tree stored by an earlier version whose ranges bring more weight groups than this one
+    // reads (each a table of every class) is not read, which would take gigabytes and minutes:
+    // the start says so, naming the limit, and keeps the stored text whole in a file.
+    void storedTreeBeyondTheWeightGroupLimitIsToldAndKept() {
+        namespace serialization = backend::serialization;
+        std::string ranges;
+        std::int64_t groups = 0;
+        for (int k = 0; groups <= serialization::kMaxWeightGroups; ++k) {
+            // Every range a full table at each of 169 weights of its own.
+            std::string text;
+            for (int w = 1; w <= 169; ++w)
+                text += "[" + std::to_string(w / 10) + "." + std::to_string(w % 10) + "]AA[/" +
+                        std::to_string(w / 10) + "." + std::to_string(w % 10) + "]";
+            ranges += "<range name=\"r" + std::to_string(k) + "\" text=\"" + text + "\"/>";
+            groups += serialization::weightGroupsOfRangeText(text);
+        }
+        const QString stored =
+            QString::fromStdString("<CorvaneTree version=\"2.0\"><folder name=\"Solver\">" +
+                                   ranges + "</folder></CorvaneTree>");
+        testSupport::storeRangeTreeText(stored);
+        CustomRangeTreeModelController controller;
+        auto* model = controller.GetCustomRangeTreeModel();
+        QCOMPARE(model->data(model->index(0, 0), Qt::EditRole).toString(),
+                 QString("Predefined Patterns"));
+        const QString backup = controller.GetUnreadableTreeBackupPath();
+        QFile file(backup);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored.toUtf8());
+        const QString problem = controller.TakeLoadProblem();
+        QVERIFY2(problem.contains(serialization::kTooManyWeightGroupsMessage), qPrintable(problem));
+        QVERIFY(problem.contains(QDir::toNativeSeparators(backup)));
     }
 
     // Another running copy stored its tree and this copy changed its own: while the question

@@ -9,6 +9,7 @@
 
 #include "backend/exception/exception.h"
 #include "backend/serialization/boundedFile.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/legacy/handRangeString.h"
 #include "backend/serialization/legacy/rangeColors.h"
 #include "backend/serialization/nameLimit.h"
@@ -205,13 +206,17 @@ void readDocument(std::istream& stream, std::vector<char>& buffer, XmlDocument& 
     checkXmlTextBounds(document);
     // Every element but a folder becomes a range, which holds a table of every hand class: too
     // many are refused before any is made. Pre-order through the elements without recursion.
+    // Each weight of a range text is a table of its own (weightGroupsOfRangeText).
     int ranges = 0;
+    std::int64_t groups = 0;
     const XmlElement* node = firstElement(document)->first_node();
     const XmlElement* top = firstElement(document);
     while (node != nullptr) {
-        if (node->type() == rapidxml::node_element && nameOf(*node) != "folder" &&
-            ++ranges > kMaxRangesPerFile) {
-            CORVANE_THROW(RangeSerializeError, kTooManyRangesMessage);
+        if (node->type() == rapidxml::node_element && nameOf(*node) != "folder") {
+            if (++ranges > kMaxRangesPerFile)
+                CORVANE_THROW(RangeSerializeError, kTooManyRangesMessage);
+            if (addWeightGroupsOfRange(groups, node->first_attribute("text")))
+                CORVANE_THROW(RangeSerializeError, kTooManyWeightGroupsMessage);
         }
         if (node->first_node() != nullptr) {
             node = node->first_node();

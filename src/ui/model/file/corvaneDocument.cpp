@@ -125,8 +125,9 @@ void withinLimits(Step&& step) {
         step();
     } catch (const backend::exception::RangeSerializeError& error) {
         for (const char* message :
-             {serialization::kTooManyRangesMessage, serialization::kTooManyMarkupItemsMessage,
-              serialization::kNameTooLongMessage, backend::evFe::kTooManyTreeNodesMessage}) {
+             {serialization::kTooManyRangesMessage, serialization::kTooManyWeightGroupsMessage,
+              serialization::kTooManyMarkupItemsMessage, serialization::kNameTooLongMessage,
+              backend::evFe::kTooManyTreeNodesMessage}) {
             if (std::string_view(error.what()) == message) readFailure(message);
         }
         if (serialization::isTextBoundMessage(error.what())) readFailure(error.what());

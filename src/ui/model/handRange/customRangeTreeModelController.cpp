@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <sstream>
+#include <string_view>
 
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeFolderNode.h"
@@ -36,12 +37,18 @@ const QString builtInTreeResource = QStringLiteral(":/resources/defaults/customR
 
 // The application's own text (the store, the built-in tree): a store kept by an older version may
 // hold more ranges than a file from outside may bring, and is still read.
-bool readTree(const QString& text, Tree& tree) {
+// A text beyond the readers' weight groups puts their message in limit (when given).
+bool readTree(const QString& text, Tree& tree, QString* limit = nullptr) {
     try {
         Tree read;
         backend::serialization::readOwnTreeText(text.toStdString(), read);
         tree = std::move(read);
         return true;
+    } catch (const std::exception& error) {
+        if (limit != nullptr &&
+            std::string_view(error.what()) == backend::serialization::kTooManyWeightGroupsMessage)
+            *limit = QStringLiteral(" ") + QString::fromUtf8(error.what());
+        return false;
     } catch (...) {
         return false;
     }
@@ -93,7 +100,8 @@ public:
 
     void load() {
         const QString stored = ui::settingsHelper::customRangeTree(&storedStamp);
-        if (readTree(stored, tree)) {
+        QString limit;
+        if (readTree(stored, tree, &limit)) {
             ownStamp = settingsHelper::sharedStamp(treeText(tree));
             return;
         }
@@ -115,7 +123,8 @@ public:
             loadProblem = CustomRangeTreeModelController::tr(
                               "Your stored custom range tree could not be read; the predefined "
                               "tree is used instead. The unreadable tree was kept in the file %1.")
-                              .arg(QDir::toNativeSeparators(backupPath));
+                              .arg(QDir::toNativeSeparators(backupPath)) +
+                          limit;
             return;
         }
         // No copy could be kept: the stored text stays as it is, and the built-in tree in use is
@@ -133,7 +142,8 @@ public:
                 "in the folder %1 (%2). It stays stored as it is in the settings file %3 until you "
                 "change the tree; the predefined tree is used meanwhile.")
                 .arg(QDir::toNativeSeparators(unreadableTextBackup::folder()), whyNotKept,
-                     QDir::toNativeSeparators(unreadableTextBackup::storeFile()));
+                     QDir::toNativeSeparators(unreadableTextBackup::storeFile())) +
+            limit;
     }
 
     enum class Closing { No, Yes };

@@ -3,7 +3,9 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <exception>
+#include <string_view>
 
+#include "backend/serialization/importLimits.h"
 #include "ui/utility/unreadableTextBackup.h"
 
 namespace ui::trainerModelSupport {
@@ -19,18 +21,23 @@ QString readOrKeepBackup(const QString& stored, const QString& stem,
                          const QString& keptLaterText, const QString& storeFile,
                          unreadableTextBackup::Unkept& unkept) {
     unkept = unreadableTextBackup::Unkept();
+    QString limit;
     try {
         read(stored);
         return QString();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A text beyond what this version reads says which limit it is beyond.
+        if (std::string_view(error.what()) == backend::serialization::kTooManyWeightGroupsMessage)
+            limit = QStringLiteral(" ") + QString::fromUtf8(error.what());
     }
     QString whyNotKept;
     const QString backup =
         unreadableTextBackup::keep(stem, QStringLiteral("json"), stored, &whyNotKept);
-    if (!backup.isEmpty()) return problemWithBackup.arg(QDir::toNativeSeparators(backup));
+    if (!backup.isEmpty()) return problemWithBackup.arg(QDir::toNativeSeparators(backup)) + limit;
     unkept = unreadableTextBackup::Unkept(stem, QStringLiteral("json"), stored, keptLaterText);
     return problemWithoutCopy.arg(QDir::toNativeSeparators(unreadableTextBackup::folder()),
-                                  whyNotKept, QDir::toNativeSeparators(storeFile));
+                                  whyNotKept, QDir::toNativeSeparators(storeFile)) +
+           limit;
 }
 
 }  // namespace ui::trainerModelSupport

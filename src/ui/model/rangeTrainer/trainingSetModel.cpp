@@ -63,6 +63,12 @@ void release(std::shared_ptr<TrainingSetModel::Sets> sets) {
 #endif
 }
 
+// The stamp of a set's stored text.
+QByteArray setStamp(const TrainingSet& set) {
+    return settingsHelper::sharedStamp(QString::fromStdString(
+        backend::serialization::dumpTrainerJson(backend::serialization::toJson(set))));
+}
+
 }  // namespace
 
 TrainingSetModel::TrainingSetModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -273,25 +279,53 @@ void TrainingSetModel::storeNow() {
         ownStamp = settingsHelper::sharedStamp(text);
         return;
     }
-    Sets own;
-    for (const auto& set : sets) own.push_back(std::make_unique<TrainingSet>(*set));
+    // This copy's sets make way for the stored ones: moved out, never copied (a copy of large
+    // sets costs as much memory again and takes long), and let go on the pool unless both are
+    // kept.
+    const bool keepBoth = settled.outcome == SharedSettled::KeepBoth;
+    beginResetModel();
+    auto own = std::make_shared<Sets>(std::move(sets));
+    sets.clear();
+    endResetModel();
+    if (!keepBoth) {
+        // Let go before the stored sets are read, so that the two are never held at once.
+        releaseSets(std::move(own));
+        LoadFromSettings();
+        return;
+    }
     LoadFromSettings();
-    if (settled.outcome != SharedSettled::KeepBoth) return;
+    // The sets of this copy that the stored ones lack are appended to them: a set is told from
+    // the stored ones by its text, compared whole only where the stamps of the texts agree.
+    std::vector<QByteArray> takenStamps;
+    takenStamps.reserve(sets.size());
+    for (const auto& set : sets) takenStamps.push_back(setStamp(*set));
     Sets both;
-    std::vector<backend::serialization::Json> taken;
-    for (const auto& set : sets) {
-        taken.push_back(backend::serialization::toJson(*set));
-        both.push_back(std::make_unique<TrainingSet>(*set));
+    for (auto& set : *own) {
+        const QByteArray stamp = setStamp(*set);
+        bool found = false;
+        for (std::size_t i = 0; i < takenStamps.size() && !found; ++i) {
+            found = takenStamps[i] == stamp && backend::serialization::toJson(*sets[i]) ==
+                                                   backend::serialization::toJson(*set);
+        }
+        if (!found) both.push_back(std::move(set));
     }
-    const std::size_t before = both.size();
-    for (auto& set : own) {
-        if (std::find(taken.begin(), taken.end(), backend::serialization::toJson(*set)) ==
-            taken.end())
-            both.push_back(std::move(set));
-    }
-    if (both.size() == before) return;
-    SetTrainingSets(std::move(both));
+    releaseSets(std::move(own));
+    if (both.empty()) return;
+    const int first = static_cast<int>(sets.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(both.size()) - 1);
+    for (auto& set : both) sets.push_back(std::move(set));
+    endInsertRows();
     storeNow();
+}
+
+void TrainingSetModel::releaseSets(std::shared_ptr<Sets> released) {
+    // Tens of thousands of scenarios take a while to let go: on the pool when there is one.
+    if (threadPool != nullptr) {
+        threadPool->Post(
+            [released = std::move(released)]() mutable { release(std::move(released)); });
+    } else {
+        release(std::move(released));
+    }
 }
 
 void TrainingSetModel::SyncWithStore() {
@@ -333,13 +367,7 @@ void TrainingSetModel::finishImport(ImportRead read, int jobID) {
             auto replaced = std::make_shared<Sets>(std::move(sets));
             SetTrainingSets(std::move(*read.sets));
             read.sets.reset();
-            // The replaced sets go on the pool (tens of thousands of scenarios take a while).
-            if (threadPool != nullptr) {
-                threadPool->Post(
-                    [replaced = std::move(replaced)]() mutable { release(std::move(replaced)); });
-            } else {
-                release(std::move(replaced));
-            }
+            releaseSets(std::move(replaced));
             // What the user imported is stored at once, as "Save and back" stores an edit (the
             // question when another copy changed the sets included), before anyone hears of it.
             StoreToSettings();

@@ -136,6 +136,8 @@ private slots:
 
 private:
     void storeNow();
+    // Lets the sets go on the pool (here without one).
+    void releaseSets(std::shared_ptr<Sets> released);
 
     // The stamps of the stored sets as this model last read or wrote them, and of its own sets
     // then (empty when the stored ones could not be read: the sets in use are a change).
