@@ -23,6 +23,21 @@
 
 namespace ui {
 
+namespace {
+
+// The list's scene asks for its least height and takes the height left: the section's area then
+// knows the whole height that the list, the words below it (wrapped at the section's width) and
+// the button need, so that each gets its own room and the words lie below the list, never under
+// it or its "Out of date" badge. (A scene that asked for no height of its own was given only the
+// height left beside the words, kept its least height all the same and reached over them.)
+class EquityCalculationViewList : public QQuickWidget {
+public:
+    using QQuickWidget::QQuickWidget;
+    QSize sizeHint() const override { return {QQuickWidget::sizeHint().width(), minimumHeight()}; }
+};
+
+}  // namespace
+
 EquityCalculationView::EquityCalculationView(const PlayerNameModel& names,
                                              const CardSelectionTableModel& cards, QWidget* parent)
     : QWidget(parent), playerNameModel(names), cardsModel(cards) {
@@ -56,10 +71,10 @@ EquityCalculationView::EquityCalculationView(const PlayerNameModel& names,
     outer->addWidget(scroll);
     auto* layout = new QVBoxLayout(content);
     layout->setAlignment(Qt::AlignTop);
-    quickWidget = new QQuickWidget(content);
+    quickWidget = new EquityCalculationViewList(content);
     // The list takes the height left, never asking for more than its least height: the area
     // scrolls only when the section is lower than what the list, the words and the button need.
-    quickWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    quickWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     button = new QPushButton(tr("Calculate Equity"), content);
     noHandLabel = noHandLine::create(content);
     layout->addWidget(quickWidget, 1);
