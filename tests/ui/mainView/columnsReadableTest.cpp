@@ -204,6 +204,27 @@ QStringList columnsLongNameFaultsSettled(QWidget* root, const QStringList& longT
 
 const QSize kSmallScreenWindowSize(1024, 700);
 
+// The rows of a test run in each standard layout, window size and theme: the columns "layout",
+// "size" and "style".
+void columnsReadableLayoutRows(const std::vector<QSize>& sizes) {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("style");
+    for (int layout : {1, 2, 3}) {
+        for (const QSize& size : sizes) {
+            for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
+                                       std::pair{ui::styleHelper::Dark, "dark"}}) {
+                QTest::newRow(qPrintable(QStringLiteral("layout %1, %2x%3, %4")
+                                             .arg(layout)
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(name)))
+                    << layout << size << int(style);
+            }
+        }
+    }
+}
+
 // The part of the widget on screen, in its window's coordinates: its rectangle cut by every
 // ancestor's (a scroll area's content shows through its viewport only).
 QRect shownRectOf(const QWidget* widget) {
@@ -713,22 +734,7 @@ private slots:
     // whole, whichever tab is the current one, and the current tab has its rename and close
     // buttons.
     void playerTabsReadInANarrowBar_data() {
-        QTest::addColumn<int>("layout");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("style");
-        for (int layout : {1, 2, 3}) {
-            for (const QSize& size : {kColumnsReadableWindowSize, kSmallScreenWindowSize}) {
-                for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
-                                           std::pair{ui::styleHelper::Dark, "dark"}}) {
-                    QTest::newRow(qPrintable(QStringLiteral("layout %1, %2x%3, %4")
-                                                 .arg(layout)
-                                                 .arg(size.width())
-                                                 .arg(size.height())
-                                                 .arg(name)))
-                        << layout << size << int(style);
-                }
-            }
-        }
+        columnsReadableLayoutRows({kColumnsReadableWindowSize, kSmallScreenWindowSize});
     }
     void playerTabsReadInANarrowBar() {
         QFETCH(int, layout);
@@ -1264,22 +1270,7 @@ private slots:
     // section's view, lie whole in their label, and neither the list nor its "Out of date" badge
     // shares a pixel with them.
     void noHandWordsNeverCovered_data() {
-        QTest::addColumn<int>("layout");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("style");
-        for (int layout : {1, 2, 3}) {
-            for (const QSize& size : {QSize(1280, 800), kColumnsReadableWindowSize}) {
-                for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
-                                           std::pair{ui::styleHelper::Dark, "dark"}}) {
-                    QTest::newRow(qPrintable(QStringLiteral("layout %1, %2x%3, %4")
-                                                 .arg(layout)
-                                                 .arg(size.width())
-                                                 .arg(size.height())
-                                                 .arg(name)))
-                        << layout << size << int(style);
-                }
-            }
-        }
+        columnsReadableLayoutRows({QSize(1280, 800), kColumnsReadableWindowSize});
     }
     void noHandWordsNeverCovered() {
         QFETCH(int, layout);

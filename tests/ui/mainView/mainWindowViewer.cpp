@@ -46,6 +46,16 @@
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 
+namespace {
+
+backend::range::HandRange rangeOf(const char* text) {
+    backend::range::HandRange range;
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    return range;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     testSupport::ViewerApplication application(
         argc, argv, testSupport::ViewerSetup().HighDpi().StyledByViewer());
@@ -95,11 +105,6 @@ int main(int argc, char** argv) {
         });
     }
     if (options.contains(QStringLiteral("tables"))) {
-        const auto rangeOf = [](const char* text) {
-            backend::range::HandRange range;
-            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
-            return range;
-        };
         auto player = controller->HandRangeModelControllerBegin();
         (*player)->ReplaceHands(rangeOf("AA,KK,QQ,AKs"));
         (*(player + 1))->ReplaceHands(rangeOf("22+,A2s+,KTo+"));
@@ -123,11 +128,6 @@ int main(int argc, char** argv) {
             0, start + QString(1000 - start.size() - 3, QLatin1Char('N')) + QStringLiteral("End"));
     }
     if (options.contains(QStringLiteral("ranges"))) {
-        const auto rangeOf = [](const char* text) {
-            backend::range::HandRange range;
-            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
-            return range;
-        };
         auto player = controller->HandRangeModelControllerBegin();
         (*player)->ReplaceHands(rangeOf("AA,KK,QQ,AKs"));
         (*(player + 1))->ReplaceHands(rangeOf("22+,A2s+,KTo+"));
@@ -135,11 +135,6 @@ int main(int argc, char** argv) {
         controller->StoreHandRangeState(**player);
     }
     if (options.contains(QStringLiteral("blocked"))) {
-        const auto rangeOf = [](const char* text) {
-            backend::range::HandRange range;
-            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
-            return range;
-        };
         auto player = controller->HandRangeModelControllerBegin();
         (*player)->ReplaceHands(rangeOf("AhKh"));
         (*(player + 1))->ReplaceHands(rangeOf("AA,AJs,AQo"));
@@ -176,11 +171,6 @@ int main(int argc, char** argv) {
     }
     if (options.contains(QStringLiteral("nohand")) ||
         options.contains(QStringLiteral("nohandtables"))) {
-        const auto rangeOf = [](const char* text) {
-            backend::range::HandRange range;
-            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
-            return range;
-        };
         const bool tables = options.contains(QStringLiteral("nohandtables"));
         auto player = controller->HandRangeModelControllerBegin();
         (*player)->ReplaceHands(rangeOf(tables ? "AA,QJs" : "KhKd"));
