@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -45,6 +46,7 @@
 #include "ui/equity/equityTestSupport.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityTableModel.h"
 #include "ui/model/equityTables/equityMatrixTableSortModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/handMatrix/handMatrixItemInfo.h"
@@ -55,6 +57,7 @@
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equityTables/equityTableViewController.h"
 #include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/styledWidgets/spanSliderWithSpinBoxes.h"
@@ -295,6 +298,96 @@ private slots:
         QVERIFY(tablesTest::sameTables(shown, direct));
         const auto& none = shown.tables[static_cast<std::size_t>(blocked)].total;
         QVERIFY(std::all_of(none.begin(), none.end(), [](double total) { return total == 0; }));
+    }
+
+    // The words below the button name each ticked player the last start found without a hand
+    // left, and say when nothing was calculated for that, as the Equities list says it for the
+    // same players, ranges and cards (its words, the oracle); plain text, hidden when every
+    // player has a hand, and gone with the results when another document is shown.
+    void playersWithoutAHandAreToldInWords_data() {
+        QTest::addColumn<QStringList>("ranges");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("dead");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QString>("words");
+        const QString nothing =
+            QStringLiteral("\nNothing is calculated: fewer than two players have a hand left.");
+        QTest::newRow("UTG's hands all hold a board card, BTN unticked")
+            << QStringList{"AA,QJs", "22+", "KhKd"} << "Kh9s4c"
+            << "" << QList<int>{0, 2}
+            << "UTG has no hand left: every hand of the range holds a board card." + nothing;
+        QTest::newRow("CO's hands all hold a dead card, two others play")
+            << QStringList{"AhKd", "AA,AQs", "QQ,T9s"} << "Kh9s4c"
+            << "Ah" << QList<int>{0, 1, 2}
+            << "CO has no hand left: every hand of the range holds a dead card.";
+        QTest::newRow("a board card or a dead card")
+            << QStringList{"QQ,T9s", "AA,AQs", "AhQd,KhQs"} << "Kh9s4c"
+            << "Ah" << QList<int>{0, 2}
+            << "UTG has no hand left: every hand of the range holds a board card or a dead "
+               "card." +
+                   nothing;
+        QTest::newRow("an empty range")
+            << QStringList{"AA,QJs", "", ""} << ""
+            << "" << QList<int>{0, 1} << "BTN has no hand: the range is empty." + nothing;
+        QTest::newRow("every player has a hand") << QStringList{"AA,QJs", "22+", "KK"} << "Kh9s4c"
+                                                 << "" << QList<int>{0, 1, 2} << QString();
+    }
+    void playersWithoutAHandAreToldInWords() {
+        QFETCH(QStringList, ranges);
+        QFETCH(QString, board);
+        QFETCH(QString, dead);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QString, words);
+        ViewFixture fixture(false);
+        ui::EquityCalculationView equities(*fixture.main.GetPlayerNameModel(),
+                                           *fixture.main.GetCardsModel());
+        equities.setModel(*fixture.main.GetEquityCalculationModel());
+        for (int player = 0; player < ranges.size(); ++player)
+            fixture.setRange(player, ranges[player].toStdString());
+        fixture.tick({ticked.begin(), ticked.end()});
+        ui::EquityTableModel* rows = equities.GetEquityTableModel();
+        for (int player = 0; player < 10; ++player) {
+            rows->setData(rows->index(player, 0), ticked.contains(player),
+                          ui::EquityTableModel::EnablePlayerCalculationRole);
+        }
+        fixture.main.GetCardsModel()->RestoreCards(board, dead);
+        QCOMPARE(equities.NoHandMessage(), words);
+        // A start: an exact run goes to its end, sampling is stopped at once (the words come
+        // with the start).
+        const auto start = [&fixture] {
+            QSignalSpy finished(&fixture.model, &Model::equityCalculationFinished);
+            fixture.calculate()->click();
+            if (fixture.calculate()->text() == QLatin1String("Finish Calculation")) {
+                fixture.calculate()->click();
+                return true;
+            }
+            return finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs);
+        };
+
+        auto* label = fixture.child<QLabel>("noHandMessage");
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(!label->isVisibleTo(&fixture.view));  // nothing calculated yet, nothing to tell
+        QVERIFY(start());
+        QCOMPARE(label->text(), equities.NoHandMessage());
+        QCOMPARE(label->isVisibleTo(&fixture.view), !words.isEmpty());
+
+        // The next start on a board that leaves every hand: the words go.
+        fixture.main.GetCardsModel()->RestoreCards(QString(), QString());
+        for (int player = 0; player < ranges.size(); ++player) {
+            if (ranges[player].isEmpty()) fixture.setRange(player, "22");
+        }
+        QVERIFY(start());
+        QVERIFY(!label->isVisibleTo(&fixture.view));
+
+        // Words of a start, then another document: they go with the results.
+        fixture.main.GetCardsModel()->RestoreCards(board, dead);
+        for (int player = 0; player < ranges.size(); ++player)
+            fixture.setRange(player, ranges[player].toStdString());
+        QVERIFY(start());
+        QCOMPARE(label->text(), words);
+        fixture.main.AnnounceDocumentReplaced();
+        QVERIFY(!label->isVisibleTo(&fixture.view));
     }
 
     // In the short section of a small screen (the tab some 300 pixels high, as in the layout

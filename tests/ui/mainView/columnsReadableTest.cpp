@@ -17,6 +17,7 @@
 #include <QQuickWidget>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
@@ -202,6 +203,27 @@ QStringList columnsLongNameFaultsSettled(QWidget* root, const QStringList& longT
 // --- The window's widgets at a small screen and its bars, tabs and dialogs ---------------------
 
 const QSize kSmallScreenWindowSize(1024, 700);
+
+// The rows of a test run in each standard layout, window size and theme: the columns "layout",
+// "size" and "style".
+void columnsReadableLayoutRows(const std::vector<QSize>& sizes) {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("style");
+    for (int layout : {1, 2, 3}) {
+        for (const QSize& size : sizes) {
+            for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
+                                       std::pair{ui::styleHelper::Dark, "dark"}}) {
+                QTest::newRow(qPrintable(QStringLiteral("layout %1, %2x%3, %4")
+                                             .arg(layout)
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(name)))
+                    << layout << size << int(style);
+            }
+        }
+    }
+}
 
 // The part of the widget on screen, in its window's coordinates: its rectangle cut by every
 // ancestor's (a scroll area's content shows through its viewport only).
@@ -712,22 +734,7 @@ private slots:
     // whole, whichever tab is the current one, and the current tab has its rename and close
     // buttons.
     void playerTabsReadInANarrowBar_data() {
-        QTest::addColumn<int>("layout");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("style");
-        for (int layout : {1, 2, 3}) {
-            for (const QSize& size : {kColumnsReadableWindowSize, kSmallScreenWindowSize}) {
-                for (auto [style, name] : {std::pair{ui::styleHelper::Light, "light"},
-                                           std::pair{ui::styleHelper::Dark, "dark"}}) {
-                    QTest::newRow(qPrintable(QStringLiteral("layout %1, %2x%3, %4")
-                                                 .arg(layout)
-                                                 .arg(size.width())
-                                                 .arg(size.height())
-                                                 .arg(name)))
-                        << layout << size << int(style);
-                }
-            }
-        }
+        columnsReadableLayoutRows({kColumnsReadableWindowSize, kSmallScreenWindowSize});
     }
     void playerTabsReadInANarrowBar() {
         QFETCH(int, layout);
@@ -1245,6 +1252,109 @@ private slots:
                                   .arg(viewInWindow.top())
                                   .arg(viewInWindow.bottom());
             }
+            return faults;
+        };
+        bool settled = false;
+        const QStringList faults = MainWindow::settledMeasurement(measure, &settled);
+        QVERIFY(settled);
+        for (const QString& fault : faults) qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // The words below the equities list are never covered by the list: with CO left without a
+    // hand by the board, BTN the only player with one (two lines of words, "Nothing is
+    // calculated" the second) and the figures out of date, in each standard layout and theme of
+    // a 1280 x 800 window and of the default window of that screen, the words, scrolled into the
+    // section's view, lie whole in their label, and neither the list nor its "Out of date" badge
+    // shares a pixel with them.
+    void noHandWordsNeverCovered_data() {
+        columnsReadableLayoutRows({QSize(1280, 800), kColumnsReadableWindowSize});
+    }
+    void noHandWordsNeverCovered() {
+        QFETCH(int, layout);
+        QFETCH(QSize, size);
+        QFETCH(int, style);
+        ui::styleHelper::applyStyle(static_cast<ui::styleHelper::Style>(style));
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(size));
+        if (layout != 1) w.docks()->ApplyLayout(static_cast<ui::LayoutSelectionLayout>(layout));
+        MainWindow::settle();
+        auto player = w.controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(columnsReadableRange("KhKd"));
+        (*(player + 1))->ReplaceHands(columnsReadableRange("AA,QJs"));
+        w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
+        MainWindow::settle();
+        auto* view = qobject_cast<ui::EquityCalculationView*>(
+            w.section(QStringLiteral("equities"))->contentWidget());
+        QVERIFY(view != nullptr);
+        // Figures without a board, then the board takes CO's hands: out of date, nothing to run.
+        ui::EquityCalculationModel* equities = w.controller->GetEquityCalculationModel();
+        equities->SetEngine(
+            [](auto, const std::string&, const std::string&, int, std::atomic<bool>&, const auto&) {
+                return equityTest::makeResult(1.0, {{0.6, 0.0}, {0.4, 0.0}});
+            });
+        QSignalSpy finished(equities, &ui::EquityCalculationModel::equityCalculationFinished);
+        view->ToggleEquityCalculation();
+        QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
+        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
+        QTRY_VERIFY(view->GetResultFreshness()->IsStale());
+        QCOMPARE(view->NoHandMessage(),
+                 QStringLiteral("CO has no hand left: every hand of the range holds a board "
+                                "card.\nNothing is calculated: fewer than two players have a "
+                                "hand left."));
+        MainWindow::settle();
+
+        auto* label = view->findChild<QLabel*>(QStringLiteral("noHandMessage"));
+        auto* list = view->findChild<QQuickWidget*>();
+        auto* scroll = view->findChild<QScrollArea*>();
+        QVERIFY(label != nullptr && label->isVisible() && list != nullptr && scroll != nullptr);
+        QQuickItem* table = list->rootObject();
+        QVERIFY(table != nullptr);
+        const auto measure = [&] {
+            scroll->ensureWidgetVisible(label, 0, 0);
+            list->grabFramebuffer();
+            QStringList faults;
+            const QRect words(label->mapTo(label->window(), label->contentsRect().topLeft()),
+                              QSize(label->contentsRect().width(),
+                                    label->heightForWidth(label->width()) -
+                                        (label->height() - label->contentsRect().height())));
+            if (!shownRectOf(label).contains(words))
+                faults << QStringLiteral(
+                              "the words need %1,%2 %3x%4, their label shows %5,%6 "
+                              "%7x%8")
+                              .arg(words.x())
+                              .arg(words.y())
+                              .arg(words.width())
+                              .arg(words.height())
+                              .arg(shownRectOf(label).x())
+                              .arg(shownRectOf(label).y())
+                              .arg(shownRectOf(label).width())
+                              .arg(shownRectOf(label).height());
+            const QRect under = shownRectOf(list) & words;
+            if (!under.isEmpty())
+                faults << QStringLiteral("the list lies over %1x%2 pixels of the words")
+                              .arg(under.width())
+                              .arg(under.height());
+            bool badgeSeen = false;
+            const QPoint origin = list->mapTo(list->window(), QPoint(0, 0));
+            for (QQuickItem* item : table->childItems()) {
+                if (item->objectName() != QLatin1String("staleNotice") || !item->isVisible())
+                    continue;
+                badgeSeen = true;
+                const QRect badge =
+                    item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                        .toAlignedRect()
+                        .translated(origin) &
+                    shownRectOf(list);
+                const QRect covered = badge & words;
+                if (!covered.isEmpty())
+                    faults << QStringLiteral("the badge lies over %1x%2 pixels of the words")
+                                  .arg(covered.width())
+                                  .arg(covered.height());
+            }
+            if (!badgeSeen) faults << QStringLiteral("no badge shown");
             return faults;
         };
         bool settled = false;

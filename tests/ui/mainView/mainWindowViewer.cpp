@@ -1,6 +1,7 @@
 // Shows the main window in one of the standard layouts, for screenshots under Xvfb:
 //   ui_main_window_viewer [1|2|3] [dark|light] [longname] [badinput] [tables] [name1000] [ranges]
-//                         [front=SECTION [graph]] [history] [ready] [WIDTHxHEIGHT]
+//                         [front=SECTION [graph]] [history] [blocked] [nohand|nohandtables]
+//                         [ready] [WIDTHxHEIGHT]
 // longname: player 1 is renamed to a 300-character name; badinput: player 1's range line gets
 // "AKs,XYZ,QQ" and the board line "AhAhKd", both submitted; tables: CO gets "AA,KK,QQ,AKs", BTN
 // "22+,A2s+,KTo+", and the equity tables are brought to the front and calculated; WIDTHxHEIGHT:
@@ -9,7 +10,11 @@
 // front=SECTION: that section is brought to the front (with graph: the equity graph of CO and
 // BTN is calculated); history: the History window opens with every column ticked; blocked: on
 // the board Kh9s4cQh, CO holds AhKh (which the board takes whole), BTN and SB have ranges, and the
-// equities of the three are calculated (with tables: the equity tables of the three instead).
+// equities of the three are calculated (with tables: the equity tables of the three instead);
+// nohand: CO holds KhKd and BTN AA,QJs; their equities are calculated without a board, then the
+// board becomes Kh9s4c, which leaves CO no hand (the figures out of date, nothing to calculate);
+// nohandtables: CO holds AA,QJs and UTG KhKd on the board Kh9s4c, both ticked and BTN not,
+// and the equity tables and the equities are calculated.
 // Settings and data live in a temporary folder, so every run is a first start.
 
 #include <QAction>
@@ -20,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVersionNumber>
+#include <memory>
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
@@ -28,6 +34,7 @@
 #include "ui/controller/mainView/mainViewController.h"
 #include "ui/controller/mainView/mainViewDockController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/equity/equityCalculationModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/playerNameModel.h"
@@ -38,6 +45,16 @@
 #include "ui/view/dock/containerWidget.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
+
+namespace {
+
+backend::range::HandRange rangeOf(const char* text) {
+    backend::range::HandRange range;
+    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    return range;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     testSupport::ViewerApplication application(
@@ -88,11 +105,6 @@ int main(int argc, char** argv) {
         });
     }
     if (options.contains(QStringLiteral("tables"))) {
-        const auto rangeOf = [](const char* text) {
-            backend::range::HandRange range;
-            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
-            return range;
-        };
         auto player = controller->HandRangeModelControllerBegin();
         (*player)->ReplaceHands(rangeOf("AA,KK,QQ,AKs"));
         (*(player + 1))->ReplaceHands(rangeOf("22+,A2s+,KTo+"));
@@ -116,11 +128,6 @@ int main(int argc, char** argv) {
             0, start + QString(1000 - start.size() - 3, QLatin1Char('N')) + QStringLiteral("End"));
     }
     if (options.contains(QStringLiteral("ranges"))) {
-        const auto rangeOf = [](const char* text) {
-            backend::range::HandRange range;
-            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
-            return range;
-        };
         auto player = controller->HandRangeModelControllerBegin();
         (*player)->ReplaceHands(rangeOf("AA,KK,QQ,AKs"));
         (*(player + 1))->ReplaceHands(rangeOf("22+,A2s+,KTo+"));
@@ -128,11 +135,6 @@ int main(int argc, char** argv) {
         controller->StoreHandRangeState(**player);
     }
     if (options.contains(QStringLiteral("blocked"))) {
-        const auto rangeOf = [](const char* text) {
-            backend::range::HandRange range;
-            backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
-            return range;
-        };
         auto player = controller->HandRangeModelControllerBegin();
         (*player)->ReplaceHands(rangeOf("AhKh"));
         (*(player + 1))->ReplaceHands(rangeOf("AA,AJs,AQo"));
@@ -165,6 +167,58 @@ int main(int argc, char** argv) {
                     if (button->text().startsWith(QStringLiteral("Calculate"))) button->click();
                 }
             });
+        });
+    }
+    if (options.contains(QStringLiteral("nohand")) ||
+        options.contains(QStringLiteral("nohandtables"))) {
+        const bool tables = options.contains(QStringLiteral("nohandtables"));
+        auto player = controller->HandRangeModelControllerBegin();
+        (*player)->ReplaceHands(rangeOf(tables ? "AA,QJs" : "KhKd"));
+        (*(player + 1))->ReplaceHands(rangeOf(tables ? "22+,A2s+,KTo+" : "AA,QJs"));
+        if (tables) (*(player + 2))->ReplaceHands(rangeOf("KhKd"));
+        if (tables) controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
+        controller->StoreCardsState();
+        window->findChild<ui::MainViewDockController*>()->ShowPlayersWithRanges();
+        ui::EquityCalculationModel* equities = controller->GetEquityCalculationModel();
+        if (!tables) {
+            // Once the figures are in, the board leaves CO without a hand.
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = QObject::connect(
+                equities, &ui::EquityCalculationModel::equityCalculationFinished, window.get(),
+                [&controller, once] {
+                    QObject::disconnect(*once);
+                    controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
+                    controller->StoreCardsState();
+                });
+        }
+        QTimer::singleShot(500, window.get(), [&window, tables] {
+            auto* docks = window->findChild<ui::MainViewDockController*>();
+            ui::dock::ContainerWidget* container = docks->GetContainer();
+            for (const QString& name :
+                 tables ? QStringList{QStringLiteral("equities"), QStringLiteral("equityTables")}
+                        : QStringList{QStringLiteral("equities")}) {
+                auto section = ui::utility::adsHelper::findSectionContentRefPtr(*container, name);
+                if (!section) continue;
+                container->raiseSectionContent(*section);
+                QWidget* view = (*section)->contentWidget();
+                if (auto* equities = qobject_cast<ui::EquityCalculationView*>(view)) {
+                    ui::EquityTableModel* table = equities->GetEquityTableModel();
+                    table->setData(table->index(1, 0), !tables,
+                                   ui::EquityTableModel::EnablePlayerCalculationRole);
+                    table->setData(table->index(2, 0), tables,
+                                   ui::EquityTableModel::EnablePlayerCalculationRole);
+                } else if (auto* players = view->findChild<ui::ColumnSelectionView*>(
+                               QStringLiteral("playerList"))) {
+                    players->SetPlayerCheckState(1, false);
+                    players->SetPlayerCheckState(2, true);
+                }
+                // After the ticks have reached the view.
+                QTimer::singleShot(200, view, [view] {
+                    for (QPushButton* button : view->findChildren<QPushButton*>()) {
+                        if (button->text().startsWith(QStringLiteral("Calculate"))) button->click();
+                    }
+                });
+            }
         });
     }
     for (const QString& option : options) {

@@ -70,5 +70,23 @@ inline std::vector<backend::intensiveCalculations::WeightedHand<double>> seatOf(
     return std::move(player.front());
 }
 
+// A ticked player of an equity view, as the words about players without a hand see it: its name
+// and what the board and the dead cards leave of its range.
+struct TickedPlayer {
+    QString name;
+    HandsLeft left = HandsLeft::Some;
+};
+
+// The words an equity view shows about its ticked players: a line for each player without a hand
+// left, naming it and why, then, when fewer than two players have a hand, a line saying that
+// nothing is calculated. None until a ticked player has a range (a new analysis). `whole` names the
+// players as they are; `shown` cuts long names in their middles (labelHelper::elidedName), for a
+// label whose tip shows `whole` where the two differ.
+struct NoHandWords {
+    QString whole;
+    QString shown;
+};
+NoHandWords noHandWords(const std::vector<TickedPlayer>& players);
+
 }  // namespace handsInPlay
 }  // namespace ui

@@ -12,7 +12,7 @@ namespace ui {
 
 namespace {
 
-constexpr double kMinimumSample = 0.000001;
+constexpr double kTableMinimumSample = 0.000001;
 constexpr char kRanks[] = "AKQJT98765432";
 
 // The row texts never change: the class text of every cell and the text of every single
@@ -90,7 +90,7 @@ void EquityMatrixTableModel::buildRows(std::vector<Row>& target) const {
             const std::size_t cell = static_cast<std::size_t>(row * 13 + column);
             if (groupHands) {
                 const double sample = matrixModel->GetSampleCombinations(row, column);
-                if (sample > kMinimumSample &&
+                if (sample > kTableMinimumSample &&
                     !(matrixModel->GetFilterCombinations(row, column) > 0.5)) {
                     target.push_back(makeRow(texts.classes[cell],
                                              matrixModel->GetWinCombinations(row, column),
@@ -102,7 +102,7 @@ void EquityMatrixTableModel::buildRows(std::vector<Row>& target) const {
             for (int slot = 0; slot < 16; ++slot) {
                 const int bit = 1 << slot;
                 const double sample = matrixModel->GetSampleCombinations(row, column, bit);
-                if (sample > kMinimumSample &&
+                if (sample > kTableMinimumSample &&
                     !(matrixModel->GetFilterCombinations(row, column, bit) > 0.5)) {
                     target.push_back(
                         makeRow(texts.combinations[cell][static_cast<std::size_t>(slot)],

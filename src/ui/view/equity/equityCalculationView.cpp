@@ -11,17 +11,32 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "backend/range/handRange.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
 #include "ui/model/playerNameModel.h"
-#include "ui/utility/labelHelper.h"
 #include "ui/utility/qmlScene.h"
-#include "ui/utility/textBounds.h"
+#include "ui/view/equity/noHandLine.h"
 
 namespace ui {
+
+namespace {
+
+// The list's scene asks for its least height and takes the height left: the section's area then
+// knows the whole height that the list, the words below it (wrapped at the section's width) and
+// the button need, so that each gets its own room and the words lie below the list, never under
+// it or its "Out of date" badge. (A scene that asked for no height of its own was given only the
+// height left beside the words, kept its least height all the same and reached over them.)
+class EquityCalculationViewList : public QQuickWidget {
+public:
+    using QQuickWidget::QQuickWidget;
+    QSize sizeHint() const override { return {QQuickWidget::sizeHint().width(), minimumHeight()}; }
+};
+
+}  // namespace
 
 EquityCalculationView::EquityCalculationView(const PlayerNameModel& names,
                                              const CardSelectionTableModel& cards, QWidget* parent)
@@ -56,16 +71,12 @@ EquityCalculationView::EquityCalculationView(const PlayerNameModel& names,
     outer->addWidget(scroll);
     auto* layout = new QVBoxLayout(content);
     layout->setAlignment(Qt::AlignTop);
-    quickWidget = new QQuickWidget(content);
+    quickWidget = new EquityCalculationViewList(content);
     // The list takes the height left, never asking for more than its least height: the area
     // scrolls only when the section is lower than what the list, the words and the button need.
-    quickWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    quickWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     button = new QPushButton(tr("Calculate Equity"), content);
-    noHandLabel = new QLabel(content);
-    noHandLabel->setObjectName(QStringLiteral("noHandMessage"));
-    noHandLabel->setTextFormat(Qt::PlainText);
-    noHandLabel->setWordWrap(true);
-    noHandLabel->hide();
+    noHandLabel = noHandLine::create(content);
     layout->addWidget(quickWidget, 1);
     layout->addWidget(noHandLabel);
     layout->addWidget(button, 1);
@@ -128,10 +139,7 @@ void EquityCalculationView::followTickedPlayers() {
 }
 
 void EquityCalculationView::updateNoHandMessage() {
-    QStringList lines;
-    QStringList shownLines;
-    // Until a ticked player has a range (a new analysis), there is nothing to tell.
-    bool anyRange = false;
+    std::vector<handsInPlay::TickedPlayer> players;
     if (calculationModel != nullptr) {
         const EquityCalculationModel::PlayerToRangeMap& ranges =
             calculationModel->GetPlayerRanges();
@@ -141,47 +149,14 @@ void EquityCalculationView::updateNoHandMessage() {
             const QModelIndex index = equityTableModel->index(row, 0);
             if (!index.data(EquityTableModel::EnablePlayerCalculationRole).toBool()) continue;
             const auto found = ranges.find(row);
-            const HandsLeft left = EquityCalculationModel::HandsLeftOf(
-                found == ranges.end() ? nullptr : found->second, board, dead);
-            if (left != HandsLeft::EmptyRange) anyRange = true;
-            QString why;
-            switch (left) {
-                case HandsLeft::Some:
-                    continue;
-                case HandsLeft::EmptyRange:
-                    why = tr("%1 has no hand: the range is empty.");
-                    break;
-                case HandsLeft::TakenByBoard:
-                    why = tr("%1 has no hand left: every hand of the range holds a board card.");
-                    break;
-                case HandsLeft::TakenByDeadCards:
-                    why = tr("%1 has no hand left: every hand of the range holds a dead card.");
-                    break;
-                case HandsLeft::TakenByBoardAndDeadCards:
-                    why =
-                        tr("%1 has no hand left: every hand of the range holds a board card or a "
-                           "dead card.");
-                    break;
-            }
-            const QString name = index.data(EquityTableModel::PlayerNameRole).toString();
-            lines << why.arg(name);
-            shownLines << why.arg(utility::labelHelper::elidedName(name));
+            players.push_back({index.data(EquityTableModel::PlayerNameRole).toString(),
+                               EquityCalculationModel::HandsLeftOf(
+                                   found == ranges.end() ? nullptr : found->second, board, dead)});
         }
     }
-    if (!anyRange) {
-        lines.clear();
-        shownLines.clear();
-    } else if (calculationModel->PlayersInPlay(tickedPlayers()).size() < 2) {
-        const QString nothing =
-            tr("Nothing is calculated: fewer than two players have a hand left.");
-        lines << nothing;
-        shownLines << nothing;
-    }
-    noHandMessage = lines.join(QLatin1Char('\n'));
-    noHandLabel->setText(shownLines.join(QLatin1Char('\n')));
-    noHandLabel->setToolTip(
-        noHandMessage == noHandLabel->text() ? QString() : textBounds::wholeToolTip(noHandMessage));
-    noHandLabel->setVisible(!lines.isEmpty());
+    const handsInPlay::NoHandWords words = handsInPlay::noHandWords(players);
+    noHandMessage = words.whole;
+    noHandLine::show(*noHandLabel, words);
 }
 
 void EquityCalculationView::updateStyle() {

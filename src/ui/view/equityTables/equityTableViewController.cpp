@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeElementConversion.h"
@@ -45,6 +46,7 @@
 #include "ui/utility/textBounds.h"
 #include "ui/view/boardHit/appendRangeNodeChild.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
+#include "ui/view/equity/noHandLine.h"
 #include "ui/view/equityTables/equityTableCsv.h"
 #include "ui/view/equityTables/equityTableViewControllerPrivate.h"
 #include "ui/view/handMatrix/handMatrixItemDelegateBase.h"
@@ -159,12 +161,15 @@ EquityTableViewControllerPrivate::EquityTableViewControllerPrivate(
     players->setObjectName(QStringLiteral("playerList"));
     playerList = players;
 
-    // Upper pane: the calculate button above the matrices and the player list.
+    // Upper pane: the calculate button and the words on the players without a hand above the
+    // matrices and the player list.
     auto* upperPane = new QWidget(owner);
     auto* upperLayout = new QVBoxLayout(upperPane);
     // Narrow margins in both panes: on a small screen the whole tab is some 300 pixels high.
     upperLayout->setContentsMargins(4, 4, 4, 2);
     upperLayout->addWidget(calculateButton, 0);
+    noHandLabel = noHandLine::create(upperPane);
+    upperLayout->addWidget(noHandLabel, 0);
     auto* matricesRow = new QHBoxLayout();
     matrixArea = new QWidget(upperPane);
     matrixArea->setObjectName(QStringLiteral("matrixArea"));
@@ -433,6 +438,7 @@ void EquityTableViewControllerPrivate::clearResults() {
         ownControllers[player]->UpdateHandRangeModels();
     }
     tableModel->UpdateData();
+    noHandLine::show(*noHandLabel, {});
     freshness->Clear();
 }
 
@@ -456,7 +462,10 @@ void EquityTableViewControllerPrivate::toggleCalculation() {
     // run ends on its own.
     const QString board = cardModel.GetBoardCards();
     const QString dead = cardModel.GetDeadcards();
+    // The words below the button name each of them and tell when nothing is calculated, as the
+    // Equities do, until the next start.
     EquityTableCalculationModel::PlayerToRangeMap ranges;
+    std::vector<handsInPlay::TickedPlayer> ticked;
     int inPlay = 0;
     for (const auto& [player, isTicked] : playersToCalculate) {
         const bool known = player >= 0 && player < NUMBER_OF_PLAYERS;
@@ -464,12 +473,15 @@ void EquityTableViewControllerPrivate::toggleCalculation() {
             isTicked && known
                 ? &ownControllers[static_cast<std::size_t>(player)]->GetRangeNode()->GetRange()
                 : nullptr;
-        if (range != nullptr && handsInPlay::handsLeftOf(range, board, dead) != HandsLeft::Some) {
-            range = nullptr;
+        if (range != nullptr) {
+            const HandsLeft left = handsInPlay::handsLeftOf(range, board, dead);
+            ticked.push_back({playerNames.GetPlayerName(player), left});
+            if (left != HandsLeft::Some) range = nullptr;
         }
         inPlay += range != nullptr ? 1 : 0;
         ranges[player] = range;
     }
+    noHandLine::show(*noHandLabel, handsInPlay::noHandWords(ticked));
     EquityTableCalculationModel::CalculationMode mode = EquityTableCalculationModel::MonteCarlo;
     if (inPlay == 1 || inPlay == 2) {
         calculateButton->setText(tr("Abort Calculation"));

@@ -5,6 +5,9 @@
 // sortable table of one chosen player's hands, with an equity and a best-of filter, CSV export
 // and the filtered hands as a new range or as range text. The calculation runs on private copies
 // of the players' range trees taken at each start, so later range edits leave the results alone.
+// A ticked player whose range the board and the dead cards leave no hand of sits out; the words
+// below the button name each such player of the last start and why, and say when fewer than two
+// players were left to calculate, in the words of the Equities list.
 
 #include <QString>
 #include <QWidget>

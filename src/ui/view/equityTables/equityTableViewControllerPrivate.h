@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QMenu;
 class QMovie;
 class QPushButton;
@@ -101,6 +102,9 @@ public:
     std::array<std::unique_ptr<HandRangeModelController>, NUMBER_OF_PLAYERS> ownControllers;
     QMovie* loadingAnimation = nullptr;
     QPushButton* calculateButton = nullptr;
+    // Below the button: which ticked players the last start found without a hand left, and
+    // whether nothing was calculated for that.
+    QLabel* noHandLabel = nullptr;
     bool running = false;
     // Whether the equities shown belong to the current ranges, board and dead cards (a child of
     // the shell); the input revision the last start was for.
