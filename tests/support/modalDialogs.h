@@ -27,7 +27,14 @@ struct ModalWait {
     bool excludeOther = false;
     int turnsLeft = 0;
     QElapsedTimer waited;
+    unsigned generation = 0;  // the waits' generation it was scheduled in
 };
+
+// Bumped by stopWaitingForModals: a wait of an earlier generation ends at its next look.
+inline unsigned& modalWaitGeneration() {
+    static unsigned generation = 0;
+    return generation;
+}
 
 // Looked for on each of the first turns of the event loop (a dialog that the code under test opens
 // at once); after them, every few milliseconds (a dialog that follows a reply from a worker or
@@ -37,6 +44,7 @@ inline constexpr int kModalTurns = 1000;
 inline constexpr int kModalPollMs = 10;
 
 inline void pollForModal(std::shared_ptr<ModalWait> wait) {
+    if (wait->generation != modalWaitGeneration()) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && !(wait->excludeOther && modal == wait->other)) {
         QPointer<QWidget> guard(modal);
@@ -68,8 +76,15 @@ inline void whenModalAppears(std::function<void(QWidget*)> handle, QWidget* exce
     wait->other = except;
     wait->excludeOther = except != nullptr;
     wait->turnsLeft = detail::kModalTurns;
+    wait->generation = detail::modalWaitGeneration();
     wait->waited.start();
     QTimer::singleShot(0, [wait] { detail::pollForModal(wait); });
+}
+
+// Ends every wait scheduled so far: a handler that re-arms itself for a box that may still come
+// leaves a wait behind, which must not run (on the test's stack, gone by then) in a later test.
+inline void stopWaitingForModals() {
+    ++detail::modalWaitGeneration();
 }
 
 // Accepts the next message box and writes its text into shown (which must outlive the box).

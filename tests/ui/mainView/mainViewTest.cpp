@@ -121,6 +121,8 @@ class MainViewTest : public QObject {
 
 private slots:
     void init() { testSupport::clearSettings(); }
+    // A handler that re-armed itself for a box that did not come stays out of the next test.
+    void cleanup() { testSupport::stopWaitingForModals(); }
 
 #ifdef Q_OS_UNIX
     // A settings write that fails while the window is open is told in the window, once.
