@@ -154,6 +154,12 @@ void MainModelControllerPrivate::buildPlayers() {
                     // The tree's row shows the range's text, whichever view changed it.
                     treeModel->AnnounceRangeChange(node);
                 });
+        // An edit of the range that adds weight groups keeps the document within what it reads
+        // back, as an added node does; the tree model tells a refusal.
+        controller->SetChangeGuard(
+            [treeModel](const TreeRangeNode& node, const backend::range::HandRange& changed) {
+                return !treeModel->RefusesRangeChange(node, changed);
+            });
         connect(controller, &HandRangeModelController::undoTriggered, this,
                 &MainModelControllerPrivate::Undo);
         connect(controller, &HandRangeModelController::redoTriggered, this,

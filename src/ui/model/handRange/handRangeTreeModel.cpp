@@ -349,14 +349,29 @@ bool HandRangeTreeModel::refusedByLimits(const QModelIndex& parent, int row, con
     if (changedReplaced != nullptr) changedParent->releaseChild(changedReplaced).reset();
     if (changedLeaving != nullptr && changedLeaving->GetParent() != nullptr)
         changedLeaving->GetParent()->releaseChild(changedLeaving).reset();
+    return refusedByLimits(changed, tr("Nothing was added"));
+}
+
+bool HandRangeTreeModel::RefusesRangeChange(const TreeRangeNode& node,
+                                            const backend::range::HandRange& changed) {
+    const QModelIndex at = IndexOfNode(&node);
+    if (!at.isValid()) return false;
+    Tree changedTree(*tree);
+    TreeNode* current = &changedTree.GetRoot();
+    for (const int step : GetChildPath(at)) current = current->GetChildren()[step].get();
+    static_cast<TreeRangeNode*>(current)->GetRange() = changed;
+    return refusedByLimits(changedTree, tr("The range was not changed"));
+}
+
+bool HandRangeTreeModel::refusedByLimits(const Tree& changed, const QString& notDone) {
     const std::optional<std::string> problem =
         limitCheck ? limitCheck(changed) : ExchangeLimitProblem(changed);
     if (!problem) return false;
     QString reason = QString::fromStdString(*problem);
     if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-    emit changeRefused(tr("Nothing was added: the range tree would then be more than the program "
-                          "can read back (%1).")
-                           .arg(reason));
+    emit changeRefused(
+        tr("%1: the range tree would then be more than the program can read back (%2).")
+            .arg(notDone, reason));
     return true;
 }
 

@@ -123,6 +123,11 @@ public:
     void SetLimitCheck(LimitCheck check) { limitCheck = std::move(check); }
     // The check of the tree on its own.
     static std::optional<std::string> ExchangeLimitProblem(const backend::range::Tree& tree);
+    // True, with changeRefused emitted, when the tree with the range of the node (a node of this
+    // tree) replaced by the changed range is beyond the limit check; an editor of the range asks
+    // before it makes an edit that adds weight groups.
+    bool RefusesRangeChange(const backend::range::TreeRangeNode& node,
+                            const backend::range::HandRange& changed);
 
     // ----- Pending drop. -----
     bool HasPendingDrop() const { return pendingNode.isValid(); }
@@ -154,8 +159,9 @@ signals:
     void rowRenamed(QModelIndex idx, QString oldName, QString newName);
     void selectedModelIndexChanged(QModelIndex newIndex);
     void dataDropped(QModelIndex idx, ui::HandRangeTreeModel::DataDropType dataDropType);
-    // A change that adds nodes (insert, paste, drop, replacement) was refused, nothing changed: the
-    // tree would then be beyond what its readers accept. The message is for the user.
+    // A change that adds nodes (insert, paste, drop, replacement) or weight groups to a range was
+    // refused, nothing changed: the tree would then be beyond what its readers accept. The message
+    // is for the user.
     void changeRefused(QString message);
 
 private:
@@ -174,6 +180,9 @@ private:
     // check.
     bool refusedByLimits(const QModelIndex& parent, int row, const backend::range::TreeNode& node,
                          bool replacing, const backend::range::TreeNode* leaving);
+    // True, with changeRefused emitted (what the message says was not done), when the changed
+    // tree is beyond the limit check.
+    bool refusedByLimits(const backend::range::Tree& changed, const QString& notDone);
     std::optional<std::string> importTree(const std::function<void(backend::range::Tree&)>& read);
     QString toolTip(const backend::range::TreeNode& node) const;
     const TreeNodeMimeData* acceptablePayload(const QMimeData* data) const;
