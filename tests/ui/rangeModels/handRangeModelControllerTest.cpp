@@ -441,9 +441,12 @@ private slots:
         atTheLimit.Reset();
         ui::HandRangeTreeModel treeModel(atTheLimit.tree);
         HandRangeModelController controller(*atTheLimit.edited);
-        controller.SetChangeGuard([&treeModel](const backend::range::TreeRangeNode& node,
-                                               const backend::range::HandRange& changed) {
-            return !treeModel.RefusesRangeChange(node, changed);
+        QStringList refused;
+        controller.SetChangeGuard([&treeModel, &refused](const backend::range::TreeRangeNode& node,
+                                                         const backend::range::HandRange& changed) {
+            const std::optional<QString> refusal = treeModel.RangeChangeProblem(node, changed);
+            if (refusal) refused.append(*refusal);
+            return !refusal;
         });
         const backend::range::HandRange weighted = rangeTest::rangeOf("[50]AKs[/50]");
         const auto makeEdit = [&]() {
@@ -464,7 +467,6 @@ private slots:
                     controller.ReplaceHands(weighted);
             }
         };
-        QSignalSpy refused(&treeModel, &ui::HandRangeTreeModel::changeRefused);
         Spies spies(controller);
         const QString before = textOf(atTheLimit.edited->GetRange());
 
@@ -472,8 +474,7 @@ private slots:
         QCOMPARE(refused.count(), 1);
         QString limit = backend::serialization::kTooManyWeightGroupsMessage;
         limit.chop(1);
-        QVERIFY2(refused.at(0).at(0).toString().contains(limit),
-                 qPrintable(refused.at(0).at(0).toString()));
+        QVERIFY2(refused.at(0).contains(limit), qPrintable(refused.at(0)));
         QCOMPARE(textOf(atTheLimit.edited->GetRange()), before);
         QCOMPARE(controller.GetTextModel()->GetText(), before);
         QCOMPARE(spies.range.count(), 0);

@@ -123,11 +123,11 @@ public:
     void SetLimitCheck(LimitCheck check) { limitCheck = std::move(check); }
     // The check of the tree on its own.
     static std::optional<std::string> ExchangeLimitProblem(const backend::range::Tree& tree);
-    // True, with changeRefused emitted, when the tree with the range of the node (a node of this
-    // tree) replaced by the changed range is beyond the limit check; an editor of the range asks
-    // before it makes an edit that adds weight groups.
-    bool RefusesRangeChange(const backend::range::TreeRangeNode& node,
-                            const backend::range::HandRange& changed);
+    // Why the range of the node (a node of this tree) may not become the changed range: the
+    // message for the user when the tree would then be beyond the limit check, else nothing. An
+    // editor of the range asks before an edit that adds weight groups, and tells the refusal.
+    std::optional<QString> RangeChangeProblem(const backend::range::TreeRangeNode& node,
+                                              const backend::range::HandRange& changed) const;
 
     // ----- Pending drop. -----
     bool HasPendingDrop() const { return pendingNode.isValid(); }
@@ -159,9 +159,8 @@ signals:
     void rowRenamed(QModelIndex idx, QString oldName, QString newName);
     void selectedModelIndexChanged(QModelIndex newIndex);
     void dataDropped(QModelIndex idx, ui::HandRangeTreeModel::DataDropType dataDropType);
-    // A change that adds nodes (insert, paste, drop, replacement) or weight groups to a range was
-    // refused, nothing changed: the tree would then be beyond what its readers accept. The message
-    // is for the user.
+    // A change that adds nodes (insert, paste, drop, replacement) was refused, nothing changed: the
+    // tree would then be beyond what its readers accept. The message is for the user.
     void changeRefused(QString message);
 
 private:
@@ -180,9 +179,10 @@ private:
     // check.
     bool refusedByLimits(const QModelIndex& parent, int row, const backend::range::TreeNode& node,
                          bool replacing, const backend::range::TreeNode* leaving);
-    // True, with changeRefused emitted (what the message says was not done), when the changed
-    // tree is beyond the limit check.
-    bool refusedByLimits(const backend::range::Tree& changed, const QString& notDone);
+    // The message for the user (starting with what was not done) when the changed tree is beyond
+    // the limit check.
+    std::optional<QString> limitProblem(const backend::range::Tree& changed,
+                                        const QString& notDone) const;
     std::optional<std::string> importTree(const std::function<void(backend::range::Tree&)>& read);
     QString toolTip(const backend::range::TreeNode& node) const;
     const TreeNodeMimeData* acceptablePayload(const QMimeData* data) const;
