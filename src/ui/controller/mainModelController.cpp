@@ -1,5 +1,6 @@
 #include "ui/controller/mainModelController.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <array>
 
@@ -11,6 +12,7 @@
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/model/handRange/discountingCardsHelper.h"
 #include "ui/model/handRange/rangeTreeEditGuard.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui {
@@ -154,6 +156,15 @@ void MainModelControllerPrivate::buildPlayers() {
                     // The tree's row shows the range's text, whichever view changed it.
                     treeModel->AnnounceRangeChange(node);
                 });
+        // An edit of the range that adds weight groups keeps the document within what it reads
+        // back, as an added node does.
+        controller->SetChangeGuard(
+            [treeModel](const TreeRangeNode& node, const backend::range::HandRange& changed) {
+                const std::optional<QString> refusal = treeModel->RangeChangeProblem(node, changed);
+                if (refusal)
+                    dialogHelper::warning(QApplication::activeWindow(), tr("Range"), *refusal);
+                return !refusal;
+            });
         connect(controller, &HandRangeModelController::undoTriggered, this,
                 &MainModelControllerPrivate::Undo);
         connect(controller, &HandRangeModelController::redoTriggered, this,

@@ -7,9 +7,11 @@
 #include <QtTest>
 
 #include "backend/range/handRange.h"
+#include "backend/serialization/importLimits.h"
 #include "support/qtTestMain.h"
 #include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/equity/equityMatrixModel.h"
+#include "ui/model/handMatrix/handClassCards.h"
 #include "ui/model/handMatrix/handMatrixGroupModel.h"
 #include "ui/model/handMatrix/handMatrixSimpleModel.h"
 #include "ui/model/handMatrix/suitTableModels.h"
@@ -17,6 +19,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeNumberInputModel.h"
 #include "ui/model/handRange/handRangeTextModel.h"
+#include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/handRangeWeightGroupModel.h"
 #include "ui/model/handRange/handStrengthSelectorTreeModel.h"
 #include "ui/model/handRange/statsModel.h"
@@ -53,6 +56,74 @@ struct Spies {
     QSignalSpy numbers;
     QSignalSpy groupCells;
     QSignalSpy simpleCells;
+};
+
+// A tree whose ranges hold exactly the most weight groups its readers take (the exchange file's
+// check decides): an edited empty range, ranges of a hundred groups each, then as many empty
+// ranges (one group each) as the check still admits.
+struct HandRangeModelControllerTestAtTheLimit {
+    backend::range::Tree tree;
+    backend::range::TreeRangeNode* edited = nullptr;
+
+    HandRangeModelControllerTestAtTheLimit() {
+        using backend::range::TreeRangeNode;
+        edited = tree.GetRoot().AddChild<TreeRangeNode>("Edited", false,
+                                                        matrixTest::colorPair(90, 90, 90));
+        backend::range::HandRange heavy;
+        for (int handIndex = 0; handIndex < 99; ++handIndex) {
+            heavy.SetSuits(handIndex, ui::handClassCards::handClassOf(handIndex).possibleSuits,
+                           10 * (handIndex + 1));
+        }
+        const auto beyond = [this]() {
+            return ui::HandRangeTreeModel::ExchangeLimitProblem(tree).has_value();
+        };
+        for (std::int64_t i = 0; i < backend::serialization::kMaxWeightGroups / 100 - 5; ++i) {
+            tree.GetRoot()
+                .AddChild<TreeRangeNode>("Heavy", false, matrixTest::colorPair(10, 10, 10))
+                ->GetRange() = heavy;
+        }
+        // Found by halving: the count at which one empty range more goes beyond.
+        int low = 0;
+        int high = 1000;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            resize(middle);
+            if (beyond()) {
+                high = middle - 1;
+            } else {
+                low = middle;
+            }
+        }
+        atTheLimit = low;
+        resize(low + 1);
+        QVERIFY(beyond());
+        Reset();
+        QVERIFY(!beyond());
+    }
+
+    // Back to an empty edited range and a tree at the limit.
+    void Reset() {
+        edited->GetRange() = backend::range::HandRange();
+        resize(atTheLimit);
+    }
+    // One empty range less: one group below the limit.
+    void BelowTheLimit() { resize(atTheLimit - 1); }
+
+private:
+    void resize(int count) {
+        using backend::range::TreeRangeNode;
+        while (static_cast<int>(empties.size()) > count) {
+            tree.GetRoot().releaseChild(empties.back()).reset();
+            empties.pop_back();
+        }
+        while (static_cast<int>(empties.size()) < count) {
+            empties.push_back(tree.GetRoot().AddChild<TreeRangeNode>(
+                "Empty", false, matrixTest::colorPair(20, 20, 20)));
+        }
+    }
+
+    std::vector<backend::range::TreeRangeNode*> empties;
+    int atTheLimit = 0;
 };
 
 }  // namespace
@@ -351,6 +422,70 @@ private slots:
         controller.SetBoard("AhKd7c");
         controller.UpdateHandRangeModels();
         QVERIFY(groups->rowCount() >= 2);
+    }
+
+    // An edit that would bring the tree beyond the weight groups its readers take is refused with
+    // the reader's message and changes nothing (no announcement, so no step of history); the
+    // same edit with one group less in the tree is made.
+    void editsBeyondTheWeightGroupLimitAreRefused_data() {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("paint at a new weight") << 0;
+        QTest::newRow("typed weighted text") << 1;
+        QTest::newRow("added weighted hands") << 2;
+        QTest::newRow("replacing weighted hands") << 3;
+    }
+    void editsBeyondTheWeightGroupLimitAreRefused() {
+        QFETCH(int, edit);
+        // Built once (it holds the most groups the readers take), put back for each edit.
+        static HandRangeModelControllerTestAtTheLimit atTheLimit;
+        atTheLimit.Reset();
+        ui::HandRangeTreeModel treeModel(atTheLimit.tree);
+        HandRangeModelController controller(*atTheLimit.edited);
+        QStringList refused;
+        controller.SetChangeGuard([&treeModel, &refused](const backend::range::TreeRangeNode& node,
+                                                         const backend::range::HandRange& changed) {
+            const std::optional<QString> refusal = treeModel.RangeChangeProblem(node, changed);
+            if (refusal) refused.append(*refusal);
+            return !refusal;
+        });
+        const backend::range::HandRange weighted = rangeTest::rangeOf("[50]AKs[/50]");
+        const auto makeEdit = [&]() {
+            switch (edit) {
+                case 0: {
+                    auto* matrix = controller.GetMatrixGroupModel();
+                    controller.SetWeight(500);
+                    matrix->SetSelection(cell(*matrix, "AKs"), true);
+                    break;
+                }
+                case 1:
+                    controller.GetTextModel()->SetText("[50]AKs[/50]");
+                    break;
+                case 2:
+                    controller.AddHands(weighted);
+                    break;
+                default:
+                    controller.ReplaceHands(weighted);
+            }
+        };
+        Spies spies(controller);
+        const QString before = textOf(atTheLimit.edited->GetRange());
+
+        makeEdit();
+        QCOMPARE(refused.count(), 1);
+        QString limit = backend::serialization::kTooManyWeightGroupsMessage;
+        limit.chop(1);
+        QVERIFY2(refused.at(0).contains(limit), qPrintable(refused.at(0)));
+        QCOMPARE(textOf(atTheLimit.edited->GetRange()), before);
+        QCOMPARE(controller.GetTextModel()->GetText(), before);
+        QCOMPARE(spies.range.count(), 0);
+        QCOMPARE(spies.text.count(), 0);
+
+        atTheLimit.BelowTheLimit();
+        makeEdit();
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(spies.range.count(), 1);
+        QVERIFY(textOf(atTheLimit.edited->GetRange()).contains("AKs"));
+        QVERIFY(atTheLimit.edited->GetRange().WeightGroupExisting(500));
     }
 
     void destructionLeavesTheTreeUsable() {

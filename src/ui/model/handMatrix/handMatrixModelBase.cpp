@@ -97,6 +97,11 @@ int HandMatrixModelBase::GetSuitPen() const {
     return d->suitPen;
 }
 
+void HandMatrixModelBase::SetChangeGuard(
+    std::function<bool(const backend::range::HandRange& changed)> guard) {
+    d->changeGuard = std::move(guard);
+}
+
 void HandMatrixModelBase::SetWeight(int weight) {
     d->weight = weight;
 }
@@ -165,19 +170,31 @@ void HandMatrixModelBase::paintSelection(const QItemSelection& selection, bool s
                                          backend::range::HandRange& range,
                                          const std::function<bool(int cell)>& recompute) {
     const QModelIndexList indexes = selection.indexes();
-    bool changed = false;
-    for (const QModelIndex& painted : indexes) {
-        if (!painted.isValid() || painted.model() != this) continue;
-        const int cell = HandMatrixModelPrivateBase::cellOf(painted.row(), painted.column());
-        const int handIndex = d->items[static_cast<std::size_t>(cell)].handIndex;
-        if (selectPositively) {
-            const int possible = handClassCards::handClassOf(handIndex).possibleSuits;
-            range.SetSuits(handIndex, d->suitPen & possible, d->weight);
-        } else {
-            range.RemoveAllWeightSuits(handIndex);
+    const auto paint = [this, &indexes, selectPositively](backend::range::HandRange& target,
+                                                          const std::function<void(int)>& done) {
+        for (const QModelIndex& painted : indexes) {
+            if (!painted.isValid() || painted.model() != this) continue;
+            const int cell = HandMatrixModelPrivateBase::cellOf(painted.row(), painted.column());
+            const int handIndex = d->items[static_cast<std::size_t>(cell)].handIndex;
+            if (selectPositively) {
+                const int possible = handClassCards::handClassOf(handIndex).possibleSuits;
+                target.SetSuits(handIndex, d->suitPen & possible, d->weight);
+            } else {
+                target.RemoveAllWeightSuits(handIndex);
+            }
+            done(cell);
         }
-        if (recompute(cell)) changed = true;
+    };
+    // Only a paint at a new weight brings a new weight group: it is tried on a copy first.
+    if (d->changeGuard && selectPositively && !range.WeightGroupExisting(d->weight)) {
+        backend::range::HandRange trial(range);
+        paint(trial, [](int) {});
+        if (!d->changeGuard(trial)) return;
     }
+    bool changed = false;
+    paint(range, [&changed, &recompute](int cell) {
+        if (recompute(cell)) changed = true;
+    });
     if (!changed) return;
     if (indexes.size() > 1) {
         emitWholeMatrixChanged();

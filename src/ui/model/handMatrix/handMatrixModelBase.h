@@ -49,6 +49,7 @@ public:
     SuitInfoTableModel* suitInfoTableModel;  // owned (child object)
     HandRangeWeightGroupModel* weightGroupModel = nullptr;
     EquityMatrixModel* equityMatrixModel = nullptr;
+    std::function<bool(const backend::range::HandRange& changed)> changeGuard;
     HandMatrixModelBase* owner = nullptr;  // set by the model that owns the companion
 };
 
@@ -69,6 +70,10 @@ public:
     // Painting: the base paints nothing.
     virtual void SetSelection(const QItemSelection& selection, bool selectPositively);
     virtual bool IsSelected(const QModelIndex& index) const = 0;
+
+    // Asked with the range as a paint would leave it, before a paint at a weight the range holds
+    // no group of yet; false refuses the paint and nothing changes. Null admits every paint.
+    void SetChangeGuard(std::function<bool(const backend::range::HandRange& changed)> guard);
 
     // Settings and collaborators; none of these recomputes the cells.
     void SetWeight(int weight);

@@ -151,8 +151,19 @@ void HandRangeModelControllerPrivate::changeActiveMatrixModel(HandMatrixModelBas
     emit controller->activeMatrixModelChanged(model);
 }
 
+bool HandRangeModelControllerPrivate::admits(const backend::range::HandRange& changed) const {
+    if (!changeGuard || node == nullptr) return true;
+    if (changed.GetUsedWeights().size() <= node->GetRange().GetUsedWeights().size()) return true;
+    return changeGuard(*node, changed);
+}
+
 void HandRangeModelControllerPrivate::AddHands(const backend::range::HandRange& hands) {
     if (node == nullptr) return;
+    if (changeGuard) {
+        backend::range::HandRange trial(node->GetRange());
+        trial += hands;
+        if (!admits(trial)) return;
+    }
     node->GetRange() += hands;
     announceRangeModification();
 }
@@ -164,7 +175,7 @@ void HandRangeModelControllerPrivate::RemoveHands(const backend::range::HandRang
 }
 
 void HandRangeModelControllerPrivate::ReplaceHands(const backend::range::HandRange& hands) {
-    if (node == nullptr) return;
+    if (node == nullptr || !admits(hands)) return;
     node->GetRange() = hands;
     announceRangeModification();
 }
@@ -301,6 +312,17 @@ void HandRangeModelController::EnableModelUpdates(bool enable) {
 
 bool HandRangeModelController::AreModelUpdatesEnabled() const {
     return !d->updatesDisabled;
+}
+
+void HandRangeModelController::SetChangeGuard(ChangeGuard guard) {
+    d->changeGuard = std::move(guard);
+    std::function<bool(const backend::range::HandRange&)> admits;
+    if (d->changeGuard) {
+        admits = [this](const backend::range::HandRange& changed) { return d->admits(changed); };
+    }
+    d->textModel->SetChangeGuard(admits);
+    d->groupMatrixModel->SetChangeGuard(admits);
+    d->simpleMatrixModel->SetChangeGuard(admits);
 }
 
 void HandRangeModelController::AddHands(const backend::range::HandRange& hands) {

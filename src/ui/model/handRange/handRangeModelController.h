@@ -7,6 +7,7 @@
 
 #include <QMetaType>
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,7 +65,16 @@ public:
     void EnableModelUpdates(bool enable);
     bool AreModelUpdatesEnabled() const;
 
-    // The node's range +=, -= or = the argument, then the change is announced.
+    // Asked before an edit through these models (painting, text, added or replacing hands) makes
+    // the node's range hold more weight groups than it does, with the range as the edit would
+    // leave it; false refuses the edit and nothing changes (the guard tells the user why). An edit
+    // that adds no weight group is never asked about. Null admits every edit.
+    using ChangeGuard = std::function<bool(const backend::range::TreeRangeNode& node,
+                                           const backend::range::HandRange& changed)>;
+    void SetChangeGuard(ChangeGuard guard);
+
+    // The node's range +=, -= or = the argument, then the change is announced (+= and = only when
+    // the change guard admits them).
     void AddHands(const backend::range::HandRange& hands);
     void RemoveHands(const backend::range::HandRange& hands);
     void ReplaceHands(const backend::range::HandRange& hands);

@@ -4,6 +4,7 @@
 // modification to the models that did not make it.
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ public:
     void UpdateHandRangeModels();
     void UpdateHandRangeModelsByDiscountingCardsDelta();
     EquityMatrixModel* CreateEquityMatrixModel();
+    // Whether the change guard admits the node's range becoming changed.
+    bool admits(const backend::range::HandRange& changed) const;
 
     HandRangeModelController* controller;
     backend::range::TreeRangeNode* node;
@@ -63,6 +66,8 @@ public:
     std::unique_ptr<HandRangeManipulationFunctionModel> manipulationModel;
     std::unique_ptr<EquityMatrixModel> equityMatrixModel;
     HandMatrixModelBase* activeMatrixModel = nullptr;
+    std::function<bool(const backend::range::TreeRangeNode&, const backend::range::HandRange&)>
+        changeGuard;
     bool updatesDisabled = false;
     bool announcing = false;
     bool switching = false;

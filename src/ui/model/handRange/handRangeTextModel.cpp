@@ -82,6 +82,12 @@ QString HandRangeTextModel::SetText(const QString& typed) {
                          : tr("Could not read \"%1\": the range was read without it.")
                                .arg(QString::fromStdString(unreadable));
     backend::range::rangeStringOperations::validateText(input);
+    if (changeGuard) {
+        backend::range::HandRange trial(*range);
+        backend::range::HandRangeStringManipulator(trial).SetRangeByUserString(input);
+        dropWeightsOutsideFullRange(trial);
+        if (!changeGuard(trial)) return text;
+    }
     backend::range::HandRangeStringManipulator(*range).SetRangeByUserString(input);
     dropWeightsOutsideFullRange(*range);
     text = userTextOf(*range);

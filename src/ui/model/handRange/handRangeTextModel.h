@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace backend::range {
 class HandRange;
@@ -28,6 +29,11 @@ public:
     // first piece it could not read; empty when all of it was read.
     const QString& GetReadingProblem() const { return readingProblem; }
     const QString& GetText() const { return text; }
+    // Asked with the range as the text would leave it before SetText changes the range; false
+    // refuses the text, the range and the shown text stay as they were. Null admits every text.
+    void SetChangeGuard(std::function<bool(const backend::range::HandRange& changed)> guard) {
+        changeGuard = std::move(guard);
+    }
     backend::range::HandRange* GetHandRange() const { return range; }
     backend::range::TreeRangeNode* GetRangeNode() const { return node; }
 
@@ -45,6 +51,7 @@ private:
     backend::range::HandRange* range = nullptr;
     QString text;
     QString readingProblem;
+    std::function<bool(const backend::range::HandRange& changed)> changeGuard;
 };
 
 }  // namespace ui

@@ -349,15 +349,32 @@ bool HandRangeTreeModel::refusedByLimits(const QModelIndex& parent, int row, con
     if (changedReplaced != nullptr) changedParent->releaseChild(changedReplaced).reset();
     if (changedLeaving != nullptr && changedLeaving->GetParent() != nullptr)
         changedLeaving->GetParent()->releaseChild(changedLeaving).reset();
+    const std::optional<QString> problem = limitProblem(changed, tr("Nothing was added"));
+    if (!problem) return false;
+    emit changeRefused(*problem);
+    return true;
+}
+
+std::optional<QString> HandRangeTreeModel::RangeChangeProblem(
+    const TreeRangeNode& node, const backend::range::HandRange& changed) const {
+    const QModelIndex at = IndexOfNode(&node);
+    if (!at.isValid()) return std::nullopt;
+    Tree changedTree(*tree);
+    TreeNode* current = &changedTree.GetRoot();
+    for (const int step : GetChildPath(at)) current = current->GetChildren()[step].get();
+    static_cast<TreeRangeNode*>(current)->GetRange() = changed;
+    return limitProblem(changedTree, tr("The range was not changed"));
+}
+
+std::optional<QString> HandRangeTreeModel::limitProblem(const Tree& changed,
+                                                        const QString& notDone) const {
     const std::optional<std::string> problem =
         limitCheck ? limitCheck(changed) : ExchangeLimitProblem(changed);
-    if (!problem) return false;
+    if (!problem) return std::nullopt;
     QString reason = QString::fromStdString(*problem);
     if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-    emit changeRefused(tr("Nothing was added: the range tree would then be more than the program "
-                          "can read back (%1).")
-                           .arg(reason));
-    return true;
+    return tr("%1: the range tree would then be more than the program can read back (%2).")
+        .arg(notDone, reason);
 }
 
 QModelIndex HandRangeTreeModel::insertNode(const QModelIndex& parent,

@@ -123,6 +123,11 @@ public:
     void SetLimitCheck(LimitCheck check) { limitCheck = std::move(check); }
     // The check of the tree on its own.
     static std::optional<std::string> ExchangeLimitProblem(const backend::range::Tree& tree);
+    // Why the range of the node (a node of this tree) may not become the changed range: the
+    // message for the user when the tree would then be beyond the limit check, else nothing. An
+    // editor of the range asks before an edit that adds weight groups, and tells the refusal.
+    std::optional<QString> RangeChangeProblem(const backend::range::TreeRangeNode& node,
+                                              const backend::range::HandRange& changed) const;
 
     // ----- Pending drop. -----
     bool HasPendingDrop() const { return pendingNode.isValid(); }
@@ -174,6 +179,10 @@ private:
     // check.
     bool refusedByLimits(const QModelIndex& parent, int row, const backend::range::TreeNode& node,
                          bool replacing, const backend::range::TreeNode* leaving);
+    // The message for the user (starting with what was not done) when the changed tree is beyond
+    // the limit check.
+    std::optional<QString> limitProblem(const backend::range::Tree& changed,
+                                        const QString& notDone) const;
     std::optional<std::string> importTree(const std::function<void(backend::range::Tree&)>& read);
     QString toolTip(const backend::range::TreeNode& node) const;
     const TreeNodeMimeData* acceptablePayload(const QMimeData* data) const;
