@@ -22,6 +22,7 @@
 #include "backend/range/tree/treeNode.h"
 
 namespace backend::range {
+class HandRange;
 class Tree;
 class TreeNode;
 class TreeRangeNode;
