@@ -59,16 +59,18 @@ struct Spies {
 };
 
 // A tree whose ranges hold exactly the most weight groups its readers take (the exchange file's
-// check decides): an edited empty range, ranges of a hundred groups each, then as many empty
-// ranges (one group each) as the check still admits.
+// check decides): an edited empty range with an empty part below it, ranges of a hundred groups
+// each, then as many empty ranges (one group each) as the check still admits.
 struct HandRangeModelControllerTestAtTheLimit {
     backend::range::Tree tree;
     backend::range::TreeRangeNode* edited = nullptr;
+    backend::range::TreeRangeNode* part = nullptr;
 
     HandRangeModelControllerTestAtTheLimit() {
         using backend::range::TreeRangeNode;
         edited = tree.GetRoot().AddChild<TreeRangeNode>("Edited", false,
                                                         matrixTest::colorPair(90, 90, 90));
+        part = edited->AddChild<TreeRangeNode>("Part", false, matrixTest::colorPair(60, 60, 60));
         backend::range::HandRange heavy;
         for (int handIndex = 0; handIndex < 99; ++handIndex) {
             heavy.SetSuits(handIndex, ui::handClassCards::handClassOf(handIndex).possibleSuits,
@@ -101,13 +103,16 @@ struct HandRangeModelControllerTestAtTheLimit {
         QVERIFY(!beyond());
     }
 
-    // Back to an empty edited range and a tree at the limit.
-    void Reset() {
-        edited->GetRange() = backend::range::HandRange();
-        resize(atTheLimit);
+    // Back to empty edited ranges and a tree at the limit; the edited range takes the text, and
+    // the tree as many empty ranges fewer as the text brings groups beyond its first.
+    void Reset(const std::string& editedText = std::string()) {
+        edited->GetRange() = rangeTest::rangeOf(editedText);
+        part->GetRange() = backend::range::HandRange();
+        shortBy = static_cast<int>(backend::serialization::weightGroupsOfRangeText(editedText)) - 1;
+        resize(atTheLimit - shortBy);
     }
     // One empty range less: one group below the limit.
-    void BelowTheLimit() { resize(atTheLimit - 1); }
+    void BelowTheLimit() { resize(atTheLimit - shortBy - 1); }
 
 private:
     void resize(int count) {
@@ -124,6 +129,7 @@ private:
 
     std::vector<backend::range::TreeRangeNode*> empties;
     int atTheLimit = 0;
+    int shortBy = 0;
 };
 
 }  // namespace
@@ -426,21 +432,28 @@ private slots:
 
     // An edit that would bring the tree beyond the weight groups its readers take is refused with
     // the reader's message and changes nothing (no announcement, so no step of history); the
-    // same edit with one group less in the tree is made.
+    // same edit with one group less in the tree is made. Each edit brings a group of weight 500.
     void editsBeyondTheWeightGroupLimitAreRefused_data() {
         QTest::addColumn<int>("edit");
         QTest::newRow("paint at a new weight") << 0;
         QTest::newRow("typed weighted text") << 1;
         QTest::newRow("added weighted hands") << 2;
         QTest::newRow("replacing weighted hands") << 3;
+        QTest::newRow("percentage band at a new weight") << 4;
+        QTest::newRow("hand-strength selection at a new weight") << 5;
+        QTest::newRow("remainder of a weighted parent") << 6;
     }
     void editsBeyondTheWeightGroupLimitAreRefused() {
         QFETCH(int, edit);
+        enum { Paint, Text, Add, Replace, Band, Selection, Remainder };
         // Built once (it holds the most groups the readers take), put back for each edit.
         static HandRangeModelControllerTestAtTheLimit atTheLimit;
-        atTheLimit.Reset();
+        // The remainder comes from the edited range into its part.
+        atTheLimit.Reset(edit == Remainder ? "[50]AKs[/50]" : "");
+        backend::range::TreeRangeNode* target =
+            edit == Remainder ? atTheLimit.part : atTheLimit.edited;
         ui::HandRangeTreeModel treeModel(atTheLimit.tree);
-        HandRangeModelController controller(*atTheLimit.edited);
+        HandRangeModelController controller(*target);
         QStringList refused;
         controller.SetChangeGuard([&treeModel, &refused](const backend::range::TreeRangeNode& node,
                                                          const backend::range::HandRange& changed) {
@@ -449,43 +462,67 @@ private slots:
             return !refusal;
         });
         const backend::range::HandRange weighted = rangeTest::rangeOf("[50]AKs[/50]");
+        ui::HandRangeNumberInputModel* band = controller.GetNumberInputModel();
+        ui::HandStrengthSelectorTreeModel* selector = controller.GetHandStrengthSelectorTreeModel();
+        // The selector classifies hands on a board; its top-level "Flush" row selects AKs's
+        // flushes among others.
+        controller.SetBoard("QhJh7h");
+        QModelIndex flushRow;
+        for (int row = 0; row < selector->rowCount(); ++row) {
+            if (selector->index(row, 0).data().toString() == QLatin1String("Flush"))
+                flushRow = selector->index(row, 0);
+        }
+        QVERIFY(flushRow.isValid());
         const auto makeEdit = [&]() {
+            controller.SetWeight(500);
             switch (edit) {
-                case 0: {
-                    auto* matrix = controller.GetMatrixGroupModel();
-                    controller.SetWeight(500);
-                    matrix->SetSelection(cell(*matrix, "AKs"), true);
+                case Paint:
+                    controller.GetMatrixGroupModel()->SetSelection(
+                        cell(*controller.GetMatrixGroupModel(), "AKs"), true);
                     break;
-                }
-                case 1:
+                case Text:
                     controller.GetTextModel()->SetText("[50]AKs[/50]");
                     break;
-                case 2:
+                case Add:
                     controller.AddHands(weighted);
                     break;
-                default:
+                case Replace:
                     controller.ReplaceHands(weighted);
+                    break;
+                case Band:
+                    band->SetUpperPercentage(0.1);
+                    break;
+                case Selection:
+                    selector->Select(flushRow, ui::HandStrengthSelectorTypes::Exactly,
+                                     ui::HandStrengthSelectorTypes::Add);
+                    break;
+                default:
+                    controller.GetHandRangeManipulationFunctionModel()->AddRemainder();
             }
         };
         Spies spies(controller);
-        const QString before = textOf(atTheLimit.edited->GetRange());
+        QSignalSpy bandKept(band, &ui::HandRangeNumberInputModel::bandKept);
+        const QString before = textOf(target->GetRange());
 
         makeEdit();
         QCOMPARE(refused.count(), 1);
         QString limit = backend::serialization::kTooManyWeightGroupsMessage;
         limit.chop(1);
         QVERIFY2(refused.at(0).contains(limit), qPrintable(refused.at(0)));
-        QCOMPARE(textOf(atTheLimit.edited->GetRange()), before);
+        QCOMPARE(textOf(target->GetRange()), before);
         QCOMPARE(controller.GetTextModel()->GetText(), before);
         QCOMPARE(spies.range.count(), 0);
         QCOMPARE(spies.text.count(), 0);
+        // A refused band puts the inputs back where they were.
+        QCOMPARE(bandKept.count(), edit == Band ? 1 : 0);
+        QCOMPARE(band->GetUpperPercentage(), 0.0);
 
         atTheLimit.BelowTheLimit();
         makeEdit();
         QCOMPARE(refused.count(), 1);
         QCOMPARE(spies.range.count(), 1);
-        QVERIFY(textOf(atTheLimit.edited->GetRange()).contains("AKs"));
-        QVERIFY(atTheLimit.edited->GetRange().WeightGroupExisting(500));
+        QVERIFY(textOf(target->GetRange()) != before);
+        QVERIFY(target->GetRange().WeightGroupExisting(500));
     }
 
     void destructionLeavesTheTreeUsable() {

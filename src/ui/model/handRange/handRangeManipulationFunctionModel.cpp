@@ -19,8 +19,7 @@ void HandRangeManipulationFunctionModel::Clear() {
 
 void HandRangeManipulationFunctionModel::Inverse() {
     if (node == nullptr) return;
-    node->GetRange().Inverse();
-    emit rangeChanged();
+    change([](backend::range::HandRange& range) { range.Inverse(); });
 }
 
 void HandRangeManipulationFunctionModel::AddRemainder() {
@@ -33,7 +32,19 @@ void HandRangeManipulationFunctionModel::AddRemainder() {
         if (sibling->GetNodeType() != backend::range::TreeNodeType::Range) continue;
         remainder -= static_cast<const backend::range::TreeRangeNode*>(sibling)->GetRange();
     }
-    node->GetRange() += remainder;
+    change([&remainder](backend::range::HandRange& range) { range += remainder; });
+}
+
+void HandRangeManipulationFunctionModel::change(
+    const std::function<void(backend::range::HandRange&)>& edit) {
+    if (changeGuard) {
+        backend::range::HandRange trial(node->GetRange());
+        edit(trial);
+        if (!changeGuard(trial)) return;
+        node->GetRange() = std::move(trial);
+    } else {
+        edit(node->GetRange());
+    }
     emit rangeChanged();
 }
 

@@ -4,10 +4,12 @@
 // itself and then signals rangeChanged; without a node nothing happens.
 
 #include <QObject>
+#include <functional>
 
 namespace backend::range {
+class HandRange;
 class TreeRangeNode;
-}
+}  // namespace backend::range
 
 namespace ui {
 
@@ -20,6 +22,11 @@ public:
 
     void SetRangeNode(backend::range::TreeRangeNode* node) { this->node = node; }
     backend::range::TreeRangeNode* GetRangeNode() const { return node; }
+    // Asked with the range as Inverse or AddRemainder would leave it, before the range changes;
+    // false refuses the change and nothing is signalled. Null admits every change.
+    void SetChangeGuard(std::function<bool(const backend::range::HandRange& changed)> guard) {
+        changeGuard = std::move(guard);
+    }
 
 public slots:
     void Clear();
@@ -34,7 +41,11 @@ signals:
     void rangeChanged();
 
 private:
+    // Makes the change on the node's range, tried on a copy first when there is a guard.
+    void change(const std::function<void(backend::range::HandRange&)>& edit);
+
     backend::range::TreeRangeNode* node = nullptr;
+    std::function<bool(const backend::range::HandRange& changed)> changeGuard;
 };
 
 }  // namespace ui

@@ -323,6 +323,9 @@ void HandRangeModelController::SetChangeGuard(ChangeGuard guard) {
     d->textModel->SetChangeGuard(admits);
     d->groupMatrixModel->SetChangeGuard(admits);
     d->simpleMatrixModel->SetChangeGuard(admits);
+    d->numberInputModel->SetChangeGuard(admits);
+    d->selectorModel->SetChangeGuard(admits);
+    d->manipulationModel->SetChangeGuard(admits);
 }
 
 void HandRangeModelController::AddHands(const backend::range::HandRange& hands) {

@@ -65,10 +65,11 @@ public:
     void EnableModelUpdates(bool enable);
     bool AreModelUpdatesEnabled() const;
 
-    // Asked before an edit through these models (painting, text, added or replacing hands) makes
-    // the node's range hold more weight groups than it does, with the range as the edit would
-    // leave it; false refuses the edit and nothing changes (the guard tells the user why). An edit
-    // that adds no weight group is never asked about. Null admits every edit.
+    // Asked before an edit through these models (painting, text, a percentage band, a
+    // hand-strength selection, Inverse, Add remainder, added or replacing hands) makes the node's
+    // range hold more weight groups than it does, with the range as the edit would leave it; false
+    // refuses the edit and nothing changes (the guard tells the user why). An edit that adds no
+    // weight group is never asked about. Null admits every edit.
     using ChangeGuard = std::function<bool(const backend::range::TreeRangeNode& node,
                                            const backend::range::HandRange& changed)>;
     void SetChangeGuard(ChangeGuard guard);

@@ -10,20 +10,37 @@ HandRangeNumberInputModel::HandRangeNumberInputModel(backend::range::HandRange* 
 
 void HandRangeNumberInputModel::SetLowerPercentage(double lower) {
     if (lower == lowerPercentage) return;
+    const double lowerBefore = lowerPercentage;
+    const double upperBefore = upperPercentage;
     if (lower > upperPercentage) upperPercentage = lower;
     lowerPercentage = lower;
-    select();
+    select(lowerBefore, upperBefore);
 }
 
 void HandRangeNumberInputModel::SetUpperPercentage(double upper) {
     if (upper == upperPercentage) return;
+    const double lowerBefore = lowerPercentage;
+    const double upperBefore = upperPercentage;
     if (upper < lowerPercentage) lowerPercentage = upper;
     upperPercentage = upper;
-    select();
+    select(lowerBefore, upperBefore);
 }
 
-void HandRangeNumberInputModel::select() {
-    if (range != nullptr) selector.Select(lowerPercentage, upperPercentage, *range, weight);
+void HandRangeNumberInputModel::select(double lowerBefore, double upperBefore) {
+    if (range != nullptr) {
+        // Only a band at a new weight brings a new weight group: it is tried on a copy first.
+        if (changeGuard && !range->WeightGroupExisting(weight)) {
+            backend::range::HandRange trial(*range);
+            selector.Select(lowerPercentage, upperPercentage, trial, weight);
+            if (!changeGuard(trial)) {
+                lowerPercentage = lowerBefore;
+                upperPercentage = upperBefore;
+                emit bandKept(lowerPercentage, upperPercentage);
+                return;
+            }
+        }
+        selector.Select(lowerPercentage, upperPercentage, *range, weight);
+    }
     emit percentageChanged(lowerPercentage, upperPercentage);
 }
 

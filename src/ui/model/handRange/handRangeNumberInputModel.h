@@ -4,6 +4,7 @@
 // 1326 combinations from which (lower) and up to which (upper) the band reaches.
 
 #include <QObject>
+#include <functional>
 
 #include "backend/selectors/percentageSelector.h"
 
@@ -30,6 +31,12 @@ public:
     int GetWeight() const { return weight; }
     void SetRange(backend::range::HandRange* range);
     backend::range::HandRange* GetHandRange() const { return range; }
+    // Asked with the range as a band at a weight the range has no group of would leave it,
+    // before the range changes; false refuses the band: the range stays as it was, and the band
+    // goes back to what it was (bandKept). Null admits every band.
+    void SetChangeGuard(std::function<bool(const backend::range::HandRange& changed)> guard) {
+        changeGuard = std::move(guard);
+    }
 
 public slots:
     // The range was changed elsewhere: the band no longer describes it.
@@ -38,14 +45,18 @@ public slots:
 signals:
     void percentageChanged(double lowerPercentage, double upperPercentage);
     void numberInputModelInvalidated();
+    // A band was refused: the range is unchanged and the band is back at these fractions.
+    void bandKept(double lowerPercentage, double upperPercentage);
 
 private:
-    void select();
+    // Writes the band into the range; a refused band puts back the fractions it had.
+    void select(double lowerBefore, double upperBefore);
 
     double lowerPercentage = 0;
     double upperPercentage = 0;
     int weight = 1000;
     backend::range::HandRange* range = nullptr;
+    std::function<bool(const backend::range::HandRange& changed)> changeGuard;
     backend::selectors::PercentageSelector selector{
         backend::selectors::PercentageSelector::StandardPreflopOrder};
 };

@@ -394,16 +394,25 @@ void HandStrengthSelectorTreeModel::apply(const backend::range::HandRange& selec
 
     if (range != nullptr) {
         const auto suits = suitsPerClass(hands);
-        if (plain == Overwrite) range->Clear();
-        for (int index = 0; index < backend::range::HandRange::NUMBER_OF_CLASSES; ++index) {
-            const int classSuits = suits[static_cast<std::size_t>(index)];
-            if (classSuits == 0) continue;
-            if (plain == Remove) {
-                range->RemoveSuitsFromAllWeightGroups(index, classSuits);
-            } else {
-                range->AddSuits(index, classSuits, weight);
+        const auto select = [&](backend::range::HandRange& target) {
+            if (plain == Overwrite) target.Clear();
+            for (int index = 0; index < backend::range::HandRange::NUMBER_OF_CLASSES; ++index) {
+                const int classSuits = suits[static_cast<std::size_t>(index)];
+                if (classSuits == 0) continue;
+                if (plain == Remove) {
+                    target.RemoveSuitsFromAllWeightGroups(index, classSuits);
+                } else {
+                    target.AddSuits(index, classSuits, weight);
+                }
             }
+        };
+        // Only hands added at a new weight bring a new weight group: tried on a copy first.
+        if (changeGuard && plain != Remove && !range->WeightGroupExisting(weight)) {
+            backend::range::HandRange trial(*range);
+            select(trial);
+            if (!changeGuard(trial)) return;
         }
+        select(*range);
     }
     emit rangeChangedBySelection();
 }

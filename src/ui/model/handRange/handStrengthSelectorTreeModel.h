@@ -12,6 +12,7 @@
 #include <QModelIndex>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +83,12 @@ public:
     int GetWeight() const { return weight; }
     backend::range::HandRange* GetHandRange() const { return range; }
     backend::range::TreeRangeNode* GetRangeNode() const { return node; }
+    // Asked with the range as a selection that adds hands at a weight the range has no group of
+    // would leave it, before the range changes; false refuses the selection and nothing is
+    // signalled. Null admits every selection.
+    void SetChangeGuard(std::function<bool(const backend::range::HandRange& changed)> guard) {
+        changeGuard = std::move(guard);
+    }
     EnvironmentAwareness& GetEnvironmentAwareness() { return environment; }
     const EnvironmentAwareness& GetEnvironmentAwareness() const { return environment; }
 
@@ -121,6 +128,7 @@ private:
     backend::range::HandRange* range = nullptr;
     backend::range::TreeRangeNode* node = nullptr;
     int weight = 1000;
+    std::function<bool(const backend::range::HandRange& changed)> changeGuard;
     EnvironmentAwareness environment;
 };
 

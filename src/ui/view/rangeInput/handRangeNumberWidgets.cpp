@@ -19,11 +19,12 @@ void HandRangeNumberInput::SetModel(HandRangeNumberInputModel* model) {
     if (model == nullptr) return;
     connect(this, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             &HandRangeNumberInput::forwardValueChangeToModel);
-    connect(model, &HandRangeNumberInputModel::percentageChanged, this,
-            [this](double lower, double upper) {
-                const double shown = (direction == Lower ? lower : upper) * 100;
-                if (shown != value()) setValue(shown);
-            });
+    const auto show = [this](double lower, double upper) {
+        const double shown = (direction == Lower ? lower : upper) * 100;
+        if (shown != value()) setValue(shown);
+    };
+    connect(model, &HandRangeNumberInputModel::percentageChanged, this, show);
+    connect(model, &HandRangeNumberInputModel::bandKept, this, show);
 }
 
 void HandRangeNumberInput::forwardValueChangeToModel(double newValue) {
@@ -64,13 +65,14 @@ void HandRangeInputSlider::SetModel(HandRangeNumberInputModel* model) {
             &HandRangeInputSlider::forwardLowerValueToModel);
     connect(this, &SpanSlider::upperPositionChanged, this,
             &HandRangeInputSlider::forwardUpperValueToModel);
-    connect(model, &HandRangeNumberInputModel::percentageChanged, this,
-            [this](double lower, double upper) {
-                const int lowerTarget = static_cast<int>(lower * 10 * 10 * 10);
-                const int upperTarget = static_cast<int>(upper * 10 * 10 * 10);
-                if (lowerTarget != lowerValue()) setLowerValue(lowerTarget);
-                if (upperTarget != upperValue()) setUpperValue(upperTarget);
-            });
+    const auto show = [this](double lower, double upper) {
+        const int lowerTarget = static_cast<int>(lower * 10 * 10 * 10);
+        const int upperTarget = static_cast<int>(upper * 10 * 10 * 10);
+        if (lowerTarget != lowerValue()) setLowerValue(lowerTarget);
+        if (upperTarget != upperValue()) setUpperValue(upperTarget);
+    };
+    connect(model, &HandRangeNumberInputModel::percentageChanged, this, show);
+    connect(model, &HandRangeNumberInputModel::bandKept, this, show);
 }
 
 void HandRangeInputSlider::forwardLowerValueToModel(int position) {
