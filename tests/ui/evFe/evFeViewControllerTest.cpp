@@ -23,8 +23,12 @@
 #include "backend/evFe/nodes.h"
 #include "backend/evFe/treeEvaluationJob.h"
 #include "backend/intensiveCalculations/cards.h"
+#include "backend/range/tree/treeHelperFunctions.h"
+#include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/mainHistory.h"
+#include "support/heavyRanges.h"
 #include "support/inputChanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
@@ -33,7 +37,10 @@
 #include "ui/evFe/evFeModelTestSupport.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
+#include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/rangeModels/rangeModelsTestSupport.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/view/evFe/evFeHoverPlacement.h"
 #include "ui/view/evFe/evFeSceneInterface.h"
@@ -533,6 +540,90 @@ private slots:
         f.send("rangeButtonClicked", 8);
         QTRY_VERIFY(first.isNull());
         QCOMPARE(f.view->findChildren<ui::HandRangeManipulationViewController*>().size(), 1);
+    }
+
+    // A node's range is written into the analysis document with the players' trees: an edit in
+    // its range window that would bring the document beyond the weight groups it is read with is
+    // refused with the reader's message and leaves the range as it was; with room in the document
+    // the same edit is made.
+    void rangeWindowEditsGrowOnlyAsFarAsTheDocumentIsRead() {
+        ViewFixture f;
+        const auto documentProblem = [&f] {
+            return f.controller.EvFeDocumentLimitProblem(f.tree().GetOrchestrator().tree,
+                                                         f.tree().GetRangeTrees());
+        };
+        // Player 1's opening range and as many of the same heavily weighted ranges below it
+        // (not exclusive, so that they do not lower one another), then as many empty ranges (one
+        // group each) as the document still takes, found by halving.
+        backend::range::TreeRangeNode& top = *backend::range::getRootsFirstChildAsRangeNode(
+            *f.controller.GetGlobalPlayerRangeTree(1));
+        const backend::range::HandRange heavy = rangeTest::rangeOf(testSupport::heavyRangeText());
+        top.GetRange() = heavy;
+        for (std::int64_t i = 0; i < backend::serialization::kMaxWeightGroups / 170 - 5; ++i) {
+            top.AddChild<backend::range::TreeRangeNode>(
+                   "heavy", false, backend::range::TreeRangeNode::StandardColor)
+                ->GetRange() = heavy;
+        }
+        std::vector<backend::range::TreeRangeNode*> empties;
+        const auto resize = [&](int count) {
+            while (static_cast<int>(empties.size()) > count) {
+                top.releaseChild(empties.back()).reset();
+                empties.pop_back();
+            }
+            while (static_cast<int>(empties.size()) < count) {
+                empties.push_back(top.AddChild<backend::range::TreeRangeNode>(
+                    "empty", false, backend::range::TreeRangeNode::StandardColor));
+            }
+        };
+        int low = 0;
+        int high = 2000;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            resize(middle);
+            if (documentProblem()) {
+                high = middle - 1;
+            } else {
+                low = middle;
+            }
+        }
+        resize(low + 1);
+        QVERIFY(documentProblem());
+        resize(low);
+        QVERIFY(!documentProblem());
+
+        // The first player's own range (no parent range cuts what is added to it).
+        f.send("rangeButtonClicked", 1);
+        auto* window = f.view->findChild<ui::HandRangeManipulationViewController*>();
+        QVERIFY(window);
+        ui::HandRangeModelController& controller = *window->GetModelController();
+        const backend::range::HandRange& edited = controller.GetRangeNode()->GetRange();
+        const std::string before = rangeTest::userText(edited);
+        QStringList warnings;
+        ui::dialogHelper::setMessageAnswer(
+            [&warnings](const ui::dialogHelper::MessageRequest& box) {
+                warnings << box.text;
+                return int(QMessageBox::Ok);
+            });
+        QSignalSpy changed(&controller, &ui::HandRangeModelController::rangeChanged);
+
+        controller.AddHands(rangeTest::rangeOf("[50]AKs[/50]"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.at(0).contains(
+                     QString(backend::serialization::kTooManyWeightGroupsMessage).chopped(1)),
+                 qPrintable(warnings.at(0)));
+        QCOMPARE(rangeTest::userText(edited), before);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!documentProblem());
+
+        // With room for a few groups (the actions below take their part of what is added) the
+        // same edit is made.
+        resize(low - 10);
+        controller.AddHands(rangeTest::rangeOf("[50]AKs[/50]"));
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(edited.WeightGroupExisting(500));
+        QVERIFY(!documentProblem());
+        ui::dialogHelper::setMessageAnswer({});
     }
 
     // A run that was asked to stop may still read the tree: undo right after "Finish" waits for

@@ -25,6 +25,11 @@
 #include <vector>
 
 #include "backend/evFe/orchestrator.h"
+
+namespace backend::range {
+class HandRange;
+class TreeRangeNode;
+}  // namespace backend::range
 #include "backend/evFe/treeRules.h"
 
 namespace backend::evFe {
@@ -140,6 +145,11 @@ public:
     using LimitCheck = std::function<std::optional<std::string>(
         const backend::evFe::Tree&, const std::vector<const backend::range::Tree*>&)>;
     void SetLimitCheck(LimitCheck check) { limitCheck = std::move(check); }
+    // Why the limit check refuses the tree with the range of the node (a range node of one of
+    // this model's range trees) replaced by the changed one, in a sentence for the user; nothing
+    // when it admits that range, or when there is no check or the node is not one of this model's.
+    std::optional<QString> RangeChangeProblem(const backend::range::TreeRangeNode& node,
+                                              const backend::range::HandRange& changed);
     // Removes the node of the row with its subtree; row 0 removes the root's children.
     void RemoveNode(int row);
 

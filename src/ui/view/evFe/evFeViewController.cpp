@@ -1,5 +1,6 @@
 #include "ui/view/evFe/evFeViewController.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -230,6 +231,14 @@ EVFEViewControllerPrivate::EVFEViewControllerPrivate(EVFEViewController& viewWid
     hoverDismissal = new HoverDismissal(
         &viewWidget, [this] { closeHandMatrixHoverWidgets(IgnoreAltKey); }, this);
     checkLimitsOf(*treeModel);
+    // An edit of a node's range that adds weight groups keeps the analysis within what it reads
+    // back, as an added node does.
+    nodeRangeController.SetChangeGuard([this](const backend::range::TreeRangeNode& node,
+                                              const backend::range::HandRange& changed) {
+        const std::optional<QString> refusal = treeModel->RangeChangeProblem(node, changed);
+        if (refusal) dialogHelper::warning(QApplication::activeWindow(), tr("Range"), *refusal);
+        return !refusal;
+    });
     freshness = new ResultFreshness(this);
     freshness->SetStaleReason(
         tr("Out of date: these figures belong to the tree before its last change. Evaluate "
