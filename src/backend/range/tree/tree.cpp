@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "backend/range/tree/treeRangeNode.h"
 
@@ -46,6 +47,26 @@ TreeRangeNode* getRootsFirstChildAsRangeNode(const Tree& tree) {
         throw std::logic_error("The tree's first node is not a range node.");
     }
     return static_cast<TreeRangeNode*>(children.front().get());
+}
+
+TreeNode* nodeInTree(Tree& tree, const TreeNode& node) {
+    // The child indexes from the node up to its top.
+    std::vector<std::size_t> path;
+    const TreeNode* top = &node;
+    for (; top->GetParent() != nullptr; top = top->GetParent()) {
+        const auto& siblings = top->GetParent()->GetChildren();
+        for (std::size_t i = 0; i < siblings.size(); ++i) {
+            if (siblings[i].get() == top) {
+                path.push_back(i);
+                break;
+            }
+        }
+    }
+    if (top != &tree.GetRoot()) return nullptr;
+    TreeNode* reached = &tree.GetRoot();
+    for (auto step = path.rbegin(); step != path.rend(); ++step)
+        reached = reached->GetChildren()[*step].get();
+    return reached;
 }
 
 }  // namespace backend::range

@@ -38,4 +38,8 @@ private:
 // root has no child or its first child is not a range node.
 TreeRangeNode* getRootsFirstChildAsRangeNode(const Tree& tree);
 
+// The given node, reached from the tree's root by its place, so that a holder of the tree may
+// change it; null when the node is not in this tree.
+TreeNode* nodeInTree(Tree& tree, const TreeNode& node);
+
 }  // namespace backend::range

@@ -65,6 +65,20 @@ private:
     bool weightModeEnabled = false;
 };
 
+// Calls the function with the node's range replaced by the given one, gives the node its own range
+// back (also when the function throws) and returns what the function returned: a check of the
+// tree as an edit of that range would leave it, without a copy of the tree.
+template <typename Function>
+auto withRangeReplaced(TreeRangeNode& node, const HandRange& replacement, Function&& function) {
+    struct PutBack {
+        HandRangeInTree& range;
+        HandRange kept;
+        ~PutBack() { range = kept; }
+    } putBack{node.GetRange(), node.GetRange()};
+    node.GetRange() = replacement;
+    return function();
+}
+
 // Climbs while the node's parent is a range node and returns the highest range node reached.
 TreeRangeNode* getTopmostRangeNode(TreeRangeNode* node);
 const TreeRangeNode* getTopmostRangeNode(const TreeRangeNode* node);

@@ -245,33 +245,16 @@ void EVFETreeModel::AddNode(int row, const QString& actionText) {
 std::optional<QString> EVFETreeModel::RangeChangeProblem(const backend::range::TreeRangeNode& node,
                                                          const backend::range::HandRange& changed) {
     if (!limitCheck) return std::nullopt;
-    // The node's place in its tree, found again in the tree this model may change.
-    std::vector<std::size_t> path;
-    const backend::range::TreeNode* top = &node;
-    for (; top->GetParent() != nullptr; top = top->GetParent()) {
-        const auto& siblings = top->GetParent()->GetChildren();
-        for (std::size_t i = 0; i < siblings.size(); ++i) {
-            if (siblings[i].get() == top) path.push_back(i);
-        }
-    }
     backend::range::TreeNode* held = nullptr;
     for (backend::range::Tree& tree : evFeOrchestrator.rangeTrees) {
-        if (&tree.GetRoot() == top) held = &tree.GetRoot();
+        if (held == nullptr) held = backend::range::nodeInTree(tree, node);
     }
     if (held == nullptr) return std::nullopt;
-    for (auto step = path.rbegin(); step != path.rend(); ++step)
-        held = held->GetChildren()[*step].get();
-    auto& range = static_cast<backend::range::TreeRangeNode*>(held)->GetRange();
     // The tree is judged with the changed range in the node's place (the document refers to
-    // range nodes by their place), then the node has its own range back, also when the check
-    // throws.
-    struct PutBack {
-        backend::range::HandRange& range;
-        backend::range::HandRange kept;
-        ~PutBack() { range = kept; }
-    } putBack{range, range};
-    range = changed;
-    const std::optional<std::string> problem = limitCheck(evFeOrchestrator.tree, GetRangeTrees());
+    // range nodes by their place).
+    const std::optional<std::string> problem = backend::range::withRangeReplaced(
+        static_cast<backend::range::TreeRangeNode&>(*held), changed,
+        [this] { return limitCheck(evFeOrchestrator.tree, GetRangeTrees()); });
     if (!problem) return std::nullopt;
     QString reason = QString::fromStdString(*problem);
     if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);

@@ -357,13 +357,12 @@ bool HandRangeTreeModel::refusedByLimits(const QModelIndex& parent, int row, con
 
 std::optional<QString> HandRangeTreeModel::RangeChangeProblem(
     const TreeRangeNode& node, const backend::range::HandRange& changed) const {
-    const QModelIndex at = IndexOfNode(&node);
-    if (!at.isValid()) return std::nullopt;
-    Tree changedTree(*tree);
-    TreeNode* current = &changedTree.GetRoot();
-    for (const int step : GetChildPath(at)) current = current->GetChildren()[step].get();
-    static_cast<TreeRangeNode*>(current)->GetRange() = changed;
-    return limitProblem(changedTree, tr("The range was not changed"));
+    TreeNode* held = backend::range::nodeInTree(*tree, node);
+    if (held == nullptr) return std::nullopt;
+    // Judged in place: a copy of a tree near the limit would double what it holds.
+    return backend::range::withRangeReplaced(static_cast<TreeRangeNode&>(*held), changed, [this] {
+        return limitProblem(*tree, tr("The range was not changed"));
+    });
 }
 
 std::optional<QString> HandRangeTreeModel::limitProblem(const Tree& changed,
