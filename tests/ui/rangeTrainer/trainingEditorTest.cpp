@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -25,13 +26,19 @@
 #include <random>
 
 #include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/mainHistory.h"
+#include "backend/serialization/trainerJson.h"
 #include "support/contrast.h"
+#include "support/heavyRanges.h"
 #include "support/qtTestMain.h"
+#include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
 #include "ui/model/rangeTrainer/trainingSetModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
@@ -414,6 +421,104 @@ private slots:
             }
         }
     }
+    // The sets grow only as far as they are read back: with another set holding heavily
+    // weighted ranges up to the weight-group limit, an edit of a scenario's range that brings a
+    // group more is refused with the reader's message, and the range, its line and the history
+    // stay as they were; with a group of room the same edit is made and stored.
+    void rangeEditsGrowOnlyAsFarAsTheSetsAreRead_data() {
+        QTest::addColumn<int>("row");
+        QTest::newRow("reaction range") << 0;
+        QTest::newRow("range to train") << 3;
+    }
+    void rangeEditsGrowOnlyAsFarAsTheSetsAreRead() {
+        QFETCH(int, row);
+        Editor e({TrainingScenario()});
+        QWidget* s = e.scenarioEditors().at(0);
+        part<QPushButton>(s, "rangeToTrainToggle")->click();
+        HandRangeRow* edited = row < 3 ? reactionRows(s)[row] : rangeToTrainRow(s);
+        TrainingScenario& scenario = e.scenarios().front();
+        backend::range::TreeRangeNode* node =
+            row < 3 ? scenario.GetReactionRangeNode(static_cast<std::size_t>(row))
+                    : scenario.GetRangeNodeToTrain();
+
+        // The filler: scenarios whose range to train has every class at a weight of its own,
+        // then as many plain ones (five groups each) as the sets take, the last with as many
+        // weights in its range to train as are left.
+        auto filler = std::make_unique<TrainingSet>();
+        filler->identifier = "{filler}";
+        std::list<TrainingScenario>& fill = filler->trainingScenarios;
+        e.sets.Append(std::move(filler));
+        const auto beyond = [&e] {
+            return !ui::TrainingSetModel::LimitProblem(
+                        backend::serialization::dumpTrainerJson(
+                            backend::serialization::toJson(e.sets.GetTrainingSets())))
+                        .isEmpty();
+        };
+        TrainingScenario heavy;
+        backend::range::HandRangeStringManipulator(heavy.GetRangeNodeToTrain()->GetRange())
+            .SetRangeByUserString(testSupport::heavyRangeText());
+        for (std::int64_t i = 0; i < backend::serialization::kMaxWeightGroups / 175 - 2; ++i)
+            fill.push_back(heavy);
+        const std::size_t heavies = fill.size();
+        const auto resize = [&](std::size_t plain) {
+            while (fill.size() > heavies + plain) fill.pop_back();
+            while (fill.size() < heavies + plain) fill.emplace_back();
+        };
+        std::size_t low = 0;
+        std::size_t high = 1000;
+        while (low < high) {
+            const std::size_t middle = (low + high + 1) / 2;
+            resize(middle);
+            if (beyond()) {
+                high = middle - 1;
+            } else {
+                low = middle;
+            }
+        }
+        resize(low);
+        QVERIFY(low > 0 && !beyond());
+        backend::range::HandRange& last = fill.back().GetRangeNodeToTrain()->GetRange();
+        const std::vector<std::string> classes = testSupport::heavyRangeClassNames();
+        std::string tuning;
+        for (std::size_t weight = 1; !beyond(); ++weight) {
+            const std::string tag = std::to_string(weight);
+            tuning = "[" + tag + "]" + classes[weight] + "[/" + tag + "]" + tuning;
+            backend::range::HandRangeStringManipulator(last).SetRangeByUserString(tuning);
+        }
+        // One group less: at the limit.
+        tuning = tuning.substr(tuning.find("[/") + 1);
+        tuning = tuning.substr(tuning.find(']') + 1);
+        backend::range::HandRangeStringManipulator(last).SetRangeByUserString(tuning);
+        QVERIFY(!beyond());
+
+        QStringList warnings;
+        ui::dialogHelper::setMessageAnswer(
+            [&warnings](const ui::dialogHelper::MessageRequest& box) {
+                warnings << box.text;
+                return int(QMessageBox::Ok);
+            });
+        const std::string before = userText(node->GetRange());
+        const int steps = e.controller.GetMainHistoryTableModel()->rowCount();
+        submit(edited, "[50]AKs[/50]");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.at(0).contains(
+                     QString(backend::serialization::kTooManyWeightGroupsMessage).chopped(1)),
+                 qPrintable(warnings.at(0)));
+        QCOMPARE(userText(node->GetRange()), before);
+        QCOMPARE(edited->GetRangeLine()->text().toStdString(), before);
+        QCOMPARE(e.controller.GetMainHistoryTableModel()->rowCount(), steps);
+        QVERIFY(!beyond());
+
+        // Room for one group.
+        fill.back().GetRangeNodeToTrain()->GetRange().Clear();
+        submit(edited, "[50]AKs[/50]");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(node->GetRange().WeightGroupExisting(500));
+        QCOMPARE(e.controller.GetMainHistoryTableModel()->rowCount(), steps + 1);
+        QVERIFY(!beyond());
+        ui::dialogHelper::setMessageAnswer({});
+    }
+
     // The red "Remove scenario" reads at 3:1 on what the editor stands on (the section's dock
     // fills it with the palette's light colour), also after the theme changed under an open
     // editor; where the red reads (the light theme) it stays as it is.

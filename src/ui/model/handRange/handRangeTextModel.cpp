@@ -71,6 +71,7 @@ void HandRangeTextModel::UpdateTextByRange() {
 }
 
 QString HandRangeTextModel::SetText(const QString& typed) {
+    lastTextRefused = false;
     if (range == nullptr) return text;
 
     const std::string oldText = backend::range::HandRangeStringAccessor(*range).GetUserString();
@@ -86,7 +87,10 @@ QString HandRangeTextModel::SetText(const QString& typed) {
         backend::range::HandRange trial(*range);
         backend::range::HandRangeStringManipulator(trial).SetRangeByUserString(input);
         dropWeightsOutsideFullRange(trial);
-        if (!changeGuard(trial)) return text;
+        if (!changeGuard(trial)) {
+            lastTextRefused = true;
+            return text;
+        }
     }
     backend::range::HandRangeStringManipulator(*range).SetRangeByUserString(input);
     dropWeightsOutsideFullRange(*range);

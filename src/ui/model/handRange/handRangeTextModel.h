@@ -28,6 +28,8 @@ public:
     // Why the last text given to SetText was not taken whole: the reader's message naming the
     // first piece it could not read; empty when all of it was read.
     const QString& GetReadingProblem() const { return readingProblem; }
+    // Whether the change guard refused the last text given to SetText.
+    bool WasLastTextRefused() const { return lastTextRefused; }
     const QString& GetText() const { return text; }
     // Asked with the range as the text would leave it before SetText changes the range; false
     // refuses the text, the range and the shown text stay as they were. Null admits every text.
@@ -51,6 +53,7 @@ private:
     backend::range::HandRange* range = nullptr;
     QString text;
     QString readingProblem;
+    bool lastTextRefused = false;
     std::function<bool(const backend::range::HandRange& changed)> changeGuard;
 };
 

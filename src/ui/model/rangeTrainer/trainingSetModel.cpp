@@ -231,6 +231,30 @@ QString TrainingSetModel::ProblemWithNewScenario(const QModelIndex& index) const
     }));
 }
 
+QString TrainingSetModel::ProblemWithChangedRange(const backend::range::TreeRangeNode& node,
+                                                  const backend::range::HandRange& changed) const {
+    backend::range::TreeNode* held = nullptr;
+    for (const auto& set : sets) {
+        for (TrainingScenario& scenario : set->trainingScenarios) {
+            for (backend::range::Tree* tree : {&scenario.reactionRangeTree, &scenario.rangeToTrain})
+                if (held == nullptr) held = backend::range::nodeInTree(*tree, node);
+        }
+    }
+    if (held == nullptr) return QString();
+    // The sets are written with the changed range in the node's place.
+    const std::optional<std::string> problem = backend::range::withRangeReplaced(
+        static_cast<backend::range::TreeRangeNode&>(*held), changed, [this] {
+            return backend::serialization::trainingSetsLimitProblem(
+                backend::serialization::dumpTrainerJson(backend::serialization::toJson(sets)));
+        });
+    if (!problem) return QString();
+    QString reason = QString::fromStdString(*problem);
+    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+    return tr("The range was not changed: the training sets would then be more than the program "
+              "can read back (%1).")
+        .arg(reason);
+}
+
 void TrainingSetModel::SetTrainingSets(Sets newSets) {
     beginResetModel();
     sets = std::move(newSets);

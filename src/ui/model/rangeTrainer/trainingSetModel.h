@@ -78,6 +78,11 @@ public:
     // A new scenario (as TrainingScenario's constructor makes it) appended to the index's set
     // (empty for an index outside the list):
     QString ProblemWithNewScenario(const QModelIndex& index) const;
+    // The range of the node (a range node of one of the scenarios) become the changed range:
+    // the sentence for the user, empty when the sets would stay within the limits or the node
+    // is not one of theirs.
+    QString ProblemWithChangedRange(const backend::range::TreeRangeNode& node,
+                                    const backend::range::HandRange& changed) const;
     // The sentence for the limit a text of sets is beyond (a file about to be exported); empty when
     // it is within them all.
     static QString LimitProblem(const std::string& text);

@@ -60,6 +60,8 @@ void HandRangeLine::submitText(bool checkAgainstPreviousText) {
     if (selectionStartBefore != -1 && text().length() == previous.length()) {
         setSelection(selectionStartBefore, selectionLength);
     }
+    // A refused text changed nothing: the field shows the range's text again.
+    if (textModel->WasLastTextRefused()) return;
     if (!(checkAgainstPreviousText && text() == previous)) emit changedTextSubmitted();
 }
 

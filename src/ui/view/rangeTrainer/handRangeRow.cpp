@@ -41,17 +41,27 @@ HandRangeRow::HandRangeRow(MainModelController& mainModelController,
 
     HandRangeManipulationFunctionModel* functions =
         controller->GetHandRangeManipulationFunctionModel();
-    connect(buttons, &HandRangeButtons::clearClicked, functions,
-            &HandRangeManipulationFunctionModel::Clear);
-    connect(buttons, &HandRangeButtons::inverseClicked, functions,
-            &HandRangeManipulationFunctionModel::Inverse);
-    connect(buttons, &HandRangeButtons::addRemainderClicked, functions,
-            &HandRangeManipulationFunctionModel::AddRemainder);
-    const auto store = [this] { this->storeMemento(); };
-    connect(buttons, &HandRangeButtons::clearClicked, this, store);
-    connect(buttons, &HandRangeButtons::inverseClicked, this, store);
-    connect(buttons, &HandRangeButtons::addRemainderClicked, this, store);
-    connect(rangeLine, &HandRangeLine::changedTextSubmitted, this, store);
+    // A button's edit is stored once it was made: a refused one (or an Add remainder without a
+    // parent range) leaves the history as it was.
+    const auto storeAfter = [this, functions](void (HandRangeManipulationFunctionModel::*edit)()) {
+        return [this, functions, edit] {
+            bool made = false;
+            const QMetaObject::Connection watch =
+                connect(functions, &HandRangeManipulationFunctionModel::rangeChanged, this,
+                        [&made] { made = true; });
+            (functions->*edit)();
+            disconnect(watch);
+            if (made) this->storeMemento();
+        };
+    };
+    connect(buttons, &HandRangeButtons::clearClicked, this,
+            storeAfter(&HandRangeManipulationFunctionModel::Clear));
+    connect(buttons, &HandRangeButtons::inverseClicked, this,
+            storeAfter(&HandRangeManipulationFunctionModel::Inverse));
+    connect(buttons, &HandRangeButtons::addRemainderClicked, this,
+            storeAfter(&HandRangeManipulationFunctionModel::AddRemainder));
+    connect(rangeLine, &HandRangeLine::changedTextSubmitted, this,
+            [this] { this->storeMemento(); });
     connect(windowButton, &QPushButton::clicked, this,
             &HandRangeRow::openHandRangeManipulationViewController);
 }

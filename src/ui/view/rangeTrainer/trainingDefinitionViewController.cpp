@@ -1,5 +1,6 @@
 #include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,15 @@ void TrainingDefinitionViewController::updateStyle() {}
 void TrainingDefinitionViewController::addScenario(
     backend::rangeTrainer::TrainingScenario& scenario) {
     auto* editor = new TrainingScenarioViewController(controller, scenario, this);
+    // An edit of the scenario's ranges that adds weight groups keeps the sets within what they
+    // are read back with, as a new scenario or set does.
+    editor->SetRangeChangeGuard([this](const backend::range::TreeRangeNode& node,
+                                       const backend::range::HandRange& changed) {
+        const QString problem = setModel.ProblemWithChangedRange(node, changed);
+        if (!problem.isEmpty())
+            dialogHelper::warning(QApplication::activeWindow(), tr("Range"), problem);
+        return problem.isEmpty();
+    });
     contentLayout->insertWidget(contentLayout->count() - 1, editor);
     connect(editor, &TrainingScenarioViewController::requestTrainingScenarioRemoval, this,
             [this, editor] { removeScenario(editor); });

@@ -324,6 +324,15 @@ TrainingScenarioViewController::TrainingScenarioViewController(
 
 TrainingScenarioViewController::~TrainingScenarioViewController() = default;
 
+void TrainingScenarioViewController::SetRangeChangeGuard(
+    const HandRangeModelController::ChangeGuard& guard) {
+    rangeToTrainController->SetChangeGuard(guard);
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (auto controller = reactionModel->GetHandRangeModelController(i))
+            (*controller)->SetChangeGuard(guard);
+    }
+}
+
 void TrainingScenarioViewController::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) colourRemoveButton();

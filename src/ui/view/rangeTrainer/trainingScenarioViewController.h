@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/rangeTrainer/trainingTypes.h"
+#include "ui/model/handRange/handRangeModelController.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -28,7 +29,6 @@ struct MainHistorySnapshot;
 
 namespace ui {
 
-class HandRangeModelController;
 class HandRangeRow;
 class HandReactionRangeRow;
 class MainModelController;
@@ -51,6 +51,9 @@ public:
     ~TrainingScenarioViewController() override;
 
     backend::rangeTrainer::TrainingScenario* GetTrainingScenarioToModify() const;
+    // The guard of every edit of the scenario's ranges (its reaction ranges and its range to
+    // train) that adds weight groups (HandRangeModelController::SetChangeGuard).
+    void SetRangeChangeGuard(const HandRangeModelController::ChangeGuard& guard);
 
     // Fill a seat box (leaving out the given seats) and an action box (the verbs after a raise
     // or not, leaving out the given actions); the entries carry their values as user-role data.
