@@ -96,6 +96,12 @@ HandRange& HandRange::operator=(const HandRange&& other) {
 
 HandRange::~HandRange() = default;
 
+void HandRange::ExchangeContent(HandRange& other) noexcept {
+    std::swap(handGroups, other.handGroups);
+    std::swap(rangeNumbersValid, other.rangeNumbersValid);
+    std::swap(numberOfCombinations, other.numberOfCombinations);
+}
+
 HandRange HandRange::CreateRandomRange() {
     return HandRange(randomInitTag{});
 }

@@ -52,6 +52,10 @@ public:
 
     static HandRange CreateRandomRange();
 
+    // Exchanges the groups and cached counts of the two ranges as they are: none of the changes a
+    // derived range makes to what it is given (a tree range's rules) is applied to either.
+    void ExchangeContent(HandRange& other) noexcept;
+
     // ----- The nine virtual change operations, in this order. -----
     // Removes every group and recreates an empty group 1000.
     virtual void Clear();

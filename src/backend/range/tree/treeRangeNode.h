@@ -65,17 +65,19 @@ private:
     bool weightModeEnabled = false;
 };
 
-// Calls the function with the node's range replaced by the given one, gives the node its own range
-// back (also when the function throws) and returns what the function returned: a check of the
-// tree as an edit of that range would leave it, without a copy of the tree.
+// Calls the function with the node's range holding exactly the given groups, gives the node its
+// own range back (also when the function throws) and returns what the function returned: a check
+// of the tree as an edit of that range would leave it, without a copy of the tree. No tree rule
+// runs either way, so no other range of the tree changes (what an edit would carry into the ranges
+// below, a rescaled weight, is not part of the check).
 template <typename Function>
 auto withRangeReplaced(TreeRangeNode& node, const HandRange& replacement, Function&& function) {
     struct PutBack {
-        HandRangeInTree& range;
-        HandRange kept;
-        ~PutBack() { range = kept; }
-    } putBack{node.GetRange(), node.GetRange()};
-    node.GetRange() = replacement;
+        HandRange& range;
+        HandRange held;
+        ~PutBack() { range.ExchangeContent(held); }
+    } putBack{node.GetRange(), replacement};
+    node.GetRange().ExchangeContent(putBack.held);
     return function();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeHelperFunctions.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using backend::range::ColorPair;
+using backend::range::HandRange;
 using backend::range::Tree;
 using backend::range::TreeFolderNode;
 using backend::range::TreeNode;
@@ -490,3 +492,71 @@ TEST(TreeEquality, RangeNodeOfReferences) {
 }
 
 }  // namespace
+
+// ----- A node found again, and a range tried in its place -----
+
+// Every node of a tree is found again from its place, also in a copy of the tree's root's
+// subtree; a node of another tree is not found.
+TEST(NodeInTree, FindsEveryNodeOfItsOwnTreeOnly) {
+    Tree tree;
+    TreeRangeNode* top = addRange(tree.GetRoot(), "top");
+    addRange(*top, "first");
+    TreeRangeNode* second = addRange(*top, "second");
+    TreeRangeNode* deep = addRange(*second, "deep");
+    tree.GetRoot().AddChild<TreeFolderNode>("folder");
+    for (const TreeNode* node :
+         {static_cast<const TreeNode*>(&tree.GetRoot()), static_cast<const TreeNode*>(top),
+          static_cast<const TreeNode*>(deep), static_cast<const TreeNode*>(second)}) {
+        EXPECT_EQ(backend::range::nodeInTree(tree, *node), node);
+    }
+    Tree copy(tree);
+    EXPECT_EQ(backend::range::nodeInTree(copy, *deep), nullptr);
+    Tree other;
+    EXPECT_EQ(backend::range::nodeInTree(other, *top), nullptr);
+}
+
+// While the function runs the node holds exactly the given groups and no rule has touched the
+// ranges above, beside or below it; afterwards every range is as it was, also when the function
+// throws.
+TEST(WithRangeReplaced, TriesTheRangeWithoutTouchingAnyOtherAndPutsItBack) {
+    const auto set = [](HandRange& range, const std::string& text) {
+        backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
+    };
+    Tree tree;
+    TreeRangeNode* top = addRange(tree.GetRoot(), "top");
+    set(top->GetRange(), "[60]AKs[/60]QQ+");
+    TreeRangeNode* first = addRange(*top, "first", true);
+    TreeRangeNode* second = addRange(*top, "second", true);
+    set(first->GetRange(), "[30]AKs[/30]KK");
+    set(second->GetRange(), "[30]AKs[/30]AA");
+    TreeRangeNode* below = addRange(*first, "below");
+    set(below->GetRange(), "[20]AKs[/20]");
+    const auto texts = [&] {
+        std::vector<std::string> all;
+        for (const TreeRangeNode* node : {top, first, second, below})
+            all.push_back(rangetest::userText(node->GetRange()));
+        return all;
+    };
+    const std::vector<std::string> before = texts();
+    const double count = first->GetRange().GetCombinations();
+
+    // A range the rules would cut (the parent holds no 22 and AKs at 60 % only), whose
+    // exclusive rule would lower the sibling, and whose assignment would empty the range below.
+    HandRange tried;
+    set(tried, "[75]AKs,22[/75]");
+    const std::string seen = backend::range::withRangeReplaced(*first, tried, [&] {
+        std::vector<std::string> during = texts();
+        EXPECT_EQ(during[0], before[0]);
+        EXPECT_EQ(during[2], before[2]);
+        EXPECT_EQ(during[3], before[3]);
+        return during[1];
+    });
+    EXPECT_EQ(seen, rangetest::userText(tried));
+    EXPECT_EQ(texts(), before);
+    EXPECT_DOUBLE_EQ(first->GetRange().GetCombinations(), count);
+
+    EXPECT_THROW(backend::range::withRangeReplaced(
+                     *top, tried, []() -> int { throw std::runtime_error("check failed"); }),
+                 std::runtime_error);
+    EXPECT_EQ(texts(), before);
+}
