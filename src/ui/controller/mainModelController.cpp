@@ -461,6 +461,11 @@ std::optional<std::string> MainModelController::EvFeDocumentLimitProblem(
     const backend::serialization::EvFeInternalTreeMemento memento(tree, rangeTrees);
     return d->documentLimitProblem(memento);
 }
+std::optional<std::string> MainModelController::EvFeDocumentLimitProblem(
+    const backend::serialization::EvFeInternalTreeMemento& memento) const {
+    if (memento.GetRootElement() == nullptr) return std::nullopt;
+    return d->documentLimitProblem(memento);
+}
 const MainHistorySnapshot* MainModelController::StoreTrainingScenarioRangeState(
     std::string identifier, const backend::range::Tree& tree) {
     return d->mainHistoryTableModel->PushTrainingScenarioRangeSnapshot(std::move(identifier), tree);

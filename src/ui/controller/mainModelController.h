@@ -22,8 +22,9 @@ class Tree;
 class TreeRangeNode;
 }  // namespace backend::range
 namespace backend::serialization {
+class EvFeInternalTreeMemento;
 struct MainHistorySnapshot;
-}
+}  // namespace backend::serialization
 
 namespace ui {
 
@@ -110,6 +111,9 @@ public:
     std::optional<std::string> EvFeDocumentLimitProblem(
         const backend::evFe::Tree& tree,
         const std::vector<const backend::range::Tree*>& rangeTrees) const;
+    // The same for a tree about to replace the EV/FE tree whole (an import).
+    std::optional<std::string> EvFeDocumentLimitProblem(
+        const backend::serialization::EvFeInternalTreeMemento& memento) const;
     // The last n stores become one undo step (n below 2: nothing); the current snapshot is
     // applied once more.
     void MergeLastMementos(int n);

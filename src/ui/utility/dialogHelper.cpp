@@ -335,10 +335,16 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
 void raisedWarning(QString title, QString text) {
     if (waitsForTheOpenBox([title, text] { raisedWarning(title, text); })) return;
     const OpenBox open;
+    const QString shown = textBounds::boundedMessage(text);
+    if (messageAnswer()) {
+        messageAnswer()(
+            MessageRequest{QMessageBox::Information, nullptr, title, shown, QMessageBox::Ok});
+        return;
+    }
     QMessageBox box;
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(textBounds::boundedMessage(text));
+    box.setText(shown);
     box.setWindowIcon(QApplication::windowIcon());
     box.setWindowFlags(Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     box.setStandardButtons(QMessageBox::Ok);

@@ -89,9 +89,9 @@ struct MessageRequest {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-// Tests only: while set, question and warning show no box and return what the answer gives (the
-// standard button that closed the box). The box counts as open while the answer runs. An empty
-// function restores the real behaviour.
+// Tests only: while set, question, warning, critical and raisedWarning show no box and return
+// what the answer gives (the standard button that closed the box). The box counts as open while
+// the answer runs. An empty function restores the real behaviour.
 void setMessageAnswer(std::function<int(const MessageRequest&)> answer);
 
 // Tests only: the window system's names for its close request, as a display that the test does

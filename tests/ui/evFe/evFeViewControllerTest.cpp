@@ -219,6 +219,70 @@ QQuickItem* visualChild(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
+// The analysis document of the fixture filled up to the weight groups its reader takes: player
+// 1's opening range and as many of the same heavily weighted ranges below it (not exclusive, so
+// that they do not lower one another), then as many empty ranges (one group each) as the
+// document still takes, found by halving.
+class DocumentAtTheLimit {
+public:
+    explicit DocumentAtTheLimit(ViewFixture& f)
+        : f(f),
+          top(*backend::range::getRootsFirstChildAsRangeNode(
+              *f.controller.GetGlobalPlayerRangeTree(1))) {
+        const backend::range::HandRange heavy = rangeTest::rangeOf(testSupport::heavyRangeText());
+        top.GetRange() = heavy;
+        for (std::int64_t i = 0; i < backend::serialization::kMaxWeightGroups / 170 - 5; ++i) {
+            top.AddChild<backend::range::TreeRangeNode>(
+                   "heavy", false, backend::range::TreeRangeNode::StandardColor)
+                ->GetRange() = heavy;
+        }
+        int low = 0;
+        int high = 2000;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            resize(middle);
+            if (Beyond()) {
+                high = middle - 1;
+            } else {
+                low = middle;
+            }
+        }
+        resize(low + 1);
+        QVERIFY(Beyond());
+        resize(low);
+        QVERIFY(!Beyond());
+    }
+
+    // Whether the document of the players' trees and the EV/FE tree is beyond its reader's limits.
+    bool Beyond() const {
+        return f.controller
+            .EvFeDocumentLimitProblem(f.tree().GetOrchestrator().tree, f.tree().GetRangeTrees())
+            .has_value();
+    }
+    // Takes out empty ranges: room for that many groups.
+    void MakeRoom(int groups) { resize(static_cast<int>(empties.size()) - groups); }
+    // The reader's message, without its full stop.
+    static QString limitMessage() {
+        return QString(backend::serialization::kTooManyWeightGroupsMessage).chopped(1);
+    }
+
+private:
+    void resize(int count) {
+        while (static_cast<int>(empties.size()) > count) {
+            top.releaseChild(empties.back()).reset();
+            empties.pop_back();
+        }
+        while (static_cast<int>(empties.size()) < count) {
+            empties.push_back(top.AddChild<backend::range::TreeRangeNode>(
+                "empty", false, backend::range::TreeRangeNode::StandardColor));
+        }
+    }
+
+    ViewFixture& f;
+    backend::range::TreeRangeNode& top;
+    std::vector<backend::range::TreeRangeNode*> empties;
+};
+
 }  // namespace
 
 class EvFeViewControllerTest : public QObject {
@@ -226,6 +290,11 @@ class EvFeViewControllerTest : public QObject {
 
 private slots:
     void init() { testSupport::clearSettings(); }
+    // A test that failed early leaves no answer nor wait for a box to a later one.
+    void cleanup() {
+        testSupport::stopWaitingForModals();
+        ui::dialogHelper::setMessageAnswer({});
+    }
 
     // The default tree, one start snapshot holding it, and that snapshot's canvas position.
     void constructionBuildsTheDefaultTreeAndOneSnapshot() {
@@ -548,49 +617,7 @@ private slots:
     // the same edit is made.
     void rangeWindowEditsGrowOnlyAsFarAsTheDocumentIsRead() {
         ViewFixture f;
-        const auto documentProblem = [&f] {
-            return f.controller.EvFeDocumentLimitProblem(f.tree().GetOrchestrator().tree,
-                                                         f.tree().GetRangeTrees());
-        };
-        // Player 1's opening range and as many of the same heavily weighted ranges below it
-        // (not exclusive, so that they do not lower one another), then as many empty ranges (one
-        // group each) as the document still takes, found by halving.
-        backend::range::TreeRangeNode& top = *backend::range::getRootsFirstChildAsRangeNode(
-            *f.controller.GetGlobalPlayerRangeTree(1));
-        const backend::range::HandRange heavy = rangeTest::rangeOf(testSupport::heavyRangeText());
-        top.GetRange() = heavy;
-        for (std::int64_t i = 0; i < backend::serialization::kMaxWeightGroups / 170 - 5; ++i) {
-            top.AddChild<backend::range::TreeRangeNode>(
-                   "heavy", false, backend::range::TreeRangeNode::StandardColor)
-                ->GetRange() = heavy;
-        }
-        std::vector<backend::range::TreeRangeNode*> empties;
-        const auto resize = [&](int count) {
-            while (static_cast<int>(empties.size()) > count) {
-                top.releaseChild(empties.back()).reset();
-                empties.pop_back();
-            }
-            while (static_cast<int>(empties.size()) < count) {
-                empties.push_back(top.AddChild<backend::range::TreeRangeNode>(
-                    "empty", false, backend::range::TreeRangeNode::StandardColor));
-            }
-        };
-        int low = 0;
-        int high = 2000;
-        while (low < high) {
-            const int middle = (low + high + 1) / 2;
-            resize(middle);
-            if (documentProblem()) {
-                high = middle - 1;
-            } else {
-                low = middle;
-            }
-        }
-        resize(low + 1);
-        QVERIFY(documentProblem());
-        resize(low);
-        QVERIFY(!documentProblem());
-
+        DocumentAtTheLimit full(f);
         // The first player's own range (no parent range cuts what is added to it).
         f.send("rangeButtonClicked", 1);
         auto* window = f.view->findChild<ui::HandRangeManipulationViewController*>();
@@ -608,21 +635,77 @@ private slots:
 
         controller.AddHands(rangeTest::rangeOf("[50]AKs[/50]"));
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings.at(0).contains(
-                     QString(backend::serialization::kTooManyWeightGroupsMessage).chopped(1)),
+        QVERIFY2(warnings.at(0).contains(DocumentAtTheLimit::limitMessage()),
                  qPrintable(warnings.at(0)));
         QCOMPARE(rangeTest::userText(edited), before);
         QCOMPARE(changed.count(), 0);
-        QVERIFY(!documentProblem());
+        QVERIFY(!full.Beyond());
 
         // With room for a few groups (the actions below take their part of what is added) the
         // same edit is made.
-        resize(low - 10);
+        full.MakeRoom(10);
         controller.AddHands(rangeTest::rangeOf("[50]AKs[/50]"));
         QCOMPARE(warnings.size(), 1);
         QCOMPARE(changed.count(), 1);
         QVERIFY(edited.WeightGroupExisting(500));
-        QVERIFY(!documentProblem());
+        QVERIFY(!full.Beyond());
+        ui::dialogHelper::setMessageAnswer({});
+    }
+
+    // A new tree of more players, or an imported hand history, brings more ranges than the tree
+    // it replaces: with the document at its limit either is refused with the reader's message
+    // and the tree stays; a new tree of fewer ranges is made.
+    void newTreesAndImportsGrowOnlyAsFarAsTheDocumentIsRead() {
+        ViewFixture f;
+        DocumentAtTheLimit full(f);
+        QStringList warnings;
+        ui::dialogHelper::setMessageAnswer(
+            [&warnings](const ui::dialogHelper::MessageRequest& box) {
+                warnings << box.text;
+                return int(QMessageBox::Ok);
+            });
+        const QVariantList before = f.maps();
+        const int rows = f.history()->rowCount();
+        QVariantList stacks;
+        for (int player = 0; player < 10; ++player) stacks << 100.0;
+
+        f.send("newTreeClicked", 0.5, 1.0, 10, 0.0, QVariant(stacks), QStringLiteral("$"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.at(0).contains(DocumentAtTheLimit::limitMessage()),
+                 qPrintable(warnings.at(0)));
+        QCOMPARE(f.maps(), before);
+
+        // A hand history of ten players, imported.
+        ui::EVFETreeModel source(0.5, 1.0, 10, 0.0, {}, "$");
+        testSupport::whenModalAppears([&source](QWidget* modal) {
+            auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
+            QVERIFY(window != nullptr);
+            window->SetImporter([&source](std::string&, auto& memento, auto& trees) {
+                for (const auto* tree : source.GetRangeTrees()) trees.push_back(*tree);
+                std::vector<const backend::range::Tree*> pointers;
+                for (const auto& tree : trees) pointers.push_back(&tree);
+                memento = std::make_unique<ui::HandHistoryImporterWindow::Memento>(
+                    source.GetOrchestrator().tree, pointers);
+            });
+            QFile hand(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt"));
+            QVERIFY(hand.open(QIODevice::ReadOnly));
+            window->findChild<QTextEdit*>()->setPlainText(QString::fromUtf8(hand.readAll()));
+            for (auto* button : window->findChildren<QAbstractButton*>()) {
+                if (button->text() == QStringLiteral("Import")) button->click();
+            }
+        });
+        f.send("importClicked");
+        settle();
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings.at(1).contains(DocumentAtTheLimit::limitMessage()),
+                 qPrintable(warnings.at(1)));
+        QCOMPARE(f.maps(), before);
+        QCOMPARE(f.history()->rowCount(), rows);
+
+        f.send("newTreeClicked", 0.5, 1.0, 2, 0.0, QVariant(stacks), QStringLiteral("$"));
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY(f.maps() != before);
+        QVERIFY(!full.Beyond());
         ui::dialogHelper::setMessageAnswer({});
     }
 

@@ -165,6 +165,8 @@ class TrainingEditorTest : public QObject {
 
 private slots:
     void init() { testSupport::clearSettings(); }
+    // A test that failed early leaves no answer for a box to a later one.
+    void cleanup() { ui::dialogHelper::setMessageAnswer({}); }
 
     // A new scenario opens invalid (its reaction ranges are empty); a hand in RAISE makes it a
     // spot with a title and a sample that ends with the hero's bold entry.

@@ -15,6 +15,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "backend/evFe/nodes.h"
@@ -129,6 +130,18 @@ void guarded(Function&& edit) {
             QCoreApplication::translate("ui::EVFEViewController", "EV Trees"),
             QString::fromStdString(error.what()));
     }
+}
+
+// The sentence for a tree refused because the analysis document would then be beyond what its
+// reader takes (the reader's message).
+std::string beyondTheDocument(const QString& notDone, const std::string& problem) {
+    QString reason = QString::fromStdString(problem);
+    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+    return QCoreApplication::translate(
+               "ui::EVFEViewController",
+               "%1: the analysis would then be more than the program can read back (%2).")
+        .arg(notDone, reason)
+        .toStdString();
 }
 
 }  // namespace
@@ -725,6 +738,10 @@ void EVFEViewControllerPrivate::onNewTreeClicked(double smallBlind, double bigBl
     guarded([&] {
         auto replacement = std::make_unique<EVFETreeModel>(smallBlind, bigBlind, numberOfPlayers,
                                                            potSize, stacks, currencySymbol);
+        // A tree of more players brings more ranges than the one it replaces.
+        if (const auto problem = mainModelController.EvFeDocumentLimitProblem(
+                replacement->GetOrchestrator().tree, replacement->GetRangeTrees()))
+            throw std::runtime_error(beyondTheDocument(tr("No new tree was made"), *problem));
         checkLimitsOf(*replacement);
         stopEvaluation();
         releaseNodeRanges();
@@ -746,7 +763,22 @@ void EVFEViewControllerPrivate::onImportClicked() {
     if (!importerWindow || !importerWindow->GetImportedTree()) return;
     QTimer::singleShot(0, this, [this] {
         if (isEvaluationActive() || !importerWindow || !importerWindow->GetImportedTree()) return;
-        const bool loaded = loadTree(importerWindow->GetImportedTree()->get());
+        const backend::serialization::EvFeInternalTreeMemento& imported =
+            importerWindow->GetImportedTree()->get();
+        // The imported tree's ranges go into the analysis document in place of the tree's.
+        bool admitted = true;
+        guarded([&] {
+            if (const auto problem = mainModelController.EvFeDocumentLimitProblem(imported)) {
+                admitted = false;
+                throw std::runtime_error(
+                    beyondTheDocument(tr("The hand history was not imported"), *problem));
+            }
+        });
+        if (!admitted) {
+            importerWindow.reset();
+            return;
+        }
+        const bool loaded = loadTree(imported);
         importerWindow.reset();
         if (!loaded) return;
         refreshQML(0.0, 0.0, 1.0);
