@@ -219,6 +219,32 @@ QQuickItem* visualChild(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
+enum class SourceTree { Whole, WithoutRangeTrees };
+
+// Answers the next hand-history import window: it is given a real hand history and imports it,
+// through its own importer or, with a source, as the source's tree.
+void answerTheImportWindow(const ui::EVFETreeModel* source, SourceTree kind) {
+    testSupport::whenModalAppears([source, kind](QWidget* modal) {
+        auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
+        QVERIFY(window != nullptr);
+        if (source != nullptr)
+            window->SetImporter([source, kind](std::string&, auto& memento, auto& trees) {
+                for (const auto* tree : source->GetRangeTrees()) trees.push_back(*tree);
+                std::vector<const backend::range::Tree*> pointers;
+                for (const auto& tree : trees) pointers.push_back(&tree);
+                memento = std::make_unique<ui::HandHistoryImporterWindow::Memento>(
+                    source->GetOrchestrator().tree, pointers);
+                if (kind == SourceTree::WithoutRangeTrees) memento->SetRangeTrees({});
+            });
+        QFile hand(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt"));
+        QVERIFY(hand.open(QIODevice::ReadOnly));
+        window->findChild<QTextEdit*>()->setPlainText(QString::fromUtf8(hand.readAll()));
+        for (auto* button : window->findChildren<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("Import")) button->click();
+        }
+    });
+}
+
 // The analysis document of the fixture filled up to the weight groups its reader takes: player
 // 1's opening range and as many of the same heavily weighted ranges below it (not exclusive, so
 // that they do not lower one another), then as many empty ranges (one group each) as the
@@ -677,23 +703,7 @@ private slots:
 
         // A hand history of ten players, imported.
         ui::EVFETreeModel source(0.5, 1.0, 10, 0.0, {}, "$");
-        testSupport::whenModalAppears([&source](QWidget* modal) {
-            auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
-            QVERIFY(window != nullptr);
-            window->SetImporter([&source](std::string&, auto& memento, auto& trees) {
-                for (const auto* tree : source.GetRangeTrees()) trees.push_back(*tree);
-                std::vector<const backend::range::Tree*> pointers;
-                for (const auto& tree : trees) pointers.push_back(&tree);
-                memento = std::make_unique<ui::HandHistoryImporterWindow::Memento>(
-                    source.GetOrchestrator().tree, pointers);
-            });
-            QFile hand(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt"));
-            QVERIFY(hand.open(QIODevice::ReadOnly));
-            window->findChild<QTextEdit*>()->setPlainText(QString::fromUtf8(hand.readAll()));
-            for (auto* button : window->findChildren<QAbstractButton*>()) {
-                if (button->text() == QStringLiteral("Import")) button->click();
-            }
-        });
+        answerTheImportWindow(&source, SourceTree::Whole);
         f.send("importClicked");
         settle();
         QCOMPARE(warnings.size(), 2);
@@ -841,26 +851,8 @@ private slots:
         source.Update();
         auto importWith = [&](bool broken) {
             auto warning = std::make_shared<QString>();
-            testSupport::whenModalAppears([&source, broken](QWidget* modal) {
-                auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
-                QVERIFY(window != nullptr);
-                if (broken)
-                    window->SetImporter([&source](std::string&, auto& memento, auto& trees) {
-                        for (const auto* tree : source.GetRangeTrees()) trees.push_back(*tree);
-                        std::vector<const backend::range::Tree*> pointers;
-                        for (const auto& tree : trees) pointers.push_back(&tree);
-                        memento = std::make_unique<ui::HandHistoryImporterWindow::Memento>(
-                            source.GetOrchestrator().tree, pointers);
-                        // Without its range trees the memento cannot be read.
-                        memento->SetRangeTrees({});
-                    });
-                QFile hand(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt"));
-                QVERIFY(hand.open(QIODevice::ReadOnly));
-                window->findChild<QTextEdit*>()->setPlainText(QString::fromUtf8(hand.readAll()));
-                for (auto* button : window->findChildren<QAbstractButton*>()) {
-                    if (button->text() == QStringLiteral("Import")) button->click();
-                }
-            });
+            // Broken: the memento cannot be read without its range trees.
+            answerTheImportWindow(broken ? &source : nullptr, SourceTree::WithoutRangeTrees);
             // The warning box, should one come after the import window has gone.
             QTimer answer;
             answer.setInterval(0);

@@ -9,6 +9,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
 #include "ui/model/handRange/handRangeManipulationFunctionModel.h"
+#include "ui/utility/limitRefusal.h"
 
 namespace ui {
 
@@ -226,12 +227,8 @@ void EVFETreeModel::AddNode(int row, const QString& actionText) {
                                : std::nullopt) {
                 // Taken back before any row shows it: the tree is as it was.
                 evFeOrchestrator.GetNode(*added.node).RemoveNode();
-                QString reason = QString::fromStdString(*problem);
-                if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
                 throw std::runtime_error(
-                    tr("Nothing was added: the analysis would then be more than the program can "
-                       "read back (%1).")
-                        .arg(reason)
+                    limitRefusal::sentence(tr("Nothing was added"), tr("the analysis"), *problem)
                         .toStdString());
             }
         }
@@ -256,11 +253,7 @@ std::optional<QString> EVFETreeModel::RangeChangeProblem(const backend::range::T
         static_cast<backend::range::TreeRangeNode&>(*held), changed,
         [this] { return limitCheck(evFeOrchestrator.tree, GetRangeTrees()); });
     if (!problem) return std::nullopt;
-    QString reason = QString::fromStdString(*problem);
-    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-    return tr("The range was not changed: the analysis would then be more than the program can "
-              "read back (%1).")
-        .arg(reason);
+    return limitRefusal::sentence(tr("The range was not changed"), tr("the analysis"), *problem);
 }
 
 void EVFETreeModel::announceInsertion(const TreeNode& added) {

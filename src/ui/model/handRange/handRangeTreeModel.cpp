@@ -26,6 +26,7 @@
 #include "ui/model/handRange/treeNodeMimeData.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/fileSaving.h"
+#include "ui/utility/limitRefusal.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/textBounds.h"
@@ -370,10 +371,7 @@ std::optional<QString> HandRangeTreeModel::limitProblem(const Tree& changed,
     const std::optional<std::string> problem =
         limitCheck ? limitCheck(changed) : ExchangeLimitProblem(changed);
     if (!problem) return std::nullopt;
-    QString reason = QString::fromStdString(*problem);
-    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-    return tr("%1: the range tree would then be more than the program can read back (%2).")
-        .arg(notDone, reason);
+    return limitRefusal::sentence(notDone, tr("the range tree"), *problem);
 }
 
 QModelIndex HandRangeTreeModel::insertNode(const QModelIndex& parent,

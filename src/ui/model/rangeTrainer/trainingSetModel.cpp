@@ -13,6 +13,7 @@
 #include "backend/serialization/trainerJson.h"
 #include "backend/threading/threadPool.h"
 #include "ui/model/rangeTrainer/trainerModelSupport.h"
+#include "ui/utility/limitRefusal.h"
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/sharedValueWrite.h"
@@ -208,11 +209,9 @@ std::string textOfGrown(const TrainingSetModel::Sets& sets,
 QString TrainingSetModel::LimitProblem(const std::string& text) {
     const auto problem = backend::serialization::trainingSetsLimitProblem(text);
     if (!problem) return QString();
-    QString reason = QString::fromStdString(*problem);
-    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
     return tr("The training sets would be more than the program can read back: %1. Remove "
               "scenarios or sets first.")
-        .arg(reason);
+        .arg(limitRefusal::reason(*problem));
 }
 
 QString TrainingSetModel::ProblemWithNewSet(const TrainingSet& set) const {
@@ -248,11 +247,8 @@ QString TrainingSetModel::ProblemWithChangedRange(const backend::range::TreeRang
                 backend::serialization::dumpTrainerJson(backend::serialization::toJson(sets)));
         });
     if (!problem) return QString();
-    QString reason = QString::fromStdString(*problem);
-    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-    return tr("The range was not changed: the training sets would then be more than the program "
-              "can read back (%1).")
-        .arg(reason);
+    return limitRefusal::sentence(tr("The range was not changed"), tr("the training sets"),
+                                  *problem);
 }
 
 void TrainingSetModel::SetTrainingSets(Sets newSets) {

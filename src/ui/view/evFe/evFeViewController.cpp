@@ -33,6 +33,7 @@
 #include "ui/model/handRange/statsModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/geometryHelper.h"
+#include "ui/utility/limitRefusal.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/view/evFe/evFeHoverPlacement.h"
@@ -130,18 +131,6 @@ void guarded(Function&& edit) {
             QCoreApplication::translate("ui::EVFEViewController", "EV Trees"),
             QString::fromStdString(error.what()));
     }
-}
-
-// The sentence for a tree refused because the analysis document would then be beyond what its
-// reader takes (the reader's message).
-std::string beyondTheDocument(const QString& notDone, const std::string& problem) {
-    QString reason = QString::fromStdString(problem);
-    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-    return QCoreApplication::translate(
-               "ui::EVFEViewController",
-               "%1: the analysis would then be more than the program can read back (%2).")
-        .arg(notDone, reason)
-        .toStdString();
 }
 
 }  // namespace
@@ -741,7 +730,9 @@ void EVFEViewControllerPrivate::onNewTreeClicked(double smallBlind, double bigBl
         // A tree of more players brings more ranges than the one it replaces.
         if (const auto problem = mainModelController.EvFeDocumentLimitProblem(
                 replacement->GetOrchestrator().tree, replacement->GetRangeTrees()))
-            throw std::runtime_error(beyondTheDocument(tr("No new tree was made"), *problem));
+            throw std::runtime_error(
+                limitRefusal::sentence(tr("No new tree was made"), tr("the analysis"), *problem)
+                    .toStdString());
         checkLimitsOf(*replacement);
         stopEvaluation();
         releaseNodeRanges();
@@ -771,7 +762,9 @@ void EVFEViewControllerPrivate::onImportClicked() {
             if (const auto problem = mainModelController.EvFeDocumentLimitProblem(imported)) {
                 admitted = false;
                 throw std::runtime_error(
-                    beyondTheDocument(tr("The hand history was not imported"), *problem));
+                    limitRefusal::sentence(tr("The hand history was not imported"),
+                                           tr("the analysis"), *problem)
+                        .toStdString());
             }
         });
         if (!admitted) {
