@@ -60,4 +60,19 @@ inline std::string heavyRangeClassesAtOneWeight() {
     return text;
 }
 
+// The largest count from low to high that beyond(count) finds within a limit (beyond grows with
+// the count; low is within), found by halving: the count at which one more goes beyond.
+template <typename Beyond>
+int largestWithin(int low, int high, Beyond&& beyond) {
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (beyond(middle)) {
+            high = middle - 1;
+        } else {
+            low = middle;
+        }
+    }
+    return low;
+}
+
 }  // namespace testSupport

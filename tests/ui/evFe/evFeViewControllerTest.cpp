@@ -262,17 +262,10 @@ public:
                    "heavy", false, backend::range::TreeRangeNode::StandardColor)
                 ->GetRange() = heavy;
         }
-        int low = 0;
-        int high = 2000;
-        while (low < high) {
-            const int middle = (low + high + 1) / 2;
-            resize(middle);
-            if (Beyond()) {
-                high = middle - 1;
-            } else {
-                low = middle;
-            }
-        }
+        const int low = testSupport::largestWithin(0, 2000, [this](int count) {
+            resize(count);
+            return Beyond();
+        });
         resize(low + 1);
         QVERIFY(Beyond());
         resize(low);

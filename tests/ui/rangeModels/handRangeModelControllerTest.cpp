@@ -8,6 +8,7 @@
 
 #include "backend/range/handRange.h"
 #include "backend/serialization/importLimits.h"
+#include "support/heavyRanges.h"
 #include "support/qtTestMain.h"
 #include "ui/handMatrix/matrixTestSupport.h"
 #include "ui/model/equity/equityMatrixModel.h"
@@ -84,18 +85,11 @@ struct HandRangeModelControllerTestAtTheLimit {
                 .AddChild<TreeRangeNode>("Heavy", false, matrixTest::colorPair(10, 10, 10))
                 ->GetRange() = heavy;
         }
-        // Found by halving: the count at which one empty range more goes beyond.
-        int low = 0;
-        int high = 1000;
-        while (low < high) {
-            const int middle = (low + high + 1) / 2;
-            resize(middle);
-            if (beyond()) {
-                high = middle - 1;
-            } else {
-                low = middle;
-            }
-        }
+        // The count at which one empty range more goes beyond.
+        const int low = testSupport::largestWithin(0, 1000, [&](int count) {
+            resize(count);
+            return beyond();
+        });
         atTheLimit = low;
         resize(low + 1);
         QVERIFY(beyond());

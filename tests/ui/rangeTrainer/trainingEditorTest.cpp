@@ -466,18 +466,11 @@ private slots:
             while (fill.size() > heavies + plain) fill.pop_back();
             while (fill.size() < heavies + plain) fill.emplace_back();
         };
-        std::size_t low = 0;
-        std::size_t high = 1000;
-        while (low < high) {
-            const std::size_t middle = (low + high + 1) / 2;
-            resize(middle);
-            if (beyond()) {
-                high = middle - 1;
-            } else {
-                low = middle;
-            }
-        }
-        resize(low);
+        const int low = testSupport::largestWithin(0, 1000, [&](int count) {
+            resize(static_cast<std::size_t>(count));
+            return beyond();
+        });
+        resize(static_cast<std::size_t>(low));
         QVERIFY(low > 0 && !beyond());
         backend::range::HandRange& last = fill.back().GetRangeNodeToTrain()->GetRange();
         const std::vector<std::string> classes = testSupport::heavyRangeClassNames();
