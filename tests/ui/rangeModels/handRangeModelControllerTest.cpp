@@ -126,6 +126,80 @@ private:
     int shortBy = 0;
 };
 
+// The board of the edits (a new board refreshes the models, which then take the weight group
+// shown: it is given before the edit's weight).
+constexpr const char* kEditBoard = "QhJh7h";
+
+// The kinds of edit that may give a range a weight group it does not have.
+enum WeightedEdit { Paint, Text, Add, Replace, Band, Selection, Remainder, Inverse };
+
+// Makes the edit through the controller's models; each brings hands at weight 500 (Inverse: the
+// complement of each weight).
+// The selector classifies hands on the board the controller was given before (kEditBoard): its
+// top-level "Flush" row selects AKs's flushes among others.
+void makeWeightedEdit(HandRangeModelController& controller, int edit) {
+    controller.SetWeight(500);
+    const backend::range::HandRange weighted = rangeTest::rangeOf("[50]AKs[/50]");
+    ui::HandStrengthSelectorTreeModel* selector = controller.GetHandStrengthSelectorTreeModel();
+    switch (edit) {
+        case Paint:
+            controller.GetMatrixGroupModel()->SetSelection(
+                cell(*controller.GetMatrixGroupModel(), "AKs"), true);
+            break;
+        case Text:
+            controller.GetTextModel()->SetText("[50]AKs[/50]");
+            break;
+        case Add:
+            controller.AddHands(weighted);
+            break;
+        case Replace:
+            controller.ReplaceHands(weighted);
+            break;
+        case Band:
+            controller.GetNumberInputModel()->SetUpperPercentage(0.1);
+            break;
+        case Selection:
+            for (int row = 0; row < selector->rowCount(); ++row) {
+                const QModelIndex flush = selector->index(row, 0);
+                if (flush.data().toString() == QLatin1String("Flush"))
+                    selector->Select(flush, ui::HandStrengthSelectorTypes::Exactly,
+                                     ui::HandStrengthSelectorTypes::Add);
+            }
+            break;
+        case Remainder:
+            controller.GetHandRangeManipulationFunctionModel()->AddRemainder();
+            break;
+        default:
+            controller.GetHandRangeManipulationFunctionModel()->Inverse();
+    }
+}
+
+// A family whose rules reach every range: a weighted top range, two exclusive parts of it and a
+// range below the first part.
+struct RuledFamily {
+    backend::range::Tree tree;
+    std::vector<backend::range::TreeRangeNode*> ranges;
+    RuledFamily() {
+        using backend::range::TreeRangeNode;
+        auto* top =
+            tree.GetRoot().AddChild<TreeRangeNode>("Top", false, matrixTest::colorPair(1, 1, 1));
+        auto* first = top->AddChild<TreeRangeNode>("First", true, matrixTest::colorPair(2, 2, 2));
+        auto* second = top->AddChild<TreeRangeNode>("Second", true, matrixTest::colorPair(3, 3, 3));
+        auto* below =
+            first->AddChild<TreeRangeNode>("Below", false, matrixTest::colorPair(4, 4, 4));
+        ranges = {top, first, second, below};
+        matrixTest::setRange(top->GetRange(), "[60]AKs,AQs[/60]QQ+,AJs");
+        matrixTest::setRange(first->GetRange(), "[30]AKs[/30]KK");
+        matrixTest::setRange(second->GetRange(), "[20]AKs[/20]AA");
+        matrixTest::setRange(below->GetRange(), "[20]AKs[/20]KhKs");
+    }
+    QStringList texts() const {
+        QStringList all;
+        for (const auto* range : ranges) all << textOf(range->GetRange());
+        return all;
+    }
+};
+
 }  // namespace
 
 class HandRangeModelControllerTest : public QObject {
@@ -429,17 +503,16 @@ private slots:
     // same edit with one group less in the tree is made. Each edit brings a group of weight 500.
     void editsBeyondTheWeightGroupLimitAreRefused_data() {
         QTest::addColumn<int>("edit");
-        QTest::newRow("paint at a new weight") << 0;
-        QTest::newRow("typed weighted text") << 1;
-        QTest::newRow("added weighted hands") << 2;
-        QTest::newRow("replacing weighted hands") << 3;
-        QTest::newRow("percentage band at a new weight") << 4;
-        QTest::newRow("hand-strength selection at a new weight") << 5;
-        QTest::newRow("remainder of a weighted parent") << 6;
+        QTest::newRow("paint at a new weight") << int(Paint);
+        QTest::newRow("typed weighted text") << int(Text);
+        QTest::newRow("added weighted hands") << int(Add);
+        QTest::newRow("replacing weighted hands") << int(Replace);
+        QTest::newRow("percentage band at a new weight") << int(Band);
+        QTest::newRow("hand-strength selection at a new weight") << int(Selection);
+        QTest::newRow("remainder of a weighted parent") << int(Remainder);
     }
     void editsBeyondTheWeightGroupLimitAreRefused() {
         QFETCH(int, edit);
-        enum { Paint, Text, Add, Replace, Band, Selection, Remainder };
         // Built once (it holds the most groups the readers take), put back for each edit.
         static HandRangeModelControllerTestAtTheLimit atTheLimit;
         // The remainder comes from the edited range into its part.
@@ -455,45 +528,9 @@ private slots:
             if (refusal) refused.append(*refusal);
             return !refusal;
         });
-        const backend::range::HandRange weighted = rangeTest::rangeOf("[50]AKs[/50]");
         ui::HandRangeNumberInputModel* band = controller.GetNumberInputModel();
-        ui::HandStrengthSelectorTreeModel* selector = controller.GetHandStrengthSelectorTreeModel();
-        // The selector classifies hands on a board; its top-level "Flush" row selects AKs's
-        // flushes among others.
-        controller.SetBoard("QhJh7h");
-        QModelIndex flushRow;
-        for (int row = 0; row < selector->rowCount(); ++row) {
-            if (selector->index(row, 0).data().toString() == QLatin1String("Flush"))
-                flushRow = selector->index(row, 0);
-        }
-        QVERIFY(flushRow.isValid());
-        const auto makeEdit = [&]() {
-            controller.SetWeight(500);
-            switch (edit) {
-                case Paint:
-                    controller.GetMatrixGroupModel()->SetSelection(
-                        cell(*controller.GetMatrixGroupModel(), "AKs"), true);
-                    break;
-                case Text:
-                    controller.GetTextModel()->SetText("[50]AKs[/50]");
-                    break;
-                case Add:
-                    controller.AddHands(weighted);
-                    break;
-                case Replace:
-                    controller.ReplaceHands(weighted);
-                    break;
-                case Band:
-                    band->SetUpperPercentage(0.1);
-                    break;
-                case Selection:
-                    selector->Select(flushRow, ui::HandStrengthSelectorTypes::Exactly,
-                                     ui::HandStrengthSelectorTypes::Add);
-                    break;
-                default:
-                    controller.GetHandRangeManipulationFunctionModel()->AddRemainder();
-            }
-        };
+        controller.SetBoard(kEditBoard);
+        const auto makeEdit = [&]() { makeWeightedEdit(controller, edit); };
         Spies spies(controller);
         QSignalSpy bandKept(band, &ui::HandRangeNumberInputModel::bandKept);
         const QString before = textOf(target->GetRange());
@@ -517,6 +554,41 @@ private slots:
         QCOMPARE(spies.range.count(), 1);
         QVERIFY(textOf(target->GetRange()) != before);
         QVERIFY(target->GetRange().WeightGroupExisting(500));
+    }
+
+    // A guard that admits the edit leaves it as it is without one: the tree rules carry it into
+    // the ranges around the edited one in the same way (oracle: the same edit on a second family
+    // without a guard).
+    void anAdmittingGuardChangesNoEdit_data() {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("paint at a new weight") << int(Paint);
+        QTest::newRow("typed weighted text") << int(Text);
+        QTest::newRow("added weighted hands") << int(Add);
+        QTest::newRow("replacing weighted hands") << int(Replace);
+        QTest::newRow("percentage band at a new weight") << int(Band);
+        QTest::newRow("hand-strength selection at a new weight") << int(Selection);
+        QTest::newRow("remainder of the parent") << int(Remainder);
+        QTest::newRow("inverse") << int(Inverse);
+    }
+    void anAdmittingGuardChangesNoEdit() {
+        QFETCH(int, edit);
+        RuledFamily guarded;
+        RuledFamily plain;
+        HandRangeModelController withGuard(*guarded.ranges[1]);
+        HandRangeModelController withoutGuard(*plain.ranges[1]);
+        int asked = 0;
+        withGuard.SetChangeGuard(
+            [&asked](const backend::range::TreeRangeNode&, const backend::range::HandRange&) {
+                ++asked;
+                return true;
+            });
+        QCOMPARE(guarded.texts(), plain.texts());
+        withGuard.SetBoard(kEditBoard);
+        withoutGuard.SetBoard(kEditBoard);
+        makeWeightedEdit(withGuard, edit);
+        makeWeightedEdit(withoutGuard, edit);
+        QCOMPARE(guarded.texts(), plain.texts());
+        QVERIFY(asked <= 1);
     }
 
     void destructionLeavesTheTreeUsable() {

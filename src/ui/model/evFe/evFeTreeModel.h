@@ -25,13 +25,12 @@
 #include <vector>
 
 #include "backend/evFe/orchestrator.h"
+#include "backend/evFe/treeRules.h"
 
 namespace backend::range {
 class HandRange;
 class TreeRangeNode;
 }  // namespace backend::range
-#include "backend/evFe/treeRules.h"
-
 namespace backend::evFe {
 class TreeEvaluationJob;
 }

@@ -41,10 +41,10 @@ void HandRangeManipulationFunctionModel::change(
         backend::range::HandRange trial(node->GetRange());
         edit(trial);
         if (!changeGuard(trial)) return;
-        node->GetRange() = std::move(trial);
-    } else {
-        edit(node->GetRange());
     }
+    // Made on the node's own range, so that the tree rules carry it into the ranges around it
+    // (assigning the trial would empty the ranges below first).
+    edit(node->GetRange());
     emit rangeChanged();
 }
 
