@@ -147,7 +147,8 @@ void makeWeightedEdit(HandRangeModelController& controller, int edit) {
                 cell(*controller.GetMatrixGroupModel(), "AKs"), true);
             break;
         case Text:
-            controller.GetTextModel()->SetText("[50]AKs[/50]");
+            // With a piece the reader leaves out.
+            controller.GetTextModel()->SetText("[50]AKs[/50],XYZ");
             break;
         case Add:
             controller.AddHands(weighted);
@@ -544,6 +545,9 @@ private slots:
         QCOMPARE(controller.GetTextModel()->GetText(), before);
         QCOMPARE(spies.range.count(), 0);
         QCOMPARE(spies.text.count(), 0);
+        // A refused text tells no piece left out: nothing of it was read into the range.
+        QCOMPARE(controller.GetTextModel()->WasLastTextRefused(), edit == Text);
+        QVERIFY(controller.GetTextModel()->GetReadingProblem().isEmpty());
         // A refused band puts the inputs back where they were.
         QCOMPARE(bandKept.count(), edit == Band ? 1 : 0);
         QCOMPARE(band->GetUpperPercentage(), 0.0);

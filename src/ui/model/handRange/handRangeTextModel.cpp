@@ -88,7 +88,9 @@ QString HandRangeTextModel::SetText(const QString& typed) {
         backend::range::HandRangeStringManipulator(trial).SetRangeByUserString(input);
         dropWeightsOutsideFullRange(trial);
         if (!changeGuard(trial)) {
+            // Nothing of the text was read into the range: no piece of it was left out either.
             lastTextRefused = true;
+            readingProblem.clear();
             return text;
         }
     }
