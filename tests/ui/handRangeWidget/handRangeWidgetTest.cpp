@@ -306,6 +306,48 @@ private slots:
         QCOMPARE(scene.line().text(), scene.controller.GetTextModel()->GetText());
     }
 
+    // An edit that the range's change guard refuses (here every edit that brings a weight group)
+    // leaves the range and the history as they were; the next edit is stored as always.
+    void refusedEditsAddNoHistoryStep_data() {
+        QTest::addColumn<Action>("action");
+        QTest::newRow("matrix click at a new weight") << Action::MatrixClick;
+        QTest::newRow("typed weighted text and Return") << Action::TypeAndReturn;
+        QTest::newRow("typed weighted text and leaving") << Action::TypeAndLeave;
+    }
+    void refusedEditsAddNoHistoryStep() {
+        QFETCH(Action, action);
+        Scene scene;
+        scene.start("KK,AKs");
+        int refusals = 0;
+        scene.controller.SetChangeGuard([&refusals](const TreeRangeNode&, const HandRange&) {
+            ++refusals;
+            return false;
+        });
+        const int rowsBefore = scene.historyRows();
+        scene.controller.SetWeight(500);
+        if (action == Action::MatrixClick) {
+            scene.clickCell(0, 0);
+        } else {
+            scene.typeIntoLine("[50]AA[/50]KK,AKs");
+            if (action == Action::TypeAndReturn) {
+                QTest::keyClick(&scene.line(), Qt::Key_Return);
+            } else {
+                scene.leaveLine();
+            }
+        }
+        QCOMPARE(refusals, 1);
+        QCOMPARE(scene.historyRows(), rowsBefore);
+        QVERIFY(sameWeights(scene.range(), rangeOf("KK,AKs")));
+        QCOMPARE(scene.line().text(), QString("KK,AKs"));
+
+        // An edit that brings no group is made and stored.
+        scene.controller.SetWeight(1000);
+        scene.clickCell(0, 0);
+        QCOMPARE(refusals, 1);
+        QCOMPARE(scene.historyRows(), rowsBefore + 1);
+        QVERIFY(sameWeights(scene.range(), rangeOf("AA,KK,AKs")));
+    }
+
     // The tooltip: bold escaped name, the range text, the live figures, and the parent's share
     // for a colour group only.
     void toolTip_data() {

@@ -6,6 +6,7 @@
 // document holds it.
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -192,6 +193,50 @@ private slots:
         // Both views paint one model: the widget's cell follows the range.
         QCOMPARE(widgetMatrix->model(), scene.child<ui::HandMatrixView>("rangeMatrix")->model());
         QCOMPARE(scene.recommended->count(), 1);
+    }
+
+    // A stroke in the window's matrix, or a band of the percentage inputs, that the range's
+    // change guard refuses (here every edit that brings a weight group) recommends no snapshot
+    // and leaves the range as it was; the next edit is recommended as always.
+    void refusedWindowEditsRecommendNoSnapshot_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("matrix") << "matrix";
+        QTest::newRow("percentage band") << "band";
+    }
+    void refusedWindowEditsRecommendNoSnapshot() {
+        QFETCH(QString, edit);
+        BothViews scene;
+        scene.start("KK,AKs");
+        int refusals = 0;
+        scene.controller->SetChangeGuard(
+            [&refusals](const backend::range::TreeRangeNode&, const backend::range::HandRange&) {
+                ++refusals;
+                return false;
+            });
+        auto* matrix = scene.child<ui::HandMatrixView>("rangeMatrix");
+        const auto clickFirstCell = [matrix] {
+            QTest::mouseClick(matrix->viewport(), Qt::LeftButton, {},
+                              matrix->visualRect(matrix->model()->index(0, 0)).center());
+        };
+        const int rows = scene.historyRows();
+        scene.controller->SetWeight(500);
+        if (edit == "matrix") {
+            clickFirstCell();
+        } else {
+            auto* upper = scene.child<QDoubleSpinBox>("upperPercentage");
+            QVERIFY(upper != nullptr);
+            upper->setValue(10);
+            QCOMPARE(upper->value(), 0.0);
+        }
+        QCOMPARE(refusals, 1);
+        QCOMPARE(scene.recommended->count(), 0);
+        QCOMPARE(scene.historyRows(), rows);
+        QCOMPARE(scene.controller->GetTextModel()->GetText(), normalised("KK,AKs"));
+
+        scene.controller->SetWeight(1000);
+        clickFirstCell();
+        QCOMPARE(scene.recommended->count(), 1);
+        QCOMPARE(scene.historyRows(), rows + 1);
     }
 
     // Player 2 holding AsKs removes cards from player 1's range in both views; undo restores.

@@ -154,7 +154,9 @@ void HandRangeModelControllerPrivate::changeActiveMatrixModel(HandMatrixModelBas
 bool HandRangeModelControllerPrivate::admits(const backend::range::HandRange& changed) const {
     if (!changeGuard || node == nullptr) return true;
     if (changed.GetUsedWeights().size() <= node->GetRange().GetUsedWeights().size()) return true;
-    return changeGuard(*node, changed);
+    if (changeGuard(*node, changed)) return true;
+    emit controller->changeRefused();
+    return false;
 }
 
 void HandRangeModelControllerPrivate::AddHands(const backend::range::HandRange& hands) {

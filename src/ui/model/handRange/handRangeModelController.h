@@ -90,6 +90,8 @@ public slots:
 
 signals:
     void rangeChanged(const backend::range::TreeRangeNode* range);
+    // The change guard refused an edit: the range is as it was.
+    void changeRefused();
     void activeMatrixModelChanged(const HandMatrixModelBase* newModel);
     void undoTriggered();
     void redoTriggered();

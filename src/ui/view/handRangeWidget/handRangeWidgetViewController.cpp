@@ -124,7 +124,16 @@ void HandRangeWidgetViewControllerPrivate::connectSignals() {
     connect(buttons, &HandRangeButtons::inverseClicked, functions,
             &HandRangeManipulationFunctionModel::Inverse);
     connect(&controller, &HandRangeModelController::rangeChanged, this,
-            [this](const TreeRangeNode*) { updateToolTip(); });
+            [this](const TreeRangeNode*) {
+                rangeChangedSinceStore = true;
+                updateToolTip();
+            });
+    // What was changed before a refused edit was stored already or goes with the next store: the
+    // refusal is what the stroke or button that follows it did.
+    connect(&controller, &HandRangeModelController::changeRefused, this, [this] {
+        changeRefusedSinceStore = true;
+        rangeChangedSinceStore = false;
+    });
     // The figures also change without a change of the range: the board, the dead cards and the
     // other players' known cards. Applying a snapshot switches the node before it hands out the
     // cards, so a tooltip built on the switch alone would keep the previous figures.
@@ -133,11 +142,12 @@ void HandRangeWidgetViewControllerPrivate::connectSignals() {
         if (!rangeLine->toolTip().isEmpty()) rangeLine->setToolTip(toolTip());
     });
     // The operations above are connected first, so the snapshots below hold their result.
-    connect(matrixView, &HandMatrixView::mouseReleased, this, [this]() { storeSnapshot(); });
+    connect(matrixView, &HandMatrixView::mouseReleased, this, [this]() { storeSnapshotOfEdit(); });
     connect(rangeLine, &HandRangeLine::changedTextSubmitted, this, [this]() { storeSnapshot(); });
-    connect(buttons, &HandRangeButtons::clearClicked, this, [this]() { storeSnapshot(); });
-    connect(buttons, &HandRangeButtons::inverseClicked, this, [this]() { storeSnapshot(); });
-    connect(buttons, &HandRangeButtons::addRemainderClicked, this, [this]() { storeSnapshot(); });
+    connect(buttons, &HandRangeButtons::clearClicked, this, [this]() { storeSnapshotOfEdit(); });
+    connect(buttons, &HandRangeButtons::inverseClicked, this, [this]() { storeSnapshotOfEdit(); });
+    connect(buttons, &HandRangeButtons::addRemainderClicked, this,
+            [this]() { storeSnapshotOfEdit(); });
     connect(&mainModelController, &MainModelController::snapshotApplied, this,
             [this](const MainHistorySnapshot& snapshot) { loadUIState(snapshot); });
 
@@ -154,9 +164,17 @@ void HandRangeWidgetViewControllerPrivate::connectSignals() {
 }
 
 void HandRangeWidgetViewControllerPrivate::storeSnapshot() {
+    rangeChangedSinceStore = false;
+    changeRefusedSinceStore = false;
     if (const MainHistorySnapshot* snapshot = mainModelController.StoreHandRangeState(controller)) {
         storeUIState(*snapshot);
     }
+}
+
+void HandRangeWidgetViewControllerPrivate::storeSnapshotOfEdit() {
+    // Kept until the range changes: every signal of the refused edit passes here.
+    if (changeRefusedSinceStore && !rangeChangedSinceStore) return;
+    storeSnapshot();
 }
 
 void HandRangeWidgetViewControllerPrivate::storeUIState(const MainHistorySnapshot& snapshot) {

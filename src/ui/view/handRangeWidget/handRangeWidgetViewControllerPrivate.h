@@ -30,6 +30,9 @@ public:
                                          MainModelController& mainModelController, int playerID);
 
     void storeSnapshot();
+    // storeSnapshot after a matrix stroke or a button, unless the change guard refused what it
+    // did and the range did not change since the last store: a refused edit adds no history step.
+    void storeSnapshotOfEdit();
     void storeUIState(const backend::serialization::MainHistorySnapshot& snapshot);
     void loadUIState(const backend::serialization::MainHistorySnapshot& snapshot);
     HandRangeTreeHover* openRangeTreeHover();
@@ -43,6 +46,10 @@ public:
     MainModelController& mainModelController;
     HandRangeTreeModel* treeModel = nullptr;
     int playerID;
+    // Whether the controller announced a change of the range, or refused one, since the last
+    // store.
+    bool rangeChangedSinceStore = false;
+    bool changeRefusedSinceStore = false;
 
     HandMatrixView* matrixView = nullptr;
     HandMatrixItemGroupDelegate* matrixDelegate = nullptr;

@@ -394,8 +394,16 @@ void HandRangeManipulationViewControllerPrivate::connectSignals() {
 }
 
 void HandRangeManipulationViewControllerPrivate::connectStoreStateSignals() {
+    connect(&controller, &HandRangeModelController::rangeChanged, this,
+            [this] { rangeChangedSinceSnapshot = true; });
+    // What was changed before a refused edit was recommended already or goes with the next
+    // recommendation: the refusal is what the stroke or button that follows it did.
+    connect(&controller, &HandRangeModelController::changeRefused, this, [this] {
+        changeRefusedSinceSnapshot = true;
+        rangeChangedSinceSnapshot = false;
+    });
     connect(matrixView, &HandMatrixView::mouseReleased, this,
-            &HandRangeManipulationViewControllerPrivate::recommendSnapshot);
+            &HandRangeManipulationViewControllerPrivate::recommendSnapshotOfEdit);
     connect(multiLine, &HandRangeMultiLine::changedTextSubmitted, this,
             &HandRangeManipulationViewControllerPrivate::recommendSnapshot);
     // A selector applied to the range is a completed edit of its own (the range controller,
@@ -407,13 +415,13 @@ void HandRangeManipulationViewControllerPrivate::connectStoreStateSignals() {
     connect(weightSlider, &QSlider::sliderPressed, this, [this] { weightSliderInUse = true; });
     connect(weightSlider, &QSlider::sliderReleased, this, [this] {
         weightSliderInUse = false;
-        recommendSnapshot();
+        recommendSnapshotOfEdit();
     });
     connect(percentageSlider, &QSlider::sliderPressed, this,
             [this] { percentageSliderInUse = true; });
     connect(percentageSlider, &QSlider::sliderReleased, this, [this] {
         percentageSliderInUse = false;
-        recommendSnapshot();
+        recommendSnapshotOfEdit();
     });
 
     connect(weightSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
@@ -433,7 +441,7 @@ void HandRangeManipulationViewControllerPrivate::connectButtonSignals() {
         controller.GetHandRangeManipulationFunctionModel();
     auto runFunction = [this, functions](void (HandRangeManipulationFunctionModel::*function)()) {
         (functions->*function)();
-        recommendSnapshot();
+        recommendSnapshotOfEdit();
     };
     connect(clearButton, &QPushButton::clicked, this,
             [runFunction] { runFunction(&HandRangeManipulationFunctionModel::Clear); });
@@ -467,7 +475,16 @@ void HandRangeManipulationViewControllerPrivate::selectInitialRow() {
 }
 
 void HandRangeManipulationViewControllerPrivate::recommendSnapshot() {
+    rangeChangedSinceSnapshot = false;
+    changeRefusedSinceSnapshot = false;
     emit q->snapshotRecommended();
+}
+
+void HandRangeManipulationViewControllerPrivate::recommendSnapshotOfEdit() {
+    // Kept until the range changes: every signal of the refused edit (a band's inputs set back
+    // among them) passes here.
+    if (changeRefusedSinceSnapshot && !rangeChangedSinceSnapshot) return;
+    recommendSnapshot();
 }
 
 QModelIndex HandRangeManipulationViewControllerPrivate::getSelectedItem() const {
@@ -496,7 +513,7 @@ void HandRangeManipulationViewControllerPrivate::updateStats() {
 
 void HandRangeManipulationViewControllerPrivate::saveStateUnlessSliderInUse() {
     if (weightSliderInUse || percentageSliderInUse) return;
-    recommendSnapshot();
+    recommendSnapshotOfEdit();
 }
 
 void HandRangeManipulationViewControllerPrivate::updateMatrixTable() {

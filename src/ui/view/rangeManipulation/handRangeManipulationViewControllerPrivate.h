@@ -70,6 +70,10 @@ public:
     void startRenaming(const QModelIndex& index);
     void selectInTree(const QModelIndex& index);
     void recommendSnapshot();
+    // recommendSnapshot after a stroke, a button, a slider or a spin box, unless the change guard
+    // refused what it did and the range did not change since the last recommendation: a refused
+    // edit adds no history step.
+    void recommendSnapshotOfEdit();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -140,6 +144,10 @@ public:
 
     bool weightSliderInUse = false;
     bool percentageSliderInUse = false;
+    // Whether the controller announced a change of the range, or refused one, since the last
+    // recommendation.
+    bool rangeChangedSinceSnapshot = false;
+    bool changeRefusedSinceSnapshot = false;
 
     std::map<const backend::serialization::MainHistorySnapshot*, std::vector<int>> uiStates;
 };

@@ -41,17 +41,17 @@ HandRangeRow::HandRangeRow(MainModelController& mainModelController,
 
     HandRangeManipulationFunctionModel* functions =
         controller->GetHandRangeManipulationFunctionModel();
-    // A button's edit is stored once it was made: a refused one (or an Add remainder without a
-    // parent range) leaves the history as it was.
+    // A button's edit is stored unless the change guard refused it: a refused edit leaves the
+    // history as it was.
     const auto storeAfter = [this, functions](void (HandRangeManipulationFunctionModel::*edit)()) {
         return [this, functions, edit] {
-            bool made = false;
+            bool refused = false;
             const QMetaObject::Connection watch =
-                connect(functions, &HandRangeManipulationFunctionModel::rangeChanged, this,
-                        [&made] { made = true; });
+                connect(this->controller, &HandRangeModelController::changeRefused, this,
+                        [&refused] { refused = true; });
             (functions->*edit)();
             disconnect(watch);
-            if (made) this->storeMemento();
+            if (!refused) this->storeMemento();
         };
     };
     connect(buttons, &HandRangeButtons::clearClicked, this,
