@@ -307,7 +307,8 @@ private slots:
     }
 
     // An edit that the range's change guard refuses (here every edit that brings a weight group)
-    // leaves the range and the history as they were; the next edit is stored as always.
+    // is asked about once, also when the refusal takes the focus from the line, and leaves the
+    // range and the history as they were; the next edit is stored as always.
     void refusedEditsAddNoHistoryStep_data() {
         QTest::addColumn<Action>("action");
         QTest::newRow("matrix click at a new weight") << Action::MatrixClick;
@@ -319,10 +320,14 @@ private slots:
         Scene scene;
         scene.start("KK,AKs");
         int refusals = 0;
-        scene.controller.SetChangeGuard([&refusals](const TreeRangeNode&, const HandRange&) {
-            ++refusals;
-            return false;
-        });
+        // As the refusal's box does, the guard takes the focus from the line.
+        scene.controller.SetChangeGuard(
+            [&refusals, &scene](const TreeRangeNode&, const HandRange&) {
+                ++refusals;
+                scene.widget->GetHandMatrixView()->setFocus();
+                QApplication::processEvents();
+                return false;
+            });
         const int rowsBefore = scene.historyRows();
         scene.controller.SetWeight(500);
         if (action == Action::MatrixClick) {

@@ -84,7 +84,7 @@ void CorvaneFileModel::LoadFromFile(QString path) {
         QFile::encodeName(path).toStdString(), backend::serialization::kMaxImportFileBytes);
 
     // Everything is read and checked before the history changes.
-    const corvaneDocument::Content content = corvaneDocument::read(std::move(bytes));
+    corvaneDocument::Content content = corvaneDocument::read(std::move(bytes));
 
     MainHistoryTableModel& model = *historyTableModel;
     const int rowsBefore = model.rowCount();
@@ -108,10 +108,14 @@ void CorvaneFileModel::LoadFromFile(QString path) {
             for (const auto& tree : *content.playerTrees) trees.push_back(&tree);
             model.PushAllPlayerRanges(trees);
             mergeNewestTwo();
+            // The snapshot holds them now: the read trees go before the models take their own
+            // copies, so that a large document is held twice at most, not three times.
+            content.playerTrees.reset();
         }
         if (content.evFe) {
             model.PushEvFeSnapshot(content.evFe->tree, content.evFe->RangeTreePointers());
             mergeNewestTwo();
+            content.evFe.reset();
         }
     } catch (...) {
         // Only a push that could not be made (memory) ends here: the history goes back to where it

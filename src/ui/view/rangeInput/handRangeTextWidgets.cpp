@@ -47,7 +47,8 @@ void HandRangeLine::submitText() {
 }
 
 void HandRangeLine::submitText(bool checkAgainstPreviousText) {
-    if (textModel == nullptr) return;
+    if (textModel == nullptr || submitting) return;
+    const QScopedValueRollback<bool> once(submitting, true);
     const int selectionStartBefore = selectionStart();
     const int selectionLength = selectedText().length();
     const QString previous = textModel->GetText();
@@ -93,7 +94,7 @@ void HandRangeMultiLine::setText(QString newText) {
 }
 
 void HandRangeMultiLine::submitText() {
-    if (textModel == nullptr) return;
+    if (textModel == nullptr || submitting) return;
     QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();

@@ -43,6 +43,9 @@ protected:
 private:
     HandRangeTextModel* textModel = nullptr;
     const HandRangeLineDelegate* lineDelegate = nullptr;
+    // While a text is submitted: a box the model shows takes the focus, and the focus leaving
+    // then submits nothing a second time.
+    bool submitting = false;
 };
 
 class HandRangeMultiLine : public BoundedTextEdit {
@@ -67,7 +70,8 @@ protected:
 private:
     HandRangeTextModel* textModel = nullptr;
     // While the box submits its own text: the model's echo of it is not shown, the text the
-    // submission ends with is.
+    // submission ends with is; a box the model shows takes the focus, and the focus leaving then
+    // submits nothing a second time.
     bool submitting = false;
 };
 
