@@ -133,6 +133,20 @@ constexpr const char* kEditBoard = "QhJh7h";
 // The kinds of edit that may give a range a weight group it does not have.
 enum WeightedEdit { Paint, Text, Add, Replace, Band, Selection, Remainder, Inverse };
 
+// The rows of a test table over the kinds of edit, up to the last one given.
+void weightedEditRows(WeightedEdit last) {
+    QTest::addColumn<int>("edit");
+    const char* const names[] = {"paint at a new weight",
+                                 "typed weighted text",
+                                 "added weighted hands",
+                                 "replacing weighted hands",
+                                 "percentage band at a new weight",
+                                 "hand-strength selection at a new weight",
+                                 "remainder of a weighted parent",
+                                 "inverse"};
+    for (int edit = Paint; edit <= last; ++edit) QTest::newRow(names[edit]) << edit;
+}
+
 // Makes the edit through the controller's models; each brings hands at weight 500 (Inverse: the
 // complement of each weight).
 // The selector classifies hands on the board the controller was given before (kEditBoard): its
@@ -502,16 +516,7 @@ private slots:
     // An edit that would bring the tree beyond the weight groups its readers take is refused with
     // the reader's message and changes nothing (no announcement, so no step of history); the
     // same edit with one group less in the tree is made. Each edit brings a group of weight 500.
-    void editsBeyondTheWeightGroupLimitAreRefused_data() {
-        QTest::addColumn<int>("edit");
-        QTest::newRow("paint at a new weight") << int(Paint);
-        QTest::newRow("typed weighted text") << int(Text);
-        QTest::newRow("added weighted hands") << int(Add);
-        QTest::newRow("replacing weighted hands") << int(Replace);
-        QTest::newRow("percentage band at a new weight") << int(Band);
-        QTest::newRow("hand-strength selection at a new weight") << int(Selection);
-        QTest::newRow("remainder of a weighted parent") << int(Remainder);
-    }
+    void editsBeyondTheWeightGroupLimitAreRefused_data() { weightedEditRows(Remainder); }
     void editsBeyondTheWeightGroupLimitAreRefused() {
         QFETCH(int, edit);
         // Built once (it holds the most groups the readers take), put back for each edit.
@@ -563,17 +568,7 @@ private slots:
     // A guard that admits the edit leaves it as it is without one: the tree rules carry it into
     // the ranges around the edited one in the same way (oracle: the same edit on a second family
     // without a guard).
-    void anAdmittingGuardChangesNoEdit_data() {
-        QTest::addColumn<int>("edit");
-        QTest::newRow("paint at a new weight") << int(Paint);
-        QTest::newRow("typed weighted text") << int(Text);
-        QTest::newRow("added weighted hands") << int(Add);
-        QTest::newRow("replacing weighted hands") << int(Replace);
-        QTest::newRow("percentage band at a new weight") << int(Band);
-        QTest::newRow("hand-strength selection at a new weight") << int(Selection);
-        QTest::newRow("remainder of the parent") << int(Remainder);
-        QTest::newRow("inverse") << int(Inverse);
-    }
+    void anAdmittingGuardChangesNoEdit_data() { weightedEditRows(Inverse); }
     void anAdmittingGuardChangesNoEdit() {
         QFETCH(int, edit);
         RuledFamily guarded;
