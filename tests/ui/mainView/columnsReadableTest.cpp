@@ -531,6 +531,31 @@ QList<QPair<QString, QRect>> equityFigures(QQuickWidget* scene) {
     walk(scene->rootObject());
     return figures;
 }
+// Raises the equities section and runs one calculation there with a stand-in engine (after the
+// given step), then gives the board: the figures are out of date. The section's view goes to view.
+void showOutOfDateEquities(MainWindow& w, const QString& board, ui::EquityCalculationView*& view,
+                           const std::function<void(ui::EquityCalculationView&)>& beforeRun = {}) {
+    w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
+    MainWindow::settle();
+    view = qobject_cast<ui::EquityCalculationView*>(
+        w.section(QStringLiteral("equities"))->contentWidget());
+    QVERIFY(view != nullptr);
+    if (beforeRun) {
+        beforeRun(*view);
+        if (QTest::currentTestFailed()) return;
+    }
+    ui::EquityCalculationModel* equities = w.controller->GetEquityCalculationModel();
+    equities->SetEngine(
+        [](auto, const std::string&, const std::string&, int, std::atomic<bool>&, const auto&) {
+            return equityTest::makeResult(1.0, {{0.6, 0.0}, {0.4, 0.0}});
+        });
+    QSignalSpy finished(equities, &ui::EquityCalculationModel::equityCalculationFinished);
+    view->ToggleEquityCalculation();
+    QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
+    w.controller->GetCardsModel()->SetBoardCards(board);
+    QTRY_VERIFY(view->GetResultFreshness()->IsStale());
+}
+
 }  // namespace
 
 class ColumnsReadableTest : public QObject {
@@ -1167,25 +1192,16 @@ private slots:
         (*(player + 1))->ReplaceHands(columnsReadableRange("22+,A2s+,KTo+"));
         (*(player + 2))->ReplaceHands(columnsReadableRange("JJ+,AQs+"));
         w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
-        w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
-        MainWindow::settle();
-        auto* view = qobject_cast<ui::EquityCalculationView*>(
-            w.section(QStringLiteral("equities"))->contentWidget());
-        QVERIFY(view != nullptr);
-        ui::EquityTableModel* rows = view->GetEquityTableModel();
-        rows->setData(rows->index(2, 0), true, ui::EquityTableModel::EnablePlayerCalculationRole);
-        QTRY_VERIFY(view->NoHandMessage().startsWith(QLatin1String("CO has no hand left")));
         // Figures, then a new board: out of date.
-        ui::EquityCalculationModel* equities = w.controller->GetEquityCalculationModel();
-        equities->SetEngine(
-            [](auto, const std::string&, const std::string&, int, std::atomic<bool>&, const auto&) {
-                return equityTest::makeResult(1.0, {{0.6, 0.0}, {0.4, 0.0}});
+        ui::EquityCalculationView* view = nullptr;
+        showOutOfDateEquities(
+            w, QStringLiteral("Kh9s4c2d"), view, [](ui::EquityCalculationView& shown) {
+                ui::EquityTableModel* rows = shown.GetEquityTableModel();
+                rows->setData(rows->index(2, 0), true,
+                              ui::EquityTableModel::EnablePlayerCalculationRole);
+                QTRY_VERIFY(shown.NoHandMessage().startsWith(QLatin1String("CO has no hand left")));
             });
-        QSignalSpy finished(equities, &ui::EquityCalculationModel::equityCalculationFinished);
-        view->ToggleEquityCalculation();
-        QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
-        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c2d"));
-        QTRY_VERIFY(view->GetResultFreshness()->IsStale());
+        if (QTest::currentTestFailed()) return;
         MainWindow::settle();
 
         auto* label = view->findChild<QLabel*>(QStringLiteral("noHandMessage"));
@@ -1284,22 +1300,10 @@ private slots:
         auto player = w.controller->HandRangeModelControllerBegin();
         (*player)->ReplaceHands(columnsReadableRange("KhKd"));
         (*(player + 1))->ReplaceHands(columnsReadableRange("AA,QJs"));
-        w.container()->raiseSectionContent(w.section(QStringLiteral("equities")));
-        MainWindow::settle();
-        auto* view = qobject_cast<ui::EquityCalculationView*>(
-            w.section(QStringLiteral("equities"))->contentWidget());
-        QVERIFY(view != nullptr);
         // Figures without a board, then the board takes CO's hands: out of date, nothing to run.
-        ui::EquityCalculationModel* equities = w.controller->GetEquityCalculationModel();
-        equities->SetEngine(
-            [](auto, const std::string&, const std::string&, int, std::atomic<bool>&, const auto&) {
-                return equityTest::makeResult(1.0, {{0.6, 0.0}, {0.4, 0.0}});
-            });
-        QSignalSpy finished(equities, &ui::EquityCalculationModel::equityCalculationFinished);
-        view->ToggleEquityCalculation();
-        QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
-        w.controller->GetCardsModel()->SetBoardCards(QStringLiteral("Kh9s4c"));
-        QTRY_VERIFY(view->GetResultFreshness()->IsStale());
+        ui::EquityCalculationView* view = nullptr;
+        showOutOfDateEquities(w, QStringLiteral("Kh9s4c"), view);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(view->NoHandMessage(),
                  QStringLiteral("CO has no hand left: every hand of the range holds a board "
                                 "card.\nNothing is calculated: fewer than two players have a "
