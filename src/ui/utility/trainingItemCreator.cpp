@@ -1,6 +1,8 @@
 #include "ui/utility/trainingItemCreator.h"
 
 #include "backend/range/handRangeBinaryAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
+#include "ui/utility/trainingDisplayHelpers.h"
 
 namespace ui::trainingItemCreator {
 
@@ -46,6 +48,31 @@ std::optional<TrainingItem> diceTrainingItem(const TrainingScenario& scenario,
         backend::range::HandRangeWeightedStringsAccessor(candidates).PickRandomHand(engine);
     if (item.dealtHand.empty()) return std::nullopt;
     return item;
+}
+
+std::optional<TrainingScenario> firstPossibleVariation(const TrainingScenario& scenario,
+                                                       bool withAnswers) {
+    // The seats alone, with one reaction range holding a hand: copies of it are cheap, and
+    // whether a variation can occur then depends on its seats and actions only.
+    TrainingScenario seats(scenario.previousActions);
+    seats.position = scenario.position;
+    backend::range::HandRangeStringManipulator(seats.GetReactionRangeNode(0)->GetRange())
+        .SetRangeByUserString("AA");
+    const int count = seats.GetVariationCount();
+    for (int n = 0; n < count; ++n) {
+        TrainingScenario variation = seats.CreateVariation(n);
+        if (!variation.IsPossible()) continue;
+        if (withAnswers && trainingDisplayHelpers::getActionsAnd3rdPersonVerbs(variation).empty())
+            continue;
+        return variation;
+    }
+    return std::nullopt;
+}
+
+bool canDeal(const TrainingScenario& scenario) {
+    if (scenario.GetRangeNodeToTrain() == nullptr) return false;
+    if (candidateHands(scenario, scenario).IsEmpty()) return false;
+    return firstPossibleVariation(scenario, true).has_value();
 }
 
 }  // namespace ui::trainingItemCreator
