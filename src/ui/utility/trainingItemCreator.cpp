@@ -50,29 +50,29 @@ std::optional<TrainingItem> diceTrainingItem(const TrainingScenario& scenario,
     return item;
 }
 
-std::optional<TrainingScenario> firstPossibleVariation(const TrainingScenario& scenario,
-                                                       bool withAnswers) {
+bool somePossibleVariation(const TrainingScenario& scenario) {
+    const int count = scenario.GetVariationCount();
+    if (count == 1) return scenario.IsPossible();
     // The seats alone, with one reaction range holding a hand: copies of it are cheap, and
     // whether a variation can occur then depends on its seats and actions only.
     TrainingScenario seats(scenario.previousActions);
     seats.position = scenario.position;
     backend::range::HandRangeStringManipulator(seats.GetReactionRangeNode(0)->GetRange())
         .SetRangeByUserString("AA");
-    const int count = seats.GetVariationCount();
     for (int n = 0; n < count; ++n) {
-        TrainingScenario variation = seats.CreateVariation(n);
-        if (!variation.IsPossible()) continue;
-        if (withAnswers && trainingDisplayHelpers::getActionsAnd3rdPersonVerbs(variation).empty())
-            continue;
-        return variation;
+        if (seats.CreateVariation(n).IsPossible()) return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 bool canDeal(const TrainingScenario& scenario) {
     if (scenario.GetRangeNodeToTrain() == nullptr) return false;
     if (candidateHands(scenario, scenario).IsEmpty()) return false;
-    return firstPossibleVariation(scenario, true).has_value();
+    // The answers depend on the kinds of the previous actions alone among the spots that can
+    // occur (a hero in the big blind without previous actions never can): those of the scenario
+    // are those of its variations.
+    return somePossibleVariation(scenario) &&
+           !trainingDisplayHelpers::getActionsAnd3rdPersonVerbs(scenario).empty();
 }
 
 }  // namespace ui::trainingItemCreator

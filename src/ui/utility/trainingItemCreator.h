@@ -23,16 +23,14 @@ std::optional<backend::rangeTrainer::TrainingItem> diceTrainingItem(
 backend::range::HandRange candidateHands(const backend::rangeTrainer::TrainingScenario& scenario,
                                          const backend::rangeTrainer::TrainingScenario& variation);
 
-// The first variation of the scenario's seats (in variation order) that can occur at the table
-// and, when withAnswers, offers answer choices: the hero and the previous actions of that
-// variation, with reaction ranges that stand for any that hold hands (the scenario's own ranges
-// are not read). Nothing when no variation does.
-std::optional<backend::rangeTrainer::TrainingScenario> firstPossibleVariation(
-    const backend::rangeTrainer::TrainingScenario& scenario, bool withAnswers);
+// Whether some variation of the scenario's seats can occur at the table. Asked of a scenario one
+// of whose listed reaction ranges holds a hand (IsPossible asks for one; the ranges are not read
+// otherwise).
+bool somePossibleVariation(const backend::rangeTrainer::TrainingScenario& scenario);
 
-// Whether an item of the scenario can be dealt and answered: its candidate hands are not empty
-// and one of its variations can occur and offers answer choices. (diceTrainingItem draws the
-// variations at random and may still miss a rare one.)
+// Whether an item of the scenario can be dealt and answered: its candidate hands are not empty,
+// one of its variations can occur and the spot offers answer choices. (diceTrainingItem draws
+// the variations at random and may still miss a rare one.)
 bool canDeal(const backend::rangeTrainer::TrainingScenario& scenario);
 
 }  // namespace ui::trainingItemCreator

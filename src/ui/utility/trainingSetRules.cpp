@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -31,17 +32,26 @@ QString text(const char* source, int n = -1) {
     return QCoreApplication::translate("ui::trainingSetRules", source, nullptr, n);
 }
 
+// Every sentence fills its places in one pass (QString::arg with several texts), so that a "%1"
+// in a set's label stays as typed.
+QString number(std::size_t value) {
+    return QString::number(value);
+}
+
 QString quotedLabel(const TrainingSet& set) {
     return QStringLiteral("\u201c%1\u201d")
         .arg(textBounds::excerpt(QString::fromStdString(set.label), kQuotedLabel));
 }
 
-// "scenario 2 ("Train UTG first-in") of the set "Opening"".
+// "Set "Opening", scenario 2 ("Train UTG first-in")".
 QString scenarioName(const TrainingSet& set, std::size_t index, const TrainingScenario& scenario) {
-    return text("scenario %1 (\u201c%2\u201d) of the set %3")
-        .arg(index + 1)
-        .arg(trainingDisplayHelpers::getScenarioTitle(scenario), quotedLabel(set));
+    return text("Set %1, scenario %2 (\u201c%3\u201d)")
+        .arg(quotedLabel(set), number(index + 1),
+             trainingDisplayHelpers::getScenarioTitle(scenario));
 }
+
+// The name of a scenario in a sentence, made only for a sentence.
+using Name = std::function<QString()>;
 
 [[noreturn]] void refuse(const QString& sentence) {
     throw Refused(sentence.toStdString());
@@ -73,30 +83,25 @@ struct ReactionPlan {
 
 // Three reaction ranges with an action each: ranges and actions without hands are added or left
 // out; a refusal for hands that would lose their action.
-ReactionPlan planReactions(TrainingScenario& scenario, const QString& name) {
+ReactionPlan planReactions(TrainingScenario& scenario, const Name& name) {
     TreeRangeNode* parent = parentRange(scenario);
-    if (parent == nullptr)
-        refuse(text("The %1 has no reaction ranges the trainer can read.").arg(name));
+    if (parent == nullptr) refuse(text("%1: no reaction ranges the trainer can read.").arg(name()));
     const auto& ranges = parent->GetChildren();
     const std::vector<Action>& actions = scenario.actionForReactionRangeIndex;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         if (ranges[i]->GetNodeType() != TreeNodeType::Range) {
-            refuse(text("The %1 has a reaction range the trainer cannot read.").arg(name));
+            refuse(text("%1: a reaction range the trainer cannot read.").arg(name()));
         }
         if (!holdsHands(*ranges[i])) continue;
         if (i >= kReactions) {
-            refuse(text("The %1 has hands in reaction range %2, but the trainer takes three "
-                        "reaction ranges.")
-                       .arg(name)
-                       .arg(i + 1));
+            refuse(text("%1: reaction range %2 holds hands, but the trainer takes three reaction "
+                        "ranges.")
+                       .arg(name(), number(i + 1)));
         }
         if (i >= actions.size()) {
-            refuse(text("In the %1, the hands of reaction range %2 have no action to answer "
-                        "(%3 reaction ranges for %4 actions).")
-                       .arg(name)
-                       .arg(i + 1)
-                       .arg(ranges.size())
-                       .arg(actions.size()));
+            refuse(text("%1: the hands of reaction range %2 have no action to answer (%3 reaction "
+                        "ranges for %4 actions).")
+                       .arg(name(), number(i + 1), number(ranges.size()), number(actions.size())));
         }
     }
     ReactionPlan plan;
@@ -125,7 +130,7 @@ void applyReactions(TrainingScenario& scenario, const ReactionPlan& plan) {
 }
 
 // The previous actions the editor sets: at most two, each a raise or a call.
-void checkPreviousActions(const TrainingScenario& scenario, const QString& name) {
+void checkPreviousActions(const TrainingScenario& scenario, const Name& name) {
     const auto& actions = scenario.previousActions;
     const bool editable =
         actions.size() <= 2 && std::all_of(actions.begin(), actions.end(), [](const auto& a) {
@@ -133,14 +138,14 @@ void checkPreviousActions(const TrainingScenario& scenario, const QString& name)
                    a.action == backend::rangeTrainer::CALL;
         });
     if (!editable) {
-        refuse(text("The %1 has previous actions the trainer does not take: at most two, each a "
-                    "raise or a call.")
-                   .arg(name));
+        refuse(text("%1: previous actions the trainer does not take (at most two, each a raise "
+                    "or a call).")
+                   .arg(name()));
     }
 }
 
 // Every action whose hands can be dealt is one of the answers the spot offers.
-void checkAnswers(const TrainingScenario& scenario, const QString& name) {
+void checkAnswers(const TrainingScenario& scenario, const Name& name) {
     const TreeRangeNode* toTrain = scenario.GetRangeNodeToTrain();
     if (toTrain == nullptr) return;
     std::vector<std::size_t> dealt;
@@ -151,25 +156,23 @@ void checkAnswers(const TrainingScenario& scenario, const QString& name) {
             dealt.push_back(i);
     }
     if (dealt.empty()) return;
-    // The answers depend on the kinds of the previous actions alone among the spots that can
-    // occur; a spot that never occurs deals nothing.
-    const std::optional<TrainingScenario> spot =
-        trainingItemCreator::firstPossibleVariation(scenario, false);
-    if (!spot) return;
+    // A spot that never occurs deals nothing. The answers depend on the kinds of the previous
+    // actions alone among the spots that can occur (a hero in the big blind without previous
+    // actions never can): those of the scenario are those of its variations.
+    if (!trainingItemCreator::somePossibleVariation(scenario)) return;
     std::vector<Action> offered;
     QStringList verbs;
-    for (const auto& [action, verb] : trainingDisplayHelpers::getActionsAnd3rdPersonVerbs(*spot)) {
+    for (const auto& [action, verb] :
+         trainingDisplayHelpers::getActionsAnd3rdPersonVerbs(scenario)) {
         offered.push_back(action);
         verbs << verb;
     }
     for (const std::size_t i : dealt) {
         const Action action = scenario.actionForReactionRangeIndex[i];
         if (std::find(offered.begin(), offered.end(), action) != offered.end()) continue;
-        refuse(text("In the %1, the hands of reaction range %2 are to be answered %3, which the "
-                    "spot offers no answer for (its answers: %4).")
-                   .arg(name)
-                   .arg(i + 1)
-                   .arg(QString::fromStdString(nameOf(action)),
+        refuse(text("%1: the hands of reaction range %2 are to be answered %3, which the spot "
+                    "offers no answer for (its answers: %4).")
+                   .arg(name(), number(i + 1), QString::fromStdString(nameOf(action)),
                         verbs.isEmpty() ? text("none") : verbs.join(QStringLiteral(", "))));
     }
 }
@@ -197,7 +200,8 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
     for (std::size_t s = 0; s < sets.size(); ++s) {
         std::size_t index = 0;
         for (TrainingScenario& scenario : sets[s]->trainingScenarios) {
-            const QString name = scenarioName(*sets[s], index++, scenario);
+            const std::size_t at = index++;
+            const Name name = [&] { return scenarioName(*sets[s], at, scenario); };
             checkPreviousActions(scenario, name);
             plans[s].push_back(planReactions(scenario, name));
         }
@@ -216,7 +220,8 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
         std::size_t index = 0;
         for (TrainingScenario& scenario : sets[s]->trainingScenarios) {
             const ReactionPlan& plan = plans[s][index];
-            const QString name = scenarioName(*sets[s], index++, scenario);
+            const std::size_t at = index++;
+            const Name name = [&] { return scenarioName(*sets[s], at, scenario); };
             if (plan.ranges == kReactions && plan.actions == scenario.actionForReactionRangeIndex) {
                 checkAnswers(scenario, name);
                 continue;
@@ -225,13 +230,9 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
             const std::size_t actions = scenario.actionForReactionRangeIndex.size();
             applyReactions(shaped, plan);
             checkAnswers(shaped, name);
-            tell(text("The %1 had %2 reaction range(s) and %3 action(s); it was read with three "
-                      "reaction ranges answered %4 (the ranges and actions added or left out hold "
-                      "no hands).")
-                     .arg(name)
-                     .arg(plan.ranges)
-                     .arg(actions)
-                     .arg(actionNames(plan.actions)));
+            tell(text("%1: %2 reaction range(s) and %3 action(s), read as three reaction ranges "
+                      "answered %4 (the ranges and actions added or left out hold no hands).")
+                     .arg(name(), number(plan.ranges), number(actions), actionNames(plan.actions)));
         }
     }
     // Nothing refused: the shapes are taken, then the identifiers made unique.
@@ -255,8 +256,7 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
             if (!scenarioIdentifiers.insert(scenario.identifier).second) {
                 renamedScenarios.emplace_back(&scenario,
                                               QStringLiteral("%1/%2").arg(s + 1).arg(index + 1));
-                tell(text("The %1 had the identifier of an earlier scenario; it was given a new "
-                          "one.")
+                tell(text("%1: the identifier of an earlier scenario, replaced by a new one.")
                          .arg(scenarioName(set, index, scenario)));
             }
             ++index;
@@ -267,7 +267,7 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
         std::string& identifier = sets[s]->identifier;
         identifier = newIdentifier(QString::number(s + 1), identifier, setIdentifiers);
         setIdentifiers.insert(identifier);
-        tell(text("The set %1 had the identifier of an earlier set; it was given a new one.")
+        tell(text("Set %1: the identifier of an earlier set, replaced by a new one.")
                  .arg(quotedLabel(*sets[s])));
     }
     for (auto& [scenario, place] : renamedScenarios) {

@@ -273,7 +273,7 @@ private slots:
         sets.StoreToSettings();
         TrainingSetModel again;
         QCOMPARE(again.rowCount(), 2);
-        QVERIFY(again.TakeLoadProblem().contains("had the identifier of an earlier scenario"));
+        QVERIFY(again.TakeLoadProblem().contains("the identifier of an earlier scenario"));
         using backend::serialization::Json;
         Json read = Json::parse(again.DumpTrainingSets().toStdString());
         const Json stored = Json::parse(sets.DumpTrainingSets().toStdString());
@@ -545,43 +545,42 @@ private slots:
             for (auto& set : list) value.push_back(std::move(set));
             return QByteArray::fromStdString(value.dump());
         };
-        const QString utg =
-            "scenario 1 (\u201cTrain UTG first-in\u201d) of the set \u201cMixed\u201d";
+        // A "%1" in a label stays as typed in every sentence.
+        const QString utg = "Set \u201cMixed %1\u201d, scenario 1 (\u201cTrain UTG first-in\u201d)";
         QTest::newRow("three ranges for two actions")
-            << one("Mixed",
+            << one("Mixed %1",
                    shapeScenario("{a}", "UTG", "", {"QQ+", "99-JJ", "22-88"}, {"RAISE", "FOLD"}))
             << "refused" << QStringList{utg, "reaction range 3 have no action"};
         QTest::newRow("a fourth range holding hands")
-            << one("Mixed", shapeScenario("{a}", "UTG", "", {"AA", "KK", "QQ", "22"},
-                                          {"RAISE", "CALL", "CHECK", "FOLD"}))
+            << one("Mixed %1", shapeScenario("{a}", "UTG", "", {"AA", "KK", "QQ", "22"},
+                                             {"RAISE", "CALL", "CHECK", "FOLD"}))
             << "refused" << QStringList{utg, "reaction range 4", "takes three"};
         QTest::newRow("an action no button offers")
-            << one("Mixed",
+            << one("Mixed %1",
                    shapeScenario("{a}", "SB", "", {"AA", "KK", "QQ"}, {"RAISE", "CHECK", "FOLD"}))
             << "refused"
-            << QStringList{
-                   "scenario 1 (\u201cTrain SB first-in\u201d) of the set \u201cMixed\u201d",
-                   "answered CHECK", "raises, folds, limps"};
+            << QStringList{"Set \u201cMixed %1\u201d, scenario 1 (\u201cTrain SB first-in\u201d)",
+                           "answered CHECK", "raises, folds, limps"};
         QTest::newRow("a fold before the hero")
-            << one("Mixed", shapeScenario("{a}", "MP", "UTG FOLD 0", {"AA"}, {"RAISE"}))
+            << one("Mixed %1", shapeScenario("{a}", "MP", "UTG FOLD 0", {"AA"}, {"RAISE"}))
             << "refused" << QStringList{"Train MP after UTG folds", "previous actions"};
         QTest::newRow("three previous actions")
-            << one("Mixed", shapeScenario("{a}", "BB", "UTG RAISE 2.5;CO CALL 0;BTN CALL 0",
-                                          {"AA", "KK", "QQ"}, {"RAISE", "CALL", "FOLD"}))
+            << one("Mixed %1", shapeScenario("{a}", "BB", "UTG RAISE 2.5;CO CALL 0;BTN CALL 0",
+                                             {"AA", "KK", "QQ"}, {"RAISE", "CALL", "FOLD"}))
             << "refused" << QStringList{"Train BB after UTG raises to 2.5", "previous actions"};
         // Hands no answer offers, but none of them is ever dealt: taken as they are.
         QTest::newRow("a check range outside the range to train")
-            << one("Mixed", shapeScenario("{a}", "SB", "", {"AA", "KK", "QQ"},
-                                          {"RAISE", "CHECK", "FOLD"}, "AA,QQ"))
+            << one("Mixed %1", shapeScenario("{a}", "SB", "", {"AA", "KK", "QQ"},
+                                             {"RAISE", "CHECK", "FOLD"}, "AA,QQ"))
             << "kept" << QStringList{};
         // Nothing to deal is no shape fault: "Train this" tells (the editor makes such sets).
         QTest::newRow("an empty range to train")
-            << one("Mixed", shapeScenario("{a}", "UTG", "", {"AA", "KK", "QQ"},
-                                          {"RAISE", "CALL", "FOLD"}, ""))
+            << one("Mixed %1", shapeScenario("{a}", "UTG", "", {"AA", "KK", "QQ"},
+                                             {"RAISE", "CALL", "FOLD"}, ""))
             << "kept" << QStringList{};
         QTest::newRow("previous actions no seat can follow")
-            << one("Mixed", shapeScenario("{a}", "UTG", "CO RAISE 2.5", {"AA", "KK", "QQ"},
-                                          {"RAISE", "CALL", "FOLD"}))
+            << one("Mixed %1", shapeScenario("{a}", "UTG", "CO RAISE 2.5", {"AA", "KK", "QQ"},
+                                             {"RAISE", "CALL", "FOLD"}))
             << "kept" << QStringList{};
         QTest::newRow("the built-in sets")
             << settings::builtInTrainingSets().toUtf8() << "kept" << QStringList{};
@@ -590,18 +589,17 @@ private slots:
             << one("Short",
                    shapeScenario("{a}", "UTG", "", {"AA"}, {"RAISE", "CALL", "FOLD"}, "AA,KK,QQ"))
             << "mended"
-            << QStringList{
-                   "scenario 1 (\u201cTrain UTG first-in\u201d) of the set \u201cShort\u201d",
-                   "1 reaction range(s) and 3 action(s)", "RAISE, CALL, FOLD"};
+            << QStringList{"Set \u201cShort\u201d, scenario 1 (\u201cTrain UTG first-in\u201d)",
+                           "1 reaction range(s) and 3 action(s)", "RAISE, CALL, FOLD"};
         QTest::newRow("two ranges for two actions")
-            << one("Mixed", shapeScenario("{a}", "CO", "", {"AA", "KK"}, {"RAISE", "FOLD"}))
+            << one("Mixed %1", shapeScenario("{a}", "CO", "", {"AA", "KK"}, {"RAISE", "FOLD"}))
             << "mended" << QStringList{"2 reaction range(s) and 2 action(s)", "RAISE, FOLD, CALL"};
         QTest::newRow("empty ranges and actions beyond the third")
-            << one("Mixed", shapeScenario("{a}", "CO", "", {"AA", "", "QQ", "", ""},
-                                          {"RAISE", "CALL", "FOLD", "CHECK", "BLIND"}))
+            << one("Mixed %1", shapeScenario("{a}", "CO", "", {"AA", "", "QQ", "", ""},
+                                             {"RAISE", "CALL", "FOLD", "CHECK", "BLIND"}))
             << "mended" << QStringList{"5 reaction range(s) and 5 action(s)", "RAISE, CALL, FOLD"};
         QTest::newRow("no actions for empty ranges")
-            << one("Mixed", shapeScenario("{a}", "CO", "", {"", ""}, {})) << "mended"
+            << one("Mixed %1", shapeScenario("{a}", "CO", "", {"", ""}, {})) << "mended"
             << QStringList{"2 reaction range(s) and 0 action(s)"};
         const Json utgSpot =
             shapeScenario("{u}", "UTG", "", {"AA", "KK", "QQ"}, {"RAISE", "CALL", "FOLD"});
@@ -612,19 +610,19 @@ private slots:
                      shapeSet("{same}", "Second",
                               {shapeScenario("{c}", "CO", "", {"JJ"}, {"RAISE", "CALL", "FOLD"})})})
             << "mended"
-            << QStringList{"The set \u201cSecond\u201d had the identifier of an earlier set",
+            << QStringList{"Set \u201cSecond\u201d: the identifier of an earlier set",
                            "1 reaction range(s)"};
         QTest::newRow("two scenarios with one identifier in a set")
             << sets({shapeSet("{set}", "Mixed", {utgSpot, coSpot})}) << "mended"
             << QStringList{
-                   "scenario 2 (\u201cTrain CO first-in\u201d) of the set \u201cMixed\u201d "
-                   "had the identifier of an earlier scenario"};
+                   "Set \u201cMixed\u201d, scenario 2 (\u201cTrain CO first-in\u201d): the "
+                   "identifier of an earlier scenario"};
         QTest::newRow("one scenario identifier in two sets")
             << sets({shapeSet("{one}", "One", {utgSpot}), shapeSet("{two}", "Two", {coSpot})})
             << "mended"
             << QStringList{
-                   "scenario 1 (\u201cTrain CO first-in\u201d) of the set \u201cTwo\u201d "
-                   "had the identifier of an earlier scenario"};
+                   "Set \u201cTwo\u201d, scenario 1 (\u201cTrain CO first-in\u201d): the "
+                   "identifier of an earlier scenario"};
     }
     void setsTheTrainerCannotTakeAreRefusedOrMended() {
         QFETCH(QByteArray, text);
