@@ -209,9 +209,10 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
     // The answers are checked on the shape the scenario is read into.
     QStringList changes;
     int untold = 0;
-    const auto tell = [&](const QString& change) {
+    // Each sentence is made only when it is told.
+    const auto tell = [&](const std::function<QString()>& change) {
         if (changes.size() < kToldChanges) {
-            changes << change;
+            changes << change();
         } else {
             ++untold;
         }
@@ -230,9 +231,13 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
             const std::size_t actions = scenario.actionForReactionRangeIndex.size();
             applyReactions(shaped, plan);
             checkAnswers(shaped, name);
-            tell(text("%1: %2 reaction range(s) and %3 action(s), read as three reaction ranges "
-                      "answered %4 (the ranges and actions added or left out hold no hands).")
-                     .arg(name(), number(plan.ranges), number(actions), actionNames(plan.actions)));
+            tell([&] {
+                return text(
+                           "%1: %2 reaction range(s) and %3 action(s), read as three reaction "
+                           "ranges answered %4 (the ranges and actions added or left out hold no "
+                           "hands).")
+                    .arg(name(), number(plan.ranges), number(actions), actionNames(plan.actions));
+            });
         }
     }
     // Nothing refused: the shapes are taken, then the identifiers made unique.
@@ -256,8 +261,10 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
             if (!scenarioIdentifiers.insert(scenario.identifier).second) {
                 renamedScenarios.emplace_back(&scenario,
                                               QStringLiteral("%1/%2").arg(s + 1).arg(index + 1));
-                tell(text("%1: the identifier of an earlier scenario, replaced by a new one.")
-                         .arg(scenarioName(set, index, scenario)));
+                tell([&] {
+                    return text("%1: the identifier of an earlier scenario, replaced by a new one.")
+                        .arg(scenarioName(set, index, scenario));
+                });
             }
             ++index;
         }
@@ -267,8 +274,10 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
         std::string& identifier = sets[s]->identifier;
         identifier = newIdentifier(QString::number(s + 1), identifier, setIdentifiers);
         setIdentifiers.insert(identifier);
-        tell(text("Set %1: the identifier of an earlier set, replaced by a new one.")
-                 .arg(quotedLabel(*sets[s])));
+        tell([&] {
+            return text("Set %1: the identifier of an earlier set, replaced by a new one.")
+                .arg(quotedLabel(*sets[s]));
+        });
     }
     for (auto& [scenario, place] : renamedScenarios) {
         scenario->identifier = newIdentifier(place, scenario->identifier, scenarioIdentifiers);

@@ -130,9 +130,9 @@ public:
     // shape the trainer takes (trainingSetRules, the changes in TakeImportChanges), stores them
     // (StoreToSettings), then emits importFinished. A text that cannot be read, holds sets the
     // trainer refuses, or holds no set (blank, "null", "[]"), changes nothing and is reported
-    // through importFinished. With a
-    // pool the text is read there and the sets are replaced later on the GUI thread; a new import
-    // stops the previous one. The text is taken as it is, not copied.
+    // through importFinished. With a pool the text is read there and the sets are replaced later
+    // on the GUI thread; a new import stops the previous one. The text is taken as it is, not
+    // copied.
     void StartImport(std::string text);
     void StartImport(const QByteArray& text) { StartImport(text.toStdString()); }
     // An import was started and has not finished.
