@@ -23,4 +23,14 @@ std::optional<backend::rangeTrainer::TrainingItem> diceTrainingItem(
 backend::range::HandRange candidateHands(const backend::rangeTrainer::TrainingScenario& scenario,
                                          const backend::rangeTrainer::TrainingScenario& variation);
 
+// Whether some variation of the scenario's seats can occur at the table. Asked of a scenario one
+// of whose listed reaction ranges holds a hand (IsPossible asks for one; the ranges are not read
+// otherwise).
+bool somePossibleVariation(const backend::rangeTrainer::TrainingScenario& scenario);
+
+// Whether an item of the scenario can be dealt and answered: its candidate hands are not empty,
+// one of its variations can occur and the spot offers answer choices. (diceTrainingItem draws
+// the variations at random and may still miss a rare one.)
+bool canDeal(const backend::rangeTrainer::TrainingScenario& scenario);
+
 }  // namespace ui::trainingItemCreator

@@ -321,8 +321,10 @@ private slots:
         QSignalSpy handOvers(f.dashboard.get(),
                              &TrainingViewControllerStateBase::requestStateChange);
         f.dashboard->startTrainingSession();  // no selection
-        f.selectSet(1);                       // a set without scenarios
+        f.selectSet(1);                       // a set without scenarios: says so
+        auto told = answerBoxes({QMessageBox::Ok});
         f.button("Train this")->click();
+        QCOMPARE(told->seen.size(), 1);
         QCOMPARE(f.sessions.rowCount(), 3);
         f.button("View report")->click();  // a set without sessions
         f.setsTable()->clearSelection();
@@ -330,6 +332,133 @@ private slots:
         f.button("Edit")->click();
         QCOMPARE(handOvers.count(), 0);
         QCOMPARE(f.sets.rowCount(), 2);
+    }
+
+    // "Train this" on a set that can deal nothing says so, naming the set, and records no
+    // session; a set that can deal starts one.
+    void trainThisSaysWhenNothingCanBeDealt_data() {
+        QTest::addColumn<QString>("hero");
+        QTest::addColumn<QString>("raiser");
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<QString>("toTrain");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no scenarios") << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "has no scenarios yet";
+        QTest::newRow("reaction ranges all empty") << "UTG"
+                                                   << ""
+                                                   << ""
+                                                   << "random"
+                                                   << "Nothing of the training set";
+        QTest::newRow("an empty range to train") << "UTG"
+                                                 << ""
+                                                 << "AA"
+                                                 << ""
+                                                 << "Nothing of the training set";
+        QTest::newRow("reactions outside the range to train") << "UTG"
+                                                              << ""
+                                                              << "AA"
+                                                              << "KK"
+                                                              << "Nothing of the training set";
+        QTest::newRow("previous actions no seat can follow") << "UTG"
+                                                             << "CO"
+                                                             << "AA"
+                                                             << "random"
+                                                             << "Nothing of the training set";
+        QTest::newRow("hero in the big blind first-in") << "BB"
+                                                        << ""
+                                                        << "AA"
+                                                        << "random"
+                                                        << "Nothing of the training set";
+        QTest::newRow("dealable") << "BTN"
+                                  << "CO"
+                                  << "AA"
+                                  << "AA,KK"
+                                  << "";
+    }
+    void trainThisSaysWhenNothingCanBeDealt() {
+        QFETCH(QString, hero);
+        QFETCH(QString, raiser);
+        QFETCH(QString, raise);
+        QFETCH(QString, toTrain);
+        QFETCH(QString, told);
+        Fixture f(*controller);
+        auto set = std::make_unique<TrainingSet>();
+        set->identifier = "{spot}";
+        set->label = "Spot <b>&</b>";
+        if (!hero.isEmpty()) {
+            std::vector<PlayerAction> previous;
+            if (!raiser.isEmpty())
+                previous.push_back(act(*positionFromName(raiser.toStdString()), RAISE, 2.5));
+            TrainingScenario scenario =
+                scenarioWith(*positionFromName(hero.toStdString()), previous, raise.toStdString());
+            scenario.identifier = "{spot}-0";
+            setRange(scenario.GetRangeNodeToTrain()->GetRange(), toTrain.toStdString());
+            set->trainingScenarios.push_back(std::move(scenario));
+        }
+        f.sets.Append(std::move(set));
+        QSignalSpy handOvers(f.dashboard.get(),
+                             &TrainingViewControllerStateBase::requestStateChange);
+        f.selectSet(2);
+        std::shared_ptr<Boxes> boxes = told.isEmpty() ? nullptr : answerBoxes({QMessageBox::Ok});
+        f.button("Train this")->click();
+        for (int i = 0; i < handOvers.count(); ++i)
+            delete handOvers.at(i).at(0).value<TrainingViewControllerStateBase*>();
+        if (told.isEmpty()) {
+            QCOMPARE(handOvers.count(), 1);
+            QCOMPARE(f.sessions.rowCount(), 4);
+            return;
+        }
+        QCOMPARE(boxes->seen.size(), 1);
+        QCOMPARE(boxes->seen[0].title, QString("Nothing to train"));
+        QVERIFY2(boxes->seen[0].text.contains(told), qPrintable(boxes->seen[0].text));
+        QVERIFY2(boxes->seen[0].text.contains("Spot <b>&</b>"), qPrintable(boxes->seen[0].text));
+        QCOMPARE(handOvers.count(), 0);
+        QCOMPARE(f.sessions.rowCount(), 3);
+    }
+
+    // "Import all" tells what the trainer refused or changed of a file's sets: a refusal in the
+    // import's error box (the sets kept), changes in a box of their own (the sets replaced).
+    void importTellsRefusalsAndChanges_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("three ranges for two actions")
+            << QByteArray(
+                   R"([{"identifier":"{m}","label":"Mixed","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"22+"},"reactionRangeTree":{"children":[{"children":null,"range":"QQ+"},{"children":null,"range":"99-JJ"},{"children":null,"range":"22-88"}],"range":"22+"}}]}])")
+            << "Import error"
+            << "reaction range 3 have no action";
+        QTest::newRow("one range for three actions")
+            << QByteArray(
+                   R"([{"identifier":"{s}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"AA,KK,QQ"},"reactionRangeTree":{"children":[{"children":null,"range":"AA"}],"range":"AA,KK,QQ"}}]}])")
+            << "Training sets imported"
+            << "1 reaction range(s) and 3 action(s)";
+    }
+    void importTellsRefusalsAndChanges() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, title);
+        QFETCH(QString, told);
+        Fixture f(*controller);
+        const QString before = f.sets.DumpTrainingSets();
+        const QString path = folder.filePath(QString(QTest::currentDataTag()) + ".json");
+        writeFile(path, file);
+        testSupport::FileDialogAnswers dialogs;
+        dialogs.answers << path;
+        auto boxes = answerBoxes({QMessageBox::Yes, QMessageBox::Ok});
+        f.button("Import all")->click();
+        QCOMPARE(boxes->seen.size(), 2);
+        QCOMPARE(boxes->seen[1].title, title);
+        QVERIFY2(boxes->seen[1].text.contains(told), qPrintable(boxes->seen[1].text));
+        QVERIFY2(boxes->seen[1].text.contains("Train UTG first-in"),
+                 qPrintable(boxes->seen[1].text));
+        if (title == "Import error") {
+            QCOMPARE(f.sets.DumpTrainingSets(), before);
+        } else {
+            QCOMPARE(f.sets.rowCount(), 1);
+            QCOMPARE(f.sets.GetTrainingSet(f.sets.index(0, 0))->label, std::string("Short"));
+        }
     }
 
     // "Add new" appends a new set at once and opens its editor; "Edit" opens the selected set's.
@@ -822,7 +951,11 @@ private slots:
             older.Append(setOf("{old}", "Kept from before", 0));
             auto& scenarios = older.GetTrainingSet(older.index(0, 0))->trainingScenarios;
             const TrainingScenario scenario = scenarioWith(UTG, {});
-            while (static_cast<int>(scenarios.size()) * 5 < ranges) scenarios.push_back(scenario);
+            // Each with an identifier of its own, as the editor gives them.
+            while (static_cast<int>(scenarios.size()) * 5 < ranges) {
+                scenarios.push_back(scenario);
+                scenarios.back().identifier = "{old}-" + std::to_string(scenarios.size());
+            }
             stored = older.DumpTrainingSets();
         }
         testSupport::storeTrainingSetsText(stored);

@@ -517,6 +517,46 @@ private slots:
     // The red "Remove scenario" reads at 3:1 on what the editor stands on (the section's dock
     // fills it with the palette's light colour), also after the theme changed under an open
     // editor; where the red reads (the light theme) it stays as it is.
+    // A file of one set whose scenario has one reaction range for three actions, imported: the
+    // set editor opens on it and shows the scenario in its own shape, three reaction rows labelled
+    // after their actions with the file's range in the first; expanded and edited, nothing
+    // crashes, and the edit reaches the scenario.
+    void importedScenarioWithOneReactionRangeOpensInTheEditor() {
+        const std::string file =
+            R"([{"identifier":"{short}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{one}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"AA,KK,QQ"},"reactionRangeTree":{"children":[{"children":null,"range":"AA"}],"range":"AA,KK,QQ"}}]}])";
+        ui::MainModelController controller;
+        ui::TrainingSetModel sets;
+        ui::TrainingSessionModel sessions(sets);
+        QSignalSpy finished(&sets, &ui::TrainingSetModel::importFinished);
+        sets.StartImport(file);
+        QCOMPARE(finished.count(), 1);
+        if (!finished[0][0].toString().isEmpty()) {
+            // Refused: the message names the scenario, and there is nothing to open.
+            QVERIFY(finished[0][0].toString().contains("Train UTG first-in"));
+            return;
+        }
+        QCOMPARE(sets.rowCount(), 1);
+        TrainingDefinitionViewController editor(controller, sets, sessions, 0);
+        editor.resize(900, 700);
+        editor.show();
+        const auto editors = editor.findChildren<TrainingScenarioViewController*>();
+        QCOMPARE(editors.size(), 1);
+        QWidget* s = editors[0];
+        s->findChild<ui::Section*>()->toggle(true);
+        QCOMPARE(titleOf(s), QString("Train UTG first-in"));
+        const std::vector<HandRangeRow*> rows = reactionRows(s);
+        QCOMPARE(rows.size(), std::size_t(3));
+        const QStringList labels{"UTG raises: ", "UTG limps: ", "UTG folds: "};
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(rows[i]->GetLabel()->text(), labels[static_cast<int>(i)]);
+        QCOMPARE(rows[0]->GetRangeLine()->text(), QString("AA"));
+        QCOMPARE(rows[2]->GetRangeLine()->text(), QString());
+        submit(rows[2], "QQ");
+        TrainingScenario& scenario = sets.GetTrainingScenarios(sets.index(0, 0)).front();
+        QCOMPARE(userText(scenario.GetReactionRangeNode(2)->GetRange()), std::string("QQ"));
+        QCOMPARE(userText(scenario.GetReactionRangeNode(0)->GetRange()), std::string("AA"));
+    }
+
     void removeButtonReadsInBothThemes_data() {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;

@@ -421,12 +421,12 @@ private slots:
         QCOMPARE(flow.session().trainingItems.size(), std::size_t(3));
     }
 
-    void nothingToDealReturnsToTheDashboard_data() {
+    void nothingToDealIsToldAtTheDashboard_data() {
         QTest::addColumn<int>("kind");
         QTest::newRow("ranges miss the range to train") << 0;
         QTest::newRow("no answer choices") << 1;
     }
-    void nothingToDealReturnsToTheDashboard() {
+    void nothingToDealIsToldAtTheDashboard() {
         QFETCH(int, kind);
         TrainingScenario scenario = openingScenario("{s}");
         if (kind == 0) {
@@ -438,11 +438,22 @@ private slots:
             QVERIFY(scenario.IsPossible());
         }
         Flow flow(*controller, {std::move(scenario)});
-        QTest::ignoreMessage(QtDebugMsg, "Invalid session because of no scenario.");
-        flow.train(20);
-        QTRY_VERIFY(flow.stateAs<TrainingDashboardViewController>() != nullptr);
-        QCOMPARE(flow.sessions.rowCount(), 1);
-        QVERIFY(flow.session().trainingItems.empty());
+        // The dashboard says so at once, and records no session.
+        QString title;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box != nullptr);
+            title = box->windowTitle();
+            box->accept();
+        });
+        settings::memorizeTrainingItemsForSession(20);
+        auto* dashboard = flow.stateAs<TrainingDashboardViewController>();
+        QVERIFY(dashboard != nullptr);
+        dashboard->findChildren<QTableView*>().at(0)->selectRow(0);
+        dashboard->startTrainingSession();
+        QCOMPARE(title, QString("Nothing to train"));
+        QCOMPARE(flow.stateAs<TrainingDashboardViewController>(), dashboard);
+        QCOMPARE(flow.sessions.rowCount(), 0);
     }
 
     void abortForgetsTheSession_data() {

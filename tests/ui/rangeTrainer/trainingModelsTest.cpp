@@ -13,8 +13,11 @@
 #include <QWidget>
 #include <QtTest>
 #include <future>
+#include <map>
 #include <random>
+#include <set>
 
+#include "backend/range/handRangeStringAccessor.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/trainerJson.h"
 #include "backend/threading/threadPool.h"
@@ -47,7 +50,11 @@ std::unique_ptr<TrainingSet> setNamed(const std::string& identifier, const std::
     auto set = std::make_unique<TrainingSet>();
     set->identifier = identifier;
     set->label = label;
-    for (int i = 0; i < scenarios; ++i) set->trainingScenarios.push_back(scenarioWith(UTG, {}));
+    // Each scenario with an identifier of its own, as the editor gives them.
+    for (int i = 0; i < scenarios; ++i) {
+        set->trainingScenarios.push_back(scenarioWith(UTG, {}));
+        set->trainingScenarios.back().identifier = identifier + "-" + std::to_string(i);
+    }
     return set;
 }
 
@@ -100,6 +107,63 @@ QString setsBeyondTheWeightGroupLimit() {
         text += one;
     }
     return QString::fromStdString(text + "]}]");
+}
+
+// A scenario in the stored form: the hero, the previous actions ("CO RAISE 2.5;BTN CALL 0"),
+// the reaction ranges under a parent range of all hands, their actions and the range to train.
+backend::serialization::Json shapeScenario(const std::string& identifier, const std::string& hero,
+                                           const std::string& previous,
+                                           const std::vector<std::string>& ranges,
+                                           const std::vector<std::string>& actions,
+                                           const std::string& toTrain = "random") {
+    using backend::serialization::Json;
+    Json scenario;
+    scenario["identifier"] = identifier;
+    scenario["position"] = hero;
+    scenario["previousActions"] = nullptr;
+    for (const QString& part : QString::fromStdString(previous).split(';', Qt::SkipEmptyParts)) {
+        const QStringList words = part.split(' ');
+        scenario["previousActions"].push_back({{"action", words[1].toStdString()},
+                                               {"position", words[0].toStdString()},
+                                               {"size", words[2].toDouble()}});
+    }
+    Json parent{{"range", "random"}, {"children", nullptr}};
+    for (const std::string& range : ranges)
+        parent["children"].push_back({{"range", range}, {"children", nullptr}});
+    scenario["reactionRangeTree"] = parent;
+    scenario["rangeToTrain"] = {{"range", toTrain}, {"children", nullptr}};
+    scenario["actionForReactionRangeIndex"] = nullptr;
+    for (const std::string& action : actions)
+        scenario["actionForReactionRangeIndex"].push_back(action);
+    return scenario;
+}
+
+backend::serialization::Json shapeSet(const std::string& identifier, const std::string& label,
+                                      std::vector<backend::serialization::Json> scenarios) {
+    backend::serialization::Json set{
+        {"identifier", identifier}, {"label", label}, {"trainingScenarios", nullptr}};
+    for (auto& scenario : scenarios) set["trainingScenarios"].push_back(std::move(scenario));
+    return set;
+}
+
+// The hands each action answers right in a scenario of the stored form: the union of the ranges
+// listed with it (a range without an action answers nothing).
+std::map<std::string, std::string> shapeAnswersOf(const backend::serialization::Json& scenario) {
+    std::map<std::string, backend::range::HandRange> unions;
+    const auto& actions = scenario["actionForReactionRangeIndex"];
+    const auto& ranges = scenario["reactionRangeTree"]["children"];
+    for (std::size_t i = 0; actions.is_array() && i < actions.size(); ++i) {
+        backend::range::HandRange range;
+        if (ranges.is_array() && i < ranges.size())
+            setRange(range, ranges[i]["range"].get<std::string>());
+        unions[actions[i].get<std::string>()] += range;
+    }
+    std::map<std::string, std::string> answers;
+    for (const auto& [action, range] : unions) {
+        if (!range.IsEmpty())
+            answers[action] = backend::range::HandRangeStringAccessor(range).GetUserString();
+    }
+    return answers;
 }
 
 QByteArray sessionsFileText() {
@@ -204,11 +268,26 @@ private slots:
         QCOMPARE(sets.rowCount(sets.index(0, 0)), 0);
         QCOMPARE(sets.columnCount(sets.index(0, 0)), 0);
 
-        // Stored and read back.
+        // Stored and read back. The copy's scenarios hold the identifiers of the first set's: they
+        // are read with new ones, and the start tells so; all else reads back as stored.
         sets.StoreToSettings();
         TrainingSetModel again;
-        QCOMPARE(again.DumpTrainingSets(), sets.DumpTrainingSets());
         QCOMPARE(again.rowCount(), 2);
+        QVERIFY(again.TakeLoadProblem().contains("the identifier of an earlier scenario"));
+        using backend::serialization::Json;
+        Json read = Json::parse(again.DumpTrainingSets().toStdString());
+        const Json stored = Json::parse(sets.DumpTrainingSets().toStdString());
+        for (Json& scenario : read[1]["trainingScenarios"]) {
+            for (const Json& first : read[0]["trainingScenarios"])
+                QVERIFY(scenario["identifier"] != first["identifier"]);
+        }
+        QVERIFY(read[1]["trainingScenarios"][0]["identifier"] !=
+                read[1]["trainingScenarios"][1]["identifier"]);
+        for (std::size_t i = 0; i < 2; ++i) {
+            read[1]["trainingScenarios"][i]["identifier"] =
+                stored[1]["trainingScenarios"][i]["identifier"];
+        }
+        QCOMPARE(read, stored);
     }
 
     void badImportLeavesTheSetsUnchanged() {
@@ -442,6 +521,200 @@ private slots:
                  QString(backend::serialization::kTooManyWeightGroupsMessage));
         QCOMPARE(sets.DumpTrainingSets(), before);
         QCOMPARE(settings::rememberTrainingSets(), before);
+    }
+
+    // The trainer reads only sets it can show, train and report right, by one rule for "Import
+    // all" and for the stored sets at the start: a set or scenario it cannot take is refused with
+    // a message naming the set and the scenario (the import replaces nothing, the start keeps the
+    // stored text in a file and uses the built-in sets); one that only needs ranges or actions
+    // without hands added or left out, or new identifiers, is read so and the message says how.
+    // Oracles for what is read: three reaction ranges with one action each, every action answers
+    // right the same hands as in the file, identifiers unique (the first holder keeping its own),
+    // both reads give the same sets, and a second read of them changes nothing.
+    void setsTheTrainerCannotTakeAreRefusedOrMended_data() {
+        using backend::serialization::Json;
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QStringList>("told");
+        const auto one = [](const std::string& label, Json scenario) {
+            return QByteArray::fromStdString(
+                Json::array({shapeSet("{set}", label, {std::move(scenario)})}).dump());
+        };
+        const auto sets = [](std::vector<Json> list) {
+            Json value = Json::array();
+            for (auto& set : list) value.push_back(std::move(set));
+            return QByteArray::fromStdString(value.dump());
+        };
+        // A "%1" in a label stays as typed in every sentence.
+        const QString utg = "Set \u201cMixed %1\u201d, scenario 1 (\u201cTrain UTG first-in\u201d)";
+        QTest::newRow("three ranges for two actions")
+            << one("Mixed %1",
+                   shapeScenario("{a}", "UTG", "", {"QQ+", "99-JJ", "22-88"}, {"RAISE", "FOLD"}))
+            << "refused" << QStringList{utg, "reaction range 3 have no action"};
+        QTest::newRow("a fourth range holding hands")
+            << one("Mixed %1", shapeScenario("{a}", "UTG", "", {"AA", "KK", "QQ", "22"},
+                                             {"RAISE", "CALL", "CHECK", "FOLD"}))
+            << "refused" << QStringList{utg, "reaction range 4", "takes three"};
+        QTest::newRow("an action no button offers")
+            << one("Mixed %1",
+                   shapeScenario("{a}", "SB", "", {"AA", "KK", "QQ"}, {"RAISE", "CHECK", "FOLD"}))
+            << "refused"
+            << QStringList{"Set \u201cMixed %1\u201d, scenario 1 (\u201cTrain SB first-in\u201d)",
+                           "answered CHECK", "raises, folds, limps"};
+        QTest::newRow("a fold before the hero")
+            << one("Mixed %1", shapeScenario("{a}", "MP", "UTG FOLD 0", {"AA"}, {"RAISE"}))
+            << "refused" << QStringList{"Train MP after UTG folds", "previous actions"};
+        QTest::newRow("three previous actions")
+            << one("Mixed %1", shapeScenario("{a}", "BB", "UTG RAISE 2.5;CO CALL 0;BTN CALL 0",
+                                             {"AA", "KK", "QQ"}, {"RAISE", "CALL", "FOLD"}))
+            << "refused" << QStringList{"Train BB after UTG raises to 2.5", "previous actions"};
+        // Hands no answer offers, but none of them is ever dealt: taken as they are.
+        QTest::newRow("a check range outside the range to train")
+            << one("Mixed %1", shapeScenario("{a}", "SB", "", {"AA", "KK", "QQ"},
+                                             {"RAISE", "CHECK", "FOLD"}, "AA,QQ"))
+            << "kept" << QStringList{};
+        // Nothing to deal is no shape fault: "Train this" tells (the editor makes such sets).
+        QTest::newRow("an empty range to train")
+            << one("Mixed %1", shapeScenario("{a}", "UTG", "", {"AA", "KK", "QQ"},
+                                             {"RAISE", "CALL", "FOLD"}, ""))
+            << "kept" << QStringList{};
+        QTest::newRow("previous actions no seat can follow")
+            << one("Mixed %1", shapeScenario("{a}", "UTG", "CO RAISE 2.5", {"AA", "KK", "QQ"},
+                                             {"RAISE", "CALL", "FOLD"}))
+            << "kept" << QStringList{};
+        QTest::newRow("the built-in sets")
+            << settings::builtInTrainingSets().toUtf8() << "kept" << QStringList{};
+        // The file of the crash in the set editor (one reaction range for three actions).
+        QTest::newRow("one range for three actions")
+            << one("Short",
+                   shapeScenario("{a}", "UTG", "", {"AA"}, {"RAISE", "CALL", "FOLD"}, "AA,KK,QQ"))
+            << "mended"
+            << QStringList{"Set \u201cShort\u201d, scenario 1 (\u201cTrain UTG first-in\u201d)",
+                           "1 reaction range(s) and 3 action(s)", "RAISE, CALL, FOLD"};
+        QTest::newRow("two ranges for two actions")
+            << one("Mixed %1", shapeScenario("{a}", "CO", "", {"AA", "KK"}, {"RAISE", "FOLD"}))
+            << "mended" << QStringList{"2 reaction range(s) and 2 action(s)", "RAISE, FOLD, CALL"};
+        QTest::newRow("empty ranges and actions beyond the third")
+            << one("Mixed %1", shapeScenario("{a}", "CO", "", {"AA", "", "QQ", "", ""},
+                                             {"RAISE", "CALL", "FOLD", "CHECK", "BLIND"}))
+            << "mended" << QStringList{"5 reaction range(s) and 5 action(s)", "RAISE, CALL, FOLD"};
+        QTest::newRow("no actions for empty ranges")
+            << one("Mixed %1", shapeScenario("{a}", "CO", "", {"", ""}, {})) << "mended"
+            << QStringList{"2 reaction range(s) and 0 action(s)"};
+        const Json utgSpot =
+            shapeScenario("{u}", "UTG", "", {"AA", "KK", "QQ"}, {"RAISE", "CALL", "FOLD"});
+        const Json coSpot =
+            shapeScenario("{u}", "CO", "", {"JJ", "TT", "99"}, {"RAISE", "CALL", "FOLD"});
+        QTest::newRow("two sets with one identifier")
+            << sets({shapeSet("{same}", "First", {utgSpot}),
+                     shapeSet("{same}", "Second",
+                              {shapeScenario("{c}", "CO", "", {"JJ"}, {"RAISE", "CALL", "FOLD"})})})
+            << "mended"
+            << QStringList{"Set \u201cSecond\u201d: the identifier of an earlier set",
+                           "1 reaction range(s)"};
+        QTest::newRow("two scenarios with one identifier in a set")
+            << sets({shapeSet("{set}", "Mixed", {utgSpot, coSpot})}) << "mended"
+            << QStringList{
+                   "Set \u201cMixed\u201d, scenario 2 (\u201cTrain CO first-in\u201d): the "
+                   "identifier of an earlier scenario"};
+        QTest::newRow("one scenario identifier in two sets")
+            << sets({shapeSet("{one}", "One", {utgSpot}), shapeSet("{two}", "Two", {coSpot})})
+            << "mended"
+            << QStringList{
+                   "Set \u201cTwo\u201d, scenario 1 (\u201cTrain CO first-in\u201d): the "
+                   "identifier of an earlier scenario"};
+    }
+    void setsTheTrainerCannotTakeAreRefusedOrMended() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, outcome);
+        QFETCH(QStringList, told);
+        const auto tells = [&told](const QString& message) {
+            for (const QString& part : told)
+                QVERIFY2(message.contains(part), qPrintable(message + " lacks: " + part));
+        };
+
+        // "Import all" over sets of the user's, stored.
+        QString imported;
+        {
+            TrainingSetModel sets;
+            auto check = tester(&sets);
+            sets.SetTrainingSets({});
+            sets.Append(setNamed("{old}", "Old", 1));
+            sets.StoreToSettings();
+            const QString before = sets.DumpTrainingSets();
+            QSignalSpy finished(&sets, &TrainingSetModel::importFinished);
+            sets.StartImport(text.toStdString());
+            QCOMPARE(finished.count(), 1);
+            const QString problem = finished[0][0].toString();
+            const QString changes = sets.TakeImportChanges();
+            QVERIFY(sets.TakeImportChanges().isEmpty());
+            if (outcome == "refused") {
+                QVERIFY(changes.isEmpty());
+                tells(problem);
+                QCOMPARE(sets.DumpTrainingSets(), before);
+                QCOMPARE(settings::rememberTrainingSets(), before);
+            } else {
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+                QCOMPARE(changes.isEmpty(), outcome == "kept");
+                tells(changes);
+                imported = sets.DumpTrainingSets();
+                QCOMPARE(settings::rememberTrainingSets(), imported);
+            }
+        }
+
+        // The same text stored, read at the start.
+        testSupport::clearSettings();
+        testSupport::storeTrainingSetsText(QString::fromUtf8(text));
+        const QStringList backupsBefore = backups("trainingSets");
+        TrainingSetModel started;
+        const QString problem = started.TakeLoadProblem();
+        if (outcome == "refused") {
+            QVERIFY(problem.contains("training sets could not be read"));
+            tells(problem);
+            QCOMPARE(started.DumpTrainingSets(), settings::builtInTrainingSets());
+            const QString backup = added(backupsBefore, backups("trainingSets"));
+            QCOMPARE(fileText(backup), text);
+            QCOMPARE(settings::rememberTrainingSets().toUtf8(), text);
+            return;
+        }
+        QCOMPARE(problem.isEmpty(), outcome == "kept");
+        tells(problem);
+        QCOMPARE(started.DumpTrainingSets(), imported);
+        // Read again: the same sets (the same new identifiers), and unchanged once stored.
+        QCOMPARE(TrainingSetModel().DumpTrainingSets(), imported);
+        started.StoreToSettings();
+        TrainingSetModel again;
+        QVERIFY(again.TakeLoadProblem().isEmpty());
+        QCOMPARE(again.DumpTrainingSets(), imported);
+
+        using backend::serialization::Json;
+        const Json read = Json::parse(imported.toStdString());
+        const Json given = Json::parse(text.toStdString());
+        QCOMPARE(read.size(), given.size());
+        std::set<std::string> setIdentifiers;
+        std::set<std::string> scenarioIdentifiers;
+        std::set<std::string> firstSetIdentifiers;
+        std::set<std::string> firstScenarioIdentifiers;
+        for (std::size_t s = 0; s < read.size(); ++s) {
+            const Json& set = read[s];
+            const Json& givenSet = given[s];
+            if (firstSetIdentifiers.insert(givenSet["identifier"].get<std::string>()).second)
+                QCOMPARE(set["identifier"], givenSet["identifier"]);
+            QVERIFY(setIdentifiers.insert(set["identifier"].get<std::string>()).second);
+            QCOMPARE(set["trainingScenarios"].size(), givenSet["trainingScenarios"].size());
+            for (std::size_t i = 0; i < set["trainingScenarios"].size(); ++i) {
+                const Json& scenario = set["trainingScenarios"][i];
+                const Json& givenScenario = givenSet["trainingScenarios"][i];
+                QCOMPARE(scenario["reactionRangeTree"]["children"].size(), std::size_t(3));
+                QCOMPARE(scenario["actionForReactionRangeIndex"].size(), std::size_t(3));
+                QVERIFY(shapeAnswersOf(scenario) == shapeAnswersOf(givenScenario));
+                if (firstScenarioIdentifiers.insert(givenScenario["identifier"].get<std::string>())
+                        .second)
+                    QCOMPARE(scenario["identifier"], givenScenario["identifier"]);
+                QVERIFY(
+                    scenarioIdentifiers.insert(scenario["identifier"].get<std::string>()).second);
+            }
+        }
     }
 
     void controllerOwnsBothModels() {

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 
 #include "backend/range/handRangeBinaryAccessor.h"
@@ -123,6 +124,58 @@ private slots:
         const TrainingScenario impossible = scenarioWith(BB, {}, "AA");
         QVERIFY(!diceTrainingItem(impossible, engine).has_value());
         QVERIFY(createRandom(impossible, 0).isNull());
+    }
+
+    // Whether a scenario can be dealt, against dealing itself: over seeded random scenarios (any
+    // seat, ANY included, up to two previous actions of every kind, ranges that may miss the
+    // range to train), a scenario canDeal refuses never yields an item with answers, one it
+    // admits yields one within 200 deals; and every dealt spot offers the answers the
+    // scenario itself offers (the rules ask the scenario for them in place of its variations).
+    void canDealAgreesWithDealing() {
+        const std::vector<Position> seats{UTG, MP, CO, BTN, SB, BB, ANY};
+        const std::vector<Action> kinds{RAISE, CALL, RAISE, CALL, FOLD, CHECK};
+        const std::vector<std::string> reactions{"", "AA", "KK"};
+        const std::vector<std::string> toTrain{"random", "AA", "QQ", ""};
+        std::mt19937 random(110);
+        RandomEngine engine(108);
+        const auto actionsOf = [](const TrainingScenario& scenario) {
+            std::vector<Action> actions;
+            for (const auto& choice : getActionsAnd3rdPersonVerbs(scenario))
+                actions.push_back(choice.first);
+            return actions;
+        };
+        int admitted = 0;
+        for (int round = 0; round < 120; ++round) {
+            std::vector<PlayerAction> previous;
+            const int count = static_cast<int>(random() % 3);
+            for (int i = 0; i < count; ++i)
+                previous.push_back(act(seats[random() % seats.size()],
+                                       kinds[random() % kinds.size()], 2.5 * (i + 1)));
+            TrainingScenario scenario(previous);
+            scenario.position = seats[random() % seats.size()];
+            for (std::size_t i = 0; i < 3; ++i)
+                setRange(scenario.GetReactionRangeNode(i)->GetRange(),
+                         reactions[random() % reactions.size()]);
+            setRange(scenario.GetRangeNodeToTrain()->GetRange(),
+                     toTrain[random() % toTrain.size()]);
+            const bool can = ui::trainingItemCreator::canDeal(scenario);
+            admitted += can ? 1 : 0;
+            bool dealt = false;
+            for (int deal = 0; deal < 200 && !dealt; ++deal) {
+                const auto item = diceTrainingItem(scenario, engine);
+                if (!item) continue;
+                TrainingScenario spot = scenario;
+                spot.position = item->position;
+                spot.previousActions = item->previousActions;
+                const std::vector<Action> answers = actionsOf(spot);
+                if (answers.empty()) continue;
+                QVERIFY(answers == actionsOf(scenario));
+                dealt = true;
+            }
+            QVERIFY2(dealt == can, qPrintable(QString("round %1").arg(round)));
+        }
+        // Both kinds met.
+        QVERIFY2(admitted > 10 && admitted < 110, qPrintable(QString::number(admitted)));
     }
 
     void halfWeightHandsComeHalfAsOften() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "backend/serialization/importLimits.h"
+#include "ui/utility/trainingSetRules.h"
 #include "ui/utility/unreadableTextBackup.h"
 
 namespace ui::trainerModelSupport {
@@ -28,6 +29,9 @@ QString readOrKeepBackup(const QString& stored, const QString& stem,
     } catch (const std::exception& error) {
         // A text beyond what this version reads says which limit it is beyond.
         if (std::string_view(error.what()) == backend::serialization::kTooManyWeightGroupsMessage)
+            limit = QStringLiteral(" ") + QString::fromUtf8(error.what());
+        // And sets the trainer refuses say which scenario and why.
+        if (dynamic_cast<const trainingSetRules::Refused*>(&error) != nullptr)
             limit = QStringLiteral(" ") + QString::fromUtf8(error.what());
     }
     QString whyNotKept;

@@ -17,6 +17,7 @@
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/sharedValueWrite.h"
+#include "ui/utility/trainingSetRules.h"
 
 namespace ui {
 
@@ -25,13 +26,16 @@ using backend::rangeTrainer::TrainingSet;
 
 namespace {
 
-// The sets of the text as the model holds them; throws the readers' exceptions.
-TrainingSetModel::Sets readSets(const std::string& text,
-                                backend::serialization::TrainerText source) {
+// The sets of the text as the model holds them, in the shape the trainer takes
+// (trainingSetRules); what was changed to reach it goes to changes. Throws the readers'
+// exceptions and trainingSetRules::Refused.
+TrainingSetModel::Sets readSets(const std::string& text, backend::serialization::TrainerText source,
+                                QString& changes) {
     std::vector<TrainingSet> read = backend::serialization::readTrainingSets(text, source);
     TrainingSetModel::Sets sets;
     sets.reserve(read.size());
     for (TrainingSet& set : read) sets.push_back(std::make_unique<TrainingSet>(std::move(set)));
+    changes = trainingSetRules::mendedText(trainingSetRules::admit(sets));
     return sets;
 }
 
@@ -41,14 +45,16 @@ TrainingSetModel::ImportRead readImport(const std::string& text) {
     try {
         if (text.find_first_not_of(" \t\n\v\f\r") != std::string::npos) {
             read.sets = std::make_shared<TrainingSetModel::Sets>(
-                readSets(text, backend::serialization::TrainerText::Imported));
+                readSets(text, backend::serialization::TrainerText::Imported, read.changes));
         }
         if (!read.sets || read.sets->empty()) {
             read.sets.reset();
+            read.changes.clear();
             read.problem = TrainingSetModel::tr("The file holds no training sets.");
         }
     } catch (const std::exception& error) {
         read.sets.reset();
+        read.changes.clear();
         read.problem = QString::fromStdString(error.what());
     }
     return read;
@@ -108,7 +114,13 @@ void TrainingSetModel::LoadFromSettings() {
         // stays stored, and the sets in use are no change of the user's.
         ownStamp =
             unkept.Pending() ? settingsHelper::sharedStamp(DumpTrainingSets()) : QByteArray();
+    } else if (!readChanges.isEmpty()) {
+        // Read with changes: the sets in use are a change of the stored ones, written at the
+        // next store; until then every read of the stored text makes the same changes.
+        loadProblem = readChanges;
+        ownStamp = QByteArray();
     }
+    readChanges.clear();
 }
 
 QString TrainingSetModel::TakeLoadProblem() {
@@ -363,7 +375,10 @@ QString TrainingSetModel::DumpTrainingSets() const {
 
 void TrainingSetModel::SetTrainingSetsFromJson(const QString& text) {
     if (text.isEmpty()) return;
-    SetTrainingSets(readSets(text.toStdString(), backend::serialization::TrainerText::OwnStore));
+    QString changes;
+    SetTrainingSets(
+        readSets(text.toStdString(), backend::serialization::TrainerText::OwnStore, changes));
+    readChanges = changes;
 }
 
 void TrainingSetModel::StartImport(std::string text) {
@@ -392,6 +407,7 @@ void TrainingSetModel::finishImport(ImportRead read, int jobID) {
             // question when another copy changed the sets included), before anyone hears of it.
             StoreToSettings();
         }
+        importChanges = read.changes;
         emit importFinished(read.problem);
     });
 }

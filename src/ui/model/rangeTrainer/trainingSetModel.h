@@ -18,6 +18,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/rangeTrainer/trainingScenario.h"
@@ -39,15 +40,20 @@ public:
     struct ImportRead {
         std::shared_ptr<Sets> sets;
         QString problem;
+        // What was changed to bring the sets into the shape the trainer takes
+        // (trainingSetRules), for the user; empty when nothing was.
+        QString changes;
     };
 
     explicit TrainingSetModel(QObject* parent = nullptr);
     ~TrainingSetModel() override;
 
     // Reads the stored sets (the built-in sets when nothing is stored), beyond the import's limits
-    // as well (backend::serialization::TrainerText::OwnStore). A stored text that cannot be read is
-    // kept in a backup file, the built-in sets are used instead and a message waits in
-    // TakeLoadProblem.
+    // as well (backend::serialization::TrainerText::OwnStore). A stored text that cannot be read,
+    // or holds sets the trainer refuses (trainingSetRules), is kept in a backup file, the built-in
+    // sets are used instead and a message waits in TakeLoadProblem; sets read with changes
+    // (trainingSetRules) are used with a message there that tells the changes, and are a change
+    // of the stored ones (written at the next store).
     void LoadFromSettings();
     // The message about unreadable stored sets, once; empty otherwise.
     QString TakeLoadProblem();
@@ -113,21 +119,27 @@ public:
     // All sets as compact JSON text.
     QString DumpTrainingSets() const;
     // Replaces all sets by those of the application's own text (the store, the built-in sets),
-    // read whatever its size; the empty text changes nothing. Throws the JSON readers'
-    // exceptions, leaving the model unchanged.
+    // read whatever its size and in the shape the trainer takes (trainingSetRules); the empty
+    // text changes nothing. Throws the JSON readers' exceptions and trainingSetRules::Refused,
+    // leaving the model unchanged.
     void SetTrainingSetsFromJson(const QString& text);
 
     // The pool that imports read on; without one an import reads on the calling thread.
     void SetThreadPool(backend::threading::ThreadPool& pool) { threadPool = &pool; }
-    // Reads the text of an imported file (UTF-8) and replaces all sets by those it holds, stores
-    // them (StoreToSettings), then emits importFinished. A text that cannot be read, or holds no
-    // set (blank, "null", "[]"), changes nothing and is reported through importFinished. With a
-    // pool the text is read there and the sets are replaced later on the GUI thread; a new import
-    // stops the previous one. The text is taken as it is, not copied.
+    // Reads the text of an imported file (UTF-8) and replaces all sets by those it holds, in the
+    // shape the trainer takes (trainingSetRules, the changes in TakeImportChanges), stores them
+    // (StoreToSettings), then emits importFinished. A text that cannot be read, holds sets the
+    // trainer refuses, or holds no set (blank, "null", "[]"), changes nothing and is reported
+    // through importFinished. With a pool the text is read there and the sets are replaced later
+    // on the GUI thread; a new import stops the previous one. The text is taken as it is, not
+    // copied.
     void StartImport(std::string text);
     void StartImport(const QByteArray& text) { StartImport(text.toStdString()); }
     // An import was started and has not finished.
     bool IsImportRunning() const { return jobs.IsRunning(); }
+    // What the last import that replaced the sets changed to bring them into the shape the
+    // trainer takes, for the user, once; empty when it changed nothing.
+    QString TakeImportChanges() { return std::exchange(importChanges, QString()); }
 
 signals:
     // The end of an import: an empty problem when the sets were replaced, else why not (the
@@ -153,6 +165,9 @@ private:
 
     Sets sets;
     QString loadProblem;
+    // The changes of the last SetTrainingSetsFromJson and of the last import (trainingSetRules).
+    QString readChanges;
+    QString importChanges;
     // The stored text that could not be read when no copy of it could be kept.
     unreadableTextBackup::Unkept unkept;
     SharedValueSaves saves;

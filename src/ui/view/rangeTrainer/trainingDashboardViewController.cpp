@@ -33,6 +33,7 @@
 #include "ui/utility/nameEditing.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
+#include "ui/utility/trainingSetRules.h"
 #include "ui/view/rangeTrainer/trainingDefinitionViewController.h"
 #include "ui/view/rangeTrainer/trainingReportViewController.h"
 #include "ui/view/rangeTrainer/trainingTrainingResultViewController.h"
@@ -237,7 +238,13 @@ void TrainingDashboardViewController::startTrainingSession() {
     if (!setsTable->selectionModel()->hasSelection()) return;
     const backend::rangeTrainer::TrainingSet* set =
         setModel.GetTrainingSet(setModel.index(setsTable->currentIndex().row(), 0));
-    if (set == nullptr || set->trainingScenarios.empty()) return;
+    if (set == nullptr) return;
+    // A set that can deal nothing says so, and no session is recorded.
+    const QString nothing = trainingSetRules::nothingToDeal(*set);
+    if (!nothing.isEmpty()) {
+        dialogHelper::warning(this, tr("Nothing to train"), nothing);
+        return;
+    }
 
     auto session = std::make_unique<backend::rangeTrainer::TrainingSession>();
     session->dateTime = QDateTime::currentDateTime().toString(Qt::TextDate).toStdString();
@@ -377,7 +384,12 @@ void TrainingDashboardViewController::showImportRunning(bool running) {
 
 void TrainingDashboardViewController::importFinished(const QString& problem) {
     showImportRunning(false);
-    if (problem.isEmpty()) return;
+    if (problem.isEmpty()) {
+        // Read with changes: the box says which.
+        const QString changes = setModel.TakeImportChanges();
+        if (!changes.isEmpty()) dialogHelper::warning(this, tr("Training sets imported"), changes);
+        return;
+    }
     // The reader's error may quote the file: the box shows an excerpt of it.
     dialogHelper::warning(
         this, tr("Import error"),

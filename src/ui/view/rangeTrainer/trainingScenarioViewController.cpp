@@ -326,6 +326,8 @@ TrainingScenarioViewController::~TrainingScenarioViewController() = default;
 
 void TrainingScenarioViewController::SetRangeChangeGuard(
     const HandRangeModelController::ChangeGuard& guard) {
+    // An editor left empty (a scenario it cannot show) has no ranges to guard.
+    if (rangeToTrainController == nullptr) return;
     rangeToTrainController->SetChangeGuard(guard);
     for (std::size_t i = 0; i < 3; ++i) {
         if (auto controller = reactionModel->GetHandRangeModelController(i))
