@@ -42,9 +42,8 @@ public:
     void SaveToFileSilently(QString path);
     // Reads the whole document first and changes the history only when all of it is valid; then
     // selects the loaded snapshot as the history's only one, remembers the path and clears the
-    // flag. Throws
-    // ui::exception::FileReadError, and passes on the errors of the range-tree and EV/FE readers
-    // and of number parsing; on any error history, path and flag stay as they were.
+    // flag. Throws ui::exception::FileReadError, and passes on the errors of the range-tree and
+    // EV/FE readers and of number parsing; on any error history, path and flag stay as they were.
     void LoadFromFile(QString path);
 
 signals:
