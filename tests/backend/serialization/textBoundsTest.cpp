@@ -225,7 +225,7 @@ TEST(TextBounds, XmlFieldsRefuseCharactersXmlCannotHoldAndWritersDropThem) {
     auto* folder = tree.GetRoot().AddChild<backend::range::TreeFolderNode>(
         "fold\x01"
         "er");
-    auto* range = serializationTest::addRange(*folder, std::string("na\0me\x1F", 8), "AA", false);
+    auto* range = serializationTest::addRange(*folder, std::string("na\0me\x1F", 6), "AA", false);
     range->SetNote("no\x0Bte\xEF\xBF\xBE");
     std::ostringstream written;
     written << tree;
