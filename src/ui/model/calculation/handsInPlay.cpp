@@ -69,6 +69,9 @@ QString namesList(const QStringList& names) {
 
 // Why the players cannot be dealt together; %1 stands for their names.
 QString whyNotDealtTogether(int players) {
+    if (players == 1)
+        return QCoreApplication::translate(
+            "ui::handsInPlay", "%1 cannot be dealt a hand: every hand left has a weight of 0.");
     if (players == 2)
         return QCoreApplication::translate(
             "ui::handsInPlay",
@@ -103,7 +106,7 @@ NoHandWords noHandWords(const std::vector<TickedPlayer>& players,
         blockedWhole << players[index].name;
         blockedShown << utility::labelHelper::elidedName(players[index].name);
     }
-    if (blockedWhole.size() >= 2) {
+    if (!blockedWhole.isEmpty()) {
         const QString why = whyNotDealtTogether(static_cast<int>(blockedWhole.size()));
         whole << why.arg(namesList(blockedWhole));
         shown << why.arg(namesList(blockedShown));
