@@ -2,10 +2,12 @@
 // that already holds ranges.
 //
 // Reading may fail with an exception; then the library must be exactly as before. When it
-// succeeds, what it holds is written and read again and must give the same document. The nesting
-// guard's scan is held against the XML parser on the same text: it may never stop before the
-// parser does, and on a parsed text it finds the depth of the parsed elements. A crash, a
-// sanitizer report or a broken check is a finding.
+// succeeds, what it holds is written and read again and must give the same value (every name,
+// note, range and reference node by node: a text the writer could not write as read, such as
+// one with a character XML cannot hold, would read back as another value) and the same document.
+// The nesting guard's scan is held against the XML parser on the same text: it may never stop
+// before the parser does, and on a parsed text it finds the depth of the parsed elements. A crash,
+// a sanitizer report or a broken check is a finding.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +68,61 @@ void checkScanAgainstParser(const std::string& input) {
         fail("the nesting scan disagrees with the parser", input);
 }
 
+// One node's own content, as serializationTest::sameTree compares it, without its colour.
+bool sameNodeAlone(const backend::range::TreeNode& a, const backend::range::TreeNode& b,
+                   std::string* where, const std::string& path) {
+    using namespace backend::range;
+    bool same = true;
+    if (a.GetNodeType() != TreeNodeType::InternalReference && a.GetNote() != b.GetNote())
+        same = false;
+    if (const auto* fa = dynamic_cast<const TreeFolderNode*>(&a)) {
+        same = same && fa->GetName() == static_cast<const TreeFolderNode&>(b).GetName();
+    } else if (const auto* ra = dynamic_cast<const TreeRangeNode*>(&a)) {
+        const auto& rb = static_cast<const TreeRangeNode&>(b);
+        same = same && ra->GetName() == rb.GetName() && ra->IsExclusive() == rb.IsExclusive() &&
+               ra->GetWeightGroupColors() == rb.GetWeightGroupColors() &&
+               HandRangeStringAccessor(ra->GetRange()).GetTechnicalString() ==
+                   HandRangeStringAccessor(rb.GetRange()).GetTechnicalString();
+    } else if (const auto* ia = dynamic_cast<const TreeRangeInternalReferenceNode*>(&a)) {
+        same = same && ia->GetStepsUpward() ==
+                           static_cast<const TreeRangeInternalReferenceNode&>(b).GetStepsUpward();
+    }
+    if (!same && where) *where = path.empty() ? "/" : path;
+    return same;
+}
+
+// Node by node as serializationTest::sameTree compares them (names, notes, flags, references and
+// weighted hands; empty weight groups, which no text form shows, aside), with a range's colours
+// compared only where it uses them: a pair without colour stands for none, whatever it holds.
+bool sameValue(const backend::range::TreeNode& a, const backend::range::TreeNode& b,
+               std::string* where, const std::string& path = "") {
+    using backend::range::TreeRangeNode;
+    if (a.GetNodeType() != b.GetNodeType()) {
+        if (where) *where = path.empty() ? "/" : path;
+        return false;
+    }
+    const auto* ra = dynamic_cast<const TreeRangeNode*>(&a);
+    const auto* rb = dynamic_cast<const TreeRangeNode*>(&b);
+    if (ra != nullptr && rb != nullptr) {
+        const backend::range::ColorPair ca = ra->GetColor();
+        const backend::range::ColorPair cb = rb->GetColor();
+        if (ca.usesColor != cb.usesColor || (ca.usesColor && ca != cb)) {
+            if (where) *where = (path.empty() ? "/" : path) + " (colour)";
+            return false;
+        }
+    }
+    // The node itself without its children, then each child.
+    if (a.GetChildren().size() != b.GetChildren().size()) {
+        if (where) *where = (path.empty() ? "/" : path) + " (children)";
+        return false;
+    }
+    for (std::size_t i = 0; i < a.GetChildren().size(); ++i)
+        if (!sameValue(*a.GetChildren()[i], *b.GetChildren()[i], where,
+                       path + "/" + std::to_string(i)))
+            return false;
+    return sameNodeAlone(a, b, where, path);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -88,6 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception& error) {
         fail(error.what(), written);
     }
+    std::string where;
+    if (!sameValue(library.GetRoot(), again.GetRoot(), &where))
+        fail(("a written library reads back as another value at " + where).c_str(), written);
     if (write(again) != written) fail("a written library reads back differently", written);
     return 0;
 }

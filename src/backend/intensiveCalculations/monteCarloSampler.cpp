@@ -5,6 +5,8 @@
 #include <numeric>
 #include <random>
 
+#include "backend/intensiveCalculations/seatedRanges.h"
+
 namespace backend::intensiveCalculations::detail {
 
 std::uint64_t seedFromDevice() {
@@ -107,6 +109,19 @@ DealSampler::DealSampler(const std::vector<std::vector<WeightedHand<double>>>& r
                                  static_cast<std::uint32_t>(table.size()),
                                  static_cast<std::uint32_t>(s),
                                  table.mixed()};
+    }
+    // Seats whose hands share a card however they are dealt: no deal would ever fit, and the
+    // draws would go on without end.
+    if (valid_ && seats_.size() >= 2) {
+        SeatedRanges drawable;
+        for (const HandTable& table : seats_) {
+            SeatHands seat;
+            seat.possible = true;
+            for (std::size_t i = 0; i < table.size(); ++i) seat.hands.push_back(table.hand(i));
+            seat.weights.assign(seat.hands.size(), 1.0);
+            drawable.seats.push_back(std::move(seat));
+        }
+        if (!dealPossible(drawable)) valid_ = false;
     }
     deckSize_ = static_cast<std::uint32_t>(__builtin_popcountll(kAllCardsMask & ~excluded_));
     // Too few cards for every seat and the board: no deal is possible.

@@ -163,7 +163,9 @@ public:
     // Positions whose range has no group with hands are empty seats. valid() is false when the
     // board holds more than five cards or shares a card with the dead cards, or when a seated
     // position has no hand of positive weight that misses the board and the dead cards, or when
-    // the cards left are too few for every seat and the board. dealFullRanges false draws full
+    // the cards left are too few for every seat and the board, or when the seats cannot all be
+    // dealt at once (dealPossible: their hands share a card however they are dealt), which would
+    // leave the draws without a deal that fits. dealFullRanges false draws full
     // ranges from their tables too (for tests).
     DealSampler(const std::vector<std::vector<WeightedHand<double>>>& ranges, CardMask board,
                 CardMask dead, std::uint64_t seed, Mode mode = Mode::automatic,

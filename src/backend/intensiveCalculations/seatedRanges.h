@@ -46,6 +46,19 @@ SeatedRanges seatRanges(const WeightedRanges& ranges, CardMask excluded);
 void dropZeroWeights(SeatHands& seat);
 void dropZeroWeights(SeatedRanges& seated);
 
+// The most hands a deal search (dealPossible, seatsNotDealtTogether) tries before it gives up.
+inline constexpr std::size_t kDealSearchBudget = std::size_t{1} << 20;
+
+// Whether every seat can be dealt one of its hands of positive weight with no card in two hands
+// (the board and the dead cards are out already: seatRanges leaves no hand that holds one). A
+// search that tries more than kDealSearchBudget hands stops and answers true (not decided).
+bool dealPossible(const SeatedRanges& seated);
+
+// The fewest seats that cannot all be dealt together (indices into seated.seats, ascending):
+// empty when every seat can be dealt (dealPossible). When the search runs out of budget, every
+// seat.
+std::vector<std::size_t> seatsNotDealtTogether(const SeatedRanges& seated);
+
 // Calls visit(hands, weight) for every combination of one hand per seat (at least two seats)
 // whose hands share no card, hands[s] held by seat s, weight the product of the hands' weights
 // (/ 1000) and the scale; the first seat turns fastest. visit returns false to stop the walk.

@@ -16,6 +16,7 @@
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
+#include "backend/serialization/xmlCharacters.h"
 #include "backend/serialization/xmlTextBounds.h"
 
 namespace backend::serialization {
@@ -417,7 +418,8 @@ EvFeInternalTreeMemento::EvFeInternalTreeMemento(const Element& rootElement,
 std::string EvFeInternalTreeMemento::ToText() const {
     std::string text;
     if (xmlDocument) rapidxml::print(std::back_inserter(text), *xmlDocument);
-    return text;
+    // What a reader refuses is never written (a label typed with a control character).
+    return withoutUnwritableCharacters(text);
 }
 
 EvFeInternalTreeMemento mementoFromText(const std::string& text, RangeTreePointers rangeTrees) {

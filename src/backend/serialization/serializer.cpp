@@ -21,6 +21,7 @@
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
+#include "backend/serialization/xmlCharacters.h"
 #include "backend/serialization/xmlTextBounds.h"
 #include "globals/buildInfo.h"
 
@@ -205,7 +206,10 @@ void writeNodes(std::ostream& stream, const TreeNode& node, int) {
         addNodeToDoc(document, *root, node);
     else
         writeChildren(document, *root, node);
-    rapidxml::print(std::ostream_iterator<char>(stream), document);
+    // What a reader refuses is never written (a name typed with a control character).
+    std::string text;
+    rapidxml::print(std::back_inserter(text), document);
+    stream << withoutUnwritableCharacters(text);
 }
 
 void addNodeToDoc(Document& document, Element& parent, const TreeNode& node) {

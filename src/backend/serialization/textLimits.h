@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "backend/serialization/nameLimit.h"
+#include "backend/serialization/xmlCharacters.h"
 
 namespace backend::serialization {
 
@@ -47,11 +48,12 @@ inline constexpr const TextBound* kTextBounds[] = {
     &kNameBound,        &kNoteBound,      &kRangeTextBound,  &kCardsTextBound,
     &kHandHistoryBound, &kOtherTextBound, &kSchemaTextBound, &kPathBound};
 
-// Whether the message is a text bound's refusal.
+// Whether the message is a text bound's refusal, or the refusal of a character XML cannot hold
+// (xmlCharacters.h), which the same readers check with the bounds.
 inline bool isTextBoundMessage(std::string_view message) {
     for (const TextBound* bound : kTextBounds)
         if (message == bound->tooLongMessage) return true;
-    return false;
+    return message == kUnwritableCharacterMessage;
 }
 
 // textWithinLimit(text, maxCharacters) is in nameLimit.h.

@@ -21,18 +21,26 @@ const TextBound& xmlTextBound(std::string_view element, std::string_view attribu
 }
 
 void checkXmlTextBounds(const rapidxml::xml_node<>& top) {
-    const auto check = [](std::string_view text, const TextBound& bound) {
+    const auto writable = [](std::string_view text) {
+        if (!xmlWritable(text))
+            CORVANE_THROW(backend::exception::RangeSerializeError, kUnwritableCharacterMessage);
+    };
+    const auto check = [&writable](std::string_view text, const TextBound& bound) {
         if (!textWithinLimit(text, bound))
             CORVANE_THROW(backend::exception::RangeSerializeError, bound.tooLongMessage);
+        writable(text);
     };
     const rapidxml::xml_node<>* node = &top;
     while (node != nullptr) {
         if (node->type() == rapidxml::node_element) {
             const std::string_view element(node->name(), node->name_size());
+            // Names are written back too (a memento keeps the elements it does not know).
+            writable(element);
             // A folder of the previous generation's trees is named by its first attribute,
             // whatever that is called.
             const bool folder = element == "folder";
             for (const auto* a = node->first_attribute(); a; a = a->next_attribute()) {
+                writable(std::string_view(a->name(), a->name_size()));
                 const TextBound& bound =
                     folder && a == node->first_attribute()
                         ? kNameBound

@@ -18,8 +18,9 @@ namespace backend::serialization {
 const TextBound& xmlTextBound(std::string_view element, std::string_view attribute);
 
 // Throws backend::exception::RangeSerializeError with the bound's message for the first attribute
-// value or text, in the node or below it, longer than its bound (xmlTextBound). Linear in the
-// document; no recursion.
+// value or text, in the node or below it, longer than its bound (xmlTextBound), and with
+// kUnwritableCharacterMessage for the first text, value or name that holds a character XML 1.0
+// cannot hold (xmlCharacters.h). Linear in the document; no recursion.
 void checkXmlTextBounds(const rapidxml::xml_node<>& top);
 
 }  // namespace backend::serialization

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/intensiveCalculations/monteCarloSampler.h"
 #include "backend/intensiveCalculations/seatedRanges.h"
 #include "support/engineTestSupport.h"
 
@@ -126,6 +127,97 @@ TEST(SeatedRanges, SitOutEmptySeatsAndPositionsBeyondTheMaximum) {
     dropZeroWeights(seated);
     EXPECT_EQ(seated.seats[0].hands.size(), 3u);
     for (const double w : seated.seats[0].weights) EXPECT_EQ(w, 1000.0);
+}
+
+// Whether the seats chosen by the mask can each get a hand of positive weight with no card shared:
+// every combination tried, the oracle of the deal search.
+bool seatsDealableByWalk(const SeatedRanges& seated, unsigned mask) {
+    std::vector<const SeatHands*> chosen;
+    for (std::size_t s = 0; s < seated.seats.size(); ++s)
+        if ((mask & (1U << s)) != 0) chosen.push_back(&seated.seats[s]);
+    std::function<bool(std::size_t, CardMask)> walk = [&](std::size_t s, CardMask used) {
+        if (s == chosen.size()) return true;
+        for (std::size_t i = 0; i < chosen[s]->hands.size(); ++i)
+            if (chosen[s]->weights[i] > 0 && !(chosen[s]->hands[i] & used) &&
+                walk(s + 1, used | chosen[s]->hands[i]))
+                return true;
+        return false;
+    };
+    return walk(0, 0);
+}
+
+// Ranges over a few cards, so that many tables cannot all be dealt, some only as a whole (three
+// players on five cards: every two of them can be dealt): the search agrees with the walk over
+// every combination, and the seats it names are a set the walk cannot deal, with no smaller one.
+// The deal sampler of the sampling roads refuses exactly the tables the search refuses.
+TEST(SeatedRanges, FindTheFewestSeatsThatCannotBeDealtTogether) {
+    const std::vector<std::string> tokens = {"AhKh", "KhQs", "AhQs", "QsQh", "AhAs", "KhKs",
+                                             "AsKs", "QhKh", "AhQh", "AKs",  "QQ",   "22"};
+    const std::vector<std::string> boards = {"", "Ks2c3d", "AsQh"};
+    std::mt19937 generator(20261217);
+    int blockedTables = 0;
+    for (int round = 0; round < 200; ++round) {
+        const std::string board = boards[round % boards.size()];
+        const CardMask excluded = getBoardFromNonSeperatedString(board);
+        WeightedRanges ranges(2 + generator() % 4);
+        for (auto& range : ranges) {
+            std::string text;
+            for (int t = 0; t < 1 + static_cast<int>(generator() % 2); ++t)
+                text += (text.empty() ? "" : ",") + tokens[generator() % tokens.size()];
+            range.push_back({generator() % 4 == 0 ? 0.0 : 1000.0, text});
+        }
+        SeatedRanges seated = seatRanges(ranges, excluded);
+        const unsigned all = (1U << seated.seats.size()) - 1;
+        const bool dealable = seatsDealableByWalk(seated, all);
+        EXPECT_EQ(dealPossible(seated), dealable) << round;
+        const std::vector<std::size_t> blocked = seatsNotDealtTogether(seated);
+        EXPECT_EQ(blocked.empty(), dealable) << round;
+        if (dealable) continue;
+        ++blockedTables;
+        unsigned mask = 0;
+        for (const std::size_t s : blocked) mask |= 1U << s;
+        EXPECT_FALSE(seatsDealableByWalk(seated, mask)) << round;
+        for (unsigned smaller = 1; smaller <= all; ++smaller)
+            if (static_cast<std::size_t>(__builtin_popcount(smaller)) < blocked.size())
+                EXPECT_TRUE(seatsDealableByWalk(seated, smaller)) << round << " " << smaller;
+        if (seated.seats.size() >= 2) {
+            detail::DealSampler sampler(ranges, excluded, 0, 1);
+            EXPECT_FALSE(sampler.valid()) << round;
+        }
+    }
+    EXPECT_GT(blockedTables, 20);
+
+    // Two players who both need the king of hearts, beside one who does not; three players on
+    // five cards, any two of whom can be dealt.
+    const struct {
+        WeightedRangeTexts ranges;
+        std::string board;
+        std::vector<std::size_t> blocked;
+    } cases[] = {
+        {{{{1000, "AhKh"}}, {{1000, "KhQs"}}, {{1000, "22,33,44,55,66,77,88,99,TT,JJ,QQ,KK,AA"}}},
+         "2s9s4cQd",
+         {0, 1}},
+        {{{{1000, "AhKh"}}, {{1000, "KhQs"}}}, "", {0, 1}},
+        {{{{1000, "AhKh,AhQh,AhJh,AhTh,KhQh,KhJh,KhTh,QhJh,QhTh,JhTh"}},
+          {{1000, "AhKh,AhQh,AhJh,AhTh,KhQh,KhJh,KhTh,QhJh,QhTh,JhTh"}},
+          {{1000, "AhKh,AhQh,AhJh,AhTh,KhQh,KhJh,KhTh,QhJh,QhTh,JhTh"}},
+          {{1000, "AA,KK"}}},
+         "",
+         {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        const WeightedRanges ranges = makeRanges(c.ranges);
+        const CardMask board = getBoardFromNonSeperatedString(c.board);
+        const SeatedRanges seated = seatRanges(ranges, board);
+        EXPECT_FALSE(dealPossible(seated)) << c.board;
+        EXPECT_EQ(seatsNotDealtTogether(seated), c.blocked) << c.board;
+        EXPECT_FALSE(detail::DealSampler(ranges, board, 0, 1).valid()) << c.board;
+        // Without the player the others can be dealt.
+        WeightedRanges fewer = ranges;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(c.blocked.back()));
+        EXPECT_TRUE(dealPossible(seatRanges(fewer, board))) << c.board;
+        EXPECT_TRUE(detail::DealSampler(fewer, board, 0, 1).valid()) << c.board;
+    }
 }
 
 }  // namespace

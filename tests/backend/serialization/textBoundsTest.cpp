@@ -14,6 +14,7 @@
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/textLimits.h"
 #include "backend/serialization/trainerJson.h"
+#include "backend/serialization/xmlCharacters.h"
 #include "evFeTestSupport.h"
 #include "rangeTreeTestSupport.h"
 
@@ -193,6 +194,51 @@ TEST(TextBounds, EveryFieldReadsUpToItsBoundAndRefusesFarBeyondWithItsMessage) {
         EXPECT_NE(insideRefusal.value_or(""), field.bound.tooLongMessage);
         EXPECT_EQ(boundsRefusal(field, farBeyond).value_or("read"), field.bound.tooLongMessage);
     }
+}
+
+// Every text field of the XML formats refuses a character XML 1.0 cannot hold, as a character
+// reference or as raw bytes, with its message; the characters at the edges of XML's range are not
+// refused for it. A range tree whose names and note hold such characters is written without them
+// and reads back so.
+TEST(TextBounds, XmlFieldsRefuseCharactersXmlCannotHoldAndWritersDropThem) {
+    const struct {
+        std::string value;
+        bool refused;
+    } values[] = {
+        {"&#0;", true},         {"a&#1;", true},         {"\x1F", true},       {"&#xD800;", true},
+        {"\xED\xB0\x80", true}, {"&#xFFFF;", true},      {"&#x9;", false},     {"&#xD7FF;", false},
+        {"&#xE000;", false},    {"\xEF\xBF\xBD", false}, {"&#x10000;", false},
+    };
+    for (const BoundedField& field : boundedFields()) {
+        if (field.format != "range tree" && field.format != "EV/FE tree") continue;
+        SCOPED_TRACE(field.format + ", " + field.field);
+        for (const auto& v : values) {
+            const std::string refusal = boundsRefusal(field, v.value).value_or("");
+            if (v.refused)
+                EXPECT_EQ(refusal, kUnwritableCharacterMessage) << v.value;
+            else
+                EXPECT_NE(refusal, kUnwritableCharacterMessage) << v.value;
+        }
+    }
+
+    backend::range::Tree tree;
+    auto* folder = tree.GetRoot().AddChild<backend::range::TreeFolderNode>(
+        "fold\x01"
+        "er");
+    auto* range = serializationTest::addRange(*folder, std::string("na\0me\x1F", 6), "AA", false);
+    range->SetNote("no\x0Bte\xEF\xBF\xBE");
+    std::ostringstream written;
+    written << tree;
+    backend::range::Tree read;
+    std::istringstream back(written.str());
+    back >> read;
+    const auto* readFolder =
+        static_cast<const backend::range::TreeFolderNode*>(read.GetRoot().GetChildren()[0].get());
+    const auto* readRange =
+        static_cast<const backend::range::TreeRangeNode*>(readFolder->GetChildren()[0].get());
+    EXPECT_EQ(readFolder->GetName(), "folder");
+    EXPECT_EQ(readRange->GetName(), "name");
+    EXPECT_EQ(readRange->GetNote(), "note");
 }
 
 // A name or note is kept whole up to the bound's number of characters; one character more is

@@ -935,6 +935,80 @@ private slots:
         QVERIFY(label->sizeHint().width() < 600);
     }
 
+    // Players whose ranges share a card however they are dealt (each of them with hands left on
+    // its own): nothing runs, on the exact road (two players, no board) and on the sampling road
+    // (three players, or cards on the table) alike, and the words name those players (the fewest
+    // of them) and why, before the click and after it. The real engines: a run that started
+    // would never end on the sampling road.
+    void playersWhoCannotAllBeDealtAreToldAndNothingRuns_data() {
+        QTest::addColumn<QStringList>("ranges");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("dead");
+        QTest::addColumn<QList<int>>("named");
+        QTest::addColumn<QString>("words");
+        const QString two = QStringLiteral(
+            " cannot both be dealt a hand: every hand one of them can hold shares a card with "
+            "every hand the other can hold.");
+        const QString five = QStringLiteral("AhKh,AhQh,AhJh,AhTh,KhQh,KhJh,KhTh,QhJh,QhTh,JhTh");
+        QTest::newRow("both need the king of hearts, turn")
+            << QStringList{"AhKh", "KhQs", "22+"} << "2s9s4cQd"
+            << "" << QList<int>{0, 1} << "CO and BTN" + two;
+        QTest::newRow("heads-up, no board") << QStringList{"AhKh", "KhQs"} << ""
+                                            << "" << QList<int>{0, 1} << "CO and BTN" + two;
+        QTest::newRow("the dead card takes the other hands")
+            << QStringList{"AhKh,AhKd", "KhQs,KdQs"} << ""
+            << "Kd" << QList<int>{0, 1} << "CO and BTN" + two;
+        QTest::newRow("the third player after two who fit")
+            << QStringList{"AA", "KhKs", "KhKs,KhKd,KsKd"} << "Kd7c2s"
+            << "" << QList<int>{1, 2} << "BTN and UTG" + two;
+        QTest::newRow("three players on five cards")
+            << QStringList{five, five, five} << ""
+            << "" << QList<int>{0, 1, 2}
+            << "CO, BTN and UTG cannot all be dealt a hand at once: however their ranges are "
+               "dealt, two of them would hold the same card.";
+    }
+    void playersWhoCannotAllBeDealtAreToldAndNothingRuns() {
+        QFETCH(QStringList, ranges);
+        QFETCH(QString, board);
+        QFETCH(QString, dead);
+        QFETCH(QList<int>, named);
+        QFETCH(QString, words);
+        const int players = static_cast<int>(ranges.size());
+        ViewFixture f(players);
+        for (int player = 0; player < players; ++player)
+            f.setRange(player, ranges[player].toStdString());
+        f.model->SetEngine({});
+        setBoard(f.cards, board);
+        for (int i = 0; i + 1 < dead.size(); i += 2) addDeadCard(f.cards, dead.mid(i, 2));
+
+        QCOMPARE(f.cards.GetDeadcards(), dead);
+
+        const QString expected =
+            words +
+            QStringLiteral("\nNothing is calculated: not every player can be dealt a hand.");
+        QCOMPARE(f.view->NoHandMessage(), expected);
+        f.click();
+        QCOMPARE(f.model->GetJobID(), 0);
+        QCOMPARE(f.button()->text(), QStringLiteral("Calculate Equity"));
+        QCOMPARE(f.view->NoHandMessage(), expected);
+        QCOMPARE(f.noHandLabel()->text(), expected);
+        QVERIFY(f.noHandLabel()->isVisibleTo(f.view.get()));
+        // Nor does the model start one for another caller, by either method.
+        std::map<int, bool> ticks;
+        for (int player = 0; player < players; ++player) ticks[player] = true;
+        for (const auto mode : {Model::EnumerateAll, Model::MonteCarlo}) {
+            f.model->SetTickedRanges(ticks);
+            f.model->StartEquityCalculations(mode);
+            QCOMPARE(f.model->GetJobID(), 0);
+        }
+
+        // Without the last player named the others can be dealt: the words go.
+        f.table()->setData(f.table()->index(named.last(), 0), false,
+                           EquityTableModel::EnablePlayerCalculationRole);
+        QVERIFY2(!f.view->NoHandMessage().contains(QStringLiteral("cannot")),
+                 qPrintable(f.view->NoHandMessage()));
+    }
+
     // A ticked player that the board takes whole takes no part, like one with an empty range:
     // through the real engine, the others get exactly their figures among themselves (an own
     // brute force beside it), the run ends by itself, and with fewer than two players left

@@ -390,6 +390,71 @@ private slots:
         QVERIFY(!label->isVisibleTo(&fixture.view));
     }
 
+    // Players whose ranges share a card however they are dealt: the run, which would otherwise
+    // enumerate nothing (two players) or sample for ever (three), ends at once with empty tables,
+    // and the words name those players and why, as the Equities list says it (its words, the
+    // oracle).
+    void playersWhoCannotAllBeDealtEndTheRunAtOnce_data() {
+        QTest::addColumn<QStringList>("ranges");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("dead");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("both need the king of hearts, turn, sampling")
+            << QStringList{"AhKh", "KhQs", "22+"} << "2s9s4cQd"
+            << ""
+            << "CO and BTN";
+        QTest::newRow("heads-up, no board, exact") << QStringList{"AhKh", "KhQs"} << ""
+                                                   << ""
+                                                   << "CO and BTN";
+        QTest::newRow("the dead card takes the other hands, exact")
+            << QStringList{"AhKh,AhKd", "KhQs,KdQs"} << ""
+            << "Kd"
+            << "CO and BTN";
+        QTest::newRow("three players on five cards, sampling")
+            << QStringList{"AhKh,AhQh,AhJh,AhTh,KhQh,KhJh,KhTh,QhJh,QhTh,JhTh",
+                           "AhKh,AhQh,AhJh,AhTh,KhQh,KhJh,KhTh,QhJh,QhTh,JhTh",
+                           "AhKh,AhQh,AhJh,AhTh,KhQh,KhJh,KhTh,QhJh,QhTh,JhTh"}
+            << ""
+            << ""
+            << "CO, BTN and UTG";
+    }
+    void playersWhoCannotAllBeDealtEndTheRunAtOnce() {
+        QFETCH(QStringList, ranges);
+        QFETCH(QString, board);
+        QFETCH(QString, dead);
+        QFETCH(QString, named);
+        ViewFixture fixture(false);
+        ui::EquityCalculationView equities(*fixture.main.GetPlayerNameModel(),
+                                           *fixture.main.GetCardsModel());
+        equities.setModel(*fixture.main.GetEquityCalculationModel());
+        std::set<int> ticked;
+        for (int player = 0; player < ranges.size(); ++player) {
+            fixture.setRange(player, ranges[player].toStdString());
+            ticked.insert(player);
+        }
+        fixture.tick(ticked);
+        ui::EquityTableModel* rows = equities.GetEquityTableModel();
+        for (int player = 0; player < 10; ++player) {
+            rows->setData(rows->index(player, 0), ticked.count(player) > 0,
+                          ui::EquityTableModel::EnablePlayerCalculationRole);
+        }
+        fixture.main.GetCardsModel()->RestoreCards(board, dead);
+
+        QSignalSpy finished(&fixture.model, &Model::equityCalculationFinished);
+        fixture.calculate()->click();
+        // No second click: the run ends by itself.
+        QVERIFY(finished.count() > 0 || finished.wait(testSupport::kWaitBoundMs));
+        QCOMPARE(fixture.calculate()->text(), QStringLiteral("Calculate"));
+        const auto shown = finished.last().at(0).value<Tables>();
+        QCOMPARE(shown.total, 0.0);
+        auto* label = fixture.child<QLabel>("noHandMessage");
+        QVERIFY(label != nullptr);
+        QVERIFY(label->isVisibleTo(&fixture.view));
+        QCOMPARE(label->text(), equities.NoHandMessage());
+        QVERIFY2(label->text().startsWith(named + QStringLiteral(" cannot ")),
+                 qPrintable(label->text()));
+    }
+
     // In the short section of a small screen (the tab some 300 pixels high, as in the layout
     // with two players and the equities below) the table still shows its header and rows: the
     // matrices above give up the room.

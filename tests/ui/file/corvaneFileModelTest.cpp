@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <random>
 #include <stdexcept>
 
 #include "backend/evFe/tree.h"
@@ -24,6 +25,7 @@
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/textLimits.h"
+#include "backend/serialization/xmlCharacters.h"
 #include "support/fullDisk.h"
 #include "support/hiddenNesting.h"
 #include "support/qtTestMain.h"
@@ -110,7 +112,7 @@ private slots:
             if (!diff.empty())
                 QFAIL(qPrintable(
                     QStringLiteral("seed %1: %2").arg(seed).arg(QString::fromStdString(diff))));
-            QCOMPARE(loaded.model.rowCount(), 2);
+            QCOMPARE(loaded.model.rowCount(), 1);
             QCOMPARE(loaded.model.GetCurrentIndex().row(), 0);
             QCOMPARE(changed, 1);  // the loaded snapshot, applied once
             QVERIFY(!loaded.file.AreThereUnsavedChanges());
@@ -119,13 +121,15 @@ private slots:
             QCOMPARE(QByteArray::fromStdString(ui::corvaneDocument::write(*loaded.current())),
                      contentsOf(path));
 
-            // After an undo a save writes the current (oldest) snapshot, not the newest.
+            // After an edit and its undo a save writes the current (older) snapshot, not the
+            // newest.
+            loaded.model.PushBoard("2c3c4c");
             loaded.model.Undo();
             const QString undone = tempPath(QStringLiteral("undone%1.cv2").arg(seed));
             loaded.file.SaveToFile(undone);
             QCOMPARE(contentsOf(undone), QByteArray::fromStdString(ui::corvaneDocument::write(
                                              *loaded.model.GetSnapshot(loaded.model.index(1, 0)))));
-            QVERIFY(contentsOf(undone) != contentsOf(path));
+            QCOMPARE(contentsOf(undone), contentsOf(path));
         }
     }
 
@@ -503,7 +507,7 @@ private slots:
             QVERIFY(after.playerTrees[player]->EqualsResolvingExternalReferences(
                 *from("trees").playerTrees[player]));
         QCOMPARE(after.evFeMemento->ToText(), from("evFe").evFeMemento->ToText());
-        QCOMPARE(f.model.rowCount(), 2);
+        QCOMPARE(f.model.rowCount(), 1);
     }
 
     void writeFailuresLeaveTheOldFileAndState_data() {
@@ -594,6 +598,241 @@ private slots:
             QVERIFY(file.GetFilePath() == pathBefore);
             QVERIFY(file.AreThereUnsavedChanges());
             QCOMPARE(state.count(), 0);
+        }
+    }
+
+    // An opened document starts its history: after edits of the start state, or of another
+    // document, the opened one is the only step; undo changes nothing and a save writes the file
+    // as it was. A new document is the start state again, and so after every later open.
+    void openingStartsTheDocumentsHistory() {
+        Fixture f;
+        // The start state as the program makes it: the players' ranges and an EV/FE tree, in one
+        // row.
+        const auto line = serializationTest::twoPlayerLine();
+        f.model.PushEvFeSnapshot(line->tree, serializationTest::pointersTo(*line));
+        f.model.RemoveSnapshots(f.model.index(1, 0), f.model.index(1, 0));
+        const std::string start = ui::corvaneDocument::write(*f.current());
+        documentTest::push(f.model, documentTest::RandomAnalysisMaker(3).make());
+        f.model.PushBoard("AhKd7c");
+        QVERIFY(f.model.UndoPossible());
+
+        Fixture source;
+        documentTest::push(source.model, documentTest::goldenAnalysis());
+        const QString path = tempPath(QStringLiteral("opened.cv2"));
+        source.file.SaveToFile(path);
+        const QByteArray saved = contentsOf(path);
+
+        for (int round = 0; round < 2; ++round) {
+            f.file.LoadFromFile(path);
+            QCOMPARE(f.model.rowCount(), 1);
+            QVERIFY(!f.model.UndoPossible());
+            QVERIFY(!f.model.RedoPossible());
+            QVERIFY(!f.file.AreThereUnsavedChanges());
+            const MainHistorySnapshot* opened = f.current();
+            f.model.Undo();
+            QCOMPARE(f.current(), opened);
+            f.file.SaveToFile(*f.file.GetFilePath());
+            QCOMPARE(contentsOf(path), saved);
+
+            // An edit is undone back to the opened document, and no further.
+            f.model.PushPlayerName(0, "edited");
+            QVERIFY(f.model.UndoPossible());
+            f.model.Undo();
+            QVERIFY(!f.model.UndoPossible());
+            QVERIFY(documentTest::difference(*f.current(), *source.current()).empty());
+
+            // A new document: the start state, with nothing to undo, and no path.
+            f.file.CreateNewFile();
+            QCOMPARE(f.model.rowCount(), 1);
+            QVERIFY(!f.model.UndoPossible());
+            QVERIFY(!f.file.GetFilePath());
+            QCOMPARE(ui::corvaneDocument::write(*f.current()), start);
+        }
+    }
+
+    // A character XML 1.0 cannot hold, as a character reference or a raw byte, in any text of a
+    // document: refused with its message, and nothing changes; the characters around that range
+    // (tab, U+E000, the last code point) are read.
+    void charactersXmlCannotHoldAreRefusedInEveryText_data() { everyTextHoldsToItsBound_data(); }
+    void charactersXmlCannotHoldAreRefusedInEveryText() {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, hole);
+        QFile goldenFile(documentsDir() + QStringLiteral("/golden.cv2"));
+        QVERIFY(goldenFile.open(QIODevice::ReadOnly));
+        const QByteArray golden = goldenFile.readAll();
+        const QString message = QString(backend::serialization::kUnwritableCharacterMessage);
+        const struct {
+            QByteArray value;
+            bool refused;
+        } values[] = {
+            {"a&#0;b", true},       {"&#1;", true},      {"a\x01", true},
+            {"&#x1F;", true},       {"&#xB;", true},     {"&#xD800;", true},
+            {"\xED\xA0\x80", true}, {"&#xFFFE;", true},  {"\xEF\xBF\xBF", true},
+            {"a&#9;b", false},      {"&#xE000;", false}, {"&#x10FFFF;", false},
+        };
+        for (const auto& v : values) {
+            QByteArray text = golden;
+            QByteArray filled = hole;
+            filled.replace("@@", v.value);
+            text.replace(text.indexOf(from), from.size(), filled);
+            const QString path = tempPath(QStringLiteral("characters.cv2"));
+            writeFile(path, text);
+            Fixture f;
+            const int rowsBefore = f.model.rowCount();
+            const MainHistorySnapshot* before = f.current();
+            QString refusal;
+            try {
+                f.file.LoadFromFile(path);
+            } catch (const std::exception& error) {
+                refusal = QString::fromUtf8(error.what());
+            }
+            if (v.refused) {
+                QVERIFY2(refusal == message, qPrintable(refusal + " for " + v.value));
+                QCOMPARE(f.model.rowCount(), rowsBefore);
+                QCOMPARE(f.current(), before);
+            } else {
+                QVERIFY2(refusal != message, v.value.constData());
+            }
+        }
+    }
+
+    // Generated names and range texts, characters XML cannot hold among them:
+    // - from the analysis, the document written reads back, as the analysis without those
+    //   characters (they are never written);
+    // - from a document holding the texts as character references, the reader admits exactly the
+    //   texts of XML's characters, and what it admits is written and read back the same.
+    void generatedTextsReadBackAsWritten() {
+        // Code points at the edges of XML's characters, markup and letters.
+        const char32_t points[] = {0x0,    0x1,    0x8,    0x9,    0xA,    0xB,     0xD,
+                                   0x1F,   0x20,   '&',    '<',    '>',    '"',     '\'',
+                                   ']',    'a',    0x7F,   0xE9,   0x8303, 0xD7FF,  0xD800,
+                                   0xDFFF, 0xE000, 0xFFFD, 0xFFFE, 0xFFFF, 0x10000, 0x10FFFF};
+        const auto xmlChar = [](char32_t c) {
+            return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                   (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+        };
+        // UTF-8 of any code point (surrogates too, as three bytes).
+        const auto utf8 = [](const std::u32string& text) {
+            std::string out;
+            for (const char32_t c : text) {
+                if (c < 0x80) {
+                    out += static_cast<char>(c);
+                } else if (c < 0x800) {
+                    out += static_cast<char>(0xC0 | (c >> 6));
+                    out += static_cast<char>(0x80 | (c & 0x3F));
+                } else if (c < 0x10000) {
+                    out += static_cast<char>(0xE0 | (c >> 12));
+                    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (c & 0x3F));
+                } else {
+                    out += static_cast<char>(0xF0 | (c >> 18));
+                    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (c & 0x3F));
+                }
+            }
+            return out;
+        };
+        const auto kept = [&](const std::u32string& text) {
+            std::u32string result;
+            for (const char32_t c : text)
+                if (xmlChar(c)) result += c;
+            return result;
+        };
+        std::mt19937 rng(1217);
+        const auto generated = [&] {
+            std::u32string text;
+            const int length = static_cast<int>(rng() % 7);
+            for (int i = 0; i < length; ++i) text += points[rng() % std::size(points)];
+            return text;
+        };
+        // Texts compared as bytes, which a failure shows.
+        const auto bytes = [](const std::string& text) {
+            return QByteArray::fromStdString(text).toHex(' ');
+        };
+        const auto baseOf = [](const backend::range::Tree& tree) {
+            return static_cast<const backend::range::TreeRangeNode*>(
+                tree.GetRoot().GetChildren().front().get());
+        };
+
+        for (int round = 0; round < 40; ++round) {
+            documentTest::Analysis analysis = documentTest::RandomAnalysisMaker(round + 1).make();
+            std::array<std::u32string, 10> names;
+            std::array<std::u32string, 10> rangeNames;
+            std::array<std::u32string, 10> notes;
+            for (std::size_t p = 0; p < 10; ++p) {
+                names[p] = generated();
+                // The first name is the one made references below: never printed empty.
+                if (p == 0) names[p] += U'x';
+                rangeNames[p] = generated();
+                notes[p] = generated();
+                analysis.names[p] = utf8(names[p]);
+                backend::range::Tree tree;
+                auto* base =
+                    serializationTest::addRange(tree.GetRoot(), utf8(rangeNames[p]), "AA,KK", false,
+                                                backend::range::TreeRangeNode::StandardColor);
+                base->SetNote(utf8(notes[p]));
+                analysis.trees[p] = std::move(tree);
+            }
+            Fixture written;
+            documentTest::push(written.model, analysis);
+            const QString path = tempPath(QStringLiteral("generated.cv2"));
+            written.file.SaveToFile(path);
+            Fixture read;
+            try {
+                read.file.LoadFromFile(path);
+            } catch (const std::exception& error) {
+                QFAIL(qPrintable(QStringLiteral("round %1: a written document is refused: %2")
+                                     .arg(round)
+                                     .arg(error.what())));
+            }
+            for (std::size_t p = 0; p < 10; ++p) {
+                const MainHistorySnapshot& snapshot = *read.current();
+                QCOMPARE(bytes(snapshot.playerNames[p]), bytes(utf8(kept(names[p]))));
+                QCOMPARE(bytes(baseOf(*snapshot.playerTrees[p])->GetName()),
+                         bytes(utf8(kept(rangeNames[p]))));
+                QCOMPARE(bytes(baseOf(*snapshot.playerTrees[p])->GetNote()),
+                         bytes(utf8(kept(notes[p]))));
+            }
+
+            // The same texts as character references in a document of the program's own.
+            QByteArray text = contentsOf(path);
+            bool admitted = true;
+            const auto references = [&](const std::u32string& value) {
+                QByteArray result;
+                for (const char32_t c : value) {
+                    result += "&#" + QByteArray::number(static_cast<uint>(c)) + ";";
+                    admitted = admitted && xmlChar(c);
+                }
+                return result;
+            };
+            const int nameAt = text.indexOf("<name>") + 6;
+            text.replace(nameAt, text.indexOf("</name>", nameAt) - nameAt, references(names[0]));
+            const int rangeNameAt = text.indexOf("<range name=\"") + 13;
+            text.replace(rangeNameAt, text.indexOf('"', rangeNameAt) - rangeNameAt,
+                         references(rangeNames[0]));
+            writeFile(path, text);
+            Fixture again;
+            QString refusal;
+            try {
+                again.file.LoadFromFile(path);
+            } catch (const std::exception& error) {
+                refusal = QString::fromUtf8(error.what());
+            }
+            if (!admitted) {
+                QCOMPARE(refusal, QString(backend::serialization::kUnwritableCharacterMessage));
+                continue;
+            }
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            QCOMPARE(bytes(again.current()->playerNames[0]), bytes(utf8(names[0])));
+            QCOMPARE(bytes(baseOf(*again.current()->playerTrees[0])->GetName()),
+                     bytes(utf8(rangeNames[0])));
+            const QString rewritten = tempPath(QStringLiteral("rewritten.cv2"));
+            again.file.SaveToFile(rewritten);
+            Fixture last;
+            last.file.LoadFromFile(rewritten);
+            const std::string diff = documentTest::difference(*again.current(), *last.current());
+            QVERIFY2(diff.empty(), diff.c_str());
         }
     }
 

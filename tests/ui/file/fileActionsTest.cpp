@@ -427,7 +427,9 @@ private slots:
             QCOMPARE(w.names()->GetPlayerName(player),
                      QString::fromStdString(golden.names[static_cast<std::size_t>(player)]));
         }
-        QCOMPARE(w.history()->rowCount(), 2);
+        // The opened document is its history's only step: nothing to undo.
+        QCOMPARE(w.history()->rowCount(), 1);
+        QVERIFY(!w.action(QStringLiteral("undoAction"))->isEnabled());
         QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
         QCOMPARE(privateOf(w).recentFiles, QStringList{document});
 
@@ -441,7 +443,7 @@ private slots:
         QCOMPARE(box->text, QString("Unexpected error while loading file."));
         QCOMPARE(box->title, QString("File import error"));
         QCOMPARE(privateOf(w).recentFiles, QStringList{document});
-        QCOMPARE(w.history()->rowCount(), 2);
+        QCOMPARE(w.history()->rowCount(), 1);
         QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
 
         // A million levels behind an unknown declaration (markup that a naive depth count
@@ -458,7 +460,7 @@ private slots:
             w.action(QStringLiteral("openFileAction"))->trigger();
             QVERIFY2(deepBox->seen, shape.name);
             QCOMPARE(deepBox->text, QString("Unexpected error while loading file."));
-            QCOMPARE(w.history()->rowCount(), 2);
+            QCOMPARE(w.history()->rowCount(), 1);
             QCOMPARE(applied, 1);
             QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
             QCOMPARE(privateOf(w).recentFiles, QStringList{document});

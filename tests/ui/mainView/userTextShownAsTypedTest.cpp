@@ -4,16 +4,23 @@
 // "…", and where cut, whole in a tip broken into lines (support/shownUserText.h). Each section
 // of the window is brought to the front in turn, in the three standard layouts.
 
+#include <qtadvanceddocking/DockAreaTitleBar.h>
+#include <qtadvanceddocking/DockAreaWidget.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "backend/range/handRange.h"
@@ -34,6 +41,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/textBounds.h"
 #include "ui/utility/updateHelper.h"
 #include "ui/view/boardHit/boardHitGroupSchemaDialog.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -721,6 +729,71 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2")
                                                   .arg(faults.size())
                                                   .arg(faults.value(0))));
+    }
+
+    // The list of a tab group's tabs (the button beside the player tabs) names each player as
+    // typed: a name of markup reads as its characters, never as the tip's markup; an "&" is
+    // drawn, never a shortcut; a name of 999 characters is cut in its middle to the screen's
+    // width, with nothing added but the "…", and its entry's tip holds the whole of it.
+    void theTabListNamesEachPlayerAsTyped() {
+        const QString markup = QStringLiteral("player<img src=\"x.png\"><b>bold</b>");
+        const QString ampersand = QStringLiteral("R&D");
+        QString longName;
+        for (int i = 0; longName.size() < 999; ++i)
+            longName += QString::number(i % 10) + (i % 37 == 36 ? QStringLiteral(" ") : QString());
+        longName.truncate(999);
+        MainWindow w;
+        QVERIFY(w.showWithWindowSize(kShownAsTypedWindowSize));
+        // Players 1 to 3 are tabs of one group (with player 0 in the layout of one column).
+        for (int player = 2; player <= 3; ++player)
+            QVERIFY(w.container()->showSectionContent(w.section(QString::number(player))));
+        const QStringList names{markup, ampersand, longName};
+        for (int player = 1; player <= 3; ++player)
+            QVERIFY(w.names()->SetPlayerName(player, names[player - 1]));
+        QVERIFY(MainWindow::settle());
+
+        ads::CDockAreaWidget* area = w.section(QStringLiteral("1"))->sectionWidget();
+        QVERIFY(area != nullptr);
+        QCOMPARE(area, w.section(QStringLiteral("3"))->sectionWidget());
+        auto* button =
+            qobject_cast<QToolButton*>(area->titleBarButton(ads::TitleBarButtonTabsMenu));
+        QVERIFY(button != nullptr && button->menu() != nullptr);
+        QMenu* menu = button->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QStringList drawn;
+        QList<QAction*> entries;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            drawn << ampersandsDrawnText(action->text());
+            entries << action;
+        }
+        // The group holds the three players (and others of the layout's column).
+        const int markupAt = drawn.indexOf(markup);
+        const int ampersandAt = drawn.indexOf(ampersand);
+        int longAt = -1;
+        for (int i = 0; i < drawn.size(); ++i)
+            if (drawn[i].contains(QChar(0x2026))) longAt = i;
+        QVERIFY2(markupAt >= 0 && ampersandAt >= 0 && longAt >= 0,
+                 qPrintable(drawn.join(QLatin1Char('\n'))));
+        // No tip of its own (an action's tip is then its text): the name is shown whole.
+        QCOMPARE(entries[markupAt]->toolTip(), markup);
+        QCOMPARE(entries[ampersandAt]->text(), QStringLiteral("R&&D"));
+
+        // The long name: its start and its end around one "…", within the screen.
+        const QString cut = drawn[longAt];
+        const int ellipsis = cut.indexOf(QChar(0x2026));
+        QVERIFY2(ellipsis > 0 && cut.count(QChar(0x2026)) == 1, qPrintable(cut));
+        const QString start = cut.left(ellipsis);
+        const QString end = cut.mid(ellipsis + 1);
+        QVERIFY(!end.isEmpty());
+        QVERIFY2(longName.startsWith(start) && longName.endsWith(end), qPrintable(cut));
+        QVERIFY(start.size() + end.size() < longName.size());
+        const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+        QVERIFY2(
+            QFontMetrics(menu->font()).horizontalAdvance(entries[longAt]->text()) < screenWidth,
+            qPrintable(cut));
+        QVERIFY(menu->toolTipsVisible());
+        QCOMPARE(entries[longAt]->toolTip(), ui::textBounds::wholeToolTip(longName));
     }
 };
 

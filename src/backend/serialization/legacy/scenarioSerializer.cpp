@@ -19,6 +19,7 @@
 #include "backend/serialization/boundedFile.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
+#include "backend/serialization/xmlCharacters.h"
 #include "backend/serialization/xmlTextBounds.h"
 
 namespace ScenarioSerializer {
@@ -154,7 +155,7 @@ std::string xmlNodeToString(const Node& node) {
         rapidxml::print(std::back_inserter(text), node);
     else
         rapidxml::print(std::back_inserter(text), node, rapidxml::print_no_indenting);
-    return text;
+    return backend::serialization::withoutUnwritableCharacters(text);
 }
 
 const Node* firstElement(const Node& parent) {

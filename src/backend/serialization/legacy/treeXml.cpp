@@ -15,6 +15,7 @@
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
+#include "backend/serialization/xmlCharacters.h"
 #include "backend/serialization/xmlTextBounds.h"
 
 namespace backend::serialization::legacy {
@@ -162,7 +163,10 @@ std::ostream& writeNodes(std::ostream& stream, const Tree& tree, unsigned index)
         ++written;
         for (unsigned child : node.GetChildIndices()) queue.push_back(child);
     }
-    rapidxml::print(std::ostream_iterator<char>(stream), document);
+    // What a reader refuses is never written (a name typed with a control character).
+    std::string text;
+    rapidxml::print(std::back_inserter(text), document);
+    stream << withoutUnwritableCharacters(text);
     return stream;
 }
 

@@ -7,6 +7,7 @@
 // are the same as if the player were not there.
 
 #include <QString>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,13 @@ inline std::vector<backend::intensiveCalculations::WeightedHand<double>> seatOf(
     return std::move(player.front());
 }
 
+// Of the players with a hand left (handsLeftOf gives Some; a null range is no player), the fewest
+// that cannot all be dealt a hand at once: however their ranges are dealt, two of them would hold
+// one card. Their indices in `ranges`, ascending; empty when all of them can be dealt together.
+std::vector<std::size_t> playersNotDealtTogether(
+    const std::vector<const backend::range::HandRange*>& ranges, const QString& board,
+    const QString& deadCards);
+
 // A ticked player of an equity view, as the words about players without a hand see it: its name
 // and what the board and the dead cards leave of its range.
 struct TickedPlayer {
@@ -78,15 +86,18 @@ struct TickedPlayer {
 };
 
 // The words an equity view shows about its ticked players: a line for each player without a hand
-// left, naming it and why, then, when fewer than two players have a hand, a line saying that
-// nothing is calculated. None until a ticked player has a range (a new analysis). `whole` names the
+// left, naming it and why, a line naming the players that cannot all be dealt together
+// (`blocked`: indices into `players`, from playersNotDealtTogether) and why, then, when fewer than
+// two players have a hand or some cannot be dealt together, a line saying that nothing is
+// calculated. None until a ticked player has a range (a new analysis). `whole` names the
 // players as they are; `shown` cuts long names in their middles (labelHelper::elidedName), for a
 // label whose tip shows `whole` where the two differ.
 struct NoHandWords {
     QString whole;
     QString shown;
 };
-NoHandWords noHandWords(const std::vector<TickedPlayer>& players);
+NoHandWords noHandWords(const std::vector<TickedPlayer>& players,
+                        const std::vector<std::size_t>& blocked = {});
 
 }  // namespace handsInPlay
 }  // namespace ui

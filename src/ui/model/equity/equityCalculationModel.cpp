@@ -76,6 +76,22 @@ std::set<int> EquityCalculationModel::PlayersInPlay(const std::map<int, bool>& t
     return players;
 }
 
+std::vector<int> EquityCalculationModel::PlayersNotDealtTogether(
+    const std::map<int, bool>& ticked) const {
+    std::vector<int> blocked;
+    if (cardsModel == nullptr) return blocked;
+    std::vector<const backend::range::HandRange*> ranges;
+    std::vector<int> players;
+    for (const int player : PlayersInPlay(ticked)) {
+        ranges.push_back(playerRanges.at(player));
+        players.push_back(player);
+    }
+    for (const std::size_t index : handsInPlay::playersNotDealtTogether(
+             ranges, cardsModel->GetBoardCards(), cardsModel->GetDeadcards()))
+        blocked.push_back(players[index]);
+    return blocked;
+}
+
 void EquityCalculationModel::SetEngine(Engine newEngine) {
     engine = newEngine ? std::move(newEngine) : DefaultEngine();
 }
@@ -87,7 +103,8 @@ void EquityCalculationModel::SetVisiblePlayerRanges(PlayerToRangeMap ranges) {
 
 void EquityCalculationModel::StartEquityCalculations(EquityCalculationMode mode) {
     std::set<int> inPlay = PlayersInPlay(tickedRanges);
-    const bool preconditionHolds = inPlay.size() >= 2;
+    const bool preconditionHolds =
+        inPlay.size() >= 2 && PlayersNotDealtTogether(tickedRanges).empty();
     jobs.Start(threadPool, preconditionHolds, [&](const CalculationJobs::Ticket& ticket) {
         const QString boardText = cardsModel->GetBoardCards();
         const QString deadText = cardsModel->GetDeadcards();

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "backend/intensiveCalculations/equityResults.h"
 #include "backend/intensiveCalculations/weightedHand.h"
@@ -85,8 +86,13 @@ public:
     // hand left to deal (handsInPlay.h). None without a card model.
     std::set<int> PlayersInPlay(const std::map<int, bool>& ticked) const;
 
+    // Of the players in play (PlayersInPlay), the fewest that cannot all be dealt a hand at once
+    // (handsInPlay::playersNotDealtTogether); empty when every one of them can be dealt.
+    std::vector<int> PlayersNotDealtTogether(const std::map<int, bool>& ticked) const;
+
     // Stops the previous job; starts a new one when at least two ticked players take part
-    // (PlayersInPlay) and a card model and a pool are set. A ticked player without a hand left is
+    // (PlayersInPlay), all of them can be dealt together (PlayersNotDealtTogether is empty) and
+    // a card model and a pool are set. A ticked player without a hand left is
     // an empty seat of the job, as an empty range is.
     void StartEquityCalculations(EquityCalculationMode mode);
     // Stops the current job; nothing of it is published afterwards.

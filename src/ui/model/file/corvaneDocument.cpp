@@ -16,6 +16,7 @@
 #include "backend/serialization/rapidXml.h"
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/textLimits.h"
+#include "backend/serialization/xmlCharacters.h"
 #include "backend/serialization/xmlTextBounds.h"
 #include "globals/buildInfo.h"
 #include "ui/exception/exceptions.h"
@@ -67,6 +68,11 @@ std::string_view nameOf(const Element& node) {
 }
 
 std::string valueOf(const Element& node) {
+    // A text of blanks alone is written as a CDATA section (below): the parser keeps no text
+    // node of blanks alone.
+    if (node.value_size() == 0 && node.first_node() != nullptr &&
+        node.first_node()->type() == rapidxml::node_cdata)
+        return std::string(node.first_node()->value(), node.first_node()->value_size());
     return std::string(node.value(), node.value_size());
 }
 
@@ -77,9 +83,19 @@ int childCount(const Element& element) {
 }
 
 Element* appendElement(Document& document, Element& parent, const char* name,
-                       const std::string& text = std::string()) {
+                       const std::string& given = std::string()) {
+    // As it is printed: without the characters XML cannot hold.
+    const std::string text = backend::serialization::withoutUnwritableCharacters(given);
     const char* value = document.allocate_string(text.c_str(), text.size() + 1);
-    Element* element = document.allocate_node(rapidxml::node_element, name, value, 0, text.size());
+    // The parser drops a text of blanks alone (" ", a tab): such a text (a name) goes into a
+    // CDATA section, which it keeps.
+    const bool blanksAlone =
+        !text.empty() && text.find_first_not_of(" \t\n\r") == std::string::npos;
+    Element* element = document.allocate_node(
+        rapidxml::node_element, name, blanksAlone ? "" : value, 0, blanksAlone ? 0 : text.size());
+    if (blanksAlone)
+        element->append_node(
+            document.allocate_node(rapidxml::node_cdata, nullptr, value, 0, text.size()));
     parent.append_node(element);
     return element;
 }
@@ -239,7 +255,8 @@ std::string text(const MainHistorySnapshot& snapshot) {
     }
     std::string text;
     rapidxml::print(std::back_inserter(text), document);
-    return text;
+    // What the reader refuses is never written (a name typed with a control character).
+    return backend::serialization::withoutUnwritableCharacters(text);
 }
 
 }  // namespace

@@ -86,6 +86,30 @@ void CorvaneFileModel::LoadFromFile(QString path) {
     // Everything is read and checked before the history changes.
     corvaneDocument::Content content = corvaneDocument::read(std::move(bytes));
 
+    keepNewAnalysis();
+    pushContent(content);
+    startHistoryAtCurrent();
+    filePath = path;
+    setUnsavedChanges(false);
+}
+
+void CorvaneFileModel::keepNewAnalysis() {
+    MainHistoryTableModel& model = *historyTableModel;
+    // Until the first document is opened the oldest snapshot is the start state, to which a new
+    // document returns; the opened document's history will not hold it, so its document is kept.
+    if (newAnalysis || model.rowCount() == 0) return;
+    const auto* oldest = model.GetSnapshot(model.index(model.rowCount() - 1, 0));
+    try {
+        std::string text = corvaneDocument::write(*oldest);
+        // Kept only when it reads back: a new document is then always this one.
+        corvaneDocument::read(QByteArray::fromStdString(text));
+        newAnalysis = std::move(text);
+    } catch (const std::exception&) {
+        // The start state stays the history's oldest snapshot (see startHistoryAtCurrent).
+    }
+}
+
+void CorvaneFileModel::pushContent(corvaneDocument::Content& content) {
     MainHistoryTableModel& model = *historyTableModel;
     const int rowsBefore = model.rowCount();
     const int currentRowBefore = model.GetCurrentIndex().row();
@@ -128,21 +152,33 @@ void CorvaneFileModel::LoadFromFile(QString path) {
         setUnsavedChanges(unsavedBefore);
         throw;
     }
+}
 
-    // The oldest snapshot and the loaded one remain.
-    if (model.rowCount() > 2)
-        model.RemoveSnapshots(model.index(1, 0), model.index(model.rowCount() - 2, 0));
+void CorvaneFileModel::startHistoryAtCurrent() {
+    MainHistoryTableModel& model = *historyTableModel;
+    // The document just pushed (row 0) is the first step of its history: nothing before it is
+    // undone into, so the state before the open can never be saved under the document's name.
+    // Only when the start state could not be kept aside does it stay as the oldest snapshot.
+    const int last = model.rowCount() - (newAnalysis ? 1 : 2);
+    if (last >= 1) model.RemoveSnapshots(model.index(1, 0), model.index(last, 0));
     model.SelectSnapshot(model.GetCurrentIndex());
-    filePath = path;
-    setUnsavedChanges(false);
 }
 
 void CorvaneFileModel::CreateNewFile() {
     if (historyTableModel == nullptr) return;
     MainHistoryTableModel& model = *historyTableModel;
-    if (model.rowCount() > 0) model.SelectSnapshot(model.index(model.rowCount() - 1, 0));
-    if (model.rowCount() >= 2)
-        model.RemoveSnapshots(model.index(0, 0), model.index(model.rowCount() - 2, 0));
+    if (newAnalysis) {
+        // The start state left the history with the first opened document: it comes back from
+        // its document, which was checked to read back when it was kept.
+        corvaneDocument::Content content =
+            corvaneDocument::read(QByteArray::fromStdString(*newAnalysis));
+        pushContent(content);
+        startHistoryAtCurrent();
+    } else {
+        if (model.rowCount() > 0) model.SelectSnapshot(model.index(model.rowCount() - 1, 0));
+        if (model.rowCount() >= 2)
+            model.RemoveSnapshots(model.index(0, 0), model.index(model.rowCount() - 2, 0));
+    }
     filePath.reset();
     setUnsavedChanges(false);
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStringList>
@@ -25,6 +26,7 @@
 
 #include "ui/exception/exceptions.h"
 #include "ui/utility/labelHelper.h"
+#include "ui/utility/textBounds.h"
 
 namespace ui::dock {
 
@@ -62,9 +64,18 @@ void showCurrentTab(ads::CDockAreaTabBar* tabBar) {
 }
 
 // The kit's list of a tab group's tabs names each tab by the title its title widget shows (the
-// kit's own titles are the sections' internal names).
+// kit's own titles are the sections' internal names): a player's name as typed (the title label
+// keeps it whole in its "playerName" property; its tip is markup and its text may be cut), other
+// titles by the label's text. An entry is cut in its middle only where the screen has no room
+// for it, with the whole text as its tip, and an "&" in it stays an "&".
 void nameListedTabs(ads::CDockAreaTabBar* tabBar, QMenu* menu) {
     if (tabBar == nullptr || menu == nullptr) return;
+    const QScreen* screen = tabBar->screen();
+    // The entry's text beside the menu's frame, check and margins.
+    constexpr int menuChrome = 96;
+    const int room = std::max(
+        menuChrome, (screen != nullptr ? screen->availableGeometry().width() : 1024) - menuChrome);
+    const QFontMetrics metrics(menu->font());
     for (QAction* action : menu->actions()) {
         bool ok = false;
         const int index = action->data().toInt(&ok);
@@ -73,10 +84,13 @@ void nameListedTabs(ads::CDockAreaTabBar* tabBar, QMenu* menu) {
         const auto* label =
             tab != nullptr ? tab->findChild<QLabel*>(QStringLiteral("titleLabel")) : nullptr;
         if (label == nullptr) continue;
-        const QString title =
-            label->toolTip().isEmpty() ? label->text().trimmed() : label->toolTip();
-        action->setText(utility::labelHelper::escapeMnemonic(title));
+        const QVariant name = label->property("playerName");
+        const QString title = name.isValid() ? name.toString() : label->text().trimmed();
+        const QString shown = textBounds::elidedToWidth(title, metrics, room);
+        action->setText(utility::labelHelper::escapeMnemonic(shown));
+        action->setToolTip(shown != title ? textBounds::wholeToolTip(title) : QString());
     }
+    menu->setToolTipsVisible(true);
 }
 
 // The kit's behaviour for every container of the program. The kit keeps these flags globally and

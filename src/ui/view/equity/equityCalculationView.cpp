@@ -140,6 +140,7 @@ void EquityCalculationView::followTickedPlayers() {
 
 void EquityCalculationView::updateNoHandMessage() {
     std::vector<handsInPlay::TickedPlayer> players;
+    std::vector<std::size_t> blocked;
     if (calculationModel != nullptr) {
         const EquityCalculationModel::PlayerToRangeMap& ranges =
             calculationModel->GetPlayerRanges();
@@ -153,8 +154,20 @@ void EquityCalculationView::updateNoHandMessage() {
                                EquityCalculationModel::HandsLeftOf(
                                    found == ranges.end() ? nullptr : found->second, board, dead)});
         }
+        // Players that cannot all be dealt together are named by their rows' names.
+        for (const int row : calculationModel->PlayersNotDealtTogether(tickedPlayers())) {
+            int position = 0;
+            for (int other = 0; other < EquityTableModel::NUMBER_OF_ROWS; ++other) {
+                if (other == row) break;
+                if (equityTableModel->index(other, 0)
+                        .data(EquityTableModel::EnablePlayerCalculationRole)
+                        .toBool())
+                    ++position;
+            }
+            blocked.push_back(static_cast<std::size_t>(position));
+        }
     }
-    const handsInPlay::NoHandWords words = handsInPlay::noHandWords(players);
+    const handsInPlay::NoHandWords words = handsInPlay::noHandWords(players, blocked);
     noHandMessage = words.whole;
     noHandLine::show(*noHandLabel, words);
 }
@@ -214,7 +227,8 @@ void EquityCalculationView::ToggleEquityCalculation() {
     // A ticked player without a hand left takes no part: with fewer than two others, nothing
     // runs, and the line below the table says why.
     const int players = static_cast<int>(calculationModel->PlayersInPlay(ticked).size());
-    if (players < 2) {
+    // Nor when the players cannot all be dealt a hand at once: the line names them.
+    if (players < 2 || !calculationModel->PlayersNotDealtTogether(ticked).empty()) {
         updateNoHandMessage();
         return;
     }

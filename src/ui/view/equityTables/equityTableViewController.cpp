@@ -466,6 +466,8 @@ void EquityTableViewControllerPrivate::toggleCalculation() {
     // Equities do, until the next start.
     EquityTableCalculationModel::PlayerToRangeMap ranges;
     std::vector<handsInPlay::TickedPlayer> ticked;
+    // The ranges of the ticked players, in the order of `ticked`, null for one without a hand.
+    std::vector<const backend::range::HandRange*> tickedRanges;
     int inPlay = 0;
     for (const auto& [player, isTicked] : playersToCalculate) {
         const bool known = player >= 0 && player < NUMBER_OF_PLAYERS;
@@ -477,11 +479,20 @@ void EquityTableViewControllerPrivate::toggleCalculation() {
             const HandsLeft left = handsInPlay::handsLeftOf(range, board, dead);
             ticked.push_back({playerNames.GetPlayerName(player), left});
             if (left != HandsLeft::Some) range = nullptr;
+            tickedRanges.push_back(range);
         }
         inPlay += range != nullptr ? 1 : 0;
         ranges[player] = range;
     }
-    noHandLine::show(*noHandLabel, handsInPlay::noHandWords(ticked));
+    // Players that cannot all be dealt a hand at once would leave the sampling without a deal to
+    // count: nobody takes part, so that the run ends at once, and the words name them.
+    const std::vector<std::size_t> blocked =
+        handsInPlay::playersNotDealtTogether(tickedRanges, board, dead);
+    if (!blocked.empty()) {
+        for (auto& [player, range] : ranges) range = nullptr;
+        inPlay = 0;
+    }
+    noHandLine::show(*noHandLabel, handsInPlay::noHandWords(ticked, blocked));
     EquityTableCalculationModel::CalculationMode mode = EquityTableCalculationModel::MonteCarlo;
     if (inPlay == 1 || inPlay == 2) {
         calculateButton->setText(tr("Abort Calculation"));
