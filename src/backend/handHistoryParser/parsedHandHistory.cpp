@@ -107,8 +107,7 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
         preflopActions[1].detail != "big blind")
         fail("actions do not start with big blind post");
     if (boardRunTwice) fail("the board was run twice, and a tree holds one board only");
-    // The tree's money of an action is found by walking back over the street's raises, so the
-    // building time grows steeply with their number; no real hand comes near the bound.
+    // No real hand comes near the bound.
     for (const auto* street : {&preflopActions, &flopActions, &turnActions, &riverActions}) {
         const auto raises =
             std::count_if(street->begin(), street->end(), [](const PlayerAction& a) {
