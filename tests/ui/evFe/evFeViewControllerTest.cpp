@@ -874,6 +874,52 @@ private slots:
         QCOMPARE(f.canvasPosition(), placedRoot);
     }
 
+    // Two hand histories imported one after the other through the scene's own Import button.
+    // While each import window is open the scene is loaded again (as a change of theme does):
+    // the window never runs inside the button's handler, so the scene may go meanwhile. No
+    // abort; each import replaces the tree and is stored.
+    void twoImportsInARowFromTheScenesButton() {
+        ViewFixture f(false, true);
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QTRY_VERIFY(f.canvas()->height() > 0.0);
+        const int rows = f.history()->rowCount();
+        const struct {
+            const char* file;
+            int players;
+        } hands[] = {{"dollarsHeadsUp.txt", 2}, {"threeHanded.txt", 3}};
+        int imported = 0;
+        for (const auto& hand : hands) {
+            QFile file(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/") + hand.file);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            auto answered = std::make_shared<bool>(false);
+            testSupport::whenModalAppears([&f, text, answered](QWidget* modal) {
+                auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
+                QVERIFY(window != nullptr);
+                f.view->updateStyle();
+                settle();
+                window->findChild<QTextEdit*>()->setPlainText(text);
+                for (auto* button : window->findChildren<QAbstractButton*>())
+                    if (button->text() == QStringLiteral("Import")) button->click();
+                *answered = true;
+            });
+            QQuickItem* button = visualChild(f.root(), "importButton");
+            QVERIFY(button != nullptr);
+            const QPointF centre =
+                button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+            QTest::mouseClick(f.scene(), Qt::LeftButton, {}, centre.toPoint());
+            QTRY_VERIFY(*answered);
+            settle();
+            ++imported;
+            QTRY_COMPARE(f.history()->rowCount(), rows + imported);
+            const auto* root =
+                static_cast<const backend::evFe::RootNode*>(f.tree().GetTreeNodeForIndex(0));
+            QVERIFY(root != nullptr);
+            QCOMPARE(root->GetTableProperties()->numberOfPlayers, hand.players);
+        }
+    }
+
     // Oracle: random edits, each followed by the row maps it produced; then undo to the start
     // and redo to the end: every step shows the maps recorded after that edit.
     void undoRedoOfRandomEdits() {
