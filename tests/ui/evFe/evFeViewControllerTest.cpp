@@ -22,6 +22,7 @@
 
 #include "backend/evFe/nodes.h"
 #include "backend/evFe/treeEvaluationJob.h"
+#include "backend/handHistoryParser/longLines.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeHelperFunctions.h"
 #include "backend/range/tree/treeRangeNode.h"
@@ -918,6 +919,36 @@ private slots:
             QVERIFY(root != nullptr);
             QCOMPARE(root->GetTableProperties()->numberOfPlayers, hand.players);
         }
+    }
+
+    // A long line converts, but its text (each player's range index path at every node) is far
+    // beyond what the document reader takes: the import is refused with the reader's reason, the
+    // tree and the history stay.
+    void aHistoryWhoseTextIsBeyondTheDocumentIsRefused() {
+        ViewFixture f;
+        QStringList warnings;
+        ui::dialogHelper::setMessageAnswer(
+            [&warnings](const ui::dialogHelper::MessageRequest& box) {
+                warnings << box.text;
+                return int(QMessageBox::Ok);
+            });
+        const QVariantList before = f.maps();
+        const int rows = f.history()->rowCount();
+        const QString text = QString::fromStdString(longLines::tenPlayerLine({28, 30, 0, 0}));
+        testSupport::whenModalAppears([text](QWidget* modal) {
+            auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
+            QVERIFY(window != nullptr);
+            window->findChild<QTextEdit*>()->setPlainText(text);
+            for (auto* button : window->findChildren<QAbstractButton*>())
+                if (button->text() == QStringLiteral("Import")) button->click();
+        });
+        f.send("importClicked");
+        QTRY_COMPARE(warnings.size(), 1);
+        ui::dialogHelper::setMessageAnswer({});
+        QVERIFY2(warnings.at(0).contains(QStringLiteral("(File is too large)")),
+                 qPrintable(warnings.at(0)));
+        QCOMPARE(f.maps(), before);
+        QCOMPARE(f.history()->rowCount(), rows);
     }
 
     // Oracle: random edits, each followed by the row maps it produced; then undo to the start
