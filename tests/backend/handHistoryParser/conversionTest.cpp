@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -406,5 +407,19 @@ TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
         EXPECT_EQ(hands.firstLine, c.first.substr(0, c.first.find('\n')));
         EXPECT_EQ(lineOfPlay(*handHistoryTest::parseText(first).ConvertToEVFEOrchestrator()),
                   lineOfPlay(*handHistoryTest::parseText(c.first).ConvertToEVFEOrchestrator()));
+    }
+    // Every fixture, of every site's shape and the broken ones, is one hand (or none) whole.
+    for (const char* folder : {"", "broken/"}) {
+        const std::filesystem::path path =
+            std::filesystem::path(CORVANE_HAND_HISTORY_FIXTURES) / folder;
+        for (const auto& entry : std::filesystem::directory_iterator(path)) {
+            if (entry.path().extension() != ".txt") continue;
+            SCOPED_TRACE(entry.path().string());
+            const std::string text =
+                handHistoryTest::fixtureText(folder + entry.path().filename().string());
+            const auto hands = findPastedHands(text);
+            EXPECT_LE(hands.count, 1u);
+            EXPECT_EQ(hands.firstLength, text.size());
+        }
     }
 }
