@@ -1,121 +1,249 @@
 #include "backend/evFe/moneyFunctions.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
+#include "backend/evFe/lineMoney.h"
 #include "backend/evFe/nodes.h"
 
 namespace backend::evFe {
 
 namespace {
 
-bool endsStreet(NodeType type) {
-    return type == NodeType::Root || type == NodeType::BoardCard ||
-           type == NodeType::EquityEvaluation;
+using Seats = LineMoney::PerSeat;
+constexpr int kSeats = LineMoney::kSeats;
+
+bool isSeat(int player) {
+    return player >= 0 && player < kSeats;
 }
 
-const ActionNode* asAction(const TreeNode& node) {
-    return node.GetNodeType() == NodeType::Action ? static_cast<const ActionNode*>(&node) : nullptr;
+std::size_t seat(int player) {
+    return static_cast<std::size_t>(player);
 }
 
-// The nearest raise at or above the node on its street, paired with the node found; when the
-// street began first, that street-starting node and no raise.
-std::pair<const TreeNode*, const RaiseNode*> findStreetRaise(const TreeNode& node) {
-    for (const TreeNode* current = &node; current; current = current->GetParent()) {
-        if (endsStreet(current->GetNodeType())) return {current, nullptr};
-        const ActionNode* action = asAction(*current);
-        if (action && action->GetActionType() == ActionType::Raise)
-            return {current, static_cast<const RaiseNode*>(action)};
+// Whether a player or board-card node below the parent takes its stacks and pot over.
+bool handsMoneyOn(const TreeNode* parent) {
+    if (!parent) return false;
+    const NodeType type = parent->GetNodeType();
+    return type == NodeType::Root || type == NodeType::Action || type == NodeType::BoardCard;
+}
+
+// What the player can win at a showdown reached through a node of the street, from the street's
+// figures: at most as much from each player as he himself put in on the street, plus what he
+// could win from the streets before.
+double eligibleFrom(const LineMoney& money, std::size_t player) {
+    if (money.foldedOnStreet[player]) return 0.0;
+    double street = 0.0;
+    for (const double slot : money.streetSlots) street += std::min(money.streetSlots[player], slot);
+    switch (money.baseKind) {
+        case LineMoney::Base::Add:
+            return money.base[player] + street;
+        case LineMoney::Base::StreetOnly:
+            return street;
+        case LineMoney::Base::None:
+            break;
     }
-    return {nullptr, nullptr};
+    return 0.0;
 }
 
-// p's stack at the node, 0 when he folded above it.
-double stackUnlessFolded(int player, const TreeNode& node) {
-    return hasPlayerFolded(player, node) ? 0.0 : getStackSizeAtNode(player, node);
+// A node that begins a street: a root, board-card or end node.
+void beginStreet(const TreeNode& node, LineMoney& money) {
+    money.raiseWalkEnd = &node;
+    money.raise = nullptr;
+    money.raiseTo = 0.0;
+    money.streetStart = &node;
+    money.investment.fill(0.0);
+    money.investmentNode.fill(&node);
+    money.streetSlots.fill(0.0);
+    money.foldedOnStreet.fill(false);
+}
+
+// The figures of the node from its parent's (null without parent).
+void makeLineMoney(const TreeNode& node, const LineMoney* above, LineMoney& money) {
+    const TreeNode* parent = node.GetParent();
+    if (above)
+        money = *above;
+    else
+        money = LineMoney{};
+    money.paid = 0.0;
+    money.callTo = 0.0;
+    switch (node.GetNodeType()) {
+        case NodeType::Root: {
+            const auto& root = static_cast<const RootNode&>(node);
+            for (int p = 0; p < kSeats; ++p) money.stack[seat(p)] = root.GetStackSize(p);
+            money.pot = root.GetPotSize();
+            money.folded.fill(false);
+            beginStreet(node, money);
+            money.baseKind = LineMoney::Base::Add;
+            money.base.fill(root.GetPotSize());
+            break;
+        }
+        case NodeType::EquityEvaluation:
+            money.stack.fill(0.0);
+            money.pot = 0.0;
+            money.folded.fill(false);
+            beginStreet(node, money);
+            money.baseKind = LineMoney::Base::None;
+            break;
+        case NodeType::BoardCard:
+            if (!handsMoneyOn(parent)) {
+                money.stack.fill(0.0);
+                money.pot = 0.0;
+            }
+            beginStreet(node, money);
+            if (above) {
+                money.baseKind = LineMoney::Base::Add;
+                money.base = above->eligible;
+            } else {
+                money.baseKind = LineMoney::Base::StreetOnly;
+            }
+            break;
+        case NodeType::Player:
+            if (!handsMoneyOn(parent)) {
+                money.stack.fill(0.0);
+                money.pot = 0.0;
+            }
+            break;
+        case NodeType::Action: {
+            const auto& action = static_cast<const ActionNode&>(node);
+            const int actor = action.GetPlayer();
+            // An action's stacks before it are its player node's.
+            const bool afterPlayer = parent && parent->GetNodeType() == NodeType::Player;
+            const Seats before = afterPlayer ? above->stack : Seats{};
+            const double potBefore = afterPlayer ? above->pot : 0.0;
+            const double investedBefore =
+                above && isSeat(actor) ? above->investment[seat(actor)] : 0.0;
+            money.stack = before;
+            money.pot = potBefore;
+            switch (action.GetActionType()) {
+                case ActionType::Raise: {
+                    const double raiseTo = (above ? above->raiseTo : 0.0) +
+                                           static_cast<const RaiseNode&>(action).GetRaiseBy();
+                    money.paid = raiseTo - investedBefore;
+                    money.raiseWalkEnd = &node;
+                    money.raise = static_cast<const RaiseNode*>(&action);
+                    money.raiseTo = raiseTo;
+                    if (isSeat(actor)) {
+                        money.investment[seat(actor)] = raiseTo;
+                        money.investmentNode[seat(actor)] = &node;
+                        money.streetSlots[seat(actor)] =
+                            std::max(money.streetSlots[seat(actor)], raiseTo);
+                    }
+                    break;
+                }
+                case ActionType::Call: {
+                    if (above) {
+                        const double owed = above->raiseTo - investedBefore;
+                        const double stackLeft = !isSeat(actor) || above->folded[seat(actor)]
+                                                     ? 0.0
+                                                     : above->stack[seat(actor)];
+                        money.paid = std::min(owed, stackLeft);
+                        money.callTo = investedBefore + money.paid;
+                    }
+                    if (isSeat(actor)) {
+                        money.investment[seat(actor)] = money.callTo;
+                        money.investmentNode[seat(actor)] = &node;
+                        money.streetSlots[seat(actor)] =
+                            std::max(money.streetSlots[seat(actor)], money.callTo);
+                    }
+                    break;
+                }
+                case ActionType::Fold:
+                    if (isSeat(actor)) {
+                        money.investment[seat(actor)] = 0.0;
+                        money.investmentNode[seat(actor)] = &node;
+                        money.folded[seat(actor)] = true;
+                        money.foldedOnStreet[seat(actor)] = true;
+                    }
+                    break;
+                case ActionType::Check:
+                    if (isSeat(actor)) {
+                        money.investment[seat(actor)] = 0.0;
+                        money.investmentNode[seat(actor)] = &node;
+                    }
+                    break;
+            }
+            for (int p = 0; p < kSeats; ++p)
+                money.stack[seat(p)] = before[seat(p)] - (p == actor ? money.paid : 0.0);
+            money.pot = potBefore + money.paid;
+            break;
+        }
+    }
+    for (std::size_t p = 0; p < money.eligible.size(); ++p)
+        money.eligible[p] = eligibleFrom(money, p);
+}
+
+// Figures are made under one lock; reading kept ones takes none.
+std::mutex& lineMoneyMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 }  // namespace
 
-double getStackSizeAtNode(int player, const TreeNode& node) {
-    switch (node.GetNodeType()) {
-        case NodeType::Root:
-            return static_cast<const RootNode&>(node).GetStackSize(player);
-        case NodeType::Player:
-            return static_cast<const PlayerNode&>(node).GetStackSize(player);
-        case NodeType::Action:
-            return static_cast<const ActionNode&>(node).GetStackSizeAfter(player);
-        case NodeType::BoardCard:
-            return static_cast<const BoardCardNode&>(node).GetStackSize(player);
-        default:
-            return 0.0;
+const LineMoney& lineMoneyAt(const TreeNode& node) {
+    if (node.lineMoneyValid.load(std::memory_order_acquire)) return *node.lineMoney;
+    const std::lock_guard<std::mutex> lock(lineMoneyMutex());
+    // The nodes without figures, from the node up to the first one with them.
+    std::vector<const TreeNode*> missing;
+    for (const TreeNode* current = &node;
+         current && !current->lineMoneyValid.load(std::memory_order_relaxed);
+         current = current->GetParent())
+        missing.push_back(current);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const TreeNode& current = **it;
+        const TreeNode* parent = current.GetParent();
+        if (!current.lineMoney) current.lineMoney = std::make_unique<LineMoney>();
+        makeLineMoney(current, parent ? parent->lineMoney.get() : nullptr, *current.lineMoney);
+        current.lineMoneyValid.store(true, std::memory_order_release);
     }
+    return *node.lineMoney;
+}
+
+double getStackSizeAtNode(int player, const TreeNode& node) {
+    return isSeat(player) ? lineMoneyAt(node).stack[seat(player)] : 0.0;
 }
 
 double getPotSizeAtNode(const TreeNode& node) {
-    switch (node.GetNodeType()) {
-        case NodeType::Root:
-            return static_cast<const RootNode&>(node).GetPotSize();
-        case NodeType::Player:
-            return static_cast<const PlayerNode&>(node).GetPotSize();
-        case NodeType::Action:
-            return static_cast<const ActionNode&>(node).GetPotSizeAfter();
-        case NodeType::BoardCard:
-            return static_cast<const BoardCardNode&>(node).GetPotSize();
-        default:
-            return 0.0;
-    }
+    return lineMoneyAt(node).pot;
 }
 
 std::pair<const TreeNode*, double> getFirstParentRaiseTo(const TreeNode& node) {
-    const auto [found, raise] = findStreetRaise(node);
-    return {found, raise ? raise->GetRaiseTo() : 0.0};
+    const LineMoney& money = lineMoneyAt(node);
+    return {money.raiseWalkEnd, money.raiseTo};
 }
 
 std::pair<const TreeNode*, double> getFirstParentRaiseBy(const TreeNode& node) {
-    const auto [found, raise] = findStreetRaise(node);
-    return {found, raise ? raise->GetRaiseBy() : 0.0};
+    const LineMoney& money = lineMoneyAt(node);
+    return {money.raiseWalkEnd, money.raise ? money.raise->GetRaiseBy() : 0.0};
 }
 
 std::pair<const TreeNode*, double> getFirstParentInvestment(int player, const TreeNode& node) {
-    for (const TreeNode* current = &node; current; current = current->GetParent()) {
-        if (endsStreet(current->GetNodeType())) return {current, 0.0};
-        const ActionNode* action = asAction(*current);
-        if (!action || action->GetPlayer() != player) continue;
-        switch (action->GetActionType()) {
-            case ActionType::Raise:
-                return {current, static_cast<const RaiseNode*>(action)->GetRaiseTo()};
-            case ActionType::Call:
-                return {current, static_cast<const CallNode*>(action)->GetCallTo()};
-            default:
-                return {current, 0.0};
-        }
-    }
-    return {nullptr, 0.0};
+    const LineMoney& money = lineMoneyAt(node);
+    if (!isSeat(player)) return {money.streetStart, 0.0};
+    return {money.investmentNode[seat(player)], money.investment[seat(player)]};
 }
 
 bool hasPlayerFolded(int player, const TreeNode& node) {
-    for (const TreeNode* current = &node; current; current = current->GetParent()) {
-        const NodeType type = current->GetNodeType();
-        if (type == NodeType::Root || type == NodeType::EquityEvaluation) return false;
-        const ActionNode* action = asAction(*current);
-        if (action && action->GetActionType() == ActionType::Fold && action->GetPlayer() == player)
-            return true;
-    }
-    return false;
+    return isSeat(player) && lineMoneyAt(node).folded[seat(player)];
 }
 
 double getCallBy(int player, const TreeNode& node) {
-    const double owed =
-        getFirstParentRaiseTo(node).second - getFirstParentInvestment(player, node).second;
-    return std::min(owed, stackUnlessFolded(player, node));
+    const LineMoney& money = lineMoneyAt(node);
+    const double investment = isSeat(player) ? money.investment[seat(player)] : 0.0;
+    const double stack =
+        isSeat(player) && !money.folded[seat(player)] ? money.stack[seat(player)] : 0.0;
+    return std::min(money.raiseTo - investment, stack);
 }
 
 double getMaxCallBy(int player, const TreeNode& node) {
-    return stackUnlessFolded(player, node);
+    const LineMoney& money = lineMoneyAt(node);
+    return isSeat(player) && !money.folded[seat(player)] ? money.stack[seat(player)] : 0.0;
 }
 
 double getMaxCallTo(int player, const TreeNode& node) {
-    return stackUnlessFolded(player, node) + getFirstParentInvestment(player, node).second;
+    return getMaxCallBy(player, node) + getFirstParentInvestment(player, node).second;
 }
 
 double getMaxRaiseTo(int player, const TreeNode& node, const TableProperties& table) {
@@ -155,54 +283,16 @@ double getMinRaiseBy(int player, const TreeNode& node, const TableProperties& ta
     double minimum = table.bigBlind;
     const TreeNode* current = &node;
     while (current && current->GetNodeType() == NodeType::Player) current = current->GetParent();
-    if (current) {
-        const ActionNode* action = asAction(*current);
-        if (action && action->GetActionType() == ActionType::Raise)
+    if (current && current->GetNodeType() == NodeType::Action) {
+        const auto* action = static_cast<const ActionNode*>(current);
+        if (action->GetActionType() == ActionType::Raise)
             minimum = std::max(minimum, static_cast<const RaiseNode*>(action)->GetRaiseBy());
     }
     return std::min(minimum, getMaxRaiseBy(player, node, table));
 }
 
 double getEligibleMoney(int player, const TreeNode& node) {
-    double slots[10] = {};
-    const TreeNode* current = &node;
-    for (; current; current = current->GetParent()) {
-        if (endsStreet(current->GetNodeType())) break;
-        const ActionNode* action = asAction(*current);
-        if (!action) continue;
-        const int actor = action->GetPlayer();
-        const bool inSlots = actor >= 0 && actor < 10;
-        switch (action->GetActionType()) {
-            case ActionType::Raise:
-                if (inSlots)
-                    slots[actor] =
-                        std::max(slots[actor], static_cast<const RaiseNode*>(action)->GetRaiseTo());
-                break;
-            case ActionType::Call:
-                if (inSlots)
-                    slots[actor] =
-                        std::max(slots[actor], static_cast<const CallNode*>(action)->GetCallTo());
-                break;
-            case ActionType::Fold:
-                if (actor == player) return 0.0;
-                break;
-            case ActionType::Check:
-                break;
-        }
-    }
-    if (!current) return 0.0;
-    double street = 0.0;
-    if (player >= 0 && player < 10)
-        for (const double slot : slots) street += std::min(slots[player], slot);
-    switch (current->GetNodeType()) {
-        case NodeType::BoardCard:
-            return current->GetParent() ? getEligibleMoney(player, *current->GetParent()) + street
-                                        : street;
-        case NodeType::Root:
-            return static_cast<const RootNode*>(current)->GetPotSize() + street;
-        default:
-            return 0.0;
-    }
+    return isSeat(player) ? lineMoneyAt(node).eligible[seat(player)] : 0.0;
 }
 
 int wouldChildBeBlind(const TreeNode& node) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Bet, stack and pot arithmetic of EV/FE trees. Nothing is cached: every value is a walk from a
-// node towards the root (mostly to the start of the current street: the nearest board-card node,
-// root or end node above).
+// Bet, stack and pot arithmetic of EV/FE trees. Every value is read from the node's line money
+// (lineMoney.h), made once per node from its parent's, so a question costs the same on a long
+// line as on a short one. The values are those of a walk from the node towards the root (mostly
+// to the start of the current street: the nearest board-card node, root or end node above).
 //
 // In the call, raise and blind functions the node is the place where the action would be added
 // (a player node) or an action node; the player is the actor. Amounts are in money units.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backend/evFe/lineMoney.h"
 #include "backend/evFe/moneyFunctions.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/intensiveCalculations/weightedEquity.h"
@@ -129,6 +130,17 @@ void RootNode::SetStackSize(int player, double size) {
     if (static_cast<std::size_t>(player) >= stackSizes.size())
         stackSizes.resize(static_cast<std::size_t>(player) + 1, 0.0);
     stackSizes[static_cast<std::size_t>(player)] = size;
+    DropLineMoney();
+}
+
+void RootNode::SetStackSizes(const std::vector<double>& sizes) {
+    stackSizes = sizes;
+    DropLineMoney();
+}
+
+void RootNode::SetPotSize(double size) {
+    potSize = size;
+    DropLineMoney();
 }
 
 // ----- PlayerNode -----
@@ -145,31 +157,11 @@ std::unique_ptr<TreeNode> PlayerNode::Clone() const {
 }
 
 double PlayerNode::GetStackSize(int i) const {
-    if (!parent) return 0.0;
-    switch (parent->GetNodeType()) {
-        case NodeType::Root:
-            return static_cast<const RootNode*>(parent)->GetStackSize(i);
-        case NodeType::Action:
-            return static_cast<const ActionNode*>(parent)->GetStackSizeAfter(i);
-        case NodeType::BoardCard:
-            return static_cast<const BoardCardNode*>(parent)->GetStackSize(i);
-        default:
-            return 0.0;
-    }
+    return getStackSizeAtNode(i, *this);
 }
 
 double PlayerNode::GetPotSize() const {
-    if (!parent) return 0.0;
-    switch (parent->GetNodeType()) {
-        case NodeType::Root:
-            return static_cast<const RootNode*>(parent)->GetPotSize();
-        case NodeType::Action:
-            return static_cast<const ActionNode*>(parent)->GetPotSizeAfter();
-        case NodeType::BoardCard:
-            return static_cast<const BoardCardNode*>(parent)->GetPotSize();
-        default:
-            return 0.0;
-    }
+    return getPotSizeAtNode(*this);
 }
 
 // ----- ActionNode and its kinds -----
@@ -184,12 +176,20 @@ backend::range::TreeNode* ActionNode::GetRangeNode(int i) const {
 
 double ActionNode::stackAtParent(int i) const {
     if (!parent || parent->GetNodeType() != NodeType::Player) return 0.0;
-    return static_cast<const PlayerNode*>(parent)->GetStackSize(i);
+    return getStackSizeAtNode(i, *parent);
 }
 
 double ActionNode::potAtParent() const {
     if (!parent || parent->GetNodeType() != NodeType::Player) return 0.0;
-    return static_cast<const PlayerNode*>(parent)->GetPotSize();
+    return getPotSizeAtNode(*parent);
+}
+
+double ActionNode::GetStackSizeAfter(int i) const {
+    return getStackSizeAtNode(i, *this);
+}
+
+double ActionNode::GetPotSizeAfter() const {
+    return getPotSizeAtNode(*this);
 }
 
 RaiseNode::RaiseNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
@@ -211,22 +211,8 @@ double RaiseNode::GetPotSizeBefore() const {
     return potAtParent();
 }
 
-double RaiseNode::added() const {
-    const double investment = parent ? getFirstParentInvestment(player, *parent).second : 0.0;
-    return GetRaiseTo() - investment;
-}
-
-double RaiseNode::GetStackSizeAfter(int i) const {
-    return GetStackSizeBefore(i) - (i == player ? added() : 0.0);
-}
-
-double RaiseNode::GetPotSizeAfter() const {
-    return GetPotSizeBefore() + added();
-}
-
 double RaiseNode::GetRaiseTo() const {
-    const double before = parent ? getFirstParentRaiseTo(*parent).second : 0.0;
-    return before + raiseBy;
+    return lineMoneyAt(*this).raiseTo;
 }
 
 double RaiseNode::GetMinRaiseBy() const {
@@ -263,6 +249,7 @@ void RaiseNode::SetRaiseSizeTo(double raiseTo) {
     const double low = getMinRaiseBy(player, *parent, *tableProperties);
     const double high = GetMaxRaiseBy();
     raiseBy = by < low ? low : (by > high ? high : by);
+    DropLineMoney();
 }
 
 CallNode::CallNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
@@ -282,20 +269,13 @@ double CallNode::GetStackSizeBefore(int i) const {
 double CallNode::GetPotSizeBefore() const {
     return potAtParent();
 }
-double CallNode::GetStackSizeAfter(int i) const {
-    return GetStackSizeBefore(i) - (i == player ? GetCallBy() : 0.0);
-}
-double CallNode::GetPotSizeAfter() const {
-    return GetPotSizeBefore() + GetCallBy();
-}
 
 double CallNode::GetCallBy() const {
-    return parent ? getCallBy(player, *parent) : 0.0;
+    return lineMoneyAt(*this).paid;
 }
 
 double CallNode::GetCallTo() const {
-    if (!parent) return 0.0;
-    return getFirstParentInvestment(player, *parent).second + getCallBy(player, *parent);
+    return lineMoneyAt(*this).callTo;
 }
 
 FoldNode::FoldNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
@@ -312,14 +292,8 @@ std::unique_ptr<TreeNode> FoldNode::Clone() const {
 double FoldNode::GetStackSizeBefore(int i) const {
     return stackAtParent(i);
 }
-double FoldNode::GetStackSizeAfter(int i) const {
-    return GetStackSizeBefore(i);
-}
 double FoldNode::GetPotSizeBefore() const {
     return potAtParent();
-}
-double FoldNode::GetPotSizeAfter() const {
-    return GetPotSizeBefore();
 }
 
 CheckNode::CheckNode(int player, std::vector<backend::range::TreeNode*> rangeNodes,
@@ -336,14 +310,8 @@ std::unique_ptr<TreeNode> CheckNode::Clone() const {
 double CheckNode::GetStackSizeBefore(int i) const {
     return stackAtParent(i);
 }
-double CheckNode::GetStackSizeAfter(int i) const {
-    return GetStackSizeBefore(i);
-}
 double CheckNode::GetPotSizeBefore() const {
     return potAtParent();
-}
-double CheckNode::GetPotSizeAfter() const {
-    return GetPotSizeBefore();
 }
 
 // ----- BoardCardNode -----
@@ -407,25 +375,11 @@ bool BoardCardNode::Overlaps(const BoardCardNode& other) const {
 }
 
 double BoardCardNode::GetStackSize(int i) const {
-    const TreeNode* node = parent;
-    while (node && node->GetNodeType() == NodeType::BoardCard) node = node->GetParent();
-    if (!node) return 0.0;
-    if (node->GetNodeType() == NodeType::Root)
-        return static_cast<const RootNode*>(node)->GetStackSize(i);
-    if (node->GetNodeType() == NodeType::Action)
-        return static_cast<const ActionNode*>(node)->GetStackSizeAfter(i);
-    return 0.0;
+    return getStackSizeAtNode(i, *this);
 }
 
 double BoardCardNode::GetPotSize() const {
-    const TreeNode* node = parent;
-    while (node && node->GetNodeType() == NodeType::BoardCard) node = node->GetParent();
-    if (!node) return 0.0;
-    if (node->GetNodeType() == NodeType::Root)
-        return static_cast<const RootNode*>(node)->GetPotSize();
-    if (node->GetNodeType() == NodeType::Action)
-        return static_cast<const ActionNode*>(node)->GetPotSizeAfter();
-    return 0.0;
+    return getPotSizeAtNode(*this);
 }
 
 void propagateBoardCardChange(TreeNode& node, const std::uint64_t& oldCards,

@@ -3,8 +3,9 @@
 // The node kinds of an EV/FE tree and the chooser that routes a sampled board to the right
 // board-card child.
 //
-// Money is never stored beyond the root's stacks and pot and each raise's raise-by: stacks, pots,
-// call and raise amounts are computed on demand by walking towards the root (moneyFunctions.h).
+// Money is set only by the root's stacks and pot and each raise's raise-by: stacks, pots, call and
+// raise amounts follow from them, made once per node from its parent's and kept until an edit
+// above drops them (lineMoney.h, moneyFunctions.h).
 
 #include <cstdint>
 #include <memory>
@@ -67,9 +68,9 @@ public:
     double GetStackSize(int player) const;
     double GetPotSize() const { return potSize; }
     const std::vector<double>& GetStackSizes() const { return stackSizes; }
-    void SetStackSizes(const std::vector<double>& sizes) { stackSizes = sizes; }
+    void SetStackSizes(const std::vector<double>& sizes);
     void SetStackSize(int player, double size);
-    void SetPotSize(double size) { potSize = size; }
+    void SetPotSize(double size);
     const std::vector<backend::range::TreeRangeNode*>& GetBaseRangeNodes() const {
         return baseRangeNodes;
     }
@@ -124,9 +125,9 @@ public:
 
     virtual ActionType GetActionType() const = 0;
     virtual double GetStackSizeBefore(int player) const = 0;
-    virtual double GetStackSizeAfter(int player) const = 0;
+    double GetStackSizeAfter(int player) const;
     virtual double GetPotSizeBefore() const = 0;
-    virtual double GetPotSizeAfter() const = 0;
+    double GetPotSizeAfter() const;
 
     // The actor.
     int GetPlayer() const { return player; }
@@ -157,9 +158,7 @@ public:
     std::unique_ptr<TreeNode> Clone() const override;
     ActionType GetActionType() const override { return ActionType::Raise; }
     double GetStackSizeBefore(int player) const override;
-    double GetStackSizeAfter(int player) const override;
     double GetPotSizeBefore() const override;
-    double GetPotSizeAfter() const override;
 
     // Money by which the action raises the street's current raise-to.
     double GetRaiseBy() const { return raiseBy; }
@@ -174,9 +173,6 @@ public:
     void SetRaiseSizeTo(double raiseTo);
 
 private:
-    // What the raise adds to the raiser's investment on the street.
-    double added() const;
-
     double raiseBy = 0.0;
 };
 
@@ -188,9 +184,7 @@ public:
     std::unique_ptr<TreeNode> Clone() const override;
     ActionType GetActionType() const override { return ActionType::Call; }
     double GetStackSizeBefore(int player) const override;
-    double GetStackSizeAfter(int player) const override;
     double GetPotSizeBefore() const override;
-    double GetPotSizeAfter() const override;
 
     // What the caller adds (all in for less with a short stack).
     double GetCallBy() const;
@@ -206,9 +200,7 @@ public:
     std::unique_ptr<TreeNode> Clone() const override;
     ActionType GetActionType() const override { return ActionType::Fold; }
     double GetStackSizeBefore(int player) const override;
-    double GetStackSizeAfter(int player) const override;
     double GetPotSizeBefore() const override;
-    double GetPotSizeAfter() const override;
 };
 
 class CheckNode final : public ActionNode {
@@ -219,9 +211,7 @@ public:
     std::unique_ptr<TreeNode> Clone() const override;
     ActionType GetActionType() const override { return ActionType::Check; }
     double GetStackSizeBefore(int player) const override;
-    double GetStackSizeAfter(int player) const override;
     double GetPotSizeBefore() const override;
-    double GetPotSizeAfter() const override;
 };
 
 class BoardCardNode final : public TreeNode {

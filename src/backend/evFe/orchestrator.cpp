@@ -131,7 +131,14 @@ OrchestratorNode OrchestratorNode::refuse(int refusal) {
 
 bool OrchestratorNode::treeFull() const {
     const RootNode* root = orchestrator->tree.GetRoot();
-    return root != nullptr && countTreeNodes(*root) >= kMaxTreeNodes;
+    if (root == nullptr) return false;
+    if (orchestrator->countedRoot != root ||
+        orchestrator->countedAtShape != TreeNode::ShapeEdits()) {
+        orchestrator->countedNodes = countTreeNodes(*root);
+        orchestrator->countedRoot = root;
+        orchestrator->countedAtShape = TreeNode::ShapeEdits();
+    }
+    return orchestrator->countedNodes >= kMaxTreeNodes;
 }
 
 OrchestratorNode OrchestratorNode::appendOrRefuse(std::unique_ptr<TreeNode> child,
@@ -142,7 +149,15 @@ OrchestratorNode OrchestratorNode::appendOrRefuse(std::unique_ptr<TreeNode> chil
         destroyRangeTreeNodes(rangeNodes);
         return refuse(refusal);
     }
+    // One node more than counted, when the count was up to date.
+    const bool counted = orchestrator->countedRoot == orchestrator->tree.GetRoot() &&
+                         orchestrator->countedAtShape == TreeNode::ShapeEdits();
+    const std::size_t added = countTreeNodes(*child);
     TreeNode* appended = node->AppendChild(std::move(child));
+    if (counted) {
+        orchestrator->countedNodes += added;
+        orchestrator->countedAtShape = TreeNode::ShapeEdits();
+    }
     return OrchestratorNode(appended, orchestrator, Ok);
 }
 

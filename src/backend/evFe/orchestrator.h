@@ -125,6 +125,13 @@ private:
 
     // Set and cleared by the job attached to this orchestrator.
     TreeEvaluationJob* evaluationJob = nullptr;
+
+    // The tree's node count as last counted, for the root and the shape edits at that time
+    // (TreeNode::ShapeEdits): a tree grown one node at a time is not counted again for each.
+    friend class OrchestratorNode;
+    std::size_t countedNodes = 0;
+    const TreeNode* countedRoot = nullptr;
+    std::uint64_t countedAtShape = 0;
 };
 
 }  // namespace backend::evFe

@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
+#include "backend/evFe/lineMoney.h"
+
 namespace backend::evFe {
+
+namespace {
+
+std::atomic<std::uint64_t> shapeEdits{1};
+
+}  // namespace
+
+std::uint64_t TreeNode::ShapeEdits() {
+    return shapeEdits.load(std::memory_order_relaxed);
+}
 
 TreeNode::TreeNode(const TableProperties* tableProperties)
     : tableProperties(tableProperties),
@@ -41,6 +53,9 @@ TreeNode* TreeNode::AppendChild(std::unique_ptr<TreeNode> child) {
     if (!child) return nullptr;
     TreeNode* raw = child.get();
     raw->parent = this;
+    shapeEdits.fetch_add(1, std::memory_order_relaxed);
+    // Figures kept below another parent (or none) are not this line's.
+    raw->DropLineMoney();
     children.push_back(std::move(child));
     raw->afterInsertAction();
     return raw;
@@ -54,7 +69,21 @@ std::unique_ptr<TreeNode> TreeNode::releaseChild(const TreeNode* child) {
     std::unique_ptr<TreeNode> released = std::move(*it);
     children.erase(it);
     released->parent = nullptr;
+    shapeEdits.fetch_add(1, std::memory_order_relaxed);
+    released->DropLineMoney();
     return released;
+}
+
+void TreeNode::DropLineMoney() {
+    // A node without figures has none below it either: figures are made from the top down.
+    std::vector<const TreeNode*> pending{this};
+    while (!pending.empty()) {
+        const TreeNode* node = pending.back();
+        pending.pop_back();
+        if (!node->lineMoneyValid.load(std::memory_order_relaxed)) continue;
+        node->lineMoneyValid.store(false, std::memory_order_relaxed);
+        for (const auto& child : node->children) pending.push_back(child.get());
+    }
 }
 
 void TreeNode::cloneChildrenFrom(const TreeNode& source) {

@@ -10,6 +10,7 @@
 // (showdown) is a leaf. The players' ranges live in range trees owned outside the EV/FE tree;
 // every node reaches the range-tree node that holds a player's range at that point of the hand.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ struct TableProperties {
 };
 
 using MultiEquityEvaluation = backend::intensiveCalculations::MultiEquityEvaluation;
+
+struct LineMoney;
 
 class TreeNode {
 public:
@@ -104,6 +107,14 @@ public:
     // when it is not a child of this node.
     std::unique_ptr<TreeNode> releaseChild(const TreeNode* child);
 
+    // A number that changes with every AppendChild and releaseChild of any tree: while it stays,
+    // no tree changed its shape.
+    static std::uint64_t ShapeEdits();
+
+    // Drops the money figures kept for the node and every node below it (lineMoney.h): to be
+    // called after an edit that changes the money of the line down to the node.
+    void DropLineMoney();
+
     // ----- Key figures as stored. -----
     const MultiEquityEvaluation& GetStoredEquityEvaluations() const { return equityEvaluations; }
     const std::vector<double>& GetStoredExpectedValues() const { return expectedValues; }
@@ -130,6 +141,14 @@ protected:
     // Key figures, written by the evaluation.
     MultiEquityEvaluation equityEvaluations{};
     std::vector<double> expectedValues;
+
+private:
+    friend const LineMoney& lineMoneyAt(const TreeNode& node);
+
+    // The line's money down to this node, made on first demand; while it is valid, so are the
+    // figures of every node above.
+    mutable std::unique_ptr<LineMoney> lineMoney;
+    mutable std::atomic<bool> lineMoneyValid{false};
 };
 
 }  // namespace backend::evFe

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "backend/handHistoryParser/streamManipulators.h"
@@ -439,6 +440,8 @@ public:
 
 private:
     void readHeaderBlinds();
+    // The line of the text that starts at the position (empty at the end or on a failed read).
+    std::string lineAt(std::istream::pos_type position) const;
     float parseStreet(std::map<std::string, float>* stacks, std::vector<PlayerAction>& actions,
                       const std::vector<PlayerSeatPosition>& playersAtStart,
                       std::vector<PlayerSeatPosition>* remaining);
@@ -647,6 +650,14 @@ void MainProcessor::readBoard() {
         board += cards;
 }
 
+std::string MainProcessor::lineAt(std::istream::pos_type position) const {
+    if (position == std::istream::pos_type(-1)) return {};
+    const auto start = static_cast<std::size_t>(static_cast<std::streamoff>(position));
+    if (start >= text.size()) return {};
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    return text.substr(start, end - start);
+}
+
 float MainProcessor::parseStreet(std::map<std::string, float>* stacks,
                                  std::vector<PlayerAction>& actions,
                                  const std::vector<PlayerSeatPosition>& playersAtStart,
@@ -691,7 +702,10 @@ float MainProcessor::parseStreet(std::map<std::string, float>* stacks,
             posted[action.playerName] += action.amount;
             putIn[action.playerName] += action.amount;
         }
-        if (isKeptAction(name)) actions.push_back(action);
+        if (isKeptAction(name)) {
+            action.line = lineAt(before);
+            actions.push_back(action);
+        }
     }
     if (remaining) {
         remaining->erase(std::remove_if(remaining->begin(), remaining->end(),
@@ -849,6 +863,59 @@ void MainProcessor::extractActions() {
         r.stacksAfterRiver = r.stacksAfterTurn;
         r.potAfterRiver = r.potAfterTurn;
     }
+}
+
+// ----- The hands of a paste. -----
+
+namespace {
+
+bool isSeatLine(std::string_view line) {
+    std::size_t first = 0;
+    while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+    return line.substr(first, 5) == "Seat " && line.find("in chips") != std::string_view::npos;
+}
+
+// A line above a hand's seats that belongs to that hand: its header.
+bool isHeaderLine(std::string_view line) {
+    if (line.find("***") != std::string_view::npos) return false;
+    for (const std::string_view word : {"button", "Hold'em", "Holdem", "Hand #", "hand #"})
+        if (line.find(word) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+PastedHands findPastedHands(const std::string& text) {
+    PastedHands hands;
+    hands.firstLength = text.size();
+    const std::string_view all(text);
+    // Each line's start, for the header lines above a later hand's seats.
+    std::vector<std::size_t> starts;
+    bool previousWasSeat = false;
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        const std::string_view line = all.substr(start, end - start);
+        const bool blank = line.find_first_not_of(" \t\r") == std::string_view::npos;
+        if (!blank) {
+            const bool seat = isSeatLine(line);
+            if (seat && !previousWasSeat && ++hands.count == 2) {
+                std::size_t cut = start;
+                // At most a few header lines, never above the first hand's seats.
+                for (std::size_t k = starts.size(); k > 0 && starts.size() - k < 3; --k) {
+                    const std::size_t above = starts[k - 1];
+                    const std::size_t aboveEnd = all.find('\n', above);
+                    if (!isHeaderLine(all.substr(above, aboveEnd - above))) break;
+                    cut = above;
+                }
+                hands.firstLength = cut;
+            }
+            previousWasSeat = seat;
+            starts.push_back(start);
+        }
+        if (hands.firstLine.empty() && !blank) hands.firstLine = std::string(line);
+        start = end + 1;
+    }
+    return hands;
 }
 
 // ----- The parse. -----

@@ -24,6 +24,19 @@ constexpr std::size_t kMaxTextLength = backend::serialization::kHandHistoryBound
 // discarded. Each step takes time in proportion to the text.
 void parseHandHistory(std::string& text, ParsedHandHistory& record);
 
+// The hands of a pasted text. Every hand begins with its block of seat lines ("Seat 3: Bob ($12
+// in chips)"), so the text holds as many hands as such blocks; the first hand ends where the
+// lines of the second begin (its header lines just above its seats: a line naming the button or
+// the game). One pass over the text.
+struct PastedHands {
+    std::size_t count = 0;
+    // The length of the first hand's text (the whole text when it holds one hand or none).
+    std::size_t firstLength = 0;
+    // The first hand's first line (empty without hands).
+    std::string firstLine;
+};
+PastedHands findPastedHands(const std::string& text);
+
 // The colon step alone: at every line start the longest of the names that the line starts with
 // and that is followed by a blank, ":" or the line end is taken; a ":" is inserted after it when
 // a blank follows. Returns the number of colons inserted before the position limit.

@@ -107,8 +107,7 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
         preflopActions[1].detail != "big blind")
         fail("actions do not start with big blind post");
     if (boardRunTwice) fail("the board was run twice, and a tree holds one board only");
-    // The tree's money of an action is found by walking back over the street's raises, so the
-    // building time grows steeply with their number; no real hand comes near the bound.
+    // No real hand comes near the bound.
     for (const auto* street : {&preflopActions, &flopActions, &turnActions, &riverActions}) {
         const auto raises =
             std::count_if(street->begin(), street->end(), [](const PlayerAction& a) {
@@ -207,8 +206,9 @@ OrchestratorNode ParsedHandHistory::createEVFEMementoNodes(Orchestrator& orchest
     int greatest = 1;
     node = addEVFEMementoStreetActionNodes(node, stacks, numbers, greatest, preflopActions, 2);
     // The root's stacks are known once every player of the hand has his first node.
-    checkStreetMoney(stacksAt(orchestrator.GetRootNode()), node, numbers, stacksAfterPostings,
-                     stacksAfterPreflop, "preflop");
+    checkStreetMoneyAtItsLastLine(stacksAt(orchestrator.GetRootNode()), node, numbers,
+                                  stacksAfterPostings, stacksAfterPreflop, "preflop",
+                                  preflopActions);
     const std::map<std::string, float>* before = &stacksAfterPreflop;
 
     struct Street {
@@ -229,7 +229,8 @@ OrchestratorNode ParsedHandHistory::createEVFEMementoNodes(Orchestrator& orchest
         const std::vector<double> start = stacksAt(node);
         node = addEVFEMementoStreetActionNodes(node, stacks, numbers, greatest, *street.actions, 0);
         if (node.node == nullptr) fail(street.failure);
-        checkStreetMoney(start, node, numbers, *before, *street.stacksAfter, street.name);
+        checkStreetMoneyAtItsLastLine(start, node, numbers, *before, *street.stacksAfter,
+                                      street.name, *street.actions);
         before = street.stacksAfter;
     }
 
@@ -297,42 +298,69 @@ void ParsedHandHistory::checkStreetMoney(const std::vector<double>& treeBefore,
     }
 }
 
+void ParsedHandHistory::checkStreetMoneyAtItsLastLine(
+    const std::vector<double>& treeBefore, const OrchestratorNode& handle,
+    const PlayerNumbers& numbers, const std::map<std::string, float>& before,
+    const std::map<std::string, float>& after, const char* street,
+    const std::vector<PlayerAction>& actions) const {
+    try {
+        checkStreetMoney(treeBefore, handle, numbers, before, after, street);
+    } catch (EvFeConversionError& error) {
+        if (!actions.empty()) error.line = actions.back().line;
+        throw;
+    }
+}
+
 OrchestratorNode ParsedHandHistory::addEVFEMementoStreetActionNodes(
     OrchestratorNode node, const std::vector<double>& stacks, const PlayerNumbers& numbers,
     int& greatestNumber, const std::vector<PlayerAction>& actions, std::size_t firstIndex) const {
     for (std::size_t i = firstIndex; i < actions.size(); ++i) {
-        const PlayerAction& action = actions[i];
-        const auto numbered = numbers.find(action.playerName);
-        if (numbered == numbers.end()) fail("action found for player without number");
-        const int number = numbered->second;
-        const std::string rangeText = rangeTextOf(action.playerName);
-        if (number > greatestNumber) {
-            if (static_cast<std::size_t>(number) >= stacks.size())
-                fail("action found for player that has no stack size attached");
-            node = node.AddPlayerNode(number, rangeText, stacks[static_cast<std::size_t>(number)]);
-            greatestNumber = number;
-        } else {
-            // A player with no chips left is skipped by the turns; a line of his cannot follow.
-            const std::vector<double> before = stacksAt(node);
-            if (static_cast<std::size_t>(number) < before.size() &&
-                before[static_cast<std::size_t>(number)] <= 1e-9)
-                fail("action found for player who is all in");
-            node = node.AddPlayerNode(number);
+        // A refusal names the line it stopped at.
+        try {
+            node = addEVFEMementoActionNodes(node, stacks, numbers, greatestNumber, actions[i]);
+        } catch (EvFeConversionError& error) {
+            error.line = actions[i].line;
+            throw;
         }
-        if (node.node == nullptr) fail("player node creation failed");
-        nameNode(node, action.playerName);
-
-        const std::string& name = action.actionName;
-        if (name == "bet" || name == "raise" || name == "post")
-            node = node.AddRaiseNode(rangeText, action.amount);
-        else if (name == "call")
-            node = node.AddCallNode(rangeText);
-        else if (name == "check")
-            node = node.AddCheckNode(rangeText);
-        else if (name == "fold")
-            node = node.AddFoldNode(rangeText);
-        if (node.node == nullptr) fail("action node creation failed");
     }
+    return node;
+}
+
+OrchestratorNode ParsedHandHistory::addEVFEMementoActionNodes(OrchestratorNode node,
+                                                              const std::vector<double>& stacks,
+                                                              const PlayerNumbers& numbers,
+                                                              int& greatestNumber,
+                                                              const PlayerAction& action) const {
+    const auto numbered = numbers.find(action.playerName);
+    if (numbered == numbers.end()) fail("action found for player without number");
+    const int number = numbered->second;
+    const std::string rangeText = rangeTextOf(action.playerName);
+    if (number > greatestNumber) {
+        if (static_cast<std::size_t>(number) >= stacks.size())
+            fail("action found for player that has no stack size attached");
+        node = node.AddPlayerNode(number, rangeText, stacks[static_cast<std::size_t>(number)]);
+        greatestNumber = number;
+    } else {
+        // A player with no chips left is skipped by the turns; a line of his cannot follow.
+        const std::vector<double> before = stacksAt(node);
+        if (static_cast<std::size_t>(number) < before.size() &&
+            before[static_cast<std::size_t>(number)] <= 1e-9)
+            fail("action found for player who is all in");
+        node = node.AddPlayerNode(number);
+    }
+    if (node.node == nullptr) fail("player node creation failed");
+    nameNode(node, action.playerName);
+
+    const std::string& name = action.actionName;
+    if (name == "bet" || name == "raise" || name == "post")
+        node = node.AddRaiseNode(rangeText, action.amount);
+    else if (name == "call")
+        node = node.AddCallNode(rangeText);
+    else if (name == "check")
+        node = node.AddCheckNode(rangeText);
+    else if (name == "fold")
+        node = node.AddFoldNode(rangeText);
+    if (node.node == nullptr) fail("action node creation failed");
     return node;
 }
 

@@ -38,6 +38,8 @@ struct PlayerAction {
     float amount = 0.0f;
     // For bets, raises, posts and calls read from a line: whether the line goes on with " to ".
     bool hasTo = true;
+    // The line of the hand it was read from (the street actions' only).
+    std::string line;
 };
 
 class ParsedHandHistory {
@@ -99,11 +101,26 @@ private:
     backend::evFe::OrchestratorNode createEVFEMementoNodes(
         backend::evFe::Orchestrator& orchestrator, const std::vector<double>& stacks,
         const PlayerNumbers& numbers) const;
+    // checkStreetMoney; a refusal names the street's last line.
+    void checkStreetMoneyAtItsLastLine(const std::vector<double>& treeBefore,
+                                       const backend::evFe::OrchestratorNode& handle,
+                                       const PlayerNumbers& numbers,
+                                       const std::map<std::string, float>& before,
+                                       const std::map<std::string, float>& after,
+                                       const char* street,
+                                       const std::vector<PlayerAction>& actions) const;
     // Returns the handle after the street's last action.
     backend::evFe::OrchestratorNode addEVFEMementoStreetActionNodes(
         backend::evFe::OrchestratorNode node, const std::vector<double>& stacks,
         const PlayerNumbers& numbers, int& greatestNumber, const std::vector<PlayerAction>& actions,
         std::size_t firstIndex) const;
+    // The player node (when needed) and the action node of one action; returns the handle after
+    // the action. A refusal names the action's line (EvFeConversionError::line).
+    backend::evFe::OrchestratorNode addEVFEMementoActionNodes(backend::evFe::OrchestratorNode node,
+                                                              const std::vector<double>& stacks,
+                                                              const PlayerNumbers& numbers,
+                                                              int& greatestNumber,
+                                                              const PlayerAction& action) const;
     // Players by their seats' order from the small blind (the first two preflop actions must be
     // the blind posts).
     PlayerNumbers numberPlayers() const;

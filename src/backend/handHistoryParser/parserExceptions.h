@@ -31,6 +31,9 @@ public:
     explicit EvFeConversionError(std::string text) : message(std::move(text)) {}
 
     std::string message;
+    // The line of the hand at which the conversion stopped; empty when the refusal concerns the
+    // hand as a whole (its players, blinds, board or amounts).
+    std::string line;
 };
 
 }  // namespace backend::handHistoryParser

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "backend/evFe/moneyFunctions.h"
 #include "backend/evFe/nodes.h"
 #include "evFeTestTrees.h"
@@ -207,3 +213,131 @@ TEST(BlindRecognition, WouldChildBeBlind) {
 }
 
 }  // namespace
+
+namespace {
+
+// An independent model of a line's money: the root's stacks and pot, then every action on the way
+// down, each street starting with no investments.
+struct ReplayedMoney {
+    std::vector<double> stacks;
+    double pot = 0.0;
+    std::vector<double> callBy;
+};
+
+ReplayedMoney replay(const TreeNode& node, int players) {
+    std::vector<const TreeNode*> path;
+    for (const TreeNode* n = &node; n; n = n->GetParent()) path.insert(path.begin(), n);
+    const auto& root = static_cast<const RootNode&>(*path.front());
+    const auto size = static_cast<std::size_t>(players);
+    ReplayedMoney money{std::vector<double>(size, 0.0), root.GetPotSize(), {}};
+    for (std::size_t p = 0; p < size; ++p) money.stacks[p] = root.GetStackSize(static_cast<int>(p));
+    std::vector<double> invested(size, 0.0);
+    std::vector<bool> folded(size, false);
+    double raiseTo = 0.0;
+    for (const TreeNode* n : path) {
+        if (n->GetNodeType() == NodeType::BoardCard) {
+            invested.assign(size, 0.0);
+            raiseTo = 0.0;
+        }
+        if (n->GetNodeType() != NodeType::Action) continue;
+        const auto& action = static_cast<const ActionNode&>(*n);
+        const auto a = static_cast<std::size_t>(action.GetPlayer());
+        double paid = 0.0;
+        switch (action.GetActionType()) {
+            case ActionType::Raise:
+                raiseTo += static_cast<const RaiseNode&>(action).GetRaiseBy();
+                paid = raiseTo - invested[a];
+                break;
+            case ActionType::Call:
+                paid = std::min(raiseTo - invested[a], money.stacks[a]);
+                break;
+            case ActionType::Fold:
+                folded[a] = true;
+                break;
+            case ActionType::Check:
+                break;
+        }
+        invested[a] += paid;
+        money.stacks[a] -= paid;
+        money.pot += paid;
+    }
+    for (std::size_t p = 0; p < size; ++p)
+        money.callBy.push_back(std::min(raiseTo - invested[p], folded[p] ? 0.0 : money.stacks[p]));
+    return money;
+}
+
+// Every node of the tree against the model: stacks and pot, and at player nodes what each player
+// must add to call.
+void expectModelMoney(const TreeNode& top, int players, const char* step) {
+    std::vector<const TreeNode*> open{&top};
+    while (!open.empty()) {
+        const TreeNode* node = open.back();
+        open.pop_back();
+        for (const auto& child : node->GetChildren()) open.push_back(child.get());
+        if (node->GetNodeType() == NodeType::EquityEvaluation) continue;
+        const ReplayedMoney expected = replay(*node, players);
+        for (int p = 0; p < players; ++p) {
+            const auto s = static_cast<std::size_t>(p);
+            EXPECT_DOUBLE_EQ(getStackSizeAtNode(p, *node), expected.stacks[s])
+                << step << ", player " << p;
+            if (node->GetNodeType() == NodeType::Player)
+                EXPECT_DOUBLE_EQ(getCallBy(p, *node), expected.callBy[s])
+                    << step << ", call of player " << p;
+        }
+        EXPECT_DOUBLE_EQ(getPotSizeAtNode(*node), expected.pot) << step;
+    }
+}
+
+}  // namespace
+
+// The money kept with each node follows every edit above it: a raise size, the root's stacks and
+// pot, a subtree taken out (and asked while out), changed above and put back, and a clone.
+TEST(KeptMoney, FollowsEveryEditAboveANode) {
+    auto table = makeTable({100, 100, 30});
+    RootNode& root = *table->tree.GetRoot();
+    OrchestratorNode big = postBlinds(*table);
+    OrchestratorNode raise = big.AddPlayerNode(2).AddRaiseNode("random", 4.0);
+    OrchestratorNode called =
+        raise.AddPlayerNode(0).AddCallNode("random").AddPlayerNode(1).AddCallNode("random");
+    OrchestratorNode flop = called.AddBoardCardNode("AhKd2c", "", 3);
+    OrchestratorNode first = flop.AddPlayerNode(0);
+    // Two branches on the flop: a bet called all in for less, and a check.
+    OrchestratorNode bet = first.AddRaiseNode("random", 40.0);
+    bet.AddPlayerNode(1).AddCallNode("random").AddPlayerNode(2).AddCallNode("random");
+    first.AddCheckNode("random")
+        .AddPlayerNode(1)
+        .AddRaiseNode("random", 6.0)
+        .AddPlayerNode(2)
+        .AddFoldNode("random");
+    ASSERT_NE(called.node, nullptr);
+    expectModelMoney(root, 3, "built");
+
+    using Edit = std::function<void()>;
+    std::unique_ptr<TreeNode> detached;
+    const std::pair<const char*, Edit> edits[] = {
+        {"raise size above", [&] { static_cast<RaiseNode*>(raise.node)->SetRaiseSizeTo(8.0); }},
+        {"root stacks",
+         [&] {
+             table->SetInitialPlayerStackSizes({50, 120, 12});
+         }},
+        {"root pot", [&] { root.SetPotSize(3.0); }},
+        {"flop taken out",
+         [&] {
+             detached = called.node->releaseChild(flop.node);
+             // Asked while out: a street without anything above it (no stacks, no pot; the bet
+             // alone in the pot).
+             EXPECT_DOUBLE_EQ(getPotSizeAtNode(*flop.node), 0.0);
+             EXPECT_DOUBLE_EQ(getPotSizeAtNode(*bet.node), 40.0);
+             EXPECT_DOUBLE_EQ(getStackSizeAtNode(0, *bet.node), -40.0);
+         }},
+        {"raise size while out", [&] { static_cast<RaiseNode*>(raise.node)->SetRaiseSizeTo(6.0); }},
+        {"flop put back", [&] { called.node->AppendChild(std::move(detached)); }},
+        {"one player's stack", [&] { root.SetStackSize(1, 7.0); }},
+    };
+    for (const auto& [step, edit] : edits) {
+        edit();
+        expectModelMoney(root, 3, step);
+    }
+    const std::unique_ptr<TreeNode> clone = root.Clone();
+    expectModelMoney(*clone, 3, "clone");
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -343,3 +344,82 @@ TEST(HandHistoryConversion, RecordsThatNoTextGives) {
 }
 
 }  // namespace
+
+// A refusal names the line of the hand it stopped at: the action that cannot follow, or the last
+// line of a street whose money the tree reads otherwise; a refusal of the whole hand names none.
+TEST(HandHistoryConversion, RefusalsNameTheLineTheyStoppedAt) {
+    struct Case {
+        const char* fixture;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"unseatedPlayerOnFlop", "Dee: bets 2"},
+        {"actionOutOfTurn", "Ann: checks"},
+        {"checkFacingBet", "Cid: checks"},
+        {"foldOfAllInPlayer", "Ann: folds"},
+        {"raiseBelowMinimum", "Cid: folds"},
+        {"oneSeat", ""},
+        {"boardNoCard", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const ParsedHandHistory record = parseFixture(std::string("broken/") + c.fixture + ".txt");
+        try {
+            record.ConvertToEVFEOrchestrator();
+            ADD_FAILURE() << "converted";
+        } catch (const EvFeConversionError& error) {
+            EXPECT_EQ(error.line, c.line) << error.message;
+        }
+    }
+}
+
+// A paste of several hands: as many hands as blocks of seat lines, the first one ending where
+// the second one's header begins; the first hand alone converts to the tree of that hand.
+TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
+    using backend::handHistoryParser::mainParser::findPastedHands;
+    const std::string headsUp = handHistoryTest::fixtureText("dollarsHeadsUp.txt");
+    const std::string threeHanded = handHistoryTest::fixtureText("threeHanded.txt");
+    // The heads-up hand cut after its turn line.
+    const std::string cut = headsUp.substr(0, headsUp.find("*** RIVER"));
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t count;
+        std::string first;
+    };
+    const Case cases[] = {
+        {"one hand", headsUp, 1, headsUp},
+        {"two hands", headsUp + threeHanded, 2, headsUp},
+        {"two hands with blank lines between", headsUp + "\n\n" + threeHanded, 2, headsUp + "\n"},
+        {"three hands", threeHanded + headsUp + headsUp, 3, threeHanded},
+        {"a cut hand then a whole one", cut + threeHanded, 2, cut},
+        {"no hand", "no seats here\n", 0, "no seats here\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hands = findPastedHands(c.text);
+        EXPECT_EQ(hands.count, c.count);
+        const std::string first = c.text.substr(0, hands.firstLength);
+        EXPECT_EQ(first.substr(0, c.first.size()), c.first);
+        // Nothing of the next hand's lines is left in the first.
+        EXPECT_LE(first.size(), c.first.size() + 1);
+        if (c.count == 0) continue;
+        EXPECT_EQ(hands.firstLine, c.first.substr(0, c.first.find('\n')));
+        EXPECT_EQ(lineOfPlay(*handHistoryTest::parseText(first).ConvertToEVFEOrchestrator()),
+                  lineOfPlay(*handHistoryTest::parseText(c.first).ConvertToEVFEOrchestrator()));
+    }
+    // Every fixture, of every site's shape and the broken ones, is one hand (or none) whole.
+    for (const char* folder : {"", "broken/"}) {
+        const std::filesystem::path path =
+            std::filesystem::path(CORVANE_HAND_HISTORY_FIXTURES) / folder;
+        for (const auto& entry : std::filesystem::directory_iterator(path)) {
+            if (entry.path().extension() != ".txt") continue;
+            SCOPED_TRACE(entry.path().string());
+            const std::string text =
+                handHistoryTest::fixtureText(folder + entry.path().filename().string());
+            const auto hands = findPastedHands(text);
+            EXPECT_LE(hands.count, 1u);
+            EXPECT_EQ(hands.firstLength, text.size());
+        }
+    }
+}

@@ -22,6 +22,7 @@
 
 #include "backend/evFe/nodes.h"
 #include "backend/evFe/treeEvaluationJob.h"
+#include "backend/handHistoryParser/longLines.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeHelperFunctions.h"
 #include "backend/range/tree/treeRangeNode.h"
@@ -872,6 +873,82 @@ private slots:
         QCOMPARE(f.history()->rowCount(), rows + 1);
         QVERIFY(f.latest()->evFeMemento != nullptr);
         QCOMPARE(f.canvasPosition(), placedRoot);
+    }
+
+    // Two hand histories imported one after the other through the scene's own Import button.
+    // While each import window is open the scene is loaded again (as a change of theme does):
+    // the window never runs inside the button's handler, so the scene may go meanwhile. No
+    // abort; each import replaces the tree and is stored.
+    void twoImportsInARowFromTheScenesButton() {
+        ViewFixture f(false, true);
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QTRY_VERIFY(f.canvas()->height() > 0.0);
+        const int rows = f.history()->rowCount();
+        const struct {
+            const char* file;
+            int players;
+        } hands[] = {{"dollarsHeadsUp.txt", 2}, {"threeHanded.txt", 3}};
+        int imported = 0;
+        for (const auto& hand : hands) {
+            QFile file(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/") + hand.file);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            auto answered = std::make_shared<bool>(false);
+            testSupport::whenModalAppears([&f, text, answered](QWidget* modal) {
+                auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
+                QVERIFY(window != nullptr);
+                f.view->updateStyle();
+                settle();
+                window->findChild<QTextEdit*>()->setPlainText(text);
+                for (auto* button : window->findChildren<QAbstractButton*>())
+                    if (button->text() == QStringLiteral("Import")) button->click();
+                *answered = true;
+            });
+            QQuickItem* button = visualChild(f.root(), "importButton");
+            QVERIFY(button != nullptr);
+            const QPointF centre =
+                button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+            QTest::mouseClick(f.scene(), Qt::LeftButton, {}, centre.toPoint());
+            QTRY_VERIFY(*answered);
+            settle();
+            ++imported;
+            QTRY_COMPARE(f.history()->rowCount(), rows + imported);
+            const auto* root =
+                static_cast<const backend::evFe::RootNode*>(f.tree().GetTreeNodeForIndex(0));
+            QVERIFY(root != nullptr);
+            QCOMPARE(root->GetTableProperties()->numberOfPlayers, hand.players);
+        }
+    }
+
+    // A long line converts, but its text (each player's range index path at every node) is far
+    // beyond what the document reader takes: the import is refused with the reader's reason, the
+    // tree and the history stay.
+    void aHistoryWhoseTextIsBeyondTheDocumentIsRefused() {
+        ViewFixture f;
+        QStringList warnings;
+        ui::dialogHelper::setMessageAnswer(
+            [&warnings](const ui::dialogHelper::MessageRequest& box) {
+                warnings << box.text;
+                return int(QMessageBox::Ok);
+            });
+        const QVariantList before = f.maps();
+        const int rows = f.history()->rowCount();
+        const QString text = QString::fromStdString(longLines::tenPlayerLine({28, 30, 0, 0}));
+        testSupport::whenModalAppears([text](QWidget* modal) {
+            auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
+            QVERIFY(window != nullptr);
+            window->findChild<QTextEdit*>()->setPlainText(text);
+            for (auto* button : window->findChildren<QAbstractButton*>())
+                if (button->text() == QStringLiteral("Import")) button->click();
+        });
+        f.send("importClicked");
+        QTRY_COMPARE(warnings.size(), 1);
+        ui::dialogHelper::setMessageAnswer({});
+        QVERIFY2(warnings.at(0).contains(QStringLiteral("(File is too large)")),
+                 qPrintable(warnings.at(0)));
+        QCOMPARE(f.maps(), before);
+        QCOMPARE(f.history()->rowCount(), rows);
     }
 
     // Oracle: random edits, each followed by the row maps it produced; then undo to the start

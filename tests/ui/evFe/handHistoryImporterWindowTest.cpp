@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -15,6 +16,7 @@
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "support/qtTestMain.h"
 #include "ui/model/evFe/evFeTreeModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/view/evFe/handHistoryImporterWindow.h"
 
 using ui::HandHistoryImporterWindow;
@@ -265,6 +267,66 @@ private slots:
     }
 
     // A conversion that fills its outputs and then fails leaves the window without a tree.
+    // A paste of several hands imports the first one (the tree of that hand alone) and says so
+    // in a warning that counts the hands and quotes the first one's first line; a refusal of
+    // the first one says which hand was read, and names the line the conversion stopped at.
+    void severalHandsInOnePaste_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("count");
+        const QString headsUp = fixture("dollarsHeadsUp.txt");
+        const QString threeHanded = fixture("threeHanded.txt");
+        const QString cut = headsUp.left(headsUp.indexOf("*** RIVER"));
+        QTest::newRow("one hand") << headsUp << headsUp << 1;
+        QTest::newRow("two hands") << headsUp + threeHanded << headsUp << 2;
+        QTest::newRow("three hands") << threeHanded + headsUp + headsUp << threeHanded << 3;
+        QTest::newRow("a cut hand then a whole one") << cut + threeHanded << cut << 2;
+        QTest::newRow("a refused hand then a whole one")
+            << fixture("broken/foldOfAllInPlayer.txt") + threeHanded
+            << fixture("broken/foldOfAllInPlayer.txt") << 2;
+    }
+    void severalHandsInOnePaste() {
+        QFETCH(QString, text);
+        QFETCH(QString, first);
+        QFETCH(int, count);
+        QStringList warnings;
+        ui::dialogHelper::setMessageAnswer(
+            [&warnings](const ui::dialogHelper::MessageRequest& box) {
+                warnings << box.text;
+                return int(QMessageBox::Ok);
+            });
+        // The first hand alone: its tree or its refusal.
+        HandHistoryImporterWindow alone;
+        importText(alone, first);
+        QVERIFY(warnings.isEmpty());
+        HandHistoryImporterWindow window;
+        importText(window, text);
+        ui::dialogHelper::setMessageAnswer(nullptr);
+        const QString firstLine = first.left(first.indexOf('\n'));
+        const QString said = QString(
+                                 "The text holds %1 hand histories; only the first one, which "
+                                 "begins with \"%2\", was %3.")
+                                 .arg(count)
+                                 .arg(firstLine.left(60) + (firstLine.size() > 60 ? "..." : ""));
+        if (!alone.GetImportedTree()) {
+            QVERIFY(!window.GetImportedTree());
+            QVERIFY(warnings.isEmpty());
+            QVERIFY(errorLabel(alone)->text().contains("It stopped at the line \"Ann: folds\"."));
+            QCOMPARE(errorLabel(window)->text(),
+                     errorLabel(alone)->text() + '\n' + said.arg("read"));
+            return;
+        }
+        QVERIFY(window.GetImportedTree().has_value());
+        QCOMPARE(warnings, count > 1 ? QStringList{said.arg("imported")} : QStringList{});
+        ui::EVFETreeModel expected(0.5, 1.0, 2, 0.0, {}, "$");
+        expected.LoadFromMemento(alone.GetImportedTree()->get());
+        ui::EVFETreeModel model(0.5, 1.0, 2, 0.0, {}, "$");
+        model.LoadFromMemento(window.GetImportedTree()->get());
+        QCOMPARE(model.rowCount(), expected.rowCount());
+        for (int row = 0; row < model.rowCount(); ++row)
+            QCOMPARE(model.data(model.index(row, 0)), expected.data(expected.index(row, 0)));
+    }
+
     void failedConversionKeepsNothing() {
         HandHistoryImporterWindow window;
         window.SetImporter([](std::string& text, auto& memento, auto& trees) {

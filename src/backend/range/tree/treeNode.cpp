@@ -183,6 +183,8 @@ TreeNode* TreeNode::InsertChildNode(int position, std::unique_ptr<TreeNode>&& no
     // range now: they go through the tree rules again as well.
     forEachNode(*raw, [raw](TreeNode& current) {
         if (current.GetNodeType() != TreeNodeType::InternalReference) return;
+        // A reference without children has no ranges below it (and the walk up is skipped).
+        if (current.GetChildren().empty()) return;
         const TreeNode* target = static_cast<TreeRangeInternalReferenceNode&>(current).GetTarget();
         if (target == nullptr || !isAncestorOrSelf(target, raw->GetParent())) return;
         for (const auto& child : current.GetChildren()) {
@@ -195,7 +197,10 @@ TreeNode* TreeNode::InsertChildNode(int position, std::unique_ptr<TreeNode>&& no
 }
 
 TreeNode::TargetAssignments TreeNode::prepareInsertion(TreeNode& node) {
-    if (isAncestorOrSelf(&node, this)) {
+    // A node without children is above no node but itself: the walk up is needed only for one
+    // with children (a tree's lines grow by such nodes, one at a time).
+    const bool ownSubtree = node.children.empty() ? &node == this : isAncestorOrSelf(&node, this);
+    if (ownSubtree) {
         throw std::logic_error("A node cannot be inserted into its own subtree.");
     }
     TargetAssignments assignments;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "backend/exception/exception.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeNode.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/numberText.h"
@@ -228,8 +230,35 @@ bool complete(const MainHistorySnapshot& snapshot) {
     return true;
 }
 
-// The text of a complete snapshot.
-std::string text(const MainHistorySnapshot& snapshot) {
+// Appends printed characters to a text up to a number of them; one more ends the printing.
+class BoundedAppender {
+public:
+    struct Full {};
+    using iterator_category = std::output_iterator_tag;
+    using value_type = void;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = void;
+
+    BoundedAppender(std::string& text, std::size_t bound) : text(&text), bound(bound) {}
+    BoundedAppender& operator*() { return *this; }
+    BoundedAppender& operator++() { return *this; }
+    BoundedAppender operator++(int) { return *this; }
+    BoundedAppender& operator=(char c) {
+        if (text->size() >= bound) throw Full{};
+        text->push_back(c);
+        return *this;
+    }
+
+private:
+    std::string* text;
+    std::size_t bound;
+};
+
+// The text of a complete snapshot; printing stops (BoundedAppender::Full) once it would hold more
+// than the bound.
+std::string text(const MainHistorySnapshot& snapshot,
+                 std::size_t bound = std::string().max_size()) {
     const Element* evFeRoot =
         snapshot.evFeMemento != nullptr ? snapshot.evFeMemento->GetRootElement() : nullptr;
 
@@ -254,7 +283,7 @@ std::string text(const MainHistorySnapshot& snapshot) {
         evFe->append_node(document.clone_node(evFeRoot));
     }
     std::string text;
-    rapidxml::print(std::back_inserter(text), document);
+    rapidxml::print(BoundedAppender(text, bound), document);
     // What the reader refuses is never written (a name typed with a control character).
     return backend::serialization::withoutUnwritableCharacters(text);
 }
@@ -277,7 +306,17 @@ std::string write(const MainHistorySnapshot& snapshot) {
 
 std::optional<std::string> limitProblem(const MainHistorySnapshot& snapshot) {
     if (!complete(snapshot)) return std::nullopt;
-    return backend::serialization::documentLimitProblem(text(snapshot));
+    // A text beyond the size the reader takes is too large, however much more it would hold: a
+    // tree of long lines writes a range index path of each player per node, and its text grows
+    // far faster than the tree.
+    std::string written;
+    try {
+        written = text(snapshot,
+                       static_cast<std::size_t>(backend::serialization::kMaxImportFileBytes) + 1);
+    } catch (const BoundedAppender::Full&) {
+        return std::string(backend::serialization::kFileTooLargeMessage);
+    }
+    return backend::serialization::documentLimitProblem(written);
 }
 
 Content read(const QByteArray& text) {

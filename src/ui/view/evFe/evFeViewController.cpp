@@ -205,7 +205,9 @@ const qmlScene::Contract& EVFEViewControllerPrivate::sceneContract() {
              Qt::QueuedConnection},
             {"boardCardsChanged(int,QVariant)", "onBoardCardsChanged(int,QVariant)"},
             {"toggleEvaluationClicked()", "onToggleEvaluationClicked()"},
-            {"importClicked()", "onImportClicked()"},
+            // The import window runs modally and its import replaces the tree (and with it the
+            // scene): never inside the Import button's handler.
+            {"importClicked()", "onImportClicked()", Qt::QueuedConnection},
             {"newTreeClicked(double,double,int,double,QVariant,QString)",
              "onNewTreeClicked(double,double,int,double,QVariant,QString)"},
             {"activationOfQuickViewRequested()", "ActivateQuickView()"},

@@ -13,6 +13,7 @@
 #include "backend/handHistoryParser/parsedHandHistory.h"
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "globals/buildInfo.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/textBounds.h"
 #include "ui/view/styledWidgets/boundedTextEdit.h"
@@ -116,6 +117,21 @@ void HandHistoryImporterWindow::onImportClicked() {
     errorLabel->hide();
     // The box holds no more than the bound (BoundedTextEdit).
     std::string text = textEdit->toPlainText().toUtf8().toStdString();
+    // A paste of several hands: the first one is imported, and the user is told.
+    const backend::handHistoryParser::mainParser::PastedHands hands =
+        backend::handHistoryParser::mainParser::findPastedHands(text);
+    if (hands.count > 1) text.resize(hands.firstLength);
+    const QString firstHand =
+        QString::fromStdString(backend::serialization::quotedExcerpt(hands.firstLine));
+    // A refusal of the first of several hands says which hand was read.
+    const auto refuse = [&](const QString& message) {
+        showError(hands.count < 2 ? message
+                                  : message + QLatin1Char('\n') +
+                                        tr("The text holds %1 hand histories; only the first "
+                                           "one, which begins with \"%2\", was read.")
+                                            .arg(hands.count)
+                                            .arg(firstHand));
+    };
     // Filled locally and taken over only when parsing and conversion both succeeded.
     std::unique_ptr<Memento> memento;
     std::vector<backend::range::Tree> rangeTrees;
@@ -123,40 +139,54 @@ void HandHistoryImporterWindow::onImportClicked() {
         importer(text, memento, rangeTrees);
     } catch (const backend::handHistoryParser::TextTooLong&) {
         // Too long is no fault of the grammar: the message names the bound.
-        showError(textBounds::tooLongText(backend::serialization::kHandHistoryBound));
+        refuse(textBounds::tooLongText(backend::serialization::kHandHistoryBound));
         return;
     } catch (const backend::handHistoryParser::ParseError&) {
-        showError(supportAddress.isEmpty()
-                      ? tr("Hand history could not be parsed.")
-                      : tr("Hand history could not be parsed. Please consider sending it to %1, "
-                           "so that we can include further parse rules for future updates.")
-                            .arg(supportAddress));
+        refuse(supportAddress.isEmpty()
+                   ? tr("Hand history could not be parsed.")
+                   : tr("Hand history could not be parsed. Please consider sending it to %1, "
+                        "so that we can include further parse rules for future updates.")
+                         .arg(supportAddress));
         return;
     } catch (const backend::handHistoryParser::PrematureEnd&) {
-        showError(
+        refuse(
             tr("Hand history could not be parsed because it seems to have ended "
                "prematurely."));
         return;
     } catch (const backend::handHistoryParser::EvFeConversionError& error) {
-        // Only the fixed part is translated; the engine's detail is shown as it is.
-        showError(tr("Conversion error: ") +
-                  textBounds::boundedMessage(QString::fromStdString(error.message)));
+        // Only the fixed part is translated; the engine's detail is shown as it is, and the line
+        // of the hand it stopped at, quoted in part.
+        QString shown = tr("Conversion error: ") +
+                        textBounds::boundedMessage(QString::fromStdString(error.message));
+        if (!error.line.empty())
+            shown +=
+                QLatin1Char('\n') +
+                tr("It stopped at the line \"%1\".")
+                    .arg(QString::fromStdString(backend::serialization::quotedExcerpt(error.line)));
+        refuse(shown);
         return;
     } catch (const std::exception& error) {
-        showError(tr("Conversion error: ") +
-                  textBounds::boundedMessage(QString::fromUtf8(error.what())));
+        refuse(tr("Conversion error: ") +
+               textBounds::boundedMessage(QString::fromUtf8(error.what())));
         return;
     } catch (...) {
-        showError(tr("Conversion error: "));
+        refuse(tr("Conversion error: "));
         return;
     }
     if (!memento) {
-        showError(tr("Conversion error: "));
+        refuse(tr("Conversion error: "));
         return;
     }
     importedTree = std::move(memento);
     // Moving the vector keeps the trees where they are, so the memento's pointers stay valid.
     importedRangeTrees = std::move(rangeTrees);
+    if (hands.count > 1)
+        dialogHelper::warning(
+            this, tr("Hand history import"),
+            tr("The text holds %1 hand histories; only the first one, which begins with "
+               "\"%2\", was imported.")
+                .arg(hands.count)
+                .arg(firstHand));
     close();
 }
 

@@ -1,0 +1,237 @@
+// Oracle: long random multi-way hands (two to ten players, up to twenty raises a street) are
+// written as text, parsed and converted; after every action the tree's stacks and pot must equal
+// a direct sum of the amounts the text names, and at the showdown every player's eligible money
+// must equal the sum over the streets of what he could win from each other player's money.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "backend/evFe/moneyFunctions.h"
+#include "backend/evFe/nodes.h"
+#include "backend/evFe/orchestrator.h"
+#include "backend/handHistoryParser/parserExceptions.h"
+#include "handHistoryTestSupport.h"
+#include "longLines.h"
+
+namespace {
+
+using namespace backend::evFe;
+
+struct MoneyAfterAction {
+    std::vector<double> stacks;
+    double pot = 0.0;
+};
+
+struct WrittenHand {
+    std::string text;
+    int players = 0;
+    // After each action of the text, the blind posts included, in order.
+    std::vector<MoneyAfterAction> afterActions;
+    // What each player can win at the showdown; empty when the hand ended without one.
+    std::vector<double> eligible;
+};
+
+// Players Pl0 (small blind), Pl1 (big blind), ... in seat order; whole dollars, stacks deeper
+// than any line can reach.
+class MultiWayWriter {
+public:
+    explicit MultiWayWriter(unsigned seed) : rng(seed) {}
+
+    WrittenHand Write() {
+        WrittenHand hand;
+        const int n = pick(2, 10);
+        hand.players = n;
+        std::vector<double> stacks;
+        for (int p = 0; p < n; ++p) stacks.push_back(pick(200000, 1000000));
+        std::string& t = hand.text;
+        t = "Corvane practice hand 77: Hold'em No Limit ($1/$2) - table Elm\n";
+        t += "Seat " + std::to_string(n) + " is the button\n";
+        for (int p = 0; p < n; ++p)
+            t += "Seat " + std::to_string(p + 1) + ": " + name(p) + " ($" + amount(stacks[p]) +
+                 " in chips)\n";
+        double pot = 0.0;
+        auto put = [&](int p, double money) {
+            stacks[static_cast<std::size_t>(p)] -= money;
+            pot += money;
+            hand.afterActions.push_back({stacks, pot});
+        };
+        t += "Pl0: posts small blind $1\nPl1: posts big blind $2\n*** HOLE CARDS ***\n";
+        put(0, 1);
+        put(1, 2);
+
+        std::vector<bool> active(static_cast<std::size_t>(n), true);
+        int activeCount = n;
+        // Each street's investments, for the showdown money.
+        std::vector<std::vector<double>> streets;
+        const char* headers[] = {"", "*** FLOP *** [Qs 7h 2d]\n", "*** TURN *** [Qs 7h 2d] [Th]\n",
+                                 "*** RIVER *** [Qs 7h 2d Th] [3c]\n"};
+        for (int street = 0; street < 4 && activeCount > 1; ++street) {
+            t += headers[street];
+            std::vector<double> in(static_cast<std::size_t>(n), 0.0);
+            double bet = 0.0;
+            double lastRaise = 2.0;
+            int first = 0;
+            if (street == 0) {
+                in[0] = 1;
+                in[1] = 2;
+                bet = 2;
+                first = 2 % n;
+            } else if (n == 2) {
+                first = 1;  // heads-up the big blind acts first after the flop
+            }
+            const int raiseBound = pick(0, 20);
+            int raises = 0;
+            std::vector<int> toAct = order(first, active, -1, n);
+            while (!toAct.empty() && activeCount > 1) {
+                const int p = toAct.front();
+                toAct.erase(toAct.begin());
+                const std::size_t s = static_cast<std::size_t>(p);
+                const double facing = bet - in[s];
+                const int roll = pick(0, 99);
+                // The street's raises come at random places, the last player to answer raising
+                // when the street still owes some.
+                if (raises < raiseBound && (roll < 12 || toAct.empty())) {
+                    // At least the last raise (the least a raise may add), growing slowly.
+                    const double to = bet + lastRaise + (pick(0, 1) ? pick(1, 20) : 0);
+                    t += name(p) +
+                         (bet == 0 ? ": bets $" + amount(to)
+                                   : ": raises $" + amount(to - bet) + " to $" + amount(to)) +
+                         "\n";
+                    lastRaise = to - bet;
+                    bet = to;
+                    put(p, to - in[s]);
+                    in[s] = to;
+                    ++raises;
+                    toAct = order((p + 1) % n, active, p, n);
+                } else if (facing > 0 && roll < 16) {
+                    t += name(p) + ": folds\n";
+                    active[s] = false;
+                    --activeCount;
+                    hand.afterActions.push_back({stacks, pot});
+                } else if (facing > 0) {
+                    t += name(p) + ": calls $" + amount(facing) + "\n";
+                    put(p, facing);
+                    in[s] = bet;
+                } else {
+                    t += name(p) + ": checks\n";
+                    hand.afterActions.push_back({stacks, pot});
+                }
+            }
+            streets.push_back(in);
+        }
+        t += "*** SUMMARY ***\nTotal pot $" + amount(pot) + "\n";
+        if (activeCount > 1 && streets.size() == 4) {
+            for (int p = 0; p < n; ++p) {
+                double can = 0.0;
+                if (active[static_cast<std::size_t>(p)])
+                    for (const auto& in : streets)
+                        for (const double other : in)
+                            can += std::min(in[static_cast<std::size_t>(p)], other);
+                hand.eligible.push_back(can);
+            }
+        }
+        return hand;
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
+    static std::string name(int p) { return "Pl" + std::to_string(p); }
+    static std::string amount(double money) { return std::to_string(static_cast<long>(money)); }
+
+    // The active players from first on around the table, without the one excluded.
+    static std::vector<int> order(int first, const std::vector<bool>& active, int excluded, int n) {
+        std::vector<int> out;
+        for (int k = 0; k < n; ++k) {
+            const int p = (first + k) % n;
+            if (active[static_cast<std::size_t>(p)] && p != excluded) out.push_back(p);
+        }
+        return out;
+    }
+
+    std::mt19937 rng;
+};
+
+// The action nodes of the tree's one line, in order, and the node above its end node.
+struct TreeLine {
+    std::vector<const ActionNode*> actions;
+    const TreeNode* beforeEnd = nullptr;
+};
+
+TreeLine walk(const Orchestrator& orchestrator) {
+    TreeLine line;
+    const TreeNode* node = orchestrator.tree.GetRoot();
+    while (node && !node->GetChildren().empty()) {
+        const TreeNode* child = node->GetChildren().front().get();
+        if (child->GetNodeType() == NodeType::Action)
+            line.actions.push_back(static_cast<const ActionNode*>(child));
+        if (child->GetNodeType() == NodeType::EquityEvaluation) line.beforeEnd = node;
+        node = child;
+    }
+    return line;
+}
+
+void expectTheHandsMoney(const WrittenHand& hand, const Orchestrator& orchestrator) {
+    const TreeLine line = walk(orchestrator);
+    ASSERT_EQ(line.actions.size(), hand.afterActions.size());
+    for (std::size_t a = 0; a < line.actions.size(); ++a) {
+        const ActionNode& action = *line.actions[a];
+        const MoneyAfterAction& expected = hand.afterActions[a];
+        for (int p = 0; p < hand.players; ++p)
+            ASSERT_EQ(action.GetStackSizeAfter(p), expected.stacks[static_cast<std::size_t>(p)])
+                << "player " << p << " after action " << a;
+        ASSERT_EQ(action.GetPotSizeAfter(), expected.pot) << "after action " << a;
+    }
+    if (hand.eligible.empty()) return;
+    ASSERT_NE(line.beforeEnd, nullptr);
+    for (int p = 0; p < hand.players; ++p)
+        EXPECT_EQ(getEligibleMoney(p, *line.beforeEnd), hand.eligible[static_cast<std::size_t>(p)])
+            << "player " << p;
+}
+
+TEST(LineMoney, ConvertedMultiWayLinesHoldTheMoneyTheirLinesAddUpTo) {
+    int showdowns = 0;
+    std::size_t longest = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        MultiWayWriter writer(seed);
+        const WrittenHand hand = writer.Write();
+        SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + hand.text);
+        std::unique_ptr<Orchestrator> orchestrator;
+        try {
+            orchestrator = handHistoryTest::parseText(hand.text).ConvertToEVFEOrchestrator();
+        } catch (const backend::handHistoryParser::EvFeConversionError& error) {
+            FAIL() << error.message;
+        }
+        expectTheHandsMoney(hand, *orchestrator);
+        if (!hand.eligible.empty()) ++showdowns;
+        longest = std::max(longest, hand.afterActions.size());
+    }
+    // The table reaches showdowns and long lines.
+    EXPECT_GE(showdowns, 5);
+    EXPECT_GE(longest, 150u);
+}
+
+// The longest lines of the benchmark: every raise called by eight players, every street.
+TEST(LineMoney, TenPlayerRaiseChainsHoldTheMoneyTheirLinesAddUpTo) {
+    const longLines::RaisesPerStreet shapes[] = {{11, 0, 0, 0}, longLines::kNearTheNodeLimit};
+    for (const auto& raises : shapes) {
+        const std::string text = longLines::tenPlayerLine(raises);
+        SCOPED_TRACE(text.substr(0, 200));
+        const auto orchestrator = handHistoryTest::parseText(text).ConvertToEVFEOrchestrator();
+        const TreeLine line = walk(*orchestrator);
+        ASSERT_NE(line.beforeEnd, nullptr);
+        // Everybody put in the same on every street: each can win the whole pot.
+        const double pot = line.actions.back()->GetPotSizeAfter();
+        long sum = 0;
+        for (int p = 0; p < 10; ++p) {
+            sum += 1000000 - static_cast<long>(line.actions.back()->GetStackSizeAfter(p));
+            EXPECT_EQ(getEligibleMoney(p, *line.beforeEnd), pot) << "player " << p;
+        }
+        EXPECT_EQ(static_cast<double>(sum), pot);
+    }
+}
+
+}  // namespace
