@@ -112,6 +112,7 @@ QByteArray copyTrainer(const MainWindow& w) {
 //   open <file>    opens an analysis document                    -> "title <window title>"
 //   board <cards>  sets the board, as a click on the cards would -> "title <window title>"
 //   save           File > Save (Save as answers "saved-as.cv2" in the root) -> "title <title>"
+//   back           the user comes back to the copy's window, nothing waited for -> "back"
 //   quit           closes the window and ends                    -> "quit"
 // A message box says "asked <title>|<text>" and waits for "answer <standard button>"; while it is
 // open, "activate" brings the user back to the copy's window -> "activated".
@@ -206,6 +207,9 @@ void runCopyIfAsked() {
             w->controller->GetCardsModel()->RestoreCards(QString::fromUtf8(line.mid(6)), QString());
             w->controller->StoreCardsState();
             copySay("title " + w->window->windowTitle().toUtf8());
+        } else if (line == "back") {
+            copyComeBack();
+            copySay("back");
         } else if (line == "save") {
             w->action(QStringLiteral("saveFileAction"))->trigger();
             copySay("title " + w->window->windowTitle().toUtf8());
@@ -611,12 +615,12 @@ private slots:
         QCOMPARE(second.tell("board 5c6c7c"), "title " + ("A.cv2* (unsaved)" + dash).toUtf8());
         QCOMPARE(board(document), QStringLiteral("2h3h4h"));
 
-        const QByteArray toldOnReturn = second.tell("activate");
+        const QByteArray toldOnReturn = second.tell("back");
         QVERIFY2(toldOnReturn.startsWith("asked File changed on disk|\xE2\x80\x9C"
                                          "A.cv2"),
                  toldOnReturn.constData());
         QVERIFY2(toldOnReturn.contains("Its content differs"), toldOnReturn.constData());
-        QVERIFY(second.tell("answer " + QByteArray::number(QMessageBox::Ok)).startsWith("ranges "));
+        QCOMPARE(second.tell("answer " + QByteArray::number(QMessageBox::Ok)), QByteArray("back"));
         const QByteArray asked = second.tell("save");
         QVERIFY2(asked.startsWith("asked File changed on disk|"), asked.constData());
         QVERIFY2(asked.contains("Overwrite it"), asked.constData());
@@ -628,13 +632,13 @@ private slots:
         QCOMPARE(QFile::exists(savedAs), answer == QMessageBox::Save);
 
         // The first copy hears of a change to its file only when there is one.
-        const QByteArray firstBack = first.tell("activate");
+        const QByteArray firstBack = first.tell("back");
         if (answer == QMessageBox::Yes) {
             QVERIFY2(firstBack.startsWith("asked File changed on disk|"), firstBack.constData());
-            QVERIFY(
-                first.tell("answer " + QByteArray::number(QMessageBox::Ok)).startsWith("ranges "));
+            QCOMPARE(first.tell("answer " + QByteArray::number(QMessageBox::Ok)),
+                     QByteArray("back"));
         } else {
-            QVERIFY2(firstBack.startsWith("ranges "), firstBack.constData());
+            QCOMPARE(firstBack, QByteArray("back"));
         }
         QVERIFY(first.quit());
         const QByteArray quitting = second.tell("quit");
