@@ -59,11 +59,13 @@ QString describeChange(const Stamp& kept, const Stamp& now) {
     if (!now.exists) return translated("It was removed or renamed, or can no longer be read.");
     QStringList said;
     if (now.size != kept.size) {
-        said << translated("Its size is now %1 bytes (it was %2 bytes).")
+        said << translated("Its size is now %1 bytes (%2 bytes when this window read or wrote it).")
                     .arg(QLocale::c().toString(now.size), QLocale::c().toString(kept.size));
     }
     if (now.modified != kept.modified) {
-        said << translated("It was last changed at %1 (it was %2).")
+        said << translated(
+                    "It was last changed at %1 (the file this window read or wrote was from "
+                    "%2).")
                     .arg(timeText(now.modified), timeText(kept.modified));
     }
     if (now.digest != kept.digest) {
