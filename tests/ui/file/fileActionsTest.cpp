@@ -1036,14 +1036,14 @@ private slots:
                 w.action(QStringLiteral("saveFileAsAction"))->trigger();
                 QVERIFY(QFile::exists(path(document)));
             }
-            w.history()->PushBoard("AhKhQh");
+            w.history()->PushPlayerName(0, "first run");
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
             // Gone without closing the window: nothing of the shut-down runs.
         }
         for (int crash = 2; crash <= crashes; ++crash) {
             MainWindow w;
             settle();
-            w.history()->PushBoard("AhKhQh2c");
+            w.history()->PushPlayerName(0, "second run");
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
         }
         const QByteArray documentBytes =
@@ -1052,10 +1052,9 @@ private slots:
         settle();
         const QString shownName = document.isEmpty() ? QStringLiteral("newAnalysis.cv2") : document;
         QCOMPARE(w.window->windowTitle(), shownName + "* (recovered, unsaved)" + dash);
-        QCOMPARE(w.history()->GetSnapshot(w.history()->GetCurrentIndex())->boardText,
-                 std::string(crashes == 1 ? "AhKhQh" : "AhKhQh2c"));
+        QCOMPARE(w.names()->GetPlayerName(0), QString(crashes == 1 ? "first run" : "second run"));
         // Editing keeps the mark.
-        w.history()->PushBoard("AhKhQhJc");
+        w.history()->PushPlayerName(1, "edited");
         QCOMPARE(w.window->windowTitle(), shownName + "* (recovered, unsaved)" + dash);
 
         Dialogs dialogs;
@@ -1075,7 +1074,7 @@ private slots:
                          *w.history()->GetSnapshot(w.history()->GetCurrentIndex()))));
             QCOMPARE(privateOf(w).fileModel->GetFilePath().value_or(QString()), path(saveAs));
             // Saved, it is a document like any other: Save writes it without asking.
-            w.history()->PushBoard("AhKhQhJc2d");
+            w.history()->PushPlayerName(1, "edited again");
             w.action(QStringLiteral("saveFileAction"))->trigger();
             QCOMPARE(dialogs.requests.size(), size_t(1));
             QCOMPARE(w.window->windowTitle(), saveAs + dash);
