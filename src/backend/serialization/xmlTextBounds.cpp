@@ -11,6 +11,8 @@ const TextBound& xmlTextBound(std::string_view element, std::string_view attribu
         if (element == "board" || element == "deadCards" || element == "Board" ||
             element == "Deadcards")
             return kCardsTextBound;
+        // An auto-save names the document it belongs to.
+        if (element == "origin") return kPathBound;
         return kOtherTextBound;
     }
     if (attribute == "name") return kNameBound;

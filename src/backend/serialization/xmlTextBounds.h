@@ -14,7 +14,8 @@ namespace backend::serialization {
 // The bound of the value of attribute `attribute` of element `element`, or of the element's own
 // text when `attribute` is empty: names (attribute or element "name", a folder's naming
 // attribute) kNameBound, notes kNoteBound, range texts (attribute "text", element "range")
-// kRangeTextBound, board and dead-card texts kCardsTextBound, anything else kOtherTextBound.
+// kRangeTextBound, board and dead-card texts kCardsTextBound, an auto-save's origin (element
+// "origin") kPathBound, anything else kOtherTextBound.
 const TextBound& xmlTextBound(std::string_view element, std::string_view attribute);
 
 // Throws backend::exception::RangeSerializeError with the bound's message for the first attribute

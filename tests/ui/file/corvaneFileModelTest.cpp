@@ -440,22 +440,30 @@ private slots:
         }
     }
 
-    void partialDocumentsKeepWhatTheyDoNotHold_data() {
+    // A document opened over another: each part the file does not hold is the new analysis's
+    // (the oldest snapshot's; without an EV/FE tree there, none), never the previous document's.
+    // The trainer's scenario ranges, which no document holds, stay as they were.
+    void partialDocumentsTakeTheNewAnalysisForWhatTheyDoNotHold_data() {
         QTest::addColumn<QString>("removed");
-        QTest::addColumn<QStringList>("kept");
-        // Element removed from a full document -> parts of the snapshot before the load that the
-        // loaded one keeps.
-        QTest::newRow("version") << "version" << QStringList{};
-        QTest::newRow("board") << "board" << QStringList{};
-        QTest::newRow("deadCards") << "deadCards" << QStringList{"deadCards"};
-        QTest::newRow("globalPlayers") << "globalPlayers" << QStringList{"names", "trees"};
-        QTest::newRow("evFe content") << "evFe content" << QStringList{"evFe"};
-        QTest::newRow("evFe") << "evFe" << QStringList{"evFe"};
+        QTest::addColumn<QStringList>("fromStart");
+        QTest::addColumn<bool>("startHasEvFe");
+        // Element removed from a full document -> parts of the loaded snapshot that are the new
+        // analysis's.
+        QTest::newRow("version") << "version" << QStringList{} << true;
+        QTest::newRow("board") << "board" << QStringList{"board"} << true;
+        QTest::newRow("deadCards") << "deadCards" << QStringList{"deadCards"} << true;
+        QTest::newRow("globalPlayers") << "globalPlayers" << QStringList{"names", "trees"} << true;
+        QTest::newRow("evFe content") << "evFe content" << QStringList{"evFe"} << true;
+        QTest::newRow("evFe") << "evFe" << QStringList{"evFe"} << true;
+        QTest::newRow("evFe content, start without")
+            << "evFe content" << QStringList{"evFe"} << false;
+        QTest::newRow("evFe, start without") << "evFe" << QStringList{"evFe"} << false;
     }
 
-    void partialDocumentsKeepWhatTheyDoNotHold() {
+    void partialDocumentsTakeTheNewAnalysisForWhatTheyDoNotHold() {
         QFETCH(QString, removed);
-        QFETCH(QStringList, kept);
+        QFETCH(QStringList, fromStart);
+        QFETCH(bool, startHasEvFe);
 
         Fixture source;
         documentTest::push(source.model, documentTest::goldenAnalysis());
@@ -481,33 +489,62 @@ private slots:
         const QString path = tempPath(QStringLiteral("partial.cv2"));
         writeFile(path, text.toUtf8());
 
-        // The snapshot before the load: another analysis with an EV/FE tree of its own.
-        Fixture f;
+        // The new analysis: the one oldest snapshot of a history, an analysis of its own.
+        ui::PlayerNameModel names;
+        MainHistoryTableModel model{names};
+        CorvaneFileModel file{&model};
+        documentTest::Analysis fresh = documentTest::RandomAnalysisMaker(7).make();
+        fresh.board = "Qs";
+        fresh.deadCards = "3h";
+        fresh.evFe.reset();
+        if (startHasEvFe) fresh.evFe = serializationTest::RandomEvFeTreeMaker(11).make(20);
+        documentTest::push(model, fresh);
+        model.RemoveSnapshots(model.index(1, 0), model.index(model.rowCount() - 1, 0));
+        QCOMPARE(model.rowCount(), 1);
+        const MainHistorySnapshot startState = *model.GetSnapshot(model.index(0, 0));
+
+        // The previous document, with an EV/FE tree of its own, and a scenario range the trainer
+        // stored meanwhile.
         documentTest::Analysis other = documentTest::RandomAnalysisMaker(99).make();
         other.evFe = serializationTest::RandomEvFeTreeMaker(5).make(30);
-        documentTest::push(f.model, other);
-        const MainHistorySnapshot before = *f.current();
-        const MainHistorySnapshot& source0 = *source.current();
-        // Each part differs between the two, so that the comparisons below tell them apart.
-        QVERIFY(before.deadcardsText != source0.deadcardsText);
-        QVERIFY(before.playerNames != source0.playerNames);
-        QVERIFY(!before.playerTrees[0]->EqualsResolvingExternalReferences(*source0.playerTrees[0]));
-        QVERIFY(before.evFeMemento->ToText() != source0.evFeMemento->ToText());
-        f.file.LoadFromFile(path);
-        const MainHistorySnapshot& after = *f.current();
-        const MainHistorySnapshot& file = *source.current();
+        documentTest::push(model, other);
+        backend::range::HandRange trained;
+        backend::range::HandRangeStringManipulator(trained).SetRangeByUserString("QQ+,AKs");
+        model.PushTrainingScenarioRangeToTrainSnapshot("scenario 1", trained);
+        const MainHistorySnapshot before = *model.GetSnapshot(model.GetCurrentIndex());
+        const MainHistorySnapshot& inFile = *source.current();
+        // Each part differs between the three, so that the comparisons below tell them apart.
+        for (const MainHistorySnapshot* a : {&startState, &before}) {
+            QVERIFY(a->boardText != inFile.boardText);
+            QVERIFY(a->deadcardsText != inFile.deadcardsText);
+            QVERIFY(a->playerNames != inFile.playerNames);
+            QVERIFY(!a->playerTrees[0]->EqualsResolvingExternalReferences(*inFile.playerTrees[0]));
+        }
+        QVERIFY(startState.playerNames != before.playerNames);
+        QVERIFY(before.evFeMemento->ToText() != inFile.evFeMemento->ToText());
+
+        file.LoadFromFile(path);
+        const MainHistorySnapshot& after = *model.GetSnapshot(model.GetCurrentIndex());
         const auto from = [&](const QString& part) -> const MainHistorySnapshot& {
-            return kept.contains(part) ? before : file;
+            return fromStart.contains(part) ? startState : inFile;
         };
-        QCOMPARE(after.boardText,
-                 removed == QStringLiteral("board") ? std::string() : file.boardText);
+        QCOMPARE(after.boardText, from("board").boardText);
         QCOMPARE(after.deadcardsText, from("deadCards").deadcardsText);
         QVERIFY(after.playerNames == from("names").playerNames);
         for (int player = 0; player < 10; ++player)
             QVERIFY(after.playerTrees[player]->EqualsResolvingExternalReferences(
                 *from("trees").playerTrees[player]));
-        QCOMPARE(after.evFeMemento->ToText(), from("evFe").evFeMemento->ToText());
-        QCOMPARE(f.model.rowCount(), 1);
+        const MainHistorySnapshot& evFe = from("evFe");
+        QCOMPARE(after.evFeMemento != nullptr, evFe.evFeMemento != nullptr);
+        if (evFe.evFeMemento != nullptr)
+            QCOMPARE(after.evFeMemento->ToText(), evFe.evFeMemento->ToText());
+        QCOMPARE(after.trainingScenarioIdentifier, std::string("scenario 1"));
+        QVERIFY(*after.rangeToTrain == trained);
+        // The document alone remains; a new document brings the start back whole.
+        QCOMPARE(model.rowCount(), 1);
+        file.CreateNewFile();
+        QVERIFY(documentTest::difference(*model.GetSnapshot(model.GetCurrentIndex()), startState)
+                    .empty());
     }
 
     void writeFailuresLeaveTheOldFileAndState_data() {
@@ -884,6 +921,62 @@ private slots:
         QCOMPARE(changed, 1);
         QVERIFY(!f.file.GetFilePath());
         QCOMPARE(last(), QString("newAnalysis.cv2"));
+    }
+
+    // The auto-save names the document the analysis belongs to; a recovery from it is titled
+    // after that document, without a path (Save asks for one), and unsaved. A name the document
+    // cannot carry back whole is left out: the recovery is then a new analysis's.
+    void recoveryNamesTheDocumentOfTheAutoSave_data() {
+        QTest::addColumn<QString>("belongsTo");  // the document's path; empty: a new analysis
+        QTest::addColumn<QString>("recoveredFrom");
+        const QString longest = QStringLiteral("/") + QString(4095, QLatin1Char('x'));
+        QTest::newRow("new analysis") << QString() << QString();
+        QTest::newRow("plain") << "/home/u/A.cv2"
+                               << "/home/u/A.cv2";
+        QTest::newRow("markup and ampersand") << "/tmp/<b>A & B</b>.cv2"
+                                              << "/tmp/<b>A & B</b>.cv2";
+        QTest::newRow("as long as a path may be") << longest << longest;
+        QTest::newRow("longer") << longest + "y" << QString();
+        QTest::newRow("line break") << "/tmp/a\nb.cv2" << QString();
+    }
+    void recoveryNamesTheDocumentOfTheAutoSave() {
+        QFETCH(QString, belongsTo);
+        QFETCH(QString, recoveredFrom);
+        const QString autoSave = tempPath(QStringLiteral("autosave.cv2"));
+        {
+            Fixture f;
+            f.model.PushBoard("AhKh");
+            if (!belongsTo.isEmpty()) {
+                // The auto-save of a document at that path, recovered and auto-saved again.
+                writeFile(autoSave, QByteArray::fromStdString(ui::corvaneDocument::write(
+                                        *f.current(), belongsTo.toStdString())));
+                Fixture g;
+                g.file.RecoverFromFile(autoSave);
+                g.file.SaveToFileSilently(autoSave);
+            } else {
+                f.file.SaveToFileSilently(autoSave);
+            }
+        }
+        Fixture r;
+        QSignalSpy state(&r.file, &CorvaneFileModel::fileStateChanged);
+        r.file.RecoverFromFile(autoSave);
+        QVERIFY(r.file.IsRecovered());
+        QCOMPARE(r.file.RecoveredFrom(), recoveredFrom);
+        QVERIFY(!r.file.GetFilePath());
+        QVERIFY(r.file.AreThereUnsavedChanges());
+        const QString shown = recoveredFrom.isEmpty()
+                                  ? QStringLiteral("newAnalysis.cv2")
+                                  : recoveredFrom.mid(recoveredFrom.lastIndexOf('/') + 1);
+        QCOMPARE(state.last().at(0).toString(), shown);
+        QCOMPARE(r.current()->boardText, std::string("AhKh"));
+        // Saved or replaced, it is no longer recovered.
+        r.file.SaveToFile(tempPath(QStringLiteral("saved.cv2")));
+        QVERIFY(!r.file.IsRecovered());
+        QCOMPARE(state.last().at(0).toString(), QString("saved.cv2"));
+        r.file.RecoverFromFile(autoSave);
+        r.file.CreateNewFile();
+        QVERIFY(!r.file.IsRecovered());
+        QCOMPARE(state.last().at(0).toString(), QString("newAnalysis.cv2"));
     }
 
     void withoutHistoryNothingHappens() {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -50,6 +51,8 @@
 #include "ui/utility/whichToKeepQuestion.h"
 #include "ui/view/equity/equityCalculationView.h"
 #include "ui/view/equityTables/equityTableViewController.h"
+#include "ui/view/evFe/evFeViewController.h"
+#include "ui/view/evFe/evFeViewControllerPrivate.h"
 
 using mainViewTest::MainWindow;
 using ui::MenuToolBarControllerPrivate;
@@ -98,6 +101,39 @@ std::shared_ptr<BoxAnswer> answerNextBox(QMessageBox::StandardButton button,
 MenuToolBarControllerPrivate& privateOf(const MainWindow& w) {
     return *MenuToolBarControllerPrivate::From(w.menus());
 }
+
+// The tree the window's EV/FE view shows: each row's data.
+QString shownEvFe(const MainWindow& w) {
+    auto* view = qobject_cast<ui::EVFEViewController*>(
+        w.section(QStringLiteral("evTrees"))->contentWidget());
+    if (view == nullptr) return QString();
+    const auto& model = *ui::EVFEViewControllerPrivate::From(*view).treeModel;
+    QVariantList rows;
+    for (int row = 0; row < model.rowCount(); ++row) rows << model.data(model.index(row, 0));
+    return QString::fromUtf8(QJsonDocument::fromVariant(rows).toJson(QJsonDocument::Compact));
+}
+
+// What the user does when coming back to the program's window.
+void comeBack() {
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCoreApplication::processEvents();
+}
+
+// Records every message box and answers it with the button the answer function gives.
+struct MessageBoxes {
+    explicit MessageBoxes(std::function<int(const ui::dialogHelper::MessageRequest&)> answer) {
+        ui::dialogHelper::setMessageAnswer(
+            [this, answer](const ui::dialogHelper::MessageRequest& box) {
+                asked.append(box);
+                return answer(box);
+            });
+    }
+    ~MessageBoxes() { ui::dialogHelper::setMessageAnswer({}); }
+    MessageBoxes(const MessageBoxes&) = delete;
+    MessageBoxes& operator=(const MessageBoxes&) = delete;
+
+    QList<ui::dialogHelper::MessageRequest> asked;
+};
 
 // The settings of a start that opens no dialog of its own and does not auto-save.
 void quietStart(int autoSaveSeconds = 86400) {
@@ -467,6 +503,184 @@ private slots:
         }
     }
 
+    // A document opened over another shows and saves only what the file holds; what it does not
+    // hold is the new analysis's. Oracle: the same document opened in a window that showed no
+    // other saves the same bytes.
+    void openedDocumentHoldsNothingOfThePreviousOne_data() {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<bool>("evFeOfNewAnalysis");
+        QTest::newRow("empty evFe") << "evFe content" << true;
+        QTest::newRow("no evFe") << "evFe" << true;
+        QTest::newRow("no dead cards") << "deadCards" << false;
+        QTest::newRow("no players") << "globalPlayers" << false;
+    }
+    void openedDocumentHoldsNothingOfThePreviousOne() {
+        QFETCH(QString, removed);
+        QFETCH(bool, evFeOfNewAnalysis);
+        // The previous document holds every part, each unlike the new analysis's.
+        const QString previous = path(QStringLiteral("A.cv2"));
+        QFile::remove(previous);
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), previous));
+        // The document opened over it: the same with one part left out (or empty) and a board
+        // of its own.
+        QString text = QString::fromUtf8(contentsOf(previous));
+        const QString element = removed.section(QLatin1Char(' '), 0, 0);
+        const int start = text.indexOf(QStringLiteral("<") + element);
+        QVERIFY(start >= 0);
+        const QString close = QStringLiteral("</%1>").arg(element);
+        const int end = text.indexOf(close, start) + close.size();
+        QVERIFY(end > start);
+        text.replace(
+            start, end - start,
+            removed.endsWith(QStringLiteral("content")) ? QStringLiteral("<evFe/>") : QString());
+        text.replace(QStringLiteral("<board>AhKd7c</board>"),
+                     QStringLiteral("<board>5c6c7c</board>"));
+        const QString document = path(QStringLiteral("D.cv2"));
+        writeFile(document, text.toUtf8());
+
+        const auto open = [](const MainWindow& w, const QString& file) {
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "loadFile", Q_ARG(QString, file)));
+        };
+        QByteArray alone;
+        QString newAnalysisTree;
+        {
+            MainWindow w;
+            settle();
+            newAnalysisTree = shownEvFe(w);
+            open(w, document);
+            QCOMPARE(w.window->windowTitle(), "D.cv2" + dash);
+            Dialogs dialogs;
+            dialogs.answers << path(QStringLiteral("alone.cv2"));
+            w.action(QStringLiteral("saveFileAsAction"))->trigger();
+            alone = contentsOf(path(QStringLiteral("alone.cv2")));
+        }
+        MainWindow w;
+        settle();
+        open(w, previous);
+        const QString previousTree = shownEvFe(w);
+        QVERIFY(previousTree != newAnalysisTree);
+        open(w, document);
+        QCOMPARE(w.window->windowTitle(), "D.cv2" + dash);
+        QCOMPARE(shownEvFe(w), evFeOfNewAnalysis ? newAnalysisTree : previousTree);
+        // Save with nothing edited writes the file's own content, nothing of the previous one.
+        w.action(QStringLiteral("saveFileAction"))->trigger();
+        QCOMPARE(contentsOf(document), alone);
+        QVERIFY(!alone.isEmpty());
+        QVERIFY(contentsOf(document).contains("<board>5c6c7c</board>"));
+    }
+
+    // Another program changes, replaces or removes the open document's file. Coming back to the
+    // window tells it once; Save asks, says what changed, and replaces nothing unasked: cancel
+    // keeps the other program's file, save as writes elsewhere, overwrite writes once the file
+    // is still as told.
+    void changeOnDiskIsToldAndAskedBeforeSaving_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("other bytes, same size and time") << "same size and time"
+                                                         << "Its content differs";
+        QTest::newRow("grown") << "grown"
+                               << "Its size is now";
+        QTest::newRow("touched") << "touched"
+                                 << "It was last changed at";
+        QTest::newRow("removed") << "removed"
+                                 << "It was removed or renamed";
+    }
+    void changeOnDiskIsToldAndAskedBeforeSaving() {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        const QString document = path(QStringLiteral("shared.cv2"));
+        QFile::remove(document);
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
+        const QDateTime readAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        {
+            QFile file(document);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(readAt, QFileDevice::FileModificationTime));
+        }
+        MainWindow w;
+        settle();
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "loadFile", Q_ARG(QString, document)));
+        w.history()->PushBoard("2c3c4c");
+        const QByteArray read = contentsOf(document);
+
+        // The other program's write.
+        QByteArray theirs = read;
+        if (change == QStringLiteral("same size and time")) {
+            theirs.replace("<name>Hero</name>", "<name>Hera</name>");
+            QCOMPARE(theirs.size(), read.size());
+            writeFile(document, theirs);
+        } else if (change == QStringLiteral("grown")) {
+            theirs.replace("<name>Hero</name>", "<name>Heroine</name>");
+            writeFile(document, theirs);
+        }
+        if (change == QStringLiteral("removed")) {
+            QVERIFY(QFile::remove(document));
+        } else {
+            QFile file(document);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QDateTime at = change == QStringLiteral("touched") ? readAt.addSecs(60) : readAt;
+            QVERIFY(file.setFileTime(at, QFileDevice::FileModificationTime));
+        }
+        const auto onDisk = [&document] {
+            return QFile::exists(document) ? contentsOf(document) : QByteArray("<none>");
+        };
+        const QByteArray before = onDisk();
+
+        int answer = QMessageBox::Ok;
+        MessageBoxes boxes([&answer](const ui::dialogHelper::MessageRequest&) { return answer; });
+        comeBack();
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(boxes.asked[0].title, QString("File changed on disk"));
+        QCOMPARE(boxes.asked[0].icon, QMessageBox::Warning);
+        QVERIFY2(
+            boxes.asked[0].text.startsWith(QStringLiteral("\u201Cshared.cv2\u201D was changed")),
+            qPrintable(boxes.asked[0].text));
+        QVERIFY2(boxes.asked[0].text.contains(told), qPrintable(boxes.asked[0].text));
+        // Told once.
+        comeBack();
+        QCOMPARE(boxes.asked.size(), 1);
+
+        // Cancel, then save as: the file stays the other program's.
+        const QString elsewhere = path(QStringLiteral("mine.cv2"));
+        QFile::remove(elsewhere);
+        Dialogs dialogs;
+        dialogs.answers << elsewhere;
+        for (const int button : {int(QMessageBox::Cancel), int(QMessageBox::Save)}) {
+            answer = button;
+            w.action(QStringLiteral("saveFileAction"))->trigger();
+            const auto& question = boxes.asked.back();
+            QCOMPARE(question.title, QString("File changed on disk"));
+            QCOMPARE(question.icon, QMessageBox::Question);
+            QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+            QVERIFY2(question.text.contains(told), qPrintable(question.text));
+            QCOMPARE(onDisk(), before);
+        }
+        QCOMPARE(boxes.asked.size(), 3);
+        QCOMPARE(dialogs.requests.size(), size_t(1));
+        const auto ours = [&w] {
+            return QByteArray::fromStdString(ui::corvaneDocument::write(
+                *w.history()->GetSnapshot(w.history()->GetCurrentIndex())));
+        };
+        QCOMPARE(contentsOf(elsewhere), ours());
+        QCOMPARE(w.window->windowTitle(), "mine.cv2" + dash);
+
+        // Back on the changed file: overwrite writes it.
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "loadFile", Q_ARG(QString, elsewhere)));
+        w.history()->PushBoard("8s9sTs");
+        writeFile(elsewhere, theirs);
+        answer = QMessageBox::Yes;
+        w.action(QStringLiteral("saveFileAction"))->trigger();
+        QCOMPARE(boxes.asked.size(), 4);
+        QCOMPARE(contentsOf(elsewhere), ours());
+        QCOMPARE(w.window->windowTitle(), "mine.cv2" + dash);
+        // What this window wrote is its own again: neither saving nor coming back asks.
+        w.history()->PushBoard("Jc");
+        w.action(QStringLiteral("saveFileAction"))->trigger();
+        comeBack();
+        QCOMPARE(boxes.asked.size(), 4);
+        QCOMPARE(contentsOf(elsewhere), ours());
+    }
+
     // A FIFO without a writer, chosen in the dialog or left in the recent list, is refused before
     // it is opened: opening it would block the window until something writes into it.
     void openRefusesAFifoAtOnce_data() {
@@ -599,9 +813,10 @@ private slots:
         QVERIFY(privateOf(w).autoSaveTimer.isSingleShot());
         QCOMPARE(privateOf(w).autoSaveTimer.interval(), 1000);
         w.history()->PushBoard("AhKhQh");
+        // The auto-save also names the document it belongs to: none yet, a new analysis.
         const auto expected = [&w] {
             return QByteArray::fromStdString(ui::corvaneDocument::write(
-                *w.history()->GetSnapshot(w.history()->GetCurrentIndex())));
+                *w.history()->GetSnapshot(w.history()->GetCurrentIndex()), std::string()));
         };
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
         QVERIFY(ui::settingsHelper::rememberAutoSave());
@@ -756,7 +971,8 @@ private slots:
         {
             MainWindow w;
             settle();
-            QCOMPARE(w.window->windowTitle(), "autosave.cv2* (unsaved)" + dash);
+            // An auto-save that names no document (an older one) is a new analysis's.
+            QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2* (recovered, unsaved)" + dash);
             QVERIFY(!privateOf(w).fileModel->GetFilePath());
             const documentTest::Analysis golden = documentTest::goldenAnalysis();
             for (int player = 0; player < 10; ++player)
@@ -791,6 +1007,83 @@ private slots:
         QCOMPARE(w.history()->rowCount(), 1);
     }
 
+    // A run ends without its shut-down (killed) after an auto-save: the next start titles the
+    // recovered analysis after the document it came from, marked as recovered (or as a new
+    // analysis), and Save names only the file it writes: it asks for the name, offering that
+    // document's, and the title follows what was written.
+    void recoveredAnalysisIsTitledAsWhatItIs_data() {
+        QTest::addColumn<QString>("document");  // the document the analysis was saved as
+        QTest::addColumn<int>("crashes");       // ends without shut-down before the last start
+        QTest::addColumn<QString>("saveAs");    // the save dialog's answer; empty: cancelled
+        QTest::newRow("saved document") << "A.cv2" << 1 << "A.cv2";
+        QTest::newRow("saved document, recovered twice") << "A.cv2" << 2 << "B.cv2";
+        QTest::newRow("new analysis") << QString() << 1 << "C.cv2";
+        QTest::newRow("saved document, save cancelled") << "A & <b>.cv2" << 1 << QString();
+    }
+    void recoveredAnalysisIsTitledAsWhatItIs() {
+        QFETCH(QString, document);
+        QFETCH(int, crashes);
+        QFETCH(QString, saveAs);
+        const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
+        QFile::remove(autoSaveFile);
+        for (const QString& name : {document, saveAs})
+            if (!name.isEmpty()) QFile::remove(path(name));
+        ui::settingsHelper::memorizeLastFolder(temp.path());
+        {
+            MainWindow w;
+            settle();
+            if (!document.isEmpty()) {
+                Dialogs dialogs;
+                dialogs.answers << path(document);
+                w.action(QStringLiteral("saveFileAsAction"))->trigger();
+                QVERIFY(QFile::exists(path(document)));
+            }
+            w.history()->PushPlayerName(0, "first run");
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            // Gone without closing the window: nothing of the shut-down runs.
+        }
+        for (int crash = 2; crash <= crashes; ++crash) {
+            MainWindow w;
+            settle();
+            w.history()->PushPlayerName(0, "second run");
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        }
+        const QByteArray documentBytes =
+            document.isEmpty() ? QByteArray() : contentsOf(path(document));
+        MainWindow w;
+        settle();
+        const QString shownName = document.isEmpty() ? QStringLiteral("newAnalysis.cv2") : document;
+        QCOMPARE(w.window->windowTitle(), shownName + "* (recovered, unsaved)" + dash);
+        QCOMPARE(w.names()->GetPlayerName(0), QString(crashes == 1 ? "first run" : "second run"));
+        // Editing keeps the mark.
+        w.history()->PushPlayerName(1, "edited");
+        QCOMPARE(w.window->windowTitle(), shownName + "* (recovered, unsaved)" + dash);
+
+        Dialogs dialogs;
+        if (!saveAs.isEmpty()) dialogs.answers << path(saveAs);
+        w.action(QStringLiteral("saveFileAction"))->trigger();
+        QCOMPARE(dialogs.requests.size(), size_t(1));
+        QVERIFY(dialogs.requests[0].save);
+        // The dialog starts at the document the analysis came from.
+        QCOMPARE(dialogs.requests[0].folder, document.isEmpty() ? temp.path() : path(document));
+        if (saveAs.isEmpty()) {
+            QCOMPARE(w.window->windowTitle(), shownName + "* (recovered, unsaved)" + dash);
+            if (!document.isEmpty()) QCOMPARE(contentsOf(path(document)), documentBytes);
+        } else {
+            QCOMPARE(w.window->windowTitle(), saveAs + dash);
+            QCOMPARE(contentsOf(path(saveAs)),
+                     QByteArray::fromStdString(ui::corvaneDocument::write(
+                         *w.history()->GetSnapshot(w.history()->GetCurrentIndex()))));
+            QCOMPARE(privateOf(w).fileModel->GetFilePath().value_or(QString()), path(saveAs));
+            // Saved, it is a document like any other: Save writes it without asking.
+            w.history()->PushPlayerName(1, "edited again");
+            w.action(QStringLiteral("saveFileAction"))->trigger();
+            QCOMPARE(dialogs.requests.size(), size_t(1));
+            QCOMPARE(w.window->windowTitle(), saveAs + dash);
+        }
+        ui::settingsHelper::memorizeAutoSaveDeleted();
+    }
+
     // A run gives a range to a player whose dock its start did not show, maximises the window,
     // auto-saves and ends without its shut-down (killed): the next start recovers the analysis
     // in a maximised window, and every player with a range has a dock again; the other players'
@@ -817,7 +1110,7 @@ private slots:
         }
         MainWindow w;
         settle();
-        QCOMPARE(w.window->windowTitle(), "autosave.cv2* (unsaved)" + dash);
+        QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2* (recovered, unsaved)" + dash);
         // The window state of the run that ended: maximised.
         QVERIFY(w.window->windowState().testFlag(Qt::WindowMaximized));
         QVERIFY(!w.controller->GetGlobalPlayerRange(utg)->GetRange().IsEmpty());

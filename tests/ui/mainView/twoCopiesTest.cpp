@@ -21,6 +21,7 @@
 #include "support/qtTestMain.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
@@ -108,6 +109,10 @@ QByteArray copyTrainer(const MainWindow& w) {
 //   set <label>    adds a training set, as its editor stores it   -> "stored"
 //   dashboard      opens the trainer's dashboard   -> "sessions <start times> sets <labels>"
 //   autosave       auto-saves                                    -> "autosaved"
+//   open <file>    opens an analysis document                    -> "title <window title>"
+//   board <cards>  sets the board, as a click on the cards would -> "title <window title>"
+//   save           File > Save (Save as answers "saved-as.cv2" in the root) -> "title <title>"
+//   back           the user comes back to the copy's window, nothing waited for -> "back"
 //   quit           closes the window and ends                    -> "quit"
 // A message box says "asked <title>|<text>" and waits for "answer <standard button>"; while it is
 // open, "activate" brings the user back to the copy's window -> "activated".
@@ -131,6 +136,9 @@ void runCopyIfAsked() {
             copyComeBack();
             copySay("activated");
         }
+    });
+    ui::dialogHelper::setFileDialogAnswer([root](const ui::dialogHelper::FileDialogRequest&) {
+        return root + QStringLiteral("/saved-as.cv2");
     });
     std::unique_ptr<MainWindow> w;
     for (;;) {
@@ -191,6 +199,20 @@ void runCopyIfAsked() {
             QMetaObject::invokeMethod(ui::MenuToolBarControllerPrivate::From(w->menus()),
                                       "autoSave");
             copySay("autosaved");
+        } else if (line.startsWith("open ")) {
+            QMetaObject::invokeMethod(ui::MenuToolBarControllerPrivate::From(w->menus()),
+                                      "loadFile", Q_ARG(QString, QString::fromUtf8(line.mid(5))));
+            copySay("title " + w->window->windowTitle().toUtf8());
+        } else if (line.startsWith("board ")) {
+            w->controller->GetCardsModel()->RestoreCards(QString::fromUtf8(line.mid(6)), QString());
+            w->controller->StoreCardsState();
+            copySay("title " + w->window->windowTitle().toUtf8());
+        } else if (line == "back") {
+            copyComeBack();
+            copySay("back");
+        } else if (line == "save") {
+            w->action(QStringLiteral("saveFileAction"))->trigger();
+            copySay("title " + w->window->windowTitle().toUtf8());
         } else if (line == "quit") {
             w->window->close();
             w.reset();
@@ -549,6 +571,85 @@ private slots:
         QCOMPARE(storedSessions(), QStringLiteral("A"));
     }
 
+    // Both copies open one document and change it; the first saves. The second, on coming back
+    // to its window, hears that its file changed on disk; its save asks and replaces nothing
+    // unasked: cancel keeps the first copy's file, save as writes elsewhere, overwrite writes it,
+    // and then the first copy hears of it in turn.
+    void oneDocumentSavedInBothCopies_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("kept");         // the board the document holds at the end
+        QTest::addColumn<QString>("secondTitle");  // the second copy's title after its save
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << "2h3h4h"
+                                << "A.cv2* (unsaved)";
+        QTest::newRow("save as") << int(QMessageBox::Save) << "2h3h4h"
+                                 << "saved-as.cv2";
+        QTest::newRow("overwrite") << int(QMessageBox::Yes) << "5c6c7c"
+                                   << "A.cv2";
+    }
+    void oneDocumentSavedInBothCopies() {
+        QFETCH(int, answer);
+        QFETCH(QString, kept);
+        QFETCH(QString, secondTitle);
+        const QString document = testSupport::isolatedFolder() + QStringLiteral("/A.cv2");
+        const QString savedAs = testSupport::isolatedFolder() + QStringLiteral("/saved-as.cv2");
+        QFile::remove(document);
+        QFile::remove(savedAs);
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
+        const auto board = [](const QString& file) {
+            QFile read(file);
+            if (!read.open(QIODevice::ReadOnly)) return QString();
+            const QRegularExpressionMatch found =
+                QRegularExpression(QStringLiteral("<board>(\\w*)</board>"))
+                    .match(QString::fromUtf8(read.readAll()));
+            return found.captured(1);
+        };
+        const QByteArray titled = "title " + ("A.cv2" + dash).toUtf8();
+        RunningCopy first;
+        RunningCopy second;
+        QVERIFY(startBoth(first, second));
+        QCOMPARE(first.tell("open " + QFile::encodeName(document)), titled);
+        QCOMPARE(second.tell("open " + QFile::encodeName(document)), titled);
+        QCOMPARE(first.tell("board 2h3h4h"), "title " + ("A.cv2* (unsaved)" + dash).toUtf8());
+        QCOMPARE(first.tell("save"), titled);
+        QCOMPARE(board(document), QStringLiteral("2h3h4h"));
+        QCOMPARE(second.tell("board 5c6c7c"), "title " + ("A.cv2* (unsaved)" + dash).toUtf8());
+        QCOMPARE(board(document), QStringLiteral("2h3h4h"));
+
+        const QByteArray toldOnReturn = second.tell("back");
+        QVERIFY2(toldOnReturn.startsWith("asked File changed on disk|\xE2\x80\x9C"
+                                         "A.cv2"),
+                 toldOnReturn.constData());
+        QVERIFY2(toldOnReturn.contains("Its content differs"), toldOnReturn.constData());
+        QCOMPARE(second.tell("answer " + QByteArray::number(QMessageBox::Ok)), QByteArray("back"));
+        const QByteArray asked = second.tell("save");
+        QVERIFY2(asked.startsWith("asked File changed on disk|"), asked.constData());
+        QVERIFY2(asked.contains("Overwrite it"), asked.constData());
+        QCOMPARE(board(document), QStringLiteral("2h3h4h"));
+        QCOMPARE(second.tell("answer " + QByteArray::number(answer)),
+                 "title " + (secondTitle + dash).toUtf8());
+        QCOMPARE(board(document), kept);
+        if (answer == QMessageBox::Save) QCOMPARE(board(savedAs), QStringLiteral("5c6c7c"));
+        QCOMPARE(QFile::exists(savedAs), answer == QMessageBox::Save);
+
+        // The first copy hears of a change to its file only when there is one.
+        const QByteArray firstBack = first.tell("back");
+        if (answer == QMessageBox::Yes) {
+            QVERIFY2(firstBack.startsWith("asked File changed on disk|"), firstBack.constData());
+            QCOMPARE(first.tell("answer " + QByteArray::number(QMessageBox::Ok)),
+                     QByteArray("back"));
+        } else {
+            QCOMPARE(firstBack, QByteArray("back"));
+        }
+        QVERIFY(first.quit());
+        const QByteArray quitting = second.tell("quit");
+        if (quitting.startsWith("asked Analysis unsaved|"))
+            QCOMPARE(second.tell("answer " + QByteArray::number(QMessageBox::Discard)),
+                     QByteArray("quit"));
+        else
+            QCOMPARE(quitting, QByteArray("quit"));
+        QCOMPARE(board(document), kept);
+    }
+
     // A copy that auto-saved and still runs: the next copy starts on a new analysis. Once the
     // first copy ends without its shut-down, a start recovers its auto-save.
     void aRunningCopysAutoSaveIsNotRecovered() {
@@ -567,7 +668,8 @@ private slots:
         first.kill();
         RunningCopy third;
         QVERIFY(third.started());
-        QCOMPARE(third.tell("start"), "title " + ("autosave.cv2* (unsaved)" + dash).toUtf8());
+        QCOMPARE(third.tell("start"),
+                 "title " + ("newAnalysis.cv2* (recovered, unsaved)" + dash).toUtf8());
         QVERIFY(third.tell("quit").startsWith("asked Analysis unsaved|"));
         QCOMPARE(third.tell("answer " + QByteArray::number(QMessageBox::Discard)),
                  QByteArray("quit"));

@@ -276,6 +276,11 @@ void MainHistoryTableModel::SelectSnapshot(const QModelIndex& idx) {
     announce(history.SelectSnapshot(snapshotCount() - 1 - idx.row()));
 }
 
+void MainHistoryTableModel::MakeCurrentForNextPush(const QModelIndex& idx) {
+    if (snapshotCount() == 0 || !idx.isValid()) return;
+    history.SelectSnapshot(snapshotCount() - 1 - idx.row());
+}
+
 QModelIndex MainHistoryTableModel::GetCurrentIndex() const {
     const int current = history.GetCurrentSnapshotIndex();
     if (current < 0) return {};

@@ -75,6 +75,11 @@ public:
     const backend::serialization::MainHistorySnapshot* PushTrainingScenarioRangeToTrainSnapshot(
         std::string identifier, const backend::range::HandRange& range);
 
+    // Makes the row's snapshot current without applying or announcing it, so that the next push
+    // copies it (the first push then also adds the former current state, as any push from an
+    // older row does). Opening a document builds its snapshot on the new analysis this way.
+    void MakeCurrentForNextPush(const QModelIndex& index);
+
     // Removes the rows first to last (both included, in either order). The range must not hold
     // the current row: make another row current first.
     void RemoveSnapshots(const QModelIndex& first, const QModelIndex& last);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include "ui/utility/corvane1TreeImporter.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/fileChecks.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/logging.h"
 #include "ui/utility/settingsHelper.h"
@@ -56,6 +58,44 @@ void discardActions(QMenu* menu) {
 void moveToFront(QStringList& list, const QString& path) {
     list.removeAll(path);
     list.prepend(path);
+}
+
+// The longest a save waits for another running copy that saves the same file.
+constexpr int saveLockWaitMilliseconds = 1000;
+
+// Held while a save checks the file on disk and writes it, so that two running copies on one
+// home folder never both find the file unchanged and write one after the other. The lock lives
+// in the program's data folder, named after the file the path leads to.
+class SaveLock {
+public:
+    explicit SaveLock(const QString& path) {
+        const QByteArray target = QFile::encodeName(fileSaving::linkTarget(path));
+        const QString name = QString::fromLatin1(
+            QCryptographicHash::hash(target, QCryptographicHash::Sha256).toHex().left(32));
+        lock_ = std::make_unique<QLockFile>(settingsHelper::writablePath() +
+                                            QStringLiteral("/saving-%1.lock").arg(name));
+        // Held only while a copy saves: a lock whose program no longer runs is stale.
+        lock_->setStaleLockTime(0);
+        if (lock_->tryLock(saveLockWaitMilliseconds)) return;
+        // A folder where no lock can be made leaves the save unguarded, as before locks existed.
+        busy_ = lock_->error() == QLockFile::LockFailedError;
+        lock_.reset();
+    }
+    // Another copy is saving the file and did not finish within the wait.
+    bool busy() const { return busy_; }
+    void unlock() { lock_.reset(); }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    bool busy_ = false;
+};
+
+// The file name for a message: plain text, quoted, cut when long.
+QString quotedFileName(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return QStringLiteral("\u201C") +
+           utility::labelHelper::elidedText(name, utility::labelHelper::shownFileNameLength) +
+           QStringLiteral("\u201D");
 }
 
 }  // namespace
@@ -125,6 +165,29 @@ void MenuToolBarControllerPrivate::createDocumentSide() {
             &MenuToolBarControllerPrivate::updateWindowTitle);
     connect(&autoSaveTimer, &QTimer::timeout, this, &MenuToolBarControllerPrivate::autoSave);
     startAutoSaveTimer();
+    // Back in this window, the user hears of a change another program or copy made to the file.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive) tellChangedFileOnDisk();
+                });
+    }
+}
+
+void MenuToolBarControllerPrivate::tellChangedFileOnDisk() {
+    const std::optional<QString> path = fileModel->GetFilePath();
+    if (!path) return;
+    const std::optional<documentStamp::Stamp> now = fileModel->ChangedFileOnDisk();
+    if (!now || (toldDiskStamp && *toldDiskStamp == *now)) return;
+    toldDiskStamp = now;
+    dialogHelper::warning(
+        window, tr("File changed on disk"),
+        tr("%1 was changed on disk since this window opened or saved it, by another program or "
+           "another running copy of Corvane.\n\n%2\n\nThis window still shows the analysis as "
+           "it was. Saving it asks before replacing the file; open the file again to see what it "
+           "holds now.")
+            .arg(quotedFileName(*path),
+                 documentStamp::describeChange(*fileModel->GetFileStamp(), *now)));
 }
 
 void MenuToolBarControllerPrivate::createFileMenuEntries() {
@@ -228,12 +291,49 @@ void MenuToolBarControllerPrivate::loadFile(QString filePath) {
 }
 
 bool MenuToolBarControllerPrivate::saveTo(const QString& path) {
-    try {
-        fileModel->SaveToFile(path);
-    } catch (const std::exception& error) {
-        dialogHelper::warning(window, tr("File save error"),
-                              tr("Error while saving, more particularly: ") + tr(error.what()));
-        return false;
+    const std::optional<QString> own = fileModel->GetFilePath();
+    const bool ownFile = own && fileSaving::linkTarget(*own) == fileSaving::linkTarget(path);
+    // The state of the file on disk the user chose to overwrite.
+    std::optional<documentStamp::Stamp> overwritable;
+    for (;;) {
+        SaveLock lock(path);
+        if (lock.busy()) {
+            dialogHelper::warning(window, tr("File save error"),
+                                  tr("Another running copy of Corvane is saving %1 just now. "
+                                     "Nothing was written; save again in a moment.")
+                                      .arg(quotedFileName(path)));
+            return false;
+        }
+        const std::optional<documentStamp::Stamp> now =
+            ownFile ? fileModel->ChangedFileOnDisk() : std::nullopt;
+        if (now && (!overwritable || *overwritable != *now)) {
+            // Asked without the lock: the other copy may save meanwhile, and is asked in turn.
+            lock.unlock();
+            toldDiskStamp = now;
+            const int answer = dialogHelper::question(
+                window, tr("File changed on disk"),
+                tr("%1 was changed on disk since this window opened or saved it, by another "
+                   "program or another running copy of Corvane.\n\n%2\n\nOverwrite it with the "
+                   "analysis shown here (what the file holds now is lost), save the analysis "
+                   "under another name, or cancel?")
+                    .arg(quotedFileName(path),
+                         documentStamp::describeChange(*fileModel->GetFileStamp(), *now)),
+                QMessageBox::Yes, tr("Overwrite"), QMessageBox::Save, tr("Save as..."),
+                QMessageBox::Cancel, tr("Cancel"), QMessageBox::Cancel);
+            if (answer == QMessageBox::Save) return saveFileAs();
+            if (answer != QMessageBox::Yes) return false;
+            // Written once the file is still as the user was told (checked again under the lock).
+            overwritable = now;
+            continue;
+        }
+        try {
+            fileModel->SaveToFile(path);
+        } catch (const std::exception& error) {
+            dialogHelper::warning(window, tr("File save error"),
+                                  tr("Error while saving, more particularly: ") + tr(error.what()));
+            return false;
+        }
+        break;
     }
     settingsHelper::memorizeLastFolderByPath(path);
     moveToFront(recentFiles, path);
@@ -248,9 +348,13 @@ bool MenuToolBarControllerPrivate::saveFile() {
 }
 
 bool MenuToolBarControllerPrivate::saveFileAs() {
-    const QString path =
-        dialogHelper::getSaveFileName(window, tr("Select file name to save"),
-                                      settingsHelper::lastFolder(), corvaneDocument::fileFilter());
+    // A recovered analysis is offered the name of the document it came from: the dialog shows
+    // the file Save would write, and asks before replacing it.
+    const QString start = fileModel->IsRecovered() && !fileModel->RecoveredFrom().isEmpty()
+                              ? fileModel->RecoveredFrom()
+                              : settingsHelper::lastFolder();
+    const QString path = dialogHelper::getSaveFileName(window, tr("Select file name to save"),
+                                                       start, corvaneDocument::fileFilter());
     if (path.isEmpty()) return false;
     return saveTo(path);
 }
@@ -259,7 +363,14 @@ void MenuToolBarControllerPrivate::updateWindowTitle(QString filename, bool unsa
     // A window title has no tool tip: a long file name keeps its start and its extension.
     QString title =
         utility::labelHelper::elidedText(filename, utility::labelHelper::shownFileNameLength);
-    if (unsavedChanges) title += QStringLiteral("* (") + tr("unsaved") + QStringLiteral(")");
+    // A recovered analysis is no file yet: its title says so, whatever it came from.
+    if (fileModel != nullptr && fileModel->IsRecovered()) {
+        title += (unsavedChanges ? QStringLiteral("* (") : QStringLiteral(" (")) + tr("recovered") +
+                 (unsavedChanges ? QStringLiteral(", ") + tr("unsaved") : QString()) +
+                 QStringLiteral(")");
+    } else if (unsavedChanges) {
+        title += QStringLiteral("* (") + tr("unsaved") + QStringLiteral(")");
+    }
     title += QStringLiteral(" \u2014 Corvane2");
     window->setWindowTitle(title);
 }
@@ -336,12 +447,11 @@ void MenuToolBarControllerPrivate::loadSettings() {
     bool recovered = false;
     if (autoSaveToRecover) {
         // A run that auto-saved in this slot did not end cleanly and no longer runs: its
-        // analysis comes back, unsaved and without a path, so that Save asks for a name. The
-        // auto-saves of copies that still run are theirs.
+        // analysis comes back, unsaved and without a path, titled after the document it came
+        // from and marked as recovered, so that Save asks for a name (offering that document's).
+        // The auto-saves of copies that still run are theirs.
         try {
-            fileModel->LoadFromFile(autoSaveFile);
-            fileModel->ForceSetUnsavedChangesFlag(true);
-            fileModel->ForceClearFilePath();
+            fileModel->RecoverFromFile(autoSaveFile);
             recovered = true;
         } catch (...) {
         }

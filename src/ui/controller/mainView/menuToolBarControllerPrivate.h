@@ -9,10 +9,12 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "ui/controller/mainView/menuToolBarController.h"
+#include "ui/model/file/documentStamp.h"
 
 class QAction;
 class QDialog;
@@ -103,7 +105,12 @@ private:
     // says so); its lock is held while this copy runs. True when the slot holds such an
     // auto-save, which the start recovers.
     bool claimAutoSaveSlot();
+    // Writes the analysis to the path. When the path is the document's own file and another
+    // program or copy changed that file since this window read or wrote it, asks first
+    // (overwrite, save as, cancel) and says what changed.
     bool saveTo(const QString& path);
+    // On coming back to the window: tells once that the document's file changed on disk.
+    void tellChangedFileOnDisk();
     // The previous generation's stored range tree: its menu entry, the once-only offer at
     // start-up, and the offer itself (onRequest: from the menu).
     void addCorvane1TreeEntry();
@@ -146,6 +153,9 @@ public:
     QString autoSaveFile;
     std::unique_ptr<QLockFile> autoSaveLock;
     bool autoSaveToRecover = false;
+    // The state of the document's file on disk the user was last told of (a notice or a save's
+    // question), so that each change is told once.
+    std::optional<documentStamp::Stamp> toldDiskStamp;
     // A failed auto-save was told; cleared by the next one that succeeds.
     bool autoSaveFailureTold = false;
     // The history window: created on first use, gone once the user closed it.

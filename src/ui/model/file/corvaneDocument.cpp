@@ -1,6 +1,7 @@
 #include "ui/model/file/corvaneDocument.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -255,9 +256,10 @@ private:
     std::size_t bound;
 };
 
-// The text of a complete snapshot; printing stops (BoundedAppender::Full) once it would hold more
-// than the bound.
+// The text of a complete snapshot, naming the document it belongs to when origin is given;
+// printing stops (BoundedAppender::Full) once it would hold more than the bound.
 std::string text(const MainHistorySnapshot& snapshot,
+                 const std::optional<std::string>& origin = std::nullopt,
                  std::size_t bound = std::string().max_size()) {
     const Element* evFeRoot =
         snapshot.evFeMemento != nullptr ? snapshot.evFeMemento->GetRootElement() : nullptr;
@@ -282,6 +284,14 @@ std::string text(const MainHistorySnapshot& snapshot,
         // The clone shares its names and values with the memento, which outlives the printing.
         evFe->append_node(document.clone_node(evFeRoot));
     }
+    // A name the reader would not take back as it was (too long, or with a control character
+    // an XML text cannot hold) is left out.
+    const auto writable = [](const std::string& name) {
+        return backend::serialization::textWithinLimit(name, backend::serialization::kPathBound) &&
+               std::none_of(name.begin(), name.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    };
+    if (origin && writable(*origin)) appendElement(document, *root, "origin", *origin);
     std::string text;
     rapidxml::print(BoundedAppender(text, bound), document);
     // What the reader refuses is never written (a name typed with a control character).
@@ -290,11 +300,11 @@ std::string text(const MainHistorySnapshot& snapshot,
 
 }  // namespace
 
-std::string write(const MainHistorySnapshot& snapshot) {
+std::string write(const MainHistorySnapshot& snapshot, const std::optional<std::string>& origin) {
     // Everything is checked before anything is built: a document that could not be read back is
     // never written.
     if (!complete(snapshot)) writeFailure();
-    std::string written = text(snapshot);
+    std::string written = text(snapshot, origin);
     // Nor one beyond the limits of its reader (the ranges of all players' trees together, say).
     if (const auto problem = backend::serialization::documentLimitProblem(written)) {
         CORVANE_THROW(ui::exception::FileWriteError, translated("File could not be written: %1")
@@ -311,7 +321,7 @@ std::optional<std::string> limitProblem(const MainHistorySnapshot& snapshot) {
     // far faster than the tree.
     std::string written;
     try {
-        written = text(snapshot,
+        written = text(snapshot, std::nullopt,
                        static_cast<std::size_t>(backend::serialization::kMaxImportFileBytes) + 1);
     } catch (const BoundedAppender::Full&) {
         return std::string(backend::serialization::kFileTooLargeMessage);
@@ -352,6 +362,7 @@ Content read(std::string&& text) {
         if (name == "deadCards") content.deadCards = valueOf(*child);
         if (name == "globalPlayers") readGlobalPlayers(*child, content);
         if (name == "evFe") readEvFe(*child, content);
+        if (name == "origin") content.origin = valueOf(*child);
     }
     checkTableCards(content.board.value_or(std::string()),
                     content.deadCards.value_or(std::string()));

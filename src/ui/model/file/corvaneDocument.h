@@ -36,7 +36,8 @@ struct EvFeContent {
     std::vector<const backend::range::Tree*> RangeTreePointers() const;
 };
 
-// Everything a document holds; an absent part leaves that part of the analysis as it was.
+// Everything a document holds; an absent part is the new analysis's when the document is opened
+// (CorvaneFileModel::LoadFromFile).
 struct Content {
     std::optional<std::string> board;
     std::optional<std::string> deadCards;
@@ -45,6 +46,9 @@ struct Content {
     std::optional<std::vector<backend::range::Tree>> playerTrees;
     // Null for a document without an EV/FE tree (no evFe element, or an empty one).
     std::unique_ptr<EvFeContent> evFe;
+    // An auto-save's note of the document the analysis belongs to: its path, empty for a new
+    // analysis; absent in every other document.
+    std::optional<std::string> origin;
 };
 
 // The document text of the snapshot: no XML declaration, the XML library's indented layout
@@ -53,7 +57,10 @@ struct Content {
 // tree has no first child; an EV/FE memento whose range trees have none), and "File could not be
 // written: " with the reader's message for a document beyond the reader's limits
 // (backend::serialization::documentLimitProblem: more ranges or elements than a file may bring).
-std::string write(const backend::serialization::MainHistorySnapshot& snapshot);
+// With an origin (the auto-save), an element "origin" after evFe names the document the
+// analysis belongs to (an origin longer than a path may be is left out).
+std::string write(const backend::serialization::MainHistorySnapshot& snapshot,
+                  const std::optional<std::string>& origin = std::nullopt);
 // Why the document of the snapshot would be beyond its reader's limits (the reader's message);
 // nothing when it is within them, or when the snapshot lacks a range tree (write refuses it).
 std::optional<std::string> limitProblem(

@@ -14,6 +14,8 @@
 
 namespace ui {
 
+using backend::serialization::MainHistorySnapshot;
+
 CorvaneFileModel::CorvaneFileModel(MainHistoryTableModel* model, QObject* parent)
     : QObject(parent), historyTableModel(model) {
     if (historyTableModel != nullptr)
@@ -23,21 +25,41 @@ CorvaneFileModel::CorvaneFileModel(MainHistoryTableModel* model, QObject* parent
 
 void CorvaneFileModel::setUnsavedChanges(bool unsaved) {
     unsavedChanges = unsaved;
-    QString name = filePath.value_or(tr("newAnalysis") + QStringLiteral(".cv2"));
+    const QString newAnalysis = tr("newAnalysis") + QStringLiteral(".cv2");
+    QString name =
+        filePath.value_or(recovered && !recoveredFrom.isEmpty() ? recoveredFrom : newAnalysis);
     name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     emit fileStateChanged(name, unsavedChanges);
 }
 
-void CorvaneFileModel::saveToFileSilently(const QString& path) {
-    if (historyTableModel == nullptr) return;
+void CorvaneFileModel::ForceClearFilePath() {
+    filePath.reset();
+    fileStamp.reset();
+}
+
+void CorvaneFileModel::forgetRecovery() {
+    recovered = false;
+    recoveredFrom.clear();
+}
+
+std::optional<documentStamp::Stamp> CorvaneFileModel::ChangedFileOnDisk() const {
+    if (!filePath || !fileStamp) return std::nullopt;
+    documentStamp::Stamp now = documentStamp::ofFile(*filePath);
+    if (now == *fileStamp) return std::nullopt;
+    return now;
+}
+
+QByteArray CorvaneFileModel::saveToFileSilently(const QString& path,
+                                                const std::optional<std::string>& origin) {
+    if (historyTableModel == nullptr) return {};
     const auto* snapshot = historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex());
-    if (snapshot == nullptr) return;
+    if (snapshot == nullptr) return {};
     // The whole text first; the target is replaced only by a complete, committed file.
-    const std::string text = corvaneDocument::write(*snapshot);
+    const QByteArray text = QByteArray::fromStdString(corvaneDocument::write(*snapshot, origin));
     QString cause;
-    switch (fileSaving::write(path, QByteArray::fromStdString(text), &cause)) {
+    switch (fileSaving::write(path, text, &cause)) {
         case fileSaving::Result::Saved:
-            return;
+            return text;
         case fileSaving::Result::NotOpened:
             CORVANE_THROW(exception::FileWriteError,
                           withCause(tr("File could not be opened for writing."), cause));
@@ -45,6 +67,7 @@ void CorvaneFileModel::saveToFileSilently(const QString& path) {
             CORVANE_THROW(exception::FileWriteError,
                           withCause(tr("File could not be written."), cause));
     }
+    return {};
 }
 
 std::string CorvaneFileModel::withCause(const QString& failure, const QString& cause) {
@@ -60,15 +83,18 @@ std::string CorvaneFileModel::withCause(const QString& failure, const QString& c
 }
 
 void CorvaneFileModel::SaveToFileSilently(QString path) {
-    saveToFileSilently(path);
+    const QString belongsTo = filePath.value_or(recovered ? recoveredFrom : QString());
+    saveToFileSilently(path, belongsTo.toStdString());
 }
 
 void CorvaneFileModel::SaveToFile(QString path) {
     if (historyTableModel == nullptr ||
         historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex()) == nullptr)
         return;
-    saveToFileSilently(path);
+    const QByteArray written = saveToFileSilently(path);
     filePath = path;
+    fileStamp = documentStamp::ofBytes(path, written);
+    forgetRecovery();
     setUnsavedChanges(false);
 }
 
@@ -82,14 +108,22 @@ void CorvaneFileModel::LoadFromFile(QString path) {
     // Only a regular file is opened, and only up to the import limit.
     std::string bytes = backend::serialization::readBoundedFile(
         QFile::encodeName(path).toStdString(), backend::serialization::kMaxImportFileBytes);
+    // The file as it was read: a later save tells whether something else wrote it since.
+    const documentStamp::Stamp stamp = documentStamp::ofBytes(
+        path, QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())));
 
     // Everything is read and checked before the history changes.
     corvaneDocument::Content content = corvaneDocument::read(std::move(bytes));
+    std::optional<std::string> origin = std::move(content.origin);
 
+    const bool startInHistory = !newAnalysis.has_value();
     keepNewAnalysis();
-    pushContent(content);
+    pushDocument(content, startInHistory);
     startHistoryAtCurrent();
     filePath = path;
+    fileStamp = stamp;
+    readOrigin = std::move(origin);
+    forgetRecovery();
     setUnsavedChanges(false);
 }
 
@@ -109,6 +143,56 @@ void CorvaneFileModel::keepNewAnalysis() {
     }
 }
 
+void CorvaneFileModel::pushDocument(corvaneDocument::Content& content, bool startInHistory) {
+    MainHistoryTableModel& model = *historyTableModel;
+    const int rowsBefore = model.rowCount();
+    const int currentRowBefore = model.GetCurrentIndex().row();
+    const bool unsavedBefore = unsavedChanges;
+    // The trainer's scenario ranges are no part of a document: they stay as they are now.
+    const MainHistorySnapshot* current = model.GetSnapshot(model.GetCurrentIndex());
+    const MainHistorySnapshot trainer = current != nullptr ? *current : MainHistorySnapshot();
+    try {
+        // The document's snapshot starts from the new analysis, so that whatever the file does
+        // not hold is the new analysis's, not the previous document's: the oldest snapshot while
+        // the history still holds the start state, else the start state's kept document.
+        if (startInHistory || !newAnalysis) {
+            const QModelIndex oldest = model.index(model.rowCount() - 1, 0);
+            if (model.GetSnapshot(oldest) != nullptr) model.MakeCurrentForNextPush(oldest);
+        } else {
+            corvaneDocument::Content start =
+                corvaneDocument::read(QByteArray::fromStdString(*newAnalysis));
+            pushContent(start);
+        }
+        const MainHistorySnapshot* base = model.GetSnapshot(model.GetCurrentIndex());
+        // One new snapshot receives the whole document: each later push is merged into it.
+        model.PushBoard(content.board.value_or(base != nullptr ? base->boardText : std::string()));
+        if (current != nullptr && trainer.trainingScenarioTree != nullptr) {
+            model.PushTrainingScenarioRangeSnapshot(trainer.trainingScenarioIdentifier,
+                                                    *trainer.trainingScenarioTree);
+            mergeNewestTwo();
+        }
+        if (current != nullptr && trainer.rangeToTrain) {
+            model.PushTrainingScenarioRangeToTrainSnapshot(trainer.trainingScenarioIdentifier,
+                                                           *trainer.rangeToTrain);
+            mergeNewestTwo();
+        }
+        content.board.reset();
+        pushContentParts(content);
+    } catch (...) {
+        // Only a push that could not be made (memory) ends here: the history goes back to where it
+        // was, with its former current snapshot (which the models still show).
+        const int added = model.rowCount() - rowsBefore;
+        if (added > 0 && currentRowBefore >= 0) {
+            model.SelectSnapshot(model.index(currentRowBefore + added, 0));
+            model.RemoveSnapshots(model.index(0, 0), model.index(added - 1, 0));
+        } else if (currentRowBefore >= 0) {
+            model.MakeCurrentForNextPush(model.index(currentRowBefore, 0));
+        }
+        setUnsavedChanges(unsavedBefore);
+        throw;
+    }
+}
+
 void CorvaneFileModel::pushContent(corvaneDocument::Content& content) {
     MainHistoryTableModel& model = *historyTableModel;
     const int rowsBefore = model.rowCount();
@@ -117,30 +201,7 @@ void CorvaneFileModel::pushContent(corvaneDocument::Content& content) {
     try {
         // One new snapshot receives the whole document: each later push is merged into it.
         model.PushBoard(content.board.value_or(std::string()));
-        if (content.deadCards) {
-            model.PushDeadcards(*content.deadCards);
-            mergeNewestTwo();
-        }
-        if (content.names) {
-            for (int player = 0; player < corvaneDocument::kPlayers; ++player) {
-                model.PushPlayerName(player, (*content.names)[static_cast<std::size_t>(player)]);
-                mergeNewestTwo();
-            }
-        }
-        if (content.playerTrees) {
-            std::vector<const backend::range::Tree*> trees;
-            for (const auto& tree : *content.playerTrees) trees.push_back(&tree);
-            model.PushAllPlayerRanges(trees);
-            mergeNewestTwo();
-            // The snapshot holds them now: the read trees go before the models take their own
-            // copies, so that a large document is held twice at most, not three times.
-            content.playerTrees.reset();
-        }
-        if (content.evFe) {
-            model.PushEvFeSnapshot(content.evFe->tree, content.evFe->RangeTreePointers());
-            mergeNewestTwo();
-            content.evFe.reset();
-        }
+        pushContentParts(content);
     } catch (...) {
         // Only a push that could not be made (memory) ends here: the history goes back to where it
         // was, with its former current snapshot (which the models still show).
@@ -154,6 +215,35 @@ void CorvaneFileModel::pushContent(corvaneDocument::Content& content) {
     }
 }
 
+void CorvaneFileModel::pushContentParts(corvaneDocument::Content& content) {
+    MainHistoryTableModel& model = *historyTableModel;
+    // Each push is merged into the snapshot just pushed.
+    if (content.deadCards) {
+        model.PushDeadcards(*content.deadCards);
+        mergeNewestTwo();
+    }
+    if (content.names) {
+        for (int player = 0; player < corvaneDocument::kPlayers; ++player) {
+            model.PushPlayerName(player, (*content.names)[static_cast<std::size_t>(player)]);
+            mergeNewestTwo();
+        }
+    }
+    if (content.playerTrees) {
+        std::vector<const backend::range::Tree*> trees;
+        for (const auto& tree : *content.playerTrees) trees.push_back(&tree);
+        model.PushAllPlayerRanges(trees);
+        mergeNewestTwo();
+        // The snapshot holds them now: the read trees go before the models take their own
+        // copies, so that a large document is held twice at most, not three times.
+        content.playerTrees.reset();
+    }
+    if (content.evFe) {
+        model.PushEvFeSnapshot(content.evFe->tree, content.evFe->RangeTreePointers());
+        mergeNewestTwo();
+        content.evFe.reset();
+    }
+}
+
 void CorvaneFileModel::startHistoryAtCurrent() {
     MainHistoryTableModel& model = *historyTableModel;
     // The document just pushed (row 0) is the first step of its history: nothing before it is
@@ -162,6 +252,16 @@ void CorvaneFileModel::startHistoryAtCurrent() {
     const int last = model.rowCount() - (newAnalysis ? 1 : 2);
     if (last >= 1) model.RemoveSnapshots(model.index(1, 0), model.index(last, 0));
     model.SelectSnapshot(model.GetCurrentIndex());
+}
+
+void CorvaneFileModel::RecoverFromFile(QString path) {
+    if (historyTableModel == nullptr) return;
+    LoadFromFile(path);
+    filePath.reset();
+    fileStamp.reset();
+    recovered = true;
+    recoveredFrom = QString::fromStdString(readOrigin.value_or(std::string()));
+    setUnsavedChanges(true);
 }
 
 void CorvaneFileModel::CreateNewFile() {
@@ -180,6 +280,8 @@ void CorvaneFileModel::CreateNewFile() {
             model.RemoveSnapshots(model.index(0, 0), model.index(model.rowCount() - 2, 0));
     }
     filePath.reset();
+    fileStamp.reset();
+    forgetRecovery();
     setUnsavedChanges(false);
 }
 

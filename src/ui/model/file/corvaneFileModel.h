@@ -1,17 +1,21 @@
 #pragma once
 
 // The analysis document of the main window: saving writes the main history's current snapshot,
-// loading pushes a document into the history as one new snapshot, selects it and removes every
-// other one (an opened document starts its history: nothing to undo), and a new document goes
-// back to the start state (the oldest snapshot until a document was opened, then the start
-// state's document, kept aside at the first open). The model keeps the document's path and
-// whether the analysis changed since, and reports failures by exceptions (no dialogs of its
-// own). GUI thread only.
+// loading pushes a document into the history as one new snapshot built on the new analysis,
+// selects it and removes every other one (an opened document starts its history: nothing to
+// undo), and a new document goes back to the start state (the oldest snapshot until a document
+// was opened, then the start state's document, kept aside at the first open). The model keeps the
+// document's path, whether the analysis changed since, the stamp of the file as it last read or
+// wrote it (so that a save can tell that another program or copy changed it meanwhile) and, for
+// an analysis recovered from an auto-save, the document it came from. It reports failures by
+// exceptions (no dialogs of its own). GUI thread only.
 
 #include <QObject>
 #include <QString>
 #include <optional>
 #include <string>
+
+#include "ui/model/file/documentStamp.h"
 
 namespace ui {
 
@@ -29,8 +33,21 @@ public:
     bool AreThereUnsavedChanges() const { return unsavedChanges; }
     std::optional<QString> GetFilePath() const { return filePath; }
     void ForceSetUnsavedChangesFlag(bool unsaved) { setUnsavedChanges(unsaved); }
-    // Forgets the path; emits nothing.
-    void ForceClearFilePath() { filePath.reset(); }
+    // Forgets the path (and the stamp of its file); emits nothing.
+    void ForceClearFilePath();
+
+    // The file as this model last read it from the path or wrote it there; absent without a path.
+    const std::optional<documentStamp::Stamp>& GetFileStamp() const { return fileStamp; }
+    // The document's file as it is on disk now, when it is no longer what this model last read or
+    // wrote (another program or another running copy changed, replaced or removed it); nothing
+    // while it is the same, and for a document without a path. Reads the file.
+    std::optional<documentStamp::Stamp> ChangedFileOnDisk() const;
+
+    // Whether the analysis was recovered from an auto-save and has not been saved, opened or
+    // replaced by a new document since.
+    bool IsRecovered() const { return recovered; }
+    // The path of the document a recovered analysis came from; empty for a new analysis.
+    QString RecoveredFrom() const { return recoveredFrom; }
 
     void CreateNewFile();
     // Writes the current snapshot atomically, then remembers the path and clears the flag. Throws
@@ -38,21 +55,34 @@ public:
     // be opened for writing: Permission denied."); the target file, the path and the flag then
     // stay as they were.
     void SaveToFile(QString path);
-    // The same write, changing neither path nor flag (the auto-save).
+    // The same write, changing neither path nor flag (the auto-save). The file also names the
+    // document the analysis belongs to (the path, or the one a recovered analysis came from), for
+    // a recovery from it.
     void SaveToFileSilently(QString path);
     // Reads the whole document first and changes the history only when all of it is valid; then
     // selects the loaded snapshot as the history's only one, remembers the path and clears the
     // flag. Throws ui::exception::FileReadError, and passes on the errors of the range-tree and
     // EV/FE readers and of number parsing; on any error history, path and flag stay as they were.
+    // Whatever the document does not hold (dead cards, names, ranges, the EV/FE tree) is the new
+    // analysis's, never the previous document's; the trainer's scenario ranges, which no document
+    // holds, stay as they are.
     void LoadFromFile(QString path);
+    // Loads an auto-save as LoadFromFile does, then as a recovered analysis: without a path,
+    // unsaved, and named after the document it came from (RecoveredFrom). Throws as LoadFromFile.
+    void RecoverFromFile(QString path);
 
 signals:
-    // Display name (the last part of the path, or "newAnalysis.cv2") and the unsaved flag.
+    // Display name (the last part of the path, or "newAnalysis.cv2"; for a recovered analysis the
+    // last part of the path it came from) and the unsaved flag.
     void fileStateChanged(QString filename, bool unsavedChanges);
 
 private:
     void setUnsavedChanges(bool unsaved);
-    void saveToFileSilently(const QString& path);
+    // Writes the current snapshot, with the document it belongs to when origin is given; returns
+    // the bytes written (empty when there was nothing to write).
+    QByteArray saveToFileSilently(const QString& path,
+                                  const std::optional<std::string>& origin = std::nullopt);
+    void forgetRecovery();
     // The failure's sentence followed by the system's cause, ending with one stop.
     static std::string withCause(const QString& failure, const QString& cause);
     void mergeNewestTwo();
@@ -61,6 +91,13 @@ private:
     // Pushes the content as one new snapshot; on failure the history is as it was and the
     // exception passes on.
     void pushContent(corvaneDocument::Content& content);
+    // Pushes an opened document as one new snapshot built on the new analysis (the oldest
+    // snapshot while startInHistory, else the kept start state), with the trainer's scenario
+    // ranges as they are now; on failure the history is as it was and the exception passes on.
+    void pushDocument(corvaneDocument::Content& content, bool startInHistory);
+    // The pushes of every part the content holds but its board, each merged into the newest
+    // snapshot.
+    void pushContentParts(corvaneDocument::Content& content);
     // Removes every snapshot but the current (newest) one and applies it.
     void startHistoryAtCurrent();
 
@@ -69,6 +106,11 @@ private:
     std::optional<QString> filePath;
     // The start state's document, once the history no longer holds the start state.
     std::optional<std::string> newAnalysis;
+    std::optional<documentStamp::Stamp> fileStamp;
+    bool recovered = false;
+    QString recoveredFrom;
+    // The origin an auto-save named, of the last document read.
+    std::optional<std::string> readOrigin;
 };
 
 }  // namespace ui
