@@ -501,7 +501,14 @@ private slots:
         documentTest::push(model, fresh);
         model.RemoveSnapshots(model.index(1, 0), model.index(model.rowCount() - 1, 0));
         QCOMPARE(model.rowCount(), 1);
-        const MainHistorySnapshot startState = *model.GetSnapshot(model.index(0, 0));
+        // The opened document's history no longer holds the start state: the expected one lives in
+        // a history of its own.
+        ui::PlayerNameModel keptNames;
+        MainHistoryTableModel kept{keptNames};
+        documentTest::push(kept, fresh);
+        const MainHistorySnapshot startState = *kept.GetSnapshot(kept.GetCurrentIndex());
+        QVERIFY(
+            documentTest::difference(*model.GetSnapshot(model.index(0, 0)), startState).empty());
 
         // The previous document, with an EV/FE tree of its own, and a scenario range the trainer
         // stored meanwhile.
