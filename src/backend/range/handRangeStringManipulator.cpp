@@ -187,7 +187,7 @@ HandRangeStringManipulator::HandRangeStringManipulator(HandRange& range)
 
 void HandRangeStringManipulator::SetRangeByTechnicalString(const std::string& text) {
     checkTechnicalWeightedText(text);
-    applyWeightedText(text, true, false);
+    applyWeightedText(text, true);
 }
 
 void HandRangeStringManipulator::SetRangeByTechnicalStringForWeight(const std::string& text,
@@ -196,7 +196,7 @@ void HandRangeStringManipulator::SetRangeByTechnicalStringForWeight(const std::s
 }
 
 void HandRangeStringManipulator::SetRangeByUserString(const std::string& text) {
-    applyWeightedText(prepareWeightedUserText(text), true, true);
+    applyReading(ops::readRangeText(text), true);
 }
 
 void HandRangeStringManipulator::SetRangeByUserStringForWeight(const std::string& text,
@@ -206,7 +206,7 @@ void HandRangeStringManipulator::SetRangeByUserStringForWeight(const std::string
 
 void HandRangeStringManipulator::AddRangeByTechnicalString(const std::string& text) {
     checkTechnicalWeightedText(text);
-    applyWeightedText(text, false, false);
+    applyWeightedText(text, false);
 }
 
 void HandRangeStringManipulator::AddRangeByTechnicalStringForWeight(const std::string& text,
@@ -215,7 +215,7 @@ void HandRangeStringManipulator::AddRangeByTechnicalStringForWeight(const std::s
 }
 
 void HandRangeStringManipulator::AddRangeByUserString(const std::string& text) {
-    applyWeightedText(prepareWeightedUserText(text), false, true);
+    applyReading(ops::readRangeText(text), false);
 }
 
 void HandRangeStringManipulator::AddRangeByUserStringForWeight(const std::string& text,
@@ -265,29 +265,33 @@ std::vector<HandRangeStringManipulator::GroupStep> HandRangeStringManipulator::g
     return steps;
 }
 
-void HandRangeStringManipulator::insertRange(
-    std::string text, const std::function<void(const std::string&, int)>& perWeight, bool clear) {
-    for (const GroupStep& step : groupSteps(text, clear)) {
-        if (step.clearOnly) {
-            range->Clear(step.weight);
-        } else {
-            perWeight(step.text, step.weight);
-        }
-    }
-}
-
-void HandRangeStringManipulator::applyWeightedText(const std::string& text, bool clear,
-                                                   bool typed) {
+void HandRangeStringManipulator::applyReading(const ops::RangeTextReading& reading, bool clear) {
     // Every group is converted first and the range then changed in one run, so that a range of
     // many groups is set in time proportional to its size.
+    // The groups the reading does not name are emptied first: setting the others then purges
+    // them.
+    std::vector<HandRange::GroupChange> changes;
+    std::deque<HandRange::ClassSuits> masks;
+    if (clear) {
+        std::vector<int> weights = range->GetUsedWeights();
+        std::sort(weights.begin(), weights.end());
+        for (const int weight : weights) {
+            if (reading.groups.count(weight) == 0) changes.push_back({weight, nullptr, false});
+        }
+    }
+    for (const auto& [weight, hands] : reading.groups) {
+        addTechnicalChange(changes, masks, technicalTextOfTypedText(hands), clear, weight, false);
+    }
+    range->ApplyGroupChanges(changes);
+}
+
+void HandRangeStringManipulator::applyWeightedText(const std::string& text, bool clear) {
+    // Every group is converted first and the range then changed in one run.
     std::vector<HandRange::GroupChange> changes;
     std::deque<HandRange::ClassSuits> masks;
     for (const GroupStep& step : groupSteps(text, clear)) {
         if (step.clearOnly) {
             changes.push_back({step.weight, nullptr, false});
-        } else if (typed) {
-            addTechnicalChange(changes, masks, technicalTextOfGroup(step.text), clear, step.weight,
-                               false);
         } else {
             addTechnicalChange(changes, masks, step.text, clear, step.weight, true);
         }
@@ -314,13 +318,6 @@ void HandRangeStringManipulator::checkTechnicalWeightedText(const std::string& t
     for (const ops::WeightTag& tag : ops::findWeightTags(text, false)) {
         if (ops::tagTextToWeight(tag.weightText) >= 0) parseTechnicalText(tag.hands, true);
     }
-}
-
-std::string HandRangeStringManipulator::prepareWeightedUserText(const std::string& text) {
-    if (startsWithTag(text) || text.find_first_of("[:") == std::string::npos) return text;
-    std::string normalised = text;
-    ops::validateText(normalised);
-    return normalised;
 }
 
 std::istream& operator>>(std::istream& stream, HandRangeStringManipulator& manipulator) {
