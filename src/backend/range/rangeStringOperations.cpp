@@ -366,7 +366,13 @@ Outcome examineExplicitHand(std::string& token) {
         !isValidSuitCaseInsensitiveOrWildcard(token[3])) {
         return Outcome::Drop;
     }
-    if (token[0] == token[2] && token[1] == token[3]) return Outcome::Drop;
+    // One card twice; with a wildcard rank or suit (AxAx: two aces) the token stands for the
+    // hands of two different cards.
+    const auto wildcard = [](char c) { return c == 'x' || c == 'X'; };
+    if (token[0] == token[2] && token[1] == token[3] && !wildcard(token[0]) &&
+        !wildcard(token[1])) {
+        return Outcome::Drop;
+    }
     if (!isValidCardCaseSensitiveOrWildcard(token[0]) ||
         !isValidSuitCaseSensitiveOrWildcard(token[1]) ||
         !isValidCardCaseSensitiveOrWildcard(token[2]) ||
@@ -953,8 +959,8 @@ TagGroup tagGroupAt(std::string_view text, std::size_t position) {
 // The segmentation of range text (white space already removed) that readRangeText and
 // weightGroupsOfRangeText share: visit(weight, hand, written) for every non-empty piece, where
 // hand is the piece without its fraction and weight the weight the text gives it
-// (kUnreadableWeight: the piece cannot be read, hand is empty); openTag(weight, tagText) for every
-// tag group of a readable weight, before its pieces. Linear in the text.
+// (kUnreadableWeight: the piece cannot be read, hand is empty); openTag(weight, tagText, group)
+// for every tag group of a readable weight, before its pieces. Linear in the text.
 template <typename Visit, typename OpenTag>
 void forEachWeightedPiece(std::string_view text, Visit&& visit, OpenTag&& openTag) {
     auto piece = [&](std::string_view written, int weight) {
@@ -992,7 +998,7 @@ void forEachWeightedPiece(std::string_view text, Visit&& visit, OpenTag&& openTa
         if (weight < 0) {
             visit(kUnreadableWeight, std::string_view(), text.substr(position, group.length));
         } else {
-            openTag(weight, group.weightText);
+            openTag(weight, group.weightText, text.substr(position, group.length));
             pieces(group.hands, weight);
         }
         cursor = position + group.length;
@@ -1052,7 +1058,10 @@ RangeTextReading readRangeText(std::string_view typed) {
                 reading.unreadable.emplace_back(written);
                 return;
             }
-            if (weight == 0) reading.zeroWeight.emplace_back(written);
+            // A tag of weight 0 is named whole when it opens.
+            if (weight == 0 && written.find(':') != std::string_view::npos) {
+                reading.zeroWeight.emplace_back(written);
+            }
             GroupTokens& group = read[weight];
             if (isRandomKeyword(hand)) {
                 backend::algorithms::forEachNonEmptyPiece(
@@ -1064,7 +1073,8 @@ RangeTextReading readRangeText(std::string_view typed) {
                 reading.unreadable.emplace_back(written);
             }
         },
-        [&](int weight, std::string_view tagText) {
+        [&](int weight, std::string_view tagText, std::string_view group) {
+            if (weight == 0) reading.zeroWeight.emplace_back(group);
             read[weight];
             reading.tagTexts.emplace(weight, tagText);
         });
@@ -1090,7 +1100,7 @@ std::int64_t weightGroupsOfRangeText(std::string_view typed) {
     };
     forEachWeightedPiece(
         text, [&](int weight, std::string_view, std::string_view) { count(weight); },
-        [&](int weight, std::string_view) { count(weight); });
+        [&](int weight, std::string_view, std::string_view) { count(weight); });
     return groups;
 }
 
