@@ -153,7 +153,12 @@ void HandRangeModelControllerPrivate::changeActiveMatrixModel(HandMatrixModelBas
 
 bool HandRangeModelControllerPrivate::admits(const backend::range::HandRange& changed) const {
     if (!changeGuard || node == nullptr) return true;
-    if (changed.GetUsedWeights().size() <= node->GetRange().GetUsedWeights().size()) return true;
+    // An edit that adds no weight group to its own range, and carries into no other range, adds
+    // none to the value; any other is judged by the guard with what it carries.
+    if (changed.GetUsedWeights().size() <= node->GetRange().GetUsedWeights().size() &&
+        backend::range::editChangesNoOtherRange(*node)) {
+        return true;
+    }
     if (changeGuard(*node, changed)) return true;
     emit controller->changeRefused();
     return false;

@@ -242,8 +242,10 @@ QString TrainingSetModel::ProblemWithChangedRange(const backend::range::TreeRang
     }
     if (held == nullptr) return QString();
     // The sets are written with the changed range in the node's place.
-    const std::optional<std::string> problem = backend::range::withRangeReplaced(
-        static_cast<backend::range::TreeRangeNode&>(*held), changed, [this] {
+    const std::optional<std::string> problem = backend::range::withRangeEdited(
+        static_cast<backend::range::TreeRangeNode&>(*held), changed,
+        [this](std::int64_t grown) -> std::optional<std::string> {
+            if (grown <= 0) return std::nullopt;
             return backend::serialization::trainingSetsLimitProblem(
                 backend::serialization::dumpTrainerJson(backend::serialization::toJson(sets)));
         });
