@@ -38,6 +38,7 @@
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/rangeModels/rangeModelsTestSupport.h"
 #include "ui/utility/dialogHelper.h"

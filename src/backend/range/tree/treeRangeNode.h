@@ -76,12 +76,13 @@ private:
 std::vector<TreeRangeNode*> rangeNodesAnEditMayChange(TreeRangeNode& node);
 
 // Calls the function with the tree as an edit that sets the node's range to the given groups
-// leaves it, the tree rules carried out (the ranges below rescaled, the siblings lowered, an
-// inverse against the parent), then gives every range it changed its own content back (also when
-// the function throws) and returns what the function returned: a check of exactly what the edit
-// would store. The function is given how many weight groups the edit adds to the tree (less than
-// 1 when it adds none). What it costs is the ranges the edit may change
-// (rangeNodesAnEditMayChange), not a copy of the tree.
+// (HandRange::SetGroupsInOneRun, the way the range editors make an admitted edit) leaves it, the
+// tree rules carried out (the ranges below rescaled, the siblings lowered, an inverse against the
+// parent), then gives every range it changed its own content back (also when the function throws)
+// and returns what the function returned: a check of exactly what the edit would store. The
+// function is given how many weight groups the edit adds to the tree (less than 1 when it adds
+// none). What it costs is the ranges the edit may change (rangeNodesAnEditMayChange), not a copy of
+// the tree.
 template <typename Function>
 auto withRangeEdited(TreeRangeNode& node, const HandRange& edited, Function&& function) {
     struct PutBack {
@@ -97,7 +98,7 @@ auto withRangeEdited(TreeRangeNode& node, const HandRange& edited, Function&& fu
         putBack.held.emplace_back(changed, static_cast<const HandRange&>(changed->GetRange()));
         groups -= static_cast<std::int64_t>(changed->GetRange().GetUsedWeights().size());
     }
-    node.GetRange() = edited;
+    node.GetRange().SetGroupsInOneRun(edited);
     for (TreeRangeNode* changed : nodes)
         groups += static_cast<std::int64_t>(changed->GetRange().GetUsedWeights().size());
     return function(groups);

@@ -110,18 +110,18 @@ QString HandRangeTextModel::SetText(const QString& typed) {
                               reading.zeroWeight.end());
     readingProblem = unreadableTip(reading.unreadable);
     backend::range::rangeStringOperations::validateText(input);
-    if (changeGuard) {
-        backend::range::HandRange trial(*range);
-        backend::range::HandRangeStringManipulator(trial).SetRangeByUserString(input);
-        dropWeightsOutsideFullRange(trial);
-        if (!changeGuard(trial)) {
-            // Nothing of the text was read into the range: no piece of it was left out either.
-            lastTextRefused = true;
-            readingProblem.clear();
-            return text;
-        }
+    // The text is read into a copy, and the range then given exactly its groups: the way the
+    // guard judges an edit, with what it carries in a tree.
+    backend::range::HandRange trial(*range);
+    backend::range::HandRangeStringManipulator(trial).SetRangeByUserString(input);
+    dropWeightsOutsideFullRange(trial);
+    if (changeGuard && !changeGuard(trial)) {
+        // Nothing of the text was read into the range: no piece of it was left out either.
+        lastTextRefused = true;
+        readingProblem.clear();
+        return text;
     }
-    backend::range::HandRangeStringManipulator(*range).SetRangeByUserString(input);
+    range->SetGroupsInOneRun(trial);
     dropWeightsOutsideFullRange(*range);
     text = userTextOf(*range);
 

@@ -567,7 +567,7 @@ TEST(WithRangeEdited, ChecksTheTreeAsTheEditLeavesItAndPutsEveryRangeBack) {
                 if (node->GetName() == "first") oracleFirst = node;
             });
         ASSERT_NE(oracleFirst, nullptr);
-        oracleFirst->GetRange() = edit;
+        oracleFirst->GetRange().SetGroupsInOneRun(edit);
         const std::vector<std::string> expected = textsOf(oracle);
         ASSERT_NE(expected, before);
         std::int64_t told = -1000;
