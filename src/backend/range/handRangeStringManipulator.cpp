@@ -143,6 +143,28 @@ std::string technicalTextOfTypedText(const std::string& text) {
     return technical;
 }
 
+// Canonical user tokens of one group (the reading's) as technical text.
+std::string technicalTextOfTokens(const std::vector<std::string>& tokens) {
+    if (tokens.empty()) return std::string();
+    try {
+        return ops::getTechnicalStringFromUserTokens(tokens);
+    } catch (const std::runtime_error&) {
+        // Token by token, dropping what cannot be converted.
+        std::string technical;
+        for (const std::string& token : tokens) {
+            try {
+                const std::string converted = ops::getTechnicalStringFromUserTokens({token});
+                if (converted.empty()) continue;
+                if (!technical.empty()) technical += ',';
+                technical += converted;
+            } catch (const std::runtime_error&) {
+                // Dropped.
+            }
+        }
+        return technical;
+    }
+}
+
 // The change that sets (clear) or extends one group from technical text; empty text empties the
 // group when setting and changes nothing when adding. The masks live in the given store.
 void addTechnicalChange(std::vector<HandRange::GroupChange>& changes,
@@ -196,7 +218,7 @@ void HandRangeStringManipulator::SetRangeByTechnicalStringForWeight(const std::s
 }
 
 void HandRangeStringManipulator::SetRangeByUserString(const std::string& text) {
-    applyReading(ops::readRangeText(text), true);
+    applyReading(ops::readRangeText(text, true), true);
 }
 
 void HandRangeStringManipulator::SetRangeByUserStringForWeight(const std::string& text,
@@ -215,7 +237,7 @@ void HandRangeStringManipulator::AddRangeByTechnicalStringForWeight(const std::s
 }
 
 void HandRangeStringManipulator::AddRangeByUserString(const std::string& text) {
-    applyReading(ops::readRangeText(text), false);
+    applyReading(ops::readRangeText(text, true), false);
 }
 
 void HandRangeStringManipulator::AddRangeByUserStringForWeight(const std::string& text,
@@ -276,11 +298,11 @@ void HandRangeStringManipulator::applyReading(const ops::RangeTextReading& readi
         std::vector<int> weights = range->GetUsedWeights();
         std::sort(weights.begin(), weights.end());
         for (const int weight : weights) {
-            if (reading.groups.count(weight) == 0) changes.push_back({weight, nullptr, false});
+            if (reading.groupTokens.count(weight) == 0) changes.push_back({weight, nullptr, false});
         }
     }
-    for (const auto& [weight, hands] : reading.groups) {
-        addTechnicalChange(changes, masks, technicalTextOfTypedText(hands), clear, weight, false);
+    for (const auto& [weight, tokens] : reading.groupTokens) {
+        addTechnicalChange(changes, masks, technicalTextOfTokens(tokens), clear, weight, false);
     }
     range->ApplyGroupChanges(changes);
 }

@@ -56,8 +56,8 @@ private:
     std::vector<GroupStep> groupSteps(const std::string& text, bool clear) const;
     // Sets (clear) or extends the range from weighted technical text in one run of group changes.
     void applyWeightedText(const std::string& text, bool clear);
-    // Sets (clear) or extends the range from what the reading of user text gave, in one run of
-    // group changes.
+    // Sets (clear) or extends the range from what the reading of user text gave (read as tokens),
+    // in one run of group changes.
     void applyReading(const rangeStringOperations::RangeTextReading& reading, bool clear);
     // Throws for malformed technical weighted text before anything changes.
     static void checkTechnicalWeightedText(const std::string& text);

@@ -464,7 +464,10 @@ bool isTagNumber(const std::string& text) {
 
 std::string getTechnicalStringFromUserString(const std::string& userText) {
     if (userText.empty()) return userText;
-    std::vector<std::string> tokens = splitCompressed(userText, ',');
+    return getTechnicalStringFromUserTokens(splitCompressed(userText, ','));
+}
+
+std::string getTechnicalStringFromUserTokens(std::vector<std::string> tokens) {
     std::vector<std::string> expansions;
     std::size_t staying = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -964,11 +967,17 @@ TagGroup tagGroupAt(std::string_view text, std::size_t position) {
 template <typename Visit, typename OpenTag>
 void forEachWeightedPiece(std::string_view text, Visit&& visit, OpenTag&& openTag) {
     auto piece = [&](std::string_view written, int weight) {
-        if (written.find_first_of("[]") != std::string_view::npos) {
-            visit(kUnreadableWeight, std::string_view(), written);
-            return;
+        // One pass over the piece: a bracket makes it unreadable, the first colon starts its
+        // fraction.
+        std::size_t colon = std::string_view::npos;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            const char c = written[i];
+            if (c == '[' || c == ']') {
+                visit(kUnreadableWeight, std::string_view(), written);
+                return;
+            }
+            if (c == ':' && colon == std::string_view::npos) colon = i;
         }
-        const std::size_t colon = written.find(':');
         if (colon == std::string_view::npos) {
             visit(weight, written, written);
             return;
@@ -1044,13 +1053,15 @@ struct GroupTokens {
 
 }  // namespace
 
-RangeTextReading readRangeText(std::string_view typed) {
+RangeTextReading readRangeText(std::string_view typed, bool asTokens) {
     std::string text(typed);
     removeWhiteSpace(text);
     RangeTextReading reading;
     std::map<int, GroupTokens> read;
     read[HandRange::FULL_WEIGHT_NUMBER];
     PercentageCache cache;
+    int lastWeight = kUnreadableWeight;
+    GroupTokens* last = nullptr;
     forEachWeightedPiece(
         text,
         [&](int weight, std::string_view hand, std::string_view written) {
@@ -1062,7 +1073,13 @@ RangeTextReading readRangeText(std::string_view typed) {
             if (weight == 0 && written.find(':') != std::string_view::npos) {
                 reading.zeroWeight.emplace_back(written);
             }
-            GroupTokens& group = read[weight];
+            // Pieces of one weight mostly follow one another: the group is looked up once for
+            // them.
+            if (weight != lastWeight) {
+                last = &read[weight];
+                lastWeight = weight;
+            }
+            GroupTokens& group = *last;
             if (isRandomKeyword(hand)) {
                 backend::algorithms::forEachNonEmptyPiece(
                     kPreflopOrder, ',',
@@ -1080,7 +1097,11 @@ RangeTextReading readRangeText(std::string_view typed) {
         });
     for (auto& [weight, group] : read) {
         if (group.changed) sortHands(group.tokens);
-        reading.groups.emplace(weight, join(group.tokens, ","));
+        if (asTokens) {
+            reading.groupTokens.emplace(weight, std::move(group.tokens));
+        } else {
+            reading.groups.emplace(weight, join(group.tokens, ","));
+        }
     }
     return reading;
 }

@@ -27,6 +27,8 @@ using TokenIterator = std::vector<std::string>::iterator;
 
 // User text of one group expanded to technical text.
 std::string getTechnicalStringFromUserString(const std::string& userText);
+// The same for the text's tokens (the text split at ",").
+std::string getTechnicalStringFromUserTokens(std::vector<std::string> tokens);
 // Technical text of one group compressed to user text.
 std::string getUserStringFromTechnicalString(const std::string& technicalText);
 // Write a finished chain of pairs (or of non-pair class tokens) and restart it at next.
@@ -122,8 +124,10 @@ struct RangeTextReading {
     std::vector<std::string> unreadable;
     // The tag text first written for a weight ("50" for "[50]"), for validateText.
     std::map<int, std::string> tagTexts;
+    // With asTokens: each weight's hand list as its tokens, in place of groups.
+    std::map<int, std::vector<std::string>> groupTokens;
 };
-RangeTextReading readRangeText(std::string_view text);
+RangeTextReading readRangeText(std::string_view text, bool asTokens = false);
 
 // The weight groups a range built from the text by readRangeText holds at most: one for the full
 // weight and one for each other weight (0 included) that the text gives a piece or a tag. Linear in
