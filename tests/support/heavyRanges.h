@@ -4,6 +4,7 @@
 // own, the costliest shape of a range (169 groups of 169 classes each).
 
 #include <algorithm>
+#include <cctype>
 #include <numeric>
 #include <random>
 #include <string>
@@ -58,6 +59,56 @@ inline std::string heavyRangeClassesAtOneWeight() {
         text += name;
     }
     return text;
+}
+
+// The same text with every weight group "[w]hands[/w]" written as hands with fractions, the form
+// solvers export ("[50.0]AA,KK[/50.0]" becomes "AA:0.500,KK:0.500"); the rest stays as it is.
+// Applied to whole files, it rewrites each range text they hold.
+inline std::string inFractionsForm(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    std::size_t i = 0;
+    bool afterGroup = false;
+    while (i < text.size()) {
+        const std::size_t close = text[i] == '[' ? text.find(']', i) : std::string::npos;
+        if (close == std::string::npos || text.compare(i, 2, "[/") == 0) {
+            out += text[i++];
+            afterGroup = false;
+            continue;
+        }
+        const std::string weight = text.substr(i + 1, close - i - 1);
+        const std::string closing = "[/" + weight + "]";
+        const std::size_t end = text.find(closing, close);
+        if (weight.empty() || weight.find_first_not_of("0123456789.") != std::string::npos ||
+            end == std::string::npos) {
+            out += text[i++];
+            afterGroup = false;
+            continue;
+        }
+        const int thousandths = static_cast<int>(std::stod(weight) * 10.0 + 0.5);
+        std::string fraction = "1";
+        if (thousandths < 1000) {
+            const std::string digits = std::to_string(1000 + thousandths);
+            fraction = "0." + digits.substr(1);
+        }
+        const std::string hands = text.substr(close + 1, end - close - 1);
+        std::size_t start = 0;
+        while (start <= hands.size()) {
+            std::size_t comma = hands.find(',', start);
+            if (comma == std::string::npos) comma = hands.size();
+            if (comma > start) {
+                const bool handBefore =
+                    !out.empty() &&
+                    (std::isalnum(static_cast<unsigned char>(out.back())) || out.back() == '+');
+                if (afterGroup || handBefore) out += ',';
+                out += hands.substr(start, comma - start) + ':' + fraction;
+                afterGroup = true;
+            }
+            start = comma + 1;
+        }
+        i = end + closing.size();
+    }
+    return out;
 }
 
 // The largest count from low to high that beyond(count) finds within a limit (beyond grows with

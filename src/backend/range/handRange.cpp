@@ -554,6 +554,25 @@ void HandRange::ApplyGroupChanges(const std::vector<GroupChange>& changes) {
     invalidateRangeNumbers();
 }
 
+void HandRange::SetGroupsInOneRun(const HandRange& other) {
+    std::vector<std::pair<int, ClassSuits>> groups;
+    groups.reserve(other.handGroups.size());
+    for (const auto& [weight, group] : other.handGroups) {
+        ClassSuits& suits = groups.emplace_back(weight, ClassSuits{}).second;
+        for (int i = 0; i < kClasses; ++i) suits[i] = group[i].suits.suits;
+    }
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<GroupChange> changes;
+    std::vector<int> weights = GetUsedWeights();
+    std::sort(weights.begin(), weights.end());
+    for (const int weight : weights) {
+        if (other.handGroups.count(weight) == 0) changes.push_back({weight, nullptr, false});
+    }
+    for (const auto& [weight, suits] : groups) changes.push_back({weight, &suits, false});
+    ApplyGroupChanges(changes);
+}
+
 bool HandRange::addInOneRun(const HandRange& other) {
     // The other range's groups in its container order, read before anything changes (the other
     // range may be this one).

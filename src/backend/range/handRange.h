@@ -124,6 +124,10 @@ public:
     // makes them in one pass, in time proportional to its size and the combinations moved; a
     // derived range goes through its own operations step by step.
     void ApplyGroupChanges(const std::vector<GroupChange>& changes);
+    // Gives this range exactly the other range's groups by ApplyGroupChanges, as setting a range
+    // from text does: the groups the other lacks emptied first, then each of its groups set, in
+    // ascending weight. A range in a tree carries the change as such an edit does.
+    void SetGroupsInOneRun(const HandRange& other);
     // Subtracts the other range's weights combination by combination.
     HandRange& operator-=(const HandRange& other);
 

@@ -143,6 +143,28 @@ std::string technicalTextOfTypedText(const std::string& text) {
     return technical;
 }
 
+// Canonical user tokens of one group (the reading's) as technical text.
+std::string technicalTextOfTokens(const std::vector<std::string>& tokens) {
+    if (tokens.empty()) return std::string();
+    try {
+        return ops::getTechnicalStringFromUserTokens(tokens);
+    } catch (const std::runtime_error&) {
+        // Token by token, dropping what cannot be converted.
+        std::string technical;
+        for (const std::string& token : tokens) {
+            try {
+                const std::string converted = ops::getTechnicalStringFromUserTokens({token});
+                if (converted.empty()) continue;
+                if (!technical.empty()) technical += ',';
+                technical += converted;
+            } catch (const std::runtime_error&) {
+                // Dropped.
+            }
+        }
+        return technical;
+    }
+}
+
 // The change that sets (clear) or extends one group from technical text; empty text empties the
 // group when setting and changes nothing when adding. The masks live in the given store.
 void addTechnicalChange(std::vector<HandRange::GroupChange>& changes,
@@ -187,7 +209,7 @@ HandRangeStringManipulator::HandRangeStringManipulator(HandRange& range)
 
 void HandRangeStringManipulator::SetRangeByTechnicalString(const std::string& text) {
     checkTechnicalWeightedText(text);
-    applyWeightedText(text, true, false);
+    applyWeightedText(text, true);
 }
 
 void HandRangeStringManipulator::SetRangeByTechnicalStringForWeight(const std::string& text,
@@ -196,7 +218,7 @@ void HandRangeStringManipulator::SetRangeByTechnicalStringForWeight(const std::s
 }
 
 void HandRangeStringManipulator::SetRangeByUserString(const std::string& text) {
-    applyWeightedText(prepareWeightedUserText(text), true, true);
+    applyReading(ops::readRangeText(text, true), true);
 }
 
 void HandRangeStringManipulator::SetRangeByUserStringForWeight(const std::string& text,
@@ -206,7 +228,7 @@ void HandRangeStringManipulator::SetRangeByUserStringForWeight(const std::string
 
 void HandRangeStringManipulator::AddRangeByTechnicalString(const std::string& text) {
     checkTechnicalWeightedText(text);
-    applyWeightedText(text, false, false);
+    applyWeightedText(text, false);
 }
 
 void HandRangeStringManipulator::AddRangeByTechnicalStringForWeight(const std::string& text,
@@ -215,7 +237,7 @@ void HandRangeStringManipulator::AddRangeByTechnicalStringForWeight(const std::s
 }
 
 void HandRangeStringManipulator::AddRangeByUserString(const std::string& text) {
-    applyWeightedText(prepareWeightedUserText(text), false, true);
+    applyReading(ops::readRangeText(text, true), false);
 }
 
 void HandRangeStringManipulator::AddRangeByUserStringForWeight(const std::string& text,
@@ -265,29 +287,33 @@ std::vector<HandRangeStringManipulator::GroupStep> HandRangeStringManipulator::g
     return steps;
 }
 
-void HandRangeStringManipulator::insertRange(
-    std::string text, const std::function<void(const std::string&, int)>& perWeight, bool clear) {
-    for (const GroupStep& step : groupSteps(text, clear)) {
-        if (step.clearOnly) {
-            range->Clear(step.weight);
-        } else {
-            perWeight(step.text, step.weight);
-        }
-    }
-}
-
-void HandRangeStringManipulator::applyWeightedText(const std::string& text, bool clear,
-                                                   bool typed) {
+void HandRangeStringManipulator::applyReading(const ops::RangeTextReading& reading, bool clear) {
     // Every group is converted first and the range then changed in one run, so that a range of
     // many groups is set in time proportional to its size.
+    // The groups the reading does not name are emptied first: setting the others then purges
+    // them.
+    std::vector<HandRange::GroupChange> changes;
+    std::deque<HandRange::ClassSuits> masks;
+    if (clear) {
+        std::vector<int> weights = range->GetUsedWeights();
+        std::sort(weights.begin(), weights.end());
+        for (const int weight : weights) {
+            if (reading.groupTokens.count(weight) == 0) changes.push_back({weight, nullptr, false});
+        }
+    }
+    for (const auto& [weight, tokens] : reading.groupTokens) {
+        addTechnicalChange(changes, masks, technicalTextOfTokens(tokens), clear, weight, false);
+    }
+    range->ApplyGroupChanges(changes);
+}
+
+void HandRangeStringManipulator::applyWeightedText(const std::string& text, bool clear) {
+    // Every group is converted first and the range then changed in one run.
     std::vector<HandRange::GroupChange> changes;
     std::deque<HandRange::ClassSuits> masks;
     for (const GroupStep& step : groupSteps(text, clear)) {
         if (step.clearOnly) {
             changes.push_back({step.weight, nullptr, false});
-        } else if (typed) {
-            addTechnicalChange(changes, masks, technicalTextOfGroup(step.text), clear, step.weight,
-                               false);
         } else {
             addTechnicalChange(changes, masks, step.text, clear, step.weight, true);
         }
@@ -314,13 +340,6 @@ void HandRangeStringManipulator::checkTechnicalWeightedText(const std::string& t
     for (const ops::WeightTag& tag : ops::findWeightTags(text, false)) {
         if (ops::tagTextToWeight(tag.weightText) >= 0) parseTechnicalText(tag.hands, true);
     }
-}
-
-std::string HandRangeStringManipulator::prepareWeightedUserText(const std::string& text) {
-    if (startsWithTag(text) || text.find_first_of("[:") == std::string::npos) return text;
-    std::string normalised = text;
-    ops::validateText(normalised);
-    return normalised;
 }
 
 std::istream& operator>>(std::istream& stream, HandRangeStringManipulator& manipulator) {

@@ -2,19 +2,20 @@
 
 // Setting or adding a range from text. Technical text is the stored form of the engine and is
 // checked: a malformed token throws std::runtime_error("Invalid value description.") before the
-// range changes. User text is normalised first (rangeStringOperations::validateText) and never
-// raises an error.
+// range changes; weighted technical text holds groups "[w]hands[/w]" (w in percent, up to 100),
+// text that does not start with "[" is one group of weight 1000, and weighted technical text
+// without any readable group leaves the range as it was.
 //
-// Weighted text holds groups "[w]hands[/w]" (w in percent, up to 100); text that does not start
-// with "[" is one group of weight 1000. Setting the whole range empties the groups that the text
-// does not name; weighted text without any readable group leaves the range as it was.
+// User text, typed or stored, in any of its forms, is read by rangeStringOperations::readRangeText
+// and never raises an error: what cannot be read is left out. Setting the whole range empties the
+// groups that the reading does not give hands.
 
-#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
 
 #include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/rangeStringOperations.h"
 
 namespace backend::range {
 
@@ -35,9 +36,6 @@ public:
     void AddRangeByUserString(const std::string& text);
     void AddRangeByUserStringForWeight(const std::string& text, int weight);
 
-    // Splits weighted text into groups and calls perWeight once per weight, ascending.
-    void insertRange(std::string text,
-                     const std::function<void(const std::string&, int)>& perWeight, bool clear);
     // Sets (clear) or extends one group from technical text. Empty text empties the group when
     // setting and changes nothing when adding.
     void insertRangeByTechnicalStringForWeight(const std::string& text, bool clear, int weight);
@@ -56,14 +54,13 @@ private:
         std::string text;
     };
     std::vector<GroupStep> groupSteps(const std::string& text, bool clear) const;
-    // Sets (clear) or extends the range from weighted technical or typed text in one run of
-    // group changes.
-    void applyWeightedText(const std::string& text, bool clear, bool typed);
+    // Sets (clear) or extends the range from weighted technical text in one run of group changes.
+    void applyWeightedText(const std::string& text, bool clear);
+    // Sets (clear) or extends the range from what the reading of user text gave (read as tokens),
+    // in one run of group changes.
+    void applyReading(const rangeStringOperations::RangeTextReading& reading, bool clear);
     // Throws for malformed technical weighted text before anything changes.
     static void checkTechnicalWeightedText(const std::string& text);
-    // Weighted user text that does not start with a tag but holds tags or a hand-with-weight list
-    // is normalised first, so that its groups are read as groups.
-    static std::string prepareWeightedUserText(const std::string& text);
 
     HandRangeStringAccessor accessor;
     HandRange* range;

@@ -271,9 +271,10 @@ bool putHigherRankFirst(std::string& token) {
 
 Outcome examinePercentage(const std::string& token, std::vector<std::string>& added,
                           PercentageCache& cache) {
+    // A percentage that cannot be read yields nothing: it is dropped (and named as unreadable).
     std::vector<std::string> parts = splitCompressed(token, '-');
     if (parts.size() > 2 || parts[0].empty() || (parts.size() == 2 && parts[1].empty())) {
-        return Outcome::Replace;
+        return Outcome::Drop;
     }
     for (auto& part : parts) {
         if (!part.empty() && part.back() == '%') part.pop_back();
@@ -281,9 +282,12 @@ Outcome examinePercentage(const std::string& token, std::vector<std::string>& ad
     double from = 0.0;
     double to = 0.0;
     if (parts.size() == 1) {
-        if (readLeadingNumber(parts[0], to)) addPercentageBand(added, 0.0, to, cache);
+        if (!readLeadingNumber(parts[0], to)) return Outcome::Drop;
+        addPercentageBand(added, 0.0, to, cache);
     } else if (readLeadingNumber(parts[0], from) && readLeadingNumber(parts[1], to)) {
         addPercentageBand(added, from, to, cache);
+    } else {
+        return Outcome::Drop;
     }
     return Outcome::Replace;
 }
@@ -362,7 +366,13 @@ Outcome examineExplicitHand(std::string& token) {
         !isValidSuitCaseInsensitiveOrWildcard(token[3])) {
         return Outcome::Drop;
     }
-    if (token[0] == token[2] && token[1] == token[3]) return Outcome::Drop;
+    // One card twice; with a wildcard rank or suit (AxAx: two aces) the token stands for the
+    // hands of two different cards.
+    const auto wildcard = [](char c) { return c == 'x' || c == 'X'; };
+    if (token[0] == token[2] && token[1] == token[3] && !wildcard(token[0]) &&
+        !wildcard(token[1])) {
+        return Outcome::Drop;
+    }
     if (!isValidCardCaseSensitiveOrWildcard(token[0]) ||
         !isValidSuitCaseSensitiveOrWildcard(token[1]) ||
         !isValidCardCaseSensitiveOrWildcard(token[2]) ||
@@ -454,7 +464,10 @@ bool isTagNumber(const std::string& text) {
 
 std::string getTechnicalStringFromUserString(const std::string& userText) {
     if (userText.empty()) return userText;
-    std::vector<std::string> tokens = splitCompressed(userText, ',');
+    return getTechnicalStringFromUserTokens(splitCompressed(userText, ','));
+}
+
+std::string getTechnicalStringFromUserTokens(std::vector<std::string> tokens) {
     std::vector<std::string> expansions;
     std::size_t staying = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -684,43 +697,27 @@ bool isValidSuitCaseInsensitiveOrWildcard(char c) {
 void validateText(std::string& text) {
     if (text.empty()) return;
     removeWhiteSpace(text);
-    if (text.find(':') != std::string::npos) transformPIORange(text);
-    if (!text.empty() && text.find('[') == std::string::npos) {
+    if (!text.empty() && text.find_first_of("[:") == std::string::npos) {
         normalizeHandList(text);
         return;
     }
-
-    const std::vector<WeightTag> tags = findWeightTags(text, true);
+    const RangeTextReading reading = readRangeText(text);
     std::string out;
-    std::string leftover;
-    std::size_t cursor = 0;
-    for (const WeightTag& tag : tags) {
-        std::string hands = tag.hands;
-        normalizeHandList(hands);
+    for (const auto& [weight, hands] : reading.groups) {
+        if (weight == HandRange::FULL_WEIGHT_NUMBER) continue;
+        const auto tag = reading.tagTexts.find(weight);
+        const std::string tagText =
+            tag != reading.tagTexts.end() ? tag->second : weightToTagText(weight);
         out += '[';
-        out += tag.weightText;
+        out += tagText;
         out += ']';
         out += hands;
         out += "[/";
-        out += tag.weightText;
+        out += tagText;
         out += ']';
-        leftover.append(text, cursor, tag.position - cursor);
-        leftover += ',';
-        cursor = tag.position + tag.length;
     }
-    leftover.append(text, cursor, std::string::npos);
-
-    // Runs of commas become one, then one leading comma goes.
-    std::string collapsed;
-    collapsed.reserve(leftover.size());
-    for (const char c : leftover) {
-        if (c == ',' && !collapsed.empty() && collapsed.back() == ',') continue;
-        collapsed += c;
-    }
-    if (!collapsed.empty() && collapsed.front() == ',') collapsed.erase(0, 1);
-
     out += "[100]";
-    out += collapsed;
+    out += reading.groups.at(HandRange::FULL_WEIGHT_NUMBER);
     out += "[/100]\n";
     text = std::move(out);
 }
@@ -918,55 +915,214 @@ int tagTextToWeight(const std::string& weightText) {
 
 namespace {
 
-// The first token of a hand list (no tags) that the list's normalisation would drop.
-std::string firstUnreadableToken(const std::string& list) {
-    if (list == "rnd" || list == "random" || list == "rand") return {};
-    PercentageCache cache;
-    for (const std::string& original : splitCompressed(list, ',')) {
-        std::string token = original;
-        std::vector<std::string> added;
-        for (int step = 0; step <= 32; ++step) {
-            const Outcome outcome = examineToken(token, added, cache);
-            if (outcome == Outcome::Drop) return original;
-            if (outcome != Outcome::Rewrite) break;
+constexpr int kUnreadableWeight = -1;
+
+// The weight in thousandths of the fraction after a hand's ":" (1 is full weight), rounded to
+// the nearest thousandth; kUnreadableWeight when it cannot be read or lies outside 0 to 100 %.
+int fractionToWeight(std::string_view text) {
+    double fraction = 0.0;
+    if (!readLeadingNumber(std::string(text), fraction)) return kUnreadableWeight;
+    const double thousandths = fraction * 1000.0;
+    // NaN fails both tests.
+    if (!(thousandths >= -0.5 && thousandths < 1000.5)) return kUnreadableWeight;
+    return static_cast<int>(std::floor(thousandths + 0.5));
+}
+
+// A weight group "[w]hands[/w]" starting at the "[" at position: w as written and the hands;
+// length 0 when no group starts there. The hands run to the next "[", which must open the
+// closing tag repeating w exactly.
+struct TagGroup {
+    std::size_t length = 0;
+    std::string_view weightText;
+    std::string_view hands;
+};
+
+TagGroup tagGroupAt(std::string_view text, std::size_t position) {
+    const std::size_t size = text.size();
+    std::size_t numberEnd = position + 1;
+    while (numberEnd < size && (isDigit(text[numberEnd]) || text[numberEnd] == '.')) ++numberEnd;
+    if (numberEnd >= size || text[numberEnd] != ']') return {};
+    const std::string_view weightText = text.substr(position + 1, numberEnd - position - 1);
+    if (!isTagNumber(std::string(weightText))) return {};
+    std::size_t handsEnd = text.find('[', numberEnd + 1);
+    if (handsEnd == std::string_view::npos) return {};
+    const std::size_t closingLength = weightText.size() + 3;
+    if (handsEnd + closingLength > size || text[handsEnd + 1] != '/' ||
+        text.substr(handsEnd + 2, weightText.size()) != weightText ||
+        text[handsEnd + 2 + weightText.size()] != ']') {
+        return {};
+    }
+    TagGroup group;
+    group.length = handsEnd + closingLength - position;
+    group.weightText = weightText;
+    group.hands = text.substr(numberEnd + 1, handsEnd - numberEnd - 1);
+    return group;
+}
+
+// The segmentation of range text (white space already removed) that readRangeText and
+// weightGroupsOfRangeText share: visit(weight, hand, written) for every non-empty piece, where
+// hand is the piece without its fraction and weight the weight the text gives it
+// (kUnreadableWeight: the piece cannot be read, hand is empty); openTag(weight, tagText, group)
+// for every tag group of a readable weight, before its pieces. Linear in the text.
+template <typename Visit, typename OpenTag>
+void forEachWeightedPiece(std::string_view text, Visit&& visit, OpenTag&& openTag) {
+    auto piece = [&](std::string_view written, int weight) {
+        // One pass over the piece: a bracket makes it unreadable, the first colon starts its
+        // fraction.
+        std::size_t colon = std::string_view::npos;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            const char c = written[i];
+            if (c == '[' || c == ']') {
+                visit(kUnreadableWeight, std::string_view(), written);
+                return;
+            }
+            if (c == ':' && colon == std::string_view::npos) colon = i;
+        }
+        if (colon == std::string_view::npos) {
+            visit(weight, written, written);
+            return;
+        }
+        const int own = fractionToWeight(written.substr(colon + 1));
+        const std::string_view hand = written.substr(0, colon);
+        if (own == kUnreadableWeight || hand.empty()) {
+            visit(kUnreadableWeight, std::string_view(), written);
+        } else {
+            visit(own, hand, written);
+        }
+    };
+    auto pieces = [&](std::string_view list, int weight) {
+        backend::algorithms::forEachNonEmptyPiece(
+            list, ',', [&](std::string_view written) { piece(written, weight); });
+    };
+    std::size_t cursor = 0;
+    std::size_t position = text.find('[');
+    while (position != std::string_view::npos) {
+        const TagGroup group = tagGroupAt(text, position);
+        if (group.length == 0) {
+            position = text.find('[', position + 1);
+            continue;
+        }
+        pieces(text.substr(cursor, position - cursor), HandRange::FULL_WEIGHT_NUMBER);
+        const int weight = tagTextToWeight(std::string(group.weightText));
+        if (weight < 0) {
+            visit(kUnreadableWeight, std::string_view(), text.substr(position, group.length));
+        } else {
+            openTag(weight, group.weightText, text.substr(position, group.length));
+            pieces(group.hands, weight);
+        }
+        cursor = position + group.length;
+        position = text.find('[', cursor);
+    }
+    pieces(text.substr(cursor), HandRange::FULL_WEIGHT_NUMBER);
+}
+
+bool isRandomKeyword(std::string_view token) {
+    return token == "rnd" || token == "random" || token == "rand";
+}
+
+// The canonical tokens of one typed hand token, appended to out; false when it cannot be read.
+// changed is set when the token was not canonical already.
+bool readHandToken(std::string token, std::vector<std::string>& out, PercentageCache& cache,
+                   bool& changed) {
+    std::vector<std::string> added;
+    // Every rewrite moves the token towards its canonical form; the bound is a safety net.
+    for (int step = 0; step <= 32; ++step) {
+        const Outcome outcome = examineToken(token, added, cache);
+        if (outcome == Outcome::Keep) {
+            out.push_back(std::move(token));
+            return true;
+        }
+        changed = true;
+        if (outcome == Outcome::Drop) return false;
+        if (outcome == Outcome::Replace) {
+            out.insert(out.end(), std::make_move_iterator(added.begin()),
+                       std::make_move_iterator(added.end()));
+            return true;
         }
     }
-    return {};
+    changed = true;
+    return false;
 }
+
+// The hands read for one weight: their tokens in reading order, and whether any was not
+// canonical (the list is then sorted, as normalizeHandList does).
+struct GroupTokens {
+    std::vector<std::string> tokens;
+    bool changed = false;
+};
 
 }  // namespace
 
-std::string firstUnreadablePiece(const std::string& typed) {
-    std::string text = typed;
+RangeTextReading readRangeText(std::string_view typed, bool asTokens) {
+    std::string text(typed);
     removeWhiteSpace(text);
-    if (text.empty()) return {};
-    if (text.find(':') != std::string::npos) {
-        // Hands with weights ("AA:1,KK:0.5"), read as transformPIORange does.
-        for (const std::string& piece : splitKeepingEmpty(text, ',')) {
-            const std::size_t colon = piece.find(':');
-            const std::string hands = piece.substr(0, colon);
-            if (colon != std::string::npos) {
-                double fraction = 0.0;
-                if (!readLeadingNumber(piece.substr(colon + 1), fraction)) return piece;
-                const double thousandths = fraction * 1000.0;
-                if (!(thousandths >= -0.5 && thousandths < 1000.5)) return piece;
+    RangeTextReading reading;
+    std::map<int, GroupTokens> read;
+    read[HandRange::FULL_WEIGHT_NUMBER];
+    PercentageCache cache;
+    int lastWeight = kUnreadableWeight;
+    GroupTokens* last = nullptr;
+    forEachWeightedPiece(
+        text,
+        [&](int weight, std::string_view hand, std::string_view written) {
+            if (weight == kUnreadableWeight) {
+                reading.unreadable.emplace_back(written);
+                return;
             }
-            if (!hands.empty() && !firstUnreadableToken(hands).empty()) return piece;
+            // A tag of weight 0 is named whole when it opens.
+            if (weight == 0 && written.find(':') != std::string_view::npos) {
+                reading.zeroWeight.emplace_back(written);
+            }
+            // Pieces of one weight mostly follow one another: the group is looked up once for
+            // them.
+            if (weight != lastWeight) {
+                last = &read[weight];
+                lastWeight = weight;
+            }
+            GroupTokens& group = *last;
+            if (isRandomKeyword(hand)) {
+                backend::algorithms::forEachNonEmptyPiece(
+                    kPreflopOrder, ',',
+                    [&](std::string_view token) { group.tokens.emplace_back(token); });
+                return;
+            }
+            if (!readHandToken(std::string(hand), group.tokens, cache, group.changed)) {
+                reading.unreadable.emplace_back(written);
+            }
+        },
+        [&](int weight, std::string_view tagText, std::string_view group) {
+            if (weight == 0) reading.zeroWeight.emplace_back(group);
+            read[weight];
+            reading.tagTexts.emplace(weight, tagText);
+        });
+    for (auto& [weight, group] : read) {
+        if (group.changed) sortHands(group.tokens);
+        if (asTokens) {
+            reading.groupTokens.emplace(weight, std::move(group.tokens));
+        } else {
+            reading.groups.emplace(weight, join(group.tokens, ","));
         }
-        return {};
     }
-    std::string leftover;
-    std::size_t cursor = 0;
-    for (const WeightTag& tag : findWeightTags(text, true)) {
-        if (tagTextToWeight(tag.weightText) <= 0) return text.substr(tag.position, tag.length);
-        const std::string bad = firstUnreadableToken(tag.hands);
-        if (!bad.empty()) return bad;
-        leftover.append(text, cursor, tag.position - cursor);
-        leftover += ',';
-        cursor = tag.position + tag.length;
+    return reading;
+}
+
+std::int64_t weightGroupsOfRangeText(std::string_view typed) {
+    std::string text;
+    text.reserve(typed.size());
+    for (const char c : typed) {
+        if (!isWhiteSpace(c)) text += c;
     }
-    leftover.append(text, cursor, std::string::npos);
-    return firstUnreadableToken(leftover);
+    std::vector<bool> seen(HandRange::FULL_WEIGHT_NUMBER + 1, false);
+    std::int64_t groups = 1;
+    auto count = [&](int weight) {
+        if (weight < 0 || weight >= HandRange::FULL_WEIGHT_NUMBER || seen[weight]) return;
+        seen[weight] = true;
+        ++groups;
+    };
+    forEachWeightedPiece(
+        text, [&](int weight, std::string_view, std::string_view) { count(weight); },
+        [&](int weight, std::string_view, std::string_view) { count(weight); });
+    return groups;
 }
 
 std::string weightToTagText(int weight) {

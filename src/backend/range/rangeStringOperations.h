@@ -12,7 +12,10 @@
 // are dropped.
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,8 @@ using TokenIterator = std::vector<std::string>::iterator;
 
 // User text of one group expanded to technical text.
 std::string getTechnicalStringFromUserString(const std::string& userText);
+// The same for the text's tokens (the text split at ",").
+std::string getTechnicalStringFromUserTokens(std::vector<std::string> tokens);
 // Technical text of one group compressed to user text.
 std::string getUserStringFromTechnicalString(const std::string& technicalText);
 // Write a finished chain of pairs (or of non-pair class tokens) and restart it at next.
@@ -74,14 +79,12 @@ bool isValidSuitCaseInsensitiveOrWildcard(char c);
 
 // ----- Typed text -----
 
-// Rewrites typed text into canonical user text; drops what it cannot read. Text with weight tags
-// (or a hand-with-weight list) becomes tagged groups followed by "[100]" leftover "[/100]" and a
-// line feed.
+// Rewrites typed text into canonical user text; drops what it cannot read. A plain hand list is
+// normalised (normalizeHandList). Any other text (weight tags, hands with fractions, or both) is
+// read with readRangeText and written as one tagged group per weight, ascending (each tag as first
+// typed, "[57.5]" for a weight given as a fraction), followed by "[100]", the hands of full weight,
+// "[/100]" and a line feed.
 void validateText(std::string& text);
-// What validateText would drop of typed text: the first piece it cannot read (a token, a weight
-// tag, a hand-with-weight piece, or a tag of weight 0 that would empty its hands), empty when all
-// of it can be read. Typed text is still read as before; this only tells the user.
-std::string firstUnreadablePiece(const std::string& text);
 // "AA:1,KK:0.5" becomes "[50.0]KK,[/50.0][100.0]AA,[/100.0]". Weights are rounded to the
 // nearest thousandth; pieces whose weight cannot be read or lies outside 0 to 100 % are dropped.
 void transformPIORange(std::string& text);
@@ -100,6 +103,36 @@ bool correctThreeCardMaxHand(std::string& token);
 std::pair<unsigned, float> calculateRangeNumbersByTechnicalTextRange(const std::string& text);
 // Whether two card strings (two characters per card) share a card.
 bool overlappingCards(const std::string& a, const std::string& b);
+
+// ----- Reading range text -----
+
+// The one reading of range text, in every form it is typed or stored: hand lists in any letter
+// case with x wildcards, percentages and the keyword "random"; weight groups "[w]hands[/w]"; hands
+// with fractions "AA:0.5,KK:1" (1 is full weight, rounded to the nearest thousandth); and any
+// mixture of these. White space is ignored. Pieces outside tags are of full weight; a fraction
+// gives its own hand its weight, inside a tag as well. Every readable hand is read at its weight;
+// what cannot be read is left out and named.
+struct RangeTextReading {
+    // Canonical hand list (normalizeHandList) of each weight, in thousandths from 0 to 1000;
+    // the full weight's group is always there, empty when no hand is given it.
+    std::map<int, std::string> groups;
+    // The pieces given a weight of 0 (a range may hold them; typed text leaves them out).
+    std::vector<std::string> zeroWeight;
+    // Each piece that could not be read, as written (white space removed), left to right: a hand
+    // token, a hand with a fraction whose hand or fraction cannot be read, a tag group whose
+    // weight lies above 100 %, or a piece holding a tag that is not closed.
+    std::vector<std::string> unreadable;
+    // The tag text first written for a weight ("50" for "[50]"), for validateText.
+    std::map<int, std::string> tagTexts;
+    // With asTokens: each weight's hand list as its tokens, in place of groups.
+    std::map<int, std::vector<std::string>> groupTokens;
+};
+RangeTextReading readRangeText(std::string_view text, bool asTokens = false);
+
+// The weight groups a range built from the text by readRangeText holds at most: one for the full
+// weight and one for each other weight (0 included) that the text gives a piece or a tag. Linear in
+// the text; it reads the weights the way readRangeText does, without reading the hands.
+std::int64_t weightGroupsOfRangeText(std::string_view text);
 
 // ----- Weight tags -----
 

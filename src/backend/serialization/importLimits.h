@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backend/range/rangeStringOperations.h"
+
 namespace backend::serialization {
 
 // Files larger than this are refused before they are read, with kFileTooLargeMessage.
@@ -18,23 +20,20 @@ inline constexpr const char* kFileTooLargeMessage = "File is too large.";
 // file, or of one stored value, may bring together: about 170 MB, read by one core within a
 // second, so that an import held beside the sets it replaces, or the question between two copies
 // beside the other copy's value, stays within 400 MB above what the program holds at rest. Each
-// range counts one group for its full weight and one for each weight tag its text opens
-// (weightGroupsOfRangeText). Every reader of ranges refuses a text beyond it before it builds any
-// range, with kTooManyWeightGroupsMessage, and so does every check of a place where ranges are
-// added (an import, a paste, a new range, scenario or set: documentLimitProblem,
-// trainingSetsLimitProblem).
+// range counts one group for its full weight and one for each other weight its text gives hands
+// (weightGroupsOfRangeText), whatever the form of the text. Every reader of ranges refuses a text
+// beyond it before it builds any range, with kTooManyWeightGroupsMessage, and so does every check
+// of a place where ranges are added (an import, a paste, a new range, scenario or set:
+// documentLimitProblem, trainingSetsLimitProblem).
 inline constexpr std::int64_t kMaxWeightGroups = 40000;
 inline constexpr const char* kTooManyWeightGroupsMessage =
     "The ranges hold more than 40,000 weight groups (a range holds one for each of its weights).";
 
-// The weight groups a range text brings at most: its group of full weight, and one for each
-// weight tag it opens ("[50.0]"; a closing tag "[/50.0]" opens none).
+// The weight groups a range text brings: its group of full weight and one for each other weight
+// its reading gives a hand (a weight tag "[50.0]" or a fraction "AA:0.5"), counted by the reading
+// that builds the range (rangeStringOperations::weightGroupsOfRangeText).
 inline std::int64_t weightGroupsOfRangeText(std::string_view text) {
-    std::int64_t groups = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '[' && (i + 1 == text.size() || text[i + 1] != '/')) ++groups;
-    }
-    return groups;
+    return backend::range::rangeStringOperations::weightGroupsOfRangeText(text);
 }
 
 // Adds the weight groups of a range element's text attribute (null: a range without text, its

@@ -4,7 +4,7 @@ namespace ui {
 
 SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text,
                           QByteArray& storedStamp, bool changed, const QString& what,
-                          const QString& bothText) {
+                          const QString& bothText, const QString& bothRefused) {
     using settingsHelper::SharedWrite;
     for (;;) {
         SharedWrite written = settingsHelper::memorizeShared(value, text, storedStamp, changed);
@@ -18,7 +18,7 @@ SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text
         // The stored text is not held while the question is open (the user may take minutes,
         // and the text may be large): it is read again once the answer needs it.
         written.stored.reset();
-        const KeepChoice choice = askWhichToKeep(what, bothText);
+        const KeepChoice choice = askWhichToKeep(what, bothText, bothRefused);
         if (choice == KeepChoice::Mine) {
             // Written again over the stored value the question was about; asked again when yet
             // another value was stored meanwhile.

@@ -18,7 +18,8 @@ namespace ui {
 // user keeps the other's), or keeps both (KeepBoth: the caller adds its own to the stored value);
 // when the user keeps this copy's, it is written over the stored one. changed: whether this copy
 // changed the value since it last read or wrote it; what and bothText name it in the question.
-// storedStamp is the stamp of the stored value afterwards.
+// storedStamp is the stamp of the stored value afterwards. bothRefused, when given, says why both
+// cannot be kept: "Keep both" is not offered then (askWhichToKeep).
 struct SharedSettled {
     enum Outcome { Stored, TakeStored, KeepBoth };
     Outcome outcome = Stored;
@@ -27,6 +28,6 @@ struct SharedSettled {
 };
 SharedSettled storeShared(settingsHelper::SharedValue value, const QString& text,
                           QByteArray& storedStamp, bool changed, const QString& what,
-                          const QString& bothText);
+                          const QString& bothText, const QString& bothRefused = QString());
 
 }  // namespace ui

@@ -16,8 +16,23 @@ QString whichToKeepTr(const char* text) {
 
 }  // namespace
 
-QString whichToKeepText(const QString& what, const QString& bothText) {
-    if (settingsHelper::namesOneThing(what)) {
+QString whichToKeepText(const QString& what, const QString& bothText, const QString& bothRefused) {
+    const bool one = settingsHelper::namesOneThing(what);
+    if (!bothRefused.isEmpty()) {
+        const QString choices =
+            one ? whichToKeepTr(
+                      "Another running Corvane stored %1 since this one last read it, and "
+                      "it was changed here as well.\n\nKeep the other's: this window "
+                      "takes it as the other Corvane stored it.\nKeep mine: the one of "
+                      "this window is stored in its place.")
+                : whichToKeepTr(
+                      "Another running Corvane stored %1 since this one last read them, "
+                      "and they were changed here as well.\n\nKeep the other's: this "
+                      "window takes them as the other Corvane stored them.\nKeep mine: "
+                      "the ones of this window are stored in their place.");
+        return bothRefused + QStringLiteral("\n\n") + choices.arg(what);
+    }
+    if (one) {
         return whichToKeepTr(
                    "Another running Corvane stored %1 since this one last read it, and it was "
                    "changed here as well.\n\nKeep the other's: this window takes it as the other "
@@ -33,7 +48,16 @@ QString whichToKeepText(const QString& what, const QString& bothText) {
         .arg(what, bothText);
 }
 
-KeepChoice askWhichToKeep(const QString& what, const QString& bothText) {
+KeepChoice askWhichToKeep(const QString& what, const QString& bothText,
+                          const QString& bothRefused) {
+    if (!bothRefused.isEmpty()) {
+        const int answer = dialogHelper::question(
+            nullptr, whichToKeepTr("Changed in another Corvane"),
+            whichToKeepText(what, bothText, bothRefused), QMessageBox::Discard,
+            whichToKeepTr("Keep the other's"), QMessageBox::Save, whichToKeepTr("Keep mine"),
+            QMessageBox::NoButton, QString(), QMessageBox::Save);
+        return answer == QMessageBox::Discard ? KeepChoice::Theirs : KeepChoice::Mine;
+    }
     const int answer = dialogHelper::question(nullptr, whichToKeepTr("Changed in another Corvane"),
                                               whichToKeepText(what, bothText), QMessageBox::Discard,
                                               whichToKeepTr("Keep the other's"), QMessageBox::Save,

@@ -264,7 +264,7 @@ TEST(HandRangeTest, AddAndSubtractRanges) {
     EXPECT_EQ(sum.GetWeightOfHand(hand("AhKh")), 800);
     EXPECT_EQ(sum.GetWeightOfHand(hand("QhQs")), 300);
     EXPECT_EQ(sum.GetWeightOfHand(hand("ThTs")), 200);
-    EXPECT_EQ(sum.GetWeightOfHand(hand("JhJs")), 0);  // "JJ" outside tags is not a group
+    EXPECT_EQ(sum.GetWeightOfHand(hand("JhJs")), 1000);  // "JJ" outside tags: full weight
     EXPECT_EQ(sortedWeights(sum), (std::vector<int>{200, 300, 800, 1000}));
     sum += sum;
     EXPECT_EQ(sum.GetWeightOfHand(hand("AhKh")), 800);

@@ -221,7 +221,7 @@ TEST(RangeTextTest, ReadingWeightedText) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"[50]AA[/50]KK", "[50.0]AA[/50.0]"},
+        {"[50]AA[/50]KK", "[100.0]KK[/100.0][50.0]AA[/50.0]"},
         {"[50]AA[/50][50.0]KK[/50.0]", "[50.0]KK+[/50.0]"},
         {"[25]AA[/25][75]AA[/75]", "[75.0]AA[/75.0]"},
         {"[50]aks,KK[/50][100]qq+[/100]", "[100.0]QQ+[/100.0][50.0]AKs[/50.0]"},
@@ -249,16 +249,32 @@ TEST(RangeTextTest, ReadingWeightedText) {
 }
 
 TEST(RangeTextTest, WeightedTextWithoutGroupsChangesNothing) {
+    // Technical text without a readable group leaves the range as it was; user text is read for
+    // what it holds, the rest left out.
+    struct Case {
+        std::string text;
+        std::string user;
+    };
     const HandRange original = fromUser("[50.0]AKs[/50.0]QQ+");
-    for (const std::string text :
-         {"[50]AA[/5]", "[50]AA", "[", "[]", "[/50]AA[50]", "[1000.0]AA[/1000.0]", "[999]AA[/999]",
-          "[100.1]AA[/100.1]", "[50]AA,ZZ[/50]", "[1234]AA[/1234]"}) {
-        SCOPED_TRACE(text);
+    const std::vector<Case> cases = {
+        {"[50]AA[/5]", ""},
+        {"[50]AA", ""},
+        {"[", ""},
+        {"[]", ""},
+        {"[/50]AA[50]", ""},
+        {"[1000.0]AA[/1000.0]", ""},
+        {"[999]AA[/999]", ""},
+        {"[100.1]AA[/100.1]", ""},
+        {"[50]AA,ZZ[/50]", "[50.0]AA[/50.0]"},
+        {"[1234]AA[/1234]", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         HandRange range = original;
-        HandRangeStringManipulator(range).SetRangeByUserString(text);
+        HandRangeStringManipulator(range).SetRangeByTechnicalString(c.text);
         EXPECT_TRUE(range.compare(original));
-        HandRangeStringManipulator(range).SetRangeByTechnicalString(text);
-        EXPECT_TRUE(range.compare(original));
+        HandRangeStringManipulator(range).SetRangeByUserString(c.text);
+        EXPECT_EQ(userText(range), c.user);
     }
     // A group above 100 % is dropped; the readable groups are still read.
     const HandRange mixed = fromUser("[150]AA[/150][50]KK[/50]");

@@ -113,20 +113,20 @@ TEST(ValidateTextTest, NormalisedTexts) {
         {"-5%", ""},
         {"5%-", ""},
         {"5%-10%-15%", ""},
-        {"AA:1,KK:0.5", "[50.0]KK[/50.0][100.0]AA[/100.0][100][/100]\n"},
-        {"AA:x,KK", "[100.0]KK[/100.0][100][/100]\n"},
+        {"AA:1,KK:0.5", "[50.0]KK[/50.0][100]AA[/100]\n"},
+        {"AA:x,KK", "[100]KK[/100]\n"},
         {"AA:0.575", "[57.5]AA[/57.5][100][/100]\n"},
         {"AA:0.0004", "[0.0]AA[/0.0][100][/100]\n"},
-        {"AA:1.0004", "[100.0]AA[/100.0][100][/100]\n"},
+        {"AA:1.0004", "[100]AA[/100]\n"},
         {"AA:5", "[100][/100]\n"},
         {"AA:1.001", "[100][/100]\n"},
         {"AA:-0.1", "[100][/100]\n"},
         {"AA:nan,KK:inf", "[100][/100]\n"},
         {"[50]aks[/50]", "[50]AKs[/50][100][/100]\n"},
-        {"[50]AA[/50.0]", "[100][50]AA[/50.0][/100]\n"},
-        {"[50]aks,KK[/50]qq+", "[50]KK,AKs[/50][100]qq+[/100]\n"},
-        {"[999]AA[/999]", "[999]AA[/999][100][/100]\n"},
-        {"a,[50]AA[/50],,b,[25]KK[/25]c", "[50]AA[/50][25]KK[/25][100]a,b,c[/100]\n"},
+        {"[50]AA[/50.0]", "[100][/100]\n"},
+        {"[50]aks,KK[/50]qq+", "[50]KK,AKs[/50][100]QQ+[/100]\n"},
+        {"[999]AA[/999]", "[100][/100]\n"},
+        {"a,[50]AA[/50],,b,[25]KK[/25]c", "[25]KK[/25][50]AA[/50][100][/100]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -149,10 +149,10 @@ TEST(ValidateTextTest, PercentageSelections) {
     // Repeated and mixed tokens: duplicates stay, every class once in the range.
     EXPECT_EQ(validated("5%,AA"), "AA,AA,KK,QQ,JJ,TT,99,AKs,AKo,AQs,AJs,KQs");
     EXPECT_EQ(typedInto("5%,5%,AA").GetCombinations(), 64.0);
-    // Percentages inside tags are read; outside tags in tagged text they are not.
+    // Percentages are read inside tags and outside them (AA at full weight outweighs 50 %).
     EXPECT_EQ(validated("[50]5%[/50]"),
               "[50]AA,KK,QQ,JJ,TT,99,AKs,AKo,AQs,AJs,KQs[/50][100][/100]\n");
-    EXPECT_EQ(userText(typedInto("5%,[50]AA[/50]")), "[50.0]AA[/50.0]");
+    EXPECT_EQ(userText(typedInto("5%,[50]AA[/50]")), "99+,AJs+,KQs,AKo");
     // The result of the normalisation is normalised.
     for (const std::string typed : {"15%", "10-25%", "kt-k8,AK+,qq+,xhKd", "rnd", "5%,AA"}) {
         const std::string once = validated(typed);
@@ -233,10 +233,10 @@ TEST(ValidateTextTest, HostileTypedTexts) {
         {"TT-77", "77-TT"},
         {"AAs", ""},
         {"K9s-QJs", ""},
-        {"[50]AA", "JJ"},   // no group: unchanged
-        {"AA[/50]", "JJ"},  // no group: unchanged
-        {"[[[[", "JJ"},
-        {"[50]", "JJ"},
+        {"[50]AA", ""},  // a tag not closed: the piece is not read
+        {"AA[/50]", ""},
+        {"[[[[", ""},
+        {"[50]", ""},
         {"]]]]", ""},
         {"[999]AA[/999]", ""},  // the group above 100 % is dropped
         {"[100.1]AA[/100.1]KK", "KK"},
@@ -244,9 +244,9 @@ TEST(ValidateTextTest, HostileTypedTexts) {
         {"AA:0.5:0.5", "[50.0]AA[/50.0]"},
         {":::", ""},
         {"[50][/50]", ""},
-        {"[50]AA[/50][100]KK", "[100.0]KK[/100.0][50.0]AA[/50.0]"},
+        {"[50]AA[/50][100]KK", "[50.0]AA[/50.0]"},
         {"[50]AA[/50][50]KK", "[50.0]AA[/50.0]"},
-        {"[/50]AA[50]", "JJ"},
+        {"[/50]AA[50]", ""},
         {unicode, "AKs,AKo"},
         {std::string("A\0K,QQ", 6), "QQ"},
         {"AdKh,\t\nQQ\r", "QQ,AdKh"},
@@ -352,15 +352,15 @@ TEST(ValidateTextTest, LongTextParsesOnAWorkerSizedStack) {
     pthread_attr_destroy(&attributes);
 
     EXPECT_DOUBLE_EQ(result.combinations, 1326.0);
-    EXPECT_EQ(result.validatedText.find("[50]"), 0u);
+    EXPECT_NE(result.validatedText.find("[50]"), std::string::npos);
 }
 
 }  // namespace
 
 namespace {
 
-// What the user is told was not read: the first piece the reading drops, nothing otherwise.
-TEST(UnreadablePieceTest, NamesTheFirstPieceTheReadingDrops) {
+// What the user is told was not read: the pieces the reading leaves out, the first of them here.
+TEST(UnreadablePieceTest, NamesThePiecesTheReadingDrops) {
     const std::vector<Case> cases = {
         {"", ""},
         {"   ", ""},
@@ -374,16 +374,17 @@ TEST(UnreadablePieceTest, NamesTheFirstPieceTheReadingDrops) {
         {"AKs,XYZ,QQ", "XYZ"},
         {"AKs,,,++[[", "++[["},
         {"[50]AA[/5]", "[50]AA[/5]"},
-        {"[0]KK[/0]", "[0]KK[/0]"},
+        {"[0]KK[/0]", ""},  // read at 0 % (told apart in zeroWeight)
         {"[150]KK[/150]", "[150]KK[/150]"},
-        {"[50]AA,bad[/50]", "[50]AA"},  // "bad" cannot stand inside a tag: no tag at all
+        {"[50]AA,bad[/50]", "bad"},  // the tag is read; only "bad" is left out
         {"AA:x", "AA:x"},
         {"AA:2", "AA:2"},
         {"ZZ:1,KK:0.5", "ZZ:1"},
         {"AhAh", "AhAh"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ops::firstUnreadablePiece(c.typed), c.expected) << c.typed;
+        const std::vector<std::string> unreadable = ops::readRangeText(c.typed).unreadable;
+        EXPECT_EQ(unreadable.empty() ? std::string() : unreadable.front(), c.expected) << c.typed;
     }
 }
 
@@ -393,7 +394,7 @@ TEST(UnreadablePieceTest, EveryRangesOwnTextReadsWhole) {
     for (int i = 0; i < 200; ++i) {
         const HandRange range = HandRange::CreateRandomRange();
         const std::string text = userText(range);
-        EXPECT_EQ(ops::firstUnreadablePiece(text), "") << text;
+        EXPECT_TRUE(ops::readRangeText(text).unreadable.empty()) << text;
         EXPECT_EQ(userText(typedInto(text)), text);
     }
 }

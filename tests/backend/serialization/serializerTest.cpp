@@ -20,6 +20,7 @@
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
 #include "rangeTreeTestSupport.h"
+#include "support/heavyRanges.h"
 
 namespace {
 
@@ -841,6 +842,31 @@ std::string serializerWeightGroupsDoc(std::int64_t groups) {
 TEST(RangeTreeReaderTest, RangesBeyondTheWeightGroupLimitAreRefusedWhole) {
     EXPECT_FALSE(documentLimitProblem(serializerWeightGroupsDoc(kMaxWeightGroups)));
     const std::string beyond = serializerWeightGroupsDoc(kMaxWeightGroups + 1);
+    EXPECT_EQ(documentLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage);
+    for (const bool own : {false, true}) {
+        Tree tree = serializationTest::libraryExample();
+        const std::string before = write(tree);
+        std::istringstream stream(beyond);
+        try {
+            own ? readOwnTree(stream, tree) : static_cast<void>(stream >> tree);
+            ADD_FAILURE() << "read, own " << own;
+        } catch (const RangeSerializeError& error) {
+            EXPECT_STREQ(error.what(), kTooManyWeightGroupsMessage) << own;
+        }
+        EXPECT_EQ(write(tree), before) << own;
+    }
+}
+
+// The same ranges written with fractions ("AKs:0.011", as solvers export them) are counted by
+// the reading that builds them: beyond the limit the exchange file and the own stored library
+// are refused alike, before anything is built; at the limit they pass.
+TEST(RangeTreeReaderTest, RangesWithFractionsBeyondTheWeightGroupLimitAreRefusedWhole) {
+    const std::string atLimit =
+        testSupport::inFractionsForm(serializerWeightGroupsDoc(kMaxWeightGroups));
+    ASSERT_EQ(atLimit.find("[/"), std::string::npos);
+    EXPECT_FALSE(documentLimitProblem(atLimit));
+    const std::string beyond =
+        testSupport::inFractionsForm(serializerWeightGroupsDoc(kMaxWeightGroups + 1));
     EXPECT_EQ(documentLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage);
     for (const bool own : {false, true}) {
         Tree tree = serializationTest::libraryExample();

@@ -10,6 +10,7 @@
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/trainerJson.h"
+#include "support/heavyRanges.h"
 
 namespace {
 
@@ -769,6 +770,36 @@ TEST(TrainerJson, RangesBeyondTheWeightGroupLimitAreRefused) {
             }
         }
     }
+}
+
+// The same ranges written with fractions ("AA:0.010,KK:0.011", as solvers export them) bring the
+// same weight groups: beyond the limit they are refused as the tagged texts are, by the import and
+// by the reader of the own store, and at the limit they are read.
+TEST(TrainerJson, RangesWithFractionsBeyondTheWeightGroupLimitAreRefused) {
+    EXPECT_EQ(weightGroupsOfRangeText(testSupport::inFractionsForm(taggedRangeText(169))), 170);
+    const std::string atLimit = testSupport::inFractionsForm(setsOfWeightGroups(kMaxWeightGroups));
+    ASSERT_EQ(atLimit.find("[/"), std::string::npos);
+    EXPECT_FALSE(trainingSetsLimitProblem(atLimit));
+    const std::string beyond =
+        testSupport::inFractionsForm(setsOfWeightGroups(kMaxWeightGroups + 1));
+    EXPECT_EQ(trainingSetsLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage);
+    for (const TrainerText source : {TrainerText::Imported, TrainerText::OwnStore}) {
+        try {
+            readTrainingSets(beyond, source);
+            ADD_FAILURE() << "read";
+        } catch (const JSONFileContainsInvalidValues& e) {
+            EXPECT_STREQ(e.what(), kTooManyWeightGroupsMessage);
+        }
+    }
+    // An escaped colon or digit is read as the reader reads it.
+    std::string escaped = beyond;
+    for (std::size_t at = escaped.find(":0."); at != std::string::npos;
+         at = escaped.find(":0.", at + 6)) {
+        if (std::isalnum(static_cast<unsigned char>(escaped[at - 1]))) {
+            escaped.replace(at, 1, "\\u003a");
+        }
+    }
+    EXPECT_EQ(trainingSetsLimitProblem(escaped).value_or(""), kTooManyWeightGroupsMessage);
 }
 
 // Texts that are wide rather than deep. Each is read, or refused as soon as the reader meets what

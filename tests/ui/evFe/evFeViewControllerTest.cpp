@@ -39,6 +39,7 @@
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/rangeModels/rangeModelsTestSupport.h"
 #include "ui/utility/dialogHelper.h"
@@ -670,6 +671,50 @@ private slots:
         QVERIFY(edited.WeightGroupExisting(500));
         QVERIFY(!full.Beyond());
         ui::dialogHelper::setMessageAnswer({});
+    }
+
+    // An edit of the first node's range typed as a text of 169 weights carries its weights into
+    // the ranges of the later nodes (rescaled under the tree rules). Judged with what it carries,
+    // at every room the document has left around the edit's cost it is either refused with the
+    // reader's message, the range as it was, or made with the document still read back whole;
+    // both happen.
+    void nodeEditsAtTheLimitAreRefusedOrReadBack() {
+        const QString typed = QString::fromStdString(testSupport::heavyRangeText(11));
+        int refused = 0;
+        int made = 0;
+        for (int room = 160; room <= 190; room += 2) {
+            ViewFixture f;
+            DocumentAtTheLimit full(f);
+            full.MakeRoom(room);
+            f.send("rangeButtonClicked", 1);
+            auto* window = f.view->findChild<ui::HandRangeManipulationViewController*>();
+            QVERIFY(window);
+            ui::HandRangeModelController& controller = *window->GetModelController();
+            const std::string before = rangeTest::userText(controller.GetRangeNode()->GetRange());
+            QStringList warnings;
+            ui::dialogHelper::setMessageAnswer(
+                [&warnings](const ui::dialogHelper::MessageRequest& box) {
+                    warnings << box.text;
+                    return int(QMessageBox::Ok);
+                });
+            controller.GetTextModel()->SetText(typed);
+            ui::dialogHelper::setMessageAnswer({});
+            const std::string after = rangeTest::userText(controller.GetRangeNode()->GetRange());
+            if (warnings.isEmpty()) {
+                QVERIFY2(after != before, qPrintable(QString::number(room)));
+                QVERIFY2(!full.Beyond(), qPrintable(QString::number(room)));
+                ++made;
+            } else {
+                QCOMPARE(warnings.size(), 1);
+                QVERIFY2(warnings.at(0).contains(DocumentAtTheLimit::limitMessage()),
+                         qPrintable(warnings.at(0)));
+                QCOMPARE(after, before);
+                QVERIFY(!full.Beyond());
+                ++refused;
+            }
+        }
+        QVERIFY(refused > 0);
+        QVERIFY(made > 0);
     }
 
     // A new tree of more players, or an imported hand history, brings more ranges than the tree

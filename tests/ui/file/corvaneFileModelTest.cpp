@@ -27,6 +27,7 @@
 #include "backend/serialization/textLimits.h"
 #include "backend/serialization/xmlCharacters.h"
 #include "support/fullDisk.h"
+#include "support/heavyRanges.h"
 #include "support/hiddenNesting.h"
 #include "support/qtTestMain.h"
 #include "ui/exception/exceptions.h"
@@ -296,6 +297,22 @@ private slots:
         variant("EV/FE tree of 20,000 end nodes", "</stackSizes>",
                 "</stackSizes>" + QByteArray("<equityEvaluation/>").repeated(20000),
                 backend::evFe::kTooManyTreeNodesMessage);
+        // Ranges whose every class has a weight of its own, written with fractions as solvers
+        // export them ("AKs:0.011"): one more weight group than a document may bring, under a
+        // player's range and in the EV/FE tree's ranges.
+        const std::string fractions = testSupport::inFractionsForm(testSupport::heavyRangeText(9));
+        const int heavyRanges =
+            static_cast<int>(backend::serialization::kMaxWeightGroups / 170) + 1;
+        const QString heavyPlayers = tempPath(QStringLiteral("heavyPlayers.cv2"));
+        writeFile(heavyPlayers, wideDocument(heavyRanges, fractions.c_str(), false));
+        QTest::newRow("player ranges with fractions beyond the weight-group limit")
+            << heavyPlayers << static_cast<int>(Failure::FileRead)
+            << QString(backend::serialization::kTooManyWeightGroupsMessage);
+        variant("EV/FE ranges with fractions beyond the weight-group limit", "<ranges>",
+                "<ranges>" + (R"(<range name="h" text=")" + QByteArray::fromStdString(fractions) +
+                              R"(" exclusive="false"/>)")
+                                 .repeated(heavyRanges),
+                backend::serialization::kTooManyWeightGroupsMessage);
         const QString large = tempPath(QStringLiteral("large.cv2"));
         QFile file(large);
         QVERIFY(file.open(QIODevice::WriteOnly) &&

@@ -11,12 +11,16 @@
 #include <QtTest>
 #include <memory>
 
+#include "backend/rangeTrainer/trainingScenario.h"
 #include "backend/serialization/nameLimit.h"
+#include "backend/serialization/trainerJson.h"
 #include "mainViewTestSupport.h"
+#include "support/heavyRanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "support/storedSharedValues.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
+#include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
 
@@ -250,6 +254,44 @@ private slots:
                          file != firstKept.value(stem));
             }
         }
+    }
+
+    // Another running copy stores training sets this one cannot read (broken, or beyond the
+    // weight-group limit); when this copy reads the store again (it becomes active), it says so
+    // in the start's box, naming the file that keeps the text, and uses the built-in sets.
+    void storedSetsUnreadableWhenReadAgainAreTold_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("broken") << setsText;
+        std::string heavy = R"([{"identifier":"h","label":"h","trainingScenarios":[)";
+        backend::serialization::Json scenario =
+            backend::serialization::toJson(backend::rangeTrainer::TrainingScenario());
+        scenario["rangeToTrain"]["range"] =
+            testSupport::inFractionsForm(testSupport::heavyRangeText(5));
+        for (int i = 0; i < 240; ++i) heavy += (i > 0 ? "," : "") + scenario.dump();
+        QTest::newRow("beyond the weight-group limit, with fractions")
+            << QString::fromStdString(heavy + "]}]");
+    }
+    void storedSetsUnreadableWhenReadAgainAreTold() {
+        QFETCH(QString, stored);
+        Start start;
+        QVERIFY(QTest::qWaitForWindowExposed(start.w->window.get()));
+        MainWindow::settle();
+        QCOMPARE(start.asked.size(), 0);
+        testSupport::storeTrainingSetsText(stored);
+        start.w->controller->GetTrainingSetModel()->SyncWithStore();
+        QTRY_COMPARE(start.asked.size(), 1);
+        MainWindow::settle();
+        QCOMPARE(start.asked.size(), 1);
+        QCOMPARE(*start.realBoxes, QStringList());
+        const ui::dialogHelper::MessageRequest& box = start.asked.first();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.title, QStringLiteral("Stored data could not be read"));
+        const QStringList kept = keptFiles("trainingSets");
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(kept.first())), qPrintable(box.text));
+        QCOMPARE(fileText(kept.first()), stored);
+        QCOMPARE(start.w->controller->GetTrainingSetModel()->DumpTrainingSets(),
+                 ui::settingsHelper::builtInTrainingSets());
     }
 };
 

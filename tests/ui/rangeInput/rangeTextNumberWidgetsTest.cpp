@@ -6,16 +6,233 @@
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QtTest>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "backend/intensiveCalculations/cards.h"
 #include "backend/range/handRange.h"
+#include "backend/range/handRangeStringManipulator.h"
 #include "support/qtTestMain.h"
+#include "support/typedRangeForms.h"
 #include "ui/model/handRange/handRangeNumberInputModel.h"
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/view/cards/cardTextLine.h"
 #include "ui/view/rangeInput/handRangeNumberWidgets.h"
 #include "ui/view/rangeInput/handRangeTextWidgets.h"
 #include "ui/view/rangeTree/noteDialog.h"
+
+namespace {
+
+// A small model of typed range text, independent of the reader: each hand token stands for the
+// two-card hands its pattern matches, and a hand named at several weights ends at the highest.
+struct RangeTextModelCard {
+    int rank;  // 0 ("2") to 12 ("A")
+    int suit;  // index in "dhsc"
+};
+
+const char* const kModelRanks = "23456789TJQKA";
+const char* const kModelSuits = "dhsc";
+
+std::vector<RangeTextModelCard> rangeTextModelDeck() {
+    std::vector<RangeTextModelCard> deck;
+    for (int rank = 0; rank < 13; ++rank) {
+        for (int suit = 0; suit < 4; ++suit) deck.push_back({rank, suit});
+    }
+    return deck;
+}
+
+unsigned long long rangeTextModelMask(const RangeTextModelCard& a, const RangeTextModelCard& b) {
+    const auto card = [](const RangeTextModelCard& c) {
+        return backend::intensiveCalculations::getIndexByCards(
+            std::string{kModelRanks[c.rank], kModelSuits[c.suit]});
+    };
+    return card(a) | card(b);
+}
+
+// A token of the model: a pattern over the two cards of a hand (rank -1 or suit -1: any), or a
+// class: two ranks and whether suited (1), offsuit (0) or both (-1); pairs plus from a rank.
+struct RangeTextModelToken {
+    std::string written;
+    bool readable = true;
+    std::vector<unsigned long long> hands;
+};
+
+class RangeTextModelGenerator {
+public:
+    explicit RangeTextModelGenerator(unsigned seed) : random(seed) {}
+
+    RangeTextModelToken token() {
+        const int kind = pick(0, 9);
+        if (kind == 9) return unreadable();
+        const int high = pick(1, 12);
+        const int low = pick(0, high - 1);
+        RangeTextModelToken t;
+        if (kind <= 1) {  // pair, or pair plus
+            const int rank = pick(0, 12);
+            t.written = std::string{rankLetter(rank), rankLetter(rank)};
+            const bool plus = kind == 1;
+            if (plus) t.written += '+';
+            addHands(t, [&](const RangeTextModelCard& a, const RangeTextModelCard& b) {
+                return a.rank == b.rank && (plus ? a.rank >= rank : a.rank == rank);
+            });
+            return t;
+        }
+        if (kind <= 4) {                  // class: suited, offsuit or both, either rank first
+            const int suited = kind - 3;  // -1 both, 0 offsuit, 1 suited
+            const bool swap = pick(0, 1) == 1;
+            t.written = std::string{rankLetter(swap ? low : high), rankLetter(swap ? high : low)};
+            if (suited >= 0) t.written += classLetter(suited == 1);
+            addHands(t, [&](const RangeTextModelCard& a, const RangeTextModelCard& b) {
+                const bool ranks =
+                    (a.rank == high && b.rank == low) || (a.rank == low && b.rank == high);
+                return ranks && (suited < 0 || (a.suit == b.suit) == (suited == 1));
+            });
+            return t;
+        }
+        // An explicit hand, any card of it possibly a wildcard in rank or suit.
+        const int r1 = pick(0, 3) == 0 ? -1 : pick(0, 12);
+        const int s1 = pick(0, 3) == 0 ? -1 : pick(0, 3);
+        const int r2 = pick(0, 3) == 0 ? -1 : pick(0, 12);
+        const int s2 = pick(0, 3) == 0 ? -1 : pick(0, 3);
+        t.written = std::string{rankOrWildcard(r1), suitOrWildcard(s1), rankOrWildcard(r2),
+                                suitOrWildcard(s2)};
+        if (r1 >= 0 && r1 == r2 && s1 >= 0 && s1 == s2) {
+            t.readable = false;  // one card twice
+            return t;
+        }
+        const auto matches = [](const RangeTextModelCard& c, int rank, int suit) {
+            return (rank < 0 || c.rank == rank) && (suit < 0 || c.suit == suit);
+        };
+        addHands(t, [&](const RangeTextModelCard& a, const RangeTextModelCard& b) {
+            return (matches(a, r1, s1) && matches(b, r2, s2)) ||
+                   (matches(b, r1, s1) && matches(a, r2, s2));
+        });
+        return t;
+    }
+
+    // A weight in thousandths and its tag text (percent) or fraction.
+    int weight() { return pick(0, 4) == 0 ? 1000 : pick(1, 1000); }
+    static std::string tagText(int weight) {
+        return std::to_string(weight / 10) +
+               (weight % 10 != 0 ? "." + std::to_string(weight % 10) : std::string());
+    }
+    static std::string fractionText(int weight) {
+        if (weight == 1000) return "1";
+        return "0." + std::to_string(1000 + weight).substr(1);
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+private:
+    RangeTextModelToken unreadable() {
+        static const std::vector<std::string> words = {"ZZ", "AKz", "Q", "AAs", "K9s-QJs", "x9"};
+        RangeTextModelToken t;
+        t.written = words[static_cast<std::size_t>(pick(0, static_cast<int>(words.size()) - 1))];
+        t.readable = false;
+        return t;
+    }
+    template <typename Matches>
+    void addHands(RangeTextModelToken& t, Matches&& matches) {
+        const std::vector<RangeTextModelCard> deck = rangeTextModelDeck();
+        for (std::size_t i = 0; i < deck.size(); ++i) {
+            for (std::size_t j = i + 1; j < deck.size(); ++j) {
+                if (matches(deck[i], deck[j]))
+                    t.hands.push_back(rangeTextModelMask(deck[i], deck[j]));
+            }
+        }
+    }
+    char rankLetter(int rank) {
+        const char letter = kModelRanks[rank];
+        return letter >= 'A' && pick(0, 2) == 0 ? static_cast<char>(letter - 'A' + 'a') : letter;
+    }
+    char classLetter(bool suited) {
+        const char letter = suited ? 's' : 'o';
+        return pick(0, 2) == 0 ? static_cast<char>(letter - 'a' + 'A') : letter;
+    }
+    char rankOrWildcard(int rank) {
+        if (rank >= 0) return rankLetter(rank);
+        return pick(0, 1) == 0 ? 'x' : 'X';
+    }
+    char suitOrWildcard(int suit) {
+        const char letter = suit >= 0 ? kModelSuits[suit] : 'x';
+        return pick(0, 2) == 0 ? static_cast<char>(letter - 'a' + 'A') : letter;
+    }
+
+    std::mt19937 random;
+};
+
+// One random text of the given form (0 hand list, 1 tags, 2 fractions, 3 mixture) with what the
+// model reads of it: each hand's weight and the pieces left out.
+struct RangeTextModelCase {
+    std::string text;
+    std::map<unsigned long long, int> weights;
+    std::vector<std::string> unreadable;
+};
+
+RangeTextModelCase randomRangeText(RangeTextModelGenerator& generator, int form) {
+    RangeTextModelCase c;
+    auto separate = [&] {
+        if (!c.text.empty() && c.text.back() != ']')
+            c.text += generator.pick(0, 3) == 0 ? ", " : ",";
+    };
+    auto take = [&](const RangeTextModelToken& t, int weight, const std::string& written) {
+        if (!t.readable) {
+            c.unreadable.push_back(written);
+            return;
+        }
+        for (const auto hand : t.hands) c.weights[hand] = std::max(c.weights[hand], weight);
+    };
+    const int pieces = generator.pick(1, 6);
+    for (int i = 0; i < pieces; ++i) {
+        const int kind = form == 3 ? generator.pick(0, 2) : form;
+        if (kind == 0) {
+            separate();
+            const RangeTextModelToken t = generator.token();
+            c.text += t.written;
+            take(t, 1000, t.written);
+        } else if (kind == 1) {
+            separate();
+            const int weight = generator.weight();
+            const bool above = generator.pick(0, 19) == 0;
+            const std::string tag = above ? "150" : RangeTextModelGenerator::tagText(weight);
+            std::string group = "[" + tag + "]";
+            std::vector<RangeTextModelToken> tokens;
+            const int count = generator.pick(1, 3);
+            for (int k = 0; k < count; ++k) {
+                tokens.push_back(generator.token());
+                group += (k > 0 ? "," : "") + tokens.back().written;
+            }
+            group += "[/" + tag + "]";
+            c.text += group;
+            if (above) {
+                c.unreadable.push_back(group);
+            } else {
+                for (const auto& t : tokens) take(t, weight, t.written);
+            }
+        } else {
+            separate();
+            const RangeTextModelToken t = generator.token();
+            const int weight = generator.weight();
+            const bool badWeight = generator.pick(0, 19) == 0;
+            const std::string written =
+                t.written + ":" +
+                (badWeight ? "1.5" : RangeTextModelGenerator::fractionText(weight));
+            c.text += written;
+            if (badWeight) {
+                c.unreadable.push_back(written);
+            } else {
+                take(t, weight, written);
+            }
+        }
+    }
+    return c;
+}
+
+}  // namespace
 
 class RangeTextNumberWidgetsTest : public QObject {
     Q_OBJECT
@@ -97,6 +314,84 @@ private slots:
         QVERIFY(!field->property("unreadText").toBool());
         QCOMPARE(field->toolTip(), QString());
         QCOMPARE(model.GetReadingProblem(), QString());
+    }
+
+    // Every typed form, through the line and Return: the range holds every readable hand at its
+    // weight, and the tip names exactly the pieces left out.
+    void everyTypedFormIsReadWholeThroughTheLine_data() {
+        QTest::addColumn<int>("row");
+        const auto forms = testSupport::typedRangeForms();
+        for (std::size_t i = 0; i < forms.size(); ++i)
+            QTest::newRow(forms[i].name.c_str()) << static_cast<int>(i);
+    }
+    void everyTypedFormIsReadWholeThroughTheLine() {
+        QFETCH(int, row);
+        const testSupport::TypedRangeForm form =
+            testSupport::typedRangeForms()[static_cast<std::size_t>(row)];
+        backend::range::HandRange expected;
+        backend::range::HandRangeStringManipulator(expected).SetRangeByTechnicalString(
+            form.technical);
+        backend::range::HandRange range;
+        ui::HandRangeTextModel model(&range);
+        ui::HandRangeLine line;
+        line.SetModel(&model);
+        line.QLineEdit::setText(QString::fromStdString(form.typed));
+        QTest::keyClick(&line, Qt::Key_Return);
+        int differing = 0;
+        for (const auto& a : rangeTextModelDeck()) {
+            for (const auto& b : rangeTextModelDeck()) {
+                if (a.rank * 4 + a.suit >= b.rank * 4 + b.suit) continue;
+                const auto hand = rangeTextModelMask(a, b);
+                if (range.GetWeightOfHand(hand) != expected.GetWeightOfHand(hand)) ++differing;
+            }
+        }
+        QVERIFY2(differing == 0, qPrintable(model.GetText()));
+        const QString tip = line.toolTip();
+        QCOMPARE(line.property("unreadText").toBool(), !form.unreadable.empty());
+        for (const std::string& piece : form.unreadable)
+            QVERIFY2(tip.contains("\"" + QString::fromStdString(piece) + "\""), qPrintable(tip));
+        QCOMPARE(tip.count('"'), 2 * static_cast<int>(form.unreadable.size()));
+    }
+
+    // Random texts of every form read through the range line's model against the independent
+    // model: the same weight for every hand, and the same pieces named.
+    void randomTextsOfEveryFormAgainstAModel() {
+        RangeTextModelGenerator generator(20261217);
+        const std::vector<RangeTextModelCard> deck = rangeTextModelDeck();
+        std::vector<unsigned long long> allHands;
+        for (std::size_t i = 0; i < deck.size(); ++i) {
+            for (std::size_t j = i + 1; j < deck.size(); ++j)
+                allHands.push_back(rangeTextModelMask(deck[i], deck[j]));
+        }
+        for (int round = 0; round < 3000; ++round) {
+            const RangeTextModelCase c = randomRangeText(generator, round % 4);
+            backend::range::HandRange range;
+            ui::HandRangeTextModel model(&range);
+            model.SetText(QString::fromStdString(c.text));
+            for (const auto hand : allHands) {
+                const auto it = c.weights.find(hand);
+                const int expected = it != c.weights.end() ? it->second : 0;
+                if (range.GetWeightOfHand(hand) != expected) {
+                    QFAIL(qPrintable(QString("%1: %2 held at %3, the model says %4")
+                                         .arg(QString::fromStdString(c.text))
+                                         .arg(QString::fromStdString(
+                                             backend::intensiveCalculations::getHandByIndex(hand)))
+                                         .arg(range.GetWeightOfHand(hand))
+                                         .arg(expected)));
+                }
+            }
+            const QString problem = model.GetReadingProblem();
+            for (const std::string& piece : c.unreadable) {
+                // A long piece is named by its beginning.
+                QString named = QString::fromStdString(piece);
+                if (named.size() > 24) named = named.left(23) + QChar(0x2026);
+                QVERIFY2(problem.contains("\"" + named + "\""),
+                         qPrintable(QString::fromStdString(c.text) + " | " + problem));
+            }
+            QVERIFY2(problem.count('"') ==
+                         2 * static_cast<int>(std::min<std::size_t>(c.unreadable.size(), 5)),
+                     qPrintable(QString::fromStdString(c.text) + " | " + problem));
+        }
     }
 
     void multiLineReturnSubmitsKeypadEnterBreaksTheLine() {

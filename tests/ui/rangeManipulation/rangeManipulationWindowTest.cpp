@@ -88,7 +88,8 @@ double chooseOtherWeightGroup(WindowScene& scene) {
     return scene.child<ui::HandRangeWeightGroupSpinBox>("weight")->value();
 }
 
-const char* const kTwoWeights = "[75.0]AA,KK[/75.0]QQ+,AKs,ATs+,KTs+";
+// AA and KK at 75 %, the rest at full weight (a hand named at two weights ends at the higher).
+const char* const kTwoWeights = "[75.0]AA,KK[/75.0]QQ,AKs,ATs+,KTs+";
 
 }  // namespace
 

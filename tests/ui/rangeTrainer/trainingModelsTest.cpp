@@ -22,6 +22,7 @@
 #include "backend/serialization/trainerJson.h"
 #include "backend/threading/threadPool.h"
 #include "support/fullDisk.h"
+#include "support/heavyRanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "support/storedSharedValues.h"
@@ -164,6 +165,19 @@ std::map<std::string, std::string> shapeAnswersOf(const backend::serialization::
             answers[action] = backend::range::HandRangeStringAccessor(range).GetUserString();
     }
     return answers;
+}
+
+// One set of the given scenarios, each with a range to train whose every class has a weight of
+// its own (170 weight groups a scenario).
+QString heavySets(const std::string& identifier, int scenarios) {
+    backend::serialization::Json scenario =
+        backend::serialization::toJson(backend::rangeTrainer::TrainingScenario());
+    scenario["rangeToTrain"]["range"] = testSupport::heavyRangeText(7);
+    std::string text = R"([{"identifier":")" + identifier + R"(","label":")" + identifier +
+                       R"(","trainingScenarios":[)";
+    const std::string one = scenario.dump();
+    for (int i = 0; i < scenarios; ++i) text += (i > 0 ? "," : "") + one;
+    return QString::fromStdString(text + "]}]");
 }
 
 QByteArray sessionsFileText() {
@@ -833,6 +847,53 @@ private slots:
         TrainingSetModel sets;
         TrainingSessionModel restarted(sets);
         QCOMPARE(restarted.rowCount(), 1);
+    }
+
+    // Another copy stored heavy sets while this one imported heavy sets of its own: each within
+    // the limit, both together beyond it. "Keep both" is refused with the limit's sentence and the
+    // question comes again without it; nothing beyond the limit is ever stored, and the answer
+    // given then is carried out.
+    void keepingBothBeyondTheWeightGroupLimitIsRefused_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("then keep mine") << int(QMessageBox::Save);
+        QTest::newRow("then keep the other's") << int(QMessageBox::Discard);
+    }
+    void keepingBothBeyondTheWeightGroupLimitIsRefused() {
+        QFETCH(int, answer);
+        TrainingSetModel model;
+        model.StoreToSettings();
+        const QString theirs = heavySets("{theirs}", 120);
+        const QString mine = heavySets("{mine}", 120);
+        QVERIFY(!backend::serialization::trainingSetsLimitProblem(theirs.toStdString()));
+        QVERIFY(!backend::serialization::trainingSetsLimitProblem(mine.toStdString()));
+        testSupport::storeTrainingSetsText(theirs);
+        QList<ui::dialogHelper::MessageRequest> asked;
+        QStringList storedWhileAsked;
+        ui::dialogHelper::setMessageAnswer([&](const ui::dialogHelper::MessageRequest& request) {
+            asked << request;
+            storedWhileAsked << settings::rememberTrainingSets();
+            if (request.title != QStringLiteral("Changed in another Corvane"))
+                return int(QMessageBox::Ok);
+            return asked.size() == 1 ? int(QMessageBox::SaveAll) : answer;
+        });
+        QSignalSpy finished(&model, &TrainingSetModel::importFinished);
+        model.StartImport(mine.toStdString());
+        QTRY_COMPARE(finished.count(), 1);
+        ui::dialogHelper::setMessageAnswer({});
+        QCOMPARE(finished.first().first().toString(), QString());
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked[0].buttons.testFlag(QMessageBox::SaveAll));
+        QVERIFY(!asked[1].buttons.testFlag(QMessageBox::SaveAll));
+        QVERIFY2(asked[1].text.startsWith("Both could not be kept: the training sets would"),
+                 qPrintable(asked[1].text.left(300)));
+        const QString stored = settings::rememberTrainingSets();
+        for (const QString& text : storedWhileAsked + QStringList{stored})
+            QVERIFY(!backend::serialization::trainingSetsLimitProblem(text.toStdString()));
+        QCOMPARE(model.DumpTrainingSets(), stored);
+        const QString kept =
+            answer == QMessageBox::Save ? QStringLiteral("{mine}") : QStringLiteral("{theirs}");
+        QVERIFY(stored.contains(kept));
+        QCOMPARE(stored.contains("{mine}") && stored.contains("{theirs}"), false);
     }
 
     void anotherCopysSetsWaitForTheAnswer_data() {

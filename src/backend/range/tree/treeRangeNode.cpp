@@ -98,4 +98,29 @@ void forEachRangeNode(const TreeRangeNode* node,
     forEachRangeNodeChild(static_cast<const TreeNode*>(getTopmostRangeNode(node)), function);
 }
 
+std::vector<TreeRangeNode*> rangeNodesAnEditMayChange(TreeRangeNode& node) {
+    TreeNode* top = &node;
+    TreeNode* parent = node.GetParent();
+    if (parent != nullptr && (parent->GetNodeType() == TreeNodeType::Range ||
+                              parent->GetNodeType() == TreeNodeType::InternalReference)) {
+        top = parent;
+    }
+    std::vector<TreeRangeNode*> nodes;
+    forEachRangeNodeChild(top, [&](TreeRangeNode* ranged) { nodes.push_back(ranged); });
+    return nodes;
+}
+
+bool editChangesNoOtherRange(const TreeRangeNode& node) {
+    const TreeNode* parent = node.GetParent();
+    if (node.IsExclusive() && parent != nullptr &&
+        (parent->GetNodeType() == TreeNodeType::Range ||
+         parent->GetNodeType() == TreeNodeType::InternalReference)) {
+        return false;
+    }
+    int below = 0;
+    forEachRangeNodeChild(static_cast<const TreeNode*>(&node),
+                          [&](const TreeRangeNode*) { ++below; });
+    return below == 1;
+}
+
 }  // namespace backend::range

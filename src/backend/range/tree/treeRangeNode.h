@@ -4,9 +4,12 @@
 // the exclusive flag. Its range keeps the tree rules (HandRangeInTree) against the node's parent,
 // siblings and children.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backend/range/tree/colorPair.h"
 #include "backend/range/tree/handRangeInTree.h"
@@ -65,21 +68,45 @@ private:
     bool weightModeEnabled = false;
 };
 
-// Calls the function with the node's range holding exactly the given groups, gives the node its
-// own range back (also when the function throws) and returns what the function returned: a check
-// of the tree as an edit of that range would leave it, without a copy of the tree. No tree rule
-// runs either way, so no other range of the tree changes (what an edit would carry into the ranges
-// below, a rescaled weight, is not part of the check).
+// The range nodes an edit of the node's range may change under the tree rules: the node's, its
+// siblings' (an exclusive range lowers them) and every range below these (removed or rescaled
+// combinations are carried down, through internal references as well, which lie below the range
+// they target). The parent's subtree when the parent is a range node or an internal reference,
+// else the node's own.
+std::vector<TreeRangeNode*> rangeNodesAnEditMayChange(TreeRangeNode& node);
+
+// Calls the function with the tree as an edit that sets the node's range to the given groups
+// (HandRange::SetGroupsInOneRun, the way the range editors make an admitted edit) leaves it, the
+// tree rules carried out (the ranges below rescaled, the siblings lowered, an inverse against the
+// parent), then gives every range it changed its own content back (also when the function throws)
+// and returns what the function returned: a check of exactly what the edit would store. The
+// function is given how many weight groups the edit adds to the tree (less than 1 when it adds
+// none). What it costs is the ranges the edit may change (rangeNodesAnEditMayChange), not a copy of
+// the tree.
 template <typename Function>
-auto withRangeReplaced(TreeRangeNode& node, const HandRange& replacement, Function&& function) {
+auto withRangeEdited(TreeRangeNode& node, const HandRange& edited, Function&& function) {
     struct PutBack {
-        HandRange& range;
-        HandRange held;
-        ~PutBack() { range.ExchangeContent(held); }
-    } putBack{node.GetRange(), replacement};
-    node.GetRange().ExchangeContent(putBack.held);
-    return function();
+        std::vector<std::pair<TreeRangeNode*, HandRange>> held;
+        ~PutBack() {
+            for (auto& [changed, content] : held) changed->GetRange().ExchangeContent(content);
+        }
+    } putBack;
+    const std::vector<TreeRangeNode*> nodes = rangeNodesAnEditMayChange(node);
+    putBack.held.reserve(nodes.size());
+    std::int64_t groups = 0;
+    for (TreeRangeNode* changed : nodes) {
+        putBack.held.emplace_back(changed, static_cast<const HandRange&>(changed->GetRange()));
+        groups -= static_cast<std::int64_t>(changed->GetRange().GetUsedWeights().size());
+    }
+    node.GetRange().SetGroupsInOneRun(edited);
+    for (TreeRangeNode* changed : nodes)
+        groups += static_cast<std::int64_t>(changed->GetRange().GetUsedWeights().size());
+    return function(groups);
 }
+
+// Whether an edit of the node's range can change no other range of the tree: nothing lies below
+// it, and it lowers no sibling.
+bool editChangesNoOtherRange(const TreeRangeNode& node);
 
 // Climbs while the node's parent is a range node and returns the highest range node reached.
 TreeRangeNode* getTopmostRangeNode(TreeRangeNode* node);

@@ -27,6 +27,19 @@ UnreadableStoredValuesNotice::UnreadableStoredValuesNotice(QWidget* window,
     }
     for (const settingsStore::Store::CutShort& store : settingsHelper::takeStoresCutShort())
         problems_ << cutShortText(store.file, store.keptIn);
+    // The training sets are read again whenever another copy stored its own: a store that cannot
+    // be read then is told in the same box.
+    TrainingSetModel* sets = controller.GetTrainingSetModel();
+    connect(sets, &TrainingSetModel::storedSetsUnreadable, this, [this, sets] {
+        const QString problem = sets->TakeLoadProblem();
+        if (problem.isEmpty()) return;
+        problems_ << problem;
+        tellOnceShown();
+    });
+    tellOnceShown();
+}
+
+void UnreadableStoredValuesNotice::tellOnceShown() {
     if (problems_.isEmpty()) return;
     if (window_->isVisible()) {
         QMetaObject::invokeMethod(this, &UnreadableStoredValuesNotice::tell, Qt::QueuedConnection);

@@ -19,7 +19,8 @@ class MainModelController;
 // A child of the main window. Built before the window's views, it takes the models' messages
 // (TakeLoadProblem), so that no view tells them again one by one, and once the window has shown,
 // tells them in one warning (dialogHelper::warning), whichever part of the window is open. Nothing
-// is shown when every value was read.
+// is shown when every value was read. Stored training sets that cannot be read when they are read
+// again while the program runs (another copy stored them) are told in the same box then.
 class UnreadableStoredValuesNotice : public QObject {
     Q_OBJECT
 
@@ -38,6 +39,8 @@ protected:
 
 private:
     void tell();
+    // Tells the problems held once the window shows (at once when it is shown).
+    void tellOnceShown();
 
     QWidget* window_;
     QStringList problems_;

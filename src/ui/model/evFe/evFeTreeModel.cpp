@@ -249,9 +249,12 @@ std::optional<QString> EVFETreeModel::RangeChangeProblem(const backend::range::T
     if (held == nullptr) return std::nullopt;
     // The tree is judged with the changed range in the node's place (the document refers to
     // range nodes by their place).
-    const std::optional<std::string> problem = backend::range::withRangeReplaced(
+    const std::optional<std::string> problem = backend::range::withRangeEdited(
         static_cast<backend::range::TreeRangeNode&>(*held), changed,
-        [this] { return limitCheck(evFeOrchestrator.tree, GetRangeTrees()); });
+        [this](std::int64_t grown) -> std::optional<std::string> {
+            if (grown <= 0) return std::nullopt;
+            return limitCheck(evFeOrchestrator.tree, GetRangeTrees());
+        });
     if (!problem) return std::nullopt;
     return limitRefusal::sentence(tr("The range was not changed"), tr("the analysis"), *problem);
 }

@@ -1,5 +1,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 
+#include <cstdint>
+
 #include "backend/range/handRange.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "ui/model/equity/equityMatrixModel.h"
@@ -153,7 +155,15 @@ void HandRangeModelControllerPrivate::changeActiveMatrixModel(HandMatrixModelBas
 
 bool HandRangeModelControllerPrivate::admits(const backend::range::HandRange& changed) const {
     if (!changeGuard || node == nullptr) return true;
-    if (changed.GetUsedWeights().size() <= node->GetRange().GetUsedWeights().size()) return true;
+    // The guard is asked about edits that add weight groups to the value only: counted on the
+    // range alone when the edit carries into no other range, else with what it carries there.
+    if (backend::range::editChangesNoOtherRange(*node)) {
+        if (changed.GetUsedWeights().size() <= node->GetRange().GetUsedWeights().size())
+            return true;
+    } else if (!backend::range::withRangeEdited(*node, changed,
+                                                [](std::int64_t grown) { return grown > 0; })) {
+        return true;
+    }
     if (changeGuard(*node, changed)) return true;
     emit controller->changeRefused();
     return false;

@@ -1,6 +1,8 @@
 #include "ui/model/handRange/handRangeTextModel.h"
 
+#include <QStringList>
 #include <string>
+#include <vector>
 
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringAccessor.h"
@@ -24,6 +26,31 @@ void dropWeightsOutsideFullRange(backend::range::HandRange& range) {
         range.Clear(weight);
         range.PurgeWeightGroup(weight);
     }
+}
+
+// Each piece named as written, cut when long; the first few of many.
+QString unreadableTip(const std::vector<std::string>& pieces) {
+    if (pieces.empty()) return QString();
+    constexpr std::size_t kNamed = 5;
+    constexpr int kPieceCharacters = 24;
+    QStringList named;
+    for (std::size_t i = 0; i < pieces.size() && i < kNamed; ++i) {
+        QString piece = QString::fromStdString(pieces[i]);
+        if (piece.size() > kPieceCharacters)
+            piece = piece.left(kPieceCharacters - 1) + QChar(0x2026);
+        named << QStringLiteral("\"%1\"").arg(piece);
+    }
+    QString list = named.join(QStringLiteral(", "));
+    if (pieces.size() > kNamed) {
+        list =
+            HandRangeTextModel::tr("%1 and %n more", "", static_cast<int>(pieces.size() - kNamed))
+                .arg(list);
+    }
+    return pieces.size() == 1
+               ? HandRangeTextModel::tr("Could not read %1: the range was read without it.")
+                     .arg(list)
+               : HandRangeTextModel::tr("Could not read %1: the range was read without them.")
+                     .arg(list);
 }
 
 }  // namespace
@@ -76,25 +103,25 @@ QString HandRangeTextModel::SetText(const QString& typed) {
 
     const std::string oldText = backend::range::HandRangeStringAccessor(*range).GetUserString();
     std::string input = typed.toStdString();
-    const std::string unreadable =
-        backend::range::rangeStringOperations::firstUnreadablePiece(input);
-    readingProblem = unreadable.empty()
-                         ? QString()
-                         : tr("Could not read \"%1\": the range was read without it.")
-                               .arg(QString::fromStdString(unreadable));
+    // A hand typed at 0 % is left out of the range as well (dropWeightsOutsideFullRange).
+    backend::range::rangeStringOperations::RangeTextReading reading =
+        backend::range::rangeStringOperations::readRangeText(input);
+    reading.unreadable.insert(reading.unreadable.end(), reading.zeroWeight.begin(),
+                              reading.zeroWeight.end());
+    readingProblem = unreadableTip(reading.unreadable);
     backend::range::rangeStringOperations::validateText(input);
-    if (changeGuard) {
-        backend::range::HandRange trial(*range);
-        backend::range::HandRangeStringManipulator(trial).SetRangeByUserString(input);
-        dropWeightsOutsideFullRange(trial);
-        if (!changeGuard(trial)) {
-            // Nothing of the text was read into the range: no piece of it was left out either.
-            lastTextRefused = true;
-            readingProblem.clear();
-            return text;
-        }
+    // The text is read into a copy, and the range then given exactly its groups: the way the
+    // guard judges an edit, with what it carries in a tree.
+    backend::range::HandRange trial(*range);
+    backend::range::HandRangeStringManipulator(trial).SetRangeByUserString(input);
+    dropWeightsOutsideFullRange(trial);
+    if (changeGuard && !changeGuard(trial)) {
+        // Nothing of the text was read into the range: no piece of it was left out either.
+        lastTextRefused = true;
+        readingProblem.clear();
+        return text;
     }
-    backend::range::HandRangeStringManipulator(*range).SetRangeByUserString(input);
+    range->SetGroupsInOneRun(trial);
     dropWeightsOutsideFullRange(*range);
     text = userTextOf(*range);
 

@@ -26,7 +26,7 @@ public:
     // text. Never throws on user text; without a range nothing changes.
     QString SetText(const QString& text);
     // Why the last text given to SetText was not taken whole: the reader's message naming the
-    // first piece it could not read; empty when all of it was read.
+    // pieces it could not read; empty when all of it was read.
     const QString& GetReadingProblem() const { return readingProblem; }
     // Whether the change guard refused the last text given to SetText.
     bool WasLastTextRefused() const { return lastTextRefused; }

@@ -361,9 +361,13 @@ std::optional<QString> HandRangeTreeModel::RangeChangeProblem(
     TreeNode* held = backend::range::nodeInTree(*tree, node);
     if (held == nullptr) return std::nullopt;
     // Judged in place: a copy of a tree near the limit would double what it holds.
-    return backend::range::withRangeReplaced(static_cast<TreeRangeNode&>(*held), changed, [this] {
-        return limitProblem(*tree, tr("The range was not changed"));
-    });
+    // The edit as it would be made, what it carries into other ranges with it.
+    return backend::range::withRangeEdited(static_cast<TreeRangeNode&>(*held), changed,
+                                           [this](std::int64_t grown) -> std::optional<QString> {
+                                               if (grown <= 0) return std::nullopt;
+                                               return limitProblem(*tree,
+                                                                   tr("The range was not changed"));
+                                           });
 }
 
 std::optional<QString> HandRangeTreeModel::limitProblem(const Tree& changed,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -253,8 +254,10 @@ QString TrainingSetModel::ProblemWithChangedRange(const backend::range::TreeRang
     }
     if (held == nullptr) return QString();
     // The sets are written with the changed range in the node's place.
-    const std::optional<std::string> problem = backend::range::withRangeReplaced(
-        static_cast<backend::range::TreeRangeNode&>(*held), changed, [this] {
+    const std::optional<std::string> problem = backend::range::withRangeEdited(
+        static_cast<backend::range::TreeRangeNode&>(*held), changed,
+        [this](std::int64_t grown) -> std::optional<std::string> {
+            if (grown <= 0) return std::nullopt;
             return backend::serialization::trainingSetsLimitProblem(
                 backend::serialization::dumpTrainerJson(backend::serialization::toJson(sets)));
         });
@@ -301,10 +304,13 @@ void TrainingSetModel::storeNow() {
     if (!unkept.AdmitWrite(changed)) return;
     // The stored sets this model knows change with the outcome only, after any answer: while the
     // question is open, they are still the ones it last read or wrote.
+    const QByteArray askedStamp = storedStamp;
+    const QByteArray askedOwnStamp = ownStamp;
     QByteArray stamp = storedStamp;
     const SharedSettled settled = storeShared(
         settingsHelper::SharedValue::TrainingSets, text, stamp, changed, tr("the training sets"),
-        tr("this window takes the other's training sets and adds its own sets that they lack."));
+        tr("this window takes the other's training sets and adds its own sets that they lack."),
+        keepBothRefused);
     storedStamp = stamp;
     if (settled.outcome == SharedSettled::Stored) {
         if (changed) unkept.Reset();
@@ -323,24 +329,53 @@ void TrainingSetModel::storeNow() {
         // Let go before the stored sets are read, so that the two are never held at once.
         releaseSets(std::move(own));
         LoadFromSettings();
+        tellLoadProblem();
         return;
     }
     LoadFromSettings();
+    tellLoadProblem();
     // The sets of this copy that the stored ones lack are appended to them: a set is told from
     // the stored ones by its text, compared whole only where the stamps of the texts agree.
     std::vector<QByteArray> takenStamps;
     takenStamps.reserve(sets.size());
     for (const auto& set : sets) takenStamps.push_back(setStamp(*set));
-    Sets both;
-    for (auto& set : *own) {
-        const QByteArray stamp = setStamp(*set);
+    std::vector<std::size_t> lacking;
+    for (std::size_t k = 0; k < own->size(); ++k) {
+        const TrainingSet& set = *(*own)[k];
+        const QByteArray stamp = setStamp(set);
         bool found = false;
         for (std::size_t i = 0; i < takenStamps.size() && !found; ++i) {
-            found = takenStamps[i] == stamp && backend::serialization::toJson(*sets[i]) ==
-                                                   backend::serialization::toJson(*set);
+            found = takenStamps[i] == stamp &&
+                    backend::serialization::toJson(*sets[i]) == backend::serialization::toJson(set);
         }
-        if (!found) both.push_back(std::move(set));
+        if (!found) lacking.push_back(k);
     }
+    // Both together are stored only within what the readers take, counted on the very text that
+    // would be stored. Beyond it this window's sets come back, and the question is asked again
+    // without "Keep both", saying why.
+    if (!lacking.empty()) {
+        const std::optional<std::string> problem = backend::serialization::trainingSetsLimitProblem(
+            textOfGrown(sets, [&](backend::serialization::Json& value) {
+                for (const std::size_t k : lacking)
+                    value.push_back(backend::serialization::toJson(*(*own)[k]));
+            }));
+        if (problem) {
+            beginResetModel();
+            auto taken = std::make_shared<Sets>(std::move(sets));
+            sets = std::move(*own);
+            endResetModel();
+            releaseSets(std::move(taken));
+            storedStamp = askedStamp;
+            ownStamp = askedOwnStamp;
+            keepBothRefused = limitRefusal::sentence(tr("Both could not be kept"),
+                                                     tr("the training sets"), *problem);
+            storeNow();
+            keepBothRefused.clear();
+            return;
+        }
+    }
+    Sets both;
+    for (const std::size_t k : lacking) both.push_back(std::move((*own)[k]));
     releaseSets(std::move(own));
     if (both.empty()) return;
     const int first = static_cast<int>(sets.size());
@@ -348,6 +383,12 @@ void TrainingSetModel::storeNow() {
     for (auto& set : both) sets.push_back(std::move(set));
     endInsertRows();
     storeNow();
+}
+
+void TrainingSetModel::tellLoadProblem() {
+    // Read again while the program runs: the start's box is long gone, so whoever shows it is
+    // told now.
+    if (!loadProblem.isEmpty()) emit storedSetsUnreadable();
 }
 
 void TrainingSetModel::releaseSets(std::shared_ptr<Sets> released) {

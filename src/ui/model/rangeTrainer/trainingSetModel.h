@@ -145,6 +145,10 @@ signals:
     // The end of an import: an empty problem when the sets were replaced, else why not (the
     // JSON reader's message, or "The file holds no training sets.").
     void importFinished(QString problem);
+    // The stored sets, read again after another copy stored them (its sets taken, or both
+    // kept), could not be read: the built-in sets are in use, and TakeLoadProblem says why and
+    // where the unreadable text is kept.
+    void storedSetsUnreadable();
     // Emitted by the import job on a pool thread; delivered to finishImport on the GUI thread.
     void importReadInternally(ui::TrainingSetModel::ImportRead read, int jobID);
 
@@ -153,6 +157,10 @@ private slots:
 
 private:
     void storeNow();
+    // Emits storedSetsUnreadable when the last reading of the store could not read it.
+    void tellLoadProblem();
+    // While set, the question between two copies does not offer "Keep both", and says why.
+    QString keepBothRefused;
     // Lets the sets go on the pool (here without one).
     void releaseSets(std::shared_ptr<Sets> released);
 

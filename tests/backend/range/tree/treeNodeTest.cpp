@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -515,10 +516,11 @@ TEST(NodeInTree, FindsEveryNodeOfItsOwnTreeOnly) {
     EXPECT_EQ(backend::range::nodeInTree(other, *top), nullptr);
 }
 
-// While the function runs the node holds exactly the given groups and no rule has touched the
-// ranges above, beside or below it; afterwards every range is as it was, also when the function
-// throws.
-TEST(WithRangeReplaced, TriesTheRangeWithoutTouchingAnyOtherAndPutsItBack) {
+// While the function runs the tree is exactly as the edit itself would leave it (the oracle: the
+// same edit made on a copy of the tree): the rules cap the range at its parent, lower the
+// exclusive sibling and carry the change into the range below; the function is told the weight
+// groups the edit adds. Afterwards every range is as it was, also when the function throws.
+TEST(WithRangeEdited, ChecksTheTreeAsTheEditLeavesItAndPutsEveryRangeBack) {
     const auto set = [](HandRange& range, const std::string& text) {
         backend::range::HandRangeStringManipulator(range).SetRangeByUserString(text);
     };
@@ -530,33 +532,61 @@ TEST(WithRangeReplaced, TriesTheRangeWithoutTouchingAnyOtherAndPutsItBack) {
     set(first->GetRange(), "[30]AKs[/30]KK");
     set(second->GetRange(), "[30]AKs[/30]AA");
     TreeRangeNode* below = addRange(*first, "below");
-    set(below->GetRange(), "[20]AKs[/20]");
-    const auto texts = [&] {
+    set(below->GetRange(), "[20]AKs[/20]KK");
+    const auto textsOf = [](const Tree& of) {
         std::vector<std::string> all;
-        for (const TreeRangeNode* node : {top, first, second, below})
-            all.push_back(rangetest::userText(node->GetRange()));
+        backend::range::forEachRangeNodeChild(
+            static_cast<const backend::range::TreeNode*>(&of.GetRoot()),
+            [&](const TreeRangeNode* node) {
+                all.push_back(rangetest::userText(node->GetRange()));
+            });
         return all;
     };
-    const std::vector<std::string> before = texts();
+    const auto groupsOf = [](const Tree& of) {
+        std::int64_t groups = 0;
+        backend::range::forEachRangeNodeChild(
+            static_cast<const backend::range::TreeNode*>(&of.GetRoot()),
+            [&](const TreeRangeNode* node) {
+                groups += static_cast<std::int64_t>(node->GetRange().GetUsedWeights().size());
+            });
+        return groups;
+    };
+    const std::vector<std::string> before = textsOf(tree);
     const double count = first->GetRange().GetCombinations();
 
-    // A range the rules would cut (the parent holds no 22 and AKs at 60 % only), whose
-    // exclusive rule would lower the sibling, and whose assignment would empty the range below.
+    for (const std::string tried : {"[75]AKs,22[/75]", "[45]AKs[/45][35]KK[/35]", ""}) {
+        SCOPED_TRACE(tried);
+        HandRange edit;
+        set(edit, tried);
+        Tree oracle(tree);
+        TreeRangeNode* oracleFirst =
+            static_cast<TreeRangeNode*>(backend::range::nodeInTree(oracle, *first));
+        ASSERT_EQ(oracleFirst, nullptr);  // a copy holds nodes of its own
+        backend::range::forEachRangeNodeChild(
+            static_cast<backend::range::TreeNode*>(&oracle.GetRoot()), [&](TreeRangeNode* node) {
+                if (node->GetName() == "first") oracleFirst = node;
+            });
+        ASSERT_NE(oracleFirst, nullptr);
+        oracleFirst->GetRange().SetGroupsInOneRun(edit);
+        const std::vector<std::string> expected = textsOf(oracle);
+        ASSERT_NE(expected, before);
+        std::int64_t told = -1000;
+        const std::vector<std::string> seen =
+            backend::range::withRangeEdited(*first, edit, [&](std::int64_t grown) {
+                told = grown;
+                return textsOf(tree);
+            });
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(told, groupsOf(oracle) - groupsOf(tree));
+        EXPECT_EQ(textsOf(tree), before);
+        EXPECT_DOUBLE_EQ(first->GetRange().GetCombinations(), count);
+    }
+
     HandRange tried;
     set(tried, "[75]AKs,22[/75]");
-    const std::string seen = backend::range::withRangeReplaced(*first, tried, [&] {
-        std::vector<std::string> during = texts();
-        EXPECT_EQ(during[0], before[0]);
-        EXPECT_EQ(during[2], before[2]);
-        EXPECT_EQ(during[3], before[3]);
-        return during[1];
-    });
-    EXPECT_EQ(seen, rangetest::userText(tried));
-    EXPECT_EQ(texts(), before);
-    EXPECT_DOUBLE_EQ(first->GetRange().GetCombinations(), count);
-
-    EXPECT_THROW(backend::range::withRangeReplaced(
-                     *top, tried, []() -> int { throw std::runtime_error("check failed"); }),
-                 std::runtime_error);
-    EXPECT_EQ(texts(), before);
+    EXPECT_THROW(
+        backend::range::withRangeEdited(
+            *top, tried, [](std::int64_t) -> int { throw std::runtime_error("check failed"); }),
+        std::runtime_error);
+    EXPECT_EQ(textsOf(tree), before);
 }

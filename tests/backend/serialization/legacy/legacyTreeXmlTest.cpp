@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
@@ -7,12 +8,14 @@
 
 #include "backend/exception/exception.h"
 #include "backend/range/tree/tree.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/legacy/handRangeString.h"
 #include "backend/serialization/legacy/rangeColors.h"
 #include "backend/serialization/legacy/treeXml.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/serializer.h"
 #include "legacyTreeTestSupport.h"
+#include "support/heavyRanges.h"
 
 using namespace legacyTreeTest;
 using backend::range::ColorPair;
@@ -184,7 +187,19 @@ TEST(LegacyTreeXml, BadDocumentsLeaveTheTreeUnchanged) {
     for (int i = 0; i < backend::serialization::kMaxRangesPerFile; ++i) unknown += "<x/>";
     unknown += "</range></CorvaneTree>";
     const std::string tooLongName(backend::serialization::kMaxNameLength + 1, 'n');
+    // Ranges whose every class has a weight of its own, written with fractions: one more weight
+    // group than a file may bring.
+    std::string fractions = "<CorvaneTree><folder name=\"f\">";
+    const std::string heavy = testSupport::inFractionsForm(testSupport::heavyRangeText(3));
+    for (std::int64_t groups = 0; groups <= backend::serialization::kMaxWeightGroups;
+         groups += 170) {
+        fractions += "<range name=\"r\" text=\"" + heavy + "\"/>";
+    }
+    fractions += "</folder></CorvaneTree>";
     const std::vector<Row> rows = {
+        {"ranges with fractions beyond the weight-group limit", fractions, kNoNode,
+         std::string("RangeSerializeError: ") +
+             backend::serialization::kTooManyWeightGroupsMessage},
         {"empty", "", kNoNode, "RangeSerializeError: File to read is not existing or empty."},
         {"more ranges than a file may bring", unknown, kNoNode,
          std::string("RangeSerializeError: ") + backend::serialization::kTooManyRangesMessage},
