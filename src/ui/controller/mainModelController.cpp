@@ -91,11 +91,14 @@ void MainModelControllerPrivate::buildBoardHitSchemaModels() {
     }
 }
 
-MainHistorySnapshot MainModelControllerPrivate::documentNow() const {
-    MainHistorySnapshot document;
+corvaneDocument::State MainModelControllerPrivate::documentNow() const {
+    corvaneDocument::State document;
     if (const MainHistorySnapshot* current =
             mainHistoryTableModel->GetSnapshot(mainHistoryTableModel->GetCurrentIndex())) {
-        document = *current;
+        document.boardText = current->boardText;
+        document.deadcardsText = current->deadcardsText;
+        document.playerNames = current->playerNames;
+        document.evFeMemento = current->evFeMemento;
     }
     // The trees as they are now.
     for (std::size_t player = 0;
@@ -107,14 +110,14 @@ MainHistorySnapshot MainModelControllerPrivate::documentNow() const {
 
 std::optional<std::string> MainModelControllerPrivate::documentLimitProblem(
     std::size_t player, const backend::range::Tree& changed) const {
-    MainHistorySnapshot document = documentNow();
+    corvaneDocument::State document = documentNow();
     if (player < document.playerTrees.size()) document.playerTrees[player] = &changed;
     return corvaneDocument::limitProblem(document);
 }
 
 std::optional<std::string> MainModelControllerPrivate::documentLimitProblem(
     const backend::serialization::EvFeInternalTreeMemento& evFe) const {
-    MainHistorySnapshot document = documentNow();
+    corvaneDocument::State document = documentNow();
     document.evFeMemento = &evFe;
     return corvaneDocument::limitProblem(document);
 }
@@ -294,9 +297,9 @@ void MainModelControllerPrivate::applySnapshot(const MainHistorySnapshot& snapsh
         controller.EnableModelUpdates(false);
         // A snapshot without a player's tree (stored before any range store) leaves that player
         // as it is rather than pointing the controller at nothing.
-        if (const backend::range::Tree* tree = snapshot.playerTrees[player]) {
+        if (const backend::serialization::StoredNode* tree = snapshot.playerTrees[player].get()) {
             playerTreeModels[player]->BeginResetModel();
-            playerTrees[player] = *tree;
+            playerTrees[player] = tree->Restore();
             playerTreeModels[player]->EndResetModel();
             pointPlayerAtOpeningRange(player);
         }

@@ -23,6 +23,7 @@
 #include "ui/model/equity/equityGraphCalculationModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
+#include "ui/model/file/corvaneDocument.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -76,8 +77,8 @@ public:
         const backend::serialization::EvFeInternalTreeMemento& evFe) const;
 
 private:
-    // The current snapshot with the players' trees as they are now.
-    backend::serialization::MainHistorySnapshot documentNow() const;
+    // The current snapshot's state with the players' trees as they are now.
+    corvaneDocument::State documentNow() const;
     void buildPlayers();
     void refreshRangeMaps();
     void pointPlayerAtOpeningRange(int player);

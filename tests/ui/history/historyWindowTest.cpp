@@ -391,10 +391,16 @@ private slots:
 
         ui::HandMatrixGroupModel* matrix = view->GetHoverMatrixModel();
         if (ranges.count(hoveredPlayer) > 0) {
-            const TreeRangeNode* shown = backend::range::getRootsFirstChildAsRangeNode(
-                *history.GetSnapshot(history.index(0, kFirstPlayerColumn + hoveredPlayer))
-                     ->playerTrees[hoveredPlayer]);
-            QCOMPARE(matrix->GetRangeNode(), shown);
+            // The hover shows a copy of the stored range: the same name and groups.
+            const backend::range::Tree stored =
+                history.GetSnapshot(history.index(0, kFirstPlayerColumn + hoveredPlayer))
+                    ->playerTrees[hoveredPlayer]
+                    ->Restore();
+            const TreeRangeNode* expected = backend::range::getRootsFirstChildAsRangeNode(stored);
+            const TreeRangeNode* shown = matrix->GetRangeNode();
+            QVERIFY(shown != nullptr);
+            QCOMPARE(shown->GetName(), expected->GetName());
+            QVERIFY(shown->GetRange().compare(expected->GetRange()));
             QCOMPARE(view->GetHoverStatsModel()->GetRangeNode(), shown);
             QCOMPARE(matrix->GetEnvironmentAwareness().GetBoard(), std::string("2c3c4c"));
             QCOMPARE(matrix->GetEnvironmentAwareness().GetDeadcards(), std::string("9d"));

@@ -203,7 +203,7 @@ std::vector<const backend::range::Tree*> EvFeContent::RangeTreePointers() const 
 namespace {
 
 // Whether the snapshot has every range tree the document is made of.
-bool complete(const MainHistorySnapshot& snapshot) {
+bool complete(const State& snapshot) {
     for (const backend::range::Tree* tree : snapshot.playerTrees)
         if (firstRangeNode(tree) == nullptr) return false;
     if (snapshot.evFeMemento != nullptr && snapshot.evFeMemento->GetRootElement() != nullptr)
@@ -213,7 +213,7 @@ bool complete(const MainHistorySnapshot& snapshot) {
 }
 
 // The text of a complete snapshot.
-std::string text(const MainHistorySnapshot& snapshot) {
+std::string text(const State& snapshot) {
     const Element* evFeRoot =
         snapshot.evFeMemento != nullptr ? snapshot.evFeMemento->GetRootElement() : nullptr;
 
@@ -244,7 +244,28 @@ std::string text(const MainHistorySnapshot& snapshot) {
 
 }  // namespace
 
+State stateOf(const MainHistorySnapshot& snapshot, std::vector<backend::range::Tree>& restored) {
+    State state;
+    state.boardText = snapshot.boardText;
+    state.deadcardsText = snapshot.deadcardsText;
+    state.playerNames = snapshot.playerNames;
+    state.evFeMemento = snapshot.evFeMemento;
+    restored.clear();
+    restored.reserve(snapshot.playerTrees.size());
+    for (std::size_t player = 0; player < snapshot.playerTrees.size(); ++player) {
+        if (!snapshot.playerTrees[player]) continue;
+        restored.push_back(snapshot.playerTrees[player]->Restore());
+        state.playerTrees[player] = &restored.back();
+    }
+    return state;
+}
+
 std::string write(const MainHistorySnapshot& snapshot) {
+    std::vector<backend::range::Tree> restored;
+    return write(stateOf(snapshot, restored));
+}
+
+std::string write(const State& snapshot) {
     // Everything is checked before anything is built: a document that could not be read back is
     // never written.
     if (!complete(snapshot)) writeFailure();
@@ -258,7 +279,7 @@ std::string write(const MainHistorySnapshot& snapshot) {
     return written;
 }
 
-std::optional<std::string> limitProblem(const MainHistorySnapshot& snapshot) {
+std::optional<std::string> limitProblem(const State& snapshot) {
     if (!complete(snapshot)) return std::nullopt;
     return backend::serialization::documentLimitProblem(text(snapshot));
 }

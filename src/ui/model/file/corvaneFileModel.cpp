@@ -1,6 +1,9 @@
 #include "ui/model/file/corvaneFileModel.h"
 
 #include <QFile>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +16,18 @@
 #include "ui/utility/fileSaving.h"
 
 namespace ui {
+
+namespace {
+
+// The previous document's history and models are gone by now; the allocator keeps what they
+// freed for itself unless asked to give it back.
+void giveFreedMemoryBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 CorvaneFileModel::CorvaneFileModel(MainHistoryTableModel* model, QObject* parent)
     : QObject(parent), historyTableModel(model) {
@@ -135,6 +150,7 @@ void CorvaneFileModel::LoadFromFile(QString path) {
     model.SelectSnapshot(model.GetCurrentIndex());
     filePath = path;
     setUnsavedChanges(false);
+    giveFreedMemoryBack();
 }
 
 void CorvaneFileModel::CreateNewFile() {
@@ -145,6 +161,7 @@ void CorvaneFileModel::CreateNewFile() {
         model.RemoveSnapshots(model.index(0, 0), model.index(model.rowCount() - 2, 0));
     filePath.reset();
     setUnsavedChanges(false);
+    giveFreedMemoryBack();
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/timeHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/history/historyViewControllerPrivate.h"
 #include "ui/view/history/mainHistoryTableView.h"
@@ -38,6 +39,20 @@ MainHistorySortFilterTableModel::PlayerVisibility defaultPlayers() {
 
 }  // namespace
 
+QString historyReachText(int snapshots, int dropped, std::chrono::system_clock::time_point oldest,
+                         std::size_t budgetBytes) {
+    if (snapshots <= 0) return {};
+    const QString when = ui::timeHelper::formatTime(oldest, "%Y-%m-%d %H:%M:%S");
+    if (dropped <= 0)
+        return HistoryViewController::tr("The history holds every step since %1.").arg(when);
+    const auto megabytes = static_cast<qulonglong>(budgetBytes / (1024 * 1024));
+    return HistoryViewController::tr(
+               "The history reaches back to %1: %n older step(s) went to keep it within %2 MB.",
+               nullptr, dropped)
+        .arg(when)
+        .arg(megabytes);
+}
+
 HistoryViewControllerPrivate::HistoryViewControllerPrivate(
     HistoryViewController* window, MainHistoryTableModel& mainHistoryModel,
     CustomRangeTreeHistoryTableModel& customRangeTreeHistoryModel,
@@ -67,6 +82,10 @@ HistoryViewControllerPrivate::HistoryViewControllerPrivate(
     mainView = new MainHistoryTableView();
     mainView->setModel(mainProxy);
     leftLayout->addWidget(mainView);
+    mainReach = new QLabel();
+    mainReach->setObjectName(QStringLiteral("mainHistoryReach"));
+    mainReach->setTextFormat(Qt::PlainText);
+    leftLayout->addWidget(mainReach);
     leftLayout->addWidget(new QLabel(hint));
 
     auto* rangeTreePage = new QWidget();
@@ -75,14 +94,51 @@ HistoryViewControllerPrivate::HistoryViewControllerPrivate(
     rangeTreeProxy.setSourceModel(rangeTreeModel);
     rangeTreeView->setModel(&rangeTreeProxy);
     rangeTreeLayout->addWidget(rangeTreeView);
+    rangeTreeReach = new QLabel();
+    rangeTreeReach->setObjectName(QStringLiteral("rangeTreeHistoryReach"));
+    rangeTreeReach->setTextFormat(Qt::PlainText);
+    rangeTreeLayout->addWidget(rangeTreeReach);
     rangeTreeLayout->addWidget(new QLabel(hint));
 
     tabs->addTab(mainPage, HistoryViewController::tr("Main &History"));
     tabs->addTab(rangeTreePage, HistoryViewController::tr("&Custom Range Tree History"));
 
     connectColumnSelection();
+    connectReach();
 
     settingsHelper::rememberMainWindowAppearance(window);
+}
+
+void HistoryViewControllerPrivate::connectReach() {
+    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(mainModel),
+                                      static_cast<QAbstractItemModel*>(rangeTreeModel)}) {
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                &HistoryViewControllerPrivate::updateReach);
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                &HistoryViewControllerPrivate::updateReach);
+        connect(model, &QAbstractItemModel::modelReset, this,
+                &HistoryViewControllerPrivate::updateReach);
+    }
+    connect(mainModel, &MainHistoryTableModel::reachChanged, this,
+            &HistoryViewControllerPrivate::updateReach);
+    connect(rangeTreeModel, &CustomRangeTreeHistoryTableModel::reachChanged, this,
+            &HistoryViewControllerPrivate::updateReach);
+    updateReach();
+}
+
+void HistoryViewControllerPrivate::updateReach() {
+    const auto& main = mainModel->GetHistory();
+    const int mainCount = static_cast<int>(std::distance(main.begin(), main.end()));
+    mainReach->setText(historyReachText(
+        mainCount, main.GetDroppedCount(),
+        mainCount > 0 ? main.begin()->creationTime : std::chrono::system_clock::time_point(),
+        main.GetBudgetBytes()));
+    const auto& tree = rangeTreeModel->GetHistory();
+    const int treeCount = static_cast<int>(std::distance(tree.begin(), tree.end()));
+    rangeTreeReach->setText(historyReachText(
+        treeCount, tree.GetDroppedCount(),
+        treeCount > 0 ? tree.begin()->creationTime : std::chrono::system_clock::time_point(),
+        tree.GetBudgetBytes()));
 }
 
 void HistoryViewControllerPrivate::connectColumnSelection() {
