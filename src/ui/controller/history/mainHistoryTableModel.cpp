@@ -33,8 +33,9 @@ const int storedTreePointerTypeId = qRegisterMetaType<const backend::serializati
 
 }  // namespace
 
-MainHistoryTableModel::MainHistoryTableModel(PlayerNameModel& names, QObject* parent)
-    : QAbstractTableModel(parent), playerNameModel(&names) {
+MainHistoryTableModel::MainHistoryTableModel(PlayerNameModel& names, QObject* parent,
+                                             std::size_t budgetBytes)
+    : QAbstractTableModel(parent), history(budgetBytes), playerNameModel(&names) {
     (void)treePointerTypeId;
     (void)storedTreePointerTypeId;
     connect(playerNameModel, &PlayerNameModel::playerNameChanged, this,

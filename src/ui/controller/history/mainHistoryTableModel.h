@@ -46,7 +46,10 @@ public:
         COLUMN_COUNT = 17
     };
 
-    explicit MainHistoryTableModel(PlayerNameModel& playerNameModel, QObject* parent = nullptr);
+    // A history within the given memory budget (the histories' budget unless told).
+    explicit MainHistoryTableModel(
+        PlayerNameModel& playerNameModel, QObject* parent = nullptr,
+        std::size_t budgetBytes = backend::serialization::kHistoryMemoryBudgetBytes);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

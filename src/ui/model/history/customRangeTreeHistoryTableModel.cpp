@@ -10,8 +10,9 @@ namespace {
 constexpr int columns = 5;
 }
 
-CustomRangeTreeHistoryTableModel::CustomRangeTreeHistoryTableModel(QObject* parent)
-    : QAbstractTableModel(parent) {}
+CustomRangeTreeHistoryTableModel::CustomRangeTreeHistoryTableModel(QObject* parent,
+                                                                   std::size_t budgetBytes)
+    : QAbstractTableModel(parent), history(budgetBytes) {}
 
 int CustomRangeTreeHistoryTableModel::snapshotCount() const {
     return static_cast<int>(std::distance(history.begin(), history.end()));

@@ -18,7 +18,10 @@ namespace ui {
 class CustomRangeTreeHistoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit CustomRangeTreeHistoryTableModel(QObject* parent = nullptr);
+    // A history within the given memory budget (the histories' budget unless told).
+    explicit CustomRangeTreeHistoryTableModel(
+        QObject* parent = nullptr,
+        std::size_t budgetBytes = backend::serialization::kHistoryMemoryBudgetBytes);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -46,11 +46,13 @@ QString historyReachText(int snapshots, int dropped, std::chrono::system_clock::
     if (dropped <= 0)
         return HistoryViewController::tr("The history holds every step since %1.").arg(when);
     const auto megabytes = static_cast<qulonglong>(budgetBytes / (1024 * 1024));
-    return HistoryViewController::tr(
-               "The history reaches back to %1: %n older step(s) went to keep it within %2 MB.",
-               nullptr, dropped)
-        .arg(when)
-        .arg(megabytes);
+    const QString text =
+        dropped == 1
+            ? HistoryViewController::tr(
+                  "The history reaches back to %1: %2 older step went to keep it within %3 MB.")
+            : HistoryViewController::tr(
+                  "The history reaches back to %1: %2 older steps went to keep it within %3 MB.");
+    return text.arg(when).arg(dropped).arg(megabytes);
 }
 
 HistoryViewControllerPrivate::HistoryViewControllerPrivate(
