@@ -70,17 +70,6 @@ Tree heavyTree() {
     return tree;
 }
 
-// The live tree the program makes of a stored one (a copy of it where the history keeps trees
-// as trees).
-template <typename Stored>
-Tree restored(const Stored& stored) {
-    if constexpr (std::is_pointer_v<Stored>) {
-        return *stored;
-    } else {
-        return stored->Restore();
-    }
-}
-
 // What the history says it holds (0 where it does not say).
 template <typename History>
 auto heldBytes(const History& history, int) -> decltype(history.GetHeldBytes()) {
@@ -99,13 +88,25 @@ struct Figures {
     double editTotal = 0.0, editMax = 0.0, undoTotal = 0.0, undoMax = 0.0;
 };
 
-// The program's undo: the history moves, then every player's tree is made from the snapshot.
-void undo(MainHistory& history, std::vector<Tree>& players) {
+using Applied = std::array<std::decay_t<decltype(MainHistorySnapshot().playerTrees[0])>, kPlayers>;
+
+// The program's undo: the history moves, then every player's tree is made from the snapshot
+// (rewritten where it differs from the state it was made from, where the history can).
+template <typename Stored>
+void applyTree(const Stored& stored, Tree& live, Stored& applied) {
+    if constexpr (std::is_pointer_v<Stored>) {
+        live = *stored;
+    } else {
+        stored->ApplyTo(live, applied.get());
+    }
+    applied = stored;
+}
+
+void undo(MainHistory& history, std::vector<Tree>& players, Applied& applied) {
     const MainHistorySnapshot& snapshot = history.Undo();
-    for (int player = 0; player < kPlayers; ++player)
-        if (snapshot.playerTrees[static_cast<std::size_t>(player)])
-            players[static_cast<std::size_t>(player)] =
-                restored(snapshot.playerTrees[static_cast<std::size_t>(player)]);
+    for (std::size_t player = 0; player < kPlayers; ++player)
+        if (snapshot.playerTrees[player])
+            applyTree(snapshot.playerTrees[player], players[player], applied[player]);
 }
 
 // Opens the document as the first step, makes the edits (edit(i) changes the live trees and
@@ -121,10 +122,12 @@ void session(benchmark::State& state, const char* name, std::vector<Tree>& playe
         MainHistory history;
         std::vector<const Tree*> pointers;
         for (const Tree& tree : players) pointers.push_back(&tree);
-        history.PushAllPlayerRanges(pointers);
+        Applied applied = history.PushAllPlayerRanges(pointers)->playerTrees;
         for (int i = 0; i < edits; ++i) {
             const auto start = Clock::now();
-            edit(history, i);
+            const MainHistorySnapshot* pushed = edit(history, i);
+            for (std::size_t player = 0; player < kPlayers; ++player)
+                applied[player] = pushed->playerTrees[player];
             const double ms = milliseconds(Clock::now() - start);
             figures.editTotal += ms;
             figures.editMax = std::max(figures.editMax, ms);
@@ -132,7 +135,7 @@ void session(benchmark::State& state, const char* name, std::vector<Tree>& playe
         heldMB = static_cast<double>(heldBytes(history, 0)) / (1024.0 * 1024.0);
         for (int i = 0; i < edits; ++i) {
             const auto start = Clock::now();
-            undo(history, players);
+            undo(history, players, applied);
             const double ms = milliseconds(Clock::now() - start);
             figures.undoTotal += ms;
             figures.undoMax = std::max(figures.undoMax, ms);
@@ -174,7 +177,7 @@ void HeavyRangeEdits(benchmark::State& state) {
             const int index = i % backend::range::HandRange::NUMBER_OF_CLASSES;
             const int weight = 500 - (i / backend::range::HandRange::NUMBER_OF_CLASSES) % 400;
             edited.GetRange().AddSuits(index, 0xFFFF, weight);
-            history.PushPlayerRange(kHeavyPlayer, players[kHeavyPlayer]);
+            return history.PushPlayerRange(kHeavyPlayer, players[kHeavyPlayer]);
         });
     }
 }
@@ -201,7 +204,7 @@ void OrdinaryEdits(benchmark::State& state) {
             TreeRangeNode& edited =
                 i % 4 == 0 ? top : static_cast<TreeRangeNode&>(*top.GetChildren()[i % 3]);
             HandRangeStringManipulator(edited.GetRange()).SetRangeByUserString(texts[i % 8]);
-            history.PushPlayerRange(player, players[static_cast<std::size_t>(player)]);
+            return history.PushPlayerRange(player, players[static_cast<std::size_t>(player)]);
         });
     }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 
 #include "backend/range/tree/treeFolderNode.h"
@@ -40,9 +41,11 @@ const HandRange::HandGroup& freshGroup() {
 }
 
 bool standsAsFresh(const RangeElement& element, const RangeElement& fresh) {
-    return element.values == fresh.values && element.suits.maxSuits == fresh.suits.maxSuits &&
-           element.suits.suitClass == fresh.suits.suitClass && element.suited == fresh.suited &&
-           element.index == fresh.index;
+    // Without short cuts: the loop over a group stays free of branches.
+    return (element.values.values == fresh.values.values) &
+           (element.suits.maxSuits == fresh.suits.maxSuits) &
+           (element.suits.suitClass == fresh.suits.suitClass) & (element.suited == fresh.suited) &
+           (element.index == fresh.index);
 }
 
 template <typename T>
@@ -78,6 +81,47 @@ std::size_t stringBytes(const std::string& text) {
 
 }  // namespace
 
+// The encoded forms of every range of a live subtree, in pre-order: made on several threads when
+// there are many, since reading a large tree's ranges is what a push or a check costs.
+class EncodedRanges {
+public:
+    EncodedRanges(const TreeNode& root, bool resolveExternal) {
+        std::vector<const HandRange*> ranges;
+        collect(root, resolveExternal, ranges);
+        forms.resize(ranges.size());
+        constexpr std::size_t kRangesForThreads = 16;
+        const std::size_t threads =
+            ranges.size() < kRangesForThreads
+                ? 1
+                : std::min<std::size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+        const auto encodeEvery = [&](std::size_t first) {
+            for (std::size_t i = first; i < ranges.size(); i += threads)
+                StoredRange::encodeRange(*ranges[i], forms[i]);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(encodeEvery, t);
+        encodeEvery(0);
+        for (std::thread& helper : helpers) helper.join();
+    }
+
+    // The form of the next range in pre-order.
+    const std::string& next() { return forms.at(cursor++); }
+
+private:
+    static void collect(const TreeNode& live, bool resolveExternal,
+                        std::vector<const HandRange*>& ranges) {
+        const TreeNode* node = &live;
+        if (resolveExternal && node->GetNodeType() == TreeNodeType::ExternalReference)
+            node = static_cast<const TreeRangeExternalReferenceNode*>(node)->GetTarget();
+        if (node->GetNodeType() == TreeNodeType::Range)
+            ranges.push_back(&static_cast<const TreeRangeNode*>(node)->GetRange());
+        for (const auto& child : node->GetChildren()) collect(*child, resolveExternal, ranges);
+    }
+
+    std::vector<std::string> forms;
+    std::size_t cursor = 0;
+};
+
 // ----- StoredRange -----
 
 StoredRange::StoredRange(std::string encoded, std::shared_ptr<StoreAccount> owner)
@@ -105,27 +149,37 @@ void StoredRange::encodeRange(const HandRange& range, std::string& out) {
     std::vector<int> weights = range.GetUsedWeights();
     std::sort(weights.begin(), weights.end());
     put<std::uint32_t>(out, static_cast<std::uint32_t>(weights.size()));
+    // One group's form at most: weight, kind, count and three bytes per class.
+    char listedForm[sizeof(std::int32_t) + 2 + 3 * kClasses];
     for (const int weight : weights) {
         const HandRange::HandGroup& group = *range.GetHands(weight);
-        put<std::int32_t>(out, weight);
+        char* at = listedForm;
+        const auto weight32 = static_cast<std::int32_t>(weight);
+        std::memcpy(at, &weight32, sizeof(weight32));
+        at += sizeof(weight32);
+        *at++ = kListedGroup;
+        char* count = at++;
         bool listed = true;
-        for (int i = 0; i < kClasses && listed; ++i) listed = standsAsFresh(group[i], fresh[i]);
-        if (!listed) {
+        int held = 0;
+        for (int i = 0; i < kClasses; ++i) {
+            const RangeElement& element = group[static_cast<std::size_t>(i)];
+            listed &= standsAsFresh(element, fresh[static_cast<std::size_t>(i)]);
+            if (element.suits.suits != 0) {
+                const auto suits = static_cast<std::uint16_t>(element.suits.suits);
+                *at++ = static_cast<char>(i);
+                std::memcpy(at, &suits, sizeof(suits));
+                at += sizeof(suits);
+                ++held;
+            }
+        }
+        if (listed) {
+            *count = static_cast<char>(held);
+            out.append(listedForm, static_cast<std::size_t>(at - listedForm));
+        } else {
+            put<std::int32_t>(out, weight);
             out.push_back(kWholeGroup);
             out.append(reinterpret_cast<const char*>(group.data()), sizeof(group));
-            continue;
         }
-        out.push_back(kListedGroup);
-        const std::size_t countAt = out.size();
-        put<std::uint8_t>(out, 0);
-        std::uint8_t held = 0;
-        for (int i = 0; i < kClasses; ++i) {
-            if (group[i].suits.suits == 0) continue;
-            put<std::uint8_t>(out, static_cast<std::uint8_t>(i));
-            put<std::uint16_t>(out, static_cast<std::uint16_t>(group[i].suits.suits));
-            ++held;
-        }
-        out[countAt] = static_cast<char>(held);
     }
 }
 
@@ -242,6 +296,112 @@ void restoreChildren(const StoredNode& stored, TreeNode& destination) {
 
 }  // namespace
 
+namespace {
+
+bool sameColors(const backend::range::WeightGroupColorStorage& colors,
+                const std::vector<std::pair<int, backend::range::ColorPair>>& stored) {
+    auto it = colors.WeightGroupColorPairBegin();
+    for (const auto& [weight, color] : stored) {
+        if (it == colors.WeightGroupColorPairEnd() || it->first != weight || it->second != color)
+            return false;
+        ++it;
+    }
+    return it == colors.WeightGroupColorPairEnd();
+}
+
+// Whether the live node and its subtree are exactly the stored node's (external references
+// count as different: the live tree must be one of plain nodes to be rewritten in place).
+bool matches(const StoredNode& stored, const TreeNode& live, EncodedRanges& encoded) {
+    const StoredNode::Fields& f = stored.GetFields();
+    if (live.GetNodeType() != f.type || live.GetNote() != f.note ||
+        live.GetChildren().size() != f.children.size())
+        return false;
+    switch (f.type) {
+        case TreeNodeType::Folder:
+            if (static_cast<const TreeFolderNode&>(live).GetName() != f.name) return false;
+            break;
+        case TreeNodeType::Range: {
+            const auto& range = static_cast<const TreeRangeNode&>(live);
+            if (range.GetName() != f.name || range.GetColor() != f.color ||
+                range.IsExclusive() != f.exclusive ||
+                range.IsWeightModeEnabled() != f.weightModeEnabled ||
+                !sameColors(range.GetWeightGroupColors(), f.weightGroupColors) || !f.range)
+                return false;
+            if (!f.range->SameGroups(encoded.next())) return false;
+            break;
+        }
+        case TreeNodeType::InternalReference:
+            if (static_cast<const TreeRangeInternalReferenceNode&>(live).GetStepsUpward() !=
+                f.stepsUpward)
+                return false;
+            break;
+        default:
+            break;
+    }
+    for (std::size_t i = 0; i < f.children.size(); ++i)
+        if (!matches(*f.children[i], *live.GetChildren()[i], encoded)) return false;
+    return true;
+}
+
+// Whether the two stored trees have the same kinds of nodes at the same places.
+bool sameShape(const StoredNode& from, const StoredNode& to) {
+    if (&from == &to) return true;
+    const StoredNode::Fields& a = from.GetFields();
+    const StoredNode::Fields& b = to.GetFields();
+    if (a.type != b.type || a.children.size() != b.children.size() ||
+        a.stepsUpward != b.stepsUpward || (a.type == TreeNodeType::Range && !b.range))
+        return false;
+    for (std::size_t i = 0; i < a.children.size(); ++i)
+        if (!sameShape(*a.children[i], *b.children[i])) return false;
+    return true;
+}
+
+// Rewrites what differs between from (which the live node equals) and to.
+void patchNode(TreeNode& live, const StoredNode& from, const StoredNode& to) {
+    if (&from == &to) return;
+    const StoredNode::Fields& a = from.GetFields();
+    const StoredNode::Fields& b = to.GetFields();
+    if (a.note != b.note) live.SetNote(b.note);
+    if (b.type == TreeNodeType::Folder && a.name != b.name)
+        static_cast<TreeFolderNode&>(live).SetName(b.name);
+    if (b.type == TreeNodeType::Range) {
+        auto& range = static_cast<TreeRangeNode&>(live);
+        if (a.name != b.name) range.ChangeName(b.name);
+        range.SetColor(b.color);
+        range.SetExclusive(b.exclusive);
+        range.SetWeightModeEnabled(b.weightModeEnabled);
+        if (a.weightGroupColors != b.weightGroupColors) {
+            auto& colors = range.GetWeightGroupColors();
+            colors.RemoveAllColors();
+            for (const auto& [weight, color] : b.weightGroupColors) {
+                colors.AddColor(weight, color);
+                if (!color.usesColor) colors.RemoveColor(weight);
+            }
+        }
+        // Written as it is: no tree rule runs, so no other range changes.
+        if (a.range != b.range) b.range->RestoreInto(range.GetRange());
+    }
+    for (std::size_t i = 0; i < b.children.size(); ++i)
+        patchNode(*live.GetChildren()[i], *a.children[i], *b.children[i]);
+}
+
+}  // namespace
+
+bool StoredNode::ApplyTo(Tree& live, const StoredNode* madeFrom) const {
+    if (madeFrom != nullptr && fields.type == TreeNodeType::Base && sameShape(*madeFrom, *this) &&
+        madeFrom->Matches(live)) {
+        patchNode(live.GetRoot(), *madeFrom, *this);
+        return false;
+    }
+    live = Restore();
+    return true;
+}
+
+bool StoredNode::Matches(const Tree& live) const {
+    EncodedRanges encoded(live.GetRoot(), false);
+    return matches(*this, live.GetRoot(), encoded);
+}
+
 Tree StoredNode::Restore() const {
     Tree tree;
     tree.GetRoot().SetNote(fields.note);
@@ -283,9 +443,7 @@ Tree StoredNode::RestoreFirstRangeOnly() const {
 TreeStore::TreeStore() : account(std::make_shared<StoreAccount>()) {}
 
 std::shared_ptr<const StoredRange> TreeStore::storeRange(
-    const HandRange& range, const std::shared_ptr<const StoredRange>& previous) {
-    buffer.clear();
-    StoredRange::encodeRange(range, buffer);
+    const std::string& buffer, const std::shared_ptr<const StoredRange>& previous) {
     if (previous && previous->SameGroups(buffer)) return previous;
     const std::size_t hash = std::hash<std::string_view>{}(StoredRange::groupsOf(buffer));
     const auto [first, last] = ranges.equal_range(hash);
@@ -311,7 +469,8 @@ void TreeStore::Prune() {
     rangesAtLastPrune = ranges.size();
 }
 
-StoredTreePtr TreeStore::storeNode(const TreeNode& live, const StoredTreePtr& previous) {
+StoredTreePtr TreeStore::storeNode(const TreeNode& live, const StoredTreePtr& previous,
+                                   EncodedRanges& encoded) {
     const TreeNode* node = &live;
     if (node->GetNodeType() == TreeNodeType::ExternalReference)
         node = static_cast<const TreeRangeExternalReferenceNode*>(node)->GetTarget();
@@ -335,7 +494,7 @@ StoredTreePtr TreeStore::storeNode(const TreeNode& live, const StoredTreePtr& pr
                 fields.weightGroupColors.emplace_back(it->first, it->second);
             static const std::shared_ptr<const StoredRange> none;
             fields.range =
-                storeRange(range.GetRange(), previous ? previous->GetFields().range : none);
+                storeRange(encoded.next(), previous ? previous->GetFields().range : none);
             break;
         }
         case TreeNodeType::InternalReference:
@@ -351,7 +510,7 @@ StoredTreePtr TreeStore::storeNode(const TreeNode& live, const StoredTreePtr& pr
     for (std::size_t i = 0; i < children.size(); ++i) {
         const bool before = previous && i < previous->GetChildren().size();
         fields.children.push_back(
-            storeNode(*children[i], before ? previous->GetChildren()[i] : noNode));
+            storeNode(*children[i], before ? previous->GetChildren()[i] : noNode, encoded));
     }
     // Shared with the previous state when nothing of it changed.
     if (previous && previous->GetFields() == fields) return previous;
@@ -359,7 +518,8 @@ StoredTreePtr TreeStore::storeNode(const TreeNode& live, const StoredTreePtr& pr
 }
 
 StoredTreePtr TreeStore::Store(const Tree& tree, const StoredTreePtr& previous) {
-    return storeNode(tree.GetRoot(), previous);
+    EncodedRanges encoded(tree.GetRoot(), true);
+    return storeNode(tree.GetRoot(), previous, encoded);
 }
 
 std::size_t estimatedTreeBytes(const Tree& tree) {

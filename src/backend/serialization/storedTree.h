@@ -98,6 +98,14 @@ public:
 
     // A complete, independent live tree of this stored tree (called on a Base root).
     backend::range::Tree Restore() const;
+    // Makes the live tree exactly this stored tree. When the live tree still is exactly madeFrom
+    // (the stored tree it was made from or pushed as; checked) and has the same shape, only the
+    // nodes that differ are rewritten, in place; otherwise the tree is made anew. Returns whether
+    // it was made anew (its nodes are others then).
+    bool ApplyTo(backend::range::Tree& live, const StoredNode* madeFrom) const;
+    // Whether the live tree is exactly this stored tree, node by node (a tree with external
+    // references never is).
+    bool Matches(const backend::range::Tree& live) const;
     // A live tree with only the root's first child, when that is a range node, without its
     // children: what a view of the player's own range needs. An empty tree otherwise.
     backend::range::Tree RestoreFirstRangeOnly() const;
@@ -119,6 +127,8 @@ private:
     std::size_t size;
 };
 
+class EncodedRanges;
+
 // Makes stored trees, sharing nodes with a previous state and ranges with every range it holds.
 class TreeStore {
 public:
@@ -139,14 +149,15 @@ public:
     void Prune();
 
 private:
-    StoredTreePtr storeNode(const backend::range::TreeNode& node, const StoredTreePtr& previous);
+    StoredTreePtr storeNode(const backend::range::TreeNode& node, const StoredTreePtr& previous,
+                            EncodedRanges& encoded);
+    // The stored range of an encoded form: previous or a held range when equal.
     std::shared_ptr<const StoredRange> storeRange(
-        const backend::range::HandRange& range, const std::shared_ptr<const StoredRange>& previous);
+        const std::string& encoded, const std::shared_ptr<const StoredRange>& previous);
 
     std::shared_ptr<StoreAccount> account;
     std::unordered_multimap<std::size_t, std::weak_ptr<const StoredRange>> ranges;
     std::size_t rangesAtLastPrune = 0;
-    std::string buffer;
 };
 
 // A value kept behind a shared pointer whose size counts into the account while it lives.

@@ -227,6 +227,8 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeHandRangeState(
     if (player < 0) return nullptr;
     const MainHistorySnapshot* snapshot =
         mainHistoryTableModel->PushPlayerRange(player, playerTrees[player]);
+    appliedTrees[static_cast<std::size_t>(player)] =
+        snapshot->playerTrees[static_cast<std::size_t>(player)];
     discountingCardsHelper::distributeDiscountingRangeCards(controllerList(),
                                                             playerControllers[player].get());
     for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
@@ -239,6 +241,7 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeAllHandRangeStates()
     std::vector<const backend::range::Tree*> trees;
     for (const backend::range::Tree& tree : playerTrees) trees.push_back(&tree);
     const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushAllPlayerRanges(trees);
+    appliedTrees = snapshot->playerTrees;
     discountingCardsHelper::distributeAllDiscountingRangeCards(controllerList());
     for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
     return snapshot;
@@ -299,7 +302,12 @@ void MainModelControllerPrivate::applySnapshot(const MainHistorySnapshot& snapsh
         // as it is rather than pointing the controller at nothing.
         if (const backend::serialization::StoredNode* tree = snapshot.playerTrees[player].get()) {
             playerTreeModels[player]->BeginResetModel();
-            playerTrees[player] = tree->Restore();
+            // Only what differs from the state the tree was made from is rewritten (when it
+            // still is that state); otherwise the tree is made anew.
+            backend::serialization::StoredTreePtr& applied =
+                appliedTrees[static_cast<std::size_t>(player)];
+            tree->ApplyTo(playerTrees[player], applied.get());
+            applied = snapshot.playerTrees[player];
             playerTreeModels[player]->EndResetModel();
             pointPlayerAtOpeningRange(player);
         }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <boost/container/stable_vector.hpp>
 #include <cstddef>
 #include <memory>
@@ -110,6 +111,9 @@ public:
     std::unique_ptr<backend::threading::ThreadPool> threadPool;
     bool applying = false;
     boost::container::stable_vector<backend::range::Tree> playerTrees;
+    // Per player the stored tree its live tree was last pushed as or made from, so that an undo
+    // rewrites only what differs (checked against the live tree first).
+    std::array<backend::serialization::StoredTreePtr, NUMBER_OF_PLAYERS> appliedTrees{};
     std::vector<std::unique_ptr<HandRangeTreeModel>> playerTreeModels;
 };
 
