@@ -297,3 +297,48 @@ TEST(HistoryMemoryTest, TreeHistoryBudgetDropsTheOldestSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Making a live tree a stored state: rewritten in place only when the live tree still is the
+// state it was made from and the shapes agree; made anew otherwise. Either way it ends exactly
+// as the stored state.
+TEST(HistoryMemoryTest, ApplyToRewritesInPlaceOnlyFromTheStateTheTreeWasMadeFrom) {
+    struct Case {
+        const char* name;
+        bool unpushedEdit;  // the live tree changed after it was stored
+        bool addNode;       // the target has one node more
+        bool withMadeFrom;  // the caller knows what the live tree was made from
+        bool inPlace;       // expected
+    };
+    const Case cases[] = {
+        {"one range differs", false, false, true, true},
+        {"live tree edited since", true, false, true, false},
+        {"other shape", false, true, true, false},
+        {"nothing known", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend::serialization::TreeStore store;
+        Tree live = memoryTestPlayerTree(1, 3);
+        memoryTestSubRange(live, 0).SetNote("a note");
+        const StoredTreePtr madeFrom = store.Store(live);
+        Tree edited = live;
+        memoryTestSubRange(edited, 1).GetRange().AddSuits(5, 0xFFFF, 333);
+        memoryTestSubRange(edited, 2).ChangeName("renamed");
+        if (c.addNode) addRange(memoryTestSubRange(edited, 3), "new", "AA", false);
+        const StoredTreePtr target = store.Store(edited, madeFrom);
+        if (c.unpushedEdit) memoryTestSubRange(live, 0).GetRange().AddSuits(7, 0xFFFF, 100);
+
+        const auto* nodeBefore = &memoryTestSubRange(live, 3);
+        const bool madeAnew = target->ApplyTo(live, c.withMadeFrom ? madeFrom.get() : nullptr);
+        EXPECT_EQ(!madeAnew, c.inPlace);
+        EXPECT_EQ(&memoryTestSubRange(live, 3) == nodeBefore, c.inPlace);
+        EXPECT_TRUE(live.EqualsResolvingExternalReferences(edited));
+        EXPECT_TRUE(serializationTest::sameTree(live, edited));
+        EXPECT_TRUE(target->Matches(live));
+        EXPECT_EQ(madeFrom->Matches(live), false);
+    }
+}
+
+}  // namespace
