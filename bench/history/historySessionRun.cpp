@@ -13,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -118,6 +121,11 @@ int main(int argc, char** argv) {
     report("every click undone", *main, timer);
     for (int i = 0; i < clicks; ++i) main->GetMainHistoryTableModel()->Redo();
     report("every click redone", *main, timer);
+#if defined(__GLIBC__)
+    // What of that the allocator only keeps for itself.
+    malloc_trim(0);
+    report("  (allocator's free memory given back)", *main, timer);
+#endif
 
     window.reset();
     // File > New after Discard: the menu's step without its question.

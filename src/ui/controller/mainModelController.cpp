@@ -13,6 +13,7 @@
 #include "ui/model/handRange/discountingCardsHelper.h"
 #include "ui/model/handRange/rangeTreeEditGuard.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/memoryRelease.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui {
@@ -295,6 +296,7 @@ void MainModelControllerPrivate::pointPlayerAtOpeningRange(int player) {
 
 void MainModelControllerPrivate::applySnapshot(const MainHistorySnapshot& snapshot) {
     applying = true;
+    bool madeAnew = false;
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
         HandRangeModelController& controller = *playerControllers[player];
         controller.EnableModelUpdates(false);
@@ -306,7 +308,7 @@ void MainModelControllerPrivate::applySnapshot(const MainHistorySnapshot& snapsh
             // still is that state); otherwise the tree is made anew.
             backend::serialization::StoredTreePtr& applied =
                 appliedTrees[static_cast<std::size_t>(player)];
-            tree->ApplyTo(playerTrees[player], applied.get());
+            madeAnew |= tree->ApplyTo(playerTrees[player], applied.get());
             applied = snapshot.playerTrees[player];
             playerTreeModels[player]->EndResetModel();
             pointPlayerAtOpeningRange(player);
@@ -327,6 +329,8 @@ void MainModelControllerPrivate::applySnapshot(const MainHistorySnapshot& snapsh
                              QString::fromStdString(snapshot.deadcardsText));
     emit q->snapshotApplied(snapshot);
     applying = false;
+    // A tree made anew freed the one it replaced, which may be large.
+    if (madeAnew) memoryRelease::giveFreedMemoryBack();
 }
 
 void MainModelControllerPrivate::replaceGlobalPlayerRangeTree(int player,

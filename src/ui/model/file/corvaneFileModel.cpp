@@ -1,9 +1,6 @@
 #include "ui/model/file/corvaneFileModel.h"
 
 #include <QFile>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,20 +11,9 @@
 #include "ui/exception/exceptions.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/utility/fileSaving.h"
+#include "ui/utility/memoryRelease.h"
 
 namespace ui {
-
-namespace {
-
-// The previous document's history and models are gone by now; the allocator keeps what they
-// freed for itself unless asked to give it back.
-void giveFreedMemoryBack() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 CorvaneFileModel::CorvaneFileModel(MainHistoryTableModel* model, QObject* parent)
     : QObject(parent), historyTableModel(model) {
@@ -150,7 +136,8 @@ void CorvaneFileModel::LoadFromFile(QString path) {
     model.SelectSnapshot(model.GetCurrentIndex());
     filePath = path;
     setUnsavedChanges(false);
-    giveFreedMemoryBack();
+    // The previous document's history and trees are gone by now.
+    memoryRelease::giveFreedMemoryBack();
 }
 
 void CorvaneFileModel::CreateNewFile() {
@@ -161,7 +148,8 @@ void CorvaneFileModel::CreateNewFile() {
         model.RemoveSnapshots(model.index(0, 0), model.index(model.rowCount() - 2, 0));
     filePath.reset();
     setUnsavedChanges(false);
-    giveFreedMemoryBack();
+    // The previous document's history and trees are gone by now.
+    memoryRelease::giveFreedMemoryBack();
 }
 
 }  // namespace ui
