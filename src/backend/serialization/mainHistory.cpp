@@ -230,7 +230,7 @@ std::size_t MainHistory::GetHeldBytes() const {
 }
 
 bool MainHistory::OldestShouldGo() const {
-    return GetHeldBytes() > budget && snapshots.size() > 2 && currentIndex != 0;
+    return oldestShouldGo(GetHeldBytes(), budget, snapshots.size(), currentIndex);
 }
 
 void MainHistory::DropOldest() {
@@ -240,11 +240,7 @@ void MainHistory::DropOldest() {
 }
 
 int MainHistory::KeepWithinBudget() {
-    int dropped = 0;
-    while (OldestShouldGo()) {
-        DropOldest();
-        ++dropped;
-    }
+    const int dropped = dropOldestWhileBeyondBudget(*this);
     if (dropped > 0) store.Prune();
     return dropped;
 }

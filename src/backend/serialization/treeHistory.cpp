@@ -69,7 +69,7 @@ std::size_t TreeHistory::GetHeldBytes() const {
 }
 
 bool TreeHistory::OldestShouldGo() const {
-    return GetHeldBytes() > budget && snapshots.size() > 2 && currentIndex != 0;
+    return oldestShouldGo(GetHeldBytes(), budget, snapshots.size(), currentIndex);
 }
 
 void TreeHistory::DropOldest() {
@@ -82,11 +82,7 @@ void TreeHistory::DropOldest() {
 }
 
 int TreeHistory::KeepWithinBudget() {
-    int dropped = 0;
-    while (OldestShouldGo()) {
-        DropOldest();
-        ++dropped;
-    }
+    const int dropped = dropOldestWhileBeyondBudget(*this);
     if (dropped > 0) store.Prune();
     return dropped;
 }

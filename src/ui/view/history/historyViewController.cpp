@@ -45,14 +45,17 @@ QString historyReachText(int snapshots, int dropped, std::chrono::system_clock::
     const QString when = ui::timeHelper::formatTime(oldest, "%Y-%m-%d %H:%M:%S");
     if (dropped <= 0)
         return HistoryViewController::tr("The history holds every step since %1.").arg(when);
-    const auto megabytes = static_cast<qulonglong>(budgetBytes / (1024 * 1024));
+    const QString size =
+        budgetBytes >= 1024 * 1024
+            ? HistoryViewController::tr("%1 MB").arg(static_cast<qulonglong>(budgetBytes >> 20))
+            : HistoryViewController::tr("%1 kB").arg(static_cast<qulonglong>(budgetBytes >> 10));
     const QString text =
         dropped == 1
             ? HistoryViewController::tr(
-                  "The history reaches back to %1: %2 older step went to keep it within %3 MB.")
+                  "The history reaches back to %1: %2 older step went to keep it within %3.")
             : HistoryViewController::tr(
-                  "The history reaches back to %1: %2 older steps went to keep it within %3 MB.");
-    return text.arg(when).arg(dropped).arg(megabytes);
+                  "The history reaches back to %1: %2 older steps went to keep it within %3.");
+    return text.arg(when).arg(dropped).arg(size);
 }
 
 HistoryViewControllerPrivate::HistoryViewControllerPrivate(
@@ -129,18 +132,15 @@ void HistoryViewControllerPrivate::connectReach() {
 }
 
 void HistoryViewControllerPrivate::updateReach() {
-    const auto& main = mainModel->GetHistory();
-    const int mainCount = static_cast<int>(std::distance(main.begin(), main.end()));
-    mainReach->setText(historyReachText(
-        mainCount, main.GetDroppedCount(),
-        mainCount > 0 ? main.begin()->creationTime : std::chrono::system_clock::time_point(),
-        main.GetBudgetBytes()));
-    const auto& tree = rangeTreeModel->GetHistory();
-    const int treeCount = static_cast<int>(std::distance(tree.begin(), tree.end()));
-    rangeTreeReach->setText(historyReachText(
-        treeCount, tree.GetDroppedCount(),
-        treeCount > 0 ? tree.begin()->creationTime : std::chrono::system_clock::time_point(),
-        tree.GetBudgetBytes()));
+    const auto show = [](const auto& history, QLabel* label) {
+        const int count = static_cast<int>(std::distance(history.begin(), history.end()));
+        label->setText(historyReachText(
+            count, history.GetDroppedCount(),
+            count > 0 ? history.begin()->creationTime : std::chrono::system_clock::time_point(),
+            history.GetBudgetBytes()));
+    };
+    show(mainModel->GetHistory(), mainReach);
+    show(rangeTreeModel->GetHistory(), rangeTreeReach);
 }
 
 void HistoryViewControllerPrivate::connectColumnSelection() {
