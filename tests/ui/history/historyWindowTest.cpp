@@ -549,11 +549,11 @@ private slots:
             if (dropped == 0) return QString("The history holds every step since %1.").arg(oldest);
             return QString(
                        "The history reaches back to %1: %2 older step%3 went to keep it "
-                       "within %4 MB.")
+                       "within %4 kB.")
                 .arg(oldest)
                 .arg(dropped)
                 .arg(dropped == 1 ? "" : "s")
-                .arg(budget / (1024 * 1024));
+                .arg(budget / 1024);
         };
 
         QSignalSpy mainRemoved(&history, &QAbstractItemModel::rowsAboutToBeRemoved);
