@@ -89,6 +89,9 @@ public:
         std::vector<const HandRange*> ranges;
         collect(root, resolveExternal, ranges);
         forms.resize(ranges.size());
+        // The count a range caches is filled here, before any helper reads the range (a range
+        // reached twice through external references is read by two of them).
+        for (const HandRange* range : ranges) range->GetCombinations();
         constexpr std::size_t kRangesForThreads = 16;
         const std::size_t threads =
             ranges.size() < kRangesForThreads

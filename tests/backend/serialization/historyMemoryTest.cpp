@@ -322,6 +322,9 @@ TEST(HistoryMemoryTest, ApplyToRewritesInPlaceOnlyFromTheStateTheTreeWasMadeFrom
         backend::serialization::TreeStore store;
         Tree live = memoryTestPlayerTree(1, 3);
         memoryTestSubRange(live, 0).SetNote("a note");
+        // Enough ranges that they are read on several threads.
+        auto& top = static_cast<TreeRangeNode&>(*live.GetRoot().GetChildren().front());
+        for (int i = 0; i < 16; ++i) addRange(top, "more " + std::to_string(i), "AA,KQs", false);
         const StoredTreePtr madeFrom = store.Store(live);
         Tree edited = live;
         memoryTestSubRange(edited, 1).GetRange().AddSuits(5, 0xFFFF, 333);
