@@ -1,10 +1,13 @@
 #include "backend/serialization/storedTree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -97,14 +100,37 @@ public:
             ranges.size() < kRangesForThreads
                 ? 1
                 : std::min<std::size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
-        const auto encodeEvery = [&](std::size_t first) {
-            for (std::size_t i = first; i < ranges.size(); i += threads)
+        // Each thread takes the next range not yet taken, so that the ranges are encoded
+        // whatever number of helpers could be started.
+        std::atomic<std::size_t> nextRange{0};
+        const auto encodeRanges = [&] {
+            for (std::size_t i = nextRange++; i < ranges.size(); i = nextRange++)
                 StoredRange::encodeRange(*ranges[i], forms[i]);
         };
+        // A helper's failure (memory) reaches the caller once every helper has ended.
+        std::vector<std::exception_ptr> failures(threads);
         std::vector<std::thread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(encodeEvery, t);
-        encodeEvery(0);
+        try {
+            for (std::size_t t = 1; t < threads; ++t) {
+                helpers.emplace_back([&encodeRanges, &failures, t] {
+                    try {
+                        encodeRanges();
+                    } catch (...) {
+                        failures[t] = std::current_exception();
+                    }
+                });
+            }
+        } catch (const std::system_error&) {
+            // No more threads: the ones started and this one do it all.
+        }
+        try {
+            encodeRanges();
+        } catch (...) {
+            failures[0] = std::current_exception();
+        }
         for (std::thread& helper : helpers) helper.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure) std::rethrow_exception(failure);
     }
 
     // The form of the next range in pre-order.
