@@ -3,8 +3,8 @@
 // ThousandPushes: 600 range edits over the ten players' four-node trees, 200 board or name
 // changes and 200 EV/FE edits of a three-player tree of about 40 nodes (one action range changed
 // each); reports the heap the history holds afterwards (budget 32 MB).
-// TextOnlyPush: the heap one board push allocates at 1000 snapshots (budget 8 KB) and the pool
-// entries it adds (none: no tree is copied).
+// TextOnlyPush: the heap one board push allocates at 1000 snapshots (budget 8 KB) and the pushes
+// that made the history hold more than a kilobyte more (none: no tree is stored).
 // PushAt1000 / RemoveSnapshotAt1000: time of one push and of one removal at 1000 snapshots
 // (budget 1 ms each).
 
@@ -187,14 +187,15 @@ void TextOnlyPush(benchmark::State& state) {
     std::size_t poolGrowth = 0;
     int n = 0;
     for (auto _ : state) {
-        const std::size_t pool = loaded.history.GetTreePool().size();
+        const std::size_t held = loaded.history.GetHeldBytes();
         const long long before = allocatedBytes.load();
         loaded.history.PushBoard(n++ % 2 ? "AhKd7c" : "Qs");
         const long long used = allocatedBytes.load() - before;
         bytes = std::max(bytes, used);
         total += used;
         each.push_back(used);
-        poolGrowth += loaded.history.GetTreePool().size() - pool;
+        // What the history holds beyond the snapshot's own record: stored pieces (none).
+        poolGrowth += loaded.history.GetHeldBytes() - held > 1024 ? 1 : 0;
     }
     state.counters["maxBytesPerPush"] = static_cast<double>(bytes);
     state.counters["meanBytesPerPush"] = static_cast<double>(total) / static_cast<double>(n);

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "backend/evFe/nodes.h"
-#include "backend/range/tree/treeComparators.h"
 
 namespace backend::serialization {
 
@@ -29,16 +28,44 @@ int countEvFeNodes(const backend::evFe::TreeNode& node) {
     return count;
 }
 
+std::size_t textBytes(const std::string& text) {
+    return text.capacity() > 15 ? text.capacity() + 1 : 0;
+}
+
+// What a snapshot holds of its own (the pieces it shares count in the store's account).
+std::size_t snapshotBytes(const MainHistorySnapshot& snapshot) {
+    // The snapshot and the list's node for it.
+    std::size_t bytes = sizeof(MainHistorySnapshot) + 4 * sizeof(void*);
+    bytes += textBytes(snapshot.boardText) + textBytes(snapshot.deadcardsText) +
+             textBytes(snapshot.trainingScenarioIdentifier);
+    for (const std::string& name : snapshot.playerNames) bytes += textBytes(name);
+    return bytes;
+}
+
+std::size_t xmlBytes(const rapidxml::xml_node<>& node) {
+    std::size_t bytes = sizeof(rapidxml::xml_node<>) + node.name_size() + node.value_size();
+    for (const auto* attribute = node.first_attribute(); attribute;
+         attribute = attribute->next_attribute())
+        bytes +=
+            sizeof(rapidxml::xml_attribute<>) + attribute->name_size() + attribute->value_size();
+    for (const auto* child = node.first_node(); child; child = child->next_sibling())
+        bytes += xmlBytes(*child);
+    return bytes;
+}
+
+std::size_t rangeBytes(const backend::range::HandRange& range) {
+    return sizeof(backend::range::HandRange) +
+           range.GetUsedWeights().size() *
+               (sizeof(backend::range::HandRange::HandGroup) + 4 * sizeof(void*));
+}
+
 }  // namespace
+
+MainHistory::MainHistory(std::size_t budgetBytes) : budget(budgetBytes) {}
 
 std::shared_ptr<const backend::range::HandRange> MainHistorySnapshot::emptyRangeToTrain() {
     static const auto empty = std::make_shared<const backend::range::HandRange>();
     return empty;
-}
-
-bool treeLess(const Tree& first, const Tree& second) {
-    return backend::range::treeComparators::compareNodesResolvingExternalReferences(
-               first.GetRoot(), second.GetRoot()) == -1;
 }
 
 MainHistorySnapshot MainHistory::getSnapshotBasis() const {
@@ -52,19 +79,19 @@ MainHistorySnapshot MainHistory::getSnapshotBasis() const {
     return basis;
 }
 
-const Tree* MainHistory::storeOrFindTree(const Tree& tree) {
-    const auto [first, last] = treePool.equal_range(tree);
-    for (auto entry = first; entry != last; ++entry)
-        if (entry->EqualsResolvingExternalReferences(tree)) return &*entry;
-    // A deep copy, placed after the entries equivalent to it.
-    return &*treePool.insert(tree);
+const MainHistorySnapshot* MainHistory::currentSnapshot() const {
+    if (!currentIndexValid()) return nullptr;
+    return &snapshots[static_cast<std::size_t>(currentIndex)];
 }
 
-std::vector<const Tree*> MainHistory::storeOrFindTrees(const std::vector<const Tree*>& trees) {
-    std::vector<const Tree*> pooled;
-    pooled.reserve(trees.size());
-    for (const Tree* tree : trees) pooled.push_back(storeOrFindTree(*tree));
-    return pooled;
+std::shared_ptr<const Tree> MainHistory::shareOrCopy(
+    const Tree& tree, const std::vector<std::shared_ptr<const Tree>>& before, std::size_t at) {
+    // The same tree as the previous memento's at that place, or any of its trees, is shared.
+    if (at < before.size() && before[at]->EqualsResolvingExternalReferences(tree))
+        return before[at];
+    for (const auto& held : before)
+        if (held->EqualsResolvingExternalReferences(tree)) return held;
+    return makeAccounted<Tree>(Tree(tree), estimatedTreeBytes(tree), store.GetAccount());
 }
 
 const MainHistorySnapshot* MainHistory::pushSnapshot(MainHistorySnapshot basis) {
@@ -77,10 +104,12 @@ const MainHistorySnapshot* MainHistory::pushSnapshot(MainHistorySnapshot basis) 
         origin.creationTime = basis.creationTime;
         origin.isFirst = false;
         origin.isNewest = false;
+        ownBytes += snapshotBytes(origin);
         snapshots.push_back(std::move(origin));
     }
     basis.isFirst = snapshots.empty();
     basis.isNewest = true;
+    ownBytes += snapshotBytes(basis);
     snapshots.push_back(std::move(basis));
     if (before >= 1) snapshots[static_cast<std::size_t>(before - 1)].isNewest = false;
     currentIndex = static_cast<int>(snapshots.size()) - 1;
@@ -90,15 +119,16 @@ const MainHistorySnapshot* MainHistory::pushSnapshot(MainHistorySnapshot basis) 
 const MainHistorySnapshot* MainHistory::PushPlayerRange(int player, const Tree& tree) {
     checkPlayer(player);
     MainHistorySnapshot basis = getSnapshotBasis();
-    basis.playerTrees[static_cast<std::size_t>(player)] = storeOrFindTree(tree);
+    StoredTreePtr& stored = basis.playerTrees[static_cast<std::size_t>(player)];
+    stored = store.Store(tree, stored);
     return pushSnapshot(std::move(basis));
 }
 
 const MainHistorySnapshot* MainHistory::PushAllPlayerRanges(const std::vector<const Tree*>& trees) {
     checkTrees(trees, kHistoryPlayers);
     MainHistorySnapshot basis = getSnapshotBasis();
-    const std::vector<const Tree*> pooled = storeOrFindTrees(trees);
-    std::copy(pooled.begin(), pooled.end(), basis.playerTrees.begin());
+    for (std::size_t player = 0; player < trees.size(); ++player)
+        basis.playerTrees[player] = store.Store(*trees[player], basis.playerTrees[player]);
     return pushSnapshot(std::move(basis));
 }
 
@@ -137,10 +167,23 @@ const MainHistorySnapshot* MainHistory::PushEvFeMemento(
     // Written before anything changes: a tree the memento cannot hold leaves the history as it was.
     EvFeInternalTreeMemento memento(tree, rangeTrees);
     MainHistorySnapshot basis = getSnapshotBasis();
-    // From now on the memento reads only pooled trees, which edits of the live trees do not touch.
-    memento.SetRangeTrees(storeOrFindTrees(rangeTrees));
-    evFeMementos.push_back(std::move(memento));
-    basis.evFeMemento = &evFeMementos.back();
+    // From now on the memento reads only the history's trees, which edits of the live trees do
+    // not touch; trees equal to those of the memento before are shared with it.
+    static const std::vector<std::shared_ptr<const Tree>> none;
+    const auto& before = basis.evFeHeld ? basis.evFeHeld->rangeTrees : none;
+    std::vector<std::shared_ptr<const Tree>> held;
+    RangeTreePointers pointers;
+    for (std::size_t i = 0; i < rangeTrees.size(); ++i) {
+        held.push_back(shareOrCopy(*rangeTrees[i], before, i));
+        pointers.push_back(held.back().get());
+    }
+    memento.SetRangeTrees(std::move(pointers));
+    const std::size_t mementoBytes =
+        sizeof(StoredEvFe) + held.capacity() * sizeof(held[0]) +
+        (memento.GetRootElement() != nullptr ? xmlBytes(*memento.GetRootElement()) : 0);
+    basis.evFeHeld = makeAccounted<StoredEvFe>(StoredEvFe{std::move(held), std::move(memento)},
+                                               mementoBytes, store.GetAccount());
+    basis.evFeMemento = &basis.evFeHeld->memento;
     if (const backend::evFe::TableProperties* table = root->GetTableProperties()) {
         basis.evFeSmallBlind = table->smallBlind;
         basis.evFeBigBlind = table->bigBlind;
@@ -156,7 +199,7 @@ const MainHistorySnapshot* MainHistory::PushTrainingScenarioRanges(std::string i
                                                                    const Tree& tree) {
     MainHistorySnapshot basis = getSnapshotBasis();
     basis.trainingScenarioIdentifier = std::move(identifier);
-    basis.trainingScenarioTree = storeOrFindTree(tree);
+    basis.trainingScenarioTree = store.Store(tree, basis.trainingScenarioTree);
     return pushSnapshot(std::move(basis));
 }
 
@@ -164,20 +207,9 @@ const MainHistorySnapshot* MainHistory::PushTrainingScenarioRangeToTrain(
     std::string identifier, const backend::range::HandRange& range) {
     MainHistorySnapshot basis = getSnapshotBasis();
     basis.trainingScenarioIdentifier = std::move(identifier);
-    basis.rangeToTrain = std::make_shared<const backend::range::HandRange>(range);
+    basis.rangeToTrain = makeAccounted<backend::range::HandRange>(
+        backend::range::HandRange(range), rangeBytes(range), store.GetAccount());
     return pushSnapshot(std::move(basis));
-}
-
-bool MainHistory::treeInUse(const Tree* tree) const {
-    for (const MainHistorySnapshot& snapshot : snapshots) {
-        for (const Tree* player : snapshot.playerTrees)
-            if (player == tree) return true;
-        if (snapshot.trainingScenarioTree == tree) return true;
-        if (snapshot.evFeMemento != nullptr)
-            for (const Tree* used : snapshot.evFeMemento->GetRangeTrees())
-                if (used == tree) return true;
-    }
-    return false;
 }
 
 void MainHistory::RemoveSnapshot(int index) {
@@ -186,26 +218,31 @@ void MainHistory::RemoveSnapshot(int index) {
     if (index == currentIndex) return;
     if (index == 0 && n >= 2) snapshots[1].isFirst = true;
     if (n >= 2 && index == n - 1) snapshots[static_cast<std::size_t>(n - 2)].isNewest = true;
-
-    const auto candidates = snapshots[static_cast<std::size_t>(index)].playerTrees;
+    ownBytes -= snapshotBytes(snapshots[static_cast<std::size_t>(index)]);
+    // What only this snapshot held goes with it.
     snapshots.erase(snapshots.begin() + index);
     if (index < currentIndex) --currentIndex;
+    if (snapshots.size() == 1) droppedCount = 0;
+}
 
-    std::vector<const Tree*> handled;
-    for (const Tree* tree : candidates) {
-        if (tree == nullptr || std::find(handled.begin(), handled.end(), tree) != handled.end())
-            continue;
-        handled.push_back(tree);
-        if (treeInUse(tree)) continue;
-        // Exactly this entry goes, not another one the order treats as equivalent.
-        const auto [first, last] = treePool.equal_range(*tree);
-        for (auto entry = first; entry != last; ++entry) {
-            if (&*entry == tree) {
-                treePool.erase(entry);
-                break;
-            }
-        }
-    }
+std::size_t MainHistory::GetHeldBytes() const {
+    return ownBytes + store.HeldBytes();
+}
+
+bool MainHistory::OldestShouldGo() const {
+    return oldestShouldGo(GetHeldBytes(), budget, snapshots.size(), currentIndex);
+}
+
+void MainHistory::DropOldest() {
+    if (snapshots.size() < 2 || currentIndex == 0) return;
+    RemoveSnapshot(0);
+    ++droppedCount;
+}
+
+int MainHistory::KeepWithinBudget() {
+    const int dropped = dropOldestWhileBeyondBudget(*this);
+    if (dropped > 0) store.Prune();
+    return dropped;
 }
 
 const MainHistorySnapshot& MainHistory::moveTo(int index) const {

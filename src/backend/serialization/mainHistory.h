@@ -1,17 +1,19 @@
 #pragma once
 
 // The undo/redo history of a whole analysis: a list of snapshots that only grows at its end
-// (undo, redo and selection move the current position; only explicit removals shorten it). An
-// edit made from an older position appends that position's state again before the edit, so the
-// state before an edit is always the snapshot just before it.
-// Snapshots share everything that did not change: range trees live once in a pool of equal trees,
-// EV/FE mementos in a store of their own, and snapshots point into both.
+// (undo, redo and selection move the current position; only explicit removals and the memory
+// budget shorten it). An edit made from an older position appends that position's state again
+// before the edit, so the state before an edit is always the snapshot just before it.
+// A snapshot holds what its edit changed and shares everything else with the snapshot before it:
+// range trees are kept in their compact stored form (storedTree.h), whose unchanged nodes and
+// ranges are shared; EV/FE mementos and their range trees, the trainer's range and all texts are
+// shared values. The history keeps within a memory budget: when a push takes it beyond, the
+// oldest snapshots go (never the current one), and the history says how many went.
 
 #include <array>
 #include <boost/container/stable_vector.hpp>
 #include <chrono>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,30 +21,41 @@
 #include "backend/range/handRange.h"
 #include "backend/range/tree/tree.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
+#include "backend/serialization/historyBudget.h"
+#include "backend/serialization/storedTree.h"
 
 namespace backend::serialization {
 
 inline constexpr int kHistoryPlayers = 10;
 
+// An EV/FE memento with the range trees it reads, as the history keeps them.
+struct StoredEvFe {
+    std::vector<std::shared_ptr<const backend::range::Tree>> rangeTrees;
+    EvFeInternalTreeMemento memento;
+};
+
 // One complete state. A plain value: copies share trees and memento.
 struct MainHistorySnapshot {
     bool isValid = false;
     std::chrono::system_clock::time_point creationTime = std::chrono::system_clock::now();
-    // Range trees of players 0 to 9 in the history's pool; null while none was pushed.
-    std::array<const backend::range::Tree*, kHistoryPlayers> playerTrees{};
+    // Range trees of players 0 to 9 in their stored form (StoredNode::Restore gives the live
+    // tree); null while none was pushed.
+    std::array<StoredTreePtr, kHistoryPlayers> playerTrees{};
     std::string boardText;
     std::string deadcardsText;
     std::array<std::string, kHistoryPlayers> playerNames;
     bool isFirst = false;
     bool isNewest = false;
     // The EV/FE tree of the last EV/FE push with four key figures (meaningful while it is set).
+    // It lies in evFeHeld, which keeps it and its range trees alive with the snapshot.
     const EvFeInternalTreeMemento* evFeMemento = nullptr;
+    std::shared_ptr<const StoredEvFe> evFeHeld;
     double evFeSmallBlind = 0.0;
     double evFeBigBlind = 0.0;
     double evFeNumberOfPlayers = 0.0;
     double evFeNumberOfNodes = 0.0;
     std::string trainingScenarioIdentifier;
-    const backend::range::Tree* trainingScenarioTree = nullptr;
+    StoredTreePtr trainingScenarioTree;
     // The range to train of the last range-to-train push: an immutable value shared by the
     // snapshots that copy it (a range is about 17 KB; a push of a text must not copy it). Never
     // null: the empty range until the first such push.
@@ -51,23 +64,13 @@ struct MainHistorySnapshot {
     static std::shared_ptr<const backend::range::HandRange> emptyRangeToTrain();
 };
 
-// The pool's order (coarse: equivalent trees may be unequal; equality decides sharing).
-bool treeLess(const backend::range::Tree& first, const backend::range::Tree& second);
-
-struct TreeLess {
-    bool operator()(const backend::range::Tree& first, const backend::range::Tree& second) const {
-        return treeLess(first, second);
-    }
-};
-
 class MainHistory {
 public:
     using Snapshots = boost::container::stable_vector<MainHistorySnapshot>;
-    using Mementos = boost::container::stable_vector<EvFeInternalTreeMemento>;
-    using Pool = std::multiset<backend::range::Tree, TreeLess>;
 
-    MainHistory() = default;
-    // Snapshots point into the pool and the memento store: the history stays where it was made.
+    // A history that keeps within the budget in bytes.
+    explicit MainHistory(std::size_t budgetBytes = kHistoryMemoryBudgetBytes);
+    // Snapshots are handed out by address: the history stays where it was made.
     MainHistory(const MainHistory&) = delete;
     MainHistory& operator=(const MainHistory&) = delete;
     MainHistory(MainHistory&&) = delete;
@@ -95,8 +98,22 @@ public:
         std::string identifier, const backend::range::HandRange& range);
 
     // Removes a snapshot other than the current one (the current one stays: nothing happens) and
-    // the player trees it alone used. Throws std::out_of_range for an index outside the list.
+    // whatever it alone held. Throws std::out_of_range for an index outside the list.
     void RemoveSnapshot(int index);
+
+    // ----- The memory budget. -----
+    // What the snapshots and the pieces they hold take, in bytes (estimated from their sizes).
+    std::size_t GetHeldBytes() const;
+    std::size_t GetBudgetBytes() const { return budget; }
+    // Whether the history holds more than its budget and its oldest snapshot may go (it is not
+    // the current one, and at least two snapshots remain).
+    bool OldestShouldGo() const;
+    // Removes the oldest snapshot as one dropped for the budget.
+    void DropOldest();
+    // Drops oldest snapshots while OldestShouldGo; returns how many went.
+    int KeepWithinBudget();
+    // Snapshots dropped for the budget since the history last held a single snapshot.
+    int GetDroppedCount() const { return droppedCount; }
 
     // Each moves the current position (clamped to the list) and returns the snapshot there.
     // Throw std::logic_error on an empty history.
@@ -110,24 +127,23 @@ public:
     Snapshots::const_iterator begin() const { return snapshots.begin(); }
     Snapshots::const_iterator end() const { return snapshots.end(); }
 
-    // Read access for checks and statistics.
-    const Pool& GetTreePool() const { return treePool; }
-    const Mementos& GetEvFeMementos() const { return evFeMementos; }
-
 private:
     MainHistorySnapshot getSnapshotBasis() const;
-    const backend::range::Tree* storeOrFindTree(const backend::range::Tree& tree);
-    std::vector<const backend::range::Tree*> storeOrFindTrees(
-        const std::vector<const backend::range::Tree*>& trees);
+    const MainHistorySnapshot* currentSnapshot() const;
+    std::shared_ptr<const backend::range::Tree> shareOrCopy(
+        const backend::range::Tree& tree,
+        const std::vector<std::shared_ptr<const backend::range::Tree>>& before, std::size_t at);
     const MainHistorySnapshot* pushSnapshot(MainHistorySnapshot basis);
     bool currentIndexValid() const;
-    bool treeInUse(const backend::range::Tree* tree) const;
     const MainHistorySnapshot& moveTo(int index) const;
 
     mutable int currentIndex = -1;
-    Pool treePool;
+    std::size_t budget;
+    int droppedCount = 0;
+    // What the snapshots hold of their own; the store accounts for the shared pieces.
+    std::size_t ownBytes = 0;
+    TreeStore store;
     Snapshots snapshots;
-    Mementos evFeMementos;
 };
 
 }  // namespace backend::serialization

@@ -1,42 +1,31 @@
 #pragma once
 
-// The undo/redo history of the personal range tree. A snapshot keeps the folder structure and,
-// in place of each top-level range subtree, an external reference into a pool of range subtrees
-// that the history owns; equal subtrees are pooled once. Nothing ever leaves the pool or the
-// list while the history lives.
+// The undo/redo history of the personal range tree. A snapshot keeps the tree in its compact
+// stored form (storedTree.h): the folders, ranges and notes an edit did not change are shared
+// with the snapshot before it, so that an edit costs the history what it changed. The history
+// keeps within a memory budget: when a push takes it beyond, the oldest snapshots go (never the
+// current one), and the history says how many went.
 
 #include <boost/container/stable_vector.hpp>
 #include <chrono>
-#include <set>
+#include <cstddef>
 #include <string>
 
 #include "backend/range/tree/tree.h"
-
-namespace backend::range {
-class TreeFolderNode;
-class TreeRangeNode;
-}  // namespace backend::range
+#include "backend/serialization/historyBudget.h"
+#include "backend/serialization/storedTree.h"
 
 namespace backend::serialization {
 
 class TreeHistory;
 
-// True when the first tree orders before the second, external references compared by their
-// targets (a coarse order: equivalent trees may still be unequal).
-bool rangeTreeLessResolvingExternalReferences(const backend::range::Tree& first,
-                                              const backend::range::Tree& second);
-
-struct RangeTreeLessResolvingExternalReferences {
-    bool operator()(const backend::range::Tree& first, const backend::range::Tree& second) const {
-        return rangeTreeLessResolvingExternalReferences(first, second);
-    }
-};
-
 class TreeHistorySnapshot {
 public:
-    explicit TreeHistorySnapshot(const TreeHistory& owner);
+    TreeHistorySnapshot() = default;
     TreeHistorySnapshot(TreeHistorySnapshot&&) = default;
     TreeHistorySnapshot& operator=(TreeHistorySnapshot&&) = default;
+    TreeHistorySnapshot(const TreeHistorySnapshot&) = default;
+    TreeHistorySnapshot& operator=(const TreeHistorySnapshot&) = default;
 
     // A complete, independent range tree of this state.
     backend::range::Tree CreateTree() const;
@@ -46,9 +35,8 @@ public:
     int numberOfGroups = 0;
     int numberOfRanges = 0;
     int numberOfFolders = 0;
-    // Folders as copies, top-level ranges as external references into the owner's pool.
-    backend::range::Tree referenceTree;
-    const TreeHistory* ownerHistory;
+    // The tree of this state; nodes and ranges equal to those of other snapshots are shared.
+    StoredTreePtr tree;
     std::string changeMessage;
     bool isFirst = false;
     bool isNewest = false;
@@ -57,10 +45,10 @@ public:
 class TreeHistory {
 public:
     using Snapshots = boost::container::stable_vector<TreeHistorySnapshot>;
-    using Pool = std::multiset<backend::range::Tree, RangeTreeLessResolvingExternalReferences>;
 
-    TreeHistory() = default;
-    // Snapshots point into the pool by address: the history stays where it was made.
+    // A history that keeps within the budget in bytes.
+    explicit TreeHistory(std::size_t budgetBytes = kHistoryMemoryBudgetBytes);
+    // Snapshots are handed out by address: the history stays where it was made.
     TreeHistory(const TreeHistory&) = delete;
     TreeHistory& operator=(const TreeHistory&) = delete;
     TreeHistory(TreeHistory&&) = delete;
@@ -82,29 +70,29 @@ public:
     int GetCurrentSnapshotIndex() const { return currentIndex; }
     Snapshots::const_iterator begin() const { return snapshots.begin(); }
     Snapshots::const_iterator end() const { return snapshots.end(); }
-    // Read access for checks and statistics.
-    const Pool& GetRangeTreePool() const { return rangeTreePool; }
+
+    // ----- The memory budget. -----
+    // What the snapshots and the stored trees they hold take, in bytes (estimated).
+    std::size_t GetHeldBytes() const;
+    std::size_t GetBudgetBytes() const { return budget; }
+    // Whether the history holds more than its budget and its oldest snapshot may go (it is not
+    // the current one, and at least two snapshots remain).
+    bool OldestShouldGo() const;
+    // Removes the oldest snapshot (not the current one) as one dropped for the budget.
+    void DropOldest();
+    // Drops oldest snapshots while OldestShouldGo; returns how many went.
+    int KeepWithinBudget();
+    int GetDroppedCount() const { return droppedCount; }
 
 private:
-    friend class TreeHistorySnapshot;
-
-    const backend::range::Tree* storeOrFindRangeTree(const backend::range::Tree& tree);
-    void copyChildNodesCreatingExternalReferences(const backend::range::TreeNode& source,
-                                                  backend::range::TreeNode& destination);
-    void copyChildNodesResolvingExternalReferences(const backend::range::TreeNode& source,
-                                                   backend::range::TreeNode& destination) const;
-    // Copies folders and external references (to the same pool entries) of a reference tree.
-    void copyChildNodesKeepingExternalReferences(const backend::range::TreeNode& source,
-                                                 backend::range::TreeNode& destination);
     void appendCopyOfCurrent(std::chrono::system_clock::time_point time);
-    static backend::range::TreeFolderNode* copyFolderNode(
-        backend::range::TreeNode& parent, const backend::range::TreeFolderNode& folder);
-    static void appendExternalReferenceNode(backend::range::TreeNode& parent,
-                                            const backend::range::TreeRangeNode& range);
     const TreeHistorySnapshot& moveTo(int index) const;
 
     mutable int currentIndex = -1;
-    Pool rangeTreePool;
+    std::size_t budget;
+    int droppedCount = 0;
+    std::size_t ownBytes = 0;
+    TreeStore store;
     Snapshots snapshots;
 };
 

@@ -13,6 +13,7 @@
 #include "ui/model/handRange/discountingCardsHelper.h"
 #include "ui/model/handRange/rangeTreeEditGuard.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/memoryRelease.h"
 #include "ui/utility/settingsHelper.h"
 
 namespace ui {
@@ -91,11 +92,14 @@ void MainModelControllerPrivate::buildBoardHitSchemaModels() {
     }
 }
 
-MainHistorySnapshot MainModelControllerPrivate::documentNow() const {
-    MainHistorySnapshot document;
+corvaneDocument::State MainModelControllerPrivate::documentNow() const {
+    corvaneDocument::State document;
     if (const MainHistorySnapshot* current =
             mainHistoryTableModel->GetSnapshot(mainHistoryTableModel->GetCurrentIndex())) {
-        document = *current;
+        document.boardText = current->boardText;
+        document.deadcardsText = current->deadcardsText;
+        document.playerNames = current->playerNames;
+        document.evFeMemento = current->evFeMemento;
     }
     // The trees as they are now.
     for (std::size_t player = 0;
@@ -107,14 +111,14 @@ MainHistorySnapshot MainModelControllerPrivate::documentNow() const {
 
 std::optional<std::string> MainModelControllerPrivate::documentLimitProblem(
     std::size_t player, const backend::range::Tree& changed) const {
-    MainHistorySnapshot document = documentNow();
+    corvaneDocument::State document = documentNow();
     if (player < document.playerTrees.size()) document.playerTrees[player] = &changed;
     return corvaneDocument::limitProblem(document);
 }
 
 std::optional<std::string> MainModelControllerPrivate::documentLimitProblem(
     const backend::serialization::EvFeInternalTreeMemento& evFe) const {
-    MainHistorySnapshot document = documentNow();
+    corvaneDocument::State document = documentNow();
     document.evFeMemento = &evFe;
     return corvaneDocument::limitProblem(document);
 }
@@ -224,6 +228,8 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeHandRangeState(
     if (player < 0) return nullptr;
     const MainHistorySnapshot* snapshot =
         mainHistoryTableModel->PushPlayerRange(player, playerTrees[player]);
+    appliedTrees[static_cast<std::size_t>(player)] =
+        snapshot->playerTrees[static_cast<std::size_t>(player)];
     discountingCardsHelper::distributeDiscountingRangeCards(controllerList(),
                                                             playerControllers[player].get());
     for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
@@ -236,6 +242,7 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeAllHandRangeStates()
     std::vector<const backend::range::Tree*> trees;
     for (const backend::range::Tree& tree : playerTrees) trees.push_back(&tree);
     const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushAllPlayerRanges(trees);
+    appliedTrees = snapshot->playerTrees;
     discountingCardsHelper::distributeAllDiscountingRangeCards(controllerList());
     for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
     return snapshot;
@@ -289,14 +296,20 @@ void MainModelControllerPrivate::pointPlayerAtOpeningRange(int player) {
 
 void MainModelControllerPrivate::applySnapshot(const MainHistorySnapshot& snapshot) {
     applying = true;
+    bool madeAnew = false;
     for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
         HandRangeModelController& controller = *playerControllers[player];
         controller.EnableModelUpdates(false);
         // A snapshot without a player's tree (stored before any range store) leaves that player
         // as it is rather than pointing the controller at nothing.
-        if (const backend::range::Tree* tree = snapshot.playerTrees[player]) {
+        if (const backend::serialization::StoredNode* tree = snapshot.playerTrees[player].get()) {
             playerTreeModels[player]->BeginResetModel();
-            playerTrees[player] = *tree;
+            // Only what differs from the state the tree was made from is rewritten (when it
+            // still is that state); otherwise the tree is made anew.
+            backend::serialization::StoredTreePtr& applied =
+                appliedTrees[static_cast<std::size_t>(player)];
+            madeAnew |= tree->ApplyTo(playerTrees[player], applied.get());
+            applied = snapshot.playerTrees[player];
             playerTreeModels[player]->EndResetModel();
             pointPlayerAtOpeningRange(player);
         }
@@ -316,6 +329,8 @@ void MainModelControllerPrivate::applySnapshot(const MainHistorySnapshot& snapsh
                              QString::fromStdString(snapshot.deadcardsText));
     emit q->snapshotApplied(snapshot);
     applying = false;
+    // A tree made anew freed the one it replaced, which may be large.
+    if (madeAnew) memoryRelease::giveFreedMemoryBack();
 }
 
 void MainModelControllerPrivate::replaceGlobalPlayerRangeTree(int player,

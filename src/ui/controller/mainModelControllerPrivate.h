@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <boost/container/stable_vector.hpp>
 #include <cstddef>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "ui/model/equity/equityGraphCalculationModel.h"
 #include "ui/model/equityTables/equityTableCalculationModel.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
+#include "ui/model/file/corvaneDocument.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -76,8 +78,8 @@ public:
         const backend::serialization::EvFeInternalTreeMemento& evFe) const;
 
 private:
-    // The current snapshot with the players' trees as they are now.
-    backend::serialization::MainHistorySnapshot documentNow() const;
+    // The current snapshot's state with the players' trees as they are now.
+    corvaneDocument::State documentNow() const;
     void buildPlayers();
     void refreshRangeMaps();
     void pointPlayerAtOpeningRange(int player);
@@ -109,6 +111,9 @@ public:
     std::unique_ptr<backend::threading::ThreadPool> threadPool;
     bool applying = false;
     boost::container::stable_vector<backend::range::Tree> playerTrees;
+    // Per player the stored tree its live tree was last pushed as or made from, so that an undo
+    // rewrites only what differs (checked against the live tree first).
+    std::array<backend::serialization::StoredTreePtr, NUMBER_OF_PLAYERS> appliedTrees{};
     std::vector<std::unique_ptr<HandRangeTreeModel>> playerTreeModels;
 };
 

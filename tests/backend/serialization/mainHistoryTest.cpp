@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -41,9 +42,16 @@ std::vector<const MainHistorySnapshot*> all(const MainHistory& history) {
     return result;
 }
 
-bool inPool(const MainHistory& history, const Tree* tree) {
-    for (const Tree& entry : history.GetTreePool())
-        if (&entry == tree) return true;
+// The range of a stored player tree's first node (where a player's tree keeps its range).
+const backend::serialization::StoredRange* firstRange(
+    const backend::serialization::StoredNode& tree) {
+    return tree.FirstRangeNode()->GetFields().range.get();
+}
+
+// Whether the memento's trees are those the snapshot holds (not the live ones).
+bool heldBy(const MainHistorySnapshot& snapshot, const Tree* tree) {
+    for (const auto& held : snapshot.evFeHeld->rangeTrees)
+        if (held.get() == tree) return true;
     return false;
 }
 
@@ -56,8 +64,7 @@ TEST(MainHistoryTest, FirstPushStartsFromAFreshSnapshot) {
     EXPECT_TRUE(first->isValid && first->isFirst && first->isNewest);
     EXPECT_EQ(history.GetCurrentSnapshotIndex(), 0);
     for (int p = 0; p < 10; ++p) EXPECT_EQ(first->playerTrees[p] != nullptr, p == 3);
-    EXPECT_TRUE(sameTree(*first->playerTrees[3], tree));
-    EXPECT_NE(first->playerTrees[3], &tree);
+    EXPECT_TRUE(sameTree(first->playerTrees[3]->Restore(), tree));
     EXPECT_TRUE(first->boardText.empty() && first->deadcardsText.empty());
     EXPECT_TRUE(*first->rangeToTrain == HandRange());
     EXPECT_EQ(first->evFeMemento, nullptr);
@@ -73,11 +80,17 @@ TEST(MainHistoryTest, EqualTreesAreSharedAndAPushNeverCopiesAgain) {
     MainHistory history;
     history.PushPlayerRange(0, playerTree("22+"));
     const MainHistorySnapshot* second = history.PushPlayerRange(1, playerTree("22+"));
-    EXPECT_EQ(history.GetTreePool().size(), 1u);
-    EXPECT_EQ(second->playerTrees[0], second->playerTrees[1]);
-    history.PushAllPlayerRanges({&*second->playerTrees[0], &*second->playerTrees[0]});
+    // One range, kept once for both players.
+    EXPECT_EQ(firstRange(*second->playerTrees[0]), firstRange(*second->playerTrees[1]));
+    const std::size_t held = history.GetHeldBytes();
+    const Tree same = second->playerTrees[0]->Restore();
+    const auto* all = history.PushAllPlayerRanges({&same, &same});
+    // Trees equal to those of the snapshot before are that snapshot's.
+    EXPECT_EQ(all->playerTrees[0], second->playerTrees[0]);
+    EXPECT_EQ(firstRange(*all->playerTrees[1]), firstRange(*second->playerTrees[1]));
     history.PushBoard("AhKd7c");
-    EXPECT_EQ(history.GetTreePool().size(), 1u);
+    // Nothing but the two snapshots' own records was added.
+    EXPECT_LT(history.GetHeldBytes() - held, 2 * (sizeof(MainHistorySnapshot) + 256));
 }
 
 // A push after an undo keeps every snapshot and appends a copy of the state it was made from
@@ -130,7 +143,7 @@ TEST(MainHistoryTest, PushAfterUndoAppendsTheStateItWasMadeFromFirst) {
     EXPECT_EQ(copy->playerTrees, withTree->playerTrees);
     EXPECT_NE(copy->playerTrees[2], nullptr);
     EXPECT_EQ(copy->boardText, "Qs");
-    EXPECT_EQ(history.GetTreePool().size(), 1u);
+    EXPECT_EQ(after[9]->playerTrees, withTree->playerTrees);
     EXPECT_EQ(&history.Undo(), copy);
     EXPECT_EQ(renamed->playerTrees[2], copy->playerTrees[2]);
 }
@@ -160,44 +173,36 @@ TEST(MainHistoryTest, TheThreeRemovals) {
     EXPECT_TRUE(history.IsSnapshotExisting(s1));
 }
 
-TEST(MainHistoryTest, PoolRetentionOnRemoval) {
-    // Folder names of equal length order as equivalent: "ab" and "cd" are equivalent, unequal.
-    Tree ab;
-    ab.GetRoot().AddChild<TreeFolderNode>("ab");
-    Tree cd;
-    cd.GetRoot().AddChild<TreeFolderNode>("cd");
+TEST(MainHistoryTest, RemovalGivesBackWhatOnlyItHeld) {
     MainHistory history;
-    history.PushPlayerRange(0, ab);
-    history.PushPlayerRange(0, cd);
-    const Tree* pooledAb = history.SelectSnapshot(0).playerTrees[0];
-    const Tree* pooledCd = history.SelectSnapshot(1).playerTrees[0];
-    EXPECT_EQ(history.GetTreePool().size(), 2u);
-    // Snapshot 0's tree is used by nobody else: exactly it goes; cd, equivalent to it, stays.
+    history.PushPlayerRange(0, playerTree("AA,KK,QQ,JJ,TT,99,88"));
+    const std::size_t one = history.GetHeldBytes();
+    history.PushPlayerRange(0, playerTree("[35]AKs[/35],[70]T9s[/70]"));
+    history.PushTrainingScenarioRanges("A", playerTree("AA,KK,QQ,JJ,TT,99,88"));
+    const std::size_t three = history.GetHeldBytes();
+    // Snapshot 0's range is still the scenario tree's: removing it gives back its record only.
     history.RemoveSnapshot(0);
-    EXPECT_FALSE(inPool(history, pooledAb));
-    EXPECT_TRUE(inPool(history, pooledCd));
+    EXPECT_GT(three - history.GetHeldBytes(), 0u);
+    EXPECT_LT(three - history.GetHeldBytes(), one);
+    EXPECT_TRUE(sameTree(history.SelectSnapshot(1).trainingScenarioTree->Restore(),
+                         playerTree("AA,KK,QQ,JJ,TT,99,88")));
+    // The second range goes with the last snapshot that holds it.
+    history.SelectSnapshot(1);
+    const std::size_t before = history.GetHeldBytes();
+    history.RemoveSnapshot(0);
+    EXPECT_GT(before - history.GetHeldBytes(), sizeof(MainHistorySnapshot));
 
-    // A player tree that another snapshot uses as its scenario tree stays.
-    MainHistory scenario;
-    scenario.PushPlayerRange(1, playerTree("AA"));
-    scenario.PushPlayerRange(1, playerTree("KK"));
-    scenario.PushTrainingScenarioRanges("A", playerTree("AA"));
-    const Tree* reused = scenario.SelectSnapshot(0).playerTrees[1];
-    EXPECT_EQ(scenario.SelectSnapshot(2).trainingScenarioTree, reused);
-    scenario.RemoveSnapshot(0);
-    EXPECT_TRUE(inPool(scenario, reused));
-
-    // A player tree that another snapshot's memento refers to stays.
+    // A memento's trees stay while a snapshot holds the memento.
     MainHistory evFe;
     auto orchestrator = serializationTest::twoPlayerLine();
-    evFe.PushPlayerRange(0, orchestrator->rangeTrees[0]);  // 0
-    evFe.PushPlayerRange(0, playerTree("AA"));             // 1: player 0 changed
-    evFe.PushEvFeMemento(orchestrator->tree, serializationTest::pointersTo(*orchestrator));  // 2
-    const Tree* shared = evFe.SelectSnapshot(0).playerTrees[0];
-    EXPECT_EQ(evFe.SelectSnapshot(2).evFeMemento->GetRangeTrees()[0], shared);
-    evFe.SelectSnapshot(2);
+    evFe.PushPlayerRange(0, orchestrator->rangeTrees[0]);
+    const auto* withMemento =
+        evFe.PushEvFeMemento(orchestrator->tree, serializationTest::pointersTo(*orchestrator));
+    const std::string text = withMemento->evFeMemento->ToText();
+    const Tree firstTree = *withMemento->evFeMemento->GetRangeTrees()[0];
     evFe.RemoveSnapshot(0);
-    EXPECT_TRUE(inPool(evFe, shared));
+    EXPECT_EQ(evFe.SelectSnapshot(0).evFeMemento->ToText(), text);
+    EXPECT_TRUE(sameTree(*evFe.SelectSnapshot(0).evFeMemento->GetRangeTrees()[0], firstTree));
 }
 
 TEST(MainHistoryTest, EvFeFiguresAndSharing) {
@@ -215,9 +220,9 @@ TEST(MainHistoryTest, EvFeFiguresAndSharing) {
     EXPECT_EQ(pushed->evFeNumberOfPlayers, 3.0);
     EXPECT_EQ(pushed->evFeSmallBlind, 0.25);
     EXPECT_EQ(pushed->evFeBigBlind, 0.5);
-    // The memento's range trees lie in the pool, not in the live orchestrator.
+    // The memento's range trees are the history's, not the live orchestrator's.
     for (const Tree* tree : pushed->evFeMemento->GetRangeTrees()) {
-        EXPECT_TRUE(inPool(history, tree));
+        EXPECT_TRUE(heldBy(*pushed, tree));
         for (const auto& live : orchestrator->rangeTrees) EXPECT_NE(tree, &live);
     }
     // Editing the live trees after the push leaves what the memento pours out unchanged.
@@ -234,11 +239,11 @@ TEST(MainHistoryTest, EvFeFiguresAndSharing) {
     EXPECT_EQ(serializationTest::mementoOf(*after).ToText(), text);
     for (std::size_t i = 0; i < after->rangeTrees.size(); ++i)
         EXPECT_TRUE(sameTree(after->rangeTrees[i], before->rangeTrees[i]));
-    // An equal push adds no pool entry.
-    const std::size_t poolSize = history.GetTreePool().size();
-    history.PushEvFeMemento(before->tree, serializationTest::pointersTo(*before));
-    EXPECT_EQ(history.GetTreePool().size(), poolSize);
-    EXPECT_EQ(history.GetEvFeMementos().size(), 2u);
+    // An equal push shares every range tree with the memento before.
+    const auto* again =
+        history.PushEvFeMemento(before->tree, serializationTest::pointersTo(*before));
+    EXPECT_NE(again->evFeHeld, pushed->evFeHeld);
+    EXPECT_EQ(again->evFeHeld->rangeTrees, pushed->evFeHeld->rangeTrees);
 }
 
 TEST(MainHistoryTest, TrainingScenariosAAndB) {
@@ -248,7 +253,7 @@ TEST(MainHistoryTest, TrainingScenariosAAndB) {
     const auto* b = history.PushTrainingScenarioRangeToTrain("B", handRange("AKs"));
     EXPECT_EQ(b->trainingScenarioIdentifier, "B");
     ASSERT_NE(b->trainingScenarioTree, nullptr);
-    EXPECT_TRUE(sameTree(*b->trainingScenarioTree, reaction));
+    EXPECT_TRUE(sameTree(b->trainingScenarioTree->Restore(), reaction));
     EXPECT_TRUE(*b->rangeToTrain == handRange("AKs"));
 }
 
@@ -259,6 +264,7 @@ TEST(MainHistoryTest, InvalidArgumentsChangeNothing) {
     EXPECT_THROW(history.SelectSnapshot(0), std::logic_error);
     EXPECT_THROW(history.RemoveSnapshot(0), std::out_of_range);
     history.PushBoard("Ah");
+    const std::size_t held = history.GetHeldBytes();
     const Tree tree = playerTree("AA");
     std::vector<const Tree*> eleven(11, &tree);
     std::vector<const Tree*> withNull{&tree, nullptr};
@@ -274,8 +280,7 @@ TEST(MainHistoryTest, InvalidArgumentsChangeNothing) {
     EXPECT_THROW(history.RemoveSnapshot(1), std::out_of_range);
     EXPECT_THROW(history.RemoveSnapshot(-1), std::out_of_range);
     EXPECT_EQ(all(history).size(), 1u);
-    EXPECT_TRUE(history.GetTreePool().empty());
-    EXPECT_TRUE(history.GetEvFeMementos().empty());
+    EXPECT_EQ(history.GetHeldBytes(), held);
     EXPECT_EQ(history.GetCurrentSnapshotIndex(), 0);
 }
 
@@ -298,8 +303,13 @@ void checkAgainstModel(const MainHistory& history, const std::vector<ModelSnapsh
     const auto stored = all(history);
     ASSERT_EQ(stored.size(), model.size()) << step;
     ASSERT_EQ(history.GetCurrentSnapshotIndex(), current) << step;
-    std::set<const Tree*> pool;
-    for (const Tree& entry : history.GetTreePool()) pool.insert(&entry);
+    // Every range the snapshots hold, to see that equal ranges are held once.
+    std::set<const backend::serialization::StoredRange*> ranges;
+    std::function<void(const backend::serialization::StoredNode&)> collect =
+        [&](const backend::serialization::StoredNode& node) {
+            if (node.GetFields().range) ranges.insert(node.GetFields().range.get());
+            for (const auto& child : node.GetChildren()) collect(*child);
+        };
     for (std::size_t i = 0; i < model.size(); ++i) {
         const MainHistorySnapshot& s = *stored[i];
         const ModelSnapshot& m = model[i];
@@ -310,8 +320,8 @@ void checkAgainstModel(const MainHistory& history, const std::vector<ModelSnapsh
         for (int p = 0; p < 10; ++p) {
             ASSERT_EQ(s.playerTrees[p] != nullptr, m.players[p].has_value()) << step;
             if (s.playerTrees[p]) {
-                ASSERT_TRUE(pool.count(s.playerTrees[p])) << step;
-                ASSERT_TRUE(sameTree(*s.playerTrees[p], *m.players[p])) << step;
+                collect(*s.playerTrees[p]);
+                ASSERT_TRUE(sameTree(s.playerTrees[p]->Restore(), *m.players[p])) << step;
             }
         }
         ASSERT_EQ(s.boardText, m.board);
@@ -320,8 +330,8 @@ void checkAgainstModel(const MainHistory& history, const std::vector<ModelSnapsh
         ASSERT_EQ(s.trainingScenarioIdentifier, m.scenario);
         ASSERT_EQ(s.trainingScenarioTree != nullptr, m.scenarioTree.has_value());
         if (s.trainingScenarioTree) {
-            ASSERT_TRUE(pool.count(s.trainingScenarioTree));
-            ASSERT_TRUE(sameTree(*s.trainingScenarioTree, *m.scenarioTree));
+            collect(*s.trainingScenarioTree);
+            ASSERT_TRUE(sameTree(s.trainingScenarioTree->Restore(), *m.scenarioTree));
         }
         ASSERT_TRUE(*s.rangeToTrain == m.rangeToTrain);
         ASSERT_EQ(s.evFeMemento != nullptr, !m.mementoText.empty());
@@ -330,15 +340,15 @@ void checkAgainstModel(const MainHistory& history, const std::vector<ModelSnapsh
             const auto& trees = s.evFeMemento->GetRangeTrees();
             ASSERT_EQ(trees.size(), m.mementoTrees.size());
             for (std::size_t t = 0; t < trees.size(); ++t) {
-                ASSERT_TRUE(pool.count(trees[t])) << step;
+                ASSERT_TRUE(heldBy(s, trees[t])) << step;
                 ASSERT_TRUE(sameTree(*trees[t], m.mementoTrees[t])) << step;
             }
         }
     }
-    // No two pooled trees are equal.
-    for (auto a = history.GetTreePool().begin(); a != history.GetTreePool().end(); ++a)
-        for (auto b = std::next(a); b != history.GetTreePool().end(); ++b)
-            ASSERT_FALSE(a->EqualsResolvingExternalReferences(*b)) << step;
+    // No two held ranges are equal.
+    for (auto a = ranges.begin(); a != ranges.end(); ++a)
+        for (auto b = std::next(a); b != ranges.end(); ++b)
+            ASSERT_FALSE((*a)->SameGroups((*b)->Bytes())) << step;
 }
 
 TEST(MainHistoryModelTest, RandomOperationsAgainstFullCopies) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -23,8 +25,22 @@ using serializationTest::TreeFolderNode;
 using serializationTest::TreeNode;
 using serializationTest::TreeRangeNode;
 
-const TreeRangeNode* referenced(const TreeNode& node) {
-    return dynamic_cast<const TreeRangeExternalReferenceNode&>(node).GetTarget();
+using backend::serialization::StoredNode;
+using backend::serialization::StoredRange;
+
+const StoredNode& storedChild(const StoredNode& node, std::size_t index) {
+    return *node.GetChildren().at(index);
+}
+
+// Every range the history's snapshots hold.
+std::set<const StoredRange*> heldRanges(const TreeHistory& history) {
+    std::set<const StoredRange*> ranges;
+    std::function<void(const StoredNode&)> collect = [&](const StoredNode& node) {
+        if (node.GetFields().range) ranges.insert(node.GetFields().range.get());
+        for (const auto& child : node.GetChildren()) collect(*child);
+    };
+    for (const auto& snapshot : history) collect(*snapshot.tree);
+    return ranges;
 }
 
 std::vector<const TreeHistorySnapshot*> allSnapshots(const TreeHistory& history) {
@@ -51,22 +67,22 @@ struct FolderFixture {
     TreeRangeNode* r3;
 };
 
-TEST(TreeHistoryTest, SnapshotKeepsFoldersAndReferencesTopLevelRanges) {
+TEST(TreeHistoryTest, SnapshotKeepsTheWholeTreeInItsStoredForm) {
     FolderFixture f;
     TreeHistory history;
     const TreeHistorySnapshot* snapshot = history.PushTree(f.tree, "initial snapshot");
-    const TreeNode& root = snapshot->referenceTree.GetRoot();
+    const StoredNode& root = *snapshot->tree;
     ASSERT_EQ(root.GetChildren().size(), 2u);
-    const auto& folder = dynamic_cast<const TreeFolderNode&>(child(root, 0));
-    EXPECT_EQ(folder.GetName(), "F");
-    EXPECT_EQ(folder.GetNote(), "folder note");
+    const StoredNode& folder = storedChild(root, 0);
+    EXPECT_EQ(folder.GetFields().type, TreeNodeType::Folder);
+    EXPECT_EQ(folder.GetFields().name, "F");
+    EXPECT_EQ(folder.GetFields().note, "folder note");
     ASSERT_EQ(folder.GetChildren().size(), 2u);
-    EXPECT_EQ(referenced(child(folder, 0))->GetName(), "R1");
-    EXPECT_EQ(referenced(child(folder, 1))->GetName(), "R2");
-    EXPECT_EQ(referenced(child(root, 1))->GetName(), "R3");
-    // The references point into the pool, not into the pushed tree.
-    EXPECT_NE(referenced(child(folder, 0)), f.r1);
-    EXPECT_EQ(history.GetRangeTreePool().size(), 3u);
+    EXPECT_EQ(storedChild(folder, 0).GetFields().name, "R1");
+    EXPECT_EQ(storedChild(storedChild(folder, 0), 0).GetFields().name, "R1 sub");
+    EXPECT_EQ(storedChild(folder, 1).GetFields().name, "R2");
+    EXPECT_EQ(storedChild(root, 1).GetFields().name, "R3");
+    EXPECT_EQ(heldRanges(history).size(), 4u);
     EXPECT_EQ(snapshot->changeMessage, "initial snapshot");
     EXPECT_TRUE(snapshot->isValid && snapshot->isFirst && snapshot->isNewest);
 
@@ -103,25 +119,31 @@ TEST(TreeHistoryTest, SharingOfEqualRanges) {
     TreeHistory history;
     const auto* first = history.PushTree(f.tree, "one");
     const auto* second = history.PushTree(f.tree, "two");
-    EXPECT_EQ(history.GetRangeTreePool().size(), 3u);
-    EXPECT_EQ(referenced(child(child(first->referenceTree.GetRoot(), 0), 0)),
-              referenced(child(child(second->referenceTree.GetRoot(), 0), 0)));
+    // An unchanged tree is the snapshot before's.
+    EXPECT_EQ(second->tree, first->tree);
+    EXPECT_EQ(heldRanges(history).size(), 4u);
 
     // A range in a folder whose sub-range holds a reference is shared as well.
     TreeHistory library;
-    library.PushTree(serializationTest::libraryExample(), "a");
-    library.PushTree(serializationTest::libraryExample(), "b");
-    EXPECT_EQ(library.GetRangeTreePool().size(), 1u);
+    const auto* a = library.PushTree(serializationTest::libraryExample(), "a");
+    const auto* b = library.PushTree(serializationTest::libraryExample(), "b");
+    EXPECT_EQ(a->tree, b->tree);
+    EXPECT_TRUE(sameTree(b->CreateTree(), serializationTest::libraryExample()));
 
-    // Renaming one of two equal ranges adds exactly one entry.
+    // Two equal ranges are one range; renaming one makes a new node for it alone.
     Tree twins;
     addRange(twins.GetRoot(), "same", "AA", false);
     addRange(twins.GetRoot(), "same", "AA", false);
-    history.PushTree(twins, "twins");
-    EXPECT_EQ(history.GetRangeTreePool().size(), 4u);
+    const auto* both = history.PushTree(twins, "twins");
+    EXPECT_EQ(storedChild(*both->tree, 0).GetFields().range,
+              storedChild(*both->tree, 1).GetFields().range);
     static_cast<TreeRangeNode&>(*twins.GetRoot().GetChildren()[1]).ChangeName("renamed");
-    history.PushTree(twins, "renamed");
-    EXPECT_EQ(history.GetRangeTreePool().size(), 5u);
+    const auto* renamed = history.PushTree(twins, "renamed");
+    EXPECT_EQ(renamed->tree->GetChildren()[0], both->tree->GetChildren()[0]);
+    EXPECT_NE(renamed->tree->GetChildren()[1], both->tree->GetChildren()[1]);
+    EXPECT_EQ(storedChild(*renamed->tree, 1).GetFields().range,
+              storedChild(*both->tree, 1).GetFields().range);
+    EXPECT_EQ(storedChild(*renamed->tree, 1).GetFields().name, "renamed");
 }
 
 TEST(TreeHistoryTest, SubRangeChangeMakesANewEntryAndOldSnapshotsKeepTheOld) {
@@ -131,7 +153,14 @@ TEST(TreeHistoryTest, SubRangeChangeMakesANewEntryAndOldSnapshotsKeepTheOld) {
     const Tree expectedBefore = f.tree;
     backend::range::HandRangeStringManipulator(f.sub->GetRange()).SetRangeByUserString("AA");
     const auto* after = history.PushTree(f.tree, "after");
-    EXPECT_EQ(history.GetRangeTreePool().size(), 4u);
+    // One new range; the folder's other range and the top-level range are the snapshot before's.
+    EXPECT_EQ(heldRanges(history).size(), 5u);
+    const StoredNode& folderBefore = storedChild(*before->tree, 0);
+    const StoredNode& folderAfter = storedChild(*after->tree, 0);
+    EXPECT_EQ(folderAfter.GetChildren()[1], folderBefore.GetChildren()[1]);
+    EXPECT_EQ(after->tree->GetChildren()[1], before->tree->GetChildren()[1]);
+    EXPECT_EQ(storedChild(folderAfter, 0).GetFields().range,
+              storedChild(folderBefore, 0).GetFields().range);
     EXPECT_TRUE(sameTree(before->CreateTree(), expectedBefore));
     EXPECT_TRUE(sameTree(after->CreateTree(), f.tree));
     EXPECT_FALSE(sameTree(before->CreateTree(), after->CreateTree()));
@@ -190,9 +219,8 @@ TEST(TreeHistoryTest, MovesClampAndEmptyHistoryRefuses) {
     EXPECT_EQ(s3->numberOfRanges, s0->numberOfRanges);
     EXPECT_EQ(s3->numberOfGroups, s0->numberOfGroups);
     EXPECT_TRUE(sameTree(s3->CreateTree(), f.tree));
-    // The copy refers to the pool entries of its origin: nothing new is pooled.
-    EXPECT_EQ(referenced(child(child(s3->referenceTree.GetRoot(), 0), 0)),
-              referenced(child(child(s0->referenceTree.GetRoot(), 0), 0)));
+    // The copy holds its origin's tree: nothing new is stored.
+    EXPECT_EQ(s3->tree, s0->tree);
     EXPECT_EQ(&history.Undo(), s3);
     EXPECT_EQ(&history.Undo(), s2);
     // From the newest snapshot a push appends only itself.
@@ -264,11 +292,11 @@ TEST(TreeHistoryTest, ModelOfFullCopies) {
     }
     for (std::size_t i = 0; i < copies.size(); ++i)
         EXPECT_TRUE(sameTree(addresses[i]->CreateTree(), copies[i])) << i;
-    // No two pool entries are equal.
-    const auto& pool = history.GetRangeTreePool();
-    for (auto a = pool.begin(); a != pool.end(); ++a)
-        for (auto b = std::next(a); b != pool.end(); ++b)
-            EXPECT_FALSE(a->EqualsResolvingExternalReferences(*b));
+    // No two held ranges are equal.
+    const auto ranges = heldRanges(history);
+    for (auto a = ranges.begin(); a != ranges.end(); ++a)
+        for (auto b = std::next(a); b != ranges.end(); ++b)
+            EXPECT_FALSE((*a)->SameGroups((*b)->Bytes()));
 }
 
 }  // namespace

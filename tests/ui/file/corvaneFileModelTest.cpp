@@ -811,9 +811,12 @@ private slots:
         const auto bytes = [](const std::string& text) {
             return QByteArray::fromStdString(text).toHex(' ');
         };
-        const auto baseOf = [](const backend::range::Tree& tree) {
-            return static_cast<const backend::range::TreeRangeNode*>(
+        // The name and note of the player's range in a history snapshot.
+        const auto baseTexts = [](const backend::serialization::StoredTreePtr& stored) {
+            const backend::range::Tree tree = stored->Restore();
+            const auto* base = static_cast<const backend::range::TreeRangeNode*>(
                 tree.GetRoot().GetChildren().front().get());
+            return std::make_pair(base->GetName(), base->GetNote());
         };
 
         for (int round = 0; round < 40; ++round) {
@@ -850,9 +853,9 @@ private slots:
             for (std::size_t p = 0; p < 10; ++p) {
                 const MainHistorySnapshot& snapshot = *read.current();
                 QCOMPARE(bytes(snapshot.playerNames[p]), bytes(utf8(kept(names[p]))));
-                QCOMPARE(bytes(baseOf(*snapshot.playerTrees[p])->GetName()),
+                QCOMPARE(bytes(baseTexts(snapshot.playerTrees[p]).first),
                          bytes(utf8(kept(rangeNames[p]))));
-                QCOMPARE(bytes(baseOf(*snapshot.playerTrees[p])->GetNote()),
+                QCOMPARE(bytes(baseTexts(snapshot.playerTrees[p]).second),
                          bytes(utf8(kept(notes[p]))));
             }
 
@@ -886,7 +889,7 @@ private slots:
             }
             QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
             QCOMPARE(bytes(again.current()->playerNames[0]), bytes(utf8(names[0])));
-            QCOMPARE(bytes(baseOf(*again.current()->playerTrees[0])->GetName()),
+            QCOMPARE(bytes(baseTexts(again.current()->playerTrees[0]).first),
                      bytes(utf8(rangeNames[0])));
             const QString rewritten = tempPath(QStringLiteral("rewritten.cv2"));
             again.file.SaveToFile(rewritten);

@@ -200,10 +200,12 @@ inline std::string difference(const MainHistorySnapshot& a, const MainHistorySna
         if (a.playerTrees[i] &&
             !a.playerTrees[i]->EqualsResolvingExternalReferences(*b.playerTrees[i])) {
             std::string where;
-            serializationTest::sameTree(*a.playerTrees[i], *b.playerTrees[i], &where);
+            const backend::range::Tree treeA = a.playerTrees[i]->Restore();
+            const backend::range::Tree treeB = b.playerTrees[i]->Restore();
+            serializationTest::sameTree(treeA, treeB, &where);
             std::ostringstream sa, sb;
-            backend::serialization::operator<<(sa, *a.playerTrees[i]);
-            backend::serialization::operator<<(sb, *b.playerTrees[i]);
+            backend::serialization::operator<<(sa, treeA);
+            backend::serialization::operator<<(sb, treeB);
             return "tree " + std::to_string(i) + " at " + where + "\n" + sa.str() + "\n" + sb.str();
         }
     }

@@ -27,6 +27,7 @@
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "support/heavyRanges.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
@@ -184,10 +185,13 @@ private slots:
         QVERIFY(tabs->widget(0)->isAncestorOf(window->GetMainHistoryView()));
         QVERIFY(tabs->widget(0)->isAncestorOf(window->GetColumnSelectionView()));
         QVERIFY(tabs->widget(1)->isAncestorOf(window->GetCustomRangeTreeHistoryView()));
+        // Each page: how far back its history reaches, then the hint.
+        const char* const reachNames[] = {"mainHistoryReach", "rangeTreeHistoryReach"};
         for (int page = 0; page < 2; ++page) {
             const auto labels = tabs->widget(page)->findChildren<QLabel*>();
-            QCOMPARE(labels.size(), 1);
-            QCOMPARE(labels.front()->text(),
+            QCOMPARE(labels.size(), 2);
+            QCOMPARE(labels.front()->objectName(), QString(reachNames[page]));
+            QCOMPARE(labels.back()->text(),
                      QString("Snapshots are automatically applied when selected."));
         }
         QVERIFY(HistoryViewController(analysis.history(),
@@ -391,10 +395,16 @@ private slots:
 
         ui::HandMatrixGroupModel* matrix = view->GetHoverMatrixModel();
         if (ranges.count(hoveredPlayer) > 0) {
-            const TreeRangeNode* shown = backend::range::getRootsFirstChildAsRangeNode(
-                *history.GetSnapshot(history.index(0, kFirstPlayerColumn + hoveredPlayer))
-                     ->playerTrees[hoveredPlayer]);
-            QCOMPARE(matrix->GetRangeNode(), shown);
+            // The hover shows a copy of the stored range: the same name and groups.
+            const backend::range::Tree stored =
+                history.GetSnapshot(history.index(0, kFirstPlayerColumn + hoveredPlayer))
+                    ->playerTrees[hoveredPlayer]
+                    ->Restore();
+            const TreeRangeNode* expected = backend::range::getRootsFirstChildAsRangeNode(stored);
+            const TreeRangeNode* shown = matrix->GetRangeNode();
+            QVERIFY(shown != nullptr);
+            QCOMPARE(shown->GetName(), expected->GetName());
+            QVERIFY(shown->GetRange().compare(expected->GetRange()));
             QCOMPARE(view->GetHoverStatsModel()->GetRangeNode(), shown);
             QCOMPARE(matrix->GetEnvironmentAwareness().GetBoard(), std::string("2c3c4c"));
             QCOMPARE(matrix->GetEnvironmentAwareness().GetDeadcards(), std::string("9d"));
@@ -517,6 +527,82 @@ private slots:
 
     // Closing saves the appearance under "historyWindow" and destroys the window; the next one
     // restores it from there and starts from the default columns.
+    // Beyond their memory budgets both histories drop their oldest rows, each announced as the
+    // last row's removal, and the window says how far back each reaches.
+    void budgetDropsOldestRowsAndWindowSaysSo() {
+        ui::PlayerNameModel names;
+        MainHistoryTableModel history(names, nullptr, 48 * 1024);
+        ui::CustomRangeTreeHistoryTableModel rangeTreeHistory(nullptr, 48 * 1024);
+        QAbstractItemModelTester mainTester(&history);
+        QAbstractItemModelTester treeTester(&rangeTreeHistory);
+        HistoryViewController window(history, rangeTreeHistory, names);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* mainReach = window.findChild<QLabel*>("mainHistoryReach");
+        auto* treeReach = window.findChild<QLabel*>("rangeTreeHistoryReach");
+        QVERIFY(mainReach != nullptr && treeReach != nullptr);
+        QCOMPARE(mainReach->text(), QString());
+
+        // The text the window shows for a history table: its oldest row's time, the steps that
+        // went and the budget.
+        const auto expected = [](const QAbstractItemModel& model, int dropped, std::size_t budget) {
+            const QString oldest = model.index(model.rowCount() - 1, 0).data().toString();
+            if (dropped == 0) return QString("The history holds every step since %1.").arg(oldest);
+            return QString(
+                       "The history reaches back to %1: %2 older step%3 went to keep it "
+                       "within %4 kB.")
+                .arg(oldest)
+                .arg(dropped)
+                .arg(dropped == 1 ? "" : "s")
+                .arg(budget / 1024);
+        };
+
+        QSignalSpy mainRemoved(&history, &QAbstractItemModel::rowsAboutToBeRemoved);
+        QSignalSpy treeRemoved(&rangeTreeHistory, &QAbstractItemModel::rowsAboutToBeRemoved);
+        Tree tree = treeWithRange(testSupport::heavyRangeText(3));
+        auto& range = static_cast<TreeRangeNode&>(*tree.GetRoot().GetChildren().front());
+        for (int i = 0; i < 120; ++i) {
+            range.GetRange().AddSuits(i % 169, 0xFFFF, 1 + (i * 41) % 999);
+            const int mainRows = history.rowCount();
+            const int treeRows = rangeTreeHistory.rowCount();
+            mainRemoved.clear();
+            treeRemoved.clear();
+            history.PushPlayerRange(i % kPlayers, tree);
+            rangeTreeHistory.PushTree(tree, QString("edit %1").arg(i));
+            // Each removal is of the last row at that moment.
+            for (const auto* spy : {&mainRemoved, &treeRemoved}) {
+                int rows = spy == &mainRemoved ? mainRows + 1 : treeRows + 1;
+                for (const QList<QVariant>& removal : *spy) {
+                    QCOMPARE(removal.at(1).toInt(), rows - 1);
+                    QCOMPARE(removal.at(2).toInt(), rows - 1);
+                    --rows;
+                }
+            }
+            QCOMPARE(history.rowCount(), mainRows + 1 - int(mainRemoved.size()));
+            QCOMPARE(history.GetCurrentIndex().row(), 0);
+            QVERIFY(history.GetHistory().GetHeldBytes() <= 48 * 1024);
+            QCOMPARE(mainReach->text(),
+                     expected(history, history.GetHistory().GetDroppedCount(), 48 * 1024));
+            QCOMPARE(treeReach->text(),
+                     expected(rangeTreeHistory, rangeTreeHistory.GetHistory().GetDroppedCount(),
+                              48 * 1024));
+        }
+        QVERIFY(history.GetHistory().GetDroppedCount() > 0);
+        QVERIFY(rangeTreeHistory.GetHistory().GetDroppedCount() > 0);
+        QCOMPARE(history.rowCount() + history.GetHistory().GetDroppedCount(), 120);
+        QVERIFY(mainReach->text().contains(
+            QString("%1 older steps went").arg(history.GetHistory().GetDroppedCount())));
+        // The oldest row kept holds the push that many steps in.
+        const int oldest = history.GetHistory().GetDroppedCount();
+        const auto* stored =
+            history
+                .data(history.index(history.rowCount() - 1, kFirstPlayerColumn + oldest % kPlayers),
+                      Qt::UserRole)
+                .value<const backend::serialization::StoredNode*>();
+        QVERIFY(stored != nullptr);
+        QCOMPARE(rangeTreeHistory.index(rangeTreeHistory.rowCount() - 1, 1).data().toString(),
+                 QString("edit %1").arg(rangeTreeHistory.GetHistory().GetDroppedCount()));
+    }
+
     void closeDestroysAndNextWindowStartsFresh() {
         Analysis analysis;
         QPointer<HistoryViewController> window = new HistoryViewController(

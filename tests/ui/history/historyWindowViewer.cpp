@@ -1,8 +1,9 @@
 // Not a test: shows the history window over a small analysis for screenshots (a start row, four
 // range stores, a board, a renamed player, with the last store undone). With
 // --players all ten player columns are shown; with --hover the pop-over of player 1's cell in the
-// highlighted row opens. Settings and data go to a temporary folder, as in
-// the tests.
+// highlighted row opens; with --budget both histories have a budget of 48 kB and 60 edits of a
+// heavy range, so that the window says how far back they reach. Settings and data go to a temporary
+// folder, as in the tests.
 
 #include <QApplication>
 #include <QCursor>
@@ -11,12 +12,15 @@
 #include <QTimer>
 
 #include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/treeRangeNode.h"
+#include "support/heavyRanges.h"
 #include "support/viewerMain.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeModelController.h"
+#include "ui/model/history/customRangeTreeHistoryTableModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -47,10 +51,27 @@ int main(int argc, char** argv) {
     main.StorePlayerNames();
     main.Undo();
 
-    auto* window = new ui::HistoryViewController(
-        *main.GetMainHistoryTableModel(),
-        *main.GetCustomRangeTreeModelController()->GetCustomRangeTreeHistoryModel(),
-        *main.GetPlayerNameModel());
+    ui::MainHistoryTableModel* mainHistory = main.GetMainHistoryTableModel();
+    ui::CustomRangeTreeHistoryTableModel* treeHistory =
+        main.GetCustomRangeTreeModelController()->GetCustomRangeTreeHistoryModel();
+    ui::MainHistoryTableModel smallHistory(*main.GetPlayerNameModel(), nullptr, 48 * 1024);
+    ui::CustomRangeTreeHistoryTableModel smallTreeHistory(nullptr, 48 * 1024);
+    if (QApplication::arguments().contains(QStringLiteral("--budget"))) {
+        backend::range::Tree tree;
+        auto* range = tree.GetRoot().AddChild<backend::range::TreeRangeNode>(
+            "Heavy", false, backend::range::TreeRangeNode::StandardColor);
+        backend::range::HandRangeStringManipulator(range->GetRange())
+            .SetRangeByUserString(testSupport::heavyRangeText(5));
+        for (int i = 0; i < 60; ++i) {
+            range->GetRange().AddSuits(i % 169, 0xFFFF, 1 + (i * 41) % 999);
+            smallHistory.PushPlayerRange(i % 2, tree);
+            smallTreeHistory.PushTree(tree, QStringLiteral("edit %1").arg(i));
+        }
+        mainHistory = &smallHistory;
+        treeHistory = &smallTreeHistory;
+    }
+    auto* window =
+        new ui::HistoryViewController(*mainHistory, *treeHistory, *main.GetPlayerNameModel());
     if (QApplication::arguments().contains(QStringLiteral("--players"))) {
         for (int player = 0; player < 10; ++player)
             window->GetColumnSelectionView()->SetPlayerCheckState(player, true);

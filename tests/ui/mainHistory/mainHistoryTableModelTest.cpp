@@ -112,11 +112,11 @@ private slots:
                 f.model.data(f.model.index(0, 2), Qt::DecorationRole).value<QPixmap>().width());
 
         QCOMPARE(f.model.data(f.model.index(0, 7)).toString(), directText(tree));
-        const auto* pooled =
-            f.model.data(f.model.index(0, 7), Qt::UserRole).value<const backend::range::Tree*>();
-        QVERIFY(pooled != nullptr && pooled->EqualsResolvingExternalReferences(tree));
-        QCOMPARE(QMetaType::type("const backend::range::Tree*"),
-                 qMetaTypeId<const backend::range::Tree*>());
+        const auto* stored = f.model.data(f.model.index(0, 7), Qt::UserRole)
+                                 .value<const backend::serialization::StoredNode*>();
+        QVERIFY(stored != nullptr && stored->EqualsResolvingExternalReferences(tree));
+        QCOMPARE(QMetaType::type("const backend::serialization::StoredNode*"),
+                 qMetaTypeId<const backend::serialization::StoredNode*>());
         // No tree pushed for player 3, none at all in the older row; no EV/FE memento anywhere.
         QVERIFY(f.model.data(f.model.index(0, 6)).isNull());
         QVERIFY(f.model.data(f.model.index(0, 6), Qt::UserRole).isNull());
@@ -186,12 +186,12 @@ private slots:
             for (int row = 0; row < f.model.rowCount(); ++row) {
                 for (int column = 3; column <= 12; ++column) {
                     const QModelIndex cell = f.model.index(row, column);
-                    const auto* tree =
-                        f.model.data(cell, Qt::UserRole).value<const backend::range::Tree*>();
+                    const auto* tree = f.model.data(cell, Qt::UserRole)
+                                           .value<const backend::serialization::StoredNode*>();
                     if (tree == nullptr)
                         QVERIFY(f.model.data(cell).isNull());
                     else
-                        QCOMPARE(f.model.data(cell).toString(), directText(*tree));
+                        QCOMPARE(f.model.data(cell).toString(), directText(tree->Restore()));
                 }
             }
             f.model.RemoveSnapshots(f.model.index(1, 0), f.model.index(f.model.rowCount() - 1, 0));

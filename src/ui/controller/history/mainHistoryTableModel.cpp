@@ -28,12 +28,16 @@ CardFactory& historyCardFactory() {
 
 const int treePointerTypeId =
     qRegisterMetaType<const backend::range::Tree*>("const backend::range::Tree*");
+const int storedTreePointerTypeId = qRegisterMetaType<const backend::serialization::StoredNode*>(
+    "const backend::serialization::StoredNode*");
 
 }  // namespace
 
-MainHistoryTableModel::MainHistoryTableModel(PlayerNameModel& names, QObject* parent)
-    : QAbstractTableModel(parent), playerNameModel(&names) {
+MainHistoryTableModel::MainHistoryTableModel(PlayerNameModel& names, QObject* parent,
+                                             std::size_t budgetBytes)
+    : QAbstractTableModel(parent), history(budgetBytes), playerNameModel(&names) {
     (void)treePointerTypeId;
+    (void)storedTreePointerTypeId;
     connect(playerNameModel, &PlayerNameModel::playerNameChanged, this,
             [this](int, const QString&) {
                 emit headerDataChanged(Qt::Horizontal, 0, COLUMN_COUNT - 1);
@@ -63,18 +67,17 @@ const MainHistorySnapshot* MainHistoryTableModel::GetSnapshot(const QModelIndex&
     return &snapshotInRow(index.row());
 }
 
-QString MainHistoryTableModel::rangeText(const backend::range::Tree* tree) const {
+QString MainHistoryTableModel::rangeText(const backend::serialization::StoredNode* tree) const {
     if (tree == nullptr) return {};
     const auto cached = rangeTextCache.find(tree);
     if (cached != rangeTextCache.end()) return cached->second;
     QString text;
-    const auto& children = tree->GetRoot().GetChildren();
     // A player's tree holds its range as the root's first child; anything else shows no text.
-    if (!children.empty() &&
-        dynamic_cast<const backend::range::TreeRangeNode*>(&*children.front())) {
-        const auto& node = static_cast<const backend::range::TreeRangeNode&>(*children.front());
-        text = QString::fromStdString(
-            backend::range::HandRangeStringAccessor(node.GetRange()).GetUserString());
+    if (const backend::serialization::StoredNode* first = tree->FirstRangeNode()) {
+        if (const auto& range = first->GetFields().range) {
+            text = QString::fromStdString(
+                backend::range::HandRangeStringAccessor(range->Restore()).GetUserString());
+        }
     }
     rangeTextCache.emplace(tree, text);
     return text;
@@ -90,7 +93,7 @@ QVariant MainHistoryTableModel::data(const QModelIndex& index, int role) const {
             if (column == TIME_COLUMN)
                 return ui::timeHelper::formatTime(snapshot->creationTime, "%Y-%m-%d %H:%M:%S");
             if (playerColumn) {
-                const auto* tree = snapshot->playerTrees[column - FIRST_PLAYER_COLUMN];
+                const auto* tree = snapshot->playerTrees[column - FIRST_PLAYER_COLUMN].get();
                 if (tree == nullptr) return {};
                 return rangeText(tree);
             }
@@ -122,7 +125,7 @@ QVariant MainHistoryTableModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::UserRole:
             if (playerColumn) {
-                const auto* tree = snapshot->playerTrees[column - FIRST_PLAYER_COLUMN];
+                const auto* tree = snapshot->playerTrees[column - FIRST_PLAYER_COLUMN].get();
                 if (tree == nullptr) return {};
                 return QVariant::fromValue(tree);
             }
@@ -165,8 +168,25 @@ void MainHistoryTableModel::beginPush() {
 
 const MainHistorySnapshot* MainHistoryTableModel::pushed(const MainHistorySnapshot* snapshot) {
     endInsertRows();
+    keepWithinBudget();
     emit snapshotSelected(index(0, 0));
     return snapshot;
+}
+
+void MainHistoryTableModel::keepWithinBudget() {
+    // The oldest snapshots are the last rows; each goes with its own announcement.
+    bool dropped = false;
+    while (history.OldestShouldGo()) {
+        const int last = snapshotCount() - 1;
+        beginRemoveRows(QModelIndex(), last, last);
+        history.DropOldest();
+        endRemoveRows();
+        dropped = true;
+    }
+    if (dropped) {
+        rangeTextCache.clear();
+        emit reachChanged();
+    }
 }
 
 // The history checks the arguments before it changes; a push that throws must not leave an
@@ -251,9 +271,11 @@ void MainHistoryTableModel::RemoveSnapshots(const QModelIndex& first, const QMod
     // the table, so such a range is refused as a whole.
     if (current.isValid() && current.row() >= f && current.row() <= l) return;
     beginRemoveRows(QModelIndex(), f, l);
+    const int droppedBefore = history.GetDroppedCount();
     for (int i = 0; i < l - f + 1; ++i) history.RemoveSnapshot(n - 1 - l);
     endRemoveRows();
     rangeTextCache.clear();
+    if (history.GetDroppedCount() != droppedBefore || l == n - 1) emit reachChanged();
 }
 
 void MainHistoryTableModel::announce(const MainHistorySnapshot& snapshot) {

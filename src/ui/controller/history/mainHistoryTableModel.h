@@ -46,7 +46,10 @@ public:
         COLUMN_COUNT = 17
     };
 
-    explicit MainHistoryTableModel(PlayerNameModel& playerNameModel, QObject* parent = nullptr);
+    // A history within the given memory budget (the histories' budget unless told).
+    explicit MainHistoryTableModel(
+        PlayerNameModel& playerNameModel, QObject* parent = nullptr,
+        std::size_t budgetBytes = backend::serialization::kHistoryMemoryBudgetBytes);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -54,10 +57,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Each push adds the new snapshot as row 0, makes it current, emits snapshotSelected and
-    // returns it. A push while an older row is current first adds a copy of that row's snapshot
-    // (then row 1), the state that undo returns to. Invalid arguments throw std::out_of_range
-    // before anything changes.
+    // Each push adds the new snapshot as row 0, makes it current, drops the oldest rows while the
+    // history holds more than its memory budget, emits snapshotSelected and returns it. A push
+    // while an older row is current first adds a copy of that row's snapshot (then row 1), the
+    // state that undo returns to. Invalid arguments throw std::out_of_range before anything
+    // changes.
     const backend::serialization::MainHistorySnapshot* PushPlayerRange(
         int player, const backend::range::Tree& tree);
     const backend::serialization::MainHistorySnapshot* PushAllPlayerRanges(
@@ -105,6 +109,8 @@ public:
     const backend::serialization::MainHistory& GetHistory() const { return history; }
 
 signals:
+    // The oldest step the history holds changed by a removal (the memory budget's or another).
+    void reachChanged();
     // The snapshot that undo, redo or a selection made current, for the main model controller.
     void snapshotChanged(const backend::serialization::MainHistorySnapshot& snapshot);
     // The row that is now current (column 0), after every push, undo, redo and selection.
@@ -117,13 +123,15 @@ private:
     const backend::serialization::MainHistorySnapshot* pushed(
         const backend::serialization::MainHistorySnapshot* snapshot);
     void announce(const backend::serialization::MainHistorySnapshot& snapshot);
-    QString rangeText(const backend::range::Tree* tree) const;
+    QString rangeText(const backend::serialization::StoredNode* tree) const;
+    // Drops the oldest rows while the history holds more than its memory budget.
+    void keepWithinBudget();
 
     backend::serialization::MainHistory history;
     PlayerNameModel* playerNameModel;
-    // Range text per pooled tree. A freed tree's address may be reused by a later tree, so the
-    // cache is dropped whenever snapshots (and with them pooled trees) are removed.
-    mutable std::map<const backend::range::Tree*, QString> rangeTextCache;
+    // Range text per stored tree. A freed tree's address may be reused by a later tree, so the
+    // cache is dropped whenever snapshots (and with them stored trees) are removed.
+    mutable std::map<const backend::serialization::StoredNode*, QString> rangeTextCache;
 };
 
 class MainHistorySortFilterTableModel : public HistorySortFilterProxyBase {
@@ -193,3 +201,4 @@ void forgetLeavingSnapshots(
 }  // namespace ui
 
 Q_DECLARE_METATYPE(const backend::range::Tree*)
+Q_DECLARE_METATYPE(const backend::serialization::StoredNode*)

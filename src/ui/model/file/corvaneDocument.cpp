@@ -222,7 +222,7 @@ std::vector<const backend::range::Tree*> EvFeContent::RangeTreePointers() const 
 namespace {
 
 // Whether the snapshot has every range tree the document is made of.
-bool complete(const MainHistorySnapshot& snapshot) {
+bool complete(const State& snapshot) {
     for (const backend::range::Tree* tree : snapshot.playerTrees)
         if (firstRangeNode(tree) == nullptr) return false;
     if (snapshot.evFeMemento != nullptr && snapshot.evFeMemento->GetRootElement() != nullptr)
@@ -258,8 +258,7 @@ private:
 
 // The text of a complete snapshot, naming the document it belongs to when origin is given;
 // printing stops (BoundedAppender::Full) once it would hold more than the bound.
-std::string text(const MainHistorySnapshot& snapshot,
-                 const std::optional<std::string>& origin = std::nullopt,
+std::string text(const State& snapshot, const std::optional<std::string>& origin = std::nullopt,
                  std::size_t bound = std::string().max_size()) {
     const Element* evFeRoot =
         snapshot.evFeMemento != nullptr ? snapshot.evFeMemento->GetRootElement() : nullptr;
@@ -300,7 +299,28 @@ std::string text(const MainHistorySnapshot& snapshot,
 
 }  // namespace
 
+State stateOf(const MainHistorySnapshot& snapshot, std::vector<backend::range::Tree>& restored) {
+    State state;
+    state.boardText = snapshot.boardText;
+    state.deadcardsText = snapshot.deadcardsText;
+    state.playerNames = snapshot.playerNames;
+    state.evFeMemento = snapshot.evFeMemento;
+    restored.clear();
+    restored.reserve(snapshot.playerTrees.size());
+    for (std::size_t player = 0; player < snapshot.playerTrees.size(); ++player) {
+        if (!snapshot.playerTrees[player]) continue;
+        restored.push_back(snapshot.playerTrees[player]->Restore());
+        state.playerTrees[player] = &restored.back();
+    }
+    return state;
+}
+
 std::string write(const MainHistorySnapshot& snapshot, const std::optional<std::string>& origin) {
+    std::vector<backend::range::Tree> restored;
+    return write(stateOf(snapshot, restored), origin);
+}
+
+std::string write(const State& snapshot, const std::optional<std::string>& origin) {
     // Everything is checked before anything is built: a document that could not be read back is
     // never written.
     if (!complete(snapshot)) writeFailure();
@@ -314,7 +334,7 @@ std::string write(const MainHistorySnapshot& snapshot, const std::optional<std::
     return written;
 }
 
-std::optional<std::string> limitProblem(const MainHistorySnapshot& snapshot) {
+std::optional<std::string> limitProblem(const State& snapshot) {
     if (!complete(snapshot)) return std::nullopt;
     // A text beyond the size the reader takes is too large, however much more it would hold: a
     // tree of long lines writes a range index path of each player per node, and its text grows

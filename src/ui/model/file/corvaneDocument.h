@@ -51,7 +51,23 @@ struct Content {
     std::optional<std::string> origin;
 };
 
-// The document text of the snapshot: no XML declaration, the XML library's indented layout
+// One state of the analysis as a document is written from it, with live range trees (those of the
+// models as they are, or restored from a history snapshot).
+struct State {
+    std::string boardText;
+    std::string deadcardsText;
+    std::array<std::string, kPlayers> playerNames;
+    // Null for a player without a tree.
+    std::array<const backend::range::Tree*, kPlayers> playerTrees{};
+    const backend::serialization::EvFeInternalTreeMemento* evFeMemento = nullptr;
+};
+
+// The state of a history snapshot: its stored trees are restored into restored, which the state
+// points into.
+State stateOf(const backend::serialization::MainHistorySnapshot& snapshot,
+              std::vector<backend::range::Tree>& restored);
+
+// The document text of the state: no XML declaration, the XML library's indented layout
 // (tabs), UTF-8. Throws ui::exception::FileWriteError "File could not be written." for a snapshot
 // that would give a document that does not load again (a player without a range tree, or whose
 // tree has no first child; an EV/FE memento whose range trees have none), and "File could not be
@@ -59,12 +75,13 @@ struct Content {
 // (backend::serialization::documentLimitProblem: more ranges or elements than a file may bring).
 // With an origin (the auto-save), an element "origin" after evFe names the document the
 // analysis belongs to (an origin longer than a path may be is left out).
+std::string write(const State& state, const std::optional<std::string>& origin = std::nullopt);
+// The same for the state of a history snapshot.
 std::string write(const backend::serialization::MainHistorySnapshot& snapshot,
                   const std::optional<std::string>& origin = std::nullopt);
-// Why the document of the snapshot would be beyond its reader's limits (the reader's message);
-// nothing when it is within them, or when the snapshot lacks a range tree (write refuses it).
-std::optional<std::string> limitProblem(
-    const backend::serialization::MainHistorySnapshot& snapshot);
+// Why the document of the state would be beyond its reader's limits (the reader's message);
+// nothing when it is within them, or when the state lacks a range tree (write refuses it).
+std::optional<std::string> limitProblem(const State& state);
 
 // Parses and checks the whole text. Throws ui::exception::FileReadError with the document's
 // messages, also for a document beyond the readers' limits (more ranges or elements than a file

@@ -11,6 +11,7 @@
 #include "ui/exception/exceptions.h"
 #include "ui/model/file/corvaneDocument.h"
 #include "ui/utility/fileSaving.h"
+#include "ui/utility/memoryRelease.h"
 
 namespace ui {
 
@@ -125,6 +126,8 @@ void CorvaneFileModel::LoadFromFile(QString path) {
     readOrigin = std::move(origin);
     forgetRecovery();
     setUnsavedChanges(false);
+    // The previous document's history and trees are gone by now.
+    memoryRelease::giveFreedMemoryBack();
 }
 
 void CorvaneFileModel::keepNewAnalysis() {
@@ -168,7 +171,7 @@ void CorvaneFileModel::pushDocument(corvaneDocument::Content& content, bool star
         model.PushBoard(content.board.value_or(base != nullptr ? base->boardText : std::string()));
         if (current != nullptr && trainer.trainingScenarioTree != nullptr) {
             model.PushTrainingScenarioRangeSnapshot(trainer.trainingScenarioIdentifier,
-                                                    *trainer.trainingScenarioTree);
+                                                    trainer.trainingScenarioTree->Restore());
             mergeNewestTwo();
         }
         if (current != nullptr && trainer.rangeToTrain) {
@@ -283,6 +286,8 @@ void CorvaneFileModel::CreateNewFile() {
     fileStamp.reset();
     forgetRecovery();
     setUnsavedChanges(false);
+    // The previous document's history and trees are gone by now.
+    memoryRelease::giveFreedMemoryBack();
 }
 
 }  // namespace ui

@@ -10,8 +10,9 @@ namespace {
 constexpr int columns = 5;
 }
 
-CustomRangeTreeHistoryTableModel::CustomRangeTreeHistoryTableModel(QObject* parent)
-    : QAbstractTableModel(parent) {}
+CustomRangeTreeHistoryTableModel::CustomRangeTreeHistoryTableModel(QObject* parent,
+                                                                   std::size_t budgetBytes)
+    : QAbstractTableModel(parent), history(budgetBytes) {}
 
 int CustomRangeTreeHistoryTableModel::snapshotCount() const {
     return static_cast<int>(std::distance(history.begin(), history.end()));
@@ -80,6 +81,16 @@ const TreeHistorySnapshot* CustomRangeTreeHistoryTableModel::PushTree(
     beginInsertRows(QModelIndex(), 0, RedoPossible() ? 1 : 0);
     const TreeHistorySnapshot* snapshot = history.PushTree(tree, changeMessage.toStdString());
     endInsertRows();
+    // Beyond the memory budget the oldest snapshots (the last rows) go, each announced.
+    bool dropped = false;
+    while (history.OldestShouldGo()) {
+        const int last = snapshotCount() - 1;
+        beginRemoveRows(QModelIndex(), last, last);
+        history.DropOldest();
+        endRemoveRows();
+        dropped = true;
+    }
+    if (dropped) emit reachChanged();
     // Older rows changed their "newest" state only; nothing on screen shows it.
     emit snapshotSelected(index(0, 0));
     return snapshot;

@@ -18,7 +18,10 @@ namespace ui {
 class CustomRangeTreeHistoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit CustomRangeTreeHistoryTableModel(QObject* parent = nullptr);
+    // A history within the given memory budget (the histories' budget unless told).
+    explicit CustomRangeTreeHistoryTableModel(
+        QObject* parent = nullptr,
+        std::size_t budgetBytes = backend::serialization::kHistoryMemoryBudgetBytes);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,6 +29,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // Adds the snapshot as row 0 and makes it current; then drops the oldest rows while the
+    // history holds more than its memory budget.
     const backend::serialization::TreeHistorySnapshot* PushTree(const backend::range::Tree& tree,
                                                                 const QString& changeMessage);
     void Undo();
@@ -46,6 +51,8 @@ signals:
     void snapshotChanged(const backend::serialization::TreeHistorySnapshot& snapshot);
     // The row that is now current.
     void snapshotSelected(QModelIndex index);
+    // Oldest snapshots went to keep the history within its memory budget.
+    void reachChanged();
 
 private:
     void announce(const backend::serialization::TreeHistorySnapshot& snapshot);

@@ -8,6 +8,7 @@
 
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/timeHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/history/historyViewControllerPrivate.h"
 #include "ui/view/history/mainHistoryTableView.h"
@@ -38,6 +39,25 @@ MainHistorySortFilterTableModel::PlayerVisibility defaultPlayers() {
 
 }  // namespace
 
+QString historyReachText(int snapshots, int dropped, std::chrono::system_clock::time_point oldest,
+                         std::size_t budgetBytes) {
+    if (snapshots <= 0) return {};
+    const QString when = ui::timeHelper::formatTime(oldest, "%Y-%m-%d %H:%M:%S");
+    if (dropped <= 0)
+        return HistoryViewController::tr("The history holds every step since %1.").arg(when);
+    const QString size =
+        budgetBytes >= 1024 * 1024
+            ? HistoryViewController::tr("%1 MB").arg(static_cast<qulonglong>(budgetBytes >> 20))
+            : HistoryViewController::tr("%1 kB").arg(static_cast<qulonglong>(budgetBytes >> 10));
+    const QString text =
+        dropped == 1
+            ? HistoryViewController::tr(
+                  "The history reaches back to %1: %2 older step went to keep it within %3.")
+            : HistoryViewController::tr(
+                  "The history reaches back to %1: %2 older steps went to keep it within %3.");
+    return text.arg(when).arg(dropped).arg(size);
+}
+
 HistoryViewControllerPrivate::HistoryViewControllerPrivate(
     HistoryViewController* window, MainHistoryTableModel& mainHistoryModel,
     CustomRangeTreeHistoryTableModel& customRangeTreeHistoryModel,
@@ -67,6 +87,10 @@ HistoryViewControllerPrivate::HistoryViewControllerPrivate(
     mainView = new MainHistoryTableView();
     mainView->setModel(mainProxy);
     leftLayout->addWidget(mainView);
+    mainReach = new QLabel();
+    mainReach->setObjectName(QStringLiteral("mainHistoryReach"));
+    mainReach->setTextFormat(Qt::PlainText);
+    leftLayout->addWidget(mainReach);
     leftLayout->addWidget(new QLabel(hint));
 
     auto* rangeTreePage = new QWidget();
@@ -75,14 +99,48 @@ HistoryViewControllerPrivate::HistoryViewControllerPrivate(
     rangeTreeProxy.setSourceModel(rangeTreeModel);
     rangeTreeView->setModel(&rangeTreeProxy);
     rangeTreeLayout->addWidget(rangeTreeView);
+    rangeTreeReach = new QLabel();
+    rangeTreeReach->setObjectName(QStringLiteral("rangeTreeHistoryReach"));
+    rangeTreeReach->setTextFormat(Qt::PlainText);
+    rangeTreeLayout->addWidget(rangeTreeReach);
     rangeTreeLayout->addWidget(new QLabel(hint));
 
     tabs->addTab(mainPage, HistoryViewController::tr("Main &History"));
     tabs->addTab(rangeTreePage, HistoryViewController::tr("&Custom Range Tree History"));
 
     connectColumnSelection();
+    connectReach();
 
     settingsHelper::rememberMainWindowAppearance(window);
+}
+
+void HistoryViewControllerPrivate::connectReach() {
+    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(mainModel),
+                                      static_cast<QAbstractItemModel*>(rangeTreeModel)}) {
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                &HistoryViewControllerPrivate::updateReach);
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                &HistoryViewControllerPrivate::updateReach);
+        connect(model, &QAbstractItemModel::modelReset, this,
+                &HistoryViewControllerPrivate::updateReach);
+    }
+    connect(mainModel, &MainHistoryTableModel::reachChanged, this,
+            &HistoryViewControllerPrivate::updateReach);
+    connect(rangeTreeModel, &CustomRangeTreeHistoryTableModel::reachChanged, this,
+            &HistoryViewControllerPrivate::updateReach);
+    updateReach();
+}
+
+void HistoryViewControllerPrivate::updateReach() {
+    const auto show = [](const auto& history, QLabel* label) {
+        const int count = static_cast<int>(std::distance(history.begin(), history.end()));
+        label->setText(historyReachText(
+            count, history.GetDroppedCount(),
+            count > 0 ? history.begin()->creationTime : std::chrono::system_clock::time_point(),
+            history.GetBudgetBytes()));
+    };
+    show(mainModel->GetHistory(), mainReach);
+    show(rangeTreeModel->GetHistory(), rangeTreeReach);
 }
 
 void HistoryViewControllerPrivate::connectColumnSelection() {

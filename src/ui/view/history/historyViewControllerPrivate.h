@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <chrono>
+#include <cstddef>
 
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
+
+class QLabel;
 
 namespace ui {
 
@@ -13,6 +18,12 @@ class MainHistorySortFilterTableModel;
 class MainHistoryTableModel;
 class MainHistoryTableView;
 class PlayerNameModel;
+
+// What a history window says of how far back its history reaches: since when it holds every
+// step, or back to when, with how many older steps went for the memory budget. Empty for an
+// empty history.
+QString historyReachText(int snapshots, int dropped, std::chrono::system_clock::time_point oldest,
+                         std::size_t budgetBytes);
 
 // Builds the window and keeps its parts. Not a Qt child of the window: the window deletes it.
 class HistoryViewControllerPrivate : public QObject {
@@ -32,9 +43,14 @@ public:
     CustomRangeTreeHistorySortFilterTableModel rangeTreeProxy;
     CustomRangeTreeHistoryTableView* rangeTreeView = nullptr;
     ColumnSelectionView* columnSelection = nullptr;
+    // How far back each history reaches (below its table).
+    QLabel* mainReach = nullptr;
+    QLabel* rangeTreeReach = nullptr;
 
 private:
     void connectColumnSelection();
+    void connectReach();
+    void updateReach();
 };
 
 }  // namespace ui

@@ -21,18 +21,28 @@ namespace ui {
 namespace {
 
 // The tree stored in a player cell, null when the cell has none.
-const backend::range::Tree* cellTree(const QModelIndex& index) {
+const backend::serialization::StoredNode* cellTree(const QModelIndex& index) {
     const QVariant value = index.data(Qt::UserRole);
-    if (!value.canConvert<const backend::range::Tree*>()) return nullptr;
-    return value.value<const backend::range::Tree*>();
+    if (!value.canConvert<const backend::serialization::StoredNode*>()) return nullptr;
+    return value.value<const backend::serialization::StoredNode*>();
 }
 
-// The range node a player's tree shows: its root's first child. Null for a tree without one (a
-// stored tree always has it; an odd one must not bring the window down from a hover).
-backend::range::TreeRangeNode* shownRangeNode(const backend::range::Tree* tree) {
-    if (tree == nullptr) return nullptr;
+// The range a player's tree shows (its root's first child) as a live tree of that node alone;
+// an empty tree for a stored tree without one (an odd one must not bring the window down from a
+// hover).
+backend::range::Tree shownRangeTree(const backend::serialization::StoredNode* tree) {
+    if (tree == nullptr) return {};
     try {
-        return backend::range::getRootsFirstChildAsRangeNode(*tree);
+        return tree->RestoreFirstRangeOnly();
+    } catch (const std::logic_error&) {
+        return {};
+    }
+}
+
+// The range node of such a tree, null when it has none.
+backend::range::TreeRangeNode* shownRangeNode(const backend::range::Tree& tree) {
+    try {
+        return backend::range::getRootsFirstChildAsRangeNode(tree);
     } catch (const std::logic_error&) {
         return nullptr;
     }
@@ -164,7 +174,8 @@ void MainHistoryTableView::showInHover(backend::range::TreeRangeNode* node,
 void MainHistoryTableView::updateHoverMatrixModel(const QModelIndex& index) {
     if (!index.isValid() || index.model() != proxy || !isShownPlayerColumn(index.column())) return;
 
-    backend::range::TreeRangeNode* node = shownRangeNode(cellTree(index));
+    backend::range::Tree shown = shownRangeTree(cellTree(index));
+    backend::range::TreeRangeNode* node = shownRangeNode(shown);
     if (node == nullptr) {
         clearHoverModels();
         return;
@@ -179,7 +190,8 @@ void MainHistoryTableView::updateHoverMatrixModel(const QModelIndex& index) {
          ++column) {
         if (column == index.column()) continue;
         const QModelIndex cell = proxy->index(index.row(), column);
-        const backend::range::TreeRangeNode* other = shownRangeNode(cellTree(cell));
+        const backend::range::Tree otherTree = shownRangeTree(cellTree(cell));
+        const backend::range::TreeRangeNode* other = shownRangeNode(otherTree);
         if (other == nullptr) continue;
         const int player =
             proxy->mapToSource(cell).column() - MainHistoryTableModel::FIRST_PLAYER_COLUMN;
@@ -188,6 +200,9 @@ void MainHistoryTableView::updateHoverMatrixModel(const QModelIndex& index) {
             backend::range::handRangeElementConversion::exclusiveCardsByBoardAndExclusiveRange(
                 std::string(), &other->GetRange());
     }
+    // The hover models point into the view's own copy, which stays until the next hover.
+    showInHover(nullptr, emptyCardRemoval(), std::string(), std::string());
+    hoverTree = std::move(shown);
     showInHover(node, std::move(cardRemoval), board, deadcards);
 }
 

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <memory>
 
+#include "backend/range/tree/tree.h"
 #include "ui/model/handRange/environmentAwareness.h"
 
 class QMouseEvent;
@@ -67,6 +68,9 @@ private:
                      EnvironmentAwareness::PlayerToCardsMap cardRemoval, const std::string& board,
                      const std::string& deadcards);
 
+    // The hovered player's range, restored from the history's stored tree; declared before the
+    // hover models that point into it, so that it goes after them.
+    backend::range::Tree hoverTree;
     std::unique_ptr<HandRangeWeightGroupModel> hoverWeightGroupModel;
     std::unique_ptr<HandMatrixGroupModel> hoverMatrixModel;
     std::unique_ptr<StatsModel> hoverStatsModel;

@@ -504,7 +504,7 @@ void TrainingScenarioViewController::onSnapshotApplied(
         return;
     }
     if (snapshot.trainingScenarioTree != nullptr)
-        scenario.ReplaceTree(*snapshot.trainingScenarioTree);
+        scenario.ReplaceTree(snapshot.trainingScenarioTree->Restore());
     if (snapshot.rangeToTrain) scenario.ReplaceRangeToTrain(*snapshot.rangeToTrain);
     for (std::size_t i = 0; i < 3; ++i) {
         if (auto controller = reactionModel->GetHandRangeModelController(i)) {
