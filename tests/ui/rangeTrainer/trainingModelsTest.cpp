@@ -168,15 +168,18 @@ std::map<std::string, std::string> shapeAnswersOf(const backend::serialization::
 }
 
 // One set of the given scenarios, each with a range to train whose every class has a weight of
-// its own (170 weight groups a scenario).
+// its own (170 weight groups a scenario) and an identifier of its own, so that the sets read back
+// as they are.
 QString heavySets(const std::string& identifier, int scenarios) {
     backend::serialization::Json scenario =
         backend::serialization::toJson(backend::rangeTrainer::TrainingScenario());
     scenario["rangeToTrain"]["range"] = testSupport::heavyRangeText(7);
     std::string text = R"([{"identifier":")" + identifier + R"(","label":")" + identifier +
                        R"(","trainingScenarios":[)";
-    const std::string one = scenario.dump();
-    for (int i = 0; i < scenarios; ++i) text += (i > 0 ? "," : "") + one;
+    for (int i = 0; i < scenarios; ++i) {
+        scenario["identifier"] = identifier + "-" + std::to_string(i);
+        text += (i > 0 ? "," : "") + scenario.dump();
+    }
     return QString::fromStdString(text + "]}]");
 }
 
