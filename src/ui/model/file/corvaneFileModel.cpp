@@ -37,6 +37,8 @@ void CorvaneFileModel::saveToFileSilently(const QString& path) {
     QString cause;
     switch (fileSaving::write(path, QByteArray::fromStdString(text), &cause)) {
         case fileSaving::Result::Saved:
+        // Only writes through a temporary name of their own tell a failed sync apart.
+        case fileSaving::Result::NotSynced:
             return;
         case fileSaving::Result::NotOpened:
             CORVANE_THROW(exception::FileWriteError,
