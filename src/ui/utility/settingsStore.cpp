@@ -571,24 +571,99 @@ void Store::removeLeftSecondNames(const QString& file) {
     removeLeftTemporaries(lastGoodPath(file));
 }
 
+namespace {
+
+// The store's text without the lines the settings class cannot read as they stand: a line that
+// ends inside a quote, or after a backslash that joins it to the next, runs on into the lines
+// after it, which are then read as part of its value and never as their own keys (the class
+// itself writes every value on one line, its quotes closed and its line feeds escaped). Nothing
+// when every line stands alone.
+std::optional<QByteArray> withoutRunOnLines(const QByteArray& text) {
+    QByteArray kept;
+    bool found = false;
+    int start = 0;
+    while (start < text.size()) {
+        int end = text.indexOf('\n', start);
+        const int next = end < 0 ? text.size() : end + 1;
+        if (end < 0) end = text.size();
+        // Carriage returns and spaces are no part of what a line says here.
+        int last = end;
+        while (last > start && text.at(last - 1) == '\r') --last;
+        int first = start;
+        while (first < last && (text.at(first) == ' ' || text.at(first) == '\t')) ++first;
+        bool quoted = false;
+        bool joined = false;
+        // A comment line is read to its end, whatever it holds.
+        if (first < last && text.at(first) != ';') {
+            for (int i = first; i < last; ++i) {
+                const char c = text.at(i);
+                if (c == '\\') {
+                    if (i + 1 == last) joined = true;
+                    ++i;
+                } else if (c == '"') {
+                    quoted = !quoted;
+                }
+            }
+        }
+        if (quoted || joined) {
+            found = true;
+        } else {
+            kept.append(text.constData() + start, next - start);
+        }
+        start = next;
+    }
+    if (!found) return std::nullopt;
+    return kept;
+}
+
+// Keeps the store's bytes as they are in a file of the data folder, or, where that folder
+// refuses it, beside the store; the file's path, or empty.
+QString keepWholeStore(const QString& file, const QByteArray& bytes, const QString& besideEnding) {
+    const QFileInfo info(file);
+    QString kept = unreadableTextBackup::keepBytes(info.completeBaseName(), info.suffix(), bytes);
+    if (kept.isEmpty()) {
+        const QString beside =
+            file + besideEnding +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        if (fileSaving::writeNew(beside, temporaryName, bytes) == fileSaving::Result::Saved)
+            kept = beside;
+    }
+    return kept;
+}
+
+}  // namespace
+
+void Store::mendRunOnLines(const QString& file) {
+    const std::optional<QByteArray> bytes = contentsOf(file);
+    // A store cut short inside its last line is kept as such.
+    if (!bytes || !bytes->endsWith('\n')) return;
+    const std::optional<QByteArray> mended = withoutRunOnLines(*bytes);
+    if (!mended) return;
+    // Nothing of the file is changed before the whole of it is kept.
+    const QString kept = keepWholeStore(file, *bytes, QStringLiteral(".unreadable-"));
+    bool written = false;
+    QString error;
+    if (!kept.isEmpty()) {
+        written =
+            fileSaving::placed(fileSaving::writeThrough(file, temporaryName, *mended, &error));
+    }
+    qCWarning(lcSettings).noquote()
+        << "settings:" << file << "holds lines that run on into the lines after them - kept in"
+        << (kept.isEmpty() ? QStringLiteral("no file (the copy failed)") : kept)
+        << (written          ? QStringLiteral("- the lines were left out")
+            : kept.isEmpty() ? QStringLiteral("- the file stays as it is")
+                             : QStringLiteral("- the file could not be mended: ") + error);
+    cutShort_ = CutShort{file, kept, true, written};
+}
+
 void Store::noteCutShortWithoutCopy(const QString& file) {
     if (QFileInfo::exists(lastGoodPath(file))) return;
     const std::optional<QByteArray> bytes = contentsOf(file);
     // An empty store may be one whose last key was removed: only a store that ends inside a
     // line is surely cut short.
     if (!bytes || bytes->isEmpty() || bytes->endsWith('\n')) return;
-    const QFileInfo info(file);
-    // The settings class writes its files in UTF-8 (as ASCII, with escapes).
-    QString kept = unreadableTextBackup::keep(info.completeBaseName(), info.suffix(),
-                                              QString::fromUtf8(*bytes));
-    if (kept.isEmpty()) {
-        // The data folder refuses it: beside the store.
-        const QString beside =
-            file + QStringLiteral(".cut-short-") +
-            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        if (fileSaving::writeNew(beside, temporaryName, *bytes) == fileSaving::Result::Saved)
-            kept = beside;
-    }
+    // Kept byte for byte.
+    QString kept = keepWholeStore(file, *bytes, QStringLiteral(".cut-short-"));
     qCWarning(lcSettings).noquote()
         << "settings:" << file << "was cut short and has no last good copy - kept in"
         << (kept.isEmpty() ? QStringLiteral("no file (the copy failed)") : kept);
@@ -622,6 +697,7 @@ bool Store::CheckNow() {
     if (!exists) return false;
     const Repair repair = repairIfCutShort(file);
     if (repair == Repair::NotNeeded) noteCutShortWithoutCopy(file);
+    if (repair != Repair::Failed && !cutShort_) mendRunOnLines(file);
     return repair == Repair::Restored;
 }
 

@@ -183,9 +183,18 @@ public:
     // back: the settings class reads what is left of it, and the rest starts from its defaults.
     // Its text is kept first in a file of the data folder (unreadableTextBackup), named here;
     // empty when it could not be kept. Taken once.
+    //
+    // Or (runOn) a store with lines the settings class cannot read as they stand: a line that
+    // ends inside its quotes, or is joined to the next by a backslash, would take the lines after
+    // it into its value (so that the first write would lose their keys). The whole file is kept
+    // first, byte for byte, in the data folder; once it is, those lines are left out of the
+    // store (mended), and the settings after them are read as they stand. A store whose file
+    // could not be kept stays as it is.
     struct CutShort {
         QString file;
         QString keptIn;
+        bool runOn = false;
+        bool mended = false;
     };
     std::optional<CutShort> TakeCutShort();
 
@@ -246,6 +255,8 @@ private:
     // Keeps the text of a store that ends inside a line and has no last good copy (see
     // TakeCutShort).
     void noteCutShortWithoutCopy(const QString& file);
+    // Keeps and mends a store with lines that run on (see TakeCutShort).
+    void mendRunOnLines(const QString& file);
     bool restoreLastGood(const QString& file, const char* why);
     // bases: those of the shared values among the entries (the stamps of what they replace).
     bool writeThroughSecondName(const QString& file, const Entries& written,

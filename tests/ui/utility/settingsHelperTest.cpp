@@ -1455,6 +1455,93 @@ private slots:
         }
     }
 
+    // A store with a line that runs on into the lines after it (cut inside its quotes, or
+    // joined by a backslash) is kept whole, byte for byte, before anything of it changes; then
+    // that line is left out, and every setting after it reads back as it was stored. A store
+    // whose lines all stand alone is left as it is.
+    void storeWithRunOnLinesIsKeptAndMended_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("mended");  // empty: nothing to mend
+        QTest::addColumn<QString>("key");        // a setting after the damage
+        QTest::addColumn<QString>("value");
+        QTest::newRow("cut inside its quote")
+            << QByteArray(
+                   "[rangeManipulation]\ncustomRangeTree=\"{\\\"a\\\": 1, \\\"b\n"
+                   "[rangeTrainer]\ntrainingSets=\"[{\\\"name\\\": \\\"mine\\\"}]\"\n"
+                   "numberOfTrainingItems=7\n")
+            << QByteArray(
+                   "[rangeManipulation]\n"
+                   "[rangeTrainer]\ntrainingSets=\"[{\\\"name\\\": \\\"mine\\\"}]\"\n"
+                   "numberOfTrainingItems=7\n")
+            << "rangeTrainer/trainingSets"
+            << "[{\"name\": \"mine\"}]";
+        QTest::newRow("joined by a backslash, carriage returns, bytes of no encoding")
+            << QByteArray("[General]\r\nx=\xff\xfe\r\na=1\\\r\nb=2\r\n")
+            << QByteArray("[General]\r\nx=\xff\xfe\r\nb=2\r\n") << "b"
+            << "2";
+        QTest::newRow("every line stands alone")
+            << QByteArray("[General]\n; a \"comment\n  a=\"closed, quoted \\\" inside\"\nb=2\n")
+            << QByteArray() << "b"
+            << "2";
+    }
+    void storeWithRunOnLinesIsKeptAndMended() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, mended);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("Corvane2.ini"));
+        QVERIFY(leftoverTestWrite(file, stored));
+        if (!mended.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(".*holds lines that run on .* - kept in "
+                                                    ".*Corvane2-unreadable-.*\\.ini - the lines "
+                                                    "were left out"));
+        }
+        ui::settingsStore::Store store(file);
+        QVERIFY(!store.CheckNow());
+        const std::optional<ui::settingsStore::Store::CutShort> told = store.TakeCutShort();
+        QCOMPARE(told.has_value(), !mended.isEmpty());
+        QCOMPARE(fileBytes(file), mended.isEmpty() ? stored : mended);
+        if (told) {
+            QVERIFY(told->runOn && told->mended);
+            QCOMPARE(told->file, file);
+            QVERIFY(told->keptIn.startsWith(settings::writablePath()));
+            QCOMPARE(fileBytes(told->keptIn), stored);
+            QVERIFY(QFile::remove(told->keptIn));
+        }
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value(key).toString(), value);
+    }
+
+    // The settings file of the program with its range tree's line cut inside its quote: the
+    // start keeps the file whole and names it, the training sets after that line are read, and
+    // the first write of the tree leaves them in the file.
+    void aCutTreeLineLosesNoTrainingSets() {
+        const QString sets = QStringLiteral("[{\"name\":\"my set, mine\"}]");
+        testSupport::storeTrainingSetsText(sets);
+        testSupport::storeRangeTreeText(QStringLiteral("{\"name\":\"tree, long enough to cut\"}"));
+        const QString store = storePath(iniFile);
+        QByteArray damaged = fileBytes(store);
+        const int line = damaged.indexOf("customRangeTree=");
+        const int lineEnd = damaged.indexOf('\n', line);
+        QVERIFY(line >= 0 && lineEnd > line && damaged.indexOf("trainingSets=") > lineEnd);
+        damaged.remove(line + (lineEnd - line) / 2, (lineEnd - line) / 2);
+        QVERIFY(leftoverTestWrite(store, damaged));
+        QFile::remove(store + QStringLiteral(".lastgood"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*holds lines that run on .*"));
+
+        QVERIFY(!settings::recoverStoresCutShort());
+        const std::vector<ui::settingsStore::Store::CutShort> told = settings::takeStoresCutShort();
+        QCOMPARE(told.size(), std::size_t(1));
+        QCOMPARE(fileBytes(told[0].keptIn), damaged);
+        QCOMPARE(settings::rememberTrainingSets(), sets);
+        testSupport::storeRangeTreeText(QStringLiteral("{\"name\":\"new tree\"}"));
+        QCOMPARE(settings::rememberTrainingSets(), sets);
+        QVERIFY(fileBytes(store).contains("trainingSets="));
+        QVERIFY(QFile::remove(told[0].keptIn));
+    }
+
     // A write the store could not take is told once in the window (through the message box
     // helper), stays in use and is written with the next change; once it is stored, the next
     // failure is told again.
