@@ -40,12 +40,11 @@ inline bool placed(Result result) {
 
 // The file a name leads to, as the system resolves it: through any symbolic links (at most 40 of
 // them), each relative link read against the folder that really holds the link (reached through
-// any links of its own), as an absolute path in that real folder; a name that is no link keeps
-// its own folder (or, when that folder is not made yet, the name itself, made absolute). A link
-// to a file not made yet leads to that file's name. When a link leads nowhere (a loop of links, a
-// folder it names missing or not searchable), error receives the
-// system's error number and the result is the last name reached (never written: see
-// writeThrough); otherwise error receives 0.
+// any links of its own), as an absolute path in the real folder that holds the file (the name
+// itself, made absolute, when its own folder is not made yet). A link to a file not made yet
+// leads to that file's name. When a link leads nowhere (a loop of links, a folder it names
+// missing or not searchable), error receives the system's error number and the result is the
+// last name reached (never written: see writeThrough); otherwise error receives 0.
 QString linkTarget(const QString& path, int* error = nullptr);
 
 // Makes the names in the folder of the file durable (a rename or link into it is on the device

@@ -514,7 +514,13 @@ std::vector<LeftTemporary> temporariesBeside(const QString& file) {
 std::vector<LeftTemporary> temporariesOf(const QString& file) {
     std::vector<LeftTemporary> found = temporariesBeside(file);
     const QString target = fileSaving::linkTarget(file);
-    if (target != QFileInfo(file).absoluteFilePath()) {
+    const QFileInfo name(file);
+    const QFileInfo reached(target);
+    // A file that is no link, in a folder reached through a link, is found once.
+    const bool same = reached.fileName() == name.fileName() &&
+                      QFileInfo(reached.absolutePath()).canonicalFilePath() ==
+                          QFileInfo(name.absolutePath()).canonicalFilePath();
+    if (!same) {
         for (LeftTemporary& left : temporariesBeside(target)) found.push_back(std::move(left));
     }
     return found;
