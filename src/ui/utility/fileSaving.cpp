@@ -65,9 +65,15 @@ int writeSynced(int fd, const QByteArray& bytes) {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
+int& folderSyncFault() {
+    static int fault = 0;
+    return fault;
+}
+
 // Syncs the folder of the file; 0, or the system's error. Some file systems cannot sync a folder
 // (they keep no names of their own to sync): that counts as done.
 int folderSyncError(const QString& file) {
+    if (folderSyncFault() != 0) return folderSyncFault();
     // The folder as the name gives it, never cleaned by its text (a ".." after a link).
     QByteArray folder = QFile::encodeName(file);
     if (!folder.startsWith('/')) folder = QFile::encodeName(QDir::currentPath()) + '/' + folder;
@@ -171,7 +177,7 @@ QString linkTarget(const QString& path, int* error) {
         }
         const QByteArray folder = realFolder(name.left(slash));
         if (folder.isEmpty()) {
-            // The folder of the name itself may be made yet (a first start): the name stands.
+            // The folder of the name itself may not be made yet (a first start): the name stands.
             // A link that leads into a folder the system cannot reach leads nowhere.
             if (hops == 0) return QFileInfo(path).absoluteFilePath();
             if (error != nullptr) *error = errno;
@@ -351,6 +357,14 @@ Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArr
         return Result::NotOpened;
     }
     return write(path, bytes, errorText);
+#endif
+}
+
+void setFolderSyncFault(int error) {
+#if defined(Q_OS_UNIX)
+    folderSyncFault() = error;
+#else
+    Q_UNUSED(error)
 #endif
 }
 

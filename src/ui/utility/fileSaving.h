@@ -77,6 +77,9 @@ Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByt
 Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
                 QString* errorText = nullptr, int* errorNumber = nullptr);
 
+// Tests only: every folder sync fails with the system's error number given (0: syncs run).
+void setFolderSyncFault(int error);
+
 // Tests only: runs at each step of writeNew, which stops until it returns (a test ends the
 // process there, as a kill would).
 enum class NewFileStep { Opened, Written };

@@ -1322,6 +1322,33 @@ private slots:
         QCOMPARE(tree(), expected);
     }
 
+    // A folder sync that fails once the new text has its name is told as what it is: a write
+    // through a temporary name says so with the sync's error (not "not written"), the file holds
+    // the new text, and a settings write counts its values as stored (nothing waits, no "disk
+    // full"), logging the sync's failure.
+    void aFailedFolderSyncAfterTheRenameIsToldAsSuch() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("plain.json"));
+        QVERIFY(leftoverTestWrite(file, "old"));
+        const QString syncError = QString::fromLocal8Bit(std::strerror(EIO));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(".*Corvane2\\.ini holds the new text, but its "
+                                                "folder could not be synced: " +
+                                                QRegularExpression::escape(syncError) + ".*"));
+        ui::fileSaving::setFolderSyncFault(EIO);
+        QString why;
+        const ui::fileSaving::Result result =
+            ui::fileSaving::writeThrough(file, ui::settingsStore::temporaryName, "new text", &why);
+        settings::memorizeTrainingItemsForSession(23);
+        ui::fileSaving::setFolderSyncFault(0);
+        QCOMPARE(result, ui::fileSaving::Result::NotSynced);
+        QCOMPARE(why, QStringLiteral("the folder could not be synced: ") + syncError);
+        QCOMPARE(fileBytes(file), QByteArray("new text"));
+        QCOMPARE(settings::unstoredSettings(), QStringList());
+        QCOMPARE(storedValue(iniFile, "rangeTrainer/numberOfTrainingItems").toInt(), 23);
+    }
+
     // A copy killed while it keeps a text in a new file (a stored text that could not be read,
     // another copy's sessions put aside) leaves no kept file: neither an empty one nor one cut
     // short. The name is taken only once the whole text is on the device.
