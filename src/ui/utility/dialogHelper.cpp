@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSaveFile>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -158,10 +157,32 @@ HeldCloses& heldCloses() {
     return filter;
 }
 
+// Carries out the closes held meanwhile once its deferred deletion runs. Qt runs a deferred
+// deletion only once control is back in the event loop that was running when it was asked for
+// (or an outer one): never inside the event loop of a later box of the same action, nor inside
+// the events an action processes on its own. So the closes wait for the whole action that owned
+// the boxes, whatever boxes it shows after the first, and run from the loop that started it.
+class HeldClosesCarrier : public QObject {
+public:
+    ~HeldClosesCarrier() override {
+        std::vector<QPointer<QWidget>> closes;
+        closes.swap(openBoxes().heldCloses);
+        // A close that came while this action showed a box again was held with the others.
+        for (const QPointer<QWidget>& window : closes) {
+            if (window != nullptr && window->isVisible()) window->close();
+        }
+    }
+};
+
+QPointer<HeldClosesCarrier>& pendingCarrier() {
+    static QPointer<HeldClosesCarrier> carrier;
+    return carrier;
+}
+
 // After the last open box: the notices that waited, in the order asked (each a box again, which
-// may make others wait), then the closes held meanwhile, each once control is back in the event
-// loop, out of the code that asked, and only for a window that is still open (the close that
-// asked the question may have closed it already).
+// may make others wait), then the closes held meanwhile, each once the action that showed the
+// boxes has finished (HeldClosesCarrier), and only for a window that is still open (the close
+// that asked the question may have closed it already).
 void afterTheLastBox() {
     OpenBoxes& boxes = openBoxes();
     if (boxes.showingWaiting) return;
@@ -172,14 +193,10 @@ void afterTheLastBox() {
         show();
     }
     boxes.showingWaiting = false;
-    std::vector<QPointer<QWidget>> closes;
-    closes.swap(boxes.heldCloses);
-    for (const QPointer<QWidget>& window : closes) {
-        if (window == nullptr) continue;
-        QTimer::singleShot(0, window.data(), [window] {
-            if (window != nullptr && window->isVisible()) window->close();
-        });
-    }
+    if (boxes.heldCloses.empty() || pendingCarrier() != nullptr) return;
+    auto* carrier = new HeldClosesCarrier;
+    pendingCarrier() = carrier;
+    carrier->deleteLater();
 }
 
 // A box, prompt or file dialog is open while one lives.

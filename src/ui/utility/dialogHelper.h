@@ -21,8 +21,11 @@ class QWidget;
 //
 // A close the window system asks for while one of these is open (the user closes a window of
 // the program that the open box blocks; the toolkit itself drops such a request) is not lost:
-// it is held and carried out once every open one is answered, unless a question was answered
-// with Cancel meanwhile. The close then runs as any other (it may ask about unsaved work).
+// it is held and carried out once the action that showed the box has finished, back in the event
+// loop that ran that action (never inside a later box of the same action, so that the close's
+// own question never stands beside the action's), unless a question or file dialog was
+// answered with Cancel meanwhile. The close then runs as any other (it may ask about unsaved
+// work).
 namespace ui::dialogHelper {
 
 // A question with up to three standard buttons, relabelled with the given texts; an empty third

@@ -1,11 +1,14 @@
 #include "ui/utility/fileSaving.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -62,10 +65,19 @@ int writeSynced(int fd, const QByteArray& bytes) {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
+int& folderSyncFault() {
+    static int fault = 0;
+    return fault;
+}
+
 // Syncs the folder of the file; 0, or the system's error. Some file systems cannot sync a folder
 // (they keep no names of their own to sync): that counts as done.
 int folderSyncError(const QString& file) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    if (folderSyncFault() != 0) return folderSyncFault();
+    // The folder as the name gives it, never cleaned by its text (a ".." after a link).
+    QByteArray folder = QFile::encodeName(file);
+    if (!folder.startsWith('/')) folder = QFile::encodeName(QDir::currentPath()) + '/' + folder;
+    folder.truncate(std::max(1, folder.lastIndexOf('/')));
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int error = fd < 0 ? errno : 0;
     if (fd >= 0) {
@@ -129,10 +141,67 @@ Result writeNewThroughName(const QString& path, const QString& temporary, const 
 
 }  // namespace
 
-QString linkTarget(const QString& path) {
+#if defined(Q_OS_UNIX)
+namespace {
+
+// The folder as the system reaches it, with every link on the way resolved; empty, with errno
+// set, when it cannot be reached.
+QByteArray realFolder(const QByteArray& folder) {
+    char* real = ::realpath(folder.isEmpty() ? "/" : folder.constData(), nullptr);
+    if (real == nullptr) return QByteArray();
+    QByteArray resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+}  // namespace
+#endif
+
+QString linkTarget(const QString& path, int* error) {
+    if (error != nullptr) *error = 0;
+#if defined(Q_OS_UNIX)
+    // Resolved as the system does, never by the text of the names: a ".." after a folder that is
+    // a link leads to the parent of the link's target, not of the link.
+    QByteArray name = QFile::encodeName(path);
+    if (!name.startsWith('/')) name = QFile::encodeName(QDir::currentPath()) + '/' + name;
+    for (int hops = 0;; ++hops) {
+        while (name.size() > 1 && name.endsWith('/')) name.chop(1);
+        const int slash = name.lastIndexOf('/');
+        const QByteArray leaf = name.mid(slash + 1);
+        // A name that ends in "." or ".." names a folder, never a file this writes: the system
+        // resolves it whole.
+        if (leaf == "." || leaf == "..") {
+            const QByteArray folder = realFolder(name);
+            if (folder.isEmpty() && error != nullptr) *error = errno;
+            return QFile::decodeName(folder.isEmpty() ? name : folder);
+        }
+        const QByteArray folder = realFolder(name.left(slash));
+        if (folder.isEmpty()) {
+            // The folder of the name itself may not be made yet (a first start): the name stands.
+            // A link that leads into a folder the system cannot reach leads nowhere.
+            if (hops == 0) return QFileInfo(path).absoluteFilePath();
+            if (error != nullptr) *error = errno;
+            return QFile::decodeName(name);
+        }
+        const QByteArray resolved = (folder == "/" ? QByteArray() : folder) + '/' + leaf;
+        QByteArray link(4096, Qt::Uninitialized);
+        const ssize_t length =
+            ::readlink(resolved.constData(), link.data(), static_cast<size_t>(link.size()));
+        // No link (or no file yet): the name the system reaches.
+        if (length < 0) return QFile::decodeName(resolved);
+        if (hops == 40) {
+            if (error != nullptr) *error = ELOOP;
+            return QFile::decodeName(resolved);
+        }
+        link.truncate(static_cast<int>(length));
+        // A relative link is read against the folder that really holds it.
+        name = link.startsWith('/') ? link : (folder == "/" ? QByteArray() : folder) + '/' + link;
+    }
+#else
     QFileInfo info(path);
     for (int hops = 0; hops < 40 && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
     return info.absoluteFilePath();
+#endif
 }
 
 bool syncFolderOf(const QString& file, QString* errorText) {
@@ -195,7 +264,12 @@ Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByt
                     QString* errorText) {
 #if defined(Q_OS_UNIX)
     // A link stays a link: its target is replaced, by a file made beside the target.
-    const QString target = linkTarget(path);
+    int unreachable = 0;
+    const QString target = linkTarget(path, &unreachable);
+    if (unreachable != 0) {
+        if (errorText != nullptr) *errorText = systemErrorText(unreachable);
+        return Result::NotOpened;
+    }
     const QString temporary = temporaryFor(target);
     const int fd = openNew(temporary);
     if (fd < 0) {
@@ -218,8 +292,13 @@ Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByt
         QFile::remove(temporary);
         return Result::NotWritten;
     }
-    // The new name on the device as well.
-    return syncFolderOf(target, errorText) ? Result::Saved : Result::NotWritten;
+    // The new name on the device as well. The new text has its name already: a failed sync is
+    // told as what it is.
+    QString syncError;
+    if (syncFolderOf(target, &syncError)) return Result::Saved;
+    if (errorText != nullptr)
+        *errorText = QStringLiteral("the folder could not be synced: ") + syncError;
+    return Result::NotSynced;
 #else
     Q_UNUSED(temporaryFor)
     return write(path, bytes, errorText);
@@ -278,6 +357,14 @@ Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArr
         return Result::NotOpened;
     }
     return write(path, bytes, errorText);
+#endif
+}
+
+void setFolderSyncFault(int error) {
+#if defined(Q_OS_UNIX)
+    folderSyncFault() = error;
+#else
+    Q_UNUSED(error)
 #endif
 }
 

@@ -27,11 +27,25 @@ enum class Result {
     NotOpened,
     // Writing, flushing or committing failed: the old file is unchanged.
     NotWritten,
+    // The new text has the file's name, but the folder that holds the name could not be synced:
+    // the name may still be the old file's after a power loss. errorText tells the sync's error.
+    // (writeThrough only.)
+    NotSynced,
 };
 
-// The file a name leads to, through any symbolic links (at most 40 of them), as an absolute path;
-// the name itself when it is no link. A link to a file not made yet leads to that file's name.
-QString linkTarget(const QString& path);
+// Whether the file's name holds the new text (synced or not).
+inline bool placed(Result result) {
+    return result == Result::Saved || result == Result::NotSynced;
+}
+
+// The file a name leads to, as the system resolves it: through any symbolic links (at most 40 of
+// them), each relative link read against the folder that really holds the link (reached through
+// any links of its own), as an absolute path in the real folder that holds the file (the name
+// itself, made absolute, when its own folder is not made yet). A link to a file not made yet
+// leads to that file's name. When a link leads nowhere (a loop of links, a folder it names
+// missing or not searchable), error receives the system's error number and the result is the
+// last name reached (never written: see writeThrough); otherwise error receives 0.
+QString linkTarget(const QString& path, int* error = nullptr);
 
 // Makes the names in the folder of the file durable (a rename or link into it is on the device
 // once this returns true). A file system that cannot sync a folder counts as done. errorText,
@@ -48,7 +62,9 @@ using TemporaryNamer = QString (*)(const QString& file);
 // The same through a temporary file beside the file, of the namer's name (made new, never over a
 // file of that name), for files whose owner removes the temporary files a killed writer left
 // (the settings stores'). The file is replaced at once by a rename. No test's commit answer
-// applies.
+// applies. A name that is a symbolic link writes the file the system reaches through it
+// (linkTarget); a name that leads nowhere writes nothing (NotOpened, with the system's error).
+// NotSynced: the new text has its name, only the folder's sync failed.
 Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
                     QString* errorText = nullptr);
 
@@ -60,6 +76,9 @@ Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByt
 // failure (EEXIST: the name is taken).
 Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
                 QString* errorText = nullptr, int* errorNumber = nullptr);
+
+// Tests only: every folder sync fails with the system's error number given (0: syncs run).
+void setFolderSyncFault(int error);
 
 // Tests only: runs at each step of writeNew, which stops until it returns (a test ends the
 // process there, as a kill would).

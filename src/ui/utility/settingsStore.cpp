@@ -11,10 +11,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +62,9 @@ QString causeText(Cause cause, const QString& file) {
                 return QCoreApplication::translate("ui::settingsStore", "its folder is read-only");
             return QCoreApplication::translate("ui::settingsStore", "the folder %1 is read-only")
                 .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+        case Cause::Unreachable:
+            return QCoreApplication::translate("ui::settingsStore",
+                                               "its symbolic links lead to no file");
         case Cause::None:
             break;
     }
@@ -192,8 +197,12 @@ bool keepLastGood(const QString& file, const QByteArray& bytes) {
     }
     QString error;
     // A copy that is a link stays one: its target takes the bytes.
-    if (fileSaving::writeThrough(copy, temporaryName, bytes, &error) == fileSaving::Result::Saved)
-        return true;
+    const fileSaving::Result result = fileSaving::writeThrough(copy, temporaryName, bytes, &error);
+    if (result == fileSaving::Result::NotSynced) {
+        qCWarning(lcSettings).noquote()
+            << "settings: the last good copy of" << file << "was written, but" << error;
+    }
+    if (fileSaving::placed(result)) return true;
     qCWarning(lcSettings).noquote()
         << "settings: no last good copy of" << file << "could be kept -" << error;
     return false;
@@ -227,10 +236,16 @@ Cause causeOfErrno(int error, const QString& file) {
 bool replaceFile(const QString& from, const QString& to, Cause& cause) {
 #if defined(Q_OS_UNIX)
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-        // The new name on the device as well.
-        if (fileSaving::syncFolderOf(to)) return true;
-        cause = Cause::DiskFull;
-        return false;
+        // The new name on the device as well. The file holds the new text already, whatever
+        // the sync says: a failed sync is told as what it is, and nothing waits unstored for it.
+        QString syncError;
+        if (!fileSaving::syncFolderOf(to, &syncError)) {
+            qCWarning(lcSettings).noquote()
+                << "settings:" << to
+                << "holds the new text, but its folder could not be synced:" << syncError
+                << "- a power loss may bring back the text it held before";
+        }
+        return true;
     }
     cause = causeOfErrno(errno, to);
     return false;
@@ -366,7 +381,7 @@ bool Store::restoreLastGood(const QString& file, const char* why) {
     }
     // Written as a file of its own; on a full disk as another name of the copy.
     const bool restored =
-        fileSaving::writeThrough(file, temporaryName, *good) == fileSaving::Result::Saved ||
+        fileSaving::placed(fileSaving::writeThrough(file, temporaryName, *good)) ||
         linkInPlace(lastGood, file);
     qCWarning(lcSettings).noquote()
         << "settings:" << file << why << "-"
@@ -472,13 +487,26 @@ std::vector<LeftTemporary> temporariesBeside(const QString& file) {
     const QStringList names =
         QDir(target.absolutePath())
             .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    std::vector<LeftTemporary> endings;
     for (const QString& name : names) {
         if (!name.startsWith(prefix)) continue;
         const QString path = target.absolutePath() + QLatin1Char('/') + name;
-        if (std::optional<LeftTemporary> left = writerOfTemporary(path, name.mid(prefix.size())))
+        const QString rest = name.mid(prefix.size());
+        std::optional<LeftTemporary> left = writerOfTemporary(path, rest);
+        if (!left) continue;
+        const int dot = rest.indexOf(QLatin1Char('.'));
+        if (dot < 0) {
             found.push_back(*left);
+            continue;
+        }
+        // The settings class makes its lock and commit file only beside the file it writes, and
+        // a write makes that file (the program's own name) before the class writes it: an
+        // ending without its file beside it is a name of the user's ("<name>.backup").
+        if (names.contains(prefix + rest.left(dot))) endings.push_back(*left);
     }
-    return found;
+    // The endings go before the files they belong to: a removal cut short leaves none alone.
+    endings.insert(endings.end(), found.begin(), found.end());
+    return endings;
 }
 
 // The temporary files of writes of the file: beside it, and for a file that is a symbolic link
@@ -486,7 +514,13 @@ std::vector<LeftTemporary> temporariesBeside(const QString& file) {
 std::vector<LeftTemporary> temporariesOf(const QString& file) {
     std::vector<LeftTemporary> found = temporariesBeside(file);
     const QString target = fileSaving::linkTarget(file);
-    if (target != QFileInfo(file).absoluteFilePath()) {
+    const QFileInfo name(file);
+    const QFileInfo reached(target);
+    // A file that is no link, in a folder reached through a link, is found once.
+    const bool same = reached.fileName() == name.fileName() &&
+                      QFileInfo(reached.absolutePath()).canonicalFilePath() ==
+                          QFileInfo(name.absolutePath()).canonicalFilePath();
+    if (!same) {
         for (LeftTemporary& left : temporariesBeside(target)) found.push_back(std::move(left));
     }
     return found;
@@ -543,24 +577,99 @@ void Store::removeLeftSecondNames(const QString& file) {
     removeLeftTemporaries(lastGoodPath(file));
 }
 
+namespace {
+
+// The store's text without the lines the settings class cannot read as they stand: a line that
+// ends inside a quote, or after a backslash that joins it to the next, runs on into the lines
+// after it, which are then read as part of its value and never as their own keys (the class
+// itself writes every value on one line, its quotes closed and its line feeds escaped). Nothing
+// when every line stands alone.
+std::optional<QByteArray> withoutRunOnLines(const QByteArray& text) {
+    QByteArray kept;
+    bool found = false;
+    int start = 0;
+    while (start < text.size()) {
+        int end = text.indexOf('\n', start);
+        const int next = end < 0 ? text.size() : end + 1;
+        if (end < 0) end = text.size();
+        // Carriage returns and spaces are no part of what a line says here.
+        int last = end;
+        while (last > start && text.at(last - 1) == '\r') --last;
+        int first = start;
+        while (first < last && (text.at(first) == ' ' || text.at(first) == '\t')) ++first;
+        bool quoted = false;
+        bool joined = false;
+        // A comment line is read to its end, whatever it holds.
+        if (first < last && text.at(first) != ';') {
+            for (int i = first; i < last; ++i) {
+                const char c = text.at(i);
+                if (c == '\\') {
+                    if (i + 1 == last) joined = true;
+                    ++i;
+                } else if (c == '"') {
+                    quoted = !quoted;
+                }
+            }
+        }
+        if (quoted || joined) {
+            found = true;
+        } else {
+            kept.append(text.constData() + start, next - start);
+        }
+        start = next;
+    }
+    if (!found) return std::nullopt;
+    return kept;
+}
+
+// Keeps the store's bytes as they are in a file of the data folder, or, where that folder
+// refuses it, beside the store; the file's path, or empty.
+QString keepWholeStore(const QString& file, const QByteArray& bytes, const QString& besideEnding) {
+    const QFileInfo info(file);
+    QString kept = unreadableTextBackup::keepBytes(info.completeBaseName(), info.suffix(), bytes);
+    if (kept.isEmpty()) {
+        const QString beside =
+            file + besideEnding +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        if (fileSaving::writeNew(beside, temporaryName, bytes) == fileSaving::Result::Saved)
+            kept = beside;
+    }
+    return kept;
+}
+
+}  // namespace
+
+void Store::mendRunOnLines(const QString& file) {
+    const std::optional<QByteArray> bytes = contentsOf(file);
+    // A store cut short inside its last line is kept as such.
+    if (!bytes || !bytes->endsWith('\n')) return;
+    const std::optional<QByteArray> mended = withoutRunOnLines(*bytes);
+    if (!mended) return;
+    // Nothing of the file is changed before the whole of it is kept.
+    const QString kept = keepWholeStore(file, *bytes, QStringLiteral(".unreadable-"));
+    bool written = false;
+    QString error;
+    if (!kept.isEmpty()) {
+        written =
+            fileSaving::placed(fileSaving::writeThrough(file, temporaryName, *mended, &error));
+    }
+    qCWarning(lcSettings).noquote()
+        << "settings:" << file << "holds lines that run on into the lines after them - kept in"
+        << (kept.isEmpty() ? QStringLiteral("no file (the copy failed)") : kept)
+        << (written          ? QStringLiteral("- the lines were left out")
+            : kept.isEmpty() ? QStringLiteral("- the file stays as it is")
+                             : QStringLiteral("- the file could not be mended: ") + error);
+    cutShort_ = CutShort{file, kept, true, written};
+}
+
 void Store::noteCutShortWithoutCopy(const QString& file) {
     if (QFileInfo::exists(lastGoodPath(file))) return;
     const std::optional<QByteArray> bytes = contentsOf(file);
     // An empty store may be one whose last key was removed: only a store that ends inside a
     // line is surely cut short.
     if (!bytes || bytes->isEmpty() || bytes->endsWith('\n')) return;
-    const QFileInfo info(file);
-    // The settings class writes its files in UTF-8 (as ASCII, with escapes).
-    QString kept = unreadableTextBackup::keep(info.completeBaseName(), info.suffix(),
-                                              QString::fromUtf8(*bytes));
-    if (kept.isEmpty()) {
-        // The data folder refuses it: beside the store.
-        const QString beside =
-            file + QStringLiteral(".cut-short-") +
-            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        if (fileSaving::writeNew(beside, temporaryName, *bytes) == fileSaving::Result::Saved)
-            kept = beside;
-    }
+    // Kept byte for byte.
+    QString kept = keepWholeStore(file, *bytes, QStringLiteral(".cut-short-"));
     qCWarning(lcSettings).noquote()
         << "settings:" << file << "was cut short and has no last good copy - kept in"
         << (kept.isEmpty() ? QStringLiteral("no file (the copy failed)") : kept);
@@ -594,6 +703,7 @@ bool Store::CheckNow() {
     if (!exists) return false;
     const Repair repair = repairIfCutShort(file);
     if (repair == Repair::NotNeeded) noteCutShortWithoutCopy(file);
+    if (repair != Repair::Failed && !cutShort_) mendRunOnLines(file);
     return repair == Repair::Restored;
 }
 
@@ -614,6 +724,19 @@ bool Store::writeThroughSecondName(const QString& file, const Entries& written,
     const bool linked = false;
 #endif
     bool stored = false;
+#if defined(Q_OS_UNIX)
+    // The settings class's own files beside the second name (its lock, its commit file) are only
+    // ever made with the second name there: a check tells them from a user's by it.
+    if (!existed) {
+        const int made = ::open(QFile::encodeName(next).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made < 0) {
+            cause = causeOfErrno(errno, file);
+            return false;
+        }
+        ::close(made);
+    }
+#endif
     if (existed && !linked) {
         const std::optional<QByteArray> bytes = contentsOf(file);
         if (!bytes || fileSaving::write(next, *bytes) != fileSaving::Result::Saved) {
@@ -755,18 +878,24 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
                 kept[item.first] = item.second.text;
         }
 
-        const QString file = fileSaving::linkTarget(fileName_);
+        int unreachable = 0;
+        const QString file = fileSaving::linkTarget(fileName_, &unreachable);
         // After a failure on another copy's lock, a write does not wait again: what it cannot
         // store waits for the next one.
         const int wait = cause_ == Cause::LockHeld && !unstored_.empty() ? 0 : lockWait_;
         Cause cause = Cause::None;
         bool stored = false;
         std::optional<FileLock> fileLock;
-        if (guarded_) {
+        if (guarded_ && unreachable == 0) {
             QDir().mkpath(QFileInfo(file).absolutePath());
             fileLock.emplace(file, wait, waitingForLock_);
         }
-        if (fileLock && !fileLock->held()) {
+        if (guarded_ && unreachable != 0) {
+            // Nothing is written anywhere else than where the name leads.
+            cause = Cause::Unreachable;
+            qCWarning(lcSettings).noquote() << "settings:" << fileName_ << "leads to no file -"
+                                            << QString::fromLocal8Bit(std::strerror(unreachable));
+        } else if (fileLock && !fileLock->held()) {
             cause = fileLock->cause();
         } else if (guarded_ && repairIfCutShort(file) == Repair::Failed) {
             cause = folderWritable(file) ? Cause::DiskFull : Cause::FolderReadOnly;
@@ -1078,11 +1207,27 @@ SessionsStore::Outcome SessionsStore::WriteUnstored() {
     return write(*text, true);
 }
 
+namespace {
+
+// Writes the sessions' file; true once the file holds the text (a failed sync of its folder only
+// logged, as what it is).
+bool writeSessionsText(const QString& path, const QByteArray& text, QString& error) {
+    const fileSaving::Result result = fileSaving::writeThrough(path, temporaryName, text, &error);
+    if (result == fileSaving::Result::NotSynced) {
+        qCWarning(lcSettings).noquote()
+            << "settings:" << path << "holds the new text, but" << error;
+    }
+    return fileSaving::placed(result);
+}
+
+}  // namespace
+
 SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changedHere) {
     // The file the name leads to: a link stays a link, and its target is locked, checked and
     // written.
-    const QString path = fileSaving::linkTarget(FileName());
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    int unreachable = 0;
+    const QString path = fileSaving::linkTarget(FileName(), &unreachable);
+    if (unreachable == 0) QDir().mkpath(QFileInfo(path).absolutePath());
     std::optional<QByteArray> knownStamp;
     std::optional<FileMark> knownFile;
     int lockWait = 0;
@@ -1105,16 +1250,21 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
     Cause cause = Cause::None;
     Outcome outcome;
     std::optional<QByteArray> stored;
-    const FileLock lock(path, lockWait, waitingForLock);
-    if (!lock.held()) {
+    std::optional<FileLock> lock;
+    if (unreachable == 0) lock.emplace(path, lockWait, waitingForLock);
+    if (unreachable != 0) {
+        // Nothing is written anywhere else than where the name leads.
         outcome.written = false;
-        cause = lock.cause();
+        cause = Cause::Unreachable;
+        qCWarning(lcSettings).noquote() << "settings:" << FileName() << "leads to no file -"
+                                        << QString::fromLocal8Bit(std::strerror(unreachable));
+    } else if (!lock->held()) {
+        outcome.written = false;
+        cause = lock->cause();
     } else if (knownStamp && knownFile && knownFile->exists && *knownFile == markOf(path)) {
         // The very file this copy last read or wrote (the same device, inode, size and time):
         // it holds the text of the known stamp, and need not be read to know it.
-        if (textStamp != *knownStamp)
-            outcome.written = fileSaving::writeThrough(path, temporaryName, text, &error) ==
-                              fileSaving::Result::Saved;
+        if (textStamp != *knownStamp) outcome.written = writeSessionsText(path, text, error);
     } else if (!readSessionsFile(path, stored, error)) {
         outcome.written = false;
         cause = Cause::ReadOnly;
@@ -1125,8 +1275,7 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
         outcome.written = false;
         outcome.conflict = true;
     } else {
-        outcome.written = fileSaving::writeThrough(path, temporaryName, text, &error) ==
-                          fileSaving::Result::Saved;
+        outcome.written = writeSessionsText(path, text, error);
     }
     if (!outcome.written && !outcome.conflict && cause == Cause::None) {
         const Cause refused = refusedCause(path);

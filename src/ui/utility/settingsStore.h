@@ -37,11 +37,12 @@ namespace ui::settingsStore {
 using Entries = std::map<QString, std::optional<QVariant>>;
 
 // Why a write left its values unstored: another copy's lock, the file itself read-only, no room,
-// or a folder in which no new file may be made (the store is replaced by a new file).
-enum class Cause { None, LockHeld, ReadOnly, DiskFull, FolderReadOnly };
+// a folder in which no new file may be made (the store is replaced by a new file), or a name
+// whose symbolic links lead to no file (a loop, a folder on the way missing or closed).
+enum class Cause { None, LockHeld, ReadOnly, DiskFull, FolderReadOnly, Unreachable };
 // The cause in words for the user: "another running Corvane is writing its settings", "the file
 // is read-only", "the disk is full", "the folder <file's folder> is read-only" (without a file:
-// "its folder is read-only").
+// "its folder is read-only"), "its symbolic links lead to no file".
 QString causeText(Cause cause, const QString& file = QString());
 // "<file>: <cause>", the failure as the user is told it.
 QString failureText(const QString& file, Cause cause);
@@ -60,11 +61,12 @@ QString temporaryName(const QString& file);
 // Removes the temporary files beside the file whose writers no longer run (a kill or a crash
 // during a write): only names this program makes, those of temporaryName (and an older version's
 // "<file>.writing-<process id>-<n>"), with what the settings class makes beside such a name (its
-// ".lock", its commit's ".XXXXXX"). Any other name beside the file is the user's (a backup
-// "<file>.backup") and stays. A running writer's are kept, whatever the wall clock did since they
-// were written. For a file that is a symbolic link, those beside its target as well (where its
-// writes make them). Each removal is logged with its writer and why it counts as ended. Called
-// with the file's lock across copies held.
+// ".lock", its commit's ".XXXXXX") while that name is there too. Any other name beside the file
+// is the user's (a backup "<file>.backup", also "<file>.writing-1-2-3.backup") and stays. A running
+// writer's are kept, whatever the wall clock did since they were written. For a file that is a
+// symbolic link, those beside its target as well (where its writes make them). Each removal is
+// logged with its writer and why it counts as ended. Called with the file's lock across copies
+// held.
 void removeLeftTemporaries(const QString& file);
 
 // A whole value several running copies share (the range tree, ...), as one write carries it: the
@@ -181,9 +183,18 @@ public:
     // back: the settings class reads what is left of it, and the rest starts from its defaults.
     // Its text is kept first in a file of the data folder (unreadableTextBackup), named here;
     // empty when it could not be kept. Taken once.
+    //
+    // Or (runOn) a store with lines the settings class cannot read as they stand: a line that
+    // ends inside its quotes, or is joined to the next by a backslash, would take the lines after
+    // it into its value (so that the first write would lose their keys). The whole file is kept
+    // first, byte for byte, in the data folder; once it is, those lines are left out of the
+    // store (mended), and the settings after them are read as they stand. A store whose file
+    // could not be kept stays as it is.
     struct CutShort {
         QString file;
         QString keptIn;
+        bool runOn = false;
+        bool mended = false;
     };
     std::optional<CutShort> TakeCutShort();
 
@@ -244,6 +255,8 @@ private:
     // Keeps the text of a store that ends inside a line and has no last good copy (see
     // TakeCutShort).
     void noteCutShortWithoutCopy(const QString& file);
+    // Keeps and mends a store with lines that run on (see TakeCutShort).
+    void mendRunOnLines(const QString& file);
     bool restoreLastGood(const QString& file, const char* why);
     // bases: those of the shared values among the entries (the stamps of what they replace).
     bool writeThroughSecondName(const QString& file, const Entries& written,

@@ -76,6 +76,9 @@ QString SettingsWriteNotice::quitText(const QStringList& what, const QStringList
         case settingsStore::Cause::FolderReadOnly:
             remedy = tr("Make the folder writable and retry");
             break;
+        case settingsStore::Cause::Unreachable:
+            remedy = tr("Mend the symbolic links of the settings files and retry");
+            break;
         case settingsStore::Cause::None:
         case settingsStore::Cause::DiskFull:
             remedy = tr("Free some disk space and retry");

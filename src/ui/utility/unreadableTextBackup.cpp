@@ -48,14 +48,15 @@ QString keep(const QString& stem, const QString& suffix, const QString& text, QS
     return keepAs(stem, QStringLiteral("unreadable"), suffix, text, whyNot);
 }
 
-QString keepAs(const QString& stem, const QString& reason, const QString& suffix,
-               const QString& text, QString* whyNot) {
+namespace {
+
+QString keepBytesAs(const QString& stem, const QString& reason, const QString& suffix,
+                    const QByteArray& bytes, QString* whyNot) {
     const QDir folder(ui::settingsHelper::writablePath());
     const QString base =
         QStringLiteral("%1-%2-%3")
             .arg(stem, reason,
                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
-    const QByteArray bytes = text.toUtf8();
     QString path;
     QString problem;
     int error = 0;
@@ -78,6 +79,18 @@ QString keepAs(const QString& stem, const QString& reason, const QString& suffix
         << "settings: no copy of a stored text kept in" << path << "-" << problem;
     if (whyNot != nullptr) *whyNot = why;
     return QString();
+}
+
+}  // namespace
+
+QString keepAs(const QString& stem, const QString& reason, const QString& suffix,
+               const QString& text, QString* whyNot) {
+    return keepBytesAs(stem, reason, suffix, text.toUtf8(), whyNot);
+}
+
+QString keepBytes(const QString& stem, const QString& suffix, const QByteArray& bytes,
+                  QString* whyNot) {
+    return keepBytesAs(stem, QStringLiteral("unreadable"), suffix, bytes, whyNot);
 }
 
 QString folder() {

@@ -15,6 +15,10 @@ namespace ui::unreadableTextBackup {
 QString keep(const QString& stem, const QString& suffix, const QString& text,
              QString* whyNot = nullptr);
 
+// The same for bytes kept as they are (a whole file, byte for byte, whatever its encoding).
+QString keepBytes(const QString& stem, const QString& suffix, const QByteArray& bytes,
+                  QString* whyNot = nullptr);
+
 // The same for a text kept for another reason, in a file "<stem>-<reason>-<UTC date and
 // time>.<suffix>".
 QString keepAs(const QString& stem, const QString& reason, const QString& suffix,

@@ -3,6 +3,7 @@
 // hiding player docks, and a layout chosen in the options.
 
 #include <QAbstractEventDispatcher>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPointer>
@@ -111,6 +112,26 @@ bool mainViewUserCloses(QWidget* window) {
     return false;
 #endif
 }
+
+// Runs the given function whenever the watched widget is hidden.
+class MainViewHideWatch : public QObject {
+public:
+    MainViewHideWatch(QWidget* watched, std::function<void()> onHide)
+        : watched_(watched), onHide_(std::move(onHide)) {
+        watched_->installEventFilter(this);
+    }
+    ~MainViewHideWatch() override {
+        if (watched_ != nullptr) watched_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == watched_ && event->type() == QEvent::Hide) onHide_();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> watched_;
+    std::function<void()> onHide_;
+};
 
 }  // namespace
 
@@ -241,6 +262,107 @@ private slots:
         const QString stored = ui::settingsHelper::customRangeTree();
         QVERIFY(stored.contains(QStringLiteral("\"Mine\"")));
         QVERIFY(!stored.contains(QStringLiteral("\"Theirs\"")));
+    }
+
+    // A close sent while the first box of an action is open waits for the whole action, however
+    // many boxes it shows after that one: the window stays while any box is open, no two of the
+    // program's dialogs are ever open at once (the close's own question never comes over the
+    // action's dialog), and once the action is done the program ends.
+    void aHeldCloseWaitsForTheWholeAction_data() {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QStringList>("expected");  // the boxes, in the order they came
+        QTest::newRow("file dialog, then an error box")
+            << false
+            << QStringList{QStringLiteral("Select file name to open"),
+                           QStringLiteral("File import error")};
+        QTest::newRow("question, then file dialogs")
+            << true
+            << QStringList{QStringLiteral("Analysis unsaved"),
+                           QStringLiteral("Select file name to save"),
+                           QStringLiteral("Select file name to open")};
+    }
+    void aHeldCloseWaitsForTheWholeAction() {
+#ifndef CORVANE_HAVE_XCB
+        QSKIP("closes are read from X11 requests only");
+#endif
+        QFETCH(bool, unsaved);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString junk = folder.filePath(QStringLiteral("junk.cv2"));
+        {
+            QFile file(junk);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("not an analysis\n") > 0);
+        }
+        const QString saved = folder.filePath(QStringLiteral("saved.cv2"));
+        ui::dialogHelper::setCloseRequestNames(mainViewProtocolsAtom, mainViewDeleteWindowAtom);
+        MainWindow w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        MainWindow::settle();
+        if (unsaved) w.history()->PushBoard("AhKhQh");
+
+        // Every way the window goes while a box is open is the fault.
+        QStringList wentUnderABox;
+        MainViewHideWatch hidden(w.window.get(), [&] {
+            if (QApplication::activeModalWidget() != nullptr)
+                wentUnderABox << QApplication::activeModalWidget()->windowTitle();
+        });
+        QStringList asked;
+        QStringList besideAnother;
+        bool closeTaken = false;
+        // The user reads a box before answering it: what its event loop has to deliver
+        // meanwhile, it delivers first.
+        const auto userReads = [] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+            // The user reads the box first: what its event loop has to deliver meanwhile, it
+            // delivers before the answer.
+            asked << modal->windowTitle();
+            int open = 0;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                open += top->isVisible() && top->isModal() ? 1 : 0;
+            if (open > 1) besideAnother << modal->windowTitle();
+            testSupport::whenModalAppears(answer, modal);
+            if (asked.size() == 1) closeTaken = mainViewUserCloses(w.window.get());
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                const bool save = dialog->acceptMode() == QFileDialog::AcceptSave;
+                dialog->selectFile(save || unsaved ? saved : junk);
+                userReads();
+                static_cast<QDialog*>(dialog)->accept();
+                return;
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                userReads();
+                // Save the work in the first question; a second one is the close's, too early.
+                box->button(box->windowTitle() == QStringLiteral("File import error")
+                                ? QMessageBox::Ok
+                                : (asked.size() == 1 ? QMessageBox::Save : QMessageBox::Discard))
+                    ->click();
+            }
+        };
+        testSupport::whenModalAppears(answer);
+        // Ctrl+O, from the event loop as a key press would run it.
+        QTimer::singleShot(0, w.window.get(),
+                           [&w] { w.action(QStringLiteral("openFileAction"))->trigger(); });
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        bound.start(testSupport::kWaitBoundMs);
+        const int ended = QCoreApplication::exec();
+        bound.stop();
+        ui::dialogHelper::setCloseRequestNames(0, 0);
+
+        QVERIFY(closeTaken);
+        QCOMPARE(wentUnderABox, QStringList());
+        QCOMPARE(besideAnother, QStringList());
+        QCOMPARE(asked, expected);
+        QCOMPARE(ended, 0);
+        QVERIFY(!w.window->isVisible());
+        if (unsaved) QVERIFY(QFileInfo(saved).size() > 0);
     }
 
     // The whole start state is one row: no undo step before it, none to redo.

@@ -23,6 +23,7 @@
 #include "ui/model/rangeTrainer/trainingSetModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/unreadableTextBackup.h"
 
 using mainViewTest::MainWindow;
 
@@ -78,8 +79,39 @@ void cutNativeStoreShort() {
     QVERIFY(!ui::settingsHelper::recoverStoresCutShort());
 }
 
+// The user's training sets, stored after the range tree's line in the INI store.
+QString usersTrainingSets() {
+    return ui::settingsHelper::builtInTrainingSets().replace(
+        QStringLiteral("\"label\":\"Six-Max Opening Ranges\""),
+        QStringLiteral("\"label\":\"Mine\""));
+}
+
+// The INI store with the range tree's line cut inside its quote (the rest of the file as it was,
+// the user's training sets after it), without a last good copy; the bytes go to cutNativeStore.
+void cutTreeLineInsideItsQuote() {
+    testSupport::storeRangeTreeText(rangeTreeText);
+    testSupport::storeTrainingSetsText(usersTrainingSets());
+    const QString file = ui::unreadableTextBackup::storeFile();
+    QFile store(file);
+    QVERIFY(store.open(QIODevice::ReadOnly));
+    QByteArray bytes = store.readAll();
+    store.close();
+    const int line = bytes.indexOf("customRangeTree=\"");
+    const int lineEnd = bytes.indexOf('\n', line);
+    QVERIFY(line >= 0 && lineEnd > line + 20 && bytes.indexOf("trainingSets=") > lineEnd);
+    bytes.remove(line + 20, lineEnd - line - 20);
+    cutNativeStore() = bytes;
+    QFile::remove(file + QStringLiteral(".lastgood"));
+    QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(store.write(bytes), qint64(bytes.size()));
+    store.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*holds lines that run on.*"));
+    QVERIFY(!ui::settingsHelper::recoverStoresCutShort());
+}
+
 void storeUnreadable(const QString& kind) {
     if (kind == "settings file cut short") cutNativeStoreShort();
+    if (kind == "tree line cut inside its quote") cutTreeLineInsideItsQuote();
     if (kind == "range tree") testSupport::storeRangeTreeText(rangeTreeText);
     if (kind == "board-hit schemas") testSupport::storeBoardHitSchemasText(schemasText);
     if (kind == "one board-hit schema")
@@ -177,6 +209,10 @@ private slots:
         // question).
         QTest::newRow("settings file cut short")
             << QStringList{"settings file cut short"} << QStringList{"Corvane2"};
+        // A line cut inside its quote would take the lines after it into its value: the whole
+        // file is kept and named, and the training sets after that line are read.
+        QTest::newRow("tree line cut inside its quote")
+            << QStringList{"tree line cut inside its quote"} << QStringList{"Corvane2"};
         QTest::newRow("all of them")
             << QStringList{"range tree", "board-hit schemas", "training sets", "training sessions"}
             << QStringList{"customRangeTree", "boardHitSchemas", "trainingSets",
@@ -220,6 +256,14 @@ private slots:
                          start.w->controller->GetBoardHitGroupSchemaModel()->GetSchemas())
                         labels << schema.label;
                     QCOMPARE(labels, (QStringList{"Default", "Mine"}));
+                }
+                if (kinds.contains("tree line cut inside its quote")) {
+                    QVERIFY2(box.text.contains(
+                                 "The settings file " +
+                                 QDir::toNativeSeparators(ui::unreadableTextBackup::storeFile()) +
+                                 " held lines Corvane could not read"),
+                             qPrintable(box.text));
+                    QCOMPARE(ui::settingsHelper::rememberTrainingSets(), usersTrainingSets());
                 }
                 if (kinds.contains("settings file cut short")) {
                     const QString file =

@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -49,6 +51,8 @@
 #include "ui/utility/unreadableTextBackup.h"
 
 #ifdef Q_OS_UNIX
+#include <unistd.h>
+
 #include "support/fullDisk.h"
 #include "support/storedSharedValues.h"
 #endif
@@ -976,11 +980,13 @@ private slots:
             beside + QStringLiteral(".writing-%1-01-1").arg(ended),
             beside + QStringLiteral(".writing-%1-1-1.lock.backup").arg(ended),
             beside + QStringLiteral(".writing-%1-1-1.before-edit").arg(ended),
-            beside + QStringLiteral(".writing-%1").arg(ended),
-            beside + QStringLiteral(".other"),
+            // The settings class's endings, but without the program's file they belong to.
+            beside + QStringLiteral(".writing-%1-1-1.backup").arg(ended),
+            beside + QStringLiteral(".writing-%1-1-1.lock").arg(ended),
+            beside + QStringLiteral(".writing-1-2-3.backup"),
+            beside + QStringLiteral(".writing-%1").arg(ended), beside + QStringLiteral(".other"),
             beside + QStringLiteral(".other-20260101-100000-000"),
-            beside + QStringLiteral(".Xy12Zw"),
-            beside + QStringLiteral(".backup"),
+            beside + QStringLiteral(".Xy12Zw"), beside + QStringLiteral(".backup"),
             beside + QStringLiteral(".Xy12Zw7")};
         for (const QString& path : notTemporaries) QVERIFY(leftoverTestWrite(path, "x"));
 
@@ -1041,10 +1047,13 @@ private slots:
         const qint64 ended = endedChild.processId();
         QVERIFY(testSupport::waitForChildEnd(endedChild));
 
-        const QStringList users{
-            "Corvane2.ini.backup",           "Corvane2.conf.before",
-            "Corvane2.conf.lastgood.backup", "Corvane2.trainingSessions.json.backup",
-            "Corvane2.conf.backup",          "Corvane2.ini.Ab12Cd"};
+        const QStringList users{"Corvane2.ini.backup",
+                                "Corvane2.conf.before",
+                                "Corvane2.conf.lastgood.backup",
+                                "Corvane2.trainingSessions.json.backup",
+                                "Corvane2.conf.backup",
+                                "Corvane2.ini.Ab12Cd",
+                                "Corvane2.ini.writing-1-2-3.backup"};
         std::map<QString, QByteArray> userBytes;
         for (const QString& name : users) {
             QByteArray bytes = "[General]\nmine=" + name.toUtf8() + "\n";
@@ -1075,6 +1084,8 @@ private slots:
         for (const QString& path : left) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
         QCOMPARE(storedValue(nativeFile, "general/lastFolder").toString(),
                  QStringLiteral("/native"));
+        // The user's files go with the test, as the settings do.
+        for (const QString& name : users) QVERIFY(QFile::remove(folder.filePath(name)));
     }
 
 #ifdef Q_OS_UNIX
@@ -1192,6 +1203,150 @@ private slots:
         QCOMPARE(saving::writeNew(fresh, ui::settingsStore::temporaryName, "kept"),
                  saving::Result::Saved);
         QCOMPARE(fileBytes(fresh), QByteArray("kept"));
+    }
+
+    // A write through a name of linked folders and relative links writes the file the system
+    // reaches through that name, whatever the names' text says (a ".." after a folder that is a
+    // link leads to the parent of the link's target), or writes nothing and says why. The system
+    // is the oracle: what it reads through the name is the new text, and the file it names is
+    // the one linkTarget names; a name that leads nowhere leaves every file as it was.
+    // Layout entries: "folder/", "name -> link text", "name=text".
+    void linkedNamesWriteWhatTheSystemReaches_data() {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QString>("name");    // the name written through
+        QTest::addColumn<QString>("target");  // the file that takes the text; empty: none
+        QTest::addColumn<int>("error");       // the system's error of a name that leads nowhere
+        QTest::newRow("folder that is a link, relative .. link")
+            << QStringList{"real/velmora/", "real/shared/Corvane2.ini=old", "home/.config/",
+                           "home/.config/velmora -> ../../real/velmora",
+                           "real/velmora/Corvane2.ini -> ../shared/Corvane2.ini"}
+            << "home/.config/velmora/Corvane2.ini"
+            << "real/shared/Corvane2.ini" << 0;
+        QTest::newRow("the same, the target folder also beside the link folder")
+            << QStringList{"real/velmora/",
+                           "real/shared/Corvane2.ini=right",
+                           "home/.config/",
+                           "home/.config/shared/Corvane2.ini=wrong",
+                           "home/.config/velmora -> ../../real/velmora",
+                           "real/velmora/Corvane2.ini -> ../shared/Corvane2.ini"}
+            << "home/.config/velmora/Corvane2.ini"
+            << "real/shared/Corvane2.ini" << 0;
+        QTest::newRow("chain through linked folders")
+            << QStringList{"a/",
+                           "b/c/",
+                           "d/x.ini=old",
+                           "a/in -> ../b/c",
+                           "b/c/first.ini -> ../../a/in/second.ini",
+                           "b/c/second.ini -> ../../d/x.ini"}
+            << "a/in/first.ini"
+            << "d/x.ini" << 0;
+        QTest::newRow("dangling link, the file made where it leads")
+            << QStringList{"a/", "b/c/", "a/in -> ../b/c", "b/c/new.ini -> ../made.ini"}
+            << "a/in/new.ini"
+            << "b/made.ini" << 0;
+        QTest::newRow("dangling link into a missing folder")
+            << QStringList{"a/", "b/c/", "a/in -> ../b/c", "b/c/x.ini -> ../gone/x.ini",
+                           "a/gone/x.ini=decoy"}
+            << "a/in/x.ini" << QString() << int(ENOENT);
+        QTest::newRow("loop of links")
+            << QStringList{"a/", "a/one.ini -> two.ini", "a/two.ini -> one.ini"} << "a/one.ini"
+            << QString() << int(ELOOP);
+    }
+    void linkedNamesWriteWhatTheSystemReaches() {
+        QFETCH(QStringList, layout);
+        QFETCH(QString, name);
+        QFETCH(QString, target);
+        QFETCH(int, error);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QDir top(root.path());
+        for (const QString& entry : layout) {
+            if (entry.endsWith(QLatin1Char('/'))) {
+                QVERIFY(top.mkpath(entry));
+            } else if (entry.contains(QStringLiteral(" -> "))) {
+                const QStringList sides = entry.split(QStringLiteral(" -> "));
+                QVERIFY2(::symlink(QFile::encodeName(sides[1]).constData(),
+                                   QFile::encodeName(top.filePath(sides[0])).constData()) == 0,
+                         qPrintable(entry));
+            } else {
+                const QStringList sides = entry.split(QLatin1Char('='));
+                QVERIFY(top.mkpath(QFileInfo(sides[0]).path()));
+                QVERIFY(leftoverTestWrite(top.filePath(sides[0]), sides[1].toUtf8()));
+            }
+        }
+        // Every file and link of the tree as it is: links by their text, files by their bytes.
+        const auto tree = [&top] {
+            QStringList found;
+            QDirIterator it(top.path(),
+                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const QFileInfo info(path);
+                QByteArray link(4096, '\0');
+                const ssize_t length = ::readlink(QFile::encodeName(path).constData(), link.data(),
+                                                  static_cast<size_t>(link.size()));
+                found << top.relativeFilePath(path) +
+                             (length >= 0    ? " -> " + QString::fromUtf8(link.left(int(length)))
+                              : info.isDir() ? QStringLiteral("/")
+                                             : "=" + QString::fromUtf8(fileBytes(path)));
+            }
+            found.sort();
+            return found;
+        };
+        const QStringList before = tree();
+        const QString written = top.filePath(name);
+        int unreachable = -1;
+        const QString reached = ui::fileSaving::linkTarget(written, &unreachable);
+        QCOMPARE(unreachable, error);
+        QString why;
+        const ui::fileSaving::Result result = ui::fileSaving::writeThrough(
+            written, ui::settingsStore::temporaryName, "new text", &why);
+        if (target.isEmpty()) {
+            QCOMPARE(result, ui::fileSaving::Result::NotOpened);
+            QCOMPARE(why, QString::fromLocal8Bit(std::strerror(error)));
+            QCOMPARE(tree(), before);
+            return;
+        }
+        QCOMPARE(result, ui::fileSaving::Result::Saved);
+        // The system reads the new text through the name, from the file linkTarget named.
+        QCOMPARE(fileBytes(written), QByteArray("new text"));
+        QCOMPARE(QFileInfo(written).canonicalFilePath(), reached);
+        QCOMPARE(reached, QFileInfo(top.filePath(target)).canonicalFilePath());
+        // Nothing else changed: the links are links still, and no other file was made or written.
+        QStringList expected = before;
+        expected.removeAll(target + QStringLiteral("=old"));
+        expected.removeAll(target + QStringLiteral("=right"));
+        expected << target + QStringLiteral("=new text");
+        expected.sort();
+        QCOMPARE(tree(), expected);
+    }
+
+    // A folder sync that fails once the new text has its name is told as what it is: a write
+    // through a temporary name says so with the sync's error (not "not written"), the file holds
+    // the new text, and a settings write counts its values as stored (nothing waits, no "disk
+    // full"), logging the sync's failure.
+    void aFailedFolderSyncAfterTheRenameIsToldAsSuch() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("plain.json"));
+        QVERIFY(leftoverTestWrite(file, "old"));
+        const QString syncError = QString::fromLocal8Bit(std::strerror(EIO));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(".*Corvane2\\.ini holds the new text, but its "
+                                                "folder could not be synced: " +
+                                                QRegularExpression::escape(syncError) + ".*"));
+        ui::fileSaving::setFolderSyncFault(EIO);
+        QString why;
+        const ui::fileSaving::Result result =
+            ui::fileSaving::writeThrough(file, ui::settingsStore::temporaryName, "new text", &why);
+        settings::memorizeTrainingItemsForSession(23);
+        ui::fileSaving::setFolderSyncFault(0);
+        QCOMPARE(result, ui::fileSaving::Result::NotSynced);
+        QCOMPARE(why, QStringLiteral("the folder could not be synced: ") + syncError);
+        QCOMPARE(fileBytes(file), QByteArray("new text"));
+        QCOMPARE(settings::unstoredSettings(), QStringList());
+        QCOMPARE(storedValue(iniFile, "rangeTrainer/numberOfTrainingItems").toInt(), 23);
     }
 
     // A copy killed while it keeps a text in a new file (a stored text that could not be read,
@@ -1325,6 +1480,93 @@ private slots:
             // Handed over once.
             QVERIFY(!store.TakeCutShort());
         }
+    }
+
+    // A store with a line that runs on into the lines after it (cut inside its quotes, or
+    // joined by a backslash) is kept whole, byte for byte, before anything of it changes; then
+    // that line is left out, and every setting after it reads back as it was stored. A store
+    // whose lines all stand alone is left as it is.
+    void storeWithRunOnLinesIsKeptAndMended_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("mended");  // empty: nothing to mend
+        QTest::addColumn<QString>("key");        // a setting after the damage
+        QTest::addColumn<QString>("value");
+        QTest::newRow("cut inside its quote")
+            << QByteArray(
+                   "[rangeManipulation]\ncustomRangeTree=\"{\\\"a\\\": 1, \\\"b\n"
+                   "[rangeTrainer]\ntrainingSets=\"[{\\\"name\\\": \\\"mine\\\"}]\"\n"
+                   "numberOfTrainingItems=7\n")
+            << QByteArray(
+                   "[rangeManipulation]\n"
+                   "[rangeTrainer]\ntrainingSets=\"[{\\\"name\\\": \\\"mine\\\"}]\"\n"
+                   "numberOfTrainingItems=7\n")
+            << "rangeTrainer/trainingSets"
+            << "[{\"name\": \"mine\"}]";
+        QTest::newRow("joined by a backslash, carriage returns, bytes of no encoding")
+            << QByteArray("[General]\r\nx=\xff\xfe\r\na=1\\\r\nb=2\r\n")
+            << QByteArray("[General]\r\nx=\xff\xfe\r\nb=2\r\n") << "b"
+            << "2";
+        QTest::newRow("every line stands alone")
+            << QByteArray("[General]\n; a \"comment\n  a=\"closed, quoted \\\" inside\"\nb=2\n")
+            << QByteArray() << "b"
+            << "2";
+    }
+    void storeWithRunOnLinesIsKeptAndMended() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, mended);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("Corvane2.ini"));
+        QVERIFY(leftoverTestWrite(file, stored));
+        if (!mended.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(".*holds lines that run on .* - kept in "
+                                                    ".*Corvane2-unreadable-.*\\.ini - the lines "
+                                                    "were left out"));
+        }
+        ui::settingsStore::Store store(file);
+        QVERIFY(!store.CheckNow());
+        const std::optional<ui::settingsStore::Store::CutShort> told = store.TakeCutShort();
+        QCOMPARE(told.has_value(), !mended.isEmpty());
+        QCOMPARE(fileBytes(file), mended.isEmpty() ? stored : mended);
+        if (told) {
+            QVERIFY(told->runOn && told->mended);
+            QCOMPARE(told->file, file);
+            QVERIFY(told->keptIn.startsWith(settings::writablePath()));
+            QCOMPARE(fileBytes(told->keptIn), stored);
+            QVERIFY(QFile::remove(told->keptIn));
+        }
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value(key).toString(), value);
+    }
+
+    // The settings file of the program with its range tree's line cut inside its quote: the
+    // start keeps the file whole and names it, the training sets after that line are read, and
+    // the first write of the tree leaves them in the file.
+    void aCutTreeLineLosesNoTrainingSets() {
+        const QString sets = QStringLiteral("[{\"name\":\"my set, mine\"}]");
+        testSupport::storeTrainingSetsText(sets);
+        testSupport::storeRangeTreeText(QStringLiteral("{\"name\":\"tree, long enough to cut\"}"));
+        const QString store = storePath(iniFile);
+        QByteArray damaged = fileBytes(store);
+        const int line = damaged.indexOf("customRangeTree=");
+        const int lineEnd = damaged.indexOf('\n', line);
+        QVERIFY(line >= 0 && lineEnd > line && damaged.indexOf("trainingSets=") > lineEnd);
+        damaged.remove(line + (lineEnd - line) / 2, (lineEnd - line) / 2);
+        QVERIFY(leftoverTestWrite(store, damaged));
+        QFile::remove(store + QStringLiteral(".lastgood"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*holds lines that run on .*"));
+
+        QVERIFY(!settings::recoverStoresCutShort());
+        const std::vector<ui::settingsStore::Store::CutShort> told = settings::takeStoresCutShort();
+        QCOMPARE(told.size(), std::size_t(1));
+        QCOMPARE(fileBytes(told[0].keptIn), damaged);
+        QCOMPARE(settings::rememberTrainingSets(), sets);
+        testSupport::storeRangeTreeText(QStringLiteral("{\"name\":\"new tree\"}"));
+        QCOMPARE(settings::rememberTrainingSets(), sets);
+        QVERIFY(fileBytes(store).contains("trainingSets="));
+        QVERIFY(QFile::remove(told[0].keptIn));
     }
 
     // A write the store could not take is told once in the window (through the message box

@@ -26,7 +26,8 @@ UnreadableStoredValuesNotice::UnreadableStoredValuesNotice(QWidget* window,
         if (!problem.isEmpty()) problems_ << problem;
     }
     for (const settingsStore::Store::CutShort& store : settingsHelper::takeStoresCutShort())
-        problems_ << cutShortText(store.file, store.keptIn);
+        problems_ << (store.runOn ? runOnText(store.file, store.keptIn, store.mended)
+                                  : cutShortText(store.file, store.keptIn));
     // The training sets are read again whenever another copy stored its own: a store that cannot
     // be read then is told in the same box.
     TrainingSetModel* sets = controller.GetTrainingSetModel();
@@ -67,6 +68,27 @@ QString UnreadableStoredValuesNotice::cutShortText(const QString& file, const QS
                : cut + QLatin1Char(' ') +
                      tr("What was left of it was kept in the file %1.")
                          .arg(QDir::toNativeSeparators(keptIn));
+}
+
+QString UnreadableStoredValuesNotice::runOnText(const QString& file, const QString& keptIn,
+                                                bool mended) {
+    const QString found =
+        tr("The settings file %1 held lines Corvane could not read as settings: a line that ends "
+           "inside its quotes (or is joined to the next by a backslash) would take the settings "
+           "after it into its value.")
+            .arg(QDir::toNativeSeparators(file));
+    if (keptIn.isEmpty()) {
+        return found + QLatin1Char(' ') +
+               tr("The file could not be kept in another file, so it stays as it is; the settings "
+                  "after such a line start from their defaults.");
+    }
+    const QString kept = tr("The whole file as it was is kept in the file %1.")
+                             .arg(QDir::toNativeSeparators(keptIn));
+    return found + QLatin1Char(' ') + kept + QLatin1Char(' ') +
+           (mended ? tr("Those lines were left out of the settings file; the settings after them "
+                        "are read as they were stored.")
+                   : tr("The settings file could not be mended; the settings after such a line "
+                        "start from their defaults."));
 }
 
 bool UnreadableStoredValuesNotice::eventFilter(QObject* watched, QEvent* event) {

@@ -33,6 +33,9 @@ public:
     // The message for a settings file cut short (keptIn: the file that keeps what was left of
     // it, empty when none could be written).
     static QString cutShortText(const QString& file, const QString& keptIn);
+    // A settings file with lines that ran on into the lines after them (kept whole in keptIn,
+    // empty when it could not be kept; mended: the lines were left out of it).
+    static QString runOnText(const QString& file, const QString& keptIn, bool mended);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

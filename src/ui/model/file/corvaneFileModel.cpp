@@ -60,6 +60,8 @@ QByteArray CorvaneFileModel::saveToFileSilently(const QString& path,
     QString cause;
     switch (fileSaving::write(path, text, &cause)) {
         case fileSaving::Result::Saved:
+        // Only writes through a temporary name of their own tell a failed sync apart.
+        case fileSaving::Result::NotSynced:
             return text;
         case fileSaving::Result::NotOpened:
             CORVANE_THROW(exception::FileWriteError,
