@@ -1,6 +1,7 @@
 #include "ui/model/file/corvaneFileModel.h"
 
 #include <QFile>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,15 +149,34 @@ void CorvaneFileModel::keepNewAnalysis() {
     }
 }
 
-void CorvaneFileModel::pushDocument(corvaneDocument::Content& content, bool startInHistory) {
+void CorvaneFileModel::pushAllOrNothing(const std::function<void()>& pushes) {
     MainHistoryTableModel& model = *historyTableModel;
     const int rowsBefore = model.rowCount();
     const int currentRowBefore = model.GetCurrentIndex().row();
     const bool unsavedBefore = unsavedChanges;
+    try {
+        pushes();
+    } catch (...) {
+        // Only a push that could not be made (memory) ends here: the history goes back to where it
+        // was, with its former current snapshot (which the models still show).
+        const int added = model.rowCount() - rowsBefore;
+        if (added > 0 && currentRowBefore >= 0) {
+            model.SelectSnapshot(model.index(currentRowBefore + added, 0));
+            model.RemoveSnapshots(model.index(0, 0), model.index(added - 1, 0));
+        } else if (currentRowBefore >= 0) {
+            model.MakeCurrentForNextPush(model.index(currentRowBefore, 0));
+        }
+        setUnsavedChanges(unsavedBefore);
+        throw;
+    }
+}
+
+void CorvaneFileModel::pushDocument(corvaneDocument::Content& content, bool startInHistory) {
+    MainHistoryTableModel& model = *historyTableModel;
     // The trainer's scenario ranges are no part of a document: they stay as they are now.
     const MainHistorySnapshot* current = model.GetSnapshot(model.GetCurrentIndex());
     const MainHistorySnapshot trainer = current != nullptr ? *current : MainHistorySnapshot();
-    try {
+    pushAllOrNothing([&] {
         // The document's snapshot starts from the new analysis, so that whatever the file does
         // not hold is the new analysis's, not the previous document's: the oldest snapshot while
         // the history still holds the start state, else the start state's kept document.
@@ -183,41 +203,15 @@ void CorvaneFileModel::pushDocument(corvaneDocument::Content& content, bool star
         }
         content.board.reset();
         pushContentParts(content);
-    } catch (...) {
-        // Only a push that could not be made (memory) ends here: the history goes back to where it
-        // was, with its former current snapshot (which the models still show).
-        const int added = model.rowCount() - rowsBefore;
-        if (added > 0 && currentRowBefore >= 0) {
-            model.SelectSnapshot(model.index(currentRowBefore + added, 0));
-            model.RemoveSnapshots(model.index(0, 0), model.index(added - 1, 0));
-        } else if (currentRowBefore >= 0) {
-            model.MakeCurrentForNextPush(model.index(currentRowBefore, 0));
-        }
-        setUnsavedChanges(unsavedBefore);
-        throw;
-    }
+    });
 }
 
 void CorvaneFileModel::pushContent(corvaneDocument::Content& content) {
-    MainHistoryTableModel& model = *historyTableModel;
-    const int rowsBefore = model.rowCount();
-    const int currentRowBefore = model.GetCurrentIndex().row();
-    const bool unsavedBefore = unsavedChanges;
-    try {
+    pushAllOrNothing([&] {
         // One new snapshot receives the whole document: each later push is merged into it.
-        model.PushBoard(content.board.value_or(std::string()));
+        historyTableModel->PushBoard(content.board.value_or(std::string()));
         pushContentParts(content);
-    } catch (...) {
-        // Only a push that could not be made (memory) ends here: the history goes back to where it
-        // was, with its former current snapshot (which the models still show).
-        const int added = model.rowCount() - rowsBefore;
-        if (added > 0 && currentRowBefore >= 0) {
-            model.SelectSnapshot(model.index(currentRowBefore + added, 0));
-            model.RemoveSnapshots(model.index(0, 0), model.index(added - 1, 0));
-        }
-        setUnsavedChanges(unsavedBefore);
-        throw;
-    }
+    });
 }
 
 void CorvaneFileModel::pushContentParts(corvaneDocument::Content& content) {

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -98,6 +99,9 @@ private:
     // The pushes of every part the content holds but its board, each merged into the newest
     // snapshot.
     void pushContentParts(corvaneDocument::Content& content);
+    // Runs the pushes; when one of them throws, the history goes back to where it was before them
+    // and the exception passes on.
+    void pushAllOrNothing(const std::function<void()>& pushes);
     // Removes every snapshot but the current (newest) one and applies it.
     void startHistoryAtCurrent();
 
