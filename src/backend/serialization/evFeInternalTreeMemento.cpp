@@ -322,8 +322,11 @@ public:
         evFe::TreeNode* node = parent.AppendChild(std::move(created));
         used.insert(rangeNodes.begin(), rangeNodes.end());
         if (name == "raise") {
-            if (auto* a = element.first_attribute("sizeTo"))
-                static_cast<evFe::RaiseNode*>(node)->SetRaiseSizeTo(readAmount(valueOf(*a)));
+            // A raise without its amount would keep the node's unset size, which no writing gives
+            // back: the tree would read back as another one.
+            const auto* a = element.first_attribute("sizeTo");
+            if (a == nullptr) fail(kRaiseSizeMessage);
+            static_cast<evFe::RaiseNode*>(node)->SetRaiseSizeTo(readAmount(valueOf(*a)));
         }
         readChildren(element, *node, below, depth);
     }

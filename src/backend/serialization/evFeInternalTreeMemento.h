@@ -27,6 +27,7 @@ inline constexpr const char* kPathCountMessage =
     "number of child indices is wrong for resolveChildIndexPath node";
 inline constexpr const char* kBoardAttributesMessage =
     "boardCards node has insufficient attributes";
+inline constexpr const char* kRaiseSizeMessage = "raise node has no sizeTo attribute";
 inline constexpr const char* kBoardReferencesMessage =
     "boardCards does contain non range references";
 // Checks of the reader beyond the document's grammar: a file that passes them builds a tree

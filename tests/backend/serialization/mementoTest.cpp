@@ -434,6 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMemento{"boardTooManyCards.xml", Thrown::Serialize,
                       "boardCard node has invalid cards"},
         BrokenMemento{"sizeToInfinite.xml", Thrown::Serialize, "invalid amount"},
+        BrokenMemento{"raiseWithoutSize.xml", Thrown::Serialize,
+                      "raise node has no sizeTo attribute"},
         BrokenMemento{"stackNan.xml", Thrown::Serialize, "invalid amount"},
         BrokenMemento{"smallBlindInfinite.xml", Thrown::Serialize, "invalid amount"},
         BrokenMemento{"equityUnderPlayer.xml", Thrown::Serialize,
