@@ -840,45 +840,30 @@ std::string serializerWeightGroupsDoc(std::int64_t groups) {
 // outside and as the user's own stored library alike, with the limit's message; the tree it was
 // to be read into stays as it was. At the limit the check that every edit makes passes.
 TEST(RangeTreeReaderTest, RangesBeyondTheWeightGroupLimitAreRefusedWhole) {
-    EXPECT_FALSE(documentLimitProblem(serializerWeightGroupsDoc(kMaxWeightGroups)));
-    const std::string beyond = serializerWeightGroupsDoc(kMaxWeightGroups + 1);
-    EXPECT_EQ(documentLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage);
-    for (const bool own : {false, true}) {
-        Tree tree = serializationTest::libraryExample();
-        const std::string before = write(tree);
-        std::istringstream stream(beyond);
-        try {
-            own ? readOwnTree(stream, tree) : static_cast<void>(stream >> tree);
-            ADD_FAILURE() << "read, own " << own;
-        } catch (const RangeSerializeError& error) {
-            EXPECT_STREQ(error.what(), kTooManyWeightGroupsMessage) << own;
+    // The ranges written with weight tags, and the same ranges written with fractions
+    // ("AKs:0.011", as solvers export them), which the reading that builds them counts alike.
+    for (const bool fractions : {false, true}) {
+        const auto form = [&](const std::string& document) {
+            return fractions ? testSupport::inFractionsForm(document) : document;
+        };
+        const std::string atLimit = form(serializerWeightGroupsDoc(kMaxWeightGroups));
+        if (fractions) ASSERT_EQ(atLimit.find("[/"), std::string::npos);
+        EXPECT_FALSE(documentLimitProblem(atLimit)) << fractions;
+        const std::string beyond = form(serializerWeightGroupsDoc(kMaxWeightGroups + 1));
+        EXPECT_EQ(documentLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage)
+            << fractions;
+        for (const bool own : {false, true}) {
+            Tree tree = serializationTest::libraryExample();
+            const std::string before = write(tree);
+            std::istringstream stream(beyond);
+            try {
+                own ? readOwnTree(stream, tree) : static_cast<void>(stream >> tree);
+                ADD_FAILURE() << "read, own " << own << ", fractions " << fractions;
+            } catch (const RangeSerializeError& error) {
+                EXPECT_STREQ(error.what(), kTooManyWeightGroupsMessage) << own << fractions;
+            }
+            EXPECT_EQ(write(tree), before) << own << fractions;
         }
-        EXPECT_EQ(write(tree), before) << own;
-    }
-}
-
-// The same ranges written with fractions ("AKs:0.011", as solvers export them) are counted by
-// the reading that builds them: beyond the limit the exchange file and the own stored library
-// are refused alike, before anything is built; at the limit they pass.
-TEST(RangeTreeReaderTest, RangesWithFractionsBeyondTheWeightGroupLimitAreRefusedWhole) {
-    const std::string atLimit =
-        testSupport::inFractionsForm(serializerWeightGroupsDoc(kMaxWeightGroups));
-    ASSERT_EQ(atLimit.find("[/"), std::string::npos);
-    EXPECT_FALSE(documentLimitProblem(atLimit));
-    const std::string beyond =
-        testSupport::inFractionsForm(serializerWeightGroupsDoc(kMaxWeightGroups + 1));
-    EXPECT_EQ(documentLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage);
-    for (const bool own : {false, true}) {
-        Tree tree = serializationTest::libraryExample();
-        const std::string before = write(tree);
-        std::istringstream stream(beyond);
-        try {
-            own ? readOwnTree(stream, tree) : static_cast<void>(stream >> tree);
-            ADD_FAILURE() << "read, own " << own;
-        } catch (const RangeSerializeError& error) {
-            EXPECT_STREQ(error.what(), kTooManyWeightGroupsMessage) << own;
-        }
-        EXPECT_EQ(write(tree), before) << own;
     }
 }
 
