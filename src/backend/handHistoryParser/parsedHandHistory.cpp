@@ -157,6 +157,12 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
     if (!std::isfinite(potAfterPostings) || !std::isfinite(initialPot)) fail("amounts too large");
     auto orchestrator = std::make_unique<Orchestrator>(
         smallBlind, bigBlind, static_cast<int>(seats.size()), initialPot, currencySymbol);
+    // Every player's stack stands at the root from the start, as in a tree built by hand: whether
+    // a raise over a short all-in may be made depends on the stacks of the players still to act,
+    // who have no node yet.
+    std::vector<double> rootStacks = stacks;
+    rootStacks.resize(seats.size(), 0.0);
+    orchestrator->SetInitialPlayerStackSizes(rootStacks);
     const OrchestratorNode end = createEVFEMementoNodes(*orchestrator, stacks, numbers);
     if (end.node == nullptr) fail("tree building error");
 
