@@ -511,6 +511,7 @@ void MainProcessor::extractPostings() {
             if (readable(stream) && stream.tellg() == before) skipRestOfLine(stream);
             continue;
         }
+        posting.line = lineAt(before);
         postingSeen = true;
         pot += posting.amount;
         record.stacksAfterPostings[posting.playerName] -= posting.amount;

@@ -258,6 +258,7 @@ TEST(HandHistoryConversion, BrokenFixtures) {
         {"turnTooEarly", "turn node creation failed"},
         {"riverTooEarly", "river node creation failed"},
         {"handNotFinished", "end node creation failed, action chain does not seem to be complete"},
+        {"onlyBlindsPosted", "end node creation failed, action chain does not seem to be complete"},
         {"actionOutOfTurn", "player node creation failed"},
         {"checkFacingBet", "action node creation failed"},
         {"boardCardTwice", "invalid board cards"},
@@ -345,8 +346,10 @@ TEST(HandHistoryConversion, RecordsThatNoTextGives) {
 
 }  // namespace
 
-// A refusal names the line of the hand it stopped at: the action that cannot follow, or the last
-// line of a street whose money the tree reads otherwise; a refusal of the whole hand names none.
+// A refusal names the line of the hand it stopped at: the action that cannot follow, the first
+// bet or raise past the street's bound, the last line of a street whose money the tree reads
+// otherwise, or the last action read before a board or an end that cannot follow (a blind post
+// when nothing followed the posts); a refusal of the whole hand names none.
 TEST(HandHistoryConversion, RefusalsNameTheLineTheyStoppedAt) {
     struct Case {
         const char* fixture;
@@ -358,6 +361,11 @@ TEST(HandHistoryConversion, RefusalsNameTheLineTheyStoppedAt) {
         {"checkFacingBet", "Cid: checks"},
         {"foldOfAllInPlayer", "Ann: folds"},
         {"raiseBelowMinimum", "Cid: folds"},
+        {"handNotFinished", "Cid: raises 2 to 3"},
+        {"onlyBlindsPosted", "Ann: posts big blind 1"},
+        {"flopTooEarly", "Bob: folds"},
+        {"turnTooEarly", "Bob: bets 2"},
+        {"riverTooEarly", "Bob: checks"},
         {"oneSeat", ""},
         {"boardNoCard", ""},
     };
