@@ -389,6 +389,11 @@ TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
     const std::string threeHanded = handHistoryTest::fixtureText("threeHanded.txt");
     // The heads-up hand cut after its turn line.
     const std::string cut = headsUp.substr(0, headsUp.find("*** RIVER"));
+    // Seat lines without "in chips" ("Seat 3: Zoë ($200)"), and summaries whose seat lines carry
+    // amounts too ("collected ($12)", "showed [Ah Kd] and won ($4)") and name the button.
+    const std::string zoe = handHistoryTest::fixtureText("stacksWithoutInChips.txt");
+    const std::string zoeShowdown =
+        handHistoryTest::fixtureText("stacksWithoutInChipsShowdown.txt");
     struct Case {
         const char* what;
         std::string text;
@@ -401,6 +406,10 @@ TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
         {"two hands with blank lines between", headsUp + "\n\n" + threeHanded, 2, headsUp + "\n"},
         {"three hands", threeHanded + headsUp + headsUp, 3, threeHanded},
         {"a cut hand then a whole one", cut + threeHanded, 2, cut},
+        {"two hands without \"in chips\"", zoe + zoeShowdown, 2, zoe},
+        {"three hands without \"in chips\"", zoe + zoeShowdown + zoe, 3, zoe},
+        {"a hand without \"in chips\", then one with", zoe + threeHanded, 2, zoe},
+        {"a hand with \"in chips\", then one without", threeHanded + zoe, 2, threeHanded},
         {"no hand", "no seats here\n", 0, "no seats here\n"},
     };
     for (const Case& c : cases) {
@@ -416,6 +425,16 @@ TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
         EXPECT_EQ(lineOfPlay(*handHistoryTest::parseText(first).ConvertToEVFEOrchestrator()),
                   lineOfPlay(*handHistoryTest::parseText(c.first).ConvertToEVFEOrchestrator()));
     }
+    // A hand whose header the count does not know begins after the summary's seat lines all the
+    // same.
+    const std::string unknownHeader =
+        "Table Fir, game 2002\n" + zoeShowdown.substr(zoeShowdown.find("Seat 1:"));
+    const auto afterUnknownHeader = findPastedHands(zoe + unknownHeader);
+    EXPECT_EQ(afterUnknownHeader.count, 2u);
+    EXPECT_EQ(lineOfPlay(*handHistoryTest::parseText(
+                              (zoe + unknownHeader).substr(0, afterUnknownHeader.firstLength))
+                              .ConvertToEVFEOrchestrator()),
+              lineOfPlay(*handHistoryTest::parseText(zoe).ConvertToEVFEOrchestrator()));
     // Every fixture, of every site's shape and the broken ones, is one hand (or none) whole.
     for (const char* folder : {"", "broken/"}) {
         const std::filesystem::path path =
