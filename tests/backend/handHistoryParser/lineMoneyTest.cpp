@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -241,20 +242,14 @@ TEST(LineMoney, TenPlayerRaiseChainsHoldTheMoneyTheirLinesAddUpTo) {
     }
 }
 
-// One action of a scripted line: 'r' a bet or raise to `to`, 'c' a call (all in when the stack
-// is short of the bet), 'k' a check, 'f' a fold.
-struct LineMoneyScriptedAction {
-    int player;
-    char kind;
-    long to;
-};
-
 // Seats in order from the small blind ($1) and the big blind ($2); each street's actions, the
-// preflop ones after the blinds.
+// preflop ones after the blinds, as words of the seat's index and the action: "3r300" a bet or
+// raise to $300, "3c" a call (all in when the stack is short of the bet), "3k" a check, "3f" a
+// fold.
 struct LineMoneyScript {
     const char* what;
     std::vector<long> stacks;
-    std::vector<std::vector<LineMoneyScriptedAction>> streets;
+    std::vector<std::string> streets;
 };
 
 // The scripted hand as a site writes it ("and is all-in" where an action takes the last chip of
@@ -296,23 +291,22 @@ WrittenHand writeScripted(const LineMoneyScript& script) {
             in[1] = 2;
             bet = 2;
         }
-        const auto& actions = street < script.streets.size()
-                                  ? script.streets[street]
-                                  : std::vector<LineMoneyScriptedAction>{};
-        for (const LineMoneyScriptedAction& action : actions) {
-            const auto p = static_cast<std::size_t>(action.player);
+        std::istringstream words(street < script.streets.size() ? script.streets[street] : "");
+        for (std::string word; words >> word;) {
+            const auto p = static_cast<std::size_t>(word[0] - '0');
+            const char kind = word[1];
+            const double to = kind == 'r' ? std::stod(word.substr(2)) : 0.0;
             std::string line = std::string(names[p]) + ": ";
             double paid = 0.0;
-            if (action.kind == 'r') {
-                paid = static_cast<double>(action.to) - in[p];
+            if (kind == 'r') {
+                paid = to - in[p];
                 line += bet == 0.0 ? "bets " + money(paid)
-                                   : "raises " + money(static_cast<double>(action.to) - bet) +
-                                         " to " + money(static_cast<double>(action.to));
-                bet = static_cast<double>(action.to);
-            } else if (action.kind == 'c') {
+                                   : "raises " + money(to - bet) + " to " + money(to);
+                bet = to;
+            } else if (kind == 'c') {
                 paid = std::min(bet - in[p], stacks[p]);
                 line += "calls " + money(paid);
-            } else if (action.kind == 'k') {
+            } else if (kind == 'k') {
                 line += "checks";
             } else {
                 line += "folds";
@@ -343,58 +337,40 @@ WrittenHand writeScripted(const LineMoneyScript& script) {
 // all-ins of different sizes with side pots: every action's stacks and pot and every player's
 // money at the showdown are the sums of the line.
 TEST(LineMoney, ShortAllInsHoldTheMoneyTheirLinesAddUpTo) {
-    using A = LineMoneyScriptedAction;
     const LineMoneyScript scripts[] = {
         {"an isolation raise over a short all-in, the rest fold, the blinds short",
          {60, 80, 100, 1000, 1000, 1000},
-         {{{2, 'r', 100}, {3, 'r', 300}, {4, 'f', 0}, {5, 'f', 0}, {0, 'f', 0}, {1, 'f', 0}}}},
+         {"2r100 3r300 4f 5f 0f 1f"}},
         {"the same with the big blind deep",
          {60, 1000, 100, 1000, 1000, 1000},
-         {{{2, 'r', 100}, {3, 'r', 300}, {4, 'f', 0}, {5, 'f', 0}, {0, 'f', 0}, {1, 'f', 0}}}},
+         {"2r100 3r300 4f 5f 0f 1f"}},
         {"the big blind deep calls the isolation raise and plays on",
          {60, 1000, 100, 1000, 1000, 1000},
-         {{{2, 'r', 100}, {3, 'r', 300}, {4, 'f', 0}, {5, 'f', 0}, {0, 'f', 0}, {1, 'c', 0}},
-          {{1, 'k', 0}, {3, 'r', 150}, {1, 'c', 0}},
-          {{1, 'k', 0}, {3, 'k', 0}},
-          {{1, 'r', 400}, {3, 'f', 0}}}},
+         {"2r100 3r300 4f 5f 0f 1c", "1k 3r150 1c", "1k 3k", "1r400 3f"}},
         {"the big blind short calls all in",
          {50, 150, 100, 1000, 1000, 1000},
-         {{{2, 'r', 100}, {3, 'r', 300}, {4, 'f', 0}, {5, 'f', 0}, {0, 'f', 0}, {1, 'c', 0}}}},
+         {"2r100 3r300 4f 5f 0f 1c"}},
         {"a later player calls the isolation raise",
          {60, 80, 100, 1000, 1000, 1000},
-         {{{2, 'r', 100}, {3, 'r', 300}, {4, 'c', 0}, {5, 'f', 0}, {0, 'f', 0}, {1, 'f', 0}},
-          {{3, 'r', 200}, {4, 'c', 0}},
-          {{3, 'k', 0}, {4, 'k', 0}},
-          {{3, 'r', 500}, {4, 'f', 0}}}},
+         {"2r100 3r300 4c 5f 0f 1f", "3r200 4c", "3k 4k", "3r500 4f"}},
         {"three all-ins of different sizes and a call, the blinds deep",
          {1000, 1000, 50, 150, 400, 1000},
-         {{{2, 'r', 50}, {3, 'r', 150}, {4, 'r', 400}, {5, 'c', 0}, {0, 'f', 0}, {1, 'f', 0}}}},
+         {"2r50 3r150 4r400 5c 0f 1f"}},
         {"five all-ins of different sizes, the blinds short",
          {30, 40, 50, 150, 400, 1000},
-         {{{2, 'r', 50}, {3, 'r', 150}, {4, 'r', 400}, {5, 'c', 0}, {0, 'c', 0}, {1, 'c', 0}}}},
+         {"2r50 3r150 4r400 5c 0c 1c"}},
         {"a short all-in that is no full raise, raised again",
          {60, 80, 1000, 7, 1000, 1000},
-         {{{2, 'r', 6},
-           {3, 'r', 7},
-           {4, 'r', 20},
-           {5, 'f', 0},
-           {0, 'f', 0},
-           {1, 'f', 0},
-           {2, 'c', 0}},
-          {{2, 'k', 0}, {4, 'r', 30}, {2, 'f', 0}}}},
+         {"2r6 3r7 4r20 5f 0f 1f 2c", "2k 4r30 2f"}},
         {"a raise over a short all-in bet on the flop",
          {1000, 1000, 1000, 1000, 40, 1000},
-         {{{2, 'c', 0}, {3, 'c', 0}, {4, 'c', 0}, {5, 'f', 0}, {0, 'c', 0}, {1, 'k', 0}},
-          {{0, 'k', 0},
-           {1, 'k', 0},
-           {2, 'k', 0},
-           {3, 'r', 10},
-           {4, 'r', 38},
-           {0, 'r', 120},
-           {1, 'f', 0},
-           {2, 'f', 0},
-           {3, 'c', 0}}}},
+         {"2c 3c 4c 5f 0c 1k", "0k 1k 2k 3r10 4r38 0r120 1f 2f 3c"}},
     };
+    // The sums themselves, by hand: Ann's all-in against Bob's $300; five all-ins of $30 to
+    // $400 and a call (the main pot of six times $30 and five side pots).
+    EXPECT_EQ(writeScripted(scripts[0]).eligible, (std::vector<double>{0, 0, 203, 403, 0, 0}));
+    EXPECT_EQ(writeScripted(scripts[6]).eligible,
+              (std::vector<double>{180, 230, 270, 570, 1070, 1070}));
     for (const LineMoneyScript& script : scripts) {
         const WrittenHand hand = writeScripted(script);
         SCOPED_TRACE(std::string(script.what) + "\n" + hand.text);
