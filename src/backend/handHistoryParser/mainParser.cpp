@@ -918,9 +918,9 @@ PastedHands findPastedHands(const std::string& text) {
     std::vector<std::size_t> starts;
     // Whether the last line was one of a hand's seat lines.
     bool inSeats = false;
-    // From a hand's "*** SUMMARY ***" line on, the lines of seats are the summary's, until the
-    // next hand's lines begin: a header line, or any line after the summary's seat lines. A seat
-    // line with "in chips" always begins a hand.
+    // From a hand's summary line ("*** SUMMARY ***") on, the lines of seats are the summary's,
+    // until the next hand's lines begin: a header line, or any line after the summary's seat lines.
+    // A seat line with "in chips" always begins a hand.
     bool inSummary = false;
     bool summarySeatSeen = false;
     for (std::size_t start = 0; start < all.size();) {
@@ -943,7 +943,8 @@ PastedHands findPastedHands(const std::string& text) {
             const bool startsHand = seat && !inSeats;
             // A line naming the button ("Seat 4 is the button") may stand among the seats.
             if (seat || afterSeatNumber(line) == std::string_view::npos) inSeats = seat;
-            if (line.find("*** SUMMARY ***") != std::string_view::npos) {
+            if (!namedSeat && (line.find("SUMMARY") != std::string_view::npos ||
+                               line.find("Summary") != std::string_view::npos)) {
                 inSummary = true;
                 summarySeatSeen = false;
             }

@@ -435,6 +435,11 @@ TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
                               (zoe + unknownHeader).substr(0, afterUnknownHeader.firstLength))
                               .ConvertToEVFEOrchestrator()),
               lineOfPlay(*handHistoryTest::parseText(zoe).ConvertToEVFEOrchestrator()));
+    // A summary under another heading is a summary all the same.
+    std::string otherHeading = zoe;
+    otherHeading.replace(otherHeading.find("*** SUMMARY ***"), 15, "--- Summary ---");
+    EXPECT_EQ(findPastedHands(otherHeading).count, 1u);
+    EXPECT_EQ(findPastedHands(otherHeading + zoeShowdown).count, 2u);
     // Every fixture, of every site's shape and the broken ones, is one hand (or none) whole.
     for (const char* folder : {"", "broken/"}) {
         const std::filesystem::path path =
