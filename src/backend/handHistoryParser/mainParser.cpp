@@ -511,6 +511,7 @@ void MainProcessor::extractPostings() {
             if (readable(stream) && stream.tellg() == before) skipRestOfLine(stream);
             continue;
         }
+        posting.line = lineAt(before);
         postingSeen = true;
         pot += posting.amount;
         record.stacksAfterPostings[posting.playerName] -= posting.amount;
@@ -869,15 +870,39 @@ void MainProcessor::extractActions() {
 
 namespace {
 
-bool isSeatLine(std::string_view line) {
-    std::size_t first = 0;
-    while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
-    return line.substr(first, 5) == "Seat " && line.find("in chips") != std::string_view::npos;
+// "Seat", blanks and the seat's number at the start of a line (after blanks); npos otherwise, else
+// the position after the number.
+std::size_t afterSeatNumber(std::string_view line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos || line.substr(at, 5) != "Seat ")
+        return std::string_view::npos;
+    at = line.find_first_not_of(' ', at + 5);
+    const std::size_t digits = at;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+    return at > digits && digits != std::string_view::npos ? at : std::string_view::npos;
 }
 
-// A line above a hand's seats that belongs to that hand: its header.
+// A line of a seat with a stack, in every form the reader takes for one: the seat's number, a
+// ":" and an amount after it ("Seat 3: Bob ($12 in chips)", "Seat 3: Zoë ($200)"). A hand's
+// summary has lines of the same form ("Seat 3: Zoë showed [Ah Kd] and won ($40)").
+bool isSeatLine(std::string_view line) {
+    const std::size_t number = afterSeatNumber(line);
+    if (number == std::string_view::npos) return false;
+    const std::size_t colon = line.find(':', number);
+    return colon != std::string_view::npos &&
+           line.find_first_of("0123456789", colon) != std::string_view::npos;
+}
+
+// Any line of a seat with a name, the summary's included ("Seat 1: Ann (button) folded").
+bool isNamedSeatLine(std::string_view line) {
+    const std::size_t number = afterSeatNumber(line);
+    return number != std::string_view::npos && line.find(':', number) != std::string_view::npos;
+}
+
+// A line above a hand's seats that belongs to that hand: its header (never a line of a seat,
+// which may name the button in a summary).
 bool isHeaderLine(std::string_view line) {
-    if (line.find("***") != std::string_view::npos) return false;
+    if (line.find("***") != std::string_view::npos || isNamedSeatLine(line)) return false;
     for (const std::string_view word : {"button", "Hold'em", "Holdem", "Hand #", "hand #"})
         if (line.find(word) != std::string_view::npos) return true;
     return false;
@@ -891,14 +916,39 @@ PastedHands findPastedHands(const std::string& text) {
     const std::string_view all(text);
     // Each line's start, for the header lines above a later hand's seats.
     std::vector<std::size_t> starts;
-    bool previousWasSeat = false;
+    // Whether the last line was one of a hand's seat lines.
+    bool inSeats = false;
+    // From a hand's summary line ("*** SUMMARY ***") on, the lines of seats are the summary's,
+    // until the next hand's lines begin: a header line, or any line after the summary's seat lines.
+    // A seat line with "in chips" always begins a hand.
+    bool inSummary = false;
+    bool summarySeatSeen = false;
     for (std::size_t start = 0; start < all.size();) {
         const std::size_t end = std::min(all.find('\n', start), all.size());
         const std::string_view line = all.substr(start, end - start);
         const bool blank = line.find_first_not_of(" \t\r") == std::string_view::npos;
         if (!blank) {
-            const bool seat = isSeatLine(line);
-            if (seat && !previousWasSeat && ++hands.count == 2) {
+            const bool namedSeat = isNamedSeatLine(line);
+            if (inSummary && !namedSeat && (summarySeatSeen || isHeaderLine(line)))
+                inSummary = false;
+            bool seat = isSeatLine(line);
+            if (inSummary && namedSeat) {
+                if (seat && line.find("in chips") != std::string_view::npos) {
+                    inSummary = false;
+                } else {
+                    summarySeatSeen = true;
+                    seat = false;
+                }
+            }
+            const bool startsHand = seat && !inSeats;
+            // A line naming the button ("Seat 4 is the button") may stand among the seats.
+            if (seat || afterSeatNumber(line) == std::string_view::npos) inSeats = seat;
+            if (!namedSeat && (line.find("SUMMARY") != std::string_view::npos ||
+                               line.find("Summary") != std::string_view::npos)) {
+                inSummary = true;
+                summarySeatSeen = false;
+            }
+            if (startsHand && ++hands.count == 2) {
                 std::size_t cut = start;
                 // At most a few header lines, never above the first hand's seats.
                 for (std::size_t k = starts.size(); k > 0 && starts.size() - k < 3; --k) {
@@ -909,7 +959,6 @@ PastedHands findPastedHands(const std::string& text) {
                 }
                 hands.firstLength = cut;
             }
-            previousWasSeat = seat;
             starts.push_back(start);
         }
         if (hands.firstLine.empty() && !blank) hands.firstLine = std::string(line);

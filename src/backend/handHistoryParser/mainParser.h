@@ -24,10 +24,11 @@ constexpr std::size_t kMaxTextLength = backend::serialization::kHandHistoryBound
 // discarded. Each step takes time in proportion to the text.
 void parseHandHistory(std::string& text, ParsedHandHistory& record);
 
-// The hands of a pasted text. Every hand begins with its block of seat lines ("Seat 3: Bob ($12
-// in chips)"), so the text holds as many hands as such blocks; the first hand ends where the
-// lines of the second begin (its header lines just above its seats: a line naming the button or
-// the game). One pass over the text.
+// The hands of a pasted text. Every hand begins with its block of seat lines, in any form the
+// reader takes ("Seat 3: Bob ($12 in chips)", "Seat 3: Zoë ($200)"), so the text holds as many
+// hands as such blocks outside the hands' summaries (whose lines of seats may look the same); the
+// first hand ends where the lines of the second begin (its header lines just above its seats: a
+// line naming the button or the game). One pass over the text.
 struct PastedHands {
     std::size_t count = 0;
     // The length of the first hand's text (the whole text when it holds one hand or none).

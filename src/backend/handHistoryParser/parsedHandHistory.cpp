@@ -24,6 +24,21 @@ namespace {
     throw EvFeConversionError(message);
 }
 
+// A refusal at a line of the hand.
+[[noreturn]] void failAt(const char* message, const std::string& line) {
+    EvFeConversionError error(message);
+    error.line = line;
+    throw error;
+}
+
+// The line of a street's last action read from a line, or the given one when it has none (the
+// blind posts of a street without other actions).
+const std::string& lastLineOf(const std::vector<PlayerAction>& actions, const std::string& before) {
+    for (auto action = actions.rbegin(); action != actions.rend(); ++action)
+        if (!action->line.empty()) return action->line;
+    return before;
+}
+
 // The mask of the cards written one after another as rank and suit; false when a card is no card
 // or a card comes twice.
 bool readDistinctCards(const std::string& text, std::uint64_t& mask) {
@@ -107,13 +122,13 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
         preflopActions[1].detail != "big blind")
         fail("actions do not start with big blind post");
     if (boardRunTwice) fail("the board was run twice, and a tree holds one board only");
-    // No real hand comes near the bound.
+    // No real hand comes near the bound; the refusal names the first line past it.
     for (const auto* street : {&preflopActions, &flopActions, &turnActions, &riverActions}) {
-        const auto raises =
-            std::count_if(street->begin(), street->end(), [](const PlayerAction& a) {
-                return a.actionName == "raise" || a.actionName == "bet" || a.actionName == "post";
-            });
-        if (raises > kMaxRaisesPerStreet) fail("more than 30 bets and raises in one street");
+        long raises = 0;
+        for (const PlayerAction& a : *street)
+            if ((a.actionName == "raise" || a.actionName == "bet" || a.actionName == "post") &&
+                ++raises > kMaxRaisesPerStreet)
+                failAt("more than 30 bets and raises in one street", a.line);
     }
 
     const PlayerNumbers numbers = numberPlayers();
@@ -157,6 +172,12 @@ std::unique_ptr<Orchestrator> ParsedHandHistory::ConvertToEVFEOrchestrator() con
     if (!std::isfinite(potAfterPostings) || !std::isfinite(initialPot)) fail("amounts too large");
     auto orchestrator = std::make_unique<Orchestrator>(
         smallBlind, bigBlind, static_cast<int>(seats.size()), initialPot, currencySymbol);
+    // Every player's stack stands at the root from the start, as in a tree built by hand: whether
+    // a raise over a short all-in may be made depends on the stacks of the players still to act,
+    // who have no node yet.
+    std::vector<double> rootStacks = stacks;
+    rootStacks.resize(seats.size(), 0.0);
+    orchestrator->SetInitialPlayerStackSizes(rootStacks);
     const OrchestratorNode end = createEVFEMementoNodes(*orchestrator, stacks, numbers);
     if (end.node == nullptr) fail("tree building error");
 
@@ -210,6 +231,9 @@ OrchestratorNode ParsedHandHistory::createEVFEMementoNodes(Orchestrator& orchest
                                   stacksAfterPostings, stacksAfterPreflop, "preflop",
                                   preflopActions);
     const std::map<std::string, float>* before = &stacksAfterPreflop;
+    // Where the chain of actions stands: a board or the end that cannot follow names this line.
+    const std::string noLine;
+    const std::string* lastLine = &lastLineOf(preflopActions, noLine);
 
     struct Street {
         std::size_t length;
@@ -228,7 +252,8 @@ OrchestratorNode ParsedHandHistory::createEVFEMementoNodes(Orchestrator& orchest
         node = node.AddBoardCardNode(board.substr(0, street.length), "", street.cards);
         const std::vector<double> start = stacksAt(node);
         node = addEVFEMementoStreetActionNodes(node, stacks, numbers, greatest, *street.actions, 0);
-        if (node.node == nullptr) fail(street.failure);
+        if (node.node == nullptr) failAt(street.failure, *lastLine);
+        lastLine = &lastLineOf(*street.actions, *lastLine);
         checkStreetMoneyAtItsLastLine(start, node, numbers, *before, *street.stacksAfter,
                                       street.name, *street.actions);
         before = street.stacksAfter;
@@ -236,7 +261,7 @@ OrchestratorNode ParsedHandHistory::createEVFEMementoNodes(Orchestrator& orchest
 
     node = node.AddEquityEvaluationNode();
     if (node.node == nullptr)
-        fail("end node creation failed, action chain does not seem to be complete");
+        failAt("end node creation failed, action chain does not seem to be complete", *lastLine);
     return node;
 }
 

@@ -38,7 +38,8 @@ struct PlayerAction {
     float amount = 0.0f;
     // For bets, raises, posts and calls read from a line: whether the line goes on with " to ".
     bool hasTo = true;
-    // The line of the hand it was read from (the street actions' only).
+    // The line of the hand it was read from (the street actions' and the posts read from a line;
+    // empty for the blinds of a "Blinds(sb/bb)" header).
     std::string line;
 };
 

@@ -258,6 +258,7 @@ TEST(HandHistoryConversion, BrokenFixtures) {
         {"turnTooEarly", "turn node creation failed"},
         {"riverTooEarly", "river node creation failed"},
         {"handNotFinished", "end node creation failed, action chain does not seem to be complete"},
+        {"onlyBlindsPosted", "end node creation failed, action chain does not seem to be complete"},
         {"actionOutOfTurn", "player node creation failed"},
         {"checkFacingBet", "action node creation failed"},
         {"boardCardTwice", "invalid board cards"},
@@ -345,8 +346,10 @@ TEST(HandHistoryConversion, RecordsThatNoTextGives) {
 
 }  // namespace
 
-// A refusal names the line of the hand it stopped at: the action that cannot follow, or the last
-// line of a street whose money the tree reads otherwise; a refusal of the whole hand names none.
+// A refusal names the line of the hand it stopped at: the action that cannot follow, the first
+// bet or raise past the street's bound, the last line of a street whose money the tree reads
+// otherwise, or the last action read before a board or an end that cannot follow (a blind post
+// when nothing followed the posts); a refusal of the whole hand names none.
 TEST(HandHistoryConversion, RefusalsNameTheLineTheyStoppedAt) {
     struct Case {
         const char* fixture;
@@ -358,6 +361,11 @@ TEST(HandHistoryConversion, RefusalsNameTheLineTheyStoppedAt) {
         {"checkFacingBet", "Cid: checks"},
         {"foldOfAllInPlayer", "Ann: folds"},
         {"raiseBelowMinimum", "Cid: folds"},
+        {"handNotFinished", "Cid: raises 2 to 3"},
+        {"onlyBlindsPosted", "Ann: posts big blind 1"},
+        {"flopTooEarly", "Bob: folds"},
+        {"turnTooEarly", "Bob: bets 2"},
+        {"riverTooEarly", "Bob: checks"},
         {"oneSeat", ""},
         {"boardNoCard", ""},
     };
@@ -381,6 +389,11 @@ TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
     const std::string threeHanded = handHistoryTest::fixtureText("threeHanded.txt");
     // The heads-up hand cut after its turn line.
     const std::string cut = headsUp.substr(0, headsUp.find("*** RIVER"));
+    // Seat lines without "in chips" ("Seat 3: Zoë ($200)"), and summaries whose seat lines carry
+    // amounts too ("collected ($12)", "showed [Ah Kd] and won ($4)") and name the button.
+    const std::string zoe = handHistoryTest::fixtureText("stacksWithoutInChips.txt");
+    const std::string zoeShowdown =
+        handHistoryTest::fixtureText("stacksWithoutInChipsShowdown.txt");
     struct Case {
         const char* what;
         std::string text;
@@ -393,6 +406,10 @@ TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
         {"two hands with blank lines between", headsUp + "\n\n" + threeHanded, 2, headsUp + "\n"},
         {"three hands", threeHanded + headsUp + headsUp, 3, threeHanded},
         {"a cut hand then a whole one", cut + threeHanded, 2, cut},
+        {"two hands without \"in chips\"", zoe + zoeShowdown, 2, zoe},
+        {"three hands without \"in chips\"", zoe + zoeShowdown + zoe, 3, zoe},
+        {"a hand without \"in chips\", then one with", zoe + threeHanded, 2, zoe},
+        {"a hand with \"in chips\", then one without", threeHanded + zoe, 2, threeHanded},
         {"no hand", "no seats here\n", 0, "no seats here\n"},
     };
     for (const Case& c : cases) {
@@ -408,6 +425,21 @@ TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
         EXPECT_EQ(lineOfPlay(*handHistoryTest::parseText(first).ConvertToEVFEOrchestrator()),
                   lineOfPlay(*handHistoryTest::parseText(c.first).ConvertToEVFEOrchestrator()));
     }
+    // A hand whose header the count does not know begins after the summary's seat lines all the
+    // same.
+    const std::string unknownHeader =
+        "Table Fir, game 2002\n" + zoeShowdown.substr(zoeShowdown.find("Seat 1:"));
+    const auto afterUnknownHeader = findPastedHands(zoe + unknownHeader);
+    EXPECT_EQ(afterUnknownHeader.count, 2u);
+    EXPECT_EQ(lineOfPlay(*handHistoryTest::parseText(
+                              (zoe + unknownHeader).substr(0, afterUnknownHeader.firstLength))
+                              .ConvertToEVFEOrchestrator()),
+              lineOfPlay(*handHistoryTest::parseText(zoe).ConvertToEVFEOrchestrator()));
+    // A summary under another heading is a summary all the same.
+    std::string otherHeading = zoe;
+    otherHeading.replace(otherHeading.find("*** SUMMARY ***"), 15, "--- Summary ---");
+    EXPECT_EQ(findPastedHands(otherHeading).count, 1u);
+    EXPECT_EQ(findPastedHands(otherHeading + zoeShowdown).count, 2u);
     // Every fixture, of every site's shape and the broken ones, is one hand (or none) whole.
     for (const char* folder : {"", "broken/"}) {
         const std::filesystem::path path =

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,21 @@ struct WrittenHand {
     // What each player can win at the showdown; empty when the hand ended without one.
     std::vector<double> eligible;
 };
+
+// What a player can win at the showdown: on every street, from every player (himself included),
+// up to what he put in himself; nothing once he folded.
+std::vector<double> lineMoneyEligible(const std::vector<std::vector<double>>& streets,
+                                      const std::vector<bool>& active) {
+    std::vector<double> eligible;
+    for (std::size_t p = 0; p < active.size(); ++p) {
+        double can = 0.0;
+        if (active[p])
+            for (const auto& in : streets)
+                for (const double other : in) can += std::min(in[p], other);
+        eligible.push_back(can);
+    }
+    return eligible;
+}
 
 // Players Pl0 (small blind), Pl1 (big blind), ... in seat order; whole dollars, stacks deeper
 // than any line can reach.
@@ -124,16 +140,8 @@ public:
             streets.push_back(in);
         }
         t += "*** SUMMARY ***\nTotal pot $" + amount(pot) + "\n";
-        if (activeCount > 1 && streets.size() == 4) {
-            for (int p = 0; p < n; ++p) {
-                double can = 0.0;
-                if (active[static_cast<std::size_t>(p)])
-                    for (const auto& in : streets)
-                        for (const double other : in)
-                            can += std::min(in[static_cast<std::size_t>(p)], other);
-                hand.eligible.push_back(can);
-            }
-        }
+        if (activeCount > 1 && streets.size() == 4)
+            hand.eligible = lineMoneyEligible(streets, active);
         return hand;
     }
 
@@ -231,6 +239,150 @@ TEST(LineMoney, TenPlayerRaiseChainsHoldTheMoneyTheirLinesAddUpTo) {
             EXPECT_EQ(getEligibleMoney(p, *line.beforeEnd), pot) << "player " << p;
         }
         EXPECT_EQ(static_cast<double>(sum), pot);
+    }
+}
+
+// Seats in order from the small blind ($1) and the big blind ($2); each street's actions, the
+// preflop ones after the blinds, as words of the seat's index and the action: "3r300" a bet or
+// raise to $300, "3c" a call (all in when the stack is short of the bet), "3k" a check, "3f" a
+// fold.
+struct LineMoneyScript {
+    const char* what;
+    std::vector<long> stacks;
+    std::vector<std::string> streets;
+};
+
+// The scripted hand as a site writes it ("and is all-in" where an action takes the last chip of
+// a stack, the part of a street's bet nobody matched returned, the board dealt to the river
+// while two players are left) with the sums of the amounts it names.
+WrittenHand writeScripted(const LineMoneyScript& script) {
+    static const char* const names[] = {"Sid", "Bea", "Ann", "Bob", "Cid", "Dee", "Eve", "Fay"};
+    auto money = [](double amount) { return "$" + std::to_string(static_cast<long>(amount)); };
+    WrittenHand hand;
+    const std::size_t n = script.stacks.size();
+    hand.players = static_cast<int>(n);
+    std::vector<double> stacks(script.stacks.begin(), script.stacks.end());
+    std::string& t = hand.text;
+    t = "Corvane practice hand 78: Hold'em No Limit ($1/$2) - table Ash\n";
+    t += "Seat " + std::to_string(n) + " is the button\n";
+    for (std::size_t p = 0; p < n; ++p)
+        t += "Seat " + std::to_string(p + 1) + ": " + names[p] + " (" + money(stacks[p]) +
+             " in chips)\n";
+    double pot = 0.0;
+    auto put = [&](std::size_t p, double paid) {
+        stacks[p] -= paid;
+        pot += paid;
+        hand.afterActions.push_back({stacks, pot});
+    };
+    t += "Sid: posts small blind $1\nBea: posts big blind $2\n*** HOLE CARDS ***\n";
+    put(0, 1);
+    put(1, 2);
+    std::vector<bool> active(n, true);
+    std::size_t activeCount = n;
+    std::vector<std::vector<double>> streets;
+    const char* headers[] = {"", "*** FLOP *** [Qs 7h 2d]\n", "*** TURN *** [Qs 7h 2d] [Th]\n",
+                             "*** RIVER *** [Qs 7h 2d Th] [3c]\n"};
+    for (std::size_t street = 0; street < 4 && activeCount > 1; ++street) {
+        t += headers[street];
+        std::vector<double> in(n, 0.0);
+        double bet = 0.0;
+        if (street == 0) {
+            in[0] = 1;
+            in[1] = 2;
+            bet = 2;
+        }
+        std::istringstream words(street < script.streets.size() ? script.streets[street] : "");
+        for (std::string word; words >> word;) {
+            const auto p = static_cast<std::size_t>(word[0] - '0');
+            const char kind = word[1];
+            const double to = kind == 'r' ? std::stod(word.substr(2)) : 0.0;
+            std::string line = std::string(names[p]) + ": ";
+            double paid = 0.0;
+            if (kind == 'r') {
+                paid = to - in[p];
+                line += bet == 0.0 ? "bets " + money(paid)
+                                   : "raises " + money(to - bet) + " to " + money(to);
+                bet = to;
+            } else if (kind == 'c') {
+                paid = std::min(bet - in[p], stacks[p]);
+                line += "calls " + money(paid);
+            } else if (kind == 'k') {
+                line += "checks";
+            } else {
+                line += "folds";
+                active[p] = false;
+                --activeCount;
+            }
+            if (paid > 0.0 && paid == stacks[p]) line += " and is all-in";
+            t += line + "\n";
+            in[p] += paid;
+            put(p, paid);
+        }
+        std::vector<double> sorted = in;
+        std::sort(sorted.rbegin(), sorted.rend());
+        if (sorted[0] > sorted[1]) {
+            const auto top =
+                static_cast<std::size_t>(std::max_element(in.begin(), in.end()) - in.begin());
+            t += "Uncalled bet (" + money(sorted[0] - sorted[1]) + ") returned to " + names[top] +
+                 "\n";
+        }
+        streets.push_back(in);
+    }
+    t += "*** SUMMARY ***\nTotal pot " + money(pot) + "\n";
+    if (activeCount > 1) hand.eligible = lineMoneyEligible(streets, active);
+    return hand;
+}
+
+// A raise over a short all-in while the players who could answer it have not acted yet, and
+// all-ins of different sizes with side pots: every action's stacks and pot and every player's
+// money at the showdown are the sums of the line.
+TEST(LineMoney, ShortAllInsHoldTheMoneyTheirLinesAddUpTo) {
+    const LineMoneyScript scripts[] = {
+        {"an isolation raise over a short all-in, the rest fold, the blinds short",
+         {60, 80, 100, 1000, 1000, 1000},
+         {"2r100 3r300 4f 5f 0f 1f"}},
+        {"the same with the big blind deep",
+         {60, 1000, 100, 1000, 1000, 1000},
+         {"2r100 3r300 4f 5f 0f 1f"}},
+        {"the big blind deep calls the isolation raise and plays on",
+         {60, 1000, 100, 1000, 1000, 1000},
+         {"2r100 3r300 4f 5f 0f 1c", "1k 3r150 1c", "1k 3k", "1r400 3f"}},
+        {"the big blind short calls all in",
+         {50, 150, 100, 1000, 1000, 1000},
+         {"2r100 3r300 4f 5f 0f 1c"}},
+        {"a later player calls the isolation raise",
+         {60, 80, 100, 1000, 1000, 1000},
+         {"2r100 3r300 4c 5f 0f 1f", "3r200 4c", "3k 4k", "3r500 4f"}},
+        {"three all-ins of different sizes and a call, the blinds deep",
+         {1000, 1000, 50, 150, 400, 1000},
+         {"2r50 3r150 4r400 5c 0f 1f"}},
+        {"five all-ins of different sizes, the blinds short",
+         {30, 40, 50, 150, 400, 1000},
+         {"2r50 3r150 4r400 5c 0c 1c"}},
+        {"a short all-in that is no full raise, raised again",
+         {60, 80, 1000, 7, 1000, 1000},
+         {"2r6 3r7 4r20 5f 0f 1f 2c", "2k 4r30 2f"}},
+        {"a raise over a short all-in bet on the flop",
+         {1000, 1000, 1000, 1000, 40, 1000},
+         {"2c 3c 4c 5f 0c 1k", "0k 1k 2k 3r10 4r38 0r120 1f 2f 3c"}},
+    };
+    // The sums themselves, by hand: Ann's all-in against Bob's $300; five all-ins of $30 to
+    // $400 and a call (the main pot of six times $30 and five side pots).
+    EXPECT_EQ(writeScripted(scripts[0]).eligible, (std::vector<double>{0, 0, 203, 403, 0, 0}));
+    EXPECT_EQ(writeScripted(scripts[6]).eligible,
+              (std::vector<double>{180, 230, 270, 570, 1070, 1070}));
+    for (const LineMoneyScript& script : scripts) {
+        const WrittenHand hand = writeScripted(script);
+        SCOPED_TRACE(std::string(script.what) + "\n" + hand.text);
+        ASSERT_FALSE(hand.eligible.empty());
+        std::unique_ptr<Orchestrator> orchestrator;
+        try {
+            orchestrator = handHistoryTest::parseText(hand.text).ConvertToEVFEOrchestrator();
+        } catch (const backend::handHistoryParser::EvFeConversionError& error) {
+            ADD_FAILURE() << error.message << " at \"" << error.line << "\"";
+            continue;
+        }
+        expectTheHandsMoney(hand, *orchestrator);
     }
 }
 

@@ -672,5 +672,7 @@ TEST(SiteHands, RaiseWarsConvertUpToThirtyRaisesAStreet) {
         ADD_FAILURE();
     } catch (const backend::handHistoryParser::EvFeConversionError& error) {
         EXPECT_EQ(error.message, "more than 30 bets and raises in one street");
+        // The 31st, the posts being the first two.
+        EXPECT_EQ(error.line, "Ann: raises 2 to 60");
     }
 }

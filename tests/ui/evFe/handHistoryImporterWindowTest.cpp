@@ -281,6 +281,10 @@ private slots:
         QTest::newRow("two hands") << headsUp + threeHanded << headsUp << 2;
         QTest::newRow("three hands") << threeHanded + headsUp + headsUp << threeHanded << 3;
         QTest::newRow("a cut hand then a whole one") << cut + threeHanded << cut << 2;
+        // Seat lines without "in chips" ("Seat 3: Zoë ($200)").
+        const QString zoe = fixture("stacksWithoutInChips.txt");
+        QTest::newRow("two hands without \"in chips\"")
+            << zoe + fixture("stacksWithoutInChipsShowdown.txt") << zoe << 2;
         QTest::newRow("a refused hand then a whole one")
             << fixture("broken/foldOfAllInPlayer.txt") + threeHanded
             << fixture("broken/foldOfAllInPlayer.txt") << 2;
