@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,15 +66,16 @@ int writeSynced(int fd, const QByteArray& bytes) {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-int& folderSyncFault() {
-    static int fault = 0;
+// Set by a test's thread, read by any writer's.
+std::atomic<int>& folderSyncFault() {
+    static std::atomic<int> fault{0};
     return fault;
 }
 
 // Syncs the folder of the file; 0, or the system's error. Some file systems cannot sync a folder
 // (they keep no names of their own to sync): that counts as done.
 int folderSyncError(const QString& file) {
-    if (folderSyncFault() != 0) return folderSyncFault();
+    if (const int fault = folderSyncFault().load(); fault != 0) return fault;
     // The folder as the name gives it, never cleaned by its text (a ".." after a link).
     QByteArray folder = QFile::encodeName(file);
     if (!folder.startsWith('/')) folder = QFile::encodeName(QDir::currentPath()) + '/' + folder;

@@ -845,12 +845,14 @@ private slots:
             QCOMPARE(w.window->windowTitle(), titled);
         }
 
+        // Save As onto the name, from a new analysis; then Save.
         w.action(QStringLiteral("newFileAction"))->trigger();
+        dialogs.answers << document;
         for (const char* board : {"8s9sTs", "JcQcKc"}) {
             w.history()->PushBoard(board);
-            dialogs.answers << document;
-            w.action(QStringLiteral(board[0] == '8' ? "saveFileAsAction" : "saveFileAction"))
-                ->trigger();
+            const QString action =
+                QString::fromLatin1(board[0] == '8' ? "saveFileAsAction" : "saveFileAction");
+            w.action(action)->trigger();
             QCOMPARE(contentsOf(document), ours());
             QCOMPARE(testSupport::linkLayoutNow(top), holding(ours()));
             QCOMPARE(w.window->windowTitle(), titled);
