@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace testSupport {
 
@@ -71,5 +72,24 @@ inline QStringList linkLayoutNow(const QDir& top) {
     found.sort();
     return found;
 }
+
+// The entries made in a new temporary folder that goes with the object.
+class LinkLayoutFolder {
+public:
+    explicit LinkLayoutFolder(const QStringList& layout) {
+        made_ = root_.isValid() && makeLinkLayout(top(), layout, &failed_);
+    }
+    // Whether every entry was made; else the entry that failed.
+    bool made() const { return made_; }
+    const QString& failed() const { return failed_; }
+    QDir top() const { return QDir(root_.path()); }
+    QString path(const QString& name) const { return top().filePath(name); }
+    QStringList now() const { return linkLayoutNow(top()); }
+
+private:
+    QTemporaryDir root_;
+    QString failed_;
+    bool made_ = false;
+};
 
 }  // namespace testSupport

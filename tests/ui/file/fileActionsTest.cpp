@@ -809,15 +809,13 @@ private slots:
         QFETCH(QStringList, layout);
         QFETCH(QString, name);
         QFETCH(QString, target);
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QDir top(root.path());
-        QVERIFY(testSupport::makeLinkLayout(top, layout));
-        const QString document = top.filePath(name);
-        writeFile(top.filePath(target),
+        const testSupport::LinkLayoutFolder folder(layout);
+        QVERIFY2(folder.made(), qPrintable(folder.failed()));
+        const QString document = folder.path(name);
+        writeFile(folder.path(target),
                   contentsOf(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2")));
         // The tree as it was, with the target holding the bytes given.
-        const QStringList before = testSupport::linkLayoutNow(top);
+        const QStringList before = folder.now();
         const auto holding = [&before, &target](const QByteArray& bytes) {
             QStringList expected = before;
             for (QString& entry : expected) {
@@ -841,7 +839,7 @@ private slots:
             w.history()->PushBoard(board);
             w.action(QStringLiteral("saveFileAction"))->trigger();
             QCOMPARE(contentsOf(document), ours());
-            QCOMPARE(testSupport::linkLayoutNow(top), holding(ours()));
+            QCOMPARE(folder.now(), holding(ours()));
             QCOMPARE(w.window->windowTitle(), titled);
         }
 
@@ -854,7 +852,7 @@ private slots:
                 QString::fromLatin1(board[0] == '8' ? "saveFileAsAction" : "saveFileAction");
             w.action(action)->trigger();
             QCOMPARE(contentsOf(document), ours());
-            QCOMPARE(testSupport::linkLayoutNow(top), holding(ours()));
+            QCOMPARE(folder.now(), holding(ours()));
             QCOMPARE(w.window->windowTitle(), titled);
         }
         QCOMPARE(dialogs.requests.size(), size_t(1));

@@ -353,6 +353,19 @@ void quietHome() {
 
 const QString dash = QStringLiteral(" \u2014 Corvane2");
 
+// Both copies started, each showing the document of the name in the test's folder (a new copy
+// of the golden document); the document's path, empty when a step failed.
+QString bothOpen(RunningCopy& first, RunningCopy& second, const QString& name) {
+    const QString document = testSupport::isolatedFolder() + QLatin1Char('/') + name;
+    QFile::remove(document);
+    const QByteArray titled = "title " + (name + dash).toUtf8();
+    const bool open = QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document) &&
+                      startBoth(first, second) &&
+                      first.tell("open " + QFile::encodeName(document)) == titled &&
+                      second.tell("open " + QFile::encodeName(document)) == titled;
+    return open ? document : QString();
+}
+
 }  // namespace
 
 class TwoCopiesTest : public QObject {
@@ -599,11 +612,8 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, kept);
         QFETCH(QString, secondTitle);
-        const QString document = testSupport::isolatedFolder() + QStringLiteral("/A.cv2");
         const QString savedAs = testSupport::isolatedFolder() + QStringLiteral("/saved-as.cv2");
-        QFile::remove(document);
         QFile::remove(savedAs);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
         const auto board = [](const QString& file) {
             QFile read(file);
             if (!read.open(QIODevice::ReadOnly)) return QString();
@@ -615,9 +625,8 @@ private slots:
         const QByteArray titled = "title " + ("A.cv2" + dash).toUtf8();
         RunningCopy first;
         RunningCopy second;
-        QVERIFY(startBoth(first, second));
-        QCOMPARE(first.tell("open " + QFile::encodeName(document)), titled);
-        QCOMPARE(second.tell("open " + QFile::encodeName(document)), titled);
+        const QString document = bothOpen(first, second, QStringLiteral("A.cv2"));
+        QVERIFY(!document.isEmpty());
         QCOMPARE(first.tell("board 2h3h4h"), "title " + ("A.cv2* (unsaved)" + dash).toUtf8());
         QCOMPARE(first.tell("save"), titled);
         QCOMPARE(board(document), QStringLiteral("2h3h4h"));
@@ -662,16 +671,12 @@ private slots:
     // A copy whose save failed holds no lock while its error box is open: the other copy saves the
     // same file meanwhile, and is not told that someone is saving it.
     void aSaveErrorBoxHoldsNoLock() {
-        const QString document = testSupport::isolatedFolder() + QStringLiteral("/B.cv2");
-        QFile::remove(document);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
         const QByteArray titled = "title " + ("B.cv2" + dash).toUtf8();
         const QByteArray unsaved = "title " + ("B.cv2* (unsaved)" + dash).toUtf8();
         RunningCopy first;
         RunningCopy second;
-        QVERIFY(startBoth(first, second));
-        QCOMPARE(first.tell("open " + QFile::encodeName(document)), titled);
-        QCOMPARE(second.tell("open " + QFile::encodeName(document)), titled);
+        const QString document = bothOpen(first, second, QStringLiteral("B.cv2"));
+        QVERIFY(!document.isEmpty());
         QCOMPARE(first.tell("board 2h3h4h"), unsaved);
         QCOMPARE(second.tell("board 5c6c7c"), unsaved);
         QCOMPARE(first.tell("commit fails"), QByteArray("commits fail"));

@@ -1315,12 +1315,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, target);
         QFETCH(int, error);
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QDir top(root.path());
-        QString failed;
-        QVERIFY2(testSupport::makeLinkLayout(top, layout, &failed), qPrintable(failed));
-        const auto tree = [&top] { return testSupport::linkLayoutNow(top); };
+        const testSupport::LinkLayoutFolder folder(layout);
+        QVERIFY2(folder.made(), qPrintable(folder.failed()));
+        const QDir top = folder.top();
+        const auto tree = [&folder] { return folder.now(); };
         const QStringList before = tree();
         const QString written = top.filePath(name);
         int unreachable = -1;
