@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,15 +66,16 @@ int writeSynced(int fd, const QByteArray& bytes) {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-int& folderSyncFault() {
-    static int fault = 0;
+// Set by a test's thread, read by any writer's.
+std::atomic<int>& folderSyncFault() {
+    static std::atomic<int> fault{0};
     return fault;
 }
 
 // Syncs the folder of the file; 0, or the system's error. Some file systems cannot sync a folder
 // (they keep no names of their own to sync): that counts as done.
 int folderSyncError(const QString& file) {
-    if (folderSyncFault() != 0) return folderSyncFault();
+    if (const int fault = folderSyncFault().load(); fault != 0) return fault;
     // The folder as the name gives it, never cleaned by its text (a ".." after a link).
     QByteArray folder = QFile::encodeName(file);
     if (!folder.startsWith('/')) folder = QFile::encodeName(QDir::currentPath()) + '/' + folder;
@@ -217,10 +219,25 @@ bool syncFolderOf(const QString& file, QString* errorText) {
 #endif
 }
 
-bool finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
+bool open(QSaveFile& file, const QString& path, QString* errorText) {
+    // The save file would read a link's text against the folder as written: it is given the
+    // file the system reaches instead, which is no link, and makes its temporary file beside it.
+    int unreachable = 0;
+    const QString target = linkTarget(path, &unreachable);
+    if (unreachable != 0) {
+        if (errorText != nullptr) *errorText = systemErrorText(unreachable);
+        return false;
+    }
+    file.setFileName(target);
+    if (file.open(QIODevice::WriteOnly)) return true;
+    if (errorText != nullptr) *errorText = file.errorString();
+    return false;
+}
+
+Result finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
     if (!file.isOpen()) {
         if (errorText != nullptr) *errorText = file.errorString();
-        return false;
+        return Result::NotOpened;
     }
     const bool flushed = file.flush();
     const bool whole = expectedSize < 0 || file.size() == expectedSize;
@@ -231,33 +248,40 @@ bool finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
                              : QStringLiteral("only part of the data reached the device");
         }
         discard(file);
-        return false;
+        return Result::NotWritten;
     }
     // The tests' commit answer lives in the GUI thread; a writer thread commits on its own.
     const bool guiThread = QCoreApplication::instance() != nullptr &&
                            QThread::currentThread() == QCoreApplication::instance()->thread();
     if (!(guiThread ? dialogHelper::commitFile(file) : file.commit())) {
         if (errorText != nullptr) *errorText = file.errorString();
-        return false;
+        return Result::NotWritten;
     }
-    // The save file follows a link to its target, and renames the new file into that folder.
-    return syncFolderOf(linkTarget(file.fileName()), errorText);
+    // The new file has its name (in the folder of the file opened, the one a link leads to):
+    // a failed sync is told as what it is.
+    return syncFolderOf(linkTarget(file.fileName()), errorText) ? Result::Saved : Result::NotSynced;
 }
 
 Result write(const QString& path, const QByteArray& bytes, QString* errorText) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorText != nullptr) *errorText = file.errorString();
-        return Result::NotOpened;
-    }
+    QSaveFile file;
+    if (!open(file, path, errorText)) return Result::NotOpened;
     const qint64 size = bytes.size();
     if (file.write(bytes) != size) {
         if (errorText != nullptr) *errorText = file.errorString();
         discard(file);
         return Result::NotWritten;
     }
-    if (!finish(file, size, errorText)) return Result::NotWritten;
-    return Result::Saved;
+    return finish(file, size, errorText);
+}
+
+QString notSyncedText(const QString& file, const QString& syncError) {
+    QString cause = syncError.trimmed();
+    while (cause.endsWith(QLatin1Char('.'))) cause.chop(1);
+    return QCoreApplication::translate("fileSaving",
+                                       "%1 holds the new text, but its folder could not be "
+                                       "synced: %2. A power loss may bring back the text it held "
+                                       "before.")
+        .arg(file, cause);
 }
 
 Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
@@ -294,11 +318,7 @@ Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByt
     }
     // The new name on the device as well. The new text has its name already: a failed sync is
     // told as what it is.
-    QString syncError;
-    if (syncFolderOf(target, &syncError)) return Result::Saved;
-    if (errorText != nullptr)
-        *errorText = QStringLiteral("the folder could not be synced: ") + syncError;
-    return Result::NotSynced;
+    return syncFolderOf(target, errorText) ? Result::Saved : Result::NotSynced;
 #else
     Q_UNUSED(temporaryFor)
     return write(path, bytes, errorText);
@@ -343,8 +363,7 @@ Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArr
 #endif
     if (named) result = writeNewThroughName(file, temporaryFor(file), bytes, error);
     // The new name on the device as well.
-    if (result == Result::Saved && (error = folderSyncError(file)) != 0)
-        result = Result::NotWritten;
+    if (result == Result::Saved && (error = folderSyncError(file)) != 0) result = Result::NotSynced;
     if (result != Result::Saved) {
         if (errorText != nullptr) *errorText = systemErrorText(error);
         if (errorNumber != nullptr) *errorNumber = error;

@@ -28,8 +28,8 @@ enum class Result {
     // Writing, flushing or committing failed: the old file is unchanged.
     NotWritten,
     // The new text has the file's name, but the folder that holds the name could not be synced:
-    // the name may still be the old file's after a power loss. errorText tells the sync's error.
-    // (writeThrough only.)
+    // the name may still be the old file's after a power loss. errorText tells the sync's error
+    // (notSyncedText says it whole).
     NotSynced,
 };
 
@@ -52,9 +52,17 @@ QString linkTarget(const QString& path, int* error = nullptr);
 // when given, receives the system's error on failure.
 bool syncFolderOf(const QString& file, QString* errorText = nullptr);
 
-// Writes the bytes to path as a whole. errorText, when given, receives the device's error text
-// on failure.
+// Writes the bytes as a whole to the file path leads to (linkTarget): the new text goes into a
+// temporary file beside that file, which replaces it once every byte is on the device; a link
+// stays a link. A name that leads nowhere (a loop of links, a link into a missing folder) writes
+// nothing (NotOpened, with the system's error). errorText, when given, receives the device's
+// error text on failure, or the sync's error (NotSynced).
 Result write(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
+
+// What a write told NotSynced is told as, for a box or the log: the file (as the caller names it)
+// holds the new text, but its folder could not be synced (the system's error), and a power loss
+// may bring back what it held before.
+QString notSyncedText(const QString& file, const QString& syncError);
 
 // The name a temporary file beside the given file is made under (new for each write).
 using TemporaryNamer = QString (*)(const QString& file);
@@ -64,7 +72,7 @@ using TemporaryNamer = QString (*)(const QString& file);
 // (the settings stores'). The file is replaced at once by a rename. No test's commit answer
 // applies. A name that is a symbolic link writes the file the system reaches through it
 // (linkTarget); a name that leads nowhere writes nothing (NotOpened, with the system's error).
-// NotSynced: the new text has its name, only the folder's sync failed.
+// NotSynced: the new text has its name, only the folder's sync failed (errorText: its error).
 Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
                     QString* errorText = nullptr);
 
@@ -73,7 +81,8 @@ Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByt
 // device: a writer killed at any step leaves either no file of the name or the whole one. The
 // text is written into a file without a name where the file system makes one, else into a file
 // of the namer's name beside it. errorNumber, when given, receives the system's error number on
-// failure (EEXIST: the name is taken).
+// failure (EEXIST: the name is taken). NotSynced: the file has its name, only the folder's sync
+// failed.
 Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
                 QString* errorText = nullptr, int* errorNumber = nullptr);
 
@@ -85,11 +94,16 @@ void setFolderSyncFault(int error);
 enum class NewFileStep { Opened, Written };
 void setNewFileStepHook(std::function<void(NewFileStep)> hook);
 
-// Finishes a save file the caller opened and wrote (a download written piece by piece): flushes
-// it, checks the device's error and, unless expectedSize is negative, the size on the device,
-// and only then commits (in the GUI thread through dialogHelper::commitFile, so that a test's
-// commit answer applies). On any failure the write is cancelled, the temporary file removed, false
-// returned and errorText, when given, receives the reason.
-bool finish(QSaveFile& file, qint64 expectedSize = -1, QString* errorText = nullptr);
+// Opens a save file for the file path leads to, as write does (a name that leads nowhere opens
+// nothing); false, with the reason in errorText when given, when it could not be opened.
+bool open(QSaveFile& file, const QString& path, QString* errorText = nullptr);
+
+// Finishes a save file opened by open and written by the caller (a download written piece by
+// piece): flushes it, checks the device's error and, unless expectedSize is negative, the size on
+// the device, and only then commits (in the GUI thread through dialogHelper::commitFile, so that
+// a test's commit answer applies) and syncs the folder. On a failure before the commit the write
+// is cancelled and the temporary file removed (NotWritten); errorText, when given, receives the
+// reason.
+Result finish(QSaveFile& file, qint64 expectedSize = -1, QString* errorText = nullptr);
 
 }  // namespace ui::fileSaving

@@ -99,6 +99,12 @@ QString temporaryName(const QString& file) {
                       .arg(++writes);
 }
 
+bool placed(fileSaving::Result result, const QString& file, const QString& error) {
+    if (result == fileSaving::Result::NotSynced)
+        qCWarning(lcSettings).noquote() << "settings:" << fileSaving::notSyncedText(file, error);
+    return fileSaving::placed(result);
+}
+
 namespace {
 
 void merge(Entries& into, const Entries& newer) {
@@ -197,12 +203,8 @@ bool keepLastGood(const QString& file, const QByteArray& bytes) {
     }
     QString error;
     // A copy that is a link stays one: its target takes the bytes.
-    const fileSaving::Result result = fileSaving::writeThrough(copy, temporaryName, bytes, &error);
-    if (result == fileSaving::Result::NotSynced) {
-        qCWarning(lcSettings).noquote()
-            << "settings: the last good copy of" << file << "was written, but" << error;
-    }
-    if (fileSaving::placed(result)) return true;
+    if (placed(fileSaving::writeThrough(copy, temporaryName, bytes, &error), copy, error))
+        return true;
     qCWarning(lcSettings).noquote()
         << "settings: no last good copy of" << file << "could be kept -" << error;
     return false;
@@ -239,12 +241,8 @@ bool replaceFile(const QString& from, const QString& to, Cause& cause) {
         // The new name on the device as well. The file holds the new text already, whatever
         // the sync says: a failed sync is told as what it is, and nothing waits unstored for it.
         QString syncError;
-        if (!fileSaving::syncFolderOf(to, &syncError)) {
-            qCWarning(lcSettings).noquote()
-                << "settings:" << to
-                << "holds the new text, but its folder could not be synced:" << syncError
-                << "- a power loss may bring back the text it held before";
-        }
+        if (!fileSaving::syncFolderOf(to, &syncError))
+            placed(fileSaving::Result::NotSynced, to, syncError);
         return true;
     }
     cause = causeOfErrno(errno, to);
@@ -380,8 +378,9 @@ bool Store::restoreLastGood(const QString& file, const char* why) {
         return false;
     }
     // Written as a file of its own; on a full disk as another name of the copy.
+    QString error;
     const bool restored =
-        fileSaving::placed(fileSaving::writeThrough(file, temporaryName, *good)) ||
+        placed(fileSaving::writeThrough(file, temporaryName, *good, &error), file, error) ||
         linkInPlace(lastGood, file);
     qCWarning(lcSettings).noquote()
         << "settings:" << file << why << "-"
@@ -631,7 +630,8 @@ QString keepWholeStore(const QString& file, const QByteArray& bytes, const QStri
         const QString beside =
             file + besideEnding +
             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        if (fileSaving::writeNew(beside, temporaryName, bytes) == fileSaving::Result::Saved)
+        QString error;
+        if (placed(fileSaving::writeNew(beside, temporaryName, bytes, &error), beside, error))
             kept = beside;
     }
     return kept;
@@ -651,7 +651,7 @@ void Store::mendRunOnLines(const QString& file) {
     QString error;
     if (!kept.isEmpty()) {
         written =
-            fileSaving::placed(fileSaving::writeThrough(file, temporaryName, *mended, &error));
+            placed(fileSaving::writeThrough(file, temporaryName, *mended, &error), file, error);
     }
     qCWarning(lcSettings).noquote()
         << "settings:" << file << "holds lines that run on into the lines after them - kept in"
@@ -739,7 +739,8 @@ bool Store::writeThroughSecondName(const QString& file, const Entries& written,
 #endif
     if (existed && !linked) {
         const std::optional<QByteArray> bytes = contentsOf(file);
-        if (!bytes || fileSaving::write(next, *bytes) != fileSaving::Result::Saved) {
+        // The store's temporary file, made by this process: its folder is synced with the rename.
+        if (!bytes || !fileSaving::placed(fileSaving::write(next, *bytes))) {
             cause = Cause::DiskFull;
             QFile::remove(next);
             return false;
@@ -1212,12 +1213,7 @@ namespace {
 // Writes the sessions' file; true once the file holds the text (a failed sync of its folder only
 // logged, as what it is).
 bool writeSessionsText(const QString& path, const QByteArray& text, QString& error) {
-    const fileSaving::Result result = fileSaving::writeThrough(path, temporaryName, text, &error);
-    if (result == fileSaving::Result::NotSynced) {
-        qCWarning(lcSettings).noquote()
-            << "settings:" << path << "holds the new text, but" << error;
-    }
-    return fileSaving::placed(result);
+    return placed(fileSaving::writeThrough(path, temporaryName, text, &error), path, error);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "ui/utility/fileSaving.h"
+
 // One settings store file and everything that belongs to it: the crash-safe write, the lock that
 // every running copy of the program takes around it, and the values that wait unstored after a
 // failed write. The per-key accessors (settingsHelper) write through the program's default store
@@ -58,6 +60,10 @@ QByteArray stampOf(const std::optional<QString>& text);
 // "<file>.writing-<process id>-<start of the process>-<n>", new for every write. The process's
 // start (processHelpers::processStartTicks) tells its writer from a later process of its id.
 QString temporaryName(const QString& file);
+
+// Whether a write of a file of the settings put the new text under the file's name (synced or
+// not); a failed sync of its folder afterwards is logged as what it is.
+bool placed(fileSaving::Result result, const QString& file, const QString& error);
 // Removes the temporary files beside the file whose writers no longer run (a kill or a crash
 // during a write): only names this program makes, those of temporaryName (and an older version's
 // "<file>.writing-<process id>-<n>"), with what the settings class makes beside such a name (its

@@ -70,8 +70,9 @@ QString keepOtherTrainingSessions(const QString& text, QString* problem) {
     for (int n = 1; n <= 100; ++n) {
         const QString aside = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
         int errorNumber = 0;
-        if (fileSaving::writeNew(aside, settingsStore::temporaryName, text.toUtf8(), &error,
-                                 &errorNumber) == fileSaving::Result::Saved)
+        if (settingsStore::placed(fileSaving::writeNew(aside, settingsStore::temporaryName,
+                                                       text.toUtf8(), &error, &errorNumber),
+                                  aside, error))
             return aside;
         if (errorNumber != EEXIST) break;
     }

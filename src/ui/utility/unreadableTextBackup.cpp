@@ -65,8 +65,10 @@ QString keepBytesAs(const QString& stem, const QString& reason, const QString& s
     for (int n = 1; n <= keptNames; ++n) {
         path = n == 1 ? folder.filePath(base + QLatin1Char('.') + suffix)
                       : folder.filePath(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(suffix));
-        if (ui::fileSaving::writeNew(path, ui::settingsStore::temporaryName, bytes, &problem,
-                                     &error) == ui::fileSaving::Result::Saved)
+        if (ui::settingsStore::placed(
+                ui::fileSaving::writeNew(path, ui::settingsStore::temporaryName, bytes, &problem,
+                                         &error),
+                path, problem))
             return path;
         if (error != EEXIST) break;
     }

@@ -32,6 +32,7 @@
 #include "support/guardedFifo.h"
 #include "support/hiddenNesting.h"
 #include "support/inputChanges.h"
+#include "support/linkLayout.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
@@ -46,6 +47,7 @@
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/update/loopbackServer.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/whichToKeepQuestion.h"
@@ -169,6 +171,7 @@ class FileActionsTest : public QObject {
 private slots:
     void init() { quietStart(); }
     void cleanup() {
+        ui::fileSaving::setFolderSyncFault(0);
         ui::dialogHelper::setCommitAnswer({});
         ui::dialogHelper::setMessageAnswer({});
     }
@@ -774,6 +777,146 @@ private slots:
             QCOMPARE(privateOf(w).recentFiles, recent);
             QCOMPARE(w.window->windowTitle(), title);
         }
+    }
+
+    // A document reached through symbolic links (a folder that is a link, a relative link in it
+    // whose text read against the folder as written would lead elsewhere) is saved into the file
+    // the system reaches through its name: by Save after opening it, and by Save As onto the name.
+    // The links stay links, no other file appears, the title loses its mark, and the next Save
+    // finds the file as this window wrote it (no "changed on disk" question).
+    void saveThroughLinksWritesTheFileTheSystemReaches_data() {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("target");
+        const QStringList linkdir{"x/real/sub/", "x/real/doc.cv2=", "x/linkdir -> real/sub",
+                                  "x/real/sub/doc.cv2 -> ../doc.cv2"};
+        const QStringList docs{"x/real/docs/",
+                               "x/real/docstore/analysis.cv2=", "x/docs -> real/docs",
+                               "x/real/docs/analysis.cv2 -> ../docstore/analysis.cv2"};
+        QTest::newRow("relative .. link in a linked folder") << linkdir << "x/linkdir/doc.cv2"
+                                                             << "x/real/doc.cv2";
+        QTest::newRow("the same, a file where the link's text would lead")
+            << linkdir + QStringList{"x/doc.cv2=decoy"} << "x/linkdir/doc.cv2"
+            << "x/real/doc.cv2";
+        QTest::newRow("the link's text leads into a folder missing beside the link")
+            << docs << "x/docs/analysis.cv2"
+            << "x/real/docstore/analysis.cv2";
+        QTest::newRow("the same, that folder present")
+            << docs + QStringList{"x/docstore/"} << "x/docs/analysis.cv2"
+            << "x/real/docstore/analysis.cv2";
+    }
+    void saveThroughLinksWritesTheFileTheSystemReaches() {
+        QFETCH(QStringList, layout);
+        QFETCH(QString, name);
+        QFETCH(QString, target);
+        const testSupport::LinkLayoutFolder folder(layout);
+        QVERIFY2(folder.made(), qPrintable(folder.failed()));
+        const QString document = folder.path(name);
+        writeFile(folder.path(target),
+                  contentsOf(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2")));
+        // The tree as it was, with the target holding the bytes given.
+        const QStringList before = folder.now();
+        const auto holding = [&before, &target](const QByteArray& bytes) {
+            QStringList expected = before;
+            for (QString& entry : expected) {
+                if (entry.startsWith(target + QLatin1Char('=')))
+                    entry = target + QLatin1Char('=') + QString::fromUtf8(bytes);
+            }
+            return expected;
+        };
+        MessageBoxes boxes([](const ui::dialogHelper::MessageRequest&) { return QMessageBox::Ok; });
+        Dialogs dialogs;
+        MainWindow w;
+        settle();
+        const auto ours = [&w] {
+            return QByteArray::fromStdString(ui::corvaneDocument::write(
+                *w.history()->GetSnapshot(w.history()->GetCurrentIndex())));
+        };
+        const QString titled = QFileInfo(name).fileName() + dash;
+
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "loadFile", Q_ARG(QString, document)));
+        for (const char* board : {"2h3h4h", "5c6c7c"}) {
+            w.history()->PushBoard(board);
+            w.action(QStringLiteral("saveFileAction"))->trigger();
+            QCOMPARE(contentsOf(document), ours());
+            QCOMPARE(folder.now(), holding(ours()));
+            QCOMPARE(w.window->windowTitle(), titled);
+        }
+
+        // Save As onto the name, from a new analysis; then Save.
+        w.action(QStringLiteral("newFileAction"))->trigger();
+        dialogs.answers << document;
+        for (const char* board : {"8s9sTs", "JcQcKc"}) {
+            w.history()->PushBoard(board);
+            const QString action =
+                QString::fromLatin1(board[0] == '8' ? "saveFileAsAction" : "saveFileAction");
+            w.action(action)->trigger();
+            QCOMPARE(contentsOf(document), ours());
+            QCOMPARE(folder.now(), holding(ours()));
+            QCOMPARE(w.window->windowTitle(), titled);
+        }
+        QCOMPARE(dialogs.requests.size(), size_t(1));
+        QCOMPARE(boxes.asked.size(), 0);
+    }
+
+    // A save whose file got the analysis but whose folder could not be synced afterwards is done
+    // (the path, the title and the recent list follow it) and told as what it is, once, in the
+    // words the settings use; the auto-save alike, told once until an auto-save is synced again.
+    void aFailedFolderSyncIsToldAsSuch() {
+        MainWindow w;
+        settle();
+        w.window->show();
+        const QString saved = path(QStringLiteral("unsynced.cv2"));
+        QFile::remove(saved);
+        MessageBoxes boxes([](const ui::dialogHelper::MessageRequest&) { return QMessageBox::Ok; });
+        Dialogs dialogs;
+        dialogs.answers << saved;
+        w.history()->PushBoard("2c2d2h");
+        const QString syncError = documentTest::systemCause(EIO);
+        const auto told = [&syncError](const QString& file) {
+            return file +
+                   QStringLiteral(" holds the new text, but its folder could not be synced: ") +
+                   syncError +
+                   QStringLiteral(
+                       ". A power loss may bring back the text it held "
+                       "before.");
+        };
+        privateOf(w).autoSaveTimer.stop();
+        ui::fileSaving::setFolderSyncFault(EIO);
+        bool result = false;
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "saveFileAs", Q_RETURN_ARG(bool, result)));
+        QVERIFY(result);
+        QCOMPARE(contentsOf(saved),
+                 QByteArray::fromStdString(ui::corvaneDocument::write(
+                     *w.history()->GetSnapshot(w.history()->GetCurrentIndex()))));
+        QCOMPARE(privateOf(w).fileModel->GetFilePath().value_or(QString()), saved);
+        QCOMPARE(w.window->windowTitle(), "unsynced.cv2" + dash);
+        QCOMPARE(privateOf(w).recentFiles.value(0), saved);
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(boxes.asked[0].title, QString("Folder not synced"));
+        QCOMPARE(boxes.asked[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes.asked[0].text, told(QStringLiteral("\u201Cunsynced.cv2\u201D")));
+
+        const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
+        QFile::remove(autoSaveFile);
+        w.history()->PushBoard("5d6d7d");
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).autoSaveTimer.stop();
+        }
+        QVERIFY(QFileInfo(autoSaveFile).size() > 0);
+        QCOMPARE(boxes.asked.size(), 2);
+        QCOMPARE(boxes.asked[1].title, QString("Auto-save not synced"));
+        QCOMPARE(boxes.asked[1].text, told(QDir::toNativeSeparators(autoSaveFile)));
+        // Told again only after an auto-save whose folder was synced.
+        ui::fileSaving::setFolderSyncFault(0);
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        ui::fileSaving::setFolderSyncFault(EIO);
+        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        ui::fileSaving::setFolderSyncFault(0);
+        privateOf(w).autoSaveTimer.stop();
+        QCOMPARE(boxes.asked.size(), 3);
+        QCOMPARE(boxes.asked[2].title, QString("Auto-save not synced"));
     }
 
     // The platform dialog itself: its caption, filter and mode, and the suffix it adds.

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QtTest>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,7 @@ QByteArray copyTrainer(const MainWindow& w) {
 //   open <file>    opens an analysis document                    -> "title <window title>"
 //   board <cards>  sets the board, as a click on the cards would -> "title <window title>"
 //   save           File > Save (Save as answers "saved-as.cv2" in the root) -> "title <title>"
+//   commit fails   the next saves' commits fail                  -> "commits fail"
 //   back           the user comes back to the copy's window, nothing waited for -> "back"
 //   quit           closes the window and ends                    -> "quit"
 // A message box says "asked <title>|<text>" and waits for "answer <standard button>"; while it is
@@ -210,6 +212,13 @@ void runCopyIfAsked() {
         } else if (line == "back") {
             copyComeBack();
             copySay("back");
+        } else if (line == "commit fails") {
+            // The next saves' commits fail, as on a device that refuses the rename.
+            ui::dialogHelper::setCommitAnswer([](QSaveFile& file) {
+                file.cancelWriting();
+                return file.commit();
+            });
+            copySay("commits fail");
         } else if (line == "save") {
             w->action(QStringLiteral("saveFileAction"))->trigger();
             copySay("title " + w->window->windowTitle().toUtf8());
@@ -343,6 +352,19 @@ void quietHome() {
 }
 
 const QString dash = QStringLiteral(" \u2014 Corvane2");
+
+// Both copies started, each showing the document of the name in the test's folder (a new copy
+// of the golden document); the document's path, empty when a step failed.
+QString bothOpen(RunningCopy& first, RunningCopy& second, const QString& name) {
+    const QString document = testSupport::isolatedFolder() + QLatin1Char('/') + name;
+    QFile::remove(document);
+    const QByteArray titled = "title " + (name + dash).toUtf8();
+    const bool open = QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document) &&
+                      startBoth(first, second) &&
+                      first.tell("open " + QFile::encodeName(document)) == titled &&
+                      second.tell("open " + QFile::encodeName(document)) == titled;
+    return open ? document : QString();
+}
 
 }  // namespace
 
@@ -590,11 +612,8 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, kept);
         QFETCH(QString, secondTitle);
-        const QString document = testSupport::isolatedFolder() + QStringLiteral("/A.cv2");
         const QString savedAs = testSupport::isolatedFolder() + QStringLiteral("/saved-as.cv2");
-        QFile::remove(document);
         QFile::remove(savedAs);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
         const auto board = [](const QString& file) {
             QFile read(file);
             if (!read.open(QIODevice::ReadOnly)) return QString();
@@ -606,9 +625,8 @@ private slots:
         const QByteArray titled = "title " + ("A.cv2" + dash).toUtf8();
         RunningCopy first;
         RunningCopy second;
-        QVERIFY(startBoth(first, second));
-        QCOMPARE(first.tell("open " + QFile::encodeName(document)), titled);
-        QCOMPARE(second.tell("open " + QFile::encodeName(document)), titled);
+        const QString document = bothOpen(first, second, QStringLiteral("A.cv2"));
+        QVERIFY(!document.isEmpty());
         QCOMPARE(first.tell("board 2h3h4h"), "title " + ("A.cv2* (unsaved)" + dash).toUtf8());
         QCOMPARE(first.tell("save"), titled);
         QCOMPARE(board(document), QStringLiteral("2h3h4h"));
@@ -648,6 +666,33 @@ private slots:
         else
             QCOMPARE(quitting, QByteArray("quit"));
         QCOMPARE(board(document), kept);
+    }
+
+    // A copy whose save failed holds no lock while its error box is open: the other copy saves the
+    // same file meanwhile, and is not told that someone is saving it.
+    void aSaveErrorBoxHoldsNoLock() {
+        const QByteArray titled = "title " + ("B.cv2" + dash).toUtf8();
+        const QByteArray unsaved = "title " + ("B.cv2* (unsaved)" + dash).toUtf8();
+        RunningCopy first;
+        RunningCopy second;
+        const QString document = bothOpen(first, second, QStringLiteral("B.cv2"));
+        QVERIFY(!document.isEmpty());
+        QCOMPARE(first.tell("board 2h3h4h"), unsaved);
+        QCOMPARE(second.tell("board 5c6c7c"), unsaved);
+        QCOMPARE(first.tell("commit fails"), QByteArray("commits fail"));
+        const QByteArray failed = first.tell("save");
+        QVERIFY2(failed.startsWith("asked File save error|Error while saving"), failed.constData());
+        // The first copy's box is open: the second saves.
+        QCOMPARE(second.tell("save"), titled);
+        QFile written(document);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("<board>5c6c7c</board>"));
+        QCOMPARE(first.tell("answer " + QByteArray::number(QMessageBox::Ok)), unsaved);
+        QVERIFY(second.quit());
+        const QByteArray quitting = first.tell("quit");
+        QVERIFY2(quitting.startsWith("asked Analysis unsaved|"), quitting.constData());
+        QCOMPARE(first.tell("answer " + QByteArray::number(QMessageBox::Discard)),
+                 QByteArray("quit"));
     }
 
     // A copy that auto-saved and still runs: the next copy starts on a new analysis. Once the

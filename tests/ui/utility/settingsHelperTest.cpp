@@ -39,6 +39,7 @@
 #include "backend/serialization/trainerJson.h"
 #include "globals/globals.h"
 #include "support/immutableFile.h"
+#include "support/linkLayout.h"
 #include "support/qtTestMain.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/utility/fileSaving.h"
@@ -51,6 +52,7 @@
 #include "ui/utility/unreadableTextBackup.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "support/fullDisk.h"
@@ -122,6 +124,22 @@ bool leftoverTestWrite(const QString& path, const QByteArray& bytes) {
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The bytes the system reads through the name: open(2) and read(2), following every link.
+QByteArray systemRead(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return QByteArray("<missing>");
+    QByteArray bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.append(buffer, int(got));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 QString resourceText(const QString& path) {
@@ -1207,101 +1225,110 @@ private slots:
 
     // A write through a name of linked folders and relative links writes the file the system
     // reaches through that name, whatever the names' text says (a ".." after a folder that is a
-    // link leads to the parent of the link's target), or writes nothing and says why. The system
-    // is the oracle: what it reads through the name is the new text, and the file it names is
-    // the one linkTarget names; a name that leads nowhere leaves every file as it was.
-    // Layout entries: "folder/", "name -> link text", "name=text".
+    // link leads to the parent of the link's target), or writes nothing and says why: the
+    // common writer of documents and exports as well as the settings' writer. The system is the
+    // oracle: what it reads through the name is the new text, and the file it names is the one
+    // linkTarget names; a name that leads nowhere leaves every file as it was.
+    // Layout entries as testSupport::makeLinkLayout makes them.
     void linkedNamesWriteWhatTheSystemReaches_data() {
+        QTest::addColumn<bool>("throughTemporary");  // writeThrough, else write
         QTest::addColumn<QStringList>("layout");
         QTest::addColumn<QString>("name");    // the name written through
         QTest::addColumn<QString>("target");  // the file that takes the text; empty: none
         QTest::addColumn<int>("error");       // the system's error of a name that leads nowhere
-        QTest::newRow("folder that is a link, relative .. link")
-            << QStringList{"real/velmora/", "real/shared/Corvane2.ini=old", "home/.config/",
-                           "home/.config/velmora -> ../../real/velmora",
-                           "real/velmora/Corvane2.ini -> ../shared/Corvane2.ini"}
-            << "home/.config/velmora/Corvane2.ini"
-            << "real/shared/Corvane2.ini" << 0;
-        QTest::newRow("the same, the target folder also beside the link folder")
-            << QStringList{"real/velmora/",
-                           "real/shared/Corvane2.ini=right",
-                           "home/.config/",
-                           "home/.config/shared/Corvane2.ini=wrong",
-                           "home/.config/velmora -> ../../real/velmora",
-                           "real/velmora/Corvane2.ini -> ../shared/Corvane2.ini"}
-            << "home/.config/velmora/Corvane2.ini"
-            << "real/shared/Corvane2.ini" << 0;
-        QTest::newRow("chain through linked folders")
-            << QStringList{"a/",
-                           "b/c/",
-                           "d/x.ini=old",
-                           "a/in -> ../b/c",
-                           "b/c/first.ini -> ../../a/in/second.ini",
-                           "b/c/second.ini -> ../../d/x.ini"}
-            << "a/in/first.ini"
-            << "d/x.ini" << 0;
-        QTest::newRow("dangling link, the file made where it leads")
-            << QStringList{"a/", "b/c/", "a/in -> ../b/c", "b/c/new.ini -> ../made.ini"}
-            << "a/in/new.ini"
-            << "b/made.ini" << 0;
-        QTest::newRow("dangling link into a missing folder")
-            << QStringList{"a/", "b/c/", "a/in -> ../b/c", "b/c/x.ini -> ../gone/x.ini",
-                           "a/gone/x.ini=decoy"}
-            << "a/in/x.ini" << QString() << int(ENOENT);
-        QTest::newRow("loop of links")
-            << QStringList{"a/", "a/one.ini -> two.ini", "a/two.ini -> one.ini"} << "a/one.ini"
-            << QString() << int(ELOOP);
+        for (const bool throughTemporary : {true, false}) {
+            const auto row = [throughTemporary](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", throughTemporary ? "writeThrough" : "write", name)
+                       << throughTemporary;
+            };
+            row("folder that is a link, relative .. link")
+                << QStringList{"real/velmora/", "real/shared/Corvane2.ini=old", "home/.config/",
+                               "home/.config/velmora -> ../../real/velmora",
+                               "real/velmora/Corvane2.ini -> ../shared/Corvane2.ini"}
+                << "home/.config/velmora/Corvane2.ini"
+                << "real/shared/Corvane2.ini" << 0;
+            row("the same, the target folder also beside the link folder")
+                << QStringList{"real/velmora/",
+                               "real/shared/Corvane2.ini=right",
+                               "home/.config/",
+                               "home/.config/shared/Corvane2.ini=wrong",
+                               "home/.config/velmora -> ../../real/velmora",
+                               "real/velmora/Corvane2.ini -> ../shared/Corvane2.ini"}
+                << "home/.config/velmora/Corvane2.ini"
+                << "real/shared/Corvane2.ini" << 0;
+            row("a document's link to its parent folder, through a linked folder")
+                << QStringList{"x/real/sub/", "x/real/doc.cv2=old", "x/linkdir -> real/sub",
+                               "x/real/sub/doc.cv2 -> ../doc.cv2"}
+                << "x/linkdir/doc.cv2"
+                << "x/real/doc.cv2" << 0;
+            row("the same, with a file where the link's text would lead")
+                << QStringList{"x/real/sub/", "x/real/doc.cv2=right", "x/doc.cv2=wrong",
+                               "x/linkdir -> real/sub", "x/real/sub/doc.cv2 -> ../doc.cv2"}
+                << "x/linkdir/doc.cv2"
+                << "x/real/doc.cv2" << 0;
+            row("chain through linked folders")
+                << QStringList{"a/",
+                               "b/c/",
+                               "d/x.ini=old",
+                               "a/in -> ../b/c",
+                               "b/c/first.ini -> ../../a/in/second.ini",
+                               "b/c/second.ini -> ../../d/x.ini"}
+                << "a/in/first.ini"
+                << "d/x.ini" << 0;
+            row("chain of relative and absolute links")
+                << QStringList{"a/",
+                               "b/c/",
+                               "d/",
+                               "d/x.ini=old",
+                               "a/in -> @/b/c",
+                               "a/first.ini -> in/second.ini",
+                               "b/c/second.ini -> @/a/third.ini",
+                               "a/third.ini -> ../d/x.ini"}
+                << "a/first.ini"
+                << "d/x.ini" << 0;
+            row("linked folder two deep") << QStringList{"a/",
+                                                         "b/",
+                                                         "c/d/",
+                                                         "c/d/e/",
+                                                         "c/x.ini=old",
+                                                         "a/one -> ../b/two",
+                                                         "b/two -> ../c/d",
+                                                         "c/d/e/x.ini -> ../../x.ini"}
+                                          << "a/one/e/x.ini"
+                                          << "c/x.ini" << 0;
+            row("dangling link, the file made where it leads")
+                << QStringList{"a/", "b/c/", "a/in -> ../b/c", "b/c/new.ini -> ../made.ini"}
+                << "a/in/new.ini"
+                << "b/made.ini" << 0;
+            row("dangling link into a missing folder")
+                << QStringList{"a/", "b/c/", "a/in -> ../b/c", "b/c/x.ini -> ../gone/x.ini",
+                               "a/gone/x.ini=decoy"}
+                << "a/in/x.ini" << QString() << int(ENOENT);
+            row("loop of links") << QStringList{"a/", "a/one.ini -> two.ini",
+                                                "a/two.ini -> one.ini"}
+                                 << "a/one.ini" << QString() << int(ELOOP);
+        }
     }
     void linkedNamesWriteWhatTheSystemReaches() {
+        QFETCH(bool, throughTemporary);
         QFETCH(QStringList, layout);
         QFETCH(QString, name);
         QFETCH(QString, target);
         QFETCH(int, error);
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QDir top(root.path());
-        for (const QString& entry : layout) {
-            if (entry.endsWith(QLatin1Char('/'))) {
-                QVERIFY(top.mkpath(entry));
-            } else if (entry.contains(QStringLiteral(" -> "))) {
-                const QStringList sides = entry.split(QStringLiteral(" -> "));
-                QVERIFY2(::symlink(QFile::encodeName(sides[1]).constData(),
-                                   QFile::encodeName(top.filePath(sides[0])).constData()) == 0,
-                         qPrintable(entry));
-            } else {
-                const QStringList sides = entry.split(QLatin1Char('='));
-                QVERIFY(top.mkpath(QFileInfo(sides[0]).path()));
-                QVERIFY(leftoverTestWrite(top.filePath(sides[0]), sides[1].toUtf8()));
-            }
-        }
-        // Every file and link of the tree as it is: links by their text, files by their bytes.
-        const auto tree = [&top] {
-            QStringList found;
-            QDirIterator it(top.path(),
-                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                const QFileInfo info(path);
-                QByteArray link(4096, '\0');
-                const ssize_t length = ::readlink(QFile::encodeName(path).constData(), link.data(),
-                                                  static_cast<size_t>(link.size()));
-                found << top.relativeFilePath(path) +
-                             (length >= 0    ? " -> " + QString::fromUtf8(link.left(int(length)))
-                              : info.isDir() ? QStringLiteral("/")
-                                             : "=" + QString::fromUtf8(fileBytes(path)));
-            }
-            found.sort();
-            return found;
-        };
+        const testSupport::LinkLayoutFolder folder(layout);
+        QVERIFY2(folder.made(), qPrintable(folder.failed()));
+        const QDir top = folder.top();
+        const auto tree = [&folder] { return folder.now(); };
         const QStringList before = tree();
         const QString written = top.filePath(name);
         int unreachable = -1;
         const QString reached = ui::fileSaving::linkTarget(written, &unreachable);
         QCOMPARE(unreachable, error);
         QString why;
-        const ui::fileSaving::Result result = ui::fileSaving::writeThrough(
-            written, ui::settingsStore::temporaryName, "new text", &why);
+        const ui::fileSaving::Result result =
+            throughTemporary ? ui::fileSaving::writeThrough(
+                                   written, ui::settingsStore::temporaryName, "new text", &why)
+                             : ui::fileSaving::write(written, "new text", &why);
         if (target.isEmpty()) {
             QCOMPARE(result, ui::fileSaving::Result::NotOpened);
             QCOMPARE(why, QString::fromLocal8Bit(std::strerror(error)));
@@ -1309,9 +1336,15 @@ private slots:
             return;
         }
         QCOMPARE(result, ui::fileSaving::Result::Saved);
-        // The system reads the new text through the name, from the file linkTarget named.
-        QCOMPARE(fileBytes(written), QByteArray("new text"));
-        QCOMPARE(QFileInfo(written).canonicalFilePath(), reached);
+        // The system reads the new text through the name (open(2) follows the links), from the
+        // file its realpath names, which is the one linkTarget named.
+        QCOMPARE(systemRead(written), QByteArray("new text"));
+        char* real = ::realpath(QFile::encodeName(written).constData(), nullptr);
+        QVERIFY(real != nullptr);
+        const QString realTarget = QFile::decodeName(real);
+        std::free(real);
+        QCOMPARE(systemRead(realTarget), QByteArray("new text"));
+        QCOMPARE(realTarget, reached);
         QCOMPARE(reached, QFileInfo(top.filePath(target)).canonicalFilePath());
         // Nothing else changed: the links are links still, and no other file was made or written.
         QStringList expected = before;
@@ -1340,10 +1373,24 @@ private slots:
         QString why;
         const ui::fileSaving::Result result =
             ui::fileSaving::writeThrough(file, ui::settingsStore::temporaryName, "new text", &why);
+        // The common writer of documents and exports tells it alike.
+        const QString other = folder.filePath(QStringLiteral("document.cv2"));
+        QString otherWhy;
+        const ui::fileSaving::Result otherResult =
+            ui::fileSaving::write(other, "document", &otherWhy);
         settings::memorizeTrainingItemsForSession(23);
         ui::fileSaving::setFolderSyncFault(0);
         QCOMPARE(result, ui::fileSaving::Result::NotSynced);
-        QCOMPARE(why, QStringLiteral("the folder could not be synced: ") + syncError);
+        QCOMPARE(why, syncError);
+        QCOMPARE(otherResult, ui::fileSaving::Result::NotSynced);
+        QCOMPARE(otherWhy, syncError);
+        QCOMPARE(fileBytes(other), QByteArray("document"));
+        QCOMPARE(ui::fileSaving::notSyncedText(QStringLiteral("plain.json"), why),
+                 QStringLiteral("plain.json holds the new text, but its folder could not be "
+                                "synced: ") +
+                     syncError +
+                     QStringLiteral(". A power loss may bring back the text it held "
+                                    "before."));
         QCOMPARE(fileBytes(file), QByteArray("new text"));
         QCOMPARE(settings::unstoredSettings(), QStringList());
         QCOMPARE(storedValue(iniFile, "rangeTrainer/numberOfTrainingItems").toInt(), 23);

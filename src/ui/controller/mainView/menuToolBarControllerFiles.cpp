@@ -295,6 +295,7 @@ bool MenuToolBarControllerPrivate::saveTo(const QString& path) {
     const bool ownFile = own && fileSaving::linkTarget(*own) == fileSaving::linkTarget(path);
     // The state of the file on disk the user chose to overwrite.
     std::optional<documentStamp::Stamp> overwritable;
+    QString notSynced;
     for (;;) {
         SaveLock lock(path);
         if (lock.busy()) {
@@ -327,13 +328,21 @@ bool MenuToolBarControllerPrivate::saveTo(const QString& path) {
             continue;
         }
         try {
-            fileModel->SaveToFile(path);
+            notSynced = fileModel->SaveToFile(path);
         } catch (const std::exception& error) {
+            // No box is shown under the lock: another copy may save meanwhile.
+            lock.unlock();
             dialogHelper::warning(window, tr("File save error"),
                                   tr("Error while saving, more particularly: ") + tr(error.what()));
             return false;
         }
         break;
+    }
+    // Saved: the file holds the analysis. A folder that could not be synced is told as such (the
+    // lock went with the loop).
+    if (!notSynced.isEmpty()) {
+        dialogHelper::warning(window, tr("Folder not synced"),
+                              fileSaving::notSyncedText(quotedFileName(path), notSynced));
     }
     settingsHelper::memorizeLastFolderByPath(path);
     moveToFront(recentFiles, path);
@@ -411,12 +420,14 @@ void MenuToolBarControllerPrivate::startAutoSaveTimer() {
 
 void MenuToolBarControllerPrivate::autoSave() {
     QString failure;
+    QString notSynced;
     try {
         // writablePath creates the folder when it is missing.
-        fileModel->SaveToFileSilently(autoSaveFile);
+        notSynced = fileModel->SaveToFileSilently(autoSaveFile);
         // The flag belongs to the first slot; another slot's file is there only until a clean end.
         if (autoSaveSlot == 1) settingsHelper::memorizeAutoSaveDone();
         autoSaveFailureTold = false;
+        if (notSynced.isEmpty()) autoSaveNotSyncedTold = false;
         // A run that ends without its shut-down (killed, a crash) leaves the analysis to the
         // recovery; the window comes back as it was then too (maximised or where it stood).
         if (window->isVisible()) settingsHelper::memorizeMainWindowAppearance(window);
@@ -428,7 +439,17 @@ void MenuToolBarControllerPrivate::autoSave() {
     // A failed auto-save (a full disk, an analysis beyond what a file may hold) leaves the
     // recovery without this analysis: told once, like a settings write that failed, and again
     // only after an auto-save succeeded. Not while the window is hidden (it is closing).
-    if (failure.isEmpty() || autoSaveFailureTold || !window->isVisible()) return;
+    if (!window->isVisible()) return;
+    if (!notSynced.isEmpty() && !autoSaveNotSyncedTold) {
+        // The auto-save holds the analysis: only its folder could not be synced. Told once too,
+        // and again only after an auto-save whose folder was synced.
+        autoSaveNotSyncedTold = true;
+        dialogHelper::warning(
+            window, tr("Auto-save not synced"),
+            fileSaving::notSyncedText(QDir::toNativeSeparators(autoSaveFile), notSynced));
+        return;
+    }
+    if (failure.isEmpty() || autoSaveFailureTold) return;
     autoSaveFailureTold = true;
     // The failure is a sentence of its own, with the system's cause and its stop.
     failure = failure.trimmed();

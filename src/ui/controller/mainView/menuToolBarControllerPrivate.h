@@ -158,6 +158,8 @@ public:
     std::optional<documentStamp::Stamp> toldDiskStamp;
     // A failed auto-save was told; cleared by the next one that succeeds.
     bool autoSaveFailureTold = false;
+    // The same for an auto-save whose folder could not be synced after the file got the analysis.
+    bool autoSaveNotSyncedTold = false;
     // The history window: created on first use, gone once the user closed it.
     QPointer<HistoryViewController> historyWindow;
     // The release notes the start-up asked for; they go with the window if still pending.

@@ -51,8 +51,9 @@ std::optional<documentStamp::Stamp> CorvaneFileModel::ChangedFileOnDisk() const 
     return now;
 }
 
-QByteArray CorvaneFileModel::saveToFileSilently(const QString& path,
+QByteArray CorvaneFileModel::saveToFileSilently(const QString& path, QString& notSynced,
                                                 const std::optional<std::string>& origin) {
+    notSynced.clear();
     if (historyTableModel == nullptr) return {};
     const auto* snapshot = historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex());
     if (snapshot == nullptr) return {};
@@ -61,8 +62,10 @@ QByteArray CorvaneFileModel::saveToFileSilently(const QString& path,
     QString cause;
     switch (fileSaving::write(path, text, &cause)) {
         case fileSaving::Result::Saved:
-        // Only writes through a temporary name of their own tell a failed sync apart.
+            return text;
+        // The file holds the new text: only its folder's sync failed.
         case fileSaving::Result::NotSynced:
+            notSynced = cause;
             return text;
         case fileSaving::Result::NotOpened:
             CORVANE_THROW(exception::FileWriteError,
@@ -86,20 +89,25 @@ std::string CorvaneFileModel::withCause(const QString& failure, const QString& c
     return sentence.toStdString();
 }
 
-void CorvaneFileModel::SaveToFileSilently(QString path) {
+QString CorvaneFileModel::SaveToFileSilently(QString path) {
     const QString belongsTo = filePath.value_or(recovered ? recoveredFrom : QString());
-    saveToFileSilently(path, belongsTo.toStdString());
+    QString notSynced;
+    saveToFileSilently(path, notSynced, belongsTo.toStdString());
+    return notSynced;
 }
 
-void CorvaneFileModel::SaveToFile(QString path) {
+QString CorvaneFileModel::SaveToFile(QString path) {
     if (historyTableModel == nullptr ||
         historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex()) == nullptr)
-        return;
-    const QByteArray written = saveToFileSilently(path);
+        return QString();
+    QString notSynced;
+    const QByteArray written = saveToFileSilently(path, notSynced);
     filePath = path;
+    // Taken through the path, as every later look at the file is: the file the links lead to.
     fileStamp = documentStamp::ofBytes(path, written);
     forgetRecovery();
     setUnsavedChanges(false);
+    return notSynced;
 }
 
 void CorvaneFileModel::mergeNewestTwo() {

@@ -54,12 +54,14 @@ public:
     // Writes the current snapshot atomically, then remembers the path and clears the flag. Throws
     // ui::exception::FileWriteError, whose message ends with the system's cause ("File could not
     // be opened for writing: Permission denied."); the target file, the path and the flag then
-    // stay as they were.
-    void SaveToFile(QString path);
+    // stay as they were. The file written is the one the path leads to through any symbolic links.
+    // Returns empty, or the system's error when the file holds the new text but its folder could
+    // not be synced (the save counts as done: fileSaving::notSyncedText tells it).
+    QString SaveToFile(QString path);
     // The same write, changing neither path nor flag (the auto-save). The file also names the
     // document the analysis belongs to (the path, or the one a recovered analysis came from), for
-    // a recovery from it.
-    void SaveToFileSilently(QString path);
+    // a recovery from it. Returns as SaveToFile.
+    QString SaveToFileSilently(QString path);
     // Reads the whole document first and changes the history only when all of it is valid; then
     // selects the loaded snapshot as the history's only one, remembers the path and clears the
     // flag. Throws ui::exception::FileReadError, and passes on the errors of the range-tree and
@@ -80,8 +82,9 @@ signals:
 private:
     void setUnsavedChanges(bool unsaved);
     // Writes the current snapshot, with the document it belongs to when origin is given; returns
-    // the bytes written (empty when there was nothing to write).
-    QByteArray saveToFileSilently(const QString& path,
+    // the bytes written (empty when there was nothing to write). notSynced receives the error of
+    // a failed folder sync after the file got the new text (else it is cleared).
+    QByteArray saveToFileSilently(const QString& path, QString& notSynced,
                                   const std::optional<std::string>& origin = std::nullopt);
     void forgetRecovery();
     // The failure's sentence followed by the system's cause, ending with one stop.

@@ -578,15 +578,20 @@ std::optional<std::string> HandRangeTreeModel::ImportTreeFromString(const QStrin
         [&xml](Tree& read) { backend::serialization::readTreeText(xml.toStdString(), read); });
 }
 
-bool HandRangeTreeModel::ExportTree(const QString& path, QString* refusal) const {
+bool HandRangeTreeModel::ExportTree(const QString& path, QString* refusal,
+                                    QString* notSynced) const {
+    if (notSynced != nullptr) notSynced->clear();
     std::ostringstream output;
     output << *tree;
     if (const auto problem = backend::serialization::documentLimitProblem(output.str())) {
         if (refusal != nullptr) *refusal = QString::fromStdString(*problem);
         return false;
     }
-    return ui::fileSaving::write(path, QByteArray::fromStdString(output.str())) ==
-           ui::fileSaving::Result::Saved;
+    QString error;
+    const ui::fileSaving::Result result =
+        ui::fileSaving::write(path, QByteArray::fromStdString(output.str()), &error);
+    if (result == ui::fileSaving::Result::NotSynced && notSynced != nullptr) *notSynced = error;
+    return ui::fileSaving::placed(result);
 }
 
 // ----- Drag and drop -----

@@ -112,8 +112,11 @@ public:
     // Writes the whole tree through a temporary file that replaces the target only when
     // everything was written; the old file stays intact otherwise. Returns false on failure. A
     // tree the import would refuse (a library kept by an older version may be beyond its limits)
-    // is not written: false, and the reason in refusal when given.
-    bool ExportTree(const QString& path, QString* refusal = nullptr) const;
+    // is not written: false, and the reason in refusal when given. The file written is the one the
+    // path leads to (fileSaving::write); when it holds the tree but its folder could not be synced,
+    // notSynced (when given) receives the sync's error, else it is cleared.
+    bool ExportTree(const QString& path, QString* refusal = nullptr,
+                    QString* notSynced = nullptr) const;
 
     // ----- Limits. -----
     // Why a reader would refuse what the tree is written into, with the tree as it would be after

@@ -1,5 +1,6 @@
 #include "ui/model/update/UpdateModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -199,10 +200,8 @@ void UpdateModel::startDownload() {
     // The body goes into a temporary file beside the target that becomes the installer only
     // when the whole reply has arrived without error.
     downloadFileError.clear();
-    downloadFile = std::make_unique<QSaveFile>(path);
-    if (!downloadFile->open(QIODevice::WriteOnly)) {
-        downloadFileError = downloadFile->errorString();
-    }
+    downloadFile = std::make_unique<QSaveFile>();
+    fileSaving::open(*downloadFile, path, &downloadFileError);
     rewireManager(&UpdateModel::onFinishedDownload);
     encrypted = false;
     QNetworkReply* reply = networkAccessManager->get(
@@ -237,10 +236,16 @@ void UpdateModel::onDownloadProgressed(qlonglong bytesDownloaded, qlonglong tota
 void UpdateModel::onFinishedDownload(QNetworkReply* reply) {
     State next = Idle;
     QString failure = replyFailure(reply);
+    QString notSynced;
     if (failure.isEmpty()) {
         writeDownloadChunk(reply);
-        if (downloadFileError.isEmpty()) {
-            fileSaving::finish(*downloadFile, -1, &downloadFileError);
+        if (downloadFileError.isEmpty() &&
+            fileSaving::finish(*downloadFile, -1, &downloadFileError) ==
+                fileSaving::Result::NotSynced) {
+            // The installer is in place: only its folder's sync failed.
+            notSynced = fileSaving::notSyncedText(QDir::toNativeSeparators(installerFilePath()),
+                                                  downloadFileError);
+            downloadFileError.clear();
         }
         if (!downloadFileError.isEmpty()) {
             failure = tr("Saving the download failed: %1").arg(downloadFileError);
@@ -254,6 +259,7 @@ void UpdateModel::onFinishedDownload(QNetworkReply* reply) {
         emit networkFailure();
     } else {
         statusMessage = tr("Download finished.");
+        if (!notSynced.isEmpty()) statusMessage += QLatin1Char(' ') + notSynced;
         bytesReceived = bytesTotal;
         settingsHelper::memorizeDownloadedUpdate(installerFilePath(), onlineVersion);
         next = Downloaded;

@@ -393,11 +393,18 @@ void BoardHitGroupSchemaDialog::exportSchemas() {
     // The file holds what the dialog shows: the current tree goes into its row first.
     saveTreeModelToSchema(GetSelectedSchemaIndex());
     const std::string text = exportGroupSchemasToJson(schemas.GetSchemas());
-    if (fileSaving::write(file, QByteArray::fromStdString(text)) != fileSaving::Result::Saved) {
+    QString error;
+    const fileSaving::Result result =
+        fileSaving::write(file, QByteArray::fromStdString(text), &error);
+    if (!fileSaving::placed(result)) {
         dialogHelper::warning(
             this, tr("Export error"),
             tr("The schemas could not be written to %1.").arg(QDir::toNativeSeparators(file)));
         return;
+    }
+    if (result == fileSaving::Result::NotSynced) {
+        dialogHelper::warning(this, tr("Folder not synced"),
+                              fileSaving::notSyncedText(QDir::toNativeSeparators(file), error));
     }
     settingsHelper::memorizeLastFolderByPath(file);
 }

@@ -54,8 +54,12 @@ QByteArray toCsv(const QAbstractItemModel& model) {
     return bytes;
 }
 
-bool save(const QString& path, const QByteArray& bytes) {
-    return fileSaving::write(path, bytes) == fileSaving::Result::Saved;
+bool save(const QString& path, const QByteArray& bytes, QString* notSynced) {
+    QString error;
+    const fileSaving::Result result = fileSaving::write(path, bytes, &error);
+    if (notSynced != nullptr)
+        *notSynced = result == fileSaving::Result::NotSynced ? error : QString();
+    return fileSaving::placed(result);
 }
 
 }  // namespace ui::equityTableCsv

@@ -15,8 +15,10 @@ namespace ui::equityTableCsv {
 // The whole file as UTF-8 bytes, read from the model's rows at column 0 with the roles 256 to 261.
 QByteArray toCsv(const QAbstractItemModel& model);
 
-// Writes the bytes to the file through a save file: an existing file is replaced only once
-// everything was written. Returns false when the file could not be opened, written or committed.
-bool save(const QString& path, const QByteArray& bytes);
+// Writes the bytes to the file the path leads to (fileSaving::write): an existing file is replaced
+// only once everything was written. Returns false when the file could not be opened, written or
+// committed. When the file holds the bytes but its folder could not be synced, notSynced (when
+// given) receives the sync's error; else it is cleared.
+bool save(const QString& path, const QByteArray& bytes, QString* notSynced = nullptr);
 
 }  // namespace ui::equityTableCsv

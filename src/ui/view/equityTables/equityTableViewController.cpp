@@ -40,6 +40,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/qmlScene.h"
 #include "ui/utility/styleHelper.h"
@@ -604,10 +605,13 @@ void EquityTableViewControllerPrivate::exportCurrentTable() {
         return;
     }
     // Written through a save file: a failure leaves an existing file as it was, and is reported.
-    if (!equityTableCsv::save(path, equityTableCsv::toCsv(*sortModel))) {
+    QString notSynced;
+    if (!equityTableCsv::save(path, equityTableCsv::toCsv(*sortModel), &notSynced)) {
         // The path is the user's text: shown as it is, never as markup.
         dialogHelper::warning(owner, caption,
                               tr("The equity table could not be written to %1.").arg(path));
+    } else if (!notSynced.isEmpty()) {
+        dialogHelper::warning(owner, caption, fileSaving::notSyncedText(path, notSynced));
     }
 }
 

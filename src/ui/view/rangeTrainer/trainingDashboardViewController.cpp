@@ -328,10 +328,15 @@ void TrainingDashboardViewController::exportSets() {
                                   .arg(QDir::toNativeSeparators(path), problem));
         return;
     }
-    if (fileSaving::write(path, text) != fileSaving::Result::Saved) {
+    QString error;
+    const fileSaving::Result result = fileSaving::write(path, text, &error);
+    if (!fileSaving::placed(result)) {
         dialogHelper::warning(this, tr("Export error"),
                               tr("The training sets could not be written to %1.")
                                   .arg(QDir::toNativeSeparators(path)));
+    } else if (result == fileSaving::Result::NotSynced) {
+        dialogHelper::warning(this, tr("Folder not synced"),
+                              fileSaving::notSyncedText(QDir::toNativeSeparators(path), error));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/settingsHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/rangeDelegates/handRangeDelegates.h"
@@ -407,7 +408,8 @@ public:
                                                            QLatin1String(kSuffix));
         if (path.isNull()) return;
         QString refusal;
-        if (!model->ExportTree(path, &refusal)) {
+        QString notSynced;
+        if (!model->ExportTree(path, &refusal, &notSynced)) {
             QString text = trPanel("The range tree could not be written to the file %1.")
                                .arg(QDir::toNativeSeparators(path));
             // A library beyond what the import reads (kept from an older version) is not
@@ -420,6 +422,11 @@ public:
                             .arg(refusal);
             dialogHelper::warning(q, trPanel("Export error"), text);
             return;
+        }
+        if (!notSynced.isEmpty()) {
+            dialogHelper::warning(
+                q, trPanel("Folder not synced"),
+                ui::fileSaving::notSyncedText(QDir::toNativeSeparators(path), notSynced));
         }
         ui::settingsHelper::memorizeLastFolderByPath(path);
     }
