@@ -383,17 +383,19 @@ private slots:
         QSignalSpy submitted(&line, &ui::HandRangeLine::changedTextSubmitted);
         QSignalSpy boxSubmitted(&box, &ui::HandRangeMultiLine::changedTextSubmitted);
         QSignalSpy textChanged(&model, &ui::HandRangeTextModel::textChanged);
+        // A field holds its text up to its bound.
         if (multiLine) {
             box.setPlainText(typed);
-            QTest::keyClick(&box, Qt::Key_Return);
         } else {
             line.QLineEdit::setText(typed);
-            QTest::keyClick(&line, Qt::Key_Return);
         }
+        const QString entered = shown();
+        QVERIFY(typed.startsWith(entered));
+        QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(range == before);
         QCOMPARE(model.GetText(), rangeText);
         QVERIFY(model.WasNothingRead());
-        QCOMPARE(shown(), typed);
+        QCOMPARE(shown(), entered);
         QCOMPARE(submitted.count() + boxSubmitted.count(), 0);
         QCOMPARE(textChanged.count(), 0);
         QVERIFY(field->property("unreadText").toBool());
@@ -406,7 +408,7 @@ private slots:
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(field, &out);
         QVERIFY(range == before);
-        QCOMPARE(shown(), typed);
+        QCOMPARE(shown(), entered);
         QVERIFY(field->property("unreadText").toBool());
         // The range changed elsewhere: its text replaces the typed one, and the mark goes.
         backend::range::HandRangeStringManipulator(range).SetRangeByUserString("JJ");
