@@ -158,14 +158,14 @@ bool readLeadingNumber(const std::string& text, double& value) {
     return readNumber(text, value) != std::string::npos;
 }
 
-// The keyword that stands for every hand (in lower case only).
-bool isRandomKeyword(std::string_view text) {
-    return text == "rnd" || text == "random" || text == "rand";
-}
-
 // A decimal number that is the whole text.
 bool readWholeNumber(const std::string& text, double& value) {
     return readNumber(text, value) == text.size();
+}
+
+// The keyword that stands for every hand (in lower case only).
+bool isRandomKeyword(std::string_view text) {
+    return text == "rnd" || text == "random" || text == "rand";
 }
 
 // ----- User text to technical text -----
