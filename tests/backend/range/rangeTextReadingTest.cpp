@@ -110,43 +110,26 @@ TEST(RangeTextReadingTest, WeightGroupCountMatchesTheBuiltRange) {
 // Texts of which nothing can be read leave a range as it was, through every setter of range by
 // user text, and the reading names what it could not read.
 TEST(RangeTextReadingTest, TextsWithNothingReadableChangeNothing) {
-    std::string manyTags;
-    while (manyTags.size() < 100 * 1024) manyTags += "[50]";
-    struct Case {
-        std::string text;
-        std::vector<std::string> unreadable;
-    };
-    const std::vector<Case> cases = {
-        {"ZZ+", {"ZZ+"}},
-        {"AKx,ZZ+,QQ-A2", {"AKx", "ZZ+", "QQ-A2"}},
-        {"[50]AA", {"[50]AA"}},
-        {"[50]AA[/5]", {"[50]AA[/5]"}},
-        {"[50]AA[/50.0]", {"[50]AA[/50.0]"}},
-        {"[[50]]AA[/50]", {"[", "]AA"}},
-        {manyTags, {manyTags}},
-        {"rnd,Q", {"rnd", "Q"}},
-        {"RND", {"RND"}},
-        {"[50]rnd[/50]", {"rnd"}},
-        {"5%AKs", {"5%AKs"}},
-        {"0%jj-44", {"0%jj-44"}},
-        {"AA:x,KK:2", {"AA:x", "KK:2"}},
-    };
+    std::vector<testSupport::UnreadableRangeText> cases = testSupport::unreadableRangeTexts();
+    cases.push_back({"RND", {"RND"}});
+    cases.push_back({"[50]rnd[/50]", {"rnd"}});
+    cases.push_back({"AA:x,KK:2", {"AA:x", "KK:2"}});
     const std::vector<std::string> starts = {"QQ", "[50]AKs[/50]QQ"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 40));
-        const ops::RangeTextReading reading = ops::readRangeText(c.text);
+    for (const testSupport::UnreadableRangeText& c : cases) {
+        SCOPED_TRACE(c.typed.substr(0, 40));
+        const ops::RangeTextReading reading = ops::readRangeText(c.typed);
         EXPECT_EQ(reading.unreadable, c.unreadable);
         EXPECT_TRUE(reading.readNothing());
         for (const std::string& start : starts) {
             const HandRange before = readingRangeOfUser(start);
             const std::vector<std::function<void(HandRangeStringManipulator&)>> setters = {
-                [&](HandRangeStringManipulator& m) { m.SetRangeByUserString(c.text); },
-                [&](HandRangeStringManipulator& m) { m.AddRangeByUserString(c.text); },
+                [&](HandRangeStringManipulator& m) { m.SetRangeByUserString(c.typed); },
+                [&](HandRangeStringManipulator& m) { m.AddRangeByUserString(c.typed); },
                 [&](HandRangeStringManipulator& m) {
-                    m.SetRangeByUserStringForWeight(c.text, 500);
+                    m.SetRangeByUserStringForWeight(c.typed, 500);
                 },
                 [&](HandRangeStringManipulator& m) {
-                    m.AddRangeByUserStringForWeight(c.text, 500);
+                    m.AddRangeByUserStringForWeight(c.typed, 500);
                 },
             };
             for (std::size_t i = 0; i < setters.size(); ++i) {

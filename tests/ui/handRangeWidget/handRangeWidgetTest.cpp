@@ -443,14 +443,18 @@ private slots:
             QVERIFY2(text.contains("Combinations: " + combinations + "\n"), qPrintable(text));
             QVERIFY(scene.line().property("unreadText").toBool());
         };
+        // The figures change with the board alone.
+        const auto setBoard = [&](const QString& board, const QString& combinations) {
+            scene.main.GetCardsModel()->SetBoardCards(board);
+            scene.main.StoreCardsState();
+            QTRY_VERIFY(plain(scene.line().toolTip()).contains("Combinations: " + combinations));
+        };
         scene.typeIntoLine("AKz,QQ,KK");
         QTest::keyClick(&scene.line(), Qt::Key_Return);
         problemFirst("AKz", "12");
         QVERIFY(plain(scene.line().toolTip()).contains("read without it"));
         // A board takes one queen and one king: 3 + 3 combinations.
-        scene.main.GetCardsModel()->SetBoardCards("QhKd7c");
-        scene.main.StoreCardsState();
-        QTRY_VERIFY(plain(scene.line().toolTip()).contains("Combinations: 6\n"));
+        setBoard("QhKd7c", "6");
         problemFirst("AKz", "6");
 
         const HandRange before = scene.range();
@@ -462,9 +466,7 @@ private slots:
         QCOMPARE(scene.historyRows(), rows);
         problemFirst("ZZ+", "6");
         QVERIFY(plain(scene.line().toolTip()).contains("stays as it was"));
-        scene.main.GetCardsModel()->SetBoardCards("2h3d4c");
-        scene.main.StoreCardsState();
-        QTRY_VERIFY(plain(scene.line().toolTip()).contains("Combinations: 12\n"));
+        setBoard("2h3d4c", "12");
         problemFirst("ZZ+", "12");
         scene.leaveLine();
         problemFirst("ZZ+", "12");

@@ -252,6 +252,13 @@ RangeTextModelCase randomRangeText(RangeTextModelGenerator& generator, int form)
     return c;
 }
 
+// A piece as the reader's message names it: a long one by its beginning.
+QString namedPiece(const std::string& piece) {
+    QString named = QString::fromStdString(piece);
+    if (named.size() > 24) named = named.left(23) + QChar(0x2026);
+    return named;
+}
+
 }  // namespace
 
 class RangeTextNumberWidgetsTest : public QObject {
@@ -342,23 +349,13 @@ private slots:
         QTest::addColumn<bool>("multiLine");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("pieces");
-        QString manyTags;
-        while (manyTags.size() < 100 * 1024) manyTags += "[50]";
-        const std::vector<std::pair<QString, QStringList>> shapes = {
-            {"ZZ+", {"ZZ+"}},
-            {"AKx,ZZ+,QQ-A2", {"AKx", "ZZ+", "QQ-A2"}},
-            {"[50]AA", {"[50]AA"}},
-            {"[50]AA[/5]", {"[50]AA[/5]"}},
-            {"[50]AA[/50.0]", {"[50]AA[/50.0]"}},
-            {"[[50]]AA[/50]", {"[", "]AA"}},
-            {manyTags, {manyTags.left(23) + QChar(0x2026)}},
-            {"rnd,Q", {"rnd", "Q"}},
-            {"5%AKs", {"5%AKs"}},
-            {"0%jj-44", {"0%jj-44"}},
-            {"[0]KK[/0]", {"[0]KK[/0]"}},
-        };
+        std::vector<testSupport::UnreadableRangeText> shapes = testSupport::unreadableRangeTexts();
+        shapes.push_back({"[0]KK[/0]", {"[0]KK[/0]"}});
         for (bool multi : {false, true}) {
-            for (const auto& [typed, pieces] : shapes) {
+            for (const auto& shape : shapes) {
+                QStringList pieces;
+                for (const std::string& piece : shape.unreadable) pieces << namedPiece(piece);
+                const QString typed = QString::fromStdString(shape.typed);
                 QTest::newRow(qPrintable(QString(multi ? "box: " : "line: ") + typed.left(20)))
                     << multi << typed << pieces;
             }
@@ -504,10 +501,7 @@ private slots:
             }
             const QString problem = model.GetReadingProblem();
             for (const std::string& piece : c.unreadable) {
-                // A long piece is named by its beginning.
-                QString named = QString::fromStdString(piece);
-                if (named.size() > 24) named = named.left(23) + QChar(0x2026);
-                QVERIFY2(problem.contains("\"" + named + "\""),
+                QVERIFY2(problem.contains("\"" + namedPiece(piece) + "\""),
                          qPrintable(QString::fromStdString(c.text) + " | " + problem));
             }
             QVERIFY2(problem.count('"') ==
