@@ -253,7 +253,7 @@ RangeTextModelCase randomRangeText(RangeTextModelGenerator& generator, int form)
 }
 
 // A piece as the reader's message names it: a long one by its beginning.
-QString namedPiece(const std::string& piece) {
+QString rangeTextNamedPiece(const std::string& piece) {
     QString named = QString::fromStdString(piece);
     if (named.size() > 24) named = named.left(23) + QChar(0x2026);
     return named;
@@ -354,7 +354,8 @@ private slots:
         for (bool multi : {false, true}) {
             for (const auto& shape : shapes) {
                 QStringList pieces;
-                for (const std::string& piece : shape.unreadable) pieces << namedPiece(piece);
+                for (const std::string& piece : shape.unreadable)
+                    pieces << rangeTextNamedPiece(piece);
                 const QString typed = QString::fromStdString(shape.typed);
                 QTest::newRow(qPrintable(QString(multi ? "box: " : "line: ") + typed.left(20)))
                     << multi << typed << pieces;
@@ -501,7 +502,7 @@ private slots:
             }
             const QString problem = model.GetReadingProblem();
             for (const std::string& piece : c.unreadable) {
-                QVERIFY2(problem.contains("\"" + namedPiece(piece) + "\""),
+                QVERIFY2(problem.contains("\"" + rangeTextNamedPiece(piece) + "\""),
                          qPrintable(QString::fromStdString(c.text) + " | " + problem));
             }
             QVERIFY2(problem.count('"') ==
