@@ -105,4 +105,28 @@ inline std::vector<TypedRangeForm> typedRangeForms() {
     };
 }
 
+// Texts of which nothing can be read, with the pieces the reading names: each must leave a range
+// as it was.
+struct UnreadableRangeText {
+    std::string typed;
+    std::vector<std::string> unreadable;
+};
+
+inline std::vector<UnreadableRangeText> unreadableRangeTexts() {
+    std::string manyTags;
+    while (manyTags.size() < 100 * 1024) manyTags += "[50]";
+    return {
+        {"ZZ+", {"ZZ+"}},
+        {"AKx,ZZ+,QQ-A2", {"AKx", "ZZ+", "QQ-A2"}},
+        {"[50]AA", {"[50]AA"}},
+        {"[50]AA[/5]", {"[50]AA[/5]"}},
+        {"[50]AA[/50.0]", {"[50]AA[/50.0]"}},
+        {"[[50]]AA[/50]", {"[", "]AA"}},
+        {manyTags, {manyTags}},
+        {"rnd,Q", {"rnd", "Q"}},
+        {"5%AKs", {"5%AKs"}},
+        {"0%jj-44", {"0%jj-44"}},
+    };
+}
+
 }  // namespace testSupport

@@ -223,6 +223,7 @@ void HandRangeStringManipulator::SetRangeByUserString(const std::string& text) {
 
 void HandRangeStringManipulator::SetRangeByUserStringForWeight(const std::string& text,
                                                                int weight) {
+    if (ops::readRangeText(text).readNothing()) return;
     applyTechnicalText(*range, technicalTextOfGroup(text), true, weight, false);
 }
 
@@ -242,6 +243,7 @@ void HandRangeStringManipulator::AddRangeByUserString(const std::string& text) {
 
 void HandRangeStringManipulator::AddRangeByUserStringForWeight(const std::string& text,
                                                                int weight) {
+    if (ops::readRangeText(text).readNothing()) return;
     applyTechnicalText(*range, technicalTextOfGroup(text), false, weight, false);
 }
 
@@ -288,6 +290,8 @@ std::vector<HandRangeStringManipulator::GroupStep> HandRangeStringManipulator::g
 }
 
 void HandRangeStringManipulator::applyReading(const ops::RangeTextReading& reading, bool clear) {
+    // A text of which nothing could be read changes nothing: a typing slip never empties a range.
+    if (reading.readNothing()) return;
     // Every group is converted first and the range then changed in one run, so that a range of
     // many groups is set in time proportional to its size.
     // The groups the reading does not name are emptied first: setting the others then purges

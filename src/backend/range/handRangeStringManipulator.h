@@ -7,8 +7,9 @@
 // without any readable group leaves the range as it was.
 //
 // User text, typed or stored, in any of its forms, is read by rangeStringOperations::readRangeText
-// and never raises an error: what cannot be read is left out. Setting the whole range empties the
-// groups that the reading does not give hands.
+// and never raises an error: what cannot be read is left out, and a text of which nothing at all
+// could be read changes nothing. Setting the whole range empties the groups that the reading does
+// not give hands.
 
 #include <istream>
 #include <string>

@@ -139,17 +139,33 @@ void removeWhiteSpace(std::string& text) {
     text.erase(std::remove_if(text.begin(), text.end(), isWhiteSpace), text.end());
 }
 
-// A leading decimal number (optionally signed with "+"); false when there is none or it is out
-// of the double range. Independent of the C locale.
-bool readLeadingNumber(const std::string& text, double& value) {
+// The characters a leading decimal number (optionally signed with "+") takes; npos when there is
+// none or it is out of the double range. Independent of the C locale.
+std::size_t readNumber(const std::string& text, double& value) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') {
         ++begin;
-        if (begin != end && *begin == '-') return false;
+        if (begin != end && *begin == '-') return std::string::npos;
     }
     const auto result = std::from_chars(begin, end, value);
-    return result.ec == std::errc();
+    if (result.ec != std::errc()) return std::string::npos;
+    return static_cast<std::size_t>(result.ptr - text.data());
+}
+
+// A leading decimal number; false when there is none.
+bool readLeadingNumber(const std::string& text, double& value) {
+    return readNumber(text, value) != std::string::npos;
+}
+
+// A decimal number that is the whole text.
+bool readWholeNumber(const std::string& text, double& value) {
+    return readNumber(text, value) == text.size();
+}
+
+// The keyword that stands for every hand (in lower case only).
+bool isRandomKeyword(std::string_view text) {
+    return text == "rnd" || text == "random" || text == "rand";
 }
 
 // ----- User text to technical text -----
@@ -272,6 +288,7 @@ bool putHigherRankFirst(std::string& token) {
 Outcome examinePercentage(const std::string& token, std::vector<std::string>& added,
                           PercentageCache& cache) {
     // A percentage that cannot be read yields nothing: it is dropped (and named as unreadable).
+    // Each end is a number and at most its "%" sign: "5%AKs" or "0%jj-44" is no percentage.
     std::vector<std::string> parts = splitCompressed(token, '-');
     if (parts.size() > 2 || parts[0].empty() || (parts.size() == 2 && parts[1].empty())) {
         return Outcome::Drop;
@@ -282,9 +299,9 @@ Outcome examinePercentage(const std::string& token, std::vector<std::string>& ad
     double from = 0.0;
     double to = 0.0;
     if (parts.size() == 1) {
-        if (!readLeadingNumber(parts[0], to)) return Outcome::Drop;
+        if (!readWholeNumber(parts[0], to)) return Outcome::Drop;
         addPercentageBand(added, 0.0, to, cache);
-    } else if (readLeadingNumber(parts[0], from) && readLeadingNumber(parts[1], to)) {
+    } else if (readWholeNumber(parts[0], from) && readWholeNumber(parts[1], to)) {
         addPercentageBand(added, from, to, cache);
     } else {
         return Outcome::Drop;
@@ -749,9 +766,7 @@ void transformPIORange(std::string& text) {
 void normalizeHandList(std::string& text) {
     if (text.empty()) return;
     removeWhiteSpace(text);
-    if (text == "rnd" || text == "random" || text == "rand") {
-        text = kPreflopOrder;
-    }
+    if (isRandomKeyword(text)) text = kPreflopOrder;
     std::vector<std::string> tokens = splitCompressed(text, ',');
     std::vector<std::string> added;
     std::size_t kept = 0;
@@ -1016,10 +1031,6 @@ void forEachWeightedPiece(std::string_view text, Visit&& visit, OpenTag&& openTa
     pieces(text.substr(cursor), HandRange::FULL_WEIGHT_NUMBER);
 }
 
-bool isRandomKeyword(std::string_view token) {
-    return token == "rnd" || token == "random" || token == "rand";
-}
-
 // The canonical tokens of one typed hand token, appended to out; false when it cannot be read.
 // changed is set when the token was not canonical already.
 bool readHandToken(std::string token, std::vector<std::string>& out, PercentageCache& cache,
@@ -1053,9 +1064,22 @@ struct GroupTokens {
 
 }  // namespace
 
+bool RangeTextReading::givesHands(int minWeight) const {
+    for (const auto& [weight, hands] : groups) {
+        if (weight >= minWeight && !hands.empty()) return true;
+    }
+    for (const auto& [weight, tokens] : groupTokens) {
+        if (weight >= minWeight && !tokens.empty()) return true;
+    }
+    return false;
+}
+
 RangeTextReading readRangeText(std::string_view typed, bool asTokens) {
     std::string text(typed);
     removeWhiteSpace(text);
+    // The keyword stands for every hand only as the whole text, as normalizeHandList reads it;
+    // beside other pieces it is a piece that cannot be read.
+    const bool keyword = isRandomKeyword(text);
     RangeTextReading reading;
     std::map<int, GroupTokens> read;
     read[HandRange::FULL_WEIGHT_NUMBER];
@@ -1080,7 +1104,7 @@ RangeTextReading readRangeText(std::string_view typed, bool asTokens) {
                 lastWeight = weight;
             }
             GroupTokens& group = *last;
-            if (isRandomKeyword(hand)) {
+            if (keyword) {
                 backend::algorithms::forEachNonEmptyPiece(
                     kPreflopOrder, ',',
                     [&](std::string_view token) { group.tokens.emplace_back(token); });

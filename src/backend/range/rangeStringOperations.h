@@ -107,7 +107,9 @@ bool overlappingCards(const std::string& a, const std::string& b);
 // ----- Reading range text -----
 
 // The one reading of range text, in every form it is typed or stored: hand lists in any letter
-// case with x wildcards, percentages and the keyword "random"; weight groups "[w]hands[/w]"; hands
+// case with x wildcards and percentages ("15%", "10%-25%"; a piece with more after its number and
+// "%" is unreadable); the keyword "random" ("rnd", "rand") as the whole text, an unreadable piece
+// anywhere else; weight groups "[w]hands[/w]"; hands
 // with fractions "AA:0.5,KK:1" (1 is full weight, rounded to the nearest thousandth); and any
 // mixture of these. White space is ignored. Pieces outside tags are of full weight; a fraction
 // gives its own hand its weight, inside a tag as well. Every readable hand is read at its weight;
@@ -126,6 +128,12 @@ struct RangeTextReading {
     std::map<int, std::string> tagTexts;
     // With asTokens: each weight's hand list as its tokens, in place of groups.
     std::map<int, std::vector<std::string>> groupTokens;
+
+    // Whether any hand was read at a weight of at least minWeight.
+    bool givesHands(int minWeight = 0) const;
+    // Whether the text held pieces and not one of them gave a hand: setting or extending a range
+    // from such a text changes nothing.
+    bool readNothing() const { return !unreadable.empty() && !givesHands(); }
 };
 RangeTextReading readRangeText(std::string_view text, bool asTokens = false);
 

@@ -1,6 +1,7 @@
 #include "ui/utility/inputFeedbackHelper.h"
 
 #include <QStyle>
+#include <QTextDocument>
 #include <QVariant>
 #include <QWidget>
 
@@ -10,29 +11,56 @@ namespace ui::utility::inputFeedbackHelper {
 
 namespace {
 
+// The reader's message while the field is marked.
 constexpr char problemProperty[] = "unreadTextProblem";
+// The tip the field shows of itself (setOwnToolTip).
+constexpr char ownTipProperty[] = "unreadTextOwnTip";
+// The tip last put on the field here.
+constexpr char shownTipProperty[] = "unreadTextShownTip";
+
+// The problem first (shown as typed, never read as markup), then the field's own tip.
+QString combinedTip(const QString& problem, const QString& own) {
+    if (problem.isEmpty()) return own;
+    if (own.isEmpty()) return textBounds::wholeToolTip(problem);
+    const QString ownMarkup = Qt::mightBeRichText(own) ? own : textBounds::wholeToolTipMarkup(own);
+    return QStringLiteral("<p>") + textBounds::wholeToolTipMarkup(problem) +
+           QStringLiteral("</p>") + ownMarkup;
+}
+
+void showTip(QWidget& field) {
+    const QString tip = combinedTip(field.property(problemProperty).toString(),
+                                    field.property(ownTipProperty).toString());
+    field.setProperty(shownTipProperty, tip);
+    field.setToolTip(tip);
+}
 
 }  // namespace
 
 void showReadingProblem(QWidget& field, const QString& problem) {
-    const QString shown = field.property(problemProperty).toString();
     if (problem.isEmpty()) {
         if (!field.property(unreadTextProperty).toBool()) return;
         field.setProperty(unreadTextProperty, false);
         field.setProperty(problemProperty, QString());
-        if (field.toolTip() == shown) field.setToolTip(QString());
+        if (field.toolTip() == field.property(shownTipProperty).toString()) showTip(field);
     } else {
-        // The problem quotes what was typed: shown as typed, never read as markup.
-        const QString tip = textBounds::wholeToolTip(problem);
         field.setProperty(unreadTextProperty, true);
-        field.setProperty(problemProperty, tip);
-        field.setToolTip(tip);
+        field.setProperty(problemProperty, problem);
+        showTip(field);
     }
     // The application's style sheet draws the frame of a marked field (style.qss); the field's
     // own sheet (a range line's padding) stays as it is.
     field.style()->unpolish(&field);
     field.style()->polish(&field);
     field.update();
+}
+
+void setOwnToolTip(QWidget& field, const QString& tip) {
+    field.setProperty(ownTipProperty, tip);
+    showTip(field);
+}
+
+QString ownToolTip(const QWidget& field) {
+    return field.property(ownTipProperty).toString();
 }
 
 }  // namespace ui::utility::inputFeedbackHelper

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -104,6 +105,49 @@ TEST(RangeTextReadingTest, WeightGroupCountMatchesTheBuiltRange) {
     EXPECT_EQ(ops::weightGroupsOfRangeText(fractions),
               static_cast<std::int64_t>(fromFractions.GetUsedWeights().size()));
     EXPECT_GT(ops::weightGroupsOfRangeText(fractions), 150);
+}
+
+// Texts of which nothing can be read leave a range as it was, through every setter of range by
+// user text, and the reading names what it could not read.
+TEST(RangeTextReadingTest, TextsWithNothingReadableChangeNothing) {
+    std::vector<testSupport::UnreadableRangeText> cases = testSupport::unreadableRangeTexts();
+    cases.push_back({"RND", {"RND"}});
+    cases.push_back({"[50]rnd[/50]", {"rnd"}});
+    cases.push_back({"AA:x,KK:2", {"AA:x", "KK:2"}});
+    const std::vector<std::string> starts = {"QQ", "[50]AKs[/50]QQ"};
+    for (const testSupport::UnreadableRangeText& c : cases) {
+        SCOPED_TRACE(c.typed.substr(0, 40));
+        const ops::RangeTextReading reading = ops::readRangeText(c.typed);
+        EXPECT_EQ(reading.unreadable, c.unreadable);
+        EXPECT_TRUE(reading.readNothing());
+        for (const std::string& start : starts) {
+            const HandRange before = readingRangeOfUser(start);
+            const std::vector<std::function<void(HandRangeStringManipulator&)>> setters = {
+                [&](HandRangeStringManipulator& m) { m.SetRangeByUserString(c.typed); },
+                [&](HandRangeStringManipulator& m) { m.AddRangeByUserString(c.typed); },
+                [&](HandRangeStringManipulator& m) {
+                    m.SetRangeByUserStringForWeight(c.typed, 500);
+                },
+                [&](HandRangeStringManipulator& m) {
+                    m.AddRangeByUserStringForWeight(c.typed, 500);
+                },
+            };
+            for (std::size_t i = 0; i < setters.size(); ++i) {
+                SCOPED_TRACE("setter " + std::to_string(i) + " on " + start);
+                HandRange range = before;
+                HandRangeStringManipulator manipulator(range);
+                setters[i](manipulator);
+                expectSameWeights(range, before);
+                EXPECT_EQ(range.GetUsedWeights().size(), before.GetUsedWeights().size());
+            }
+        }
+    }
+    // A text that names nothing at all still sets the range: the empty text empties it.
+    for (const std::string& empty : {std::string(), std::string(" , "), std::string("[50][/50]")}) {
+        HandRange range = readingRangeOfUser("QQ");
+        HandRangeStringManipulator(range).SetRangeByUserString(empty);
+        EXPECT_TRUE(range.IsEmpty()) << empty;
+    }
 }
 
 }  // namespace

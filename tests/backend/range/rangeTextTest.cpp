@@ -250,7 +250,8 @@ TEST(RangeTextTest, ReadingWeightedText) {
 
 TEST(RangeTextTest, WeightedTextWithoutGroupsChangesNothing) {
     // Technical text without a readable group leaves the range as it was; user text is read for
-    // what it holds, the rest left out.
+    // what it holds, the rest left out, and leaves the range as it was when nothing of it can be
+    // read (user "" below).
     struct Case {
         std::string text;
         std::string user;
@@ -274,7 +275,7 @@ TEST(RangeTextTest, WeightedTextWithoutGroupsChangesNothing) {
         HandRangeStringManipulator(range).SetRangeByTechnicalString(c.text);
         EXPECT_TRUE(range.compare(original));
         HandRangeStringManipulator(range).SetRangeByUserString(c.text);
-        EXPECT_EQ(userText(range), c.user);
+        EXPECT_EQ(userText(range), c.user.empty() ? userText(original) : c.user);
     }
     // A group above 100 % is dropped; the readable groups are still read.
     const HandRange mixed = fromUser("[150]AA[/150][50]KK[/50]");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -385,6 +386,71 @@ TEST(UnreadablePieceTest, NamesThePiecesTheReadingDrops) {
     for (const Case& c : cases) {
         const std::vector<std::string> unreadable = ops::readRangeText(c.typed).unreadable;
         EXPECT_EQ(unreadable.empty() ? std::string() : unreadable.front(), c.expected) << c.typed;
+    }
+}
+
+// "random" and its short forms stand for every hand only as the whole text, and a percentage is a
+// number and its "%" sign: in any other place such a piece is left out and named. The library, the
+// line's normalisation and the weight-group count read each text alike; a text with nothing
+// readable changes nothing.
+TEST(UnreadablePieceTest, KeywordAndPercentagePiecesReadOneWay) {
+    const std::string all = backend::range::kPreflopOrder;
+    struct Row {
+        std::string typed;
+        std::string technical;  // "" when nothing is read: the range stays
+        std::vector<std::string> unreadable;
+    };
+    const std::vector<Row> rows = {
+        {"rnd", all, {}},
+        {"random", all, {}},
+        {"rand", all, {}},
+        {" r n d ", all, {}},
+        {"RND", "", {"RND"}},
+        {"AA,rnd", "AA", {"rnd"}},
+        {"rnd,Q", "", {"rnd", "Q"}},
+        {"AA,random,KK", "AA,KK", {"random"}},
+        {"rand,AKs", "AKs", {"rand"}},
+        {"rnd,rnd", "", {"rnd", "rnd"}},
+        {"AA:1,rnd:0.5", "AA", {"rnd:0.5"}},
+        {"[50]rnd,KK[/50]", "[50.0]KK[/50.0]", {"rnd"}},
+        {"5%AKs", "", {"5%AKs"}},
+        {"0%jj-44", "", {"0%jj-44"}},
+        {"AA,5%AKs", "AA", {"5%AKs"}},
+        {"5%%", "", {"5%%"}},
+        {"5%-10%x", "", {"5%-10%x"}},
+        {"5%", percentageOracle(0, 5), {}},
+        {"5.5%", percentageOracle(0, 5.5), {}},
+        {"10%-25%", percentageOracle(10, 25), {}},
+        {"10%-25", percentageOracle(10, 25), {}},
+        {"72o,5%", "72o," + percentageOracle(0, 5), {}},
+        {"5%,0%jj-44,rnd", percentageOracle(0, 5), {"0%jj-44", "rnd"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const ops::RangeTextReading reading = ops::readRangeText(row.typed);
+        EXPECT_EQ(reading.unreadable, row.unreadable);
+        EXPECT_EQ(reading.readNothing(), row.technical.empty());
+
+        // The library, over a range of two groups.
+        const HandRange start = typedInto("[50]AKo[/50]QQ");
+        HandRange range = start;
+        HandRangeStringManipulator(range).SetRangeByUserString(row.typed);
+        HandRange expected = start;
+        if (!row.technical.empty())
+            HandRangeStringManipulator(expected).SetRangeByTechnicalString(row.technical);
+        EXPECT_EQ(userText(range), userText(expected));
+
+        // The line's normalisation gives the same range, read whole.
+        if (!row.technical.empty()) {
+            const std::string normalised = validated(row.typed);
+            EXPECT_TRUE(ops::readRangeText(normalised).unreadable.empty()) << normalised;
+            EXPECT_EQ(userText(typedInto(row.typed)), userText(expected)) << normalised;
+        }
+        // The count is never below the groups the reading builds.
+        HandRange fresh;
+        HandRangeStringManipulator(fresh).SetRangeByUserString(row.typed);
+        EXPECT_GE(ops::weightGroupsOfRangeText(row.typed),
+                  static_cast<std::int64_t>(fresh.GetUsedWeights().size()));
     }
 }
 

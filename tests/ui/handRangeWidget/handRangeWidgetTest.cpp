@@ -431,6 +431,55 @@ private slots:
                  qPrintable(scene.line().toolTip()));
     }
 
+    // The line names what it could not read before the range's figures, and keeps naming it when
+    // the figures change without a new text (a board); a text with nothing readable leaves the
+    // range and the typed text in the line.
+    void toolTipNamesUnreadPiecesThroughFigureUpdates() {
+        Scene scene;
+        scene.start("AA,KK,AKs");
+        const auto problemFirst = [&](const QString& piece, const QString& combinations) {
+            const QString text = plain(scene.line().toolTip());
+            QVERIFY2(text.startsWith("Could not read \"" + piece + "\""), qPrintable(text));
+            QVERIFY2(text.contains("Combinations: " + combinations + "\n"), qPrintable(text));
+            QVERIFY(scene.line().property("unreadText").toBool());
+        };
+        // The figures change with the board alone.
+        const auto setBoard = [&](const QString& board, const QString& combinations) {
+            scene.main.GetCardsModel()->SetBoardCards(board);
+            scene.main.StoreCardsState();
+            QTRY_VERIFY(plain(scene.line().toolTip()).contains("Combinations: " + combinations));
+        };
+        scene.typeIntoLine("AKz,QQ,KK");
+        QTest::keyClick(&scene.line(), Qt::Key_Return);
+        problemFirst("AKz", "12");
+        QVERIFY(plain(scene.line().toolTip()).contains("read without it"));
+        // A board takes one queen and one king: 3 + 3 combinations.
+        setBoard("QhKd7c", "6");
+        problemFirst("AKz", "6");
+
+        const HandRange before = scene.range();
+        const int rows = scene.historyRows();
+        scene.typeIntoLine("ZZ+");
+        QTest::keyClick(&scene.line(), Qt::Key_Return);
+        QVERIFY(sameWeights(scene.range(), before));
+        QCOMPARE(scene.line().text(), QString("ZZ+"));
+        QCOMPARE(scene.historyRows(), rows);
+        problemFirst("ZZ+", "6");
+        QVERIFY(plain(scene.line().toolTip()).contains("stays as it was"));
+        setBoard("2h3d4c", "12");
+        problemFirst("ZZ+", "12");
+        scene.leaveLine();
+        problemFirst("ZZ+", "12");
+        QCOMPARE(scene.line().text(), QString("ZZ+"));
+
+        // A text read whole takes the mark away and leaves the range's tip.
+        scene.typeIntoLine("QQ");
+        QTest::keyClick(&scene.line(), Qt::Key_Return);
+        QVERIFY(!scene.line().property("unreadText").toBool());
+        QVERIFY(scene.line().toolTip().startsWith("<b>"));
+        QVERIFY(!scene.line().toolTip().contains("Could not read"));
+    }
+
     // An edit made elsewhere through the player's controller (the range window, a selector)
     // shows in the line and its tooltip before control returns to the event loop, and stores
     // nothing by itself.
@@ -616,6 +665,13 @@ private slots:
         QTest::keyClick(&scene.line(), Qt::Key_Return);
         scene.leaveLine();
 
+        if (scene.controller.GetTextModel()->WasNothingRead()) {
+            // Nothing of it could be read: the range stays, the text stays to be mended.
+            QVERIFY(sameWeights(scene.range(), before));
+            QVERIFY(scene.line().property("unreadText").toBool());
+            QVERIFY(scene.line().text() != scene.controller.GetTextModel()->GetText());
+            return;
+        }
         QCOMPARE(scene.line().text(), scene.controller.GetTextModel()->GetText());
         QVERIFY(sameWeights(scene.range(), rangeOf(scene.line().text().toStdString())));
         for (const int weight : scene.range().GetUsedWeights()) {

@@ -7,15 +7,18 @@
 #include <QTextCursor>
 #include <QtTest>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/handRange.h"
 #include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/rangeStringOperations.h"
 #include "support/qtTestMain.h"
 #include "support/typedRangeForms.h"
 #include "ui/model/handRange/handRangeNumberInputModel.h"
@@ -129,7 +132,11 @@ public:
 
 private:
     RangeTextModelToken unreadable() {
-        static const std::vector<std::string> words = {"ZZ", "AKz", "Q", "AAs", "K9s-QJs", "x9"};
+        // The keyword and percentages are read only whole (as the whole text, or a number and its
+        // "%"): beside other pieces or with more after the sign they are left out.
+        static const std::vector<std::string> words = {"ZZ",      "AKz", "Q",     "AAs",
+                                                       "K9s-QJs", "x9",  "rnd",   "random",
+                                                       "rand",    "RND", "5%AKs", "0%jj-44"};
         RangeTextModelToken t;
         t.written = words[static_cast<std::size_t>(pick(0, static_cast<int>(words.size()) - 1))];
         t.readable = false;
@@ -171,6 +178,8 @@ struct RangeTextModelCase {
     std::string text;
     std::map<unsigned long long, int> weights;
     std::vector<std::string> unreadable;
+    // The weights below full weight that the text gives a piece or a tag it reads the weight of.
+    std::set<int> weightsGiven;
 };
 
 RangeTextModelCase randomRangeText(RangeTextModelGenerator& generator, int form) {
@@ -211,6 +220,7 @@ RangeTextModelCase randomRangeText(RangeTextModelGenerator& generator, int form)
             if (above) {
                 c.unreadable.push_back(group);
             } else {
+                if (weight < 1000) c.weightsGiven.insert(weight);
                 for (const auto& t : tokens) take(t, weight, t.written);
             }
         } else {
@@ -225,11 +235,28 @@ RangeTextModelCase randomRangeText(RangeTextModelGenerator& generator, int form)
             if (badWeight) {
                 c.unreadable.push_back(written);
             } else {
+                if (weight < 1000) c.weightsGiven.insert(weight);
                 take(t, weight, written);
             }
         }
     }
+    // The keyword as the whole text stands for every hand.
+    std::string whole = c.text;
+    whole.erase(std::remove(whole.begin(), whole.end(), ' '), whole.end());
+    if (whole == "rnd" || whole == "random" || whole == "rand") {
+        c.unreadable.clear();
+        for (std::size_t i = 0; i < 52; ++i) {
+            for (std::size_t j = i + 1; j < 52; ++j) c.weights[(1ULL << i) | (1ULL << j)] = 1000;
+        }
+    }
     return c;
+}
+
+// A piece as the reader's message names it: a long one by its beginning.
+QString rangeTextNamedPiece(const std::string& piece) {
+    QString named = QString::fromStdString(piece);
+    if (named.size() > 24) named = named.left(23) + QChar(0x2026);
+    return named;
 }
 
 }  // namespace
@@ -316,6 +343,79 @@ private slots:
         QCOMPARE(model.GetReadingProblem(), QString());
     }
 
+    // A text of which nothing can be read changes nothing: the range stays, the field keeps the
+    // text with its frame and names the pieces, until the range's text replaces it.
+    void nothingReadableKeepsTheRange_data() {
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("pieces");
+        std::vector<testSupport::UnreadableRangeText> shapes = testSupport::unreadableRangeTexts();
+        shapes.push_back({"[0]KK[/0]", {"[0]KK[/0]"}});
+        for (bool multi : {false, true}) {
+            for (const auto& shape : shapes) {
+                QStringList pieces;
+                for (const std::string& piece : shape.unreadable)
+                    pieces << rangeTextNamedPiece(piece);
+                const QString typed = QString::fromStdString(shape.typed);
+                QTest::newRow(qPrintable(QString(multi ? "box: " : "line: ") + typed.left(20)))
+                    << multi << typed << pieces;
+            }
+        }
+    }
+    void nothingReadableKeepsTheRange() {
+        QFETCH(bool, multiLine);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, pieces);
+        backend::range::HandRange range;
+        backend::range::HandRangeStringManipulator(range).SetRangeByTechnicalString(
+            "[50.0]AKs[/50.0][100.0]QQ[/100.0]");
+        const backend::range::HandRange before = range;
+        ui::HandRangeTextModel model(&range);
+        const QString rangeText = model.GetText();
+        ui::HandRangeLine line;
+        ui::HandRangeMultiLine box;
+        QWidget* field = multiLine ? static_cast<QWidget*>(&box) : &line;
+        line.SetModel(&model);
+        box.SetModel(&model);
+        const auto shown = [&] { return multiLine ? box.toPlainText() : line.text(); };
+        QSignalSpy submitted(&line, &ui::HandRangeLine::changedTextSubmitted);
+        QSignalSpy boxSubmitted(&box, &ui::HandRangeMultiLine::changedTextSubmitted);
+        QSignalSpy textChanged(&model, &ui::HandRangeTextModel::textChanged);
+        // A field holds its text up to its bound.
+        if (multiLine) {
+            box.setPlainText(typed);
+        } else {
+            line.QLineEdit::setText(typed);
+        }
+        const QString entered = shown();
+        QVERIFY(typed.startsWith(entered));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(range == before);
+        QCOMPARE(model.GetText(), rangeText);
+        QVERIFY(model.WasNothingRead());
+        QCOMPARE(shown(), entered);
+        QCOMPARE(submitted.count() + boxSubmitted.count(), 0);
+        QCOMPARE(textChanged.count(), 0);
+        QVERIFY(field->property("unreadText").toBool());
+        const QString tip = field->toolTip();
+        for (const QString& piece : pieces)
+            QVERIFY2(tip.contains("\"" + piece + "\""), qPrintable(tip.left(300)));
+        QCOMPARE(tip.count('"'), 2 * pieces.size());
+        QVERIFY2(tip.contains("stays as it was"), qPrintable(tip.left(300)));
+        // Leaving the field submits the same text again: still nothing changes.
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(field, &out);
+        QVERIFY(range == before);
+        QCOMPARE(shown(), entered);
+        QVERIFY(field->property("unreadText").toBool());
+        // The range changed elsewhere: its text replaces the typed one, and the mark goes.
+        backend::range::HandRangeStringManipulator(range).SetRangeByUserString("JJ");
+        model.UpdateTextByRange();
+        QCOMPARE(shown(), QString("JJ"));
+        QVERIFY(!field->property("unreadText").toBool());
+        QCOMPARE(field->toolTip(), QString());
+    }
+
     // Every typed form, through the line and Return: the range holds every readable hand at its
     // weight, and the tip names exactly the pieces left out.
     void everyTypedFormIsReadWholeThroughTheLine_data() {
@@ -357,20 +457,40 @@ private slots:
     // model: the same weight for every hand, and the same pieces named.
     void randomTextsOfEveryFormAgainstAModel() {
         RangeTextModelGenerator generator(20261217);
+        std::map<unsigned long long, int> startWeights;
         const std::vector<RangeTextModelCard> deck = rangeTextModelDeck();
         std::vector<unsigned long long> allHands;
         for (std::size_t i = 0; i < deck.size(); ++i) {
             for (std::size_t j = i + 1; j < deck.size(); ++j)
                 allHands.push_back(rangeTextModelMask(deck[i], deck[j]));
         }
+        // A text the model reads no hand of leaves the range as it was.
+        backend::range::HandRange start;
+        backend::range::HandRangeStringManipulator(start).SetRangeByTechnicalString(
+            "[50.0]AKs[/50.0][100.0]QQ[/100.0]");
+        for (const auto hand : allHands) {
+            if (start.GetWeightOfHand(hand) != 0) startWeights[hand] = start.GetWeightOfHand(hand);
+        }
         for (int round = 0; round < 3000; ++round) {
             const RangeTextModelCase c = randomRangeText(generator, round % 4);
-            backend::range::HandRange range;
+            const bool nothingRead = c.weights.empty() && !c.unreadable.empty();
+            const std::map<unsigned long long, int>& weights =
+                nothingRead ? startWeights : c.weights;
+            backend::range::HandRange range = start;
             ui::HandRangeTextModel model(&range);
             model.SetText(QString::fromStdString(c.text));
+            QCOMPARE(model.WasNothingRead(), nothingRead);
+            // The library reads the text as the line does, and the weight-group count counts the
+            // weights the model sees given.
+            backend::range::HandRange library = start;
+            backend::range::HandRangeStringManipulator(library).SetRangeByUserString(c.text);
+            QCOMPARE(backend::range::rangeStringOperations::weightGroupsOfRangeText(c.text),
+                     static_cast<std::int64_t>(c.weightsGiven.size() + 1));
             for (const auto hand : allHands) {
-                const auto it = c.weights.find(hand);
-                const int expected = it != c.weights.end() ? it->second : 0;
+                const auto it = weights.find(hand);
+                const int expected = it != weights.end() ? it->second : 0;
+                if (library.GetWeightOfHand(hand) != expected)
+                    QFAIL(qPrintable(QString::fromStdString("library: " + c.text)));
                 if (range.GetWeightOfHand(hand) != expected) {
                     QFAIL(qPrintable(QString("%1: %2 held at %3, the model says %4")
                                          .arg(QString::fromStdString(c.text))
@@ -382,10 +502,7 @@ private slots:
             }
             const QString problem = model.GetReadingProblem();
             for (const std::string& piece : c.unreadable) {
-                // A long piece is named by its beginning.
-                QString named = QString::fromStdString(piece);
-                if (named.size() > 24) named = named.left(23) + QChar(0x2026);
-                QVERIFY2(problem.contains("\"" + named + "\""),
+                QVERIFY2(problem.contains("\"" + rangeTextNamedPiece(piece) + "\""),
                          qPrintable(QString::fromStdString(c.text) + " | " + problem));
             }
             QVERIFY2(problem.count('"') ==

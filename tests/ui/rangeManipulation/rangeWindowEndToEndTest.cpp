@@ -432,6 +432,18 @@ private slots:
         }
         const int rows = scene.historyRows();
         QTest::keyClick(&box, Qt::Key_Return);
+        if (scene.controller->GetTextModel()->WasNothingRead()) {
+            // Nothing of it could be read: the range stays, the box keeps the text to be mended.
+            const QString kept = box.toPlainText();
+            scene.child<ui::HandMatrixView>("rangeMatrix")->setFocus();
+            QApplication::processEvents();
+            QCOMPARE(scene.activeText(), before);
+            QCOMPARE(box.toPlainText(), kept);
+            QVERIFY(box.property("unreadText").toBool());
+            QCOMPARE(scene.historyRows(), rows);
+            QCOMPARE(scene.recommended->count(), 0);
+            return;
+        }
         QCOMPARE(box.toPlainText(), scene.controller->GetTextModel()->GetText());
         scene.child<ui::HandMatrixView>("rangeMatrix")->setFocus();
         QApplication::processEvents();

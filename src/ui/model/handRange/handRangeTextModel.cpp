@@ -28,8 +28,9 @@ void dropWeightsOutsideFullRange(backend::range::HandRange& range) {
     }
 }
 
-// Each piece named as written, cut when long; the first few of many.
-QString unreadableTip(const std::vector<std::string>& pieces) {
+// Each piece named as written, cut when long; the first few of many. Whether the range was read
+// without them or, nothing of the text being read, stays as it was.
+QString unreadableTip(const std::vector<std::string>& pieces, bool nothingRead) {
     if (pieces.empty()) return QString();
     constexpr std::size_t kNamed = 5;
     constexpr int kPieceCharacters = 24;
@@ -45,6 +46,9 @@ QString unreadableTip(const std::vector<std::string>& pieces) {
         list =
             HandRangeTextModel::tr("%1 and %n more", "", static_cast<int>(pieces.size() - kNamed))
                 .arg(list);
+    }
+    if (nothingRead) {
+        return HandRangeTextModel::tr("Could not read %1: the range stays as it was.").arg(list);
     }
     return pieces.size() == 1
                ? HandRangeTextModel::tr("Could not read %1: the range was read without it.")
@@ -99,6 +103,7 @@ void HandRangeTextModel::UpdateTextByRange() {
 
 QString HandRangeTextModel::SetText(const QString& typed) {
     lastTextRefused = false;
+    nothingRead = false;
     if (range == nullptr) return text;
 
     const std::string oldText = backend::range::HandRangeStringAccessor(*range).GetUserString();
@@ -108,7 +113,10 @@ QString HandRangeTextModel::SetText(const QString& typed) {
         backend::range::rangeStringOperations::readRangeText(input);
     reading.unreadable.insert(reading.unreadable.end(), reading.zeroWeight.begin(),
                               reading.zeroWeight.end());
-    readingProblem = unreadableTip(reading.unreadable);
+    // A text that gives the range no hand but names pieces was a slip: the range stays.
+    nothingRead = !reading.unreadable.empty() && !reading.givesHands(1);
+    readingProblem = unreadableTip(reading.unreadable, nothingRead);
+    if (nothingRead) return text;
     backend::range::rangeStringOperations::validateText(input);
     // The text is read into a copy, and the range then given exactly its groups: the way the
     // guard judges an edit, with what it carries in a tree.

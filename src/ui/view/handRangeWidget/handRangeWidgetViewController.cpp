@@ -14,6 +14,7 @@
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/handRange/statsModel.h"
+#include "ui/utility/inputFeedbackHelper.h"
 #include "ui/utility/textBounds.h"
 #include "ui/view/handMatrix/handMatrixItemDelegates.h"
 #include "ui/view/handMatrix/handMatrixView.h"
@@ -139,7 +140,8 @@ void HandRangeWidgetViewControllerPrivate::connectSignals() {
     // cards, so a tooltip built on the switch alone would keep the previous figures.
     // The line's painting does not depend on the figures, so it is not repainted for them.
     connect(controller.GetStatsModel(), &StatsModel::numbersChanged, this, [this]() {
-        if (!rangeLine->toolTip().isEmpty()) rangeLine->setToolTip(toolTip());
+        if (!utility::inputFeedbackHelper::ownToolTip(*rangeLine).isEmpty())
+            utility::inputFeedbackHelper::setOwnToolTip(*rangeLine, toolTip());
     });
     // The operations above are connected first, so the snapshots below hold their result.
     connect(matrixView, &HandMatrixView::mouseReleased, this, [this]() { storeSnapshotOfEdit(); });
@@ -222,7 +224,8 @@ QString HandRangeWidgetViewControllerPrivate::toolTip() const {
 }
 
 void HandRangeWidgetViewControllerPrivate::updateToolTip() {
-    rangeLine->setToolTip(toolTip());
+    // The pieces a typed text left out stay named before the range's tip.
+    utility::inputFeedbackHelper::setOwnToolTip(*rangeLine, toolTip());
     rangeLine->repaint();
 }
 

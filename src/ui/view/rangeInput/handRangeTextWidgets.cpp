@@ -39,7 +39,10 @@ void HandRangeLine::paintEvent(QPaintEvent* event) {
 
 void HandRangeLine::setText(QString newText) {
     // An echo of the same text leaves cursor and selection alone.
-    if (newText != text()) QLineEdit::setText(newText);
+    if (newText == text()) return;
+    QLineEdit::setText(newText);
+    // The range's text replacing what the user typed: the pieces named were in that text.
+    if (!submitting) utility::inputFeedbackHelper::showReadingProblem(*this, QString());
 }
 
 void HandRangeLine::submitText() {
@@ -57,6 +60,8 @@ void HandRangeLine::submitText(bool checkAgainstPreviousText) {
     const QString canonical = textModel->SetText(text());
     if (!unchanged)
         utility::inputFeedbackHelper::showReadingProblem(*this, textModel->GetReadingProblem());
+    // Nothing of the text was read and the range stayed: the line keeps the text to be mended.
+    if (textModel->WasNothingRead()) return;
     if (text() != canonical) QLineEdit::setText(canonical);
     if (selectionStartBefore != -1 && text().length() == previous.length()) {
         setSelection(selectionStartBefore, selectionLength);
@@ -90,7 +95,10 @@ void HandRangeMultiLine::setText(QString newText) {
     // The submission sets the model's text itself once the model has read it: laid out now, a long
     // typed text would be laid out twice, and the layout of one long paragraph takes seconds.
     if (submitting) return;
-    if (newText != toPlainText()) setPlainText(newText);
+    if (newText == toPlainText()) return;
+    setPlainText(newText);
+    // The range's text replacing what the user typed: the pieces named were in that text.
+    utility::inputFeedbackHelper::showReadingProblem(*this, QString());
 }
 
 void HandRangeMultiLine::submitText() {
@@ -108,6 +116,8 @@ void HandRangeMultiLine::submitText() {
     // The text it shows submitted again is no new edit: a mark stays.
     if (typed != previous)
         utility::inputFeedbackHelper::showReadingProblem(*this, textModel->GetReadingProblem());
+    // Nothing of the text was read and the range stayed: the box keeps the text to be mended.
+    if (textModel->WasNothingRead()) return;
     if (typed != canonical) setPlainText(canonical);
     if (canonical == typed) {
         cursor.setPosition(start);
