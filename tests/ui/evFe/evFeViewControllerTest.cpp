@@ -1039,6 +1039,7 @@ private slots:
         QPointer<ui::HandRangeModelController> windowController = window->GetModelController();
         clickMatrixCell(*window, 8, 7);
         const QString edited = player1RangeTexts(f, {fold}).at(0);
+        int rowsBeforeUndo = 0;
         if (change == "remove") {
             f.send("removeClicked", fold);
         } else if (change == "remove parent") {
@@ -1048,6 +1049,7 @@ private slots:
             f.controller.Undo();
         } else if (change == "undo edit" || change == "redo edit") {
             f.send("raiseSizeChanged", 6, 20.0);
+            rowsBeforeUndo = f.history()->rowCount();
             f.controller.Undo();
             if (change == "redo edit") f.controller.Redo();
         } else if (change == "select first") {
@@ -1084,6 +1086,10 @@ private slots:
             QVERIFY(window->isVisible());
             QCOMPARE(window->GetModelController()->GetRangeNode(), player1RangeAt(f, fold));
             QCOMPARE(player1RangeTexts(f, {fold}).at(0), edited);
+            // Moving the window to its node stored nothing: the history can still be redone.
+            QCOMPARE(f.history()->rowCount(), rowsBeforeUndo);
+            QCOMPARE(rowMap(f.tree(), 6).value("raiseSizeTo").toDouble(),
+                     change == "redo edit" ? 20.0 : 40.0);
             // It still edits its node.
             windowButton(*window, QStringLiteral("clear"))->click();
             settle();

@@ -656,11 +656,14 @@ void EVFEViewControllerPrivate::closeHandRangeManipulationViewControllers() {
 }
 
 void EVFEViewControllerPrivate::closeRangeWindow(RangeWindow& entry) {
-    if (entry.closing) return;
+    if (entry.closing || !entry.window) return;
     entry.closing = true;
-    // The window goes at the next turn of the event loop; its node may go before.
+    // The window goes at the next turn of the event loop; its node may go before. Resting on
+    // another range is no edit of the window's.
+    disconnect(entry.window, &HandRangeManipulationViewController::snapshotRecommended, this,
+               nullptr);
     entry.controller->SetRangeNode(&rootRangeOfPlayer0(*treeModel));
-    if (entry.window) entry.window->close();
+    entry.window->close();
 }
 
 backend::range::TreeRangeNode* EVFEViewControllerPrivate::rangeOfWindowNode(
@@ -678,14 +681,24 @@ backend::range::TreeRangeNode* EVFEViewControllerPrivate::rangeOfWindowNode(
 }
 
 void EVFEViewControllerPrivate::followRangeWindows() {
+    movingRangeWindows = true;
     for (RangeWindow& entry : rangeWindows) {
-        if (entry.closing) continue;
+        if (entry.closing || !entry.window) continue;
         if (backend::range::TreeRangeNode* range = rangeOfWindowNode(entry)) {
             entry.controller->SetRangeNode(range);
         } else {
             closeRangeWindow(entry);
         }
     }
+    movingRangeWindows = false;
+}
+
+void EVFEViewControllerPrivate::forgetGoneRangeWindows(QObject* gone) {
+    rangeWindows.erase(std::remove_if(rangeWindows.begin(), rangeWindows.end(),
+                                      [gone](const RangeWindow& held) {
+                                          return held.window.isNull() || held.window.data() == gone;
+                                      }),
+                       rangeWindows.end());
 }
 
 void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
@@ -695,6 +708,7 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     const NodeType type = node->GetNodeType();
     if (type != NodeType::Player && type != NodeType::Action) return;
     if (playerRangeAt(*node, playerOf(*node)) == nullptr) return;
+    updateHandRangeModelController(nodeIdx);
     closeHandRangeManipulationViewControllers();
     RangeWindow entry;
     for (const TreeNode* step = node; step->GetParent() != nullptr; step = step->GetParent()) {
@@ -728,18 +742,16 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     window->SetOtherGroupsGreyedOut(true);
     window->show();
     const UIMemento position = readCanvas();
-    // The scene shows the edited ranges once the window has gone.
-    connect(window, &QObject::destroyed, this, [this, position, window] {
-        rangeWindows.erase(std::remove_if(rangeWindows.begin(), rangeWindows.end(),
-                                          [window](const RangeWindow& held) {
-                                              return held.window.isNull() ||
-                                                     held.window.data() == window;
-                                          }),
-                           rangeWindows.end());
+    // The scene shows the edited ranges once the window has gone (also when the user closed
+    // it).
+    connect(window, &QObject::destroyed, this, [this, position](QObject* gone) {
+        forgetGoneRangeWindows(gone);
         treeModel->Update();
         showEditedTree(position);
     });
     connect(window, &HandRangeManipulationViewController::snapshotRecommended, this, [this] {
+        // Moving a window to its node (a spin box taking the node's weight) is no edit.
+        if (movingRangeWindows) return;
         freshness->InputsChanged();
         storeMemento();
     });
@@ -858,7 +870,7 @@ void EVFEViewControllerPrivate::pointAtRootRangeOfPlayer0() {
     backend::range::TreeRangeNode* root = &rootRangeOfPlayer0(*treeModel);
     nodeRangeController.SetRangeNode(root);
     for (RangeWindow& entry : rangeWindows) {
-        if (entry.closing) entry.controller->SetRangeNode(root);
+        if (entry.closing && entry.window) entry.controller->SetRangeNode(root);
     }
 }
 

@@ -153,6 +153,8 @@ public:
         bool closing = false;
     };
     std::vector<RangeWindow> rangeWindows;
+    // Set while open range windows move to their nodes in a tree that replaced the shown one.
+    bool movingRangeWindows = false;
 
     // Replaced tree models the loaded scene may still read; they go at the next load.
     std::vector<std::unique_ptr<EVFETreeModel>> retiredTreeModels;
@@ -206,7 +208,10 @@ private:
     void followRangeWindows();
     // The range the window's node holds in the current tree; null when the node is not there.
     backend::range::TreeRangeNode* rangeOfWindowNode(const RangeWindow& entry);
+    // Closes the window; its controller rests on player 0's root range until the window has gone.
     void closeRangeWindow(RangeWindow& entry);
+    // Drops the entries of windows that have gone (the one going now among them).
+    void forgetGoneRangeWindows(QObject* gone);
     void moveToRootNodeAndStoreMementoUsingSingleShot();
     void moveToRootNodeAndStoreUIMementoUsingSingleShot(const Snapshot& snapshot);
     void applySnapshot(const Snapshot& snapshot);
