@@ -972,7 +972,7 @@ private slots:
             states.push_back(player1RangeTexts(f, {fold, call}));
             QPointer<ui::HandRangeManipulationViewController> window = openRangeWindow(f, fold);
             if (!window) return std::vector<QStringList>{};
-            const auto hoverTheCall = [&f, hover] {
+            const auto hoverTheCall = [&f, hover, call] {
                 if (!hover) return;
                 f.send("showPopup", call, 500.0, 500.0);
                 f.send("hidePopup");
@@ -1123,7 +1123,7 @@ private slots:
         QVERIFY(window);
         newWeightOfHalf(*window);
         clickMatrixCell(*window, 8, 7);
-        QVERIFY2(player1RangeTexts(f, {fold}).at(0).contains(QStringLiteral("[50]76o[/50]")),
+        QVERIFY2(player1RangeTexts(f, {fold}).at(0).contains(QStringLiteral("[50.0]76o[/50.0]")),
                  qPrintable(player1RangeTexts(f, {fold}).at(0)));
         const QStringList typesWithFold = f.types();
         if (variation != "evaluate with the window open") {
@@ -1135,6 +1135,11 @@ private slots:
         if (variation == "evaluate twice") f.send("toggleEvaluationClicked");
         settle();
         QVERIFY(!f.calculation().IsCalculationRunning());
+        if (window) {
+            // Nothing was started: the window stays until it is closed.
+            QVERIFY(window->isVisible());
+            windowButton(*window, QStringLiteral("Close window"))->click();
+        }
         QTRY_VERIFY(window.isNull());
         QCOMPARE(f.types(), typesWithFold);
         if (variation == "remove and add again") {

@@ -3,10 +3,14 @@
 //   --dark       the dark theme
 //   --stopped    a Monte Carlo run is started and stopped after its first interim figures
 //   --error      the equity evaluation at the end goes and Evaluate is pressed: the error box
+//   --range-window  a fold is added beside "calls all-in" and its range window opened; then the
+//                call's node is hovered and, with its hover still open, 76o is clicked in the
+//                window: the window stays on the fold (76o painted there, the call untouched)
 // Settings and data go to a temporary folder, as in the tests.
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QTimer>
@@ -16,6 +20,8 @@
 #include "ui/model/evFe/evFeCalculationModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/view/evFe/evFeViewController.h"
+#include "ui/view/handMatrix/handMatrixView.h"
+#include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
 
 int main(int argc, char** argv) {
     testSupport::ViewerApplication app(argc, argv, testSupport::ViewerSetup().PaletteOnly());
@@ -46,6 +52,36 @@ int main(int argc, char** argv) {
             QMetaObject::invokeMethod(scene->rootObject(), "removeClicked", Q_ARG(int, 10));
         });
         QTimer::singleShot(600, &view, [send] { send("toggleEvaluationClicked"); });
+    }
+    if (arguments.contains(QStringLiteral("--range-window"))) {
+        // Rows of the sample tree: 7 is player 1's second decision, 8 its call; the fold added
+        // below row 7 comes after the call's line, at row 11.
+        QTimer::singleShot(300, &view, [scene] {
+            QMetaObject::invokeMethod(scene->rootObject(), "addClicked", Q_ARG(int, 7),
+                                      Q_ARG(QString, QStringLiteral("fold")));
+        });
+        QTimer::singleShot(900, &view, [scene] {
+            QMetaObject::invokeMethod(scene->rootObject(), "rangeButtonClicked", Q_ARG(int, 11));
+        });
+        QTimer::singleShot(1500, &view, [scene, &view] {
+            auto* window = view.findChild<ui::HandRangeManipulationViewController*>();
+            if (window != nullptr) window->move(view.geometry().topLeft() + QPoint(80, 60));
+            const QPoint call = scene->mapToGlobal(QPoint(scene->width() * 3 / 4, 120));
+            QMetaObject::invokeMethod(scene->rootObject(), "showPopup", Q_ARG(int, 8),
+                                      Q_ARG(double, call.x()), Q_ARG(double, call.y()));
+        });
+        QTimer::singleShot(2100, &view, [&view] {
+            auto* window = view.findChild<ui::HandRangeManipulationViewController*>();
+            if (window == nullptr) return;
+            auto* matrix = window->findChild<ui::HandMatrixView*>(QStringLiteral("rangeMatrix"));
+            const QPoint cell = matrix->visualRect(matrix->model()->index(8, 7)).center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, cell, matrix->viewport()->mapToGlobal(cell), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(matrix->viewport(), &event);
+            }
+        });
     }
     return app.exec();
 }

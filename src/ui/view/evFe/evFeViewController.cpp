@@ -696,7 +696,7 @@ void EVFEViewControllerPrivate::followRangeWindows() {
 void EVFEViewControllerPrivate::forgetGoneRangeWindows(QObject* gone) {
     rangeWindows.erase(std::remove_if(rangeWindows.begin(), rangeWindows.end(),
                                       [gone](const RangeWindow& held) {
-                                          return held.window.isNull() || held.window.data() == gone;
+                                          return held.window.isNull() || held.identity == gone;
                                       }),
                        rangeWindows.end());
 }
@@ -732,6 +732,7 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     controller->setParent(window);
     entry.controller = controller.release();
     entry.window = window;
+    entry.identity = window;
     // The window's undo and redo step through the analysis' history, as a player's window does.
     connect(entry.controller, &HandRangeModelController::undoTriggered, &mainModelController,
             &MainModelController::Undo);

@@ -145,6 +145,8 @@ public:
     // controller rests on player 0's root range until the window is gone.
     struct RangeWindow {
         QPointer<HandRangeManipulationViewController> window;
+        // The window as the object its destroyed signal names (compared, never followed).
+        const QObject* identity = nullptr;
         HandRangeModelController* controller = nullptr;
         std::vector<std::size_t> path;
         int nodeType = 0;
