@@ -1108,23 +1108,45 @@ private slots:
     // sanitizer build, where any fault of memory or of undefined behaviour ends the test.
     void foldRangeWindowThenEvaluate_data() {
         QTest::addColumn<QString>("variation");
+        QTest::addColumn<bool>("ownScene");
         for (const char* name :
-             {"as reported", "evaluate with the window open", "evaluate twice",
-              "remove and add again", "undo and redo during a run", "new tree", "file new"}) {
-            QTest::newRow(name) << QString::fromLatin1(name);
+             {"as reported", "hovering other nodes meanwhile", "evaluate with the window open",
+              "evaluate twice", "remove and add again", "undo and redo during a run", "new tree",
+              "file new"}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+        }
+        // The application's scene shows the fold's message box.
+        for (const char* name :
+             {"as reported", "hovering other nodes meanwhile", "evaluate with the window open",
+              "remove and add again", "undo and redo during a run"}) {
+            QTest::addRow("%s, application's scene", name) << QString::fromLatin1(name) << true;
         }
     }
     void foldRangeWindowThenEvaluate() {
         QFETCH(QString, variation);
-        ViewFixture f;
+        QFETCH(bool, ownScene);
+        ViewFixture f(false, ownScene);
         f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
         int fold = addFoldBesideTheCall(f);
         QPointer<ui::HandRangeManipulationViewController> window = openRangeWindow(f, fold);
         QVERIFY(window);
+        // The pointer crosses the scene on its way to the window: other nodes' hovers open and
+        // close.
+        const auto hoverOthers = [&f, variation] {
+            if (!variation.startsWith("hovering")) return;
+            for (int row : {8, 3, 1}) {
+                f.send("showPopup", row, 500.0, 500.0);
+                f.send("hidePopup");
+            }
+        };
+        hoverOthers();
         newWeightOfHalf(*window);
+        hoverOthers();
         clickMatrixCell(*window, 8, 7);
-        QVERIFY2(player1RangeTexts(f, {fold}).at(0).contains(QStringLiteral("[50.0]76o[/50.0]")),
-                 qPrintable(player1RangeTexts(f, {fold}).at(0)));
+        hoverOthers();
+        // The fold holds 76o at 50 % (checked at the end: the steps go on either way).
+        const QString foldRange = player1RangeTexts(f, {fold}).at(0);
         const QStringList typesWithFold = f.types();
         if (variation != "evaluate with the window open") {
             windowButton(*window, QStringLiteral("Close window"))->click();
@@ -1185,6 +1207,7 @@ private slots:
         settle();
         f.calculation().StopAndWait();
         settle();
+        QVERIFY2(foldRange.contains(QStringLiteral("[50.0]76o[/50.0]")), qPrintable(foldRange));
     }
 
     // An imported tree whose memento the orchestrator refuses: the tree stays, the message is
