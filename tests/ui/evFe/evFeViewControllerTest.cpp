@@ -317,6 +317,13 @@ int addFoldBesideTheCall(ViewFixture& f) {
     return f.tree().GetIndexForTreeNode(*decision->GetChildren().back());
 }
 
+// The stack sizes the new-tree pop-up sends by default: ten of 100.
+QVariant tenStacksOf100() {
+    QVariantList stacks;
+    for (int player = 0; player < 10; ++player) stacks << 100.0;
+    return QVariant(stacks);
+}
+
 // Player 1's range node at the row's node in the tree shown now.
 const backend::range::TreeRangeNode* player1RangeAt(ViewFixture& f, int row) {
     const backend::evFe::TreeNode* node = f.tree().GetTreeNodeForIndex(row);
@@ -1058,10 +1065,7 @@ private slots:
             answerTheImportWindow(nullptr, SourceTree::Whole);
             f.send("importClicked");
         } else if (change == "new tree") {
-            f.send("newTreeClicked", 0.5, 1.0, 3, 0.0,
-                   QVariant(QVariantList{100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0,
-                                         100.0, 100.0}),
-                   QStringLiteral("$"));
+            f.send("newTreeClicked", 0.5, 1.0, 3, 0.0, tenStacksOf100(), QStringLiteral("$"));
         } else {
             ui::CorvaneFileModel file(f.history());
             file.CreateNewFile();
@@ -1191,10 +1195,7 @@ private slots:
             QVERIFY(!f.jobRunning());
             QVERIFY(!f.types().contains("fold"));
         } else if (variation == "new tree") {
-            f.send("newTreeClicked", 0.5, 1.0, 2, 0.0,
-                   QVariant(QVariantList{100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0,
-                                         100.0, 100.0}),
-                   QStringLiteral("$"));
+            f.send("newTreeClicked", 0.5, 1.0, 2, 0.0, tenStacksOf100(), QStringLiteral("$"));
             QCOMPARE(f.types(), QStringList{"root"});
         } else if (variation == "file new") {
             ui::CorvaneFileModel file(f.history());
