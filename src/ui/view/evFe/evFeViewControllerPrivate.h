@@ -8,7 +8,8 @@
 // run and waits for it; hovers and range windows are closed when a run starts and stay closed
 // while it runs. Before a node is removed or the tree is replaced, hovers and range windows close
 // and the node range controller moves to player 0's root range, so that nothing shows a range
-// that goes.
+// that goes; a range window open while a snapshot of the analysis is applied (undo, redo) moves
+// to its node in the restored tree instead, and closes when that tree has no such node.
 //
 // Included by evFeViewController.cpp and the view's tests and benchmark only. The view owns this
 // object (not as a QObject child) and destroys it before its child widgets; the scene widget
