@@ -5,8 +5,10 @@
 // controller refuses, and undo and redo of random edits against the states recorded after each.
 
 #include <QAbstractButton>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
@@ -38,6 +40,7 @@
 #include "ui/evFe/evFeModelTestSupport.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/evFe/evFeCalculationModel.h"
+#include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/handRange/handRangeModelController.h"
 #include "ui/model/handRange/handRangeTextModel.h"
 #include "ui/model/playerNameModel.h"
@@ -49,7 +52,9 @@
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
 #include "ui/view/evFe/handHistoryImporterWindow.h"
+#include "ui/view/handMatrix/handMatrixView.h"
 #include "ui/view/rangeManipulation/handRangeManipulationViewController.h"
+#include "ui/view/rangeTree/customRangeTreeViewController.h"
 
 using evFeUiTest::rowMap;
 using Private = ui::EVFEViewControllerPrivate;
@@ -303,6 +308,83 @@ private:
     backend::range::TreeRangeNode& top;
     std::vector<backend::range::TreeRangeNode*> empties;
 };
+
+// A fold of player 1 added beside the sample tree's "calls all-in" (a decision without an end
+// node): its row.
+int addFoldBesideTheCall(ViewFixture& f) {
+    f.send("addClicked", 7, QStringLiteral("fold"));
+    const backend::evFe::TreeNode* decision = f.tree().GetTreeNodeForIndex(7);
+    return f.tree().GetIndexForTreeNode(*decision->GetChildren().back());
+}
+
+// The stack sizes the new-tree pop-up sends by default: ten of 100.
+QVariant tenStacksOf100() {
+    QVariantList stacks;
+    for (int player = 0; player < 10; ++player) stacks << 100.0;
+    return QVariant(stacks);
+}
+
+// Player 1's range node at the row's node in the tree shown now.
+const backend::range::TreeRangeNode* player1RangeAt(ViewFixture& f, int row) {
+    const backend::evFe::TreeNode* node = f.tree().GetTreeNodeForIndex(row);
+    return node == nullptr ? nullptr : evFeUiTest::resolve(node->GetRangeNode(1));
+}
+
+// The typed text of player 1's ranges at the rows.
+QStringList player1RangeTexts(ViewFixture& f, std::initializer_list<int> rows) {
+    QStringList texts;
+    for (int row : rows) {
+        const backend::range::TreeRangeNode* range = player1RangeAt(f, row);
+        texts << (range == nullptr
+                      ? QStringLiteral("(none)")
+                      : QString::fromStdString(rangeTest::userText(range->GetRange())));
+    }
+    return texts;
+}
+
+// Opens the row's range window from the scene: the window shown for it.
+ui::HandRangeManipulationViewController* openRangeWindow(ViewFixture& f, int row) {
+    f.send("rangeButtonClicked", row);
+    for (auto* window : f.view->findChildren<ui::HandRangeManipulationViewController*>()) {
+        if (window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
+// A button of the range window itself (its personal tree panel has buttons of the same names).
+QPushButton* windowButton(ui::HandRangeManipulationViewController& window, const QString& text) {
+    auto* panel = window.findChild<ui::CustomRangeTreeViewController*>();
+    for (QPushButton* candidate : window.findChildren<QPushButton*>()) {
+        if (candidate->text() == text && !panel->isAncestorOf(candidate)) return candidate;
+    }
+    return nullptr;
+}
+
+// A click on a cell of the window's matrix (76o is row 8, column 7), as the user paints.
+void clickMatrixCell(ui::HandRangeManipulationViewController& window, int row, int column) {
+    auto* matrix = window.findChild<ui::HandMatrixView*>(QStringLiteral("rangeMatrix"));
+    QVERIFY(matrix != nullptr);
+    QTest::mouseClick(matrix->viewport(), Qt::LeftButton, {},
+                      matrix->visualRect(matrix->model()->index(row, column)).center());
+    settle();
+}
+
+// Makes the weight list's last row ("New Weight") the edited group and gives it 50 % with the
+// window's "50%" button.
+void newWeightOfHalf(ui::HandRangeManipulationViewController& window) {
+    auto* list = window.findChild<QListView*>(QStringLiteral("weightGroups"));
+    QVERIFY(list != nullptr);
+    const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+    QCOMPARE(last.data().toString(), QStringLiteral("New Weight"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+    QPushButton* half = nullptr;
+    for (QPushButton* candidate : window.findChildren<QPushButton*>()) {
+        if (candidate->text() == QStringLiteral("50%")) half = candidate;
+    }
+    QVERIFY(half != nullptr);
+    half->click();
+    settle();
+}
 
 }  // namespace
 
@@ -863,8 +945,8 @@ private slots:
         f.d().nodeRangeController.UpdateHandRangeModels();
     }
 
-    // Undo with a node's range window open: the window closes and the range controller follows
-    // player 0's root range of the restored tree.
+    // Undo with a node's range window open: the window follows its node into the restored tree
+    // and the hover's range controller rests on player 0's root range of that tree.
     void undoWithTheRangeWindowOpen() {
         ViewFixture f;
         f.send("raiseSizeChanged", 6, 20.0);
@@ -874,9 +956,259 @@ private slots:
         QVERIFY(window);
         f.controller.Undo();
         settle();
-        QTRY_VERIFY(window.isNull());
+        QVERIFY(window);
+        QCOMPARE(window->GetModelController()->GetRangeNode(),
+                 evFeUiTest::resolve(f.tree().GetTreeNodeForIndex(6)->GetRangeNode(0)));
         QCOMPARE(f.d().nodeRangeController.GetRangeNode(), &evFeUiTest::baseRange(f.tree(), 0));
         f.d().nodeRangeController.UpdateHandRangeModels();
+        window->GetModelController()->UpdateHandRangeModels();
+    }
+
+    // A node's range window edits the node it was opened for, whatever the pointer hovers
+    // meanwhile: a fold is added beside "calls all-in", its window opened, the call's node
+    // hovered, then a click on the 76o cell and Clear in the window. The fold's and the call's
+    // ranges end as the same clicks leave them without a hover, the fold's changed by each; the
+    // window's undo takes the edits back one by one, the window still on the fold.
+    void aRangeWindowEditsItsNodeWhateverIsHovered() {
+        const auto run = [](bool hover) {
+            std::vector<QStringList> states;
+            ViewFixture f;
+            f.view->show();
+            const int fold = addFoldBesideTheCall(f);
+            const int call = 8;
+            states.push_back(player1RangeTexts(f, {fold, call}));
+            QPointer<ui::HandRangeManipulationViewController> window = openRangeWindow(f, fold);
+            if (!window) return std::vector<QStringList>{};
+            const auto hoverTheCall = [&f, hover, call] {
+                if (!hover) return;
+                f.send("showPopup", call, 500.0, 500.0);
+                f.send("hidePopup");
+            };
+            hoverTheCall();
+            clickMatrixCell(*window, 8, 7);
+            states.push_back(player1RangeTexts(f, {fold, call}));
+            hoverTheCall();
+            windowButton(*window, QStringLiteral("clear"))->click();
+            settle();
+            states.push_back(player1RangeTexts(f, {fold, call}));
+            for (int step = 0; step < 2 && window; ++step) {
+                hoverTheCall();
+                windowButton(*window, QStringLiteral("undo"))->click();
+                settle();
+                states.push_back(player1RangeTexts(f, {fold, call}));
+                // Still open, on the fold of the restored tree.
+                if (!window ||
+                    window->GetModelController()->GetRangeNode() != player1RangeAt(f, fold)) {
+                    states.push_back({QStringLiteral("window left the fold")});
+                }
+            }
+            return states;
+        };
+        const std::vector<QStringList> plain = run(false);
+        const std::vector<QStringList> hovered = run(true);
+        QCOMPARE(plain.size(), std::size_t(5));
+        for (std::size_t step = 0; step < plain.size(); ++step) {
+            QCOMPARE(hovered.at(step), plain.at(step));
+        }
+        // The click and Clear changed the fold; the undos brought back the state before each.
+        QVERIFY(plain[1][0] != plain[0][0]);
+        QVERIFY(plain[2][0] != plain[1][0]);
+        QCOMPARE(plain[2][1], plain[1][1]);
+        QCOMPARE(plain[3], plain[1]);
+        QCOMPARE(plain[4], plain[0]);
+    }
+
+    // A node's range window while its node goes or the tree is replaced: it closes, or follows
+    // its node when the tree still has it (a snapshot of the same tree). In between, its models
+    // read only ranges that exist (the sanitizer build sees any read of a freed range), and
+    // neither it nor the hover is left on a range of a replaced tree.
+    void aRangeWindowClosesOrFollowsWhenItsNodeGoes_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("node removed") << "remove" << false;
+        QTest::newRow("parent removed") << "remove parent" << false;
+        QTest::newRow("its addition undone") << "undo add" << false;
+        QTest::newRow("an edit elsewhere undone") << "undo edit" << true;
+        QTest::newRow("an edit elsewhere redone") << "redo edit" << true;
+        QTest::newRow("first snapshot selected") << "select first" << false;
+        QTest::newRow("tree imported") << "import" << false;
+        QTest::newRow("new tree") << "new tree" << false;
+        QTest::newRow("File > New") << "file new" << false;
+    }
+    void aRangeWindowClosesOrFollowsWhenItsNodeGoes() {
+        QFETCH(QString, change);
+        QFETCH(bool, follows);
+        ViewFixture f;
+        f.view->show();
+        const int fold = addFoldBesideTheCall(f);
+        QPointer<ui::HandRangeManipulationViewController> window = openRangeWindow(f, fold);
+        QVERIFY(window);
+        QPointer<ui::HandRangeModelController> windowController = window->GetModelController();
+        clickMatrixCell(*window, 8, 7);
+        const QString edited = player1RangeTexts(f, {fold}).at(0);
+        int rowsBeforeUndo = 0;
+        if (change == "remove") {
+            f.send("removeClicked", fold);
+        } else if (change == "remove parent") {
+            f.send("removeClicked", 7);
+        } else if (change == "undo add") {
+            f.controller.Undo();
+            f.controller.Undo();
+        } else if (change == "undo edit" || change == "redo edit") {
+            f.send("raiseSizeChanged", 6, 20.0);
+            rowsBeforeUndo = f.history()->rowCount();
+            f.controller.Undo();
+            if (change == "redo edit") f.controller.Redo();
+        } else if (change == "select first") {
+            f.history()->SelectSnapshot(f.history()->index(f.history()->rowCount() - 1, 0));
+        } else if (change == "import") {
+            answerTheImportWindow(nullptr, SourceTree::Whole);
+            f.send("importClicked");
+        } else if (change == "new tree") {
+            f.send("newTreeClicked", 0.5, 1.0, 3, 0.0, tenStacksOf100(), QStringLiteral("$"));
+        } else {
+            ui::CorvaneFileModel file(f.history());
+            file.CreateNewFile();
+            f.controller.AnnounceDocumentReplaced();
+        }
+        // Before a closed window has gone: whatever its models read exists.
+        if (windowController) {
+            windowController->UpdateHandRangeModels();
+            const backend::range::TreeRangeNode* shown = windowController->GetRangeNode();
+            bool inTree = false;
+            for (const backend::range::Tree* tree : f.tree().GetRangeTrees()) {
+                inTree = inTree || backend::range::nodeInTree(
+                                       const_cast<backend::range::Tree&>(*tree), *shown) != nullptr;
+            }
+            QVERIFY(inTree);
+        }
+        if (window) window->grab();
+        f.d().nodeRangeController.UpdateHandRangeModels();
+        settle();
+        if (follows) {
+            QVERIFY(window);
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->GetModelController()->GetRangeNode(), player1RangeAt(f, fold));
+            QCOMPARE(player1RangeTexts(f, {fold}).at(0), edited);
+            // Moving the window to its node stored nothing: the history can still be redone.
+            QCOMPARE(f.history()->rowCount(), rowsBeforeUndo);
+            QCOMPARE(rowMap(f.tree(), 6).value("raiseSizeTo").toDouble(),
+                     change == "redo edit" ? 20.0 : 40.0);
+            // It still edits its node.
+            windowButton(*window, QStringLiteral("clear"))->click();
+            settle();
+            QVERIFY(player1RangeTexts(f, {fold}).at(0) != edited);
+        } else {
+            QTRY_VERIFY(window.isNull());
+        }
+        QVERIFY(!f.d().hoverWidget.isVisible());
+        f.d().hoverWidget.grab();
+    }
+
+    // The steps after which the program once vanished: a fold added (no end node below it), its
+    // range window, "New Weight" at 50 %, a click on 76o, "Close window", Evaluate; and the
+    // same with Evaluate while the window is open, twice in a row, the node removed and added
+    // again, undo and redo while an evaluation runs, a new tree and File > New. Run in the
+    // sanitizer build, where any fault of memory or of undefined behaviour ends the test.
+    void foldRangeWindowThenEvaluate_data() {
+        QTest::addColumn<QString>("variation");
+        QTest::addColumn<bool>("ownScene");
+        for (const char* name :
+             {"as reported", "hovering other nodes meanwhile", "evaluate with the window open",
+              "evaluate twice", "remove and add again", "undo and redo during a run", "new tree",
+              "file new"}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+        }
+        // The application's scene shows the fold's message box.
+        for (const char* name :
+             {"as reported", "hovering other nodes meanwhile", "evaluate with the window open",
+              "remove and add again", "undo and redo during a run"}) {
+            QTest::addRow("%s, application's scene", name) << QString::fromLatin1(name) << true;
+        }
+    }
+    void foldRangeWindowThenEvaluate() {
+        QFETCH(QString, variation);
+        QFETCH(bool, ownScene);
+        ViewFixture f(false, ownScene);
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        int fold = addFoldBesideTheCall(f);
+        QPointer<ui::HandRangeManipulationViewController> window = openRangeWindow(f, fold);
+        QVERIFY(window);
+        // The pointer crosses the scene on its way to the window: other nodes' hovers open and
+        // close.
+        const auto hoverOthers = [&f, variation] {
+            if (!variation.startsWith("hovering")) return;
+            for (int row : {8, 3, 1}) {
+                f.send("showPopup", row, 500.0, 500.0);
+                f.send("hidePopup");
+            }
+        };
+        hoverOthers();
+        newWeightOfHalf(*window);
+        hoverOthers();
+        clickMatrixCell(*window, 8, 7);
+        hoverOthers();
+        // The fold holds 76o at 50 % (checked at the end: the steps go on either way).
+        const QString foldRange = player1RangeTexts(f, {fold}).at(0);
+        const QStringList typesWithFold = f.types();
+        if (variation != "evaluate with the window open") {
+            windowButton(*window, QStringLiteral("Close window"))->click();
+            QTRY_VERIFY(window.isNull());
+        }
+        // The fold has no end node: nothing is evaluated, the scene shows why.
+        f.send("toggleEvaluationClicked");
+        if (variation == "evaluate twice") f.send("toggleEvaluationClicked");
+        settle();
+        QVERIFY(!f.calculation().IsCalculationRunning());
+        if (window) {
+            // Nothing was started: the window stays until it is closed.
+            QVERIFY(window->isVisible());
+            windowButton(*window, QStringLiteral("Close window"))->click();
+        }
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(f.types(), typesWithFold);
+        if (variation == "remove and add again") {
+            window = openRangeWindow(f, fold);
+            f.send("removeClicked", fold);
+            QTRY_VERIFY(window.isNull());
+            fold = addFoldBesideTheCall(f);
+            window = openRangeWindow(f, fold);
+            QVERIFY(window);
+            clickMatrixCell(*window, 8, 7);
+            f.send("toggleEvaluationClicked");
+            settle();
+            QVERIFY(!f.calculation().IsCalculationRunning());
+        } else if (variation == "undo and redo during a run") {
+            // Without the fold the tree is whole again, and runs.
+            f.send("removeClicked", fold);
+            f.startGatedRun();
+            f.gate->Open();
+            f.controller.Undo();
+            settle();
+            QVERIFY(!f.jobRunning());
+            QCOMPARE(f.types(), typesWithFold);
+            f.send("toggleEvaluationClicked");
+            settle();
+            f.controller.Redo();
+            settle();
+            QVERIFY(!f.jobRunning());
+            QVERIFY(!f.types().contains("fold"));
+        } else if (variation == "new tree") {
+            f.send("newTreeClicked", 0.5, 1.0, 2, 0.0, tenStacksOf100(), QStringLiteral("$"));
+            QCOMPARE(f.types(), QStringList{"root"});
+        } else if (variation == "file new") {
+            ui::CorvaneFileModel file(f.history());
+            file.CreateNewFile();
+            f.controller.AnnounceDocumentReplaced();
+            settle();
+            QCOMPARE(f.types(), defaultTypes);
+        }
+        f.send("toggleEvaluationClicked");
+        settle();
+        f.calculation().StopAndWait();
+        settle();
+        QVERIFY2(foldRange.contains(QStringLiteral("[50.0]76o[/50.0]")), qPrintable(foldRange));
     }
 
     // An imported tree whose memento the orchestrator refuses: the tree stays, the message is

@@ -517,6 +517,29 @@ private slots:
         QCOMPARE(scene.treeModel->rowCount(scene.at({0})), topRows);
     }
 
+    // Without a range tree the personal tree's "store" copies the range the window edits now:
+    // its controller was moved to another node (as the EV/FE view moves a node's window into a
+    // restored tree, the node it was opened with gone).
+    void storeWithoutATreeCopiesTheRangeEditedNow() {
+        WindowScene scene(0, false);
+        scene.setRange("QQ+,AKo");
+        scene.controller->SetRangeNode(scene.nodeAt(scene.at({0, 1})));
+        scene.setRange("QQ+");
+        QCOMPARE(scene.activeText(), rangeManipulationTest::normalised("QQ+"));
+        auto* custom = scene.main.GetCustomRangeTreeModelController()->GetCustomRangeTreeModel();
+        auto* panel = scene.window->findChild<ui::CustomRangeTreeViewController*>();
+        const QModelIndex folder = custom->GetModelIndex({1});
+        const int before = custom->rowCount(folder);
+        panel->GetView()->selectionModel()->select(
+            folder, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY(panel->GetButton("store")->isEnabled());
+        panel->GetButton("store")->click();
+        QCOMPARE(custom->rowCount(folder), before + 1);
+        const QModelIndex stored = custom->index(before, 0, folder);
+        QCOMPARE(rangeManipulationTest::textOf(scene.nodeAt(stored)->GetRange()),
+                 rangeManipulationTest::normalised("QQ+"));
+    }
+
     // Recolouring a group through the colour dialog: accepted, the group takes both colours and
     // one snapshot is recommended; cancelled, nothing changes.
     void colorizeThroughTheDialog_data() {

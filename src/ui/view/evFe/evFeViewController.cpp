@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <exception>
@@ -235,14 +236,7 @@ EVFEViewControllerPrivate::EVFEViewControllerPrivate(EVFEViewController& viewWid
     hoverDismissal = new HoverDismissal(
         &viewWidget, [this] { closeHandMatrixHoverWidgets(IgnoreAltKey); }, this);
     checkLimitsOf(*treeModel);
-    // An edit of a node's range that adds weight groups keeps the analysis within what it reads
-    // back, as an added node does.
-    nodeRangeController.SetChangeGuard([this](const backend::range::TreeRangeNode& node,
-                                              const backend::range::HandRange& changed) {
-        const std::optional<QString> refusal = treeModel->RangeChangeProblem(node, changed);
-        if (refusal) dialogHelper::warning(QApplication::activeWindow(), tr("Range"), *refusal);
-        return !refusal;
-    });
+    guardRangeEdits(nodeRangeController);
     freshness = new ResultFreshness(this);
     freshness->SetStaleReason(
         tr("Out of date: these figures belong to the tree before its last change. Evaluate "
@@ -263,9 +257,21 @@ EVFEViewControllerPrivate::~EVFEViewControllerPrivate() {
         window->disconnect(this);
         delete window;
     }
+    rangeWindows.clear();
     if (quickWidget != nullptr) quickWidget->removeEventFilter(this);
     delete quickWidget;
     quickWidget = nullptr;
+}
+
+void EVFEViewControllerPrivate::guardRangeEdits(HandRangeModelController& controller) {
+    // An edit of a node's range that adds weight groups keeps the analysis within what it reads
+    // back, as an added node does.
+    controller.SetChangeGuard([this](const backend::range::TreeRangeNode& node,
+                                     const backend::range::HandRange& changed) {
+        const std::optional<QString> refusal = treeModel->RangeChangeProblem(node, changed);
+        if (refusal) dialogHelper::warning(QApplication::activeWindow(), tr("Range"), *refusal);
+        return !refusal;
+    });
 }
 
 void EVFEViewControllerPrivate::checkLimitsOf(EVFETreeModel& model) {
@@ -646,9 +652,53 @@ void EVFEViewControllerPrivate::closeHandMatrixHoverWidgets(CloseAltBehavior beh
 }
 
 void EVFEViewControllerPrivate::closeHandRangeManipulationViewControllers() {
-    for (auto* window : viewWidget.findChildren<HandRangeManipulationViewController*>()) {
-        window->close();
+    for (RangeWindow& entry : rangeWindows) closeRangeWindow(entry);
+}
+
+void EVFEViewControllerPrivate::closeRangeWindow(RangeWindow& entry) {
+    if (entry.closing || !entry.window) return;
+    entry.closing = true;
+    // The window goes at the next turn of the event loop; its node may go before. Resting on
+    // another range is no edit of the window's.
+    disconnect(entry.window, &HandRangeManipulationViewController::snapshotRecommended, this,
+               nullptr);
+    entry.controller->SetRangeNode(&rootRangeOfPlayer0(*treeModel));
+    entry.window->close();
+}
+
+backend::range::TreeRangeNode* EVFEViewControllerPrivate::rangeOfWindowNode(
+    const RangeWindow& entry) {
+    const TreeNode* node = treeModel->GetTreeNodeForIndex(0);
+    for (const std::size_t position : entry.path) {
+        if (node == nullptr || position >= node->GetChildren().size()) return nullptr;
+        node = node->GetChildren()[position].get();
     }
+    if (node == nullptr || static_cast<int>(node->GetNodeType()) != entry.nodeType) return nullptr;
+    if (playerOf(*node) != entry.player) return nullptr;
+    backend::range::TreeRangeNode* range = playerRangeAt(*node, entry.player);
+    if (range == nullptr || range->GetName() != entry.rangeName) return nullptr;
+    return range;
+}
+
+void EVFEViewControllerPrivate::followRangeWindows() {
+    movingRangeWindows = true;
+    for (RangeWindow& entry : rangeWindows) {
+        if (entry.closing || !entry.window) continue;
+        if (backend::range::TreeRangeNode* range = rangeOfWindowNode(entry)) {
+            entry.controller->SetRangeNode(range);
+        } else {
+            closeRangeWindow(entry);
+        }
+    }
+    movingRangeWindows = false;
+}
+
+void EVFEViewControllerPrivate::forgetGoneRangeWindows(QObject* gone) {
+    rangeWindows.erase(std::remove_if(rangeWindows.begin(), rangeWindows.end(),
+                                      [gone](const RangeWindow& held) {
+                                          return held.window.isNull() || held.identity == gone;
+                                      }),
+                       rangeWindows.end());
 }
 
 void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
@@ -660,19 +710,49 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     if (playerRangeAt(*node, playerOf(*node)) == nullptr) return;
     updateHandRangeModelController(nodeIdx);
     closeHandRangeManipulationViewControllers();
+    RangeWindow entry;
+    for (const TreeNode* step = node; step->GetParent() != nullptr; step = step->GetParent()) {
+        const auto& siblings = step->GetParent()->GetChildren();
+        const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                        [step](const auto& child) { return child.get() == step; });
+        entry.path.insert(entry.path.begin(),
+                          static_cast<std::size_t>(std::distance(siblings.begin(), found)));
+    }
+    entry.nodeType = static_cast<int>(type);
+    entry.player = playerOf(*node);
+    backend::range::TreeRangeNode* range = playerRangeAt(*node, entry.player);
+    entry.rangeName = range->GetName();
+    // The window's own controller: the hover points the view's controller at other nodes.
+    auto controller = std::make_unique<HandRangeModelController>(*range);
+    guardRangeEdits(*controller);
     auto* window = new HandRangeManipulationViewController(
-        QStringLiteral("EVFEManipulationView"), nodeRangeController, nullptr,
+        QStringLiteral("EVFEManipulationView"), *controller, nullptr,
         *mainModelController.GetCustomRangeTreeModelController(), &viewWidget);
+    // It goes with the window, after the window's widgets and companion that use it.
+    controller->setParent(window);
+    entry.controller = controller.release();
+    entry.window = window;
+    entry.identity = window;
+    // The window's undo and redo step through the analysis' history, as a player's window does.
+    connect(entry.controller, &HandRangeModelController::undoTriggered, &mainModelController,
+            &MainModelController::Undo);
+    connect(entry.controller, &HandRangeModelController::redoTriggered, &mainModelController,
+            &MainModelController::Redo);
+    rangeWindows.push_back(std::move(entry));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->SetOtherGroupsGreyedOut(true);
     window->show();
     const UIMemento position = readCanvas();
-    // The scene shows the edited ranges once the window has gone.
-    connect(window, &QObject::destroyed, this, [this, position] {
+    // The scene shows the edited ranges once the window has gone (also when the user closed
+    // it).
+    connect(window, &QObject::destroyed, this, [this, position](QObject* gone) {
+        forgetGoneRangeWindows(gone);
         treeModel->Update();
         showEditedTree(position);
     });
     connect(window, &HandRangeManipulationViewController::snapshotRecommended, this, [this] {
+        // Moving a window to its node (a spin box taking the node's weight) is no edit.
+        if (movingRangeWindows) return;
         freshness->InputsChanged();
         storeMemento();
     });
@@ -738,11 +818,11 @@ void EVFEViewControllerPrivate::onNewTreeClicked(double smallBlind, double bigBl
         checkLimitsOf(*replacement);
         stopEvaluation();
         releaseNodeRanges();
-        nodeRangeController.SetRangeNode(&rootRangeOfPlayer0(*replacement));
         // The loaded scene still reads the old model; it goes with that scene.
         retiredTreeModels.push_back(std::move(treeModel));
         snapshotsAwaitingPlacement.clear();
         treeModel = std::move(replacement);
+        pointAtRootRangeOfPlayer0();
         freshness->Clear();
         refreshQML(0.0, 0.0, 1.0);
         moveToRootNodeAndStoreMementoUsingSingleShot();
@@ -773,7 +853,7 @@ void EVFEViewControllerPrivate::onImportClicked() {
             importerWindow.reset();
             return;
         }
-        const bool loaded = loadTree(imported);
+        const bool loaded = loadTree(imported, RangeWindowsOnLoad::Close);
         importerWindow.reset();
         if (!loaded) return;
         refreshQML(0.0, 0.0, 1.0);
@@ -788,13 +868,19 @@ void EVFEViewControllerPrivate::releaseNodeRanges() {
 }
 
 void EVFEViewControllerPrivate::pointAtRootRangeOfPlayer0() {
-    nodeRangeController.SetRangeNode(&rootRangeOfPlayer0(*treeModel));
+    backend::range::TreeRangeNode* root = &rootRangeOfPlayer0(*treeModel);
+    nodeRangeController.SetRangeNode(root);
+    for (RangeWindow& entry : rangeWindows) {
+        if (entry.closing && entry.window) entry.controller->SetRangeNode(root);
+    }
 }
 
 bool EVFEViewControllerPrivate::loadTree(
-    const backend::serialization::EvFeInternalTreeMemento& memento) {
+    const backend::serialization::EvFeInternalTreeMemento& memento, RangeWindowsOnLoad windows) {
     stopEvaluation();
-    releaseNodeRanges();
+    closeHandMatrixHoverWidgets(IgnoreAltKey);
+    if (windows == RangeWindowsOnLoad::Close) closeHandRangeManipulationViewControllers();
+    pointAtRootRangeOfPlayer0();
     // Snapshots of the tree shown so far take no position of the next one.
     snapshotsAwaitingPlacement.clear();
     bool loaded = true;
@@ -805,6 +891,7 @@ bool EVFEViewControllerPrivate::loadTree(
     });
     // The range trees were replaced (or stayed, when the memento was refused).
     pointAtRootRangeOfPlayer0();
+    followRangeWindows();
     // A loaded tree carries no figures (a refused one keeps the tree and its figures).
     if (loaded) freshness->Clear();
     return loaded;
@@ -838,7 +925,7 @@ void EVFEViewControllerPrivate::loadMemento(const Snapshot& snapshot) {
 
 void EVFEViewControllerPrivate::applySnapshot(const Snapshot& snapshot) {
     if (snapshot.evFeMemento == nullptr || isEvaluationActive()) return;
-    if (!loadTree(*snapshot.evFeMemento)) {
+    if (!loadTree(*snapshot.evFeMemento, RangeWindowsOnLoad::Follow)) {
         showReplacedTree(readCanvas());
         return;
     }

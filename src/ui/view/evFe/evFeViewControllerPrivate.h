@@ -8,7 +8,8 @@
 // run and waits for it; hovers and range windows are closed when a run starts and stay closed
 // while it runs. Before a node is removed or the tree is replaced, hovers and range windows close
 // and the node range controller moves to player 0's root range, so that nothing shows a range
-// that goes.
+// that goes; a range window open while a snapshot of the analysis is applied (undo, redo) moves
+// to its node in the restored tree instead, and closes when that tree has no such node.
 //
 // Included by evFeViewController.cpp and the view's tests and benchmark only. The view owns this
 // object (not as a QObject child) and destroys it before its child widgets; the scene widget
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "ui/model/evFe/evFeTreeModel.h"
@@ -47,6 +49,7 @@ class EVFECalculationModel;
 class EVFESceneInterface;
 class EVFEViewController;
 class HandHistoryImporterWindow;
+class HandRangeManipulationViewController;
 class HoverDismissal;
 class MainModelController;
 class PlayerNameModel;
@@ -136,6 +139,26 @@ public:
     bool rangesChangedViaPopup = false;
     std::unique_ptr<HandHistoryImporterWindow> importerWindow;
 
+    // A node's range window. It edits through a range controller of its own (a child of the
+    // window), so that a hover of another node never moves it, and finds its node again by place
+    // once a snapshot has replaced the tree: the child positions from the root down, checked
+    // against the node's kind, its player and the name of its range. A closing window's
+    // controller rests on player 0's root range until the window is gone.
+    struct RangeWindow {
+        QPointer<HandRangeManipulationViewController> window;
+        // The window as the object its destroyed signal names (compared, never followed).
+        const QObject* identity = nullptr;
+        HandRangeModelController* controller = nullptr;
+        std::vector<std::size_t> path;
+        int nodeType = 0;
+        int player = 0;
+        std::string rangeName;
+        bool closing = false;
+    };
+    std::vector<RangeWindow> rangeWindows;
+    // Set while open range windows move to their nodes in a tree that replaced the shown one.
+    bool movingRangeWindows = false;
+
     // Replaced tree models the loaded scene may still read; they go at the next load.
     std::vector<std::unique_ptr<EVFETreeModel>> retiredTreeModels;
     // Snapshots shown without a canvas position whose position is still to be recorded.
@@ -176,10 +199,22 @@ private:
     void connectSignals();
     // Gives the model the analysis document's limit check.
     void checkLimitsOf(EVFETreeModel& model);
+    // Refuses edits of a node's range through the controller that would take the analysis
+    // beyond what its document reads back.
+    void guardRangeEdits(HandRangeModelController& controller);
     void buildDefaultTree();
     void loadScene(const UIMemento& position);
     void closeHandMatrixHoverWidgets(CloseAltBehavior behavior);
     void closeHandRangeManipulationViewControllers();
+    // After the tree was replaced by a snapshot: each open range window moves to its node in the
+    // new tree, or closes when the tree has no such node.
+    void followRangeWindows();
+    // The range the window's node holds in the current tree; null when the node is not there.
+    backend::range::TreeRangeNode* rangeOfWindowNode(const RangeWindow& entry);
+    // Closes the window; its controller rests on player 0's root range until the window has gone.
+    void closeRangeWindow(RangeWindow& entry);
+    // Drops the entries of windows that have gone (the one going now among them).
+    void forgetGoneRangeWindows(QObject* gone);
     void moveToRootNodeAndStoreMementoUsingSingleShot();
     void moveToRootNodeAndStoreUIMementoUsingSingleShot(const Snapshot& snapshot);
     void applySnapshot(const Snapshot& snapshot);
@@ -196,9 +231,15 @@ private:
     // Closes hovers and range windows and points the node range controller at player 0's root
     // range: nothing shows a range that is about to go.
     void releaseNodeRanges();
+    // The hover's range controller and those of closing range windows rest on player 0's root
+    // range of the current tree.
     void pointAtRootRangeOfPlayer0();
-    // Loads a memento into the tree; a refused one leaves the tree and shows its message.
-    bool loadTree(const backend::serialization::EvFeInternalTreeMemento& memento);
+    // Loads a memento into the tree; a refused one leaves the tree and shows its message. Open
+    // range windows follow their nodes into the loaded tree (a snapshot of the same analysis) or
+    // close (another tree).
+    enum class RangeWindowsOnLoad { Follow, Close };
+    bool loadTree(const backend::serialization::EvFeInternalTreeMemento& memento,
+                  RangeWindowsOnLoad windows);
     void setEvaluationRunningInScene(bool running);
 };
 

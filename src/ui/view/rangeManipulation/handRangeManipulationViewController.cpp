@@ -365,7 +365,13 @@ void HandRangeManipulationViewControllerPrivate::connectSignals() {
     connect(treeView, &QWidget::customContextMenuRequested, this,
             &HandRangeManipulationViewControllerPrivate::showTreeContextMenu);
 
-    if (treeModel == nullptr) return;
+    if (treeModel == nullptr) {
+        // Without a range tree the panel's "store" copies the controller's range: it follows the
+        // controller to whichever node that edits now.
+        connect(&controller, &HandRangeModelController::rangeChanged, this,
+                [this] { customTreePanel->SetRangeNode(controller.GetRangeNode()); });
+        return;
+    }
     connect(treeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 onTreeSelectionChanged(selected, deselected);

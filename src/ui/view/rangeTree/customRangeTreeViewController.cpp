@@ -488,6 +488,12 @@ CustomRangeTreeViewController::CustomRangeTreeViewController(
 
 CustomRangeTreeViewController::~CustomRangeTreeViewController() = default;
 
+void CustomRangeTreeViewController::SetRangeNode(const TreeRangeNode* rangeNode) {
+    if (d->currentTree != nullptr) return;
+    d->currentRangeNode = rangeNode;
+    d->updateButtonEnables();
+}
+
 HandRangeTreeView* CustomRangeTreeViewController::GetView() const {
     return d->view;
 }

@@ -34,6 +34,9 @@ public:
     ~CustomRangeTreeViewController() override;
 
     HandRangeTreeView* GetView() const;
+    // The range that "store" copies, for a panel tied to a single range node: its window edits
+    // another node now (the node it showed may be gone).
+    void SetRangeNode(const backend::range::TreeRangeNode* rangeNode);
     // The button by its text ("store", "use", "create", ...); null for an unknown text.
     QPushButton* GetButton(const QString& text) const;
 
