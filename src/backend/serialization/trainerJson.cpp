@@ -656,47 +656,21 @@ struct TrainerTextCount {
     std::int64_t groups = 0;
 };
 
-// A JSON string's content with its escapes read: an escaped ASCII character becomes itself, any
-// other escaped character one byte that no range text holds. What the weights of a range text
-// are is read from this.
-std::string unescapedForCounting(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size());
-    auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\\' || i + 1 >= raw.size()) {
-            out += raw[i];
-            continue;
-        }
-        const char escaped = raw[++i];
-        if (escaped != 'u') {
-            out += escaped == 'n' || escaped == 't' || escaped == 'r' || escaped == 'b' ||
-                           escaped == 'f'
-                       ? ' '
-                       : escaped;
-            continue;
-        }
-        int value = 0;
-        std::size_t digits = 0;
-        while (digits < 4 && i + 1 < raw.size() && hexValue(raw[i + 1]) >= 0) {
-            value = value * 16 + hexValue(raw[++i]);
-            ++digits;
-        }
-        out += digits == 4 && value < 0x80 ? static_cast<char>(value) : '\x80';
-    }
-    return out;
+// Whether a string's content (between its quotes) is the key "range" as the reader reads keys:
+// escaped or not ("r\u0061nge" is the same key). Each of its five characters is at most six bytes
+// written ("\u0072").
+bool isRangeKey(std::string_view content) {
+    if (content == "range") return true;
+    return content.size() <= 30 && content.find('\\') != std::string_view::npos &&
+           jsonStringText(content) == "range";
 }
 
 // Counts up to the first limit the text goes beyond (maxRanges for the ranges, kMaxWeightGroups
 // for their groups) and stops there.
 TrainerTextCount countTrainerText(const std::string& text, int maxRanges) {
     // One value, and one more for each opening bracket and each comma outside strings; the keys
-    // "range", one of each range, and the weight tags of the text that follows such a key.
+    // "range" (however written), one of each range, and the weight tags of the text that follows
+    // such a key.
     TrainerTextCount count;
     bool rangeTextNext = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -710,11 +684,12 @@ TrainerTextCount countTrainerText(const std::string& text, int maxRanges) {
                 rangeTextNext = false;
                 // The text as the reader will see it: an escape may stand for a bracket, a colon
                 // or a digit of a weight.
-                const std::string range = unescapedForCounting(
+                const std::string range = jsonStringText(
                     std::string_view(text).substr(start, std::min(i, text.size()) - start));
                 count.groups += weightGroupsOfRangeText(range) - 1;
                 if (count.groups > kMaxWeightGroups) return count;
-            } else if (i - start == 5 && text.compare(start, 5, "range") == 0) {
+            } else if (isRangeKey(std::string_view(text).substr(
+                           start, std::min(i, text.size()) - start))) {
                 std::size_t next = i + 1;
                 while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])))
                     ++next;

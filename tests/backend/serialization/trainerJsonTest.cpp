@@ -9,6 +9,7 @@
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
+#include "backend/serialization/jsonTextBounds.h"
 #include "backend/serialization/trainerJson.h"
 #include "support/heavyRanges.h"
 
@@ -800,6 +801,73 @@ TEST(TrainerJson, RangesWithFractionsBeyondTheWeightGroupLimitAreRefused) {
         }
     }
     EXPECT_EQ(trainingSetsLimitProblem(escaped).value_or(""), kTooManyWeightGroupsMessage);
+}
+
+// Every "range" key of a text written another way.
+std::string withRangeKeysWritten(std::string text, const std::string& key) {
+    const std::string plain = "\"range\":";
+    const std::string written = "\"" + key + "\":";
+    for (std::size_t at = text.find(plain); at != std::string::npos;
+         at = text.find(plain, at + written.size()))
+        text.replace(at, plain.size(), written);
+    return text;
+}
+
+// The count before a read takes keys as the JSON reader reads them: "r\u0061nge" is the key
+// "range". A text beyond the weight-group limit (or the range limit) whatever the spelling of
+// its keys is refused at once by the count, with the limit's message; a key that the reader
+// reads as another one is not counted. The JSON library is the oracle of what a key is.
+TEST(TrainerJson, TheCountReadsKeysAsTheReaderDoes) {
+    const std::string groupsBeyond = setsOfWeightGroups(kMaxWeightGroups + 1);
+    const std::string scenario = dumpTrainerJson(toJson(TrainingScenario()));
+    std::string rangesBeyond = R"([{"identifier":"i","label":"l","trainingScenarios":[)" + scenario;
+    for (int ranges = 10; ranges <= kMaxTrainerRanges + 5; ranges += 5)
+        rangesBeyond += "," + scenario;
+    rangesBeyond += "]}]";
+    for (const std::string key :
+         {"range", "r\\u0061nge", "\\u0072\\u0061\\u006e\\u0067\\u0065",
+          "\\u0072\\u0061\\u006E\\u0067\\u0065", "rang\\u0065", "r\\u0061\\u006eg\\u0065",
+          "r\\\"ange", "range\\u0000", "ran\\/ge", "\\ud83d\\ude00range", "Range", "rang",
+          "\\u0072ange\\t", "r\\u00e1nge"}) {
+        const std::string read = Json::parse("\"" + key + "\"").get<std::string>();
+        EXPECT_EQ(jsonStringText(key), read) << key;
+        const bool isRange = read == "range";
+        const std::string groups = withRangeKeysWritten(groupsBeyond, key);
+        EXPECT_EQ(trainingSetsLimitProblem(groups).value_or(""),
+                  isRange ? kTooManyWeightGroupsMessage : "")
+            << key;
+        if (isRange) {
+            for (const TrainerText source : {TrainerText::Imported, TrainerText::OwnStore}) {
+                try {
+                    readTrainingSets(groups, source);
+                    ADD_FAILURE() << "read " << key;
+                } catch (const JSONFileContainsInvalidValues& e) {
+                    EXPECT_STREQ(e.what(), kTooManyWeightGroupsMessage) << key;
+                }
+            }
+        }
+        EXPECT_EQ(trainingSetsLimitProblem(withRangeKeysWritten(rangesBeyond, key)).value_or(""),
+                  isRange ? kTooManyTrainerRangesMessage : "")
+            << key;
+    }
+}
+
+// The text of a JSON string's content is the JSON library's reading of it, for every escape and
+// pair of escaped halves among plain ASCII and UTF-8.
+TEST(TrainerJson, StringTextIsTheLibrarysReading) {
+    const std::vector<std::string> pieces{
+        "a", "Z", "9", "[", ":", "\\\"", "\\\\", "\\/", "\\b", "\\f", "\\n", "\\r", "\\t",
+        "\\u0061", "\\u005B", "\\u005d", "\\u003a", "\\u00e9", "\\u20AC", "\\uffff", "\\u0000",
+        "\\ud83d\\ude00", "\\uD834\\uDD1E", "\xc3\xa9", "\xf0\x9f\x82\xa1", " "};
+    std::mt19937 random(115);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int i = 0; i < 5000; ++i) {
+        std::string content;
+        for (int n = length(random); n > 0; --n) content += pieces[piece(random)];
+        EXPECT_EQ(jsonStringText(content), Json::parse("\"" + content + "\"").get<std::string>())
+            << content;
+    }
 }
 
 // Texts that are wide rather than deep. Each is read, or refused as soon as the reader meets what
