@@ -92,9 +92,8 @@ private:
         if (suffix > 0 && text.at(text.size() - suffix).isLowSurrogate()) --suffix;
         const QString start = text.left(prefix);
         const QString end = text.right(suffix);
-        const int room =
-            static_cast<int>(backend::serialization::kMaxNameLength) -
-            nameEditingCharacters(start) - nameEditingCharacters(end);
+        const int room = static_cast<int>(backend::serialization::kMaxNameLength) -
+                         nameEditingCharacters(start) - nameEditingCharacters(end);
         const QString put =
             nameEditingLeft(text.mid(prefix, text.size() - prefix - suffix), std::max(room, 0));
         editor->setText(start + put + end);

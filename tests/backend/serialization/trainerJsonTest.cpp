@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
 #include "backend/serialization/jsonTextBounds.h"
@@ -855,10 +856,32 @@ TEST(TrainerJson, TheCountReadsKeysAsTheReaderDoes) {
 // The text of a JSON string's content is the JSON library's reading of it, for every escape and
 // pair of escaped halves among plain ASCII and UTF-8.
 TEST(TrainerJson, StringTextIsTheLibrarysReading) {
-    const std::vector<std::string> pieces{
-        "a", "Z", "9", "[", ":", "\\\"", "\\\\", "\\/", "\\b", "\\f", "\\n", "\\r", "\\t",
-        "\\u0061", "\\u005B", "\\u005d", "\\u003a", "\\u00e9", "\\u20AC", "\\uffff", "\\u0000",
-        "\\ud83d\\ude00", "\\uD834\\uDD1E", "\xc3\xa9", "\xf0\x9f\x82\xa1", " "};
+    const std::vector<std::string> pieces{"a",
+                                          "Z",
+                                          "9",
+                                          "[",
+                                          ":",
+                                          "\\\"",
+                                          "\\\\",
+                                          "\\/",
+                                          "\\b",
+                                          "\\f",
+                                          "\\n",
+                                          "\\r",
+                                          "\\t",
+                                          "\\u0061",
+                                          "\\u005B",
+                                          "\\u005d",
+                                          "\\u003a",
+                                          "\\u00e9",
+                                          "\\u20AC",
+                                          "\\uffff",
+                                          "\\u0000",
+                                          "\\ud83d\\ude00",
+                                          "\\uD834\\uDD1E",
+                                          "\xc3\xa9",
+                                          "\xf0\x9f\x82\xa1",
+                                          " "};
     std::mt19937 random(115);
     std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 12);
@@ -868,6 +891,73 @@ TEST(TrainerJson, StringTextIsTheLibrarysReading) {
         EXPECT_EQ(jsonStringText(content), Json::parse("\"" + content + "\"").get<std::string>())
             << content;
     }
+}
+
+// The reader tells what the tree rules change of the reaction ranges it reads, with set, scenario
+// and place; the ranges to train and ranges kept as read are not told, and sets without such
+// ranges bring no change.
+TEST(TrainerJson, ReaderTellsTheChangesOfTheTreeRules) {
+    const auto node = [](const std::string& range, const std::string& children = "null") {
+        return R"({"range":")" + range + R"(","children":)" + children + "}";
+    };
+    const auto scenario = [&](const std::string& tree) {
+        return R"({"identifier":"s","position":"UTG","previousActions":null,"rangeToTrain":)" +
+               node("JJ", "[" + node("AA") + "]") + R"(,"reactionRangeTree":)" + tree +
+               R"(,"actionForReactionRangeIndex":["RAISE","CALL","FOLD"]})";
+    };
+    const std::string plain = scenario(node("AA,KK", "[" + node("AA") + "," + node("KK") + "]"));
+    const std::string overlap = scenario(node(
+        "random", "[" + node("AA,KK,QQ") + "," + node("KK,QQ,JJ") + "," + node("QQ,JJ,TT") + "]"));
+    const std::string deep = scenario(
+        node("AA,QQ", "[" + node("AA", "[" + node("AA,KK") + "]") + "," + node("JJ") + "]"));
+    const std::string text = R"([{"identifier":"a","label":"A","trainingScenarios":[)" + plain +
+                             "]},{\"identifier\":\"b\",\"label\":\"B\",\"trainingScenarios\":[" +
+                             plain + "," + overlap + "," + deep + "]}]";
+    TrainerRangeChanges changes;
+    const std::vector<TrainingSet> sets = readTrainingSets(text, TrainerText::Imported, &changes);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(changes.untold, 0u);
+    struct Told {
+        std::size_t set, scenario;
+        std::vector<std::size_t> path;
+        std::string parent, read, kept, shared, outside;
+    };
+    const auto same = [](const std::string& a, const std::string& b) {
+        backend::range::HandRange first;
+        backend::range::HandRange second;
+        backend::range::HandRangeStringManipulator(first).SetRangeByUserString(a);
+        backend::range::HandRangeStringManipulator(second).SetRangeByUserString(b);
+        return first == second;
+    };
+    const std::vector<Told> expected{{1, 1, {0}, "random", "AA,KK,QQ", "AA", "KK,QQ", ""},
+                                     {1, 1, {1}, "random", "KK,QQ,JJ", "KK", "QQ,JJ", ""},
+                                     {1, 2, {0, 0}, "AA", "AA,KK", "AA", "", "KK"},
+                                     {1, 2, {1}, "AA,QQ", "JJ", "", "", "JJ"}};
+    ASSERT_EQ(changes.told.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const TrainerRangeChange& got = changes.told[i];
+        const Told& want = expected[i];
+        EXPECT_EQ(got.set, want.set) << i;
+        EXPECT_EQ(got.scenario, want.scenario) << i;
+        EXPECT_EQ(got.path, want.path) << i;
+        EXPECT_TRUE(same(got.parent, want.parent)) << i << " " << got.parent;
+        EXPECT_TRUE(same(got.read, want.read)) << i << " " << got.read;
+        EXPECT_TRUE(same(got.kept, want.kept)) << i << " " << got.kept;
+        EXPECT_TRUE(same(got.shared, want.shared)) << i << " " << got.shared;
+        EXPECT_TRUE(same(got.outside, want.outside)) << i << " " << got.outside;
+    }
+    // What is told is what was kept.
+    const auto& overlapRead = *std::next(sets[1].trainingScenarios.begin(), 1);
+    EXPECT_EQ(
+        HandRangeStringAccessor(overlapRead.GetReactionRangeNode(0)->GetRange()).GetUserString(),
+        changes.told[0].kept);
+    // Beyond the told ones, counted.
+    std::string many = R"([{"identifier":"b","label":"B","trainingScenarios":[)" + overlap;
+    for (int i = 0; i < 4; ++i) many += "," + overlap;
+    TrainerRangeChanges counted;
+    readTrainingSets(many + "]}]", TrainerText::OwnStore, &counted);
+    EXPECT_EQ(counted.told.size(), kToldTrainerRangeChanges);
+    EXPECT_EQ(counted.untold, 10u - kToldTrainerRangeChanges);
 }
 
 // Texts that are wide rather than deep. Each is read, or refused as soon as the reader meets what

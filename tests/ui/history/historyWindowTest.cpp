@@ -616,8 +616,8 @@ private slots:
         QTest::addColumn<bool>("currentIsOldest");
         QTest::addColumn<QString>("said");
         constexpr qulonglong MB = 1024 * 1024;
-        QTest::newRow("every step") << 5 << 0 << 300 * MB << 256 * MB << false
-                                    << "The history holds every step since T.";
+        QTest::newRow("every step")
+            << 5 << 0 << 300 * MB << 256 * MB << false << "The history holds every step since T.";
         QTest::newRow("within the budget")
             << 40 << 1 << 250 * MB << 256 * MB << false
             << "The history reaches back to T: 1 older step went to keep it within 256 MB.";
@@ -680,16 +680,16 @@ private slots:
         QVERIFY(kept.GetHeldBytes() > budget);
         const auto said = [&](const QString& whatItKeeps) {
             const QString oldest = history.index(history.rowCount() - 1, 0).data().toString();
-            return QString("The history reaches back to %1: %2 older steps went. %3, which take "
-                           "%4 kB together, more than its 4 kB.")
+            return QString(
+                       "The history reaches back to %1: %2 older steps went. %3, which take "
+                       "%4 kB together, more than its 4 kB.")
                 .arg(oldest)
                 .arg(kept.GetDroppedCount())
                 .arg(whatItKeeps)
                 .arg(kept.GetHeldBytes() >> 10);
         };
         QVERIFY(kept.GetDroppedCount() > 1);
-        QCOMPARE(mainReach->text(),
-                 said("It always keeps the current step and the one before it"));
+        QCOMPARE(mainReach->text(), said("It always keeps the current step and the one before it"));
         history.Undo();
         QCOMPARE(history.rowCount(), 2);
         QCOMPARE(mainReach->text(), said("It keeps the current step and the 1 step after it"));

@@ -501,9 +501,9 @@ private slots:
             dialog->accept();
         });
         QString text;
-        QCOMPARE(ui::dialogHelper::textInput(nullptr, "Change player name", "Name:", text, name,
-                                             true),
-                 int(QDialog::Accepted));
+        QCOMPARE(
+            ui::dialogHelper::textInput(nullptr, "Change player name", "Name:", text, name, true),
+            int(QDialog::Accepted));
         QCOMPARE(text, kept);
         QVERIFY(ui::nameEditing::fits(text));
         const bool cut = kept != name + typed;
