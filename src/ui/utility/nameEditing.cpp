@@ -66,21 +66,30 @@ class NameEditingText : public QObject {
 public:
     NameEditingText(QLineEdit* editor, std::function<void()> told)
         : QObject(editor), editor(editor), shown(editor->text()), told(std::move(told)) {
+        // A user's edit is told by textEdited and textChanged, in the order the line edit has. It
+        // is cut once both were told, so that whoever follows textChanged (an input dialog's
+        // value) sees the cut text last.
         connect(editor, &QLineEdit::textChanged, this, [this](const QString& text) {
             if (text == shown) return;
+            const QString previous = shown;
             before = shown;
             shown = text;
+            if (std::exchange(editPending, false)) edited(previous, text);
         });
-        connect(editor, &QLineEdit::textEdited, this, &NameEditingText::edited);
+        connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (text == shown) {
+                edited(before, text);
+            } else {
+                editPending = true;
+            }
+        });
     }
 
 private:
     // A user's edit that takes the name beyond its length keeps what the edit left of the text
     // around it and as much of what it put in as fits; the rest of the name stays as it was.
-    void edited(const QString& text) {
+    void edited(const QString& previous, const QString& text) {
         if (fits(text)) return;
-        // textEdited may come before textChanged or after it.
-        const QString previous = text == shown ? before : shown;
         int prefix = 0;
         const int common = std::min(previous.size(), text.size());
         while (prefix < common && previous.at(prefix) == text.at(prefix)) ++prefix;
@@ -104,6 +113,7 @@ private:
     QLineEdit* editor;
     QString before;
     QString shown;
+    bool editPending = false;
     std::function<void()> told;
 };
 

@@ -40,6 +40,7 @@
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/timeHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
 #include "ui/view/history/historyViewController.h"
@@ -617,28 +618,28 @@ private slots:
         QTest::addColumn<QString>("said");
         constexpr qulonglong MB = 1024 * 1024;
         QTest::newRow("every step")
-            << 5 << 0 << 300 * MB << 256 * MB << false << "The history holds every step since T.";
+            << 5 << 0 << 300 * MB << 256 * MB << false << "The history holds every step since @T.";
         QTest::newRow("within the budget")
             << 40 << 1 << 250 * MB << 256 * MB << false
-            << "The history reaches back to T: 1 older step went to keep it within 256 MB.";
+            << "The history reaches back to @T: 1 older step went to keep it within 256 MB.";
         QTest::newRow("within the budget, kB")
             << 40 << 7 << qulonglong(40 * 1024) << qulonglong(48 * 1024) << false
-            << "The history reaches back to T: 7 older steps went to keep it within 48 kB.";
+            << "The history reaches back to @T: 7 older steps went to keep it within 48 kB.";
         QTest::newRow("two EV/FE steps beyond the budget")
             << 2 << 3 << 320 * MB << 256 * MB << false
-            << "The history reaches back to T: 3 older steps went. It always keeps the current "
+            << "The history reaches back to @T: 3 older steps went. It always keeps the current "
                "step and the one before it, which take 320 MB together, more than its 256 MB.";
         QTest::newRow("undone to the oldest step")
             << 2 << 1 << 300 * MB << 256 * MB << true
-            << "The history reaches back to T: 1 older step went. It keeps the current step and "
+            << "The history reaches back to @T: 1 older step went. It keeps the current step and "
                "the 1 step after it, which take 300 MB together, more than its 256 MB.";
         QTest::newRow("undone to the oldest of four")
             << 4 << 2 << 500 * MB << 256 * MB << true
-            << "The history reaches back to T: 2 older steps went. It keeps the current step and "
+            << "The history reaches back to @T: 2 older steps went. It keeps the current step and "
                "the 3 steps after it, which take 500 MB together, more than its 256 MB.";
         QTest::newRow("at the budget exactly")
             << 2 << 2 << 256 * MB << 256 * MB << false
-            << "The history reaches back to T: 2 older steps went to keep it within 256 MB.";
+            << "The history reaches back to @T: 2 older steps went to keep it within 256 MB.";
     }
     void reachSentenceSaysWhatTheHistoryHolds() {
         QFETCH(int, snapshots);
@@ -655,7 +656,7 @@ private slots:
         reach.budgetBytes = budget;
         reach.currentIsOldest = currentIsOldest;
         const QString when = ui::timeHelper::formatTime(reach.oldest, "%Y-%m-%d %H:%M:%S");
-        QCOMPARE(ui::historyReachText(reach), QString(said).replace("T", when));
+        QCOMPARE(ui::historyReachText(reach), QString(said).replace("@T", when));
     }
 
     // A real history whose two kept steps take more than its budget: the window says so, and so

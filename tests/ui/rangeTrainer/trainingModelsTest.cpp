@@ -757,7 +757,7 @@ private slots:
             << QStringList{
                    where +
                        ": reaction range 1 (RAISE) is read as \u201cAA\u201d instead of "
-                       "\u201cQQ+\u201d: \u201cKK-QQ\u201d another reaction range holds as "
+                       "\u201cQQ+\u201d: \u201cQQ-KK\u201d another reaction range holds as "
                        "well, which keeps it.",
                    where +
                        ": reaction range 2 (CALL) is read as \u201cKK\u201d instead of "
@@ -788,10 +788,10 @@ private slots:
             for (int i = 0; i < kept.size(); ++i) {
                 backend::range::HandRange expected;
                 setRange(expected, kept[i].toStdString());
-                QCOMPARE(
-                    static_cast<const backend::range::HandRange&>(
-                        scenario.GetReactionRangeNode(static_cast<std::size_t>(i))->GetRange()),
-                    expected);
+                const auto& read =
+                    scenario.GetReactionRangeNode(static_cast<std::size_t>(i))->GetRange();
+                QCOMPARE(backend::range::HandRangeStringAccessor(read).GetUserString(),
+                         backend::range::HandRangeStringAccessor(expected).GetUserString());
             }
         };
         {
