@@ -205,9 +205,8 @@ QString rangeChangeSentence(const std::vector<std::unique_ptr<TrainingSet>>& set
                            .arg(scenarioName(set, change.scenario, scenario), range,
                                 quotedRange(change.kept), quotedRange(change.read));
     if (!change.shared.empty()) {
-        sentence +=
-            QLatin1Char(' ') + text("%1 another reaction range holds as well, which keeps it.")
-                                   .arg(quotedRange(change.shared));
+        sentence += QLatin1Char(' ') + text("Another reaction range also holds %1 and keeps it.")
+                                           .arg(quotedRange(change.shared));
     }
     if (!change.outside.empty()) {
         sentence +=

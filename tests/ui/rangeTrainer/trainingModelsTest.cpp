@@ -757,12 +757,12 @@ private slots:
             << QStringList{
                    where +
                        ": reaction range 1 (RAISE) is read as \u201cAA\u201d instead of "
-                       "\u201cQQ+\u201d: \u201cQQ-KK\u201d another reaction range holds as "
-                       "well, which keeps it.",
+                       "\u201cQQ+\u201d: Another reaction range also holds \u201cQQ-KK\u201d "
+                       "and keeps it.",
                    where +
                        ": reaction range 2 (CALL) is read as \u201cKK\u201d instead of "
-                       "\u201cJJ-KK\u201d: \u201cJJ-QQ\u201d another reaction range holds as "
-                       "well, which keeps it."};
+                       "\u201cJJ-KK\u201d: Another reaction range also holds \u201cJJ-QQ\u201d "
+                       "and keeps it."};
         Json outside =
             shapeScenario("{a}", "UTG", "", {"AA", "QQ", "JJ"}, {"RAISE", "CALL", "FOLD"});
         outside["reactionRangeTree"]["range"] = "AA,QQ";
