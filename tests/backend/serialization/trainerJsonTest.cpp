@@ -748,6 +748,19 @@ std::string setsOfWeightGroups(std::int64_t groups, const std::string& open = "[
     return text + "]}]";
 }
 
+// The import and the reader of the own store both refuse the text with the weight-group limit's
+// message, before anything is built.
+void trainerJsonRefusedBeyondTheGroups(const std::string& text, const std::string& name) {
+    for (const TrainerText source : {TrainerText::Imported, TrainerText::OwnStore}) {
+        try {
+            readTrainingSets(text, source);
+            ADD_FAILURE() << "read " << name;
+        } catch (const JSONFileContainsInvalidValues& e) {
+            EXPECT_STREQ(e.what(), kTooManyWeightGroupsMessage) << name;
+        }
+    }
+}
+
 // Ranges count what they hold: a table of every class for each weight. A text whose ranges bring
 // more than kMaxWeightGroups weight groups is refused before any range is built, by the import
 // and by the reader of the user's own store alike, with the limit's message; an escape that may
@@ -763,14 +776,7 @@ TEST(TrainerJson, RangesBeyondTheWeightGroupLimitAreRefused) {
         const std::string beyond = setsOfWeightGroups(kMaxWeightGroups + 1, open);
         EXPECT_EQ(trainingSetsLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage)
             << open;
-        for (const TrainerText source : {TrainerText::Imported, TrainerText::OwnStore}) {
-            try {
-                readTrainingSets(beyond, source);
-                ADD_FAILURE() << "read " << open;
-            } catch (const JSONFileContainsInvalidValues& e) {
-                EXPECT_STREQ(e.what(), kTooManyWeightGroupsMessage) << open;
-            }
-        }
+        trainerJsonRefusedBeyondTheGroups(beyond, open);
     }
 }
 
@@ -837,16 +843,7 @@ TEST(TrainerJson, TheCountReadsKeysAsTheReaderDoes) {
         EXPECT_EQ(trainingSetsLimitProblem(groups).value_or(""),
                   isRange ? kTooManyWeightGroupsMessage : "")
             << key;
-        if (isRange) {
-            for (const TrainerText source : {TrainerText::Imported, TrainerText::OwnStore}) {
-                try {
-                    readTrainingSets(groups, source);
-                    ADD_FAILURE() << "read " << key;
-                } catch (const JSONFileContainsInvalidValues& e) {
-                    EXPECT_STREQ(e.what(), kTooManyWeightGroupsMessage) << key;
-                }
-            }
-        }
+        if (isRange) trainerJsonRefusedBeyondTheGroups(groups, key);
         EXPECT_EQ(trainingSetsLimitProblem(withRangeKeysWritten(rangesBeyond, key)).value_or(""),
                   isRange ? kTooManyTrainerRangesMessage : "")
             << key;
