@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+
+#include "backend/serialization/utf8Writing.h"
 
 namespace backend::serialization {
 
@@ -57,6 +60,80 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+int jsonHexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The UTF-16 unit of the four hex digits at `at`; -1 when they are not there.
+long jsonEscapedUnit(std::string_view content, std::size_t at) {
+    if (at + 4 > content.size()) return -1;
+    long unit = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const int digit = jsonHexDigit(content[i]);
+        if (digit < 0) return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+}  // namespace
+
+std::string jsonStringText(std::string_view content) {
+    std::string text;
+    text.reserve(content.size());
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        if (content[i] != '\\' || i + 1 >= content.size()) {
+            text += content[i];
+            continue;
+        }
+        const char escaped = content[++i];
+        switch (escaped) {
+            case 'b':
+                text += '\b';
+                continue;
+            case 'f':
+                text += '\f';
+                continue;
+            case 'n':
+                text += '\n';
+                continue;
+            case 'r':
+                text += '\r';
+                continue;
+            case 't':
+                text += '\t';
+                continue;
+            case 'u':
+                break;
+            default:
+                // '"', '\\' and '/' stand for themselves; any other the library refuses.
+                text += escaped;
+                continue;
+        }
+        const long unit = jsonEscapedUnit(content, i + 1);
+        if (unit < 0) continue;
+        i += 4;
+        std::uint32_t code = static_cast<std::uint32_t>(unit);
+        // A high half followed by an escaped low half is one character.
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 2 < content.size() && content[i + 1] == '\\' &&
+            content[i + 2] == 'u') {
+            const long low = jsonEscapedUnit(content, i + 3);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                code = 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
+                       (static_cast<std::uint32_t>(low) - 0xDC00);
+                i += 6;
+            }
+        }
+        appendUtf8(text, code);
+    }
+    return text;
+}
 
 std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKeyBounds& keyBounds) {
     // Bounds by index: 0 for kOtherTextBound, i + 1 for keyBounds[i]; the largest for a key

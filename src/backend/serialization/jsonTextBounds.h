@@ -40,6 +40,13 @@ inline constexpr std::size_t jsonTextBytes(const TextBound& bound) {
 // bracket.
 std::optional<std::string> jsonTokenProblem(std::string_view text, const JsonKeyBounds& keyBounds);
 
+// The text a JSON string stands for, given its content between the quotes, as the JSON library
+// reads it: each escape read ("\u0061" is "a", a pair of escaped UTF-16 halves one character),
+// in UTF-8, every other byte as it is. Content the library refuses (an unknown escape, a half
+// without its other half, a control character) gives some text: the library refuses the whole
+// document anyway. Linear in the content.
+std::string jsonStringText(std::string_view content);
+
 // The library's message with what it quotes of the input (the token it read last) cut to a short
 // excerpt; a message that quotes little is returned as it is.
 std::string boundedJsonMessage(const char* what);

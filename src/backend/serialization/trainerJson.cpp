@@ -142,7 +142,9 @@ public:
     explicit ChildrenFit(const TreeRangeNode& parent)
         : parentRange(parent.GetRange()), caps(kSlots, -1), sums(kSlots, 0) {}
 
-    void Add(const TreeRangeNode& child) {
+    // Whether the child holds a combination above its parent's weight (the rules lower it).
+    bool Add(const TreeRangeNode& child) {
+        bool capped = false;
         const backend::range::HandRange& range = child.GetRange();
         for (const int weight : range.GetUsedWeights()) {
             const auto* group = range.GetHands(weight);
@@ -157,12 +159,14 @@ public:
                         cap = parentRange.GetWeightOfCombination(index,
                                                                  static_cast<int>(1u << bitIndex));
                     }
+                    if (weight > cap) capped = true;
                     int& sum = sums[slot];
                     sum += std::max(std::min(weight, cap), 0);
                     if (sum > cap) fits = false;
                 }
             }
         }
+        return capped;
     }
 
     bool Fits() const { return fits; }
@@ -201,11 +205,26 @@ std::unique_ptr<TreeRangeNode> rangeNodeOfText(const std::string& text) {
     return node;
 }
 
+// Where a read is, for the changes the tree rules make to the reaction ranges it reads.
+struct RangeChangeLog {
+    TrainerRangeChanges* changes = nullptr;
+    std::size_t set = 0;
+    std::size_t scenario = 0;
+    // Reading a reaction tree (the changes of the others are not told).
+    bool reaction = false;
+    // The place of the range being read below the tree's top range.
+    std::vector<std::size_t> path;
+
+    bool Telling() const { return changes != nullptr && reaction; }
+};
+
 // The range nodes read so far in one read, by their range text. Sets repeat the same ranges
 // over and over, and a new node reads a text always into the same range, so a text read before
 // is copied (with the very same groups, in the same order) instead of being read again.
 class RangeTexts {
 public:
+    RangeChangeLog log;
+
     std::unique_ptr<TreeRangeNode> NodeOf(const std::string& text) {
         const auto found = nodes.find(text);
         if (found != nodes.end()) return std::make_unique<TreeRangeNode>(*found->second, nullptr);
@@ -227,6 +246,64 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TreeRangeNode>> nodes;
 };
 
+std::string userTextOf(const backend::range::HandRange& range) {
+    return backend::range::HandRangeStringAccessor(range).GetUserString();
+}
+
+// Tells what the rules changed of the children read (each index with its range as read) once
+// they were appended to the parent.
+void tellRangeChanges(const TreeRangeNode& parent,
+                      const std::vector<std::pair<std::size_t, backend::range::HandRange>>& read,
+                      RangeChangeLog& log) {
+    constexpr int kClasses = backend::range::HandRange::NUMBER_OF_CLASSES;
+    const auto& parentRange = parent.GetRange();
+    for (const auto& [index, given] : read) {
+        const auto& kept =
+            static_cast<const TreeRangeNode&>(*parent.GetChildren().at(index)).GetRange();
+        // Each combination the rules lowered, with its weight as read.
+        const auto forEachLowered = [&](const auto& visit) {
+            for (const int weight : given.GetUsedWeights()) {
+                const auto* group = given.GetHands(weight);
+                if (group == nullptr || weight <= 0) continue;
+                for (int hand = 0; hand < kClasses; ++hand) {
+                    for (unsigned suits =
+                             static_cast<unsigned>((*group)[hand].suits.suits) & 0xFFFFu;
+                         suits != 0; suits &= suits - 1u) {
+                        const int combination = static_cast<int>(suits & (~suits + 1u));
+                        const int now = kept.GetWeightOfCombination(hand, combination);
+                        if (now < weight) visit(hand, combination, weight, now);
+                    }
+                }
+            }
+        };
+        bool changed = false;
+        forEachLowered([&](int, int, int, int) { changed = true; });
+        if (!changed) continue;
+        if (log.changes->told.size() >= kToldTrainerRangeChanges) {
+            ++log.changes->untold;
+            continue;
+        }
+        backend::range::HandRange shared;
+        backend::range::HandRange outside;
+        forEachLowered([&](int hand, int combination, int weight, int now) {
+            const int cap = parentRange.GetWeightOfCombination(hand, combination);
+            if (cap < weight) outside.AddSuits(hand, combination, weight);
+            if (now < std::min(weight, cap)) shared.AddSuits(hand, combination, weight);
+        });
+        TrainerRangeChange change;
+        change.set = log.set;
+        change.scenario = log.scenario;
+        change.path = log.path;
+        change.path.push_back(index);
+        change.parent = userTextOf(parentRange);
+        change.read = userTextOf(given);
+        change.kept = userTextOf(kept);
+        change.shared = userTextOf(shared);
+        change.outside = userTextOf(outside);
+        log.changes->told.push_back(std::move(change));
+    }
+}
+
 std::unique_ptr<TreeRangeNode> parseRangeAtDepth(const Json& value, int depth, RangeTexts& texts) {
     // Reading recurses once per level.
     if (depth > kMaxTrainerRangeDepth) throw JSONFileContainsInvalidValues("range tree too deep");
@@ -238,10 +315,14 @@ std::unique_ptr<TreeRangeNode> parseRangeAtDepth(const Json& value, int depth, R
     const Json& childList = member(value, "children");
     if (childList.is_array()) children.reserve(childList.size());
     std::optional<ChildrenFit> fit;
+    // The children the rules may change (told when they do).
+    std::vector<std::size_t> capped;
     forEachElement(childList, [&](const Json& child) {
+        texts.log.path.push_back(children.size());
         children.push_back(parseRangeAtDepth(child, depth + 1, texts));
+        texts.log.path.pop_back();
         if (!fit) fit.emplace(*node);
-        fit->Add(*children.back());
+        if (fit->Add(*children.back())) capped.push_back(children.size() - 1);
         // Ranges that together exceed their parent are shared out by the rule itself, which only
         // few siblings can afford; the application never writes such a tree. Refused as soon as
         // it is known, before the other children are built.
@@ -249,7 +330,19 @@ std::unique_ptr<TreeRangeNode> parseRangeAtDepth(const Json& value, int depth, R
             throw JSONFileContainsInvalidValues("too many overlapping ranges");
         }
     });
-    appendChildren(*node, std::move(children), !fit || fit->Fits());
+    const bool fits = !fit || fit->Fits();
+    // The ranges as read of the children the rules change: all of them when they do not fit
+    // together (a few), else those above their parent.
+    std::vector<std::pair<std::size_t, backend::range::HandRange>> read;
+    if (texts.log.Telling()) {
+        if (!fits) {
+            capped.clear();
+            for (std::size_t i = 0; i < children.size(); ++i) capped.push_back(i);
+        }
+        for (const std::size_t i : capped) read.emplace_back(i, children[i]->GetRange());
+    }
+    appendChildren(*node, std::move(children), fits);
+    if (!read.empty()) tellRangeChanges(*node, read, texts.log);
     return node;
 }
 
@@ -279,7 +372,10 @@ TrainingScenario parseTrainingScenario(const Json& value, RangeTexts& texts) {
     if (scenario.AnySeatCount() > kMaxAnySeats) {
         throw JSONFileContainsInvalidValues("too many ANY seats");
     }
+    texts.log.reaction = true;
+    texts.log.path.clear();
     scenario.reactionRangeTree = parseOnlyRangesTree(member(value, "reactionRangeTree"), texts);
+    texts.log.reaction = false;
     if (value.contains("rangeToTrain")) {
         scenario.ReplaceRangeToTrain(parseRange(value.at("rangeToTrain"), texts)->GetRange());
     }
@@ -656,47 +752,21 @@ struct TrainerTextCount {
     std::int64_t groups = 0;
 };
 
-// A JSON string's content with its escapes read: an escaped ASCII character becomes itself, any
-// other escaped character one byte that no range text holds. What the weights of a range text
-// are is read from this.
-std::string unescapedForCounting(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size());
-    auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\\' || i + 1 >= raw.size()) {
-            out += raw[i];
-            continue;
-        }
-        const char escaped = raw[++i];
-        if (escaped != 'u') {
-            out += escaped == 'n' || escaped == 't' || escaped == 'r' || escaped == 'b' ||
-                           escaped == 'f'
-                       ? ' '
-                       : escaped;
-            continue;
-        }
-        int value = 0;
-        std::size_t digits = 0;
-        while (digits < 4 && i + 1 < raw.size() && hexValue(raw[i + 1]) >= 0) {
-            value = value * 16 + hexValue(raw[++i]);
-            ++digits;
-        }
-        out += digits == 4 && value < 0x80 ? static_cast<char>(value) : '\x80';
-    }
-    return out;
+// Whether a string's content (between its quotes) is the key "range" as the reader reads keys:
+// escaped or not ("r\u0061nge" is the same key). Each of its five characters is at most six bytes
+// written ("\u0072").
+bool isRangeKey(std::string_view content) {
+    if (content == "range") return true;
+    return content.size() <= 30 && content.find('\\') != std::string_view::npos &&
+           jsonStringText(content) == "range";
 }
 
 // Counts up to the first limit the text goes beyond (maxRanges for the ranges, kMaxWeightGroups
 // for their groups) and stops there.
 TrainerTextCount countTrainerText(const std::string& text, int maxRanges) {
     // One value, and one more for each opening bracket and each comma outside strings; the keys
-    // "range", one of each range, and the weight tags of the text that follows such a key.
+    // "range" (however written), one of each range, and the weight tags of the text that follows
+    // such a key.
     TrainerTextCount count;
     bool rangeTextNext = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -710,11 +780,12 @@ TrainerTextCount countTrainerText(const std::string& text, int maxRanges) {
                 rangeTextNext = false;
                 // The text as the reader will see it: an escape may stand for a bracket, a colon
                 // or a digit of a weight.
-                const std::string range = unescapedForCounting(
+                const std::string range = jsonStringText(
                     std::string_view(text).substr(start, std::min(i, text.size()) - start));
                 count.groups += weightGroupsOfRangeText(range) - 1;
                 if (count.groups > kMaxWeightGroups) return count;
-            } else if (i - start == 5 && text.compare(start, 5, "range") == 0) {
+            } else if (isRangeKey(std::string_view(text).substr(
+                           start, std::min(i, text.size()) - start))) {
                 std::size_t next = i + 1;
                 while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])))
                     ++next;
@@ -823,7 +894,8 @@ TrainingSet parseTrainingSet(const Json& value) {
     return parseTrainingSet(value, texts);
 }
 
-std::vector<TrainingSet> readTrainingSets(const std::string& text, TrainerText source) {
+std::vector<TrainingSet> readTrainingSets(const std::string& text, TrainerText source,
+                                          TrainerRangeChanges* changes) {
     const bool imported = source == TrainerText::Imported;
     if (imported) {
         if (const auto problem = trainingSetsLimitProblem(text))
@@ -835,14 +907,24 @@ std::vector<TrainingSet> readTrainingSets(const std::string& text, TrainerText s
     // The scenarios of each set, read while the text is parsed; the rest of the value is small.
     std::vector<std::list<TrainingScenario>> scenarios;
     RangeTexts texts;
+    texts.log.changes = changes;
     Json value;
     StreamedLists handler(
         value, Shape::SetList, "trainingScenarios",
         [&](std::size_t set) {
             if (scenarios.size() <= set) scenarios.resize(set + 1);
             scenarios[set].clear();
+            // A repeated key: the scenarios read before are not kept, nor what was told of them.
+            if (changes != nullptr) {
+                auto& told = changes->told;
+                told.erase(std::remove_if(told.begin(), told.end(),
+                                          [set](const auto& c) { return c.set == set; }),
+                           told.end());
+            }
         },
         [&](std::size_t set, Json& element) {
+            texts.log.set = set;
+            texts.log.scenario = scenarios[set].size();
             scenarios[set].push_back(parseTrainingScenario(element, texts));
         },
         imported);

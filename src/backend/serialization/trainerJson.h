@@ -102,12 +102,40 @@ std::optional<std::string> trainingSetsLimitProblem(const std::string& text);
 // it is refused with kTooManyWeightGroupsMessage before anything is built, for its owner to keep).
 enum class TrainerText { Imported, OwnStore };
 
+// A change the tree rules made to a range of a scenario's reaction tree as it was read: a range
+// gives up the hands that a range beside it holds as well (an exclusive range lowers its
+// siblings), and keeps none of its parent's hands above the parent's weight. Reaction ranges
+// that hold the same hand, or hands outside the parent range, are read so.
+struct TrainerRangeChange {
+    // The set among the sets read and the scenario among its scenarios (from 0).
+    std::size_t set = 0;
+    std::size_t scenario = 0;
+    // The range's place below the tree's top range: {0} is the first reaction range.
+    std::vector<std::size_t> path;
+    // User range texts: the parent range, the range as the file gives it and as it is kept, and
+    // of the range given, the hands given up for a range beside it and those beyond the parent.
+    std::string parent;
+    std::string read;
+    std::string kept;
+    std::string shared;
+    std::string outside;
+};
+// Changes told one by one; the rest are counted.
+inline constexpr std::size_t kToldTrainerRangeChanges = 5;
+struct TrainerRangeChanges {
+    std::vector<TrainerRangeChange> told;
+    std::size_t untold = 0;
+};
+
 // parseTrainerJson and parseTrainingSets in one, without ever holding the value of the whole
 // text: each scenario is read as soon as its text has been parsed. An imported text beyond the
 // limits of trainingSetsLimitProblem is refused (JSONFileContainsInvalidValues with its message)
-// before it is parsed, or, for the ranges, as soon as the range beyond the limit is met.
+// before it is parsed, or, for the ranges, as soon as the range beyond the limit is met. With
+// changes, the changes the tree rules made to the reaction ranges are added there (the first
+// kToldTrainerRangeChanges, the rest counted).
 std::vector<backend::rangeTrainer::TrainingSet> readTrainingSets(
-    const std::string& text, TrainerText source = TrainerText::Imported);
+    const std::string& text, TrainerText source = TrainerText::Imported,
+    TrainerRangeChanges* changes = nullptr);
 
 Json toJson(const backend::rangeTrainer::TrainingItem& item);
 backend::rangeTrainer::TrainingItem parseTrainingItem(const Json& value);

@@ -327,15 +327,12 @@ int textInput(QWidget* parent, const QString& title, const QString& label, QStri
     showPrompt(label);
     if (isName) {
         if (auto* editor = dialog.findChild<QLineEdit*>()) {
-            nameEditing::limit(editor);
             // A name cut at the bound is told in the dialog as well, where it stays: the tool tip
-            // goes with the next key.
-            QObject::connect(
-                editor, &QLineEdit::inputRejected, &dialog, [&dialog, editor, label, showPrompt] {
-                    if (editor->text().size() < editor->maxLength()) return;
-                    showPrompt(label + QStringLiteral("\n\n") + nameEditing::tooLongText());
-                    dialog.adjustSize();
-                });
+            // goes with the next key. The preset name stays whole unless the user edits it.
+            nameEditing::limit(editor, [&dialog, label, showPrompt] {
+                showPrompt(label + QStringLiteral("\n\n") + nameEditing::tooLongText());
+                dialog.adjustSize();
+            });
         }
     }
     geometryHelper::placeWhenShown(&dialog, true);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStyledItemDelegate>
+#include <functional>
 
 class QLineEdit;
 
@@ -22,10 +23,12 @@ QString withSuffix(const QString& name, const QString& suffix);
 // "Names are at most 1,000 characters long." (translated).
 QString tooLongText();
 
-// Lets the line edit hold at most kMaxNameLength characters (UTF-16 units, never more
-// characters than the readers take); when typed or pasted text is cut at the bound, tooLongText
-// becomes its tool tip and is shown next to it.
-void limit(QLineEdit* editor);
+// Holds the user's edits of the line edit to kMaxNameLength characters (a character outside the
+// basic plane is one, as the readers count): typed or pasted text that would take the name
+// beyond is cut where it goes in, tooLongText becomes the editor's tool tip and is shown next to
+// it, and `cut` (when given) is called. A name set whole (setText) is never cut: the name a box
+// opens with stays as it is unless the user edits it.
+void limit(QLineEdit* editor, std::function<void()> cut = {});
 
 // An item delegate whose line edits are limited so. In a list (a QListView) a name is never
 // wider than the list's view: a longer one is cut in its middle (with the view's elide mode,

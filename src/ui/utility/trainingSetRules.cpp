@@ -3,6 +3,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 
@@ -177,6 +178,44 @@ void checkAnswers(const TrainingScenario& scenario, const Name& name) {
     }
 }
 
+// Characters of a range text quoted in a sentence.
+constexpr int kQuotedRange = 80;
+
+QString quotedRange(const std::string& range) {
+    if (range.empty()) return text("no hands");
+    return QStringLiteral("\u201c%1\u201d")
+        .arg(textBounds::excerpt(QString::fromStdString(range), kQuotedRange));
+}
+
+// What the reader's tree rules changed of a reaction range, in a sentence.
+QString rangeChangeSentence(const std::vector<std::unique_ptr<TrainingSet>>& sets,
+                            const backend::serialization::TrainerRangeChange& change) {
+    const TrainingSet& set = *sets.at(change.set);
+    const TrainingScenario& scenario =
+        *std::next(set.trainingScenarios.begin(), static_cast<long>(change.scenario));
+    QStringList place;
+    for (const std::size_t index : change.path) place << number(index + 1);
+    QString range = text("reaction range %1").arg(place.join(QLatin1Char('.')));
+    const auto& actions = scenario.actionForReactionRangeIndex;
+    if (change.path.size() == 1 && change.path.front() < actions.size()) {
+        range += QStringLiteral(" (%1)").arg(
+            QString::fromStdString(nameOf(actions[change.path.front()])));
+    }
+    QString sentence = text("%1: %2 is read as %3 instead of %4:")
+                           .arg(scenarioName(set, change.scenario, scenario), range,
+                                quotedRange(change.kept), quotedRange(change.read));
+    if (!change.shared.empty()) {
+        sentence += QLatin1Char(' ') + text("Another reaction range also holds %1 and keeps it.")
+                                           .arg(quotedRange(change.shared));
+    }
+    if (!change.outside.empty()) {
+        sentence +=
+            QLatin1Char(' ') + text("%1 is beyond the parent range %2 and was left out.")
+                                   .arg(quotedRange(change.outside), quotedRange(change.parent));
+    }
+    return sentence;
+}
+
 // A new identifier for the thing at the place, derived from the place and the old identifier,
 // one no other holds.
 std::string newIdentifier(const QString& place, const std::string& old,
@@ -194,7 +233,8 @@ std::string newIdentifier(const QString& place, const std::string& old,
 
 }  // namespace
 
-QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
+QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets,
+                  const backend::serialization::TrainerRangeChanges& readChanges) {
     // Checked whole first: a refusal changes nothing.
     std::vector<std::vector<ReactionPlan>> plans(sets.size());
     for (std::size_t s = 0; s < sets.size(); ++s) {
@@ -217,6 +257,10 @@ QStringList admit(std::vector<std::unique_ptr<TrainingSet>>& sets) {
             ++untold;
         }
     };
+    // What the reader changed first, named by the scenario as read.
+    for (const auto& change : readChanges.told)
+        tell([&] { return rangeChangeSentence(sets, change); });
+    untold += static_cast<int>(readChanges.untold);
     for (std::size_t s = 0; s < sets.size(); ++s) {
         std::size_t index = 0;
         for (TrainingScenario& scenario : sets[s]->trainingScenarios) {

@@ -23,6 +23,7 @@
 
 #include "backend/rangeTrainer/trainingScenario.h"
 #include "backend/serialization/jsonExceptions.h"
+#include "backend/serialization/trainerJson.h"
 
 namespace ui::trainingSetRules {
 
@@ -33,9 +34,12 @@ public:
 };
 
 // Brings the sets into the shape above and returns a sentence for each change made (a bounded
-// list: the first few, then how many more); throws Refused for the first scenario that cannot be
-// brought into it, changing nothing then. Any thread.
-QStringList admit(std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>& sets);
+// list: the first few, then how many more), those the reader made to the reaction ranges
+// (readChanges: hands shared out among reaction ranges that hold them both, hands outside the
+// parent range dropped) first; throws Refused for the first scenario that cannot be brought into
+// it, changing nothing then. Any thread.
+QStringList admit(std::vector<std::unique_ptr<backend::rangeTrainer::TrainingSet>>& sets,
+                  const backend::serialization::TrainerRangeChanges& readChanges = {});
 
 // The changes of admit in one text for the user (empty for none).
 QString mendedText(const QStringList& changes);

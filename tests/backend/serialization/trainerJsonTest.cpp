@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "backend/range/handRangeStringAccessor.h"
+#include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/rangeTrainer/trainerTestSupport.h"
+#include "backend/serialization/jsonTextBounds.h"
 #include "backend/serialization/trainerJson.h"
 #include "support/heavyRanges.h"
 
@@ -746,6 +748,19 @@ std::string setsOfWeightGroups(std::int64_t groups, const std::string& open = "[
     return text + "]}]";
 }
 
+// The import and the reader of the own store both refuse the text with the weight-group limit's
+// message, before anything is built.
+void trainerJsonRefusedBeyondTheGroups(const std::string& text, const std::string& name) {
+    for (const TrainerText source : {TrainerText::Imported, TrainerText::OwnStore}) {
+        try {
+            readTrainingSets(text, source);
+            ADD_FAILURE() << "read " << name;
+        } catch (const JSONFileContainsInvalidValues& e) {
+            EXPECT_STREQ(e.what(), kTooManyWeightGroupsMessage) << name;
+        }
+    }
+}
+
 // Ranges count what they hold: a table of every class for each weight. A text whose ranges bring
 // more than kMaxWeightGroups weight groups is refused before any range is built, by the import
 // and by the reader of the user's own store alike, with the limit's message; an escape that may
@@ -761,14 +776,7 @@ TEST(TrainerJson, RangesBeyondTheWeightGroupLimitAreRefused) {
         const std::string beyond = setsOfWeightGroups(kMaxWeightGroups + 1, open);
         EXPECT_EQ(trainingSetsLimitProblem(beyond).value_or(""), kTooManyWeightGroupsMessage)
             << open;
-        for (const TrainerText source : {TrainerText::Imported, TrainerText::OwnStore}) {
-            try {
-                readTrainingSets(beyond, source);
-                ADD_FAILURE() << "read " << open;
-            } catch (const JSONFileContainsInvalidValues& e) {
-                EXPECT_STREQ(e.what(), kTooManyWeightGroupsMessage) << open;
-            }
-        }
+        trainerJsonRefusedBeyondTheGroups(beyond, open);
     }
 }
 
@@ -800,6 +808,153 @@ TEST(TrainerJson, RangesWithFractionsBeyondTheWeightGroupLimitAreRefused) {
         }
     }
     EXPECT_EQ(trainingSetsLimitProblem(escaped).value_or(""), kTooManyWeightGroupsMessage);
+}
+
+// Every "range" key of a text written another way.
+std::string withRangeKeysWritten(std::string text, const std::string& key) {
+    const std::string plain = "\"range\":";
+    const std::string written = "\"" + key + "\":";
+    for (std::size_t at = text.find(plain); at != std::string::npos;
+         at = text.find(plain, at + written.size()))
+        text.replace(at, plain.size(), written);
+    return text;
+}
+
+// The count before a read takes keys as the JSON reader reads them: "r\u0061nge" is the key
+// "range". A text beyond the weight-group limit (or the range limit) whatever the spelling of
+// its keys is refused at once by the count, with the limit's message; a key that the reader
+// reads as another one is not counted. The JSON library is the oracle of what a key is.
+TEST(TrainerJson, TheCountReadsKeysAsTheReaderDoes) {
+    const std::string groupsBeyond = setsOfWeightGroups(kMaxWeightGroups + 1);
+    const std::string scenario = dumpTrainerJson(toJson(TrainingScenario()));
+    std::string rangesBeyond = R"([{"identifier":"i","label":"l","trainingScenarios":[)" + scenario;
+    for (int ranges = 10; ranges <= kMaxTrainerRanges + 5; ranges += 5)
+        rangesBeyond += "," + scenario;
+    rangesBeyond += "]}]";
+    for (const std::string key :
+         {"range", "r\\u0061nge", "\\u0072\\u0061\\u006e\\u0067\\u0065",
+          "\\u0072\\u0061\\u006E\\u0067\\u0065", "rang\\u0065", "r\\u0061\\u006eg\\u0065",
+          "r\\\"ange", "range\\u0000", "ran\\/ge", "\\ud83d\\ude00range", "Range", "rang",
+          "\\u0072ange\\t", "r\\u00e1nge"}) {
+        const std::string read = Json::parse("\"" + key + "\"").get<std::string>();
+        EXPECT_EQ(jsonStringText(key), read) << key;
+        const bool isRange = read == "range";
+        const std::string groups = withRangeKeysWritten(groupsBeyond, key);
+        EXPECT_EQ(trainingSetsLimitProblem(groups).value_or(""),
+                  isRange ? kTooManyWeightGroupsMessage : "")
+            << key;
+        if (isRange) trainerJsonRefusedBeyondTheGroups(groups, key);
+        EXPECT_EQ(trainingSetsLimitProblem(withRangeKeysWritten(rangesBeyond, key)).value_or(""),
+                  isRange ? kTooManyTrainerRangesMessage : "")
+            << key;
+    }
+}
+
+// The text of a JSON string's content is the JSON library's reading of it, for every escape and
+// pair of escaped halves among plain ASCII and UTF-8.
+TEST(TrainerJson, StringTextIsTheLibrarysReading) {
+    const std::vector<std::string> pieces{"a",
+                                          "Z",
+                                          "9",
+                                          "[",
+                                          ":",
+                                          "\\\"",
+                                          "\\\\",
+                                          "\\/",
+                                          "\\b",
+                                          "\\f",
+                                          "\\n",
+                                          "\\r",
+                                          "\\t",
+                                          "\\u0061",
+                                          "\\u005B",
+                                          "\\u005d",
+                                          "\\u003a",
+                                          "\\u00e9",
+                                          "\\u20AC",
+                                          "\\uffff",
+                                          "\\u0000",
+                                          "\\ud83d\\ude00",
+                                          "\\uD834\\uDD1E",
+                                          "\xc3\xa9",
+                                          "\xf0\x9f\x82\xa1",
+                                          " "};
+    std::mt19937 random(115);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int i = 0; i < 5000; ++i) {
+        std::string content;
+        for (int n = length(random); n > 0; --n) content += pieces[piece(random)];
+        EXPECT_EQ(jsonStringText(content), Json::parse("\"" + content + "\"").get<std::string>())
+            << content;
+    }
+}
+
+// The reader tells what the tree rules change of the reaction ranges it reads, with set, scenario
+// and place; the ranges to train and ranges kept as read are not told, and sets without such
+// ranges bring no change.
+TEST(TrainerJson, ReaderTellsTheChangesOfTheTreeRules) {
+    const auto node = [](const std::string& range, const std::string& children = "null") {
+        return R"({"range":")" + range + R"(","children":)" + children + "}";
+    };
+    const auto scenario = [&](const std::string& tree) {
+        return R"({"identifier":"s","position":"UTG","previousActions":null,"rangeToTrain":)" +
+               node("JJ", "[" + node("AA") + "]") + R"(,"reactionRangeTree":)" + tree +
+               R"(,"actionForReactionRangeIndex":["RAISE","CALL","FOLD"]})";
+    };
+    const std::string plain = scenario(node("AA,KK", "[" + node("AA") + "," + node("KK") + "]"));
+    const std::string overlap = scenario(node(
+        "random", "[" + node("AA,KK,QQ") + "," + node("KK,QQ,JJ") + "," + node("QQ,JJ,TT") + "]"));
+    const std::string deep = scenario(
+        node("AA,QQ", "[" + node("AA", "[" + node("AA,KK") + "]") + "," + node("JJ") + "]"));
+    const std::string text = R"([{"identifier":"a","label":"A","trainingScenarios":[)" + plain +
+                             "]},{\"identifier\":\"b\",\"label\":\"B\",\"trainingScenarios\":[" +
+                             plain + "," + overlap + "," + deep + "]}]";
+    TrainerRangeChanges changes;
+    const std::vector<TrainingSet> sets = readTrainingSets(text, TrainerText::Imported, &changes);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(changes.untold, 0u);
+    struct Told {
+        std::size_t set, scenario;
+        std::vector<std::size_t> path;
+        std::string parent, read, kept, shared, outside;
+    };
+    const auto same = [](const std::string& a, const std::string& b) {
+        backend::range::HandRange first;
+        backend::range::HandRange second;
+        backend::range::HandRangeStringManipulator(first).SetRangeByUserString(a);
+        backend::range::HandRangeStringManipulator(second).SetRangeByUserString(b);
+        return first == second;
+    };
+    const std::vector<Told> expected{{1, 1, {0}, "random", "AA,KK,QQ", "AA", "KK,QQ", ""},
+                                     {1, 1, {1}, "random", "KK,QQ,JJ", "KK", "QQ,JJ", ""},
+                                     {1, 2, {0, 0}, "AA", "AA,KK", "AA", "", "KK"},
+                                     {1, 2, {1}, "AA,QQ", "JJ", "", "", "JJ"}};
+    ASSERT_EQ(changes.told.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const TrainerRangeChange& got = changes.told[i];
+        const Told& want = expected[i];
+        EXPECT_EQ(got.set, want.set) << i;
+        EXPECT_EQ(got.scenario, want.scenario) << i;
+        EXPECT_EQ(got.path, want.path) << i;
+        EXPECT_TRUE(same(got.parent, want.parent)) << i << " " << got.parent;
+        EXPECT_TRUE(same(got.read, want.read)) << i << " " << got.read;
+        EXPECT_TRUE(same(got.kept, want.kept)) << i << " " << got.kept;
+        EXPECT_TRUE(same(got.shared, want.shared)) << i << " " << got.shared;
+        EXPECT_TRUE(same(got.outside, want.outside)) << i << " " << got.outside;
+    }
+    // What is told is what was kept.
+    const auto& overlapRead = *std::next(sets[1].trainingScenarios.begin(), 1);
+    EXPECT_EQ(
+        HandRangeStringAccessor(overlapRead.GetReactionRangeNode(0)->GetRange()).GetUserString(),
+        changes.told[0].kept);
+    // Beyond the told ones, counted.
+    std::string many = R"([{"identifier":"b","label":"B","trainingScenarios":[)" + overlap;
+    for (int i = 0; i < 4; ++i) many += "," + overlap;
+    TrainerRangeChanges counted;
+    readTrainingSets(many + "]}]", TrainerText::OwnStore, &counted);
+    EXPECT_EQ(counted.told.size(), kToldTrainerRangeChanges);
+    EXPECT_EQ(counted.untold, 10u - kToldTrainerRangeChanges);
 }
 
 // Texts that are wide rather than deep. Each is read, or refused as soon as the reader meets what

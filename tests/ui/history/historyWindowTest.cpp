@@ -40,9 +40,11 @@
 #include "ui/model/history/customRangeTreeHistoryTableModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/settingsHelper.h"
+#include "ui/utility/timeHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
 #include "ui/view/handMatrixHover/handMatrixHoverWidgets.h"
 #include "ui/view/history/historyViewController.h"
+#include "ui/view/history/historyViewControllerPrivate.h"
 #include "ui/view/history/mainHistoryTableView.h"
 #include "ui/view/rangeTree/customRangeTreeHistoryTableView.h"
 #include "ui/view/toolTip/widgetToolTipEventFilter.h"
@@ -601,6 +603,97 @@ private slots:
         QVERIFY(stored != nullptr);
         QCOMPARE(rangeTreeHistory.index(rangeTreeHistory.rowCount() - 1, 1).data().toString(),
                  QString("edit %1").arg(rangeTreeHistory.GetHistory().GetDroppedCount()));
+    }
+
+    // The sentence under a history says what the history holds: every step, or how many older
+    // steps went to keep it within its budget, or, when what it must keep takes more than the
+    // budget, which steps those are and what they take (two EV/FE steps of 160 MB each are more
+    // than 256 MB, and no older step going would make them less).
+    void reachSentenceSaysWhatTheHistoryHolds_data() {
+        QTest::addColumn<int>("snapshots");
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<qulonglong>("held");
+        QTest::addColumn<qulonglong>("budget");
+        QTest::addColumn<bool>("currentIsOldest");
+        QTest::addColumn<QString>("said");
+        constexpr qulonglong MB = 1024 * 1024;
+        QTest::newRow("every step")
+            << 5 << 0 << 300 * MB << 256 * MB << false << "The history holds every step since @T.";
+        QTest::newRow("within the budget")
+            << 40 << 1 << 250 * MB << 256 * MB << false
+            << "The history reaches back to @T: 1 older step went to keep it within 256 MB.";
+        QTest::newRow("within the budget, kB")
+            << 40 << 7 << qulonglong(40 * 1024) << qulonglong(48 * 1024) << false
+            << "The history reaches back to @T: 7 older steps went to keep it within 48 kB.";
+        QTest::newRow("two EV/FE steps beyond the budget")
+            << 2 << 3 << 320 * MB << 256 * MB << false
+            << "The history reaches back to @T: 3 older steps went. It always keeps the current "
+               "step and the one before it, which take 320 MB together, more than its 256 MB.";
+        QTest::newRow("undone to the oldest step")
+            << 2 << 1 << 300 * MB << 256 * MB << true
+            << "The history reaches back to @T: 1 older step went. It keeps the current step and "
+               "the 1 step after it, which take 300 MB together, more than its 256 MB.";
+        QTest::newRow("undone to the oldest of four")
+            << 4 << 2 << 500 * MB << 256 * MB << true
+            << "The history reaches back to @T: 2 older steps went. It keeps the current step and "
+               "the 3 steps after it, which take 500 MB together, more than its 256 MB.";
+        QTest::newRow("at the budget exactly")
+            << 2 << 2 << 256 * MB << 256 * MB << false
+            << "The history reaches back to @T: 2 older steps went to keep it within 256 MB.";
+    }
+    void reachSentenceSaysWhatTheHistoryHolds() {
+        QFETCH(int, snapshots);
+        QFETCH(int, dropped);
+        QFETCH(qulonglong, held);
+        QFETCH(qulonglong, budget);
+        QFETCH(bool, currentIsOldest);
+        QFETCH(QString, said);
+        ui::HistoryReach reach;
+        reach.snapshots = snapshots;
+        reach.dropped = dropped;
+        reach.oldest = std::chrono::system_clock::now();
+        reach.heldBytes = held;
+        reach.budgetBytes = budget;
+        reach.currentIsOldest = currentIsOldest;
+        const QString when = ui::timeHelper::formatTime(reach.oldest, "%Y-%m-%d %H:%M:%S");
+        QCOMPARE(ui::historyReachText(reach), QString(said).replace("@T", when));
+    }
+
+    // A real history whose two kept steps take more than its budget: the window says so, and so
+    // after an undo to the oldest step.
+    void windowSaysWhatTwoStepsBeyondTheBudgetTake() {
+        ui::PlayerNameModel names;
+        constexpr std::size_t budget = 4 * 1024;
+        MainHistoryTableModel history(names, nullptr, budget);
+        ui::CustomRangeTreeHistoryTableModel rangeTreeHistory(nullptr, budget);
+        HistoryViewController window(history, rangeTreeHistory, names);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* mainReach = window.findChild<QLabel*>("mainHistoryReach");
+        QVERIFY(mainReach != nullptr);
+        Tree tree = treeWithRange(testSupport::heavyRangeText(3));
+        for (int i = 0; i < 4; ++i) {
+            auto& range = static_cast<TreeRangeNode&>(*tree.GetRoot().GetChildren().front());
+            range.GetRange().AddSuits(i, 0xFFFF, 100 + i);
+            history.PushPlayerRange(i % kPlayers, tree);
+        }
+        QCOMPARE(history.rowCount(), 2);
+        const auto& kept = history.GetHistory();
+        QVERIFY(kept.GetHeldBytes() > budget);
+        const auto said = [&](const QString& whatItKeeps) {
+            const QString oldest = history.index(history.rowCount() - 1, 0).data().toString();
+            return QString(
+                       "The history reaches back to %1: %2 older steps went. %3, which take "
+                       "%4 kB together, more than its 4 kB.")
+                .arg(oldest)
+                .arg(kept.GetDroppedCount())
+                .arg(whatItKeeps)
+                .arg(kept.GetHeldBytes() >> 10);
+        };
+        QVERIFY(kept.GetDroppedCount() > 1);
+        QCOMPARE(mainReach->text(), said("It always keeps the current step and the one before it"));
+        history.Undo();
+        QCOMPARE(history.rowCount(), 2);
+        QCOMPARE(mainReach->text(), said("It keeps the current step and the 1 step after it"));
     }
 
     void closeDestroysAndNextWindowStartsFresh() {

@@ -288,7 +288,9 @@ private slots:
             delegate->createEditor(view.viewport(), QStyleOptionViewItem(), row));
         auto* line = qobject_cast<QLineEdit*>(editor.get());
         QVERIFY(line != nullptr);
-        QCOMPARE(line->maxLength(), limit);
+        // Room for a name of the names' length in characters outside the basic plane; the
+        // edits are held to the length in characters.
+        QCOMPARE(line->maxLength(), 2 * limit);
         line->insert(QString(limit - 10, QLatin1Char('x')));
         QVERIFY(line->toolTip().isEmpty());
         line->insert(QString(1500, QLatin1Char('y')));

@@ -435,6 +435,20 @@ private slots:
                    R"([{"identifier":"{s}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"AA,KK,QQ"},"reactionRangeTree":{"children":[{"children":null,"range":"AA"}],"range":"AA,KK,QQ"}}]}])")
             << "Training sets imported"
             << "1 reaction range(s) and 3 action(s)";
+        // The reader's tree rules: hands of two reaction ranges shared out, a hand outside the
+        // parent range left out.
+        QTest::newRow("overlapping reaction ranges")
+            << QByteArray(
+                   R"([{"identifier":"{s}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"TT+"},"reactionRangeTree":{"children":[{"children":null,"range":"AA,KK,QQ"},{"children":null,"range":"KK,QQ,JJ"},{"children":null,"range":"QQ,JJ,TT"}],"range":"TT+"}}]}])")
+            << "Training sets imported"
+            << "reaction range 1 (RAISE) is read as \u201cAA\u201d instead of \u201cQQ+\u201d: "
+               "Another reaction range also holds \u201cQQ-KK\u201d and keeps it.";
+        QTest::newRow("a reaction hand outside the parent")
+            << QByteArray(
+                   R"([{"identifier":"{s}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"AA,QQ"},"reactionRangeTree":{"children":[{"children":null,"range":"AA"},{"children":null,"range":"QQ"},{"children":null,"range":"JJ"}],"range":"AA,QQ"}}]}])")
+            << "Training sets imported"
+            << "reaction range 3 (FOLD) is read as no hands instead of \u201cJJ\u201d: "
+               "\u201cJJ\u201d is beyond the parent range \u201cAA,QQ\u201d and was left out.";
     }
     void importTellsRefusalsAndChanges() {
         QFETCH(QByteArray, file);

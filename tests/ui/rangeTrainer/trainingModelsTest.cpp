@@ -734,6 +734,83 @@ private slots:
         }
     }
 
+    // The reader keeps the tree rules: reaction ranges that hold the same hands share them out
+    // (the later range keeps them), and a reaction hand outside the parent range is left out.
+    // Each such change is told with the others, naming set, scenario and range, and what was
+    // given up: at an import and at a start from the stored text alike. Once stored, the sets
+    // read back without a change.
+    void reactionRangeChangesOfTheReaderAreTold_data() {
+        using backend::serialization::Json;
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("told");
+        const auto one = [](Json scenario) {
+            return QByteArray::fromStdString(
+                Json::array({shapeSet("{set}", "Overlap", {std::move(scenario)})}).dump());
+        };
+        const QString where =
+            "Set \u201cOverlap\u201d, scenario 1 (\u201cTrain UTG first-in\u201d)";
+        QTest::newRow("overlapping reaction ranges")
+            << one(shapeScenario("{a}", "UTG", "", {"AA,KK,QQ", "KK,QQ,JJ", "QQ,JJ,TT"},
+                                 {"RAISE", "CALL", "FOLD"}))
+            << QStringList{"AA", "KK", "TT-QQ"}
+            << QStringList{
+                   where +
+                       ": reaction range 1 (RAISE) is read as \u201cAA\u201d instead of "
+                       "\u201cQQ+\u201d: Another reaction range also holds \u201cQQ-KK\u201d "
+                       "and keeps it.",
+                   where +
+                       ": reaction range 2 (CALL) is read as \u201cKK\u201d instead of "
+                       "\u201cJJ-KK\u201d: Another reaction range also holds \u201cJJ-QQ\u201d "
+                       "and keeps it."};
+        Json outside =
+            shapeScenario("{a}", "UTG", "", {"AA", "QQ", "JJ"}, {"RAISE", "CALL", "FOLD"});
+        outside["reactionRangeTree"]["range"] = "AA,QQ";
+        QTest::newRow("a reaction hand outside the parent")
+            << one(outside) << QStringList{"AA", "QQ", ""}
+            << QStringList{
+                   where +
+                   ": reaction range 3 (FOLD) is read as no hands instead of \u201cJJ\u201d: "
+                   "\u201cJJ\u201d is beyond the parent range \u201cAA,QQ\u201d and was "
+                   "left out."};
+    }
+    void reactionRangeChangesOfTheReaderAreTold() {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, told);
+        const auto check = [&](const QString& message, const TrainingSetModel& sets) {
+            QVERIFY2(message.startsWith("The training sets were read with changes"),
+                     qPrintable(message));
+            for (const QString& sentence : told)
+                QVERIFY2(message.contains(sentence), qPrintable(message + "\nlacks: " + sentence));
+            QCOMPARE(message.count("\n"), told.size());
+            const auto& scenario = sets.GetTrainingSets().at(0)->trainingScenarios.front();
+            for (int i = 0; i < kept.size(); ++i) {
+                backend::range::HandRange expected;
+                setRange(expected, kept[i].toStdString());
+                const auto& read =
+                    scenario.GetReactionRangeNode(static_cast<std::size_t>(i))->GetRange();
+                QCOMPARE(backend::range::HandRangeStringAccessor(read).GetUserString(),
+                         backend::range::HandRangeStringAccessor(expected).GetUserString());
+            }
+        };
+        {
+            TrainingSetModel sets;
+            QSignalSpy finished(&sets, &TrainingSetModel::importFinished);
+            sets.StartImport(text.toStdString());
+            QCOMPARE(finished.count(), 1);
+            QCOMPARE(finished[0][0].toString(), QString());
+            check(sets.TakeImportChanges(), sets);
+        }
+        QVERIFY(TrainingSetModel().TakeLoadProblem().isEmpty());
+        testSupport::clearSettings();
+        testSupport::storeTrainingSetsText(QString::fromUtf8(text));
+        TrainingSetModel started;
+        check(started.TakeLoadProblem(), started);
+        started.StoreToSettings();
+        QVERIFY(TrainingSetModel().TakeLoadProblem().isEmpty());
+    }
+
     void controllerOwnsBothModels() {
         testSupport::storeTrainingSetsText("not json");
         {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -454,6 +455,76 @@ private slots:
         QCOMPARE(text.size(), std::min(length, limit));
         QVERIFY(label.startsWith(QStringLiteral("How should Hero be called?")));
         QCOMPARE(label.contains(ui::nameEditing::tooLongText()), cut);
+    }
+
+    // A name box changes a name only where the user edits it: a name of the names' length in
+    // characters but longer in UTF-16 units (characters outside the basic plane), read whole from
+    // a document, comes back whole from OK without an edit; an edit that would take it beyond the
+    // length is cut where it goes in, the rest of the name kept.
+    void nameBoxKeepsWhatTheUserDidNotEdit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");  // inserted at the cursor (the end); empty: no edit
+        QTest::addColumn<QString>("kept");
+        const int limit = static_cast<int>(backend::serialization::kMaxNameLength);
+        const QString card = QString::fromUcs4(U"\U0001F0A1");
+        // 1,000 characters, 61 of them outside the basic plane: 1,061 UTF-16 units.
+        QString mixed;
+        for (int i = 0; i < limit; ++i) mixed += i % 16 == 0 ? card : QStringLiteral("n");
+        QString cards;
+        for (int i = 0; i < limit; ++i) cards += card;
+        const QString shorter = mixed.left(mixed.size() - 1);  // 999 characters
+        QTest::newRow("1,061 units, OK without an edit") << mixed << "" << mixed;
+        QTest::newRow("2,000 units, OK without an edit") << cards << "" << cards;
+        QTest::newRow("a key beyond the length") << mixed << "x" << mixed;
+        QTest::newRow("a character outside the plane beyond the length")
+            << cards.left(cards.size() - 2) + "n" << card << cards.left(cards.size() - 2) + "n";
+        QTest::newRow("a paste cut at the length") << shorter << "abc" << shorter + "a";
+        QTest::newRow("a paste of cards cut at the length")
+            << shorter << card + card << shorter + card;
+        QTest::newRow("within the length") << QString("Hero") << " 2" << QString("Hero 2");
+    }
+    void nameBoxKeepsWhatTheUserDidNotEdit() {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QVERIFY(ui::nameEditing::fits(name));
+        QString label;
+        testSupport::whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            if (dialog == nullptr) return;
+            auto* edit = dialog->findChild<QLineEdit*>();
+            if (!typed.isEmpty()) {
+                edit->end(false);
+                edit->insert(typed);
+            }
+            label = dialog->labelText();
+            dialog->accept();
+        });
+        QString text;
+        QCOMPARE(
+            ui::dialogHelper::textInput(nullptr, "Change player name", "Name:", text, name, true),
+            int(QDialog::Accepted));
+        QCOMPARE(text, kept);
+        QVERIFY(ui::nameEditing::fits(text));
+        const bool cut = kept != name + typed;
+        QCOMPARE(label.contains(ui::nameEditing::tooLongText()), cut);
+
+        // The name delegates (range, folder, set and schema names) the same.
+        QStandardItemModel model;
+        model.appendRow(new QStandardItem(name));
+        ui::nameEditing::NameDelegate delegate;
+        QWidget parent;
+        const QModelIndex index = model.index(0, 0);
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, {}, index));
+        auto* line = qobject_cast<QLineEdit*>(editor.get());
+        QVERIFY(line != nullptr);
+        delegate.setEditorData(line, index);
+        if (!typed.isEmpty()) {
+            line->end(false);
+            line->insert(typed);
+        }
+        delegate.setModelData(line, &model, index);
+        QCOMPARE(index.data().toString(), kept);
     }
 
     void textInputRejectedKeepsTheText() {

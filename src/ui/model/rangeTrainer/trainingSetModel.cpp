@@ -28,15 +28,18 @@ using backend::rangeTrainer::TrainingSet;
 namespace {
 
 // The sets of the text as the model holds them, in the shape the trainer takes
-// (trainingSetRules); what was changed to reach it goes to changes. Throws the readers'
+// (trainingSetRules); what was changed to reach it (by the reader's tree rules as well) goes to
+// changes. Throws the readers'
 // exceptions and trainingSetRules::Refused.
 TrainingSetModel::Sets readSets(const std::string& text, backend::serialization::TrainerText source,
                                 QString& changes) {
-    std::vector<TrainingSet> read = backend::serialization::readTrainingSets(text, source);
+    backend::serialization::TrainerRangeChanges rangeChanges;
+    std::vector<TrainingSet> read =
+        backend::serialization::readTrainingSets(text, source, &rangeChanges);
     TrainingSetModel::Sets sets;
     sets.reserve(read.size());
     for (TrainingSet& set : read) sets.push_back(std::make_unique<TrainingSet>(std::move(set)));
-    changes = trainingSetRules::mendedText(trainingSetRules::admit(sets));
+    changes = trainingSetRules::mendedText(trainingSetRules::admit(sets, rangeChanges));
     return sets;
 }
 

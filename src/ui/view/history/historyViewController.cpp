@@ -37,25 +37,47 @@ MainHistorySortFilterTableModel::PlayerVisibility defaultPlayers() {
     return players;
 }
 
+// A size as the history window gives it.
+QString historyReachSize(std::size_t bytes) {
+    return bytes >= 1024 * 1024
+               ? HistoryViewController::tr("%1 MB").arg(static_cast<qulonglong>(bytes >> 20))
+               : HistoryViewController::tr("%1 kB").arg(static_cast<qulonglong>(bytes >> 10));
+}
+
 }  // namespace
 
-QString historyReachText(int snapshots, int dropped, std::chrono::system_clock::time_point oldest,
-                         std::size_t budgetBytes) {
-    if (snapshots <= 0) return {};
-    const QString when = ui::timeHelper::formatTime(oldest, "%Y-%m-%d %H:%M:%S");
-    if (dropped <= 0)
+QString historyReachText(const HistoryReach& reach) {
+    if (reach.snapshots <= 0) return {};
+    const QString when = ui::timeHelper::formatTime(reach.oldest, "%Y-%m-%d %H:%M:%S");
+    if (reach.dropped <= 0)
         return HistoryViewController::tr("The history holds every step since %1.").arg(when);
-    const QString size =
-        budgetBytes >= 1024 * 1024
-            ? HistoryViewController::tr("%1 MB").arg(static_cast<qulonglong>(budgetBytes >> 20))
-            : HistoryViewController::tr("%1 kB").arg(static_cast<qulonglong>(budgetBytes >> 10));
-    const QString text =
-        dropped == 1
-            ? HistoryViewController::tr(
-                  "The history reaches back to %1: %2 older step went to keep it within %3.")
-            : HistoryViewController::tr(
-                  "The history reaches back to %1: %2 older steps went to keep it within %3.");
-    return text.arg(when).arg(dropped).arg(size);
+    const QString back =
+        (reach.dropped == 1
+             ? HistoryViewController::tr("The history reaches back to %1: %2 older step went")
+             : HistoryViewController::tr("The history reaches back to %1: %2 older steps went"))
+            .arg(when, QString::number(reach.dropped));
+    if (reach.heldBytes <= reach.budgetBytes) {
+        return HistoryViewController::tr("%1 to keep it within %2.")
+            .arg(back, historyReachSize(reach.budgetBytes));
+    }
+    // Beyond the budget: what may not go is all that is left. The oldest step goes only while it
+    // is not the current one and two steps remain without it.
+    const QString held = historyReachSize(reach.heldBytes);
+    const QString budget = historyReachSize(reach.budgetBytes);
+    if (!reach.currentIsOldest) {
+        return HistoryViewController::tr(
+                   "%1. It always keeps the current step and the one before it, which take %2 "
+                   "together, more than its %3.")
+            .arg(back, held, budget);
+    }
+    return (reach.snapshots == 2
+                ? HistoryViewController::tr(
+                      "%1. It keeps the current step and the %2 step after it, which take %3 "
+                      "together, more than its %4.")
+                : HistoryViewController::tr(
+                      "%1. It keeps the current step and the %2 steps after it, which take %3 "
+                      "together, more than its %4."))
+        .arg(back, QString::number(reach.snapshots - 1), held, budget);
 }
 
 HistoryViewControllerPrivate::HistoryViewControllerPrivate(
@@ -126,6 +148,11 @@ void HistoryViewControllerPrivate::connectReach() {
     }
     connect(mainModel, &MainHistoryTableModel::reachChanged, this,
             &HistoryViewControllerPrivate::updateReach);
+    // Which steps the history must keep whatever they take depends on the current one.
+    connect(mainModel, &MainHistoryTableModel::snapshotSelected, this,
+            &HistoryViewControllerPrivate::updateReach);
+    connect(rangeTreeModel, &CustomRangeTreeHistoryTableModel::snapshotSelected, this,
+            &HistoryViewControllerPrivate::updateReach);
     connect(rangeTreeModel, &CustomRangeTreeHistoryTableModel::reachChanged, this,
             &HistoryViewControllerPrivate::updateReach);
     updateReach();
@@ -134,10 +161,14 @@ void HistoryViewControllerPrivate::connectReach() {
 void HistoryViewControllerPrivate::updateReach() {
     const auto show = [](const auto& history, QLabel* label) {
         const int count = static_cast<int>(std::distance(history.begin(), history.end()));
-        label->setText(historyReachText(
-            count, history.GetDroppedCount(),
-            count > 0 ? history.begin()->creationTime : std::chrono::system_clock::time_point(),
-            history.GetBudgetBytes()));
+        HistoryReach reach;
+        reach.snapshots = count;
+        reach.dropped = history.GetDroppedCount();
+        if (count > 0) reach.oldest = history.begin()->creationTime;
+        reach.budgetBytes = history.GetBudgetBytes();
+        reach.heldBytes = history.GetHeldBytes();
+        reach.currentIsOldest = history.GetCurrentSnapshotIndex() == 0;
+        label->setText(historyReachText(reach));
     };
     show(mainModel->GetHistory(), mainReach);
     show(rangeTreeModel->GetHistory(), rangeTreeReach);

@@ -19,11 +19,24 @@ class MainHistoryTableModel;
 class MainHistoryTableView;
 class PlayerNameModel;
 
+// What a history holds, as its window tells it.
+struct HistoryReach {
+    int snapshots = 0;
+    // Steps dropped for the memory budget.
+    int dropped = 0;
+    std::chrono::system_clock::time_point oldest;
+    std::size_t budgetBytes = 0;
+    // What the kept steps take.
+    std::size_t heldBytes = 0;
+    // The oldest kept step is the current one (nothing before it can go).
+    bool currentIsOldest = false;
+};
+
 // What a history window says of how far back its history reaches: since when it holds every
-// step, or back to when, with how many older steps went for the memory budget. Empty for an
-// empty history.
-QString historyReachText(int snapshots, int dropped, std::chrono::system_clock::time_point oldest,
-                         std::size_t budgetBytes);
+// step, or back to when, with how many older steps went for the memory budget and, when what it
+// keeps still takes more than the budget, which steps it keeps whatever they take and how much
+// that is. Empty for an empty history.
+QString historyReachText(const HistoryReach& reach);
 
 // Builds the window and keeps its parts. Not a Qt child of the window: the window deletes it.
 class HistoryViewControllerPrivate : public QObject {
