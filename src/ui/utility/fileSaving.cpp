@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #if defined(Q_OS_UNIX)
@@ -63,6 +64,17 @@ int writeSynced(int fd, const QByteArray& bytes) {
         left -= written;
     }
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Set by a test on the GUI thread, run on the thread that writes.
+std::function<void(const QString&)>& writeHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+std::mutex& writeHookMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 int& folderSyncFault() {
@@ -245,6 +257,12 @@ bool finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
 }
 
 Result write(const QString& path, const QByteArray& bytes, QString* errorText) {
+    std::function<void(const QString&)> hook;
+    {
+        const std::lock_guard<std::mutex> lock(writeHookMutex());
+        hook = writeHook();
+    }
+    if (hook) hook(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (errorText != nullptr) *errorText = file.errorString();
@@ -366,6 +384,11 @@ void setFolderSyncFault(int error) {
 #else
     Q_UNUSED(error)
 #endif
+}
+
+void setWriteHook(std::function<void(const QString& path)> hook) {
+    const std::lock_guard<std::mutex> lock(writeHookMutex());
+    writeHook() = std::move(hook);
 }
 
 void setNewFileStepHook(std::function<void(NewFileStep)> hook) {

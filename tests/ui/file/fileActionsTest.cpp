@@ -819,7 +819,7 @@ private slots:
                 *w.history()->GetSnapshot(w.history()->GetCurrentIndex()), std::string()));
         };
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        QVERIFY(ui::settingsHelper::rememberAutoSave());
+        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
         QVERIFY(privateOf(w).autoSaveTimer.isActive());  // started again
         // The document's own state is untouched.
         QVERIFY(!privateOf(w).fileModel->GetFilePath());
@@ -835,14 +835,14 @@ private slots:
         });
         ui::settingsHelper::memorizeAutoSaveDeleted();
         const QByteArray old = contentsOf(autoSaveFile);
-        int attempts = 0;
-        ui::dialogHelper::setCommitAnswer([&attempts](QSaveFile& file) {
-            ++attempts;
-            file.cancelWriting();
-            return file.commit();
-        });
         w.history()->PushBoard("2c3c4c");
-        QTRY_VERIFY(attempts >= 2);
+        // Two auto-saves onto a full disk (the auto-save's own runs, written on its worker).
+        privateOf(w).autoSaveTimer.stop();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            testSupport::FullDisk full;
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
+        }
         QCOMPARE(contentsOf(autoSaveFile), old);
         QVERIFY(!ui::settingsHelper::rememberAutoSave());
         QVERIFY(privateOf(w).autoSaveTimer.isActive());
@@ -850,10 +850,10 @@ private slots:
         QCOMPARE(told[0].title, QString("Auto-save failed"));
         QCOMPARE(told[0].icon, QMessageBox::Warning);
         QCOMPARE(told[0].parent, static_cast<QWidget*>(w.window.get()));
-        QVERIFY2(told[0].text.contains("File could not be written."), qPrintable(told[0].text));
-        ui::dialogHelper::setCommitAnswer({});
+        QVERIFY2(told[0].text.contains("File could not be written"), qPrintable(told[0].text));
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        QVERIFY(ui::settingsHelper::rememberAutoSave());
+        // Reported once the worker's write is done.
+        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
 
         // The same on a full disk, where only the flush before the commit fails. The disk is
         // full for the auto-save's own run only (its timer's call of it is shown above), not
@@ -865,6 +865,7 @@ private slots:
         {
             testSupport::FullDisk full;
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
         }
         QCOMPARE(contentsOf(autoSaveFile), saved);
         QVERIFY(!ui::settingsHelper::rememberAutoSave());
@@ -877,6 +878,7 @@ private slots:
         // grown where no edit checks) is refused by the auto-save as by Save, and told the same.
         privateOf(w).autoSaveTimer.stop();
         QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        privateOf(w).fileModel->WaitForAutoSave();
         QCOMPARE(told.size(), 2);
         auto* opening = backend::range::getRootsFirstChildAsRangeNode(
             *w.controller->GetGlobalPlayerRangeTree(2));
@@ -887,6 +889,7 @@ private slots:
         const QByteArray within = contentsOf(autoSaveFile);
         privateOf(w).autoSaveTimer.stop();
         QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        privateOf(w).fileModel->WaitForAutoSave();
         QCOMPARE(contentsOf(autoSaveFile), within);
         QCOMPARE(told.size(), 3);
         QCOMPARE(told[2].title, QString("Auto-save failed"));
@@ -931,6 +934,7 @@ private slots:
             // The auto-save's timer, delivered by the question's event loop.
             full->emplace();
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
             full->reset();
             QCOMPARE(QApplication::activeModalWidget(), question.data());
             question->button(QMessageBox::Discard)->click();
@@ -1040,6 +1044,7 @@ private slots:
             }
             w.history()->PushPlayerName(0, "first run");
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
             // Gone without closing the window: nothing of the shut-down runs.
         }
         for (int crash = 2; crash <= crashes; ++crash) {
@@ -1047,6 +1052,7 @@ private slots:
             settle();
             w.history()->PushPlayerName(0, "second run");
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
         }
         const QByteArray documentBytes =
             document.isEmpty() ? QByteArray() : contentsOf(path(document));
@@ -1105,6 +1111,7 @@ private slots:
             player.ReplaceHands(range);
             w.controller->StoreHandRangeState(player);
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
             QVERIFY(ui::settingsHelper::rememberAutoSave());
             // Gone without closing the window: nothing of the shut-down runs.
         }

@@ -164,6 +164,8 @@ void MenuToolBarControllerPrivate::createDocumentSide() {
     connect(fileModel, &CorvaneFileModel::fileStateChanged, this,
             &MenuToolBarControllerPrivate::updateWindowTitle);
     connect(&autoSaveTimer, &QTimer::timeout, this, &MenuToolBarControllerPrivate::autoSave);
+    connect(fileModel, &CorvaneFileModel::autoSaveFinished, this,
+            &MenuToolBarControllerPrivate::autoSaveWritten);
     startAutoSaveTimer();
     // Back in this window, the user hears of a change another program or copy made to the file.
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -410,25 +412,40 @@ void MenuToolBarControllerPrivate::startAutoSaveTimer() {
 }
 
 void MenuToolBarControllerPrivate::autoSave() {
+    // The text is made and written on a worker (autoSaveWritten reports it); nothing is written
+    // when the analysis did not change since the last auto-save, nor while one is being written.
+    CorvaneFileModel::AutoSaveStart started = CorvaneFileModel::AutoSaveStart::Busy;
     QString failure;
     try {
         // writablePath creates the folder when it is missing.
-        fileModel->SaveToFileSilently(autoSaveFile);
-        // The flag belongs to the first slot; another slot's file is there only until a clean end.
+        started = fileModel->StartAutoSave(autoSaveFile);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    startAutoSaveTimer();
+    if (started == CorvaneFileModel::AutoSaveStart::Unchanged)
+        autoSaveWritten(QString());
+    else if (!failure.isEmpty())
+        autoSaveWritten(failure);
+}
+
+void MenuToolBarControllerPrivate::autoSaveWritten(QString failure) {
+    if (failure.isEmpty()) {
+        // The flag belongs to the first slot; another slot's file is there only until a clean
+        // end.
         if (autoSaveSlot == 1) settingsHelper::memorizeAutoSaveDone();
         autoSaveFailureTold = false;
         // A run that ends without its shut-down (killed, a crash) leaves the analysis to the
         // recovery; the window comes back as it was then too (maximised or where it stood).
         if (window->isVisible()) settingsHelper::memorizeMainWindowAppearance(window);
-    } catch (const std::exception& error) {
-        qCDebug(lcFiles) << "Auto-save failed:" << error.what();
-        failure = tr(error.what());
+        return;
     }
-    startAutoSaveTimer();
+    qCDebug(lcFiles) << "Auto-save failed:" << failure;
+    failure = tr(failure.toUtf8().constData());
     // A failed auto-save (a full disk, an analysis beyond what a file may hold) leaves the
     // recovery without this analysis: told once, like a settings write that failed, and again
     // only after an auto-save succeeded. Not while the window is hidden (it is closing).
-    if (failure.isEmpty() || autoSaveFailureTold || !window->isVisible()) return;
+    if (autoSaveFailureTold || !window->isVisible()) return;
     autoSaveFailureTold = true;
     // The failure is a sentence of its own, with the system's cause and its stop.
     failure = failure.trimmed();
@@ -544,6 +561,8 @@ void MenuToolBarControllerPrivate::saveSettings() {
     // Closed for good: no auto-save may come after the flag is cleared, or the next start would
     // offer to recover what the user chose to leave.
     autoSaveTimer.stop();
+    // One being written ends first (its report comes now, not after the flag is cleared).
+    fileModel->WaitForAutoSave();
     settingsHelper::memorizeRecentFilesList(recentFiles);
     if (autoSaveSlot == 1) {
         settingsHelper::memorizeAutoSaveDeleted();

@@ -88,6 +88,8 @@ private slots:
     bool saveFileAs();
     void loadFile(QString filePath = QString());
     void autoSave();
+    // The end of an auto-save: its failure's message (empty when written).
+    void autoSaveWritten(QString failure);
     void updateRecentFilesMenu();
     void updateWindowTitle(QString filename, bool unsavedChanges);
     // The previous generation's stored range tree into the personal tree, on request.
