@@ -161,8 +161,9 @@ void BM_LongLineSave(benchmark::State& state) {
 }
 BENCHMARK(BM_LongLineSave)->Apply(longLineArguments);
 
-// The auto-save's part on the GUI thread: a change, then the start of the write on the worker.
-void BM_LongLineAutoSaveOnTheGuiThread(benchmark::State& state) {
+// Auto-saves of a change each: the change is not timed; the GUI thread's part (the start of the
+// write) is, and the write on the worker up to its report when the whole is timed.
+void autoSaveRounds(benchmark::State& state, bool whole) {
     LongLine line(longLineOf(state));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("autosave.cv2"));
@@ -172,28 +173,20 @@ void BM_LongLineAutoSaveOnTheGuiThread(benchmark::State& state) {
         line.model.PushBoard(++round % 2 == 0 ? "AhKhQh" : "2c3c4c");
         state.ResumeTiming();
         line.file.StartAutoSave(path);
-        state.PauseTiming();
+        if (!whole) state.PauseTiming();
         line.file.WaitForAutoSave();
-        state.ResumeTiming();
+        if (!whole) state.ResumeTiming();
     }
     line.count(state, path);
 }
+
+void BM_LongLineAutoSaveOnTheGuiThread(benchmark::State& state) {
+    autoSaveRounds(state, false);
+}
 BENCHMARK(BM_LongLineAutoSaveOnTheGuiThread)->Apply(longLineArguments);
 
-// The whole auto-save of a change: started, made and written on the worker, reported.
 void BM_LongLineAutoSaveWrite(benchmark::State& state) {
-    LongLine line(longLineOf(state));
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("autosave.cv2"));
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        line.model.PushBoard(++round % 2 == 0 ? "AhKhQh" : "2c3c4c");
-        state.ResumeTiming();
-        line.file.StartAutoSave(path);
-        line.file.WaitForAutoSave();
-    }
-    line.count(state, path);
+    autoSaveRounds(state, true);
 }
 BENCHMARK(BM_LongLineAutoSaveWrite)->Apply(longLineArguments);
 

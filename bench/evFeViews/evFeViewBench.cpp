@@ -23,6 +23,7 @@
 #include <QQuickWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <atomic>
 #include <fstream>
 #include <memory>
@@ -34,7 +35,6 @@
 #include "backend/serialization/evFeInternalTreeMemento.h"
 #include "qtBenchmarkMain.h"
 #include "support/evFeTrees.h"
-#include "support/modalDialogs.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/evFe/evFeTreeModel.h"
@@ -161,29 +161,45 @@ BENCHMARK(BM_OpenDocumentOfAWideTree)->Arg(239)->Arg(2000)->Unit(benchmark::kMil
 
 // The hand history pasted into the import window and imported, up to the tree's first frame and
 // its snapshot in the history.
+// Pastes the text into the import window once it is the active modal widget, and clicks Import.
+void pasteAndImportWhenShown(const QString& text) {
+    auto* poll = new QTimer;
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, [poll, text] {
+        auto* window =
+            qobject_cast<ui::HandHistoryImporterWindow*>(QApplication::activeModalWidget());
+        if (window == nullptr) return;
+        poll->stop();
+        poll->deleteLater();
+        window->findChild<QTextEdit*>()->setPlainText(text);
+        for (auto* button : window->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("Import")) button->click();
+    });
+    poll->start();
+}
+
+// Import clicked, the text pasted and imported: whether the tree's snapshot came (a refusal
+// leaves the history as it was).
+bool importText(View& view, const QString& text) {
+    ui::MainHistoryTableModel& history = *view.controller.GetMainHistoryTableModel();
+    const int rows = history.rowCount();
+    pasteAndImportWhenShown(text);
+    QMetaObject::invokeMethod(&view.d(), "onImportClicked");
+    for (int turn = 0; turn < 200 && history.rowCount() == rows; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return history.rowCount() > rows;
+}
+
 void importLongLine(benchmark::State& state, const longLines::RaisesPerStreet& raises) {
     const QString text = QString::fromStdString(longLines::tenPlayerLine(raises));
     View view;
     view.loadToFirstFrame();
-    ui::MainHistoryTableModel& history = *view.controller.GetMainHistoryTableModel();
     // A refusal's box is answered at once.
     ui::dialogHelper::setMessageAnswer(
         [](const ui::dialogHelper::MessageRequest&) { return int(QMessageBox::Ok); });
     bool imported = false;
     for (auto _ : state) {
-        const int rows = history.rowCount();
-        testSupport::whenModalAppears([&text](QWidget* modal) {
-            auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
-            if (window == nullptr) return;
-            window->findChild<QTextEdit*>()->setPlainText(text);
-            for (auto* button : window->findChildren<QAbstractButton*>())
-                if (button->text() == QStringLiteral("Import")) button->click();
-        });
-        QMetaObject::invokeMethod(&view.d(), "onImportClicked");
-        // The tree's snapshot (or a refusal, which leaves the history as it was).
-        for (int turn = 0; turn < 200 && history.rowCount() == rows; ++turn)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        imported = history.rowCount() > rows;
+        imported = importText(view, text);
         benchmark::DoNotOptimize(view.scene()->grabFramebuffer());
     }
     ui::dialogHelper::setMessageAnswer({});
@@ -217,18 +233,7 @@ void BM_ImportedLongLineUndoRedo(benchmark::State& state) {
     const QString text = QString::fromStdString(longLines::tenPlayerLine(raises));
     View view;
     view.loadToFirstFrame();
-    ui::MainHistoryTableModel& history = *view.controller.GetMainHistoryTableModel();
-    const int rows = history.rowCount();
-    testSupport::whenModalAppears([&text](QWidget* modal) {
-        auto* window = qobject_cast<ui::HandHistoryImporterWindow*>(modal);
-        if (window == nullptr) return;
-        window->findChild<QTextEdit*>()->setPlainText(text);
-        for (auto* button : window->findChildren<QAbstractButton*>())
-            if (button->text() == QStringLiteral("Import")) button->click();
-    });
-    QMetaObject::invokeMethod(&view.d(), "onImportClicked");
-    for (int turn = 0; turn < 200 && history.rowCount() == rows; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    importText(view, text);
     const int importedRows = view.d().treeModel->rowCount();
     for (auto _ : state) {
         view.controller.Undo();
