@@ -159,8 +159,6 @@ void BM_OpenDocumentOfAWideTree(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDocumentOfAWideTree)->Arg(239)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// The hand history pasted into the import window and imported, up to the tree's first frame and
-// its snapshot in the history.
 // Pastes the text into the import window once it is the active modal widget, and clicks Import.
 void pasteAndImportWhenShown(const QString& text) {
     auto* poll = new QTimer;
@@ -190,6 +188,8 @@ bool importText(View& view, const QString& text) {
     return history.rowCount() > rows;
 }
 
+// The hand history pasted into the import window and imported, up to the tree's first frame and
+// its snapshot in the history.
 void importLongLine(benchmark::State& state, const longLines::RaisesPerStreet& raises) {
     const QString text = QString::fromStdString(longLines::tenPlayerLine(raises));
     View view;
