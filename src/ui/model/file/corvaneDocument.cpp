@@ -348,9 +348,8 @@ std::string write(const State& snapshot, const std::optional<std::string>& origi
 
 std::optional<std::string> limitProblem(const State& snapshot) {
     if (!complete(snapshot)) return std::nullopt;
-    // A text beyond the size the reader takes is too large, however much more it would hold: a
-    // tree of long lines writes a range index path of each player per node, and its text grows
-    // far faster than the tree.
+    // A text beyond the size the reader takes is too large, however much more it would hold: the
+    // printing stops at that size, and the text is not read further.
     std::string written;
     try {
         written = text(snapshot, std::nullopt,

@@ -126,6 +126,8 @@ CorvaneFileModel::AutoSaveStart CorvaneFileModel::StartAutoSave(const QString& p
             } catch (const std::exception& error) {
                 message = error.what();
                 if (message.empty()) message = "File could not be written.";
+            } catch (...) {
+                message = "File could not be written.";
             }
             // Reported on the model's thread (the model waits for this write before it goes; a
             // report that comes after it is dropped).

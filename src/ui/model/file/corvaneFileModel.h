@@ -8,7 +8,8 @@
 // document's path, whether the analysis changed since, the stamp of the file as it last read or
 // wrote it (so that a save can tell that another program or copy changed it meanwhile) and, for
 // an analysis recovered from an auto-save, the document it came from. It reports failures by
-// exceptions (no dialogs of its own). GUI thread only.
+// exceptions (no dialogs of its own). GUI thread only; the auto-save writes on a worker thread of
+// its own (StartAutoSave).
 
 #include <QObject>
 #include <QString>
