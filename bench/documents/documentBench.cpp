@@ -1,5 +1,6 @@
-// The analysis document on the GUI thread: the auto-save writes the current snapshot at every
-// timeout (default every 15 s), and opening a file reads, checks and pushes it. A typical analysis
+// The analysis document: Save writes the current snapshot on the GUI thread, the auto-save on a
+// worker after a change (checked every 15 s by default), and opening a file reads, checks and
+// pushes it on the GUI thread. A typical analysis
 // (ten players' trees with nested groups, an EV/FE tree) is written to text, written atomically to
 // a file, and read back into a history. Target: well under one frame (16 ms) for the auto-save.
 //
