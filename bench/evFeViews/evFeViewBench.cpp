@@ -7,29 +7,43 @@
 // repainted, one frame) at most 30 ms, so that refreshes every 100 ms during an evaluation leave
 // the GUI free. Opening a document whose tree has 2,000 end nodes under the root, up to the first
 // frame of the tree, at most 1 s (239 nodes: 200 ms): only the nodes and lines in view are made.
+//
+// The import of a long hand history (ten players, $1,000,000 stacks, blinds $1/$2, N preflop
+// raises each followed by eight calls, later streets checked; and the four-street line of about
+// 2,000 nodes) as the user makes it: the import window, the text pasted, Import, the parsing and
+// conversion, the document check, the tree loaded and drawn and its snapshot in the history. At
+// most 1 s each.
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QQuickWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
 #include <atomic>
 #include <fstream>
 #include <memory>
 
 #include "backend/evFe/treeEvaluationFunctions.h"
+#include "backend/handHistoryParser/longLines.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/evFeInternalTreeMemento.h"
 #include "qtBenchmarkMain.h"
 #include "support/evFeTrees.h"
+#include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/evFe/evFeTreeModel.h"
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/playerNameModel.h"
+#include "ui/utility/dialogHelper.h"
 #include "ui/view/evFe/evFeViewController.h"
 #include "ui/view/evFe/evFeViewControllerPrivate.h"
+#include "ui/view/evFe/handHistoryImporterWindow.h"
 
 namespace {
 
@@ -144,6 +158,99 @@ void BM_OpenDocumentOfAWideTree(benchmark::State& state) {
     state.counters["rows"] = view.d().treeModel->rowCount();
 }
 BENCHMARK(BM_OpenDocumentOfAWideTree)->Arg(239)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Pastes the text into the import window once it is the active modal widget, and clicks Import.
+void pasteAndImportWhenShown(const QString& text) {
+    auto* poll = new QTimer;
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, [poll, text] {
+        auto* window =
+            qobject_cast<ui::HandHistoryImporterWindow*>(QApplication::activeModalWidget());
+        if (window == nullptr) return;
+        poll->stop();
+        poll->deleteLater();
+        window->findChild<QTextEdit*>()->setPlainText(text);
+        for (auto* button : window->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("Import")) button->click();
+    });
+    poll->start();
+}
+
+// Import clicked, the text pasted and imported: whether the tree's snapshot came (a refusal
+// leaves the history as it was).
+bool importText(View& view, const QString& text) {
+    ui::MainHistoryTableModel& history = *view.controller.GetMainHistoryTableModel();
+    const int rows = history.rowCount();
+    pasteAndImportWhenShown(text);
+    QMetaObject::invokeMethod(&view.d(), "onImportClicked");
+    for (int turn = 0; turn < 200 && history.rowCount() == rows; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return history.rowCount() > rows;
+}
+
+// The hand history pasted into the import window and imported, up to the tree's first frame and
+// its snapshot in the history.
+void importLongLine(benchmark::State& state, const longLines::RaisesPerStreet& raises) {
+    const QString text = QString::fromStdString(longLines::tenPlayerLine(raises));
+    View view;
+    view.loadToFirstFrame();
+    // A refusal's box is answered at once.
+    ui::dialogHelper::setMessageAnswer(
+        [](const ui::dialogHelper::MessageRequest&) { return int(QMessageBox::Ok); });
+    bool imported = false;
+    for (auto _ : state) {
+        imported = importText(view, text);
+        benchmark::DoNotOptimize(view.scene()->grabFramebuffer());
+    }
+    ui::dialogHelper::setMessageAnswer({});
+    state.counters["imported"] = imported ? 1.0 : 0.0;
+    state.counters["rows"] = view.d().treeModel->rowCount();
+}
+
+void BM_ImportLongLinePreflopRaises(benchmark::State& state) {
+    importLongLine(state, {static_cast<int>(state.range(0)), 0, 0, 0});
+}
+BENCHMARK(BM_ImportLongLinePreflopRaises)
+    ->Arg(5)
+    ->Arg(11)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(28)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_ImportLongLineNearTheNodeLimit(benchmark::State& state) {
+    importLongLine(state, longLines::kNearTheNodeLimit);
+}
+BENCHMARK(BM_ImportLongLineNearTheNodeLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Undo and redo of such an import with the view shown: the tree before it, then the imported tree
+// again, each up to its first frame.
+void BM_ImportedLongLineUndoRedo(benchmark::State& state) {
+    const longLines::RaisesPerStreet raises =
+        state.range(0) == 0 ? longLines::kNearTheNodeLimit
+                            : longLines::RaisesPerStreet{static_cast<int>(state.range(0)), 0, 0, 0};
+    const QString text = QString::fromStdString(longLines::tenPlayerLine(raises));
+    View view;
+    view.loadToFirstFrame();
+    importText(view, text);
+    const int importedRows = view.d().treeModel->rowCount();
+    for (auto _ : state) {
+        view.controller.Undo();
+        settle();
+        benchmark::DoNotOptimize(view.scene()->grabFramebuffer());
+        view.controller.Redo();
+        settle();
+        benchmark::DoNotOptimize(view.scene()->grabFramebuffer());
+    }
+    state.counters["rows"] = importedRows;
+}
+BENCHMARK(BM_ImportedLongLineUndoRedo)
+    ->Arg(16)
+    ->Arg(28)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "backend/serialization/evFeInternalTreeMemento.h"
 
+#include <algorithm>
 #include <cmath>
-#include <deque>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -27,6 +27,10 @@ using Document = rapidxml::xml_document<>;
 namespace evFe = backend::evFe;
 namespace range = backend::range;
 
+// A document holds a tree of the most nodes in one line below its root (analysis document,
+// evFe element, root element), an older form's paths two levels below its deepest node.
+static_assert(kMaxNestingDepth >= static_cast<int>(evFe::kMaxTreeNodes) + 8);
+
 namespace {
 
 // ----- Writing. -----
@@ -43,53 +47,57 @@ Element* textElement(Document& document, const char* name, const std::string& te
                                   text.size());
 }
 
-struct RangePosition {
-    const range::TreeNode* node;
-    std::vector<int> path;
-};
-
-// The path from the current node to the target when it lies below, found breadth-first.
-bool relativePath(const range::TreeNode& from, const range::TreeNode* target,
-                  std::vector<int>& path) {
-    std::deque<std::pair<const range::TreeNode*, std::vector<int>>> queue;
-    for (std::size_t k = 0; k < from.GetChildren().size(); ++k)
-        queue.emplace_back(from.GetChildren()[k].get(), std::vector<int>{static_cast<int>(k)});
-    while (!queue.empty()) {
-        auto [node, steps] = std::move(queue.front());
-        queue.pop_front();
-        if (node == target) {
-            path = std::move(steps);
-            return true;
-        }
-        for (std::size_t k = 0; k < node->GetChildren().size(); ++k) {
-            std::vector<int> longer = steps;
-            longer.push_back(static_cast<int>(k));
-            queue.emplace_back(node->GetChildren()[k].get(), std::move(longer));
-        }
-    }
-    return false;
+// The index of the node among its parent's children; -1 when it has no parent.
+int childIndex(const range::TreeNode& node) {
+    const range::TreeNode* parent = node.GetParent();
+    if (parent == nullptr) return -1;
+    const auto& siblings = parent->GetChildren();
+    for (std::size_t k = 0; k < siblings.size(); ++k)
+        if (siblings[k].get() == &node) return static_cast<int>(k);
+    return -1;
 }
 
+// The child indices that lead from the root of its range tree to the node.
+std::vector<int> indexPathOf(const range::TreeNode* node) {
+    std::vector<int> path;
+    for (; node != nullptr && node->GetParent() != nullptr; node = node->GetParent())
+        path.push_back(childIndex(*node));
+    return std::vector<int>(path.rbegin(), path.rend());
+}
+
+// Each player's range node at an action or board card is a child of the one at the nearest
+// action or board card above (the base range at the top): the node names, for each player in
+// order, that child's index, so that the text grows with the nodes and not with their depth.
+// A node whose range nodes are not all such children (which no reader takes) is written in the
+// older form, a rangeIndexPath element per player with the path from the range tree's root.
 void writeRangeIndexPath(Document& document, Element& element, const evFe::TreeNode& node,
-                         std::vector<RangePosition>& positions) {
+                         std::vector<const range::TreeNode*>& positions) {
+    std::vector<const range::TreeNode*> targets;
+    bool children = true;
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        RangePosition& position = positions[i];
-        const range::TreeNode* target = node.GetRangeNode(static_cast<int>(i));
-        if (target != position.node) {
-            std::vector<int> relative;
-            if (position.node != nullptr && relativePath(*position.node, target, relative))
-                position.path.insert(position.path.end(), relative.begin(), relative.end());
-            else
-                position.path.clear();
-            position.node = target;
-        }
-        Element* pathElement = document.allocate_node(rapidxml::node_element, "rangeIndexPath");
-        addAttribute(document, *pathElement, "forPlayer",
-                     numberText::writeInt(static_cast<long long>(i)));
-        for (const int index : position.path)
-            pathElement->append_node(textElement(document, "index", numberText::writeInt(index)));
-        element.append_node(pathElement);
+        targets.push_back(node.GetRangeNode(static_cast<int>(i)));
+        children = children && targets.back() != nullptr && positions[i] != nullptr &&
+                   targets.back()->GetParent() == positions[i];
     }
+    if (children) {
+        std::string indices;
+        for (const range::TreeNode* target : targets) {
+            if (!indices.empty()) indices += ' ';
+            indices += numberText::writeInt(childIndex(*target));
+        }
+        addAttribute(document, element, kRangeChildrenAttribute, indices);
+    } else {
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            Element* pathElement = document.allocate_node(rapidxml::node_element, "rangeIndexPath");
+            addAttribute(document, *pathElement, "forPlayer",
+                         numberText::writeInt(static_cast<long long>(i)));
+            for (const int index : indexPathOf(targets[i]))
+                pathElement->append_node(
+                    textElement(document, "index", numberText::writeInt(index)));
+            element.append_node(pathElement);
+        }
+    }
+    positions = std::move(targets);
 }
 
 const char* actionName(evFe::ActionType type) {
@@ -107,7 +115,7 @@ const char* actionName(evFe::ActionType type) {
 }
 
 void writeEvFeNode(Document& document, Element& parent, const evFe::TreeNode& node,
-                   std::vector<RangePosition> positions) {
+                   std::vector<const range::TreeNode*> positions) {
     Element* element = nullptr;
     switch (node.GetNodeType()) {
         case evFe::NodeType::Root: {
@@ -266,7 +274,7 @@ public:
             name == "raise" || name == "call" || name == "check" || name == "fold";
         const bool isBoard = name == "boardCard";
         std::vector<range::TreeNode*> rangeNodes;
-        if (isAction || isBoard) rangeNodes = collectRangeNodes(element);
+        if (isAction || isBoard) rangeNodes = collectRangeNodes(element, positions);
 
         const evFe::TableProperties* table = &properties;
         std::unique_ptr<evFe::TreeNode> created;
@@ -332,7 +340,34 @@ public:
     }
 
 private:
-    std::vector<range::TreeNode*> collectRangeNodes(const Element& element) {
+    // Each player's range node at an action or board card: the children the node names below
+    // the players' nodes above (kRangeChildrenAttribute), or, in the older form, the paths from
+    // the range trees' roots (one rangeIndexPath element per player).
+    std::vector<range::TreeNode*> collectRangeNodes(
+        const Element& element, const std::vector<const range::TreeNode*>& positions) {
+        const rapidxml::xml_attribute<>* children =
+            element.first_attribute(kRangeChildrenAttribute);
+        if (children == nullptr) return collectRangeIndexPaths(element);
+        for (const Element* path = element.first_node(); path; path = path->next_sibling())
+            if (path->type() == rapidxml::node_element && nameOf(*path) == "rangeIndexPath")
+                fail(kPathCountMessage);
+        std::vector<range::TreeNode*> collected;
+        const std::string_view text = valueOf(*children);
+        std::size_t from = 0;
+        while (from <= text.size()) {
+            const std::size_t blank = std::min(text.find(' ', from), text.size());
+            if (collected.size() == positions.size()) fail(kPathCountMessage);
+            const int k = numberText::readInt(text.substr(from, blank - from));
+            const auto& below = positions[collected.size()]->GetChildren();
+            if (k < 0 || k >= static_cast<int>(below.size())) fail(kPathIndexMessage);
+            collected.push_back(below[static_cast<std::size_t>(k)].get());
+            from = blank + 1;
+        }
+        if (collected.size() != positions.size()) fail(kPathCountMessage);
+        return collected;
+    }
+
+    std::vector<range::TreeNode*> collectRangeIndexPaths(const Element& element) {
         std::vector<range::TreeNode*> collected;
         const std::size_t n = outputTrees.size();
         for (const Element* path = element.first_node(); path; path = path->next_sibling()) {
@@ -448,11 +483,11 @@ void createEvFeXMLTree(Document& document, const evFe::Tree& tree,
                        const RangeTreePointers& rangeTrees) {
     const evFe::RootNode* root = tree.GetRoot();
     if (root == nullptr) throw std::invalid_argument("EV/FE tree without root");
-    std::vector<RangePosition> positions;
+    std::vector<const range::TreeNode*> positions;
     for (const range::Tree* rangeTree : rangeTrees) {
         if (rangeTree == nullptr || rangeTree->GetRoot().GetChildren().empty())
             throw std::invalid_argument("range tree without base range");
-        positions.push_back({rangeTree->GetRoot().GetChildren().front().get(), {0}});
+        positions.push_back(rangeTree->GetRoot().GetChildren().front().get());
     }
     writeEvFeNode(document, document, *root, std::move(positions));
 }

@@ -41,6 +41,12 @@ inline constexpr const char* kNoBaseRangeMessage = "range tree has no base range
 inline constexpr const char* kOwnRangeMessage =
     "rangeIndexPath does not lead to a range of its own";
 
+// The attribute of an action or board-card element that names, for each player in order, the
+// index of the player's range node among the children of the player's range node at the nearest
+// action or board card above (the base range at the top), separated by single blanks. Documents
+// written before it name whole paths instead, with rangeIndexPath elements; both are read.
+inline constexpr const char* kRangeChildrenAttribute = "rangeChildren";
+
 using RangeTreePointers = std::vector<const backend::range::Tree*>;
 
 class EvFeInternalTreeMemento {

@@ -9,8 +9,11 @@
 
 namespace backend::serialization {
 
-// Deepest element nesting accepted in any document (the root element is level 1).
-inline constexpr int kMaxNestingDepth = 1000;
+// Deepest element nesting accepted in any document (the root element is level 1). An EV/FE tree
+// nests an element per node: one of the most nodes a tree may have (evFe::kMaxTreeNodes), all in
+// one line, stands a few levels below an analysis document's root, and so do its range trees,
+// which grow by a level at each action of the line.
+inline constexpr int kMaxNestingDepth = 2100;
 inline constexpr const char* kNestedTooDeeplyMessage = "document nested too deeply";
 // Most elements, attributes and pieces of text in one document: the parser makes a node of about
 // a hundred bytes of each, so a file of tiny elements would otherwise take many times its size.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #if defined(Q_OS_UNIX)
@@ -64,6 +65,17 @@ int writeSynced(int fd, const QByteArray& bytes) {
         left -= written;
     }
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Set by a test on the GUI thread, run on the thread that writes.
+std::function<void(const QString&)>& writeHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+std::mutex& writeHookMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 // Set by a test's thread, read by any writer's.
@@ -263,6 +275,12 @@ Result finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
 }
 
 Result write(const QString& path, const QByteArray& bytes, QString* errorText) {
+    std::function<void(const QString&)> hook;
+    {
+        const std::lock_guard<std::mutex> lock(writeHookMutex());
+        hook = writeHook();
+    }
+    if (hook) hook(path);
     QSaveFile file;
     if (!open(file, path, errorText)) return Result::NotOpened;
     const qint64 size = bytes.size();
@@ -385,6 +403,11 @@ void setFolderSyncFault(int error) {
 #else
     Q_UNUSED(error)
 #endif
+}
+
+void setWriteHook(std::function<void(const QString& path)> hook) {
+    const std::lock_guard<std::mutex> lock(writeHookMutex());
+    writeHook() = std::move(hook);
 }
 
 void setNewFileStepHook(std::function<void(NewFileStep)> hook) {

@@ -89,6 +89,10 @@ Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArr
 // Tests only: every folder sync fails with the system's error number given (0: syncs run).
 void setFolderSyncFault(int error);
 
+// Tests only: runs at the start of each write (not writeThrough nor writeNew) with its path, on
+// the thread that writes, which stops until it returns.
+void setWriteHook(std::function<void(const QString& path)> hook);
+
 // Tests only: runs at each step of writeNew, which stops until it returns (a test ends the
 // process there, as a kill would).
 enum class NewFileStep { Opened, Written };

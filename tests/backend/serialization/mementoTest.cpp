@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "backend/evFe/nodes.h"
 #include "backend/evFe/tree.h"
@@ -21,6 +24,7 @@ using namespace backend::serialization;
 using backend::exception::RangeSerializeError;
 using serializationTest::mementoOf;
 using serializationTest::Orchestrator;
+using serializationTest::OrchestratorNode;
 using serializationTest::pointersTo;
 namespace evFe = backend::evFe;
 
@@ -108,6 +112,58 @@ std::unique_ptr<Orchestrator> emptyOrchestrator() {
     return std::make_unique<Orchestrator>(1.0, 2.0, 2, 0.0, "");
 }
 
+// Gives each action and board card below the element, instead of the indices of its range nodes
+// among the children of those above (kRangeChildrenAttribute), each player's whole path from the
+// range tree's root in rangeIndexPath elements, as documents were written before.
+void mementoTestWholePaths(rapidxml::xml_document<>& document, rapidxml::xml_node<>& element,
+                           const std::vector<std::vector<int>>& paths) {
+    for (auto* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element) continue;
+        auto* children = child->first_attribute(kRangeChildrenAttribute);
+        if (children == nullptr) {
+            mementoTestWholePaths(document, *child, paths);
+            continue;
+        }
+        std::vector<std::vector<int>> below = paths;
+        std::istringstream indices(std::string(children->value(), children->value_size()));
+        for (auto& path : below) {
+            int k = -1;
+            indices >> k;
+            path.push_back(k);
+        }
+        child->remove_attribute(children);
+        auto* first = child->first_node();
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            auto* path = document.allocate_node(rapidxml::node_element, "rangeIndexPath");
+            path->append_attribute(document.allocate_attribute(
+                "forPlayer", document.allocate_string(std::to_string(i).c_str())));
+            for (const int k : below[i])
+                path->append_node(
+                    document.allocate_node(rapidxml::node_element, "index",
+                                           document.allocate_string(std::to_string(k).c_str())));
+            child->insert_node(first, path);
+        }
+        mementoTestWholePaths(document, *child, below);
+    }
+}
+
+// The memento's text in the older form.
+std::string mementoTestOlderForm(const std::string& text) {
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(buffer.data());
+    auto* root = document.first_node();
+    std::size_t players = 0;
+    for (auto* size = root->first_node("stackSizes")->first_node(); size;
+         size = size->next_sibling())
+        ++players;
+    mementoTestWholePaths(document, *root, std::vector<std::vector<int>>(players, {0}));
+    std::string older;
+    rapidxml::print(std::back_inserter(older), document);
+    return older;
+}
+
 // ----- Worked examples. -----
 
 TEST(MementoTest, RootOnlyTree) {
@@ -131,7 +187,7 @@ TEST(MementoTest, RootOnlyTree) {
 TEST(MementoTest, TwoPlayerLineWritesPathsAndReadsBack) {
     auto live = serializationTest::twoPlayerLine();
     const EvFeInternalTreeMemento memento = mementoOf(*live);
-    EXPECT_EQ(memento.ToText(), mementoDataFile("valid.xml"));
+    EXPECT_EQ(memento.ToText(), mementoDataFile("validChildren.xml"));
     auto loaded = emptyOrchestrator();
     loaded->LoadFromMemento(memento);
     expectSameEvFeTree(*live->tree.GetRoot(), *loaded->tree.GetRoot(), "");
@@ -148,8 +204,8 @@ TEST(MementoTest, TwoPlayerLineWritesPathsAndReadsBack) {
 
 TEST(MementoTest, RepeatedAndEmptyPathsAsWritten) {
     // A hand-made tree whose fold uses the raise's range node again for player 1 and, for player
-    // 0, a node that does not lie below the raise's: the writer repeats the path and writes an
-    // empty one.
+    // 0, a node that does not lie below the raise's: no child of the nodes above, so the fold is
+    // written in the older form, each player's whole path from the range tree's root.
     auto live = serializationTest::twoPlayerLine();
     auto& root = *live->tree.GetRoot();
     auto& sbPlayer = *root.GetChildren()[0];
@@ -163,7 +219,9 @@ TEST(MementoTest, RepeatedAndEmptyPathsAsWritten) {
     const std::string text = mementoOf(*live).ToText();
     const std::string expected =
         "<fold>\n"
-        "\t\t\t\t\t<rangeIndexPath forPlayer=\"0\"/>\n"
+        "\t\t\t\t\t<rangeIndexPath forPlayer=\"0\">\n"
+        "\t\t\t\t\t\t<index>1</index>\n"
+        "\t\t\t\t\t</rangeIndexPath>\n"
         "\t\t\t\t\t<rangeIndexPath forPlayer=\"1\">\n"
         "\t\t\t\t\t\t<index>0</index>\n\t\t\t\t\t\t<index>0</index>\n"
         "\t\t\t\t\t</rangeIndexPath>\n"
@@ -318,6 +376,66 @@ TEST(MementoRoundTripTest, RandomLegalTreesReadBackByteIdentical) {
     EXPECT_GT(totalNodes, 5000);
 }
 
+// Documents written before name each player's whole path from the range tree's root at every
+// node: they read as the same trees, which are written again in the form of today.
+TEST(MementoRoundTripTest, OlderFormWithWholePathsReadsTheSame) {
+    auto line = serializationTest::twoPlayerLine();
+    EXPECT_EQ(mementoTestOlderForm(mementoDataFile("validChildren.xml")),
+              mementoDataFile("valid.xml"));
+    auto older = emptyOrchestrator();
+    older->LoadFromMemento(mementoFromText(mementoDataFile("valid.xml"), pointersTo(*line)));
+    expectSameEvFeTree(*line->tree.GetRoot(), *older->tree.GetRoot(), "");
+    expectRangeNodesAtSamePlaces(*line, *older);
+    EXPECT_EQ(mementoOf(*older).ToText(), mementoDataFile("validChildren.xml"));
+
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        auto live = serializationTest::RandomEvFeTreeMaker(seed).make();
+        const std::string text = mementoOf(*live).ToText();
+        const std::string olderText = mementoTestOlderForm(text);
+        ASSERT_EQ(olderText.find(kRangeChildrenAttribute), std::string::npos);
+        auto loaded = emptyOrchestrator();
+        loaded->LoadFromMemento(mementoFromText(olderText, pointersTo(*live)));
+        expectSameEvFeTree(*live->tree.GetRoot(), *loaded->tree.GetRoot(),
+                           "seed " + std::to_string(seed));
+        expectRangeNodesAtSamePlaces(*live, *loaded);
+        ASSERT_EQ(firstDifference(mementoOf(*loaded).ToText(), text), "") << seed;
+        if (HasFailure()) return;
+    }
+}
+
+// A line of the most nodes a tree may have, every action naming each player's range node: its
+// text grows with the nodes alone (a few bytes a player and node besides the indenting, which
+// grows with the depth), and it reads back as it was written.
+TEST(MementoRoundTripTest, LongLineGrowsWithItsNodes) {
+    const auto lineOf = [](int actions) {
+        auto orchestrator = std::make_unique<Orchestrator>(0.5, 1.0, 2, 0.0, "$");
+        orchestrator->SetInitialPlayerStackSizes({1e9, 1e9});
+        OrchestratorNode node = evFeTest::postBlinds(*orchestrator);
+        for (int i = 0; i < actions; ++i)
+            node = node.AddPlayerNode(i % 2).AddRaiseNode("22+", 2.0 * (i + 2));
+        return orchestrator;
+    };
+    const auto unindentedSize = [](const EvFeInternalTreeMemento& memento) {
+        std::string text;
+        rapidxml::print(std::back_inserter(text), *memento.GetRootElement(),
+                        rapidxml::print_no_indenting);
+        return static_cast<double>(text.size());
+    };
+    const auto shortLine = lineOf(50);
+    const auto longLine = lineOf(static_cast<int>(evFe::kMaxTreeNodes) / 2 - 4);
+    const double shortNodes = static_cast<double>(evFe::countTreeNodes(*shortLine->tree.GetRoot()));
+    const double longNodes = static_cast<double>(evFe::countTreeNodes(*longLine->tree.GetRoot()));
+    ASSERT_GT(longNodes, static_cast<double>(evFe::kMaxTreeNodes) - 10);
+    const EvFeInternalTreeMemento longMemento = mementoOf(*longLine);
+    const double perNodeShort = unindentedSize(mementoOf(*shortLine)) / shortNodes;
+    const double perNodeLong = unindentedSize(longMemento) / longNodes;
+    EXPECT_LT(perNodeLong, 1.1 * perNodeShort) << perNodeShort << " " << perNodeLong;
+    auto loaded = emptyOrchestrator();
+    loaded->LoadFromMemento(longMemento);
+    expectSameEvFeTree(*longLine->tree.GetRoot(), *loaded->tree.GetRoot(), "");
+    expectRangeNodesAtSamePlaces(*longLine, *loaded);
+}
+
 // Amounts that no six-decimal text holds: the first reading rounds them (to 1e-6); from then on
 // writing and reading agree byte for byte.
 TEST(MementoRoundTripTest, RoundedAmountsSettleAfterOneReading) {
@@ -451,6 +569,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMemento{"pathEmpty.xml", Thrown::Serialize, kOwnRange},
         BrokenMemento{"pathShared.xml", Thrown::Serialize, kOwnRange},
         BrokenMemento{"nestedTooDeeply.xml", Thrown::Serialize, "document nested too deeply"},
+        // The form that names each player's child below the node above.
+        BrokenMemento{"childrenCount.xml", Thrown::Serialize,
+                      "number of child indices is wrong for resolveChildIndexPath node"},
+        BrokenMemento{"childrenTooMany.xml", Thrown::Serialize,
+                      "number of child indices is wrong for resolveChildIndexPath node"},
+        BrokenMemento{"childrenWithPath.xml", Thrown::Serialize,
+                      "number of child indices is wrong for resolveChildIndexPath node"},
+        BrokenMemento{"childrenOutside.xml", Thrown::Serialize,
+                      "resolveChildIndexPath has invalid rangeIndexPath"},
+        BrokenMemento{"childrenNegative.xml", Thrown::Serialize,
+                      "resolveChildIndexPath has invalid rangeIndexPath"},
+        BrokenMemento{"childrenNotANumber.xml", Thrown::InvalidArgument, ""},
         BrokenMemento{"playerIdNotANumber.xml", Thrown::InvalidArgument, ""},
         BrokenMemento{"invalidCard.xml", Thrown::Runtime, ""},
         BrokenMemento{"truncated.xml", Thrown::Parse, ""},

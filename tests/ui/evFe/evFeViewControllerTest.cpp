@@ -1298,10 +1298,10 @@ private slots:
         }
     }
 
-    // A long line converts, but its text (each player's range index path at every node) is far
-    // beyond what the document reader takes: the import is refused with the reader's reason, the
-    // tree and the history stay.
-    void aHistoryWhoseTextIsBeyondTheDocumentIsRefused() {
+    // A long line (58 bets and raises on two streets, each answered by eight calls) is imported:
+    // its document (each node naming its players' range nodes below those of the node above)
+    // stays far within what the reader takes, whatever the line's depth.
+    void aLongHistoryIsImported() {
         ViewFixture f;
         QStringList warnings;
         ui::dialogHelper::setMessageAnswer(
@@ -1309,7 +1309,6 @@ private slots:
                 warnings << box.text;
                 return int(QMessageBox::Ok);
             });
-        const QVariantList before = f.maps();
         const int rows = f.history()->rowCount();
         const QString text = QString::fromStdString(longLines::tenPlayerLine({28, 30, 0, 0}));
         testSupport::whenModalAppears([text](QWidget* modal) {
@@ -1320,12 +1319,14 @@ private slots:
                 if (button->text() == QStringLiteral("Import")) button->click();
         });
         f.send("importClicked");
-        QTRY_COMPARE(warnings.size(), 1);
+        QTRY_COMPARE(f.history()->rowCount(), rows + 1);
         ui::dialogHelper::setMessageAnswer({});
-        QVERIFY2(warnings.at(0).contains(QStringLiteral("(File is too large)")),
-                 qPrintable(warnings.at(0)));
-        QCOMPARE(f.maps(), before);
-        QCOMPARE(f.history()->rowCount(), rows);
+        QCOMPARE(warnings, QStringList());
+        const auto* root =
+            static_cast<const backend::evFe::RootNode*>(f.tree().GetTreeNodeForIndex(0));
+        QVERIFY(root != nullptr);
+        QCOMPARE(root->GetTableProperties()->numberOfPlayers, 10);
+        QVERIFY(backend::evFe::countTreeNodes(*root) > 1000);
     }
 
     // Oracle: random edits, each followed by the row maps it produced; then undo to the start

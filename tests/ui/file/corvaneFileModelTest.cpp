@@ -8,15 +8,22 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <limits>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <stdexcept>
 
 #include "backend/evFe/tree.h"
 #include "backend/exception/exception.h"
+#include "backend/handHistoryParser/longLines.h"
+#include "backend/handHistoryParser/mainParser.h"
+#include "backend/handHistoryParser/parsedHandHistory.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
 #include "backend/range/tree/treeRangeNode.h"
@@ -37,6 +44,7 @@
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 
 using backend::serialization::MainHistorySnapshot;
 using ui::CorvaneFileModel;
@@ -91,7 +99,10 @@ class CorvaneFileModelTest : public QObject {
     QString tempPath(const QString& name) const { return temp.filePath(name); }
 
 private slots:
-    void cleanup() { ui::dialogHelper::setCommitAnswer({}); }
+    void cleanup() {
+        ui::dialogHelper::setCommitAnswer({});
+        ui::fileSaving::setWriteHook({});
+    }
 
     void randomAnalysesSurviveSaveAndLoad() {
         for (unsigned seed = 1; seed <= 12; ++seed) {
@@ -164,6 +175,137 @@ private slots:
             QString());
         QCOMPARE(QByteArray::fromStdString(ui::corvaneDocument::write(*loaded.current())),
                  contentsOf(path));
+    }
+
+    // Ten players, every raise answered by eight calls: the document grows with the tree's nodes
+    // (each node names its players' range nodes below those of the node above), not with the
+    // nodes times their depth, and every line the limits admit is saved and opens as it was. So
+    // does an older document, whose nodes name their range nodes' whole paths.
+    void longLinesGrowWithTheirNodesAndOpenEqual() {
+        Fixture withoutTree;
+        const QString basePath = tempPath(QStringLiteral("withoutTree.cv2"));
+        withoutTree.file.SaveToFile(basePath);
+        const double base = contentsOf(basePath).size();
+        double fewest = std::numeric_limits<double>::max();
+        double most = 0.0;
+        const std::vector<longLines::RaisesPerStreet> lines{
+            {5, 0, 0, 0},  {11, 0, 0, 0}, {16, 0, 0, 0},
+            {20, 0, 0, 0}, {28, 0, 0, 0}, longLines::kNearTheNodeLimit};
+        for (const longLines::RaisesPerStreet& raises : lines) {
+            backend::handHistoryParser::ParsedHandHistory record;
+            std::string text = longLines::tenPlayerLine(raises);
+            backend::handHistoryParser::mainParser::parseHandHistory(text, record);
+            const auto orchestrator = record.ConvertToEVFEOrchestrator();
+            const double nodes =
+                static_cast<double>(backend::evFe::countTreeNodes(*orchestrator->tree.GetRoot()));
+            Fixture saved;
+            saved.model.PushEvFeSnapshot(orchestrator->tree,
+                                         serializationTest::pointersTo(*orchestrator));
+            const QString path = tempPath(QStringLiteral("line%1.cv2").arg(nodes));
+            saved.file.SaveToFile(path);
+            const double perNode = (contentsOf(path).size() - base) / nodes;
+            fewest = std::min(fewest, perNode);
+            most = std::max(most, perNode);
+
+            Fixture loaded;
+            loaded.file.LoadFromFile(path);
+            QCOMPARE(QString::fromStdString(
+                         documentTest::difference(*saved.current(), *loaded.current())),
+                     QString());
+        }
+        QVERIFY2(most < 1.25 * fewest,
+                 qPrintable(QStringLiteral("%1 to %2 bytes a node").arg(fewest).arg(most)));
+    }
+
+    void olderDocumentOpensAsTheGoldenOne() {
+        const documentTest::Analysis analysis = documentTest::goldenAnalysis();
+        Fixture f;
+        documentTest::push(f.model, analysis);
+        Fixture loaded;
+        loaded.file.LoadFromFile(documentsDir() + QStringLiteral("/goldenWholePaths.cv2"));
+        QCOMPARE(QString::fromStdString(documentTest::difference(*f.current(), *loaded.current())),
+                 QString());
+    }
+
+    // The auto-save writes what changed since its last write, on a worker thread, one write at
+    // a time; a failed one is written again at the next; a model that goes finishes its write.
+    void autoSaveWritesChangesOnAWorker() {
+        using Start = CorvaneFileModel::AutoSaveStart;
+        const QString path = tempPath(QStringLiteral("auto.cv2"));
+        std::mutex mutex;
+        std::vector<QThread*> writers;
+        ui::fileSaving::setWriteHook([&](const QString&) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            writers.push_back(QThread::currentThread());
+        });
+        const auto writes = [&] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            return writers.size();
+        };
+        Fixture f;
+        const auto written = [&f] {
+            return QByteArray::fromStdString(
+                ui::corvaneDocument::write(*f.current(), std::string()));
+        };
+        QSignalSpy finished(&f.file, &CorvaneFileModel::autoSaveFinished);
+        QCOMPARE(f.file.StartAutoSave(path), Start::Started);
+        QCOMPARE(f.file.StartAutoSave(path), Start::Busy);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toString(), QString());
+        QCOMPARE(contentsOf(path), written());
+        QCOMPARE(writes(), std::size_t(1));
+        QVERIFY(writers.at(0) != QThread::currentThread());
+
+        // Nothing changed: nothing written, nothing reported.
+        QCOMPARE(f.file.StartAutoSave(path), Start::Unchanged);
+        QCOMPARE(writes(), std::size_t(1));
+        // An edit, its undo, another file: each written.
+        f.model.PushBoard("AhKhQh");
+        QCOMPARE(f.file.StartAutoSave(path), Start::Started);
+        f.file.WaitForAutoSave();
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(contentsOf(path), written());
+        f.model.Undo();
+        QCOMPARE(f.file.StartAutoSave(path), Start::Started);
+        f.file.WaitForAutoSave();
+        QCOMPARE(contentsOf(path), written());
+        const QString elsewhere = tempPath(QStringLiteral("elsewhere.cv2"));
+        QCOMPARE(f.file.StartAutoSave(elsewhere), Start::Started);
+        f.file.WaitForAutoSave();
+        QCOMPARE(contentsOf(elsewhere), written());
+        QCOMPARE(writes(), std::size_t(4));
+        QCOMPARE(f.file.StartAutoSave(elsewhere), Start::Unchanged);
+
+        // A write that failed is made again, though nothing changed since.
+        const QByteArray before = contentsOf(elsewhere);
+        f.model.PushBoard("2c3c4c");
+        {
+            testSupport::FullDisk full;
+            QCOMPARE(f.file.StartAutoSave(elsewhere), Start::Started);
+            f.file.WaitForAutoSave();
+        }
+        QVERIFY(!finished.last().at(0).toString().isEmpty());
+        QCOMPARE(contentsOf(elsewhere), before);
+        QCOMPARE(f.file.StartAutoSave(elsewhere), Start::Started);
+        f.file.WaitForAutoSave();
+        QCOMPARE(finished.last().at(0).toString(), QString());
+        QCOMPARE(contentsOf(elsewhere), written());
+        for (QThread* writer : writers) QVERIFY(writer != QThread::currentThread());
+
+        // A model that goes while its auto-save is written finishes the file first; the report
+        // that comes after it is dropped.
+        const QString last = tempPath(QStringLiteral("last.cv2"));
+        QByteArray expected;
+        {
+            Fixture g;
+            g.model.PushBoard("5d6d7d");
+            expected =
+                QByteArray::fromStdString(ui::corvaneDocument::write(*g.current(), std::string()));
+            QCOMPARE(g.file.StartAutoSave(last), Start::Started);
+        }
+        QCOMPARE(contentsOf(last), expected);
+        QCoreApplication::processEvents();
+        ui::fileSaving::setWriteHook({});
     }
 
     void goldenFileIsWrittenByteForByteAndReadBack() {

@@ -899,22 +899,27 @@ private slots:
 
         const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
         QFile::remove(autoSaveFile);
-        w.history()->PushBoard("5d6d7d");
-        for (int run = 0; run < 2; ++run) {
+        // An auto-save writes on a worker, and only what changed since the last one: a board
+        // given pushes a change first.
+        const auto autoSaveNow = [&w](const char* board) {
+            if (board != nullptr) w.history()->PushBoard(board);
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
             privateOf(w).autoSaveTimer.stop();
-        }
+            privateOf(w).fileModel->WaitForAutoSave();
+        };
+        autoSaveNow("5d6d7d");
+        autoSaveNow("5d6d8d");
+        autoSaveNow(nullptr);
         QVERIFY(QFileInfo(autoSaveFile).size() > 0);
         QCOMPARE(boxes.asked.size(), 2);
         QCOMPARE(boxes.asked[1].title, QString("Auto-save not synced"));
         QCOMPARE(boxes.asked[1].text, told(QDir::toNativeSeparators(autoSaveFile)));
         // Told again only after an auto-save whose folder was synced.
         ui::fileSaving::setFolderSyncFault(0);
-        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        autoSaveNow("5d6d9d");
         ui::fileSaving::setFolderSyncFault(EIO);
-        QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        autoSaveNow("5d6dTd");
         ui::fileSaving::setFolderSyncFault(0);
-        privateOf(w).autoSaveTimer.stop();
         QCOMPARE(boxes.asked.size(), 3);
         QCOMPARE(boxes.asked[2].title, QString("Auto-save not synced"));
     }
@@ -962,7 +967,7 @@ private slots:
                 *w.history()->GetSnapshot(w.history()->GetCurrentIndex()), std::string()));
         };
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        QVERIFY(ui::settingsHelper::rememberAutoSave());
+        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
         QVERIFY(privateOf(w).autoSaveTimer.isActive());  // started again
         // The document's own state is untouched.
         QVERIFY(!privateOf(w).fileModel->GetFilePath());
@@ -978,14 +983,14 @@ private slots:
         });
         ui::settingsHelper::memorizeAutoSaveDeleted();
         const QByteArray old = contentsOf(autoSaveFile);
-        int attempts = 0;
-        ui::dialogHelper::setCommitAnswer([&attempts](QSaveFile& file) {
-            ++attempts;
-            file.cancelWriting();
-            return file.commit();
-        });
         w.history()->PushBoard("2c3c4c");
-        QTRY_VERIFY(attempts >= 2);
+        // Two auto-saves onto a full disk (the auto-save's own runs, written on its worker).
+        privateOf(w).autoSaveTimer.stop();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            testSupport::FullDisk full;
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
+        }
         QCOMPARE(contentsOf(autoSaveFile), old);
         QVERIFY(!ui::settingsHelper::rememberAutoSave());
         QVERIFY(privateOf(w).autoSaveTimer.isActive());
@@ -993,10 +998,10 @@ private slots:
         QCOMPARE(told[0].title, QString("Auto-save failed"));
         QCOMPARE(told[0].icon, QMessageBox::Warning);
         QCOMPARE(told[0].parent, static_cast<QWidget*>(w.window.get()));
-        QVERIFY2(told[0].text.contains("File could not be written."), qPrintable(told[0].text));
-        ui::dialogHelper::setCommitAnswer({});
+        QVERIFY2(told[0].text.contains("File could not be written"), qPrintable(told[0].text));
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        QVERIFY(ui::settingsHelper::rememberAutoSave());
+        // Reported once the worker's write is done.
+        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
 
         // The same on a full disk, where only the flush before the commit fails. The disk is
         // full for the auto-save's own run only (its timer's call of it is shown above), not
@@ -1008,6 +1013,7 @@ private slots:
         {
             testSupport::FullDisk full;
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
         }
         QCOMPARE(contentsOf(autoSaveFile), saved);
         QVERIFY(!ui::settingsHelper::rememberAutoSave());
@@ -1020,6 +1026,7 @@ private slots:
         // grown where no edit checks) is refused by the auto-save as by Save, and told the same.
         privateOf(w).autoSaveTimer.stop();
         QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        privateOf(w).fileModel->WaitForAutoSave();
         QCOMPARE(told.size(), 2);
         auto* opening = backend::range::getRootsFirstChildAsRangeNode(
             *w.controller->GetGlobalPlayerRangeTree(2));
@@ -1030,6 +1037,7 @@ private slots:
         const QByteArray within = contentsOf(autoSaveFile);
         privateOf(w).autoSaveTimer.stop();
         QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+        privateOf(w).fileModel->WaitForAutoSave();
         QCOMPARE(contentsOf(autoSaveFile), within);
         QCOMPARE(told.size(), 3);
         QCOMPARE(told[2].title, QString("Auto-save failed"));
@@ -1074,6 +1082,7 @@ private slots:
             // The auto-save's timer, delivered by the question's event loop.
             full->emplace();
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
             full->reset();
             QCOMPARE(QApplication::activeModalWidget(), question.data());
             question->button(QMessageBox::Discard)->click();
@@ -1183,6 +1192,7 @@ private slots:
             }
             w.history()->PushPlayerName(0, "first run");
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
             // Gone without closing the window: nothing of the shut-down runs.
         }
         for (int crash = 2; crash <= crashes; ++crash) {
@@ -1190,6 +1200,7 @@ private slots:
             settle();
             w.history()->PushPlayerName(0, "second run");
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
         }
         const QByteArray documentBytes =
             document.isEmpty() ? QByteArray() : contentsOf(path(document));
@@ -1248,6 +1259,7 @@ private slots:
             player.ReplaceHands(range);
             w.controller->StoreHandRangeState(player);
             QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).fileModel->WaitForAutoSave();
             QVERIFY(ui::settingsHelper::rememberAutoSave());
             // Gone without closing the window: nothing of the shut-down runs.
         }

@@ -23,6 +23,7 @@
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
+#include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
@@ -200,6 +201,7 @@ void runCopyIfAsked() {
         } else if (line == "autosave") {
             QMetaObject::invokeMethod(ui::MenuToolBarControllerPrivate::From(w->menus()),
                                       "autoSave");
+            ui::MenuToolBarControllerPrivate::From(w->menus())->fileModel->WaitForAutoSave();
             copySay("autosaved");
         } else if (line.startsWith("open ")) {
             QMetaObject::invokeMethod(ui::MenuToolBarControllerPrivate::From(w->menus()),

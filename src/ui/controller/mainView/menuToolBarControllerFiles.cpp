@@ -164,6 +164,8 @@ void MenuToolBarControllerPrivate::createDocumentSide() {
     connect(fileModel, &CorvaneFileModel::fileStateChanged, this,
             &MenuToolBarControllerPrivate::updateWindowTitle);
     connect(&autoSaveTimer, &QTimer::timeout, this, &MenuToolBarControllerPrivate::autoSave);
+    connect(fileModel, &CorvaneFileModel::autoSaveFinished, this,
+            &MenuToolBarControllerPrivate::autoSaveWritten);
     startAutoSaveTimer();
     // Back in this window, the user hears of a change another program or copy made to the file.
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -419,37 +421,54 @@ void MenuToolBarControllerPrivate::startAutoSaveTimer() {
 }
 
 void MenuToolBarControllerPrivate::autoSave() {
+    // The text is made and written on a worker (autoSaveWritten reports it); nothing is written
+    // when the analysis did not change since the last auto-save, nor while one is being written.
+    CorvaneFileModel::AutoSaveStart started = CorvaneFileModel::AutoSaveStart::Busy;
     QString failure;
-    QString notSynced;
     try {
         // writablePath creates the folder when it is missing.
-        notSynced = fileModel->SaveToFileSilently(autoSaveFile);
-        // The flag belongs to the first slot; another slot's file is there only until a clean end.
-        if (autoSaveSlot == 1) settingsHelper::memorizeAutoSaveDone();
-        autoSaveFailureTold = false;
-        if (notSynced.isEmpty()) autoSaveNotSyncedTold = false;
-        // A run that ends without its shut-down (killed, a crash) leaves the analysis to the
-        // recovery; the window comes back as it was then too (maximised or where it stood).
-        if (window->isVisible()) settingsHelper::memorizeMainWindowAppearance(window);
+        started = fileModel->StartAutoSave(autoSaveFile);
     } catch (const std::exception& error) {
-        qCDebug(lcFiles) << "Auto-save failed:" << error.what();
-        failure = tr(error.what());
+        failure = QString::fromUtf8(error.what());
     }
     startAutoSaveTimer();
-    // A failed auto-save (a full disk, an analysis beyond what a file may hold) leaves the
-    // recovery without this analysis: told once, like a settings write that failed, and again
-    // only after an auto-save succeeded. Not while the window is hidden (it is closing).
-    if (!window->isVisible()) return;
-    if (!notSynced.isEmpty() && !autoSaveNotSyncedTold) {
+    if (!failure.isEmpty())
+        autoSaveWritten(failure, QString());
+    else if (started == CorvaneFileModel::AutoSaveStart::Unchanged)
+        autoSaveCurrent();
+}
+
+void MenuToolBarControllerPrivate::autoSaveCurrent() {
+    // The flag belongs to the first slot; another slot's file is there only until a clean end.
+    if (autoSaveSlot == 1) settingsHelper::memorizeAutoSaveDone();
+    // A run that ends without its shut-down (killed, a crash) leaves the analysis to the
+    // recovery; the window comes back as it was then too (maximised or where it stood).
+    if (window->isVisible()) settingsHelper::memorizeMainWindowAppearance(window);
+}
+
+void MenuToolBarControllerPrivate::autoSaveWritten(QString failure, QString notSynced) {
+    if (failure.isEmpty()) {
+        autoSaveCurrent();
+        autoSaveFailureTold = false;
+        if (notSynced.isEmpty()) {
+            autoSaveNotSyncedTold = false;
+            return;
+        }
         // The auto-save holds the analysis: only its folder could not be synced. Told once too,
         // and again only after an auto-save whose folder was synced.
+        if (autoSaveNotSyncedTold || !window->isVisible()) return;
         autoSaveNotSyncedTold = true;
         dialogHelper::warning(
             window, tr("Auto-save not synced"),
             fileSaving::notSyncedText(QDir::toNativeSeparators(autoSaveFile), notSynced));
         return;
     }
-    if (failure.isEmpty() || autoSaveFailureTold) return;
+    qCDebug(lcFiles) << "Auto-save failed:" << failure;
+    failure = tr(failure.toUtf8().constData());
+    // A failed auto-save (a full disk, an analysis beyond what a file may hold) leaves the
+    // recovery without this analysis: told once, like a settings write that failed, and again
+    // only after an auto-save succeeded. Not while the window is hidden (it is closing).
+    if (autoSaveFailureTold || !window->isVisible()) return;
     autoSaveFailureTold = true;
     // The failure is a sentence of its own, with the system's cause and its stop.
     failure = failure.trimmed();
@@ -565,6 +584,8 @@ void MenuToolBarControllerPrivate::saveSettings() {
     // Closed for good: no auto-save may come after the flag is cleared, or the next start would
     // offer to recover what the user chose to leave.
     autoSaveTimer.stop();
+    // One being written ends first (its report comes now, not after the flag is cleared).
+    fileModel->WaitForAutoSave();
     settingsHelper::memorizeRecentFilesList(recentFiles);
     if (autoSaveSlot == 1) {
         settingsHelper::memorizeAutoSaveDeleted();

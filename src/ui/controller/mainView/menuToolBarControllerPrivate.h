@@ -88,6 +88,12 @@ private slots:
     bool saveFileAs();
     void loadFile(QString filePath = QString());
     void autoSave();
+    // The end of an auto-save: its failure's message (empty when written) and, when written, the
+    // system's error of a failed folder sync (empty when synced).
+    void autoSaveWritten(QString failure, QString notSynced);
+    // What an auto-save that holds the current analysis (written now, or before and unchanged)
+    // keeps for a recovery besides the file.
+    void autoSaveCurrent();
     void updateRecentFilesMenu();
     void updateWindowTitle(QString filename, bool unsavedChanges);
     // The previous generation's stored range tree into the personal tree, on request.

@@ -275,7 +275,10 @@ std::string text(const State& snapshot, const std::optional<std::string>& origin
         appendElement(document, *names, "name", name);
     for (const backend::range::Tree* tree : snapshot.playerTrees)
         backend::serialization::addNodeToDoc(document, *globalPlayers, *firstRangeNode(tree));
-    Element* evFe = appendElement(document, *root, "evFe");
+    // The EV/FE tree nests an element per node and its range trees one per action of a line: it
+    // is printed without indenting, or its text would grow with the nodes times their depth.
+    appendElement(document, *root, "evFe");
+    Element* evFe = document.allocate_node(rapidxml::node_element, "evFe");
     if (evFeRoot != nullptr) {
         Element* ranges = appendElement(document, *evFe, "ranges");
         for (const backend::range::Tree* tree : snapshot.evFeMemento->GetRangeTrees())
@@ -293,6 +296,15 @@ std::string text(const State& snapshot, const std::optional<std::string>& origin
     if (origin && writable(*origin)) appendElement(document, *root, "origin", *origin);
     std::string text;
     rapidxml::print(BoundedAppender(text, bound), document);
+    if (evFeRoot != nullptr) {
+        // In place of the empty element printed above (no text of the document holds a "<").
+        constexpr std::string_view empty = "<evFe/>";
+        const std::size_t at = text.find(empty);
+        std::string tree;
+        rapidxml::print(BoundedAppender(tree, bound - (text.size() - empty.size())), *evFe,
+                        rapidxml::print_no_indenting);
+        text.replace(at, empty.size(), tree);
+    }
     // What the reader refuses is never written (a name typed with a control character).
     return backend::serialization::withoutUnwritableCharacters(text);
 }
@@ -336,9 +348,8 @@ std::string write(const State& snapshot, const std::optional<std::string>& origi
 
 std::optional<std::string> limitProblem(const State& snapshot) {
     if (!complete(snapshot)) return std::nullopt;
-    // A text beyond the size the reader takes is too large, however much more it would hold: a
-    // tree of long lines writes a range index path of each player per node, and its text grows
-    // far faster than the tree.
+    // A text beyond the size the reader takes is too large, however much more it would hold: the
+    // printing stops at that size, and the text is not read further.
     std::string written;
     try {
         written = text(snapshot, std::nullopt,

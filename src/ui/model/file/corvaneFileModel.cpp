@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,8 +23,15 @@ using backend::serialization::MainHistorySnapshot;
 CorvaneFileModel::CorvaneFileModel(MainHistoryTableModel* model, QObject* parent)
     : QObject(parent), historyTableModel(model) {
     if (historyTableModel != nullptr)
-        connect(historyTableModel, &MainHistoryTableModel::snapshotSelected, this,
-                [this] { setUnsavedChanges(true); });
+        connect(historyTableModel, &MainHistoryTableModel::snapshotSelected, this, [this] {
+            ++changes;
+            setUnsavedChanges(true);
+        });
+}
+
+CorvaneFileModel::~CorvaneFileModel() {
+    // Nothing is lost at the end: a file being written is finished.
+    if (autoSaveJob) autoSaveJob->outcome.wait();
 }
 
 void CorvaneFileModel::setUnsavedChanges(bool unsaved) {
@@ -57,8 +66,14 @@ QByteArray CorvaneFileModel::saveToFileSilently(const QString& path, QString& no
     if (historyTableModel == nullptr) return {};
     const auto* snapshot = historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex());
     if (snapshot == nullptr) return {};
+    return writeSnapshot(*snapshot, path, origin, notSynced);
+}
+
+QByteArray CorvaneFileModel::writeSnapshot(const MainHistorySnapshot& snapshot, const QString& path,
+                                           const std::optional<std::string>& origin,
+                                           QString& notSynced) {
     // The whole text first; the target is replaced only by a complete, committed file.
-    const QByteArray text = QByteArray::fromStdString(corvaneDocument::write(*snapshot, origin));
+    const QByteArray text = QByteArray::fromStdString(corvaneDocument::write(snapshot, origin));
     QString cause;
     switch (fileSaving::write(path, text, &cause)) {
         case fileSaving::Result::Saved:
@@ -94,6 +109,54 @@ QString CorvaneFileModel::SaveToFileSilently(QString path) {
     QString notSynced;
     saveToFileSilently(path, notSynced, belongsTo.toStdString());
     return notSynced;
+}
+
+CorvaneFileModel::AutoSaveStart CorvaneFileModel::StartAutoSave(const QString& path) {
+    if (autoSaveJob) return AutoSaveStart::Busy;
+    if (historyTableModel == nullptr) return AutoSaveStart::Unchanged;
+    const auto* current = historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex());
+    if (current == nullptr) return AutoSaveStart::Unchanged;
+    const QString belongsTo = filePath.value_or(recovered ? recoveredFrom : QString());
+    AutoSaved what{changes, path, belongsTo.toStdString()};
+    if (lastAutoSaved == what) return AutoSaveStart::Unchanged;
+    // The copy shares the snapshot's stored trees and EV/FE memento, which it keeps alive and
+    // nobody changes; the live models are not read.
+    auto snapshot = std::make_shared<const MainHistorySnapshot>(*current);
+    const int number = ++autoSaveJobs;
+    CorvaneFileModel* model = this;
+    std::future<std::pair<std::string, QString>> outcome =
+        std::async(std::launch::async, [snapshot, path, origin = what.origin, model, number] {
+            std::string message;
+            QString notSynced;
+            try {
+                writeSnapshot(*snapshot, path, origin, notSynced);
+            } catch (const std::exception& error) {
+                message = error.what();
+                if (message.empty()) message = "File could not be written.";
+            } catch (...) {
+                message = "File could not be written.";
+            }
+            // Reported on the model's thread (the model waits for this write before it goes; a
+            // report that comes after it is dropped).
+            QMetaObject::invokeMethod(
+                model, [model, number] { model->finishAutoSave(number); }, Qt::QueuedConnection);
+            return std::make_pair(std::move(message), std::move(notSynced));
+        });
+    autoSaveJob = AutoSaveJob{number, std::move(what), std::move(outcome)};
+    return AutoSaveStart::Started;
+}
+
+void CorvaneFileModel::WaitForAutoSave() {
+    if (autoSaveJob) finishAutoSave(autoSaveJob->number);
+}
+
+void CorvaneFileModel::finishAutoSave(int number) {
+    // Already reported (WaitForAutoSave) when the queued report comes.
+    if (!autoSaveJob || autoSaveJob->number != number) return;
+    const auto [failure, notSynced] = autoSaveJob->outcome.get();
+    if (failure.empty()) lastAutoSaved = autoSaveJob->what;
+    autoSaveJob.reset();
+    emit autoSaveFinished(QString::fromStdString(failure), notSynced);
 }
 
 QString CorvaneFileModel::SaveToFile(QString path) {

@@ -8,15 +8,21 @@
 // document's path, whether the analysis changed since, the stamp of the file as it last read or
 // wrote it (so that a save can tell that another program or copy changed it meanwhile) and, for
 // an analysis recovered from an auto-save, the document it came from. It reports failures by
-// exceptions (no dialogs of its own). GUI thread only.
+// exceptions (no dialogs of its own). GUI thread only; the auto-save writes on a worker thread of
+// its own (StartAutoSave).
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 
 #include "ui/model/file/documentStamp.h"
+
+namespace backend::serialization {
+struct MainHistorySnapshot;
+}
 
 namespace ui {
 
@@ -30,6 +36,8 @@ class CorvaneFileModel : public QObject {
 public:
     // Without a history table model every file operation returns at once and does nothing.
     explicit CorvaneFileModel(MainHistoryTableModel* model, QObject* parent = nullptr);
+    // Waits for an auto-save still being written (its end is not reported).
+    ~CorvaneFileModel() override;
 
     bool AreThereUnsavedChanges() const { return unsavedChanges; }
     std::optional<QString> GetFilePath() const { return filePath; }
@@ -62,6 +70,19 @@ public:
     // document the analysis belongs to (the path, or the one a recovered analysis came from), for
     // a recovery from it. Returns as SaveToFile.
     QString SaveToFileSilently(QString path);
+
+    // The auto-save: SaveToFileSilently's write, made on a worker thread from a copy of the
+    // current snapshot (which holds what it names alive and never changes), so that a long
+    // analysis never holds the window while its text is made and written. Written only when the
+    // analysis, the path or the document it names changed since the last auto-save that
+    // succeeded (Unchanged: nothing to write, and nothing is reported); never while the previous
+    // one is still being written (Busy). Started: autoSaveFinished reports the end on this
+    // object's thread.
+    enum class AutoSaveStart { Started, Unchanged, Busy };
+    AutoSaveStart StartAutoSave(const QString& path);
+    bool IsAutoSaving() const { return autoSaveJob.has_value(); }
+    // Blocks until a running auto-save is written and reports its end (autoSaveFinished) now.
+    void WaitForAutoSave();
     // Reads the whole document first and changes the history only when all of it is valid; then
     // selects the loaded snapshot as the history's only one, remembers the path and clears the
     // flag. Throws ui::exception::FileReadError, and passes on the errors of the range-tree and
@@ -78,6 +99,10 @@ signals:
     // Display name (the last part of the path, or "newAnalysis.cv2"; for a recovered analysis the
     // last part of the path it came from) and the unsaved flag.
     void fileStateChanged(QString filename, bool unsavedChanges);
+    // The end of an auto-save that was started: the failure's message (untranslated, as the
+    // exception gave it), empty when the file was written; and when it was written, the system's
+    // error of a failed folder sync (empty when synced).
+    void autoSaveFinished(QString failure, QString notSynced);
 
 private:
     void setUnsavedChanges(bool unsaved);
@@ -86,6 +111,12 @@ private:
     // a failed folder sync after the file got the new text (else it is cleared).
     QByteArray saveToFileSilently(const QString& path, QString& notSynced,
                                   const std::optional<std::string>& origin = std::nullopt);
+    // Writes the snapshot's document to the path atomically; returns the bytes written, and
+    // notSynced as saveToFileSilently. Reads nothing but the snapshot: also called on the
+    // auto-save's worker thread.
+    static QByteArray writeSnapshot(const backend::serialization::MainHistorySnapshot& snapshot,
+                                    const QString& path, const std::optional<std::string>& origin,
+                                    QString& notSynced);
     void forgetRecovery();
     // The failure's sentence followed by the system's cause, ending with one stop.
     static std::string withCause(const QString& failure, const QString& cause);
@@ -108,7 +139,30 @@ private:
     // Removes every snapshot but the current (newest) one and applies it.
     void startHistoryAtCurrent();
 
+    // What an auto-save wrote or writes: the analysis as it stood at a count of its changes, to a
+    // path, naming a document.
+    struct AutoSaved {
+        unsigned long long changes = 0;
+        QString path;
+        std::string origin;
+        bool operator==(const AutoSaved& other) const {
+            return changes == other.changes && path == other.path && origin == other.origin;
+        }
+    };
+    struct AutoSaveJob {
+        int number = 0;
+        AutoSaved what;
+        // The failure's message, empty when written; then the folder sync's error, if any.
+        std::future<std::pair<std::string, QString>> outcome;
+    };
+    void finishAutoSave(int number);
+
     MainHistoryTableModel* historyTableModel = nullptr;
+    // Counts every change of the history's current snapshot.
+    unsigned long long changes = 0;
+    std::optional<AutoSaved> lastAutoSaved;
+    std::optional<AutoSaveJob> autoSaveJob;
+    int autoSaveJobs = 0;
     bool unsavedChanges = false;
     std::optional<QString> filePath;
     // The start state's document, once the history no longer holds the start state.

@@ -122,7 +122,7 @@ TEST(LegacyStoredTree, DamagedBlobsAreRejected) {
             << length << ": " << message;
     }
     // The deepest chain the readers take is accepted.
-    EXPECT_NO_THROW(xmlOf(chainBlob(999)));
+    EXPECT_NO_THROW(xmlOf(chainBlob(backend::serialization::kMaxNestingDepth - 1)));
 }
 
 // A folder far wider than any tree built by hand: its children are each counted once in its

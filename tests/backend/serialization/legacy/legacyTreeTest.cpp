@@ -9,6 +9,7 @@
 #include "backend/exception/exception.h"
 #include "backend/serialization/legacy/rangeColors.h"
 #include "backend/serialization/legacy/tree.h"
+#include "backend/serialization/nestingGuard.h"
 #include "legacyTreeTestSupport.h"
 
 using namespace legacyTreeTest;
@@ -288,8 +289,10 @@ TEST(LegacyTree, DamagedInternalMementosAreRefusedWithTheTreeUnchanged) {
         return Info(parent, std::move(children), "f");
     };
     std::vector<Info> deep;
-    for (unsigned i = 0; i < 1001; ++i) {
-        deep.push_back(folderEntry(i == 0 ? kNoNode : i - 1, i + 1 < 1001
+    // One level more than a document may nest (the tree's root element is one of them).
+    const unsigned levels = backend::serialization::kMaxNestingDepth + 1;
+    for (unsigned i = 0; i < levels; ++i) {
+        deep.push_back(folderEntry(i == 0 ? kNoNode : i - 1, i + 1 < levels
                                                                  ? std::vector<unsigned>{i + 1}
                                                                  : std::vector<unsigned>{}));
     }
@@ -321,7 +324,7 @@ TEST(LegacyTree, DamagedInternalMementosAreRefusedWithTheTreeUnchanged) {
         {"own ancestor",
          {folderEntry(1, {1}), folderEntry(0, {0})},
          "stored tree: node 0 is its own ancestor"},
-        {"1001 levels", deep, "document nested too deeply"},
+        {"too many levels", deep, "document nested too deeply"},
     };
     Tree tree;
     tree.AddFolder(kNoNode, "kept", kNoNode);
@@ -337,8 +340,8 @@ TEST(LegacyTree, DamagedInternalMementosAreRefusedWithTheTreeUnchanged) {
         }
         EXPECT_EQ(describe(tree), before) << row.name;
     }
-    // 999 levels still fit the documents the tree is written to.
-    deep.resize(999);
+    // Two levels fewer still fit the documents the tree is written to.
+    deep.resize(levels - 2);
     deep.back().childIndices.clear();
     EXPECT_NO_THROW(tree.RestoreFromMemento(legacy::TreeInternalMemento(deep), kNoNode));
 }

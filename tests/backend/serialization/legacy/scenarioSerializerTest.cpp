@@ -272,7 +272,7 @@ TEST(ScenarioSerializerRead, NamesAtTheLimitAreRead) {
 
 TEST(ScenarioSerializerRead, FailuresNameTheirCause) {
     std::string deep = "<Scenarios>";
-    for (int i = 0; i < 2000; ++i) deep += "<a>";
+    for (int i = 0; i < 2 * backend::serialization::kMaxNestingDepth; ++i) deep += "<a>";
     Xml unknownAction = action("bx", "AA");
     const std::string tooLong(backend::serialization::kMaxNameLength + 1, 'n');
     const std::string nameTooLong =

@@ -9,6 +9,7 @@
 
 #include "backend/serialization/legacy/handRangeString.h"
 #include "backend/serialization/legacy/tree.h"
+#include "backend/serialization/nestingGuard.h"
 
 namespace storedTreeTest {
 
@@ -218,7 +219,8 @@ inline std::vector<DamagedBlob> damagedBlobs() {
         rows.push_back(
             {"folder inside a range", w.bytes, "stored tree has a folder inside a range"});
     }
-    rows.push_back({"1,001-deep chain", chainBlob(1001), "document nested too deeply"});
+    rows.push_back({"too deep a chain", chainBlob(backend::serialization::kMaxNestingDepth + 1),
+                    "document nested too deeply"});
     return rows;
 }
 
