@@ -257,7 +257,10 @@ void tellRangeChanges(const TreeRangeNode& parent,
                       RangeChangeLog& log) {
     constexpr int kClasses = backend::range::HandRange::NUMBER_OF_CLASSES;
     const auto& parentRange = parent.GetRange();
-    for (const auto& [index, given] : read) {
+    for (const auto& child : read) {
+        // Named apart: a lambda may not capture a structured binding in C++17.
+        const std::size_t index = child.first;
+        const backend::range::HandRange& given = child.second;
         const auto& kept =
             static_cast<const TreeRangeNode&>(*parent.GetChildren().at(index)).GetRange();
         // Each combination the rules lowered, with its weight as read.
