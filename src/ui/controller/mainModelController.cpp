@@ -228,6 +228,8 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeHandRangeState(
     if (player < 0) return nullptr;
     const MainHistorySnapshot* snapshot =
         mainHistoryTableModel->PushPlayerRange(player, playerTrees[player]);
+    // The range as the current snapshot holds it: nothing to store, nothing changed.
+    if (snapshot == nullptr) return nullptr;
     appliedTrees[static_cast<std::size_t>(player)] =
         snapshot->playerTrees[static_cast<std::size_t>(player)];
     discountingCardsHelper::distributeDiscountingRangeCards(controllerList(),
@@ -242,6 +244,7 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeAllHandRangeStates()
     std::vector<const backend::range::Tree*> trees;
     for (const backend::range::Tree& tree : playerTrees) trees.push_back(&tree);
     const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushAllPlayerRanges(trees);
+    if (snapshot == nullptr) return nullptr;
     appliedTrees = snapshot->playerTrees;
     discountingCardsHelper::distributeAllDiscountingRangeCards(controllerList());
     for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
@@ -253,6 +256,7 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeCardsState() {
     const std::string board = cardsModel->GetBoardCards().toStdString();
     const std::string dead = cardsModel->GetDeadcards().toStdString();
     const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushBoardAndDeadcards(board, dead);
+    if (snapshot == nullptr) return nullptr;
     for (auto& controller : playerControllers) {
         controller->EnableModelUpdates(false);
         controller->SetBoard(board);
@@ -273,9 +277,14 @@ const MainHistorySnapshot* MainModelControllerPrivate::storePlayerNames() {
     // While applying, the ten pushes are skipped; merging then would delete older snapshots.
     if (applying) return nullptr;
     const MainHistorySnapshot* snapshot = nullptr;
-    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player)
-        snapshot = StorePlayerName(player, playerNames->GetPlayerName(player));
-    mergeLastMementos(NUMBER_OF_PLAYERS);
+    const int stepsBefore = mainHistoryTableModel->GetPushCount();
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        if (const MainHistorySnapshot* stored =
+                StorePlayerName(player, playerNames->GetPlayerName(player)))
+            snapshot = stored;
+    }
+    // The names that changed make one step; names as they were make none.
+    mergeLastMementos(mainHistoryTableModel->GetPushCount() - stepsBefore);
     return snapshot;
 }
 
@@ -497,6 +506,10 @@ void MainModelController::AnnounceDocumentReplaced() {
 
 void MainModelController::MergeLastMementos(int n) {
     d->mergeLastMementos(n);
+}
+
+int MainModelController::GetStoredStepCount() const {
+    return d->mainHistoryTableModel->GetPushCount();
 }
 
 const MainHistorySnapshot* MainModelController::GetLatestSnapshot() const {
