@@ -298,10 +298,12 @@ MainHistorySnapshot MainHistory::NextWithTrainingScenarioRangeToTrain(
     std::string identifier, const backend::range::HandRange& range) {
     MainHistorySnapshot basis = getSnapshotBasis();
     basis.trainingScenarioIdentifier = std::move(identifier);
-    // The range the current snapshot shares stays shared when it is the same.
-    if (*basis.rangeToTrain == range) return basis;
+    // A plain range (the given one may be a tree's), compared as such: the range the current
+    // snapshot holds stays shared when it is the same.
+    backend::range::HandRange plain(range);
+    if (plain == *basis.rangeToTrain) return basis;
     basis.rangeToTrain = makeAccounted<backend::range::HandRange>(
-        backend::range::HandRange(range), rangeBytes(range), store.GetAccount());
+        std::move(plain), rangeBytes(range), store.GetAccount());
     return basis;
 }
 
@@ -311,8 +313,7 @@ bool MainHistory::HoldsCurrentState(const MainHistorySnapshot& next) const {
     // The stores share every node and range of the state a part was made from where it did not
     // change, so an unchanged range tree is the current snapshot's own.
     if (next.playerTrees != current->playerTrees || next.boardText != current->boardText ||
-        next.deadcardsText != current->deadcardsText ||
-        next.playerNames != current->playerNames ||
+        next.deadcardsText != current->deadcardsText || next.playerNames != current->playerNames ||
         next.trainingScenarioIdentifier != current->trainingScenarioIdentifier ||
         next.trainingScenarioTree != current->trainingScenarioTree)
         return false;
