@@ -226,16 +226,18 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeHandRangeState(
     if (applying) return nullptr;
     const int player = globalPlayerIndex(controller);
     if (player < 0) return nullptr;
+    // Null when the current snapshot holds the range already: no step (the cards the range holds
+    // for sure are handed on all the same).
     const MainHistorySnapshot* snapshot =
         mainHistoryTableModel->PushPlayerRange(player, playerTrees[player]);
-    // The range as the current snapshot holds it: nothing to store, nothing changed.
-    if (snapshot == nullptr) return nullptr;
-    appliedTrees[static_cast<std::size_t>(player)] =
-        snapshot->playerTrees[static_cast<std::size_t>(player)];
+    if (snapshot != nullptr) {
+        appliedTrees[static_cast<std::size_t>(player)] =
+            snapshot->playerTrees[static_cast<std::size_t>(player)];
+    }
     discountingCardsHelper::distributeDiscountingRangeCards(controllerList(),
                                                             playerControllers[player].get());
     for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
-    emit q->rangeChangedWithSnapshot(player);
+    if (snapshot != nullptr) emit q->rangeChangedWithSnapshot(player);
     return snapshot;
 }
 
@@ -244,8 +246,7 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeAllHandRangeStates()
     std::vector<const backend::range::Tree*> trees;
     for (const backend::range::Tree& tree : playerTrees) trees.push_back(&tree);
     const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushAllPlayerRanges(trees);
-    if (snapshot == nullptr) return nullptr;
-    appliedTrees = snapshot->playerTrees;
+    if (snapshot != nullptr) appliedTrees = snapshot->playerTrees;
     discountingCardsHelper::distributeAllDiscountingRangeCards(controllerList());
     for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
     return snapshot;
@@ -255,8 +256,8 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeCardsState() {
     if (applying) return nullptr;
     const std::string board = cardsModel->GetBoardCards().toStdString();
     const std::string dead = cardsModel->GetDeadcards().toStdString();
+    // Null when the current snapshot holds these cards already; the ranges take them all the same.
     const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushBoardAndDeadcards(board, dead);
-    if (snapshot == nullptr) return nullptr;
     for (auto& controller : playerControllers) {
         controller->EnableModelUpdates(false);
         controller->SetBoard(board);
