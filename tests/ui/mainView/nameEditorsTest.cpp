@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -372,11 +373,16 @@ private slots:
         QVERIFY(!place.name.isEmpty());
         const int stepsBefore = place.steps ? place.steps() : 0;
         QString opened = QStringLiteral("<no editor>");
+        QPointer<QLineEdit> closing;
         place.open([&](QLineEdit* editor) {
             opened = editor->text();
+            closing = editor;
             QTest::keyClick(editor, Qt::Key_Return);
         });
         QCOMPARE(opened, place.name);
+        // A view commits what its editor holds at the next turn of the event loop, as the editor
+        // closes: the edit is complete once the editor is hidden.
+        QTRY_VERIFY(closing.isNull() || !closing->isVisible());
         QCOMPARE(place.shown(), place.name);
         if (place.steps) QCOMPARE(place.steps(), stepsBefore);
         QCOMPARE(place.stored(), place.name);
