@@ -489,13 +489,13 @@ std::vector<MainHistoryPart> mainHistoryParts(
     const std::vector<std::string> cards = {"AhKd7c", "2c3c4c"};
     const auto tree = [&trees](int value) -> const Tree& { return trees[value % 2]; };
     return {
-        {"player range", [&](MainHistory& h, int v) { h.PushPlayerRange(2, tree(v)); },
-         [&](MainHistory& h, int v) { return h.NextWithPlayerRange(2, tree(v)); }},
+        {"player range", [tree, &lines](MainHistory& h, int v) { h.PushPlayerRange(2, tree(v)); },
+         [tree, &lines](MainHistory& h, int v) { return h.NextWithPlayerRange(2, tree(v)); }},
         {"all player ranges",
-         [&](MainHistory& h, int v) {
+         [tree, &lines](MainHistory& h, int v) {
              h.PushAllPlayerRanges({&tree(v), &tree(v + 1)});
          },
-         [&](MainHistory& h, int v) {
+         [tree, &lines](MainHistory& h, int v) {
              return h.NextWithAllPlayerRanges({&tree(v), &tree(v + 1)});
          }},
         {"board", [cards](MainHistory& h, int v) { h.PushBoard(cards[v % 2]); },
@@ -510,29 +510,31 @@ std::vector<MainHistoryPart> mainHistoryParts(
         {"player name", [](MainHistory& h, int v) { h.PushPlayerName(4, v % 2 ? "Hero" : "CO"); },
          [](MainHistory& h, int v) { return h.NextWithPlayerName(4, v % 2 ? "Hero" : "CO"); }},
         {"scenario ranges",
-         [&](MainHistory& h, int v) { h.PushTrainingScenarioRanges("{s}", tree(v)); },
-         [&](MainHistory& h, int v) { return h.NextWithTrainingScenarioRanges("{s}", tree(v)); }},
+         [tree, &lines](MainHistory& h, int v) { h.PushTrainingScenarioRanges("{s}", tree(v)); },
+         [tree, &lines](MainHistory& h, int v) {
+             return h.NextWithTrainingScenarioRanges("{s}", tree(v));
+         }},
         {"scenario of the ranges",
-         [&](MainHistory& h, int v) {
+         [tree, &lines](MainHistory& h, int v) {
              h.PushTrainingScenarioRanges(v % 2 ? "{a}" : "{b}", tree(0));
          },
-         [&](MainHistory& h, int v) {
+         [tree, &lines](MainHistory& h, int v) {
              return h.NextWithTrainingScenarioRanges(v % 2 ? "{a}" : "{b}", tree(0));
          }},
         // A tree's range (the trainer hands one over), kept as a plain range.
         {"range to train",
-         [&](MainHistory& h, int v) {
+         [tree, &lines](MainHistory& h, int v) {
              h.PushTrainingScenarioRangeToTrain("{s}", mainHistoryFirstRange(tree(v)));
          },
-         [&](MainHistory& h, int v) {
+         [tree, &lines](MainHistory& h, int v) {
              return h.NextWithTrainingScenarioRangeToTrain("{s}", mainHistoryFirstRange(tree(v)));
          }},
         {"EV/FE tree",
-         [&](MainHistory& h, int v) {
+         [tree, &lines](MainHistory& h, int v) {
              const auto& line = *lines[static_cast<std::size_t>(v % 2)];
              h.PushEvFeMemento(line.tree, serializationTest::pointersTo(line));
          },
-         [&](MainHistory& h, int v) {
+         [tree, &lines](MainHistory& h, int v) {
              const auto& line = *lines[static_cast<std::size_t>(v % 2)];
              return h.NextWithEvFeMemento(line.tree, serializationTest::pointersTo(line));
          }},
