@@ -35,7 +35,6 @@ inline constexpr const char* kBoardReferencesMessage =
 inline constexpr const char* kPlayersMessage = "numberOfPlayers invalid";
 inline constexpr const char* kPlayerIdMessage = "player id out of range";
 inline constexpr const char* kBoardCardsMessage = "boardCard node has invalid cards";
-inline constexpr const char* kAmountMessage = "invalid amount";
 inline constexpr const char* kNotAllowedMessage = "node not allowed under its parent";
 inline constexpr const char* kNoBaseRangeMessage = "range tree has no base range";
 inline constexpr const char* kOwnRangeMessage =
@@ -96,8 +95,10 @@ void createEvFeXMLTree(rapidxml::xml_document<>& document, const backend::evFe::
 // are read from the element; every node keeps a pointer to properties and into the output trees.
 // Throws RangeSerializeError for a broken document, with evFe::kTooManyTreeNodesMessage for a
 // tree of more than evFe::kMaxTreeNodes nodes (before any node is made) and kNameTooLongMessage
-// for a player name longer than kMaxNameLength; number and card conversions throw their own
-// errors. Does not roll back: on an error the outputs hold what was read.
+// for a player name longer than kMaxNameLength; an index or count that is not digits alone, an
+// amount that is not a plain decimal number (numberText.h) and a card text that is no cards are
+// refused with a RangeSerializeError that names them. Does not roll back: on an error the outputs
+// hold what was read.
 void fillEvTreeAndRangeTrees(const rapidxml::xml_node<>& rootElement,
                              const RangeTreePointers& inputTrees,
                              backend::evFe::TableProperties& properties, backend::evFe::Tree& tree,

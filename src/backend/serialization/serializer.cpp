@@ -1,7 +1,6 @@
 #include "backend/serialization/serializer.h"
 
 #include <boost/format.hpp>
-#include <boost/lexical_cast.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -179,9 +178,15 @@ std::string createWeightString(int thousandths) {
 }
 
 int readWeightString(const std::string& text) {
-    std::string number = text;
-    if (!number.empty() && number.back() == '%') number.pop_back();
-    const double percent = boost::lexical_cast<double>(number);
+    std::string_view number = text;
+    if (!number.empty() && number.back() == '%') number.remove_suffix(1);
+    // A plain decimal percentage, read whole ("50.0%", "50"); anything else is no weight.
+    double percent = 0.0;
+    try {
+        percent = numberText::readAmount(number, "A weight");
+    } catch (const RangeSerializeError&) {
+        CORVANE_THROW(RangeSerializeError, kInvalidWeightMessage);
+    }
     if (!std::isfinite(percent) || percent < 0.0 || percent > 100.0)
         CORVANE_THROW(RangeSerializeError, kInvalidWeightMessage);
     return static_cast<int>(std::lround(percent * 1000.0 / 100.0));
@@ -264,6 +269,7 @@ void parseDocument(char* text, std::size_t size, Document& document, int maxRang
     if (document.first_node() == nullptr) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
     checkRangeCount(document, maxRanges);
     checkXmlTextBounds(document);
+    checkUniqueAttributes(document);
 }
 
 }  // namespace
@@ -353,7 +359,8 @@ NodeDescription readNode(const Element& element) {
         description.isInternalReference = true;
         // A missing count reads as 0, which is refused when the node is made.
         if (auto* a = element.first_attribute("stepsUpward"))
-            description.stepsUpward = numberText::readInt(valueOf(*a));
+            description.stepsUpward =
+                numberText::readIndex(valueOf(*a), "The stepsUpward count of an internalReference");
     } else if (name == "range") {
         for (auto* a = element.first_attribute(); a; a = a->next_attribute()) {
             const std::string_view attribute = nameOf(*a);

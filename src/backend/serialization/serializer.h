@@ -64,9 +64,9 @@ std::array<unsigned int, 3> extractColorTriple(const std::string& text);
 
 // "50.0%": thousandths as a percentage with one decimal.
 std::string createWeightString(int thousandths);
-// The inverse: a trailing "%" is dropped, the rest must be one decimal number (else
-// boost::bad_lexical_cast), finite and from 0 to 100 (else RangeSerializeError "weightGroup has
-// invalid weight"); rounded to the nearest thousandth.
+// The inverse: a trailing "%" is dropped, the rest must be a plain decimal number read whole
+// (numberText::readAmount) from 0 to 100, else RangeSerializeError kInvalidWeightMessage; rounded
+// to the nearest thousandth.
 int readWeightString(const std::string& text);
 
 // Whole documents: a tree's root writes its children, any other node itself.

@@ -109,8 +109,12 @@ TEST(WeightTextTest, EveryThousandthSurvives) {
     for (int w = 0; w <= 1000; ++w) ASSERT_EQ(readWeightString(createWeightString(w)), w) << w;
 }
 
-TEST(WeightTextTest, OutOfRangeOrNotFiniteIsRefused) {
-    for (const char* text : {"100.1%", "-0.1%", "inf%", "nan%", "-inf", "1e9%"}) {
+// A weight is a plain decimal percentage read whole: anything else is refused in the reader's own
+// words, never by the number conversion's.
+TEST(WeightTextTest, OutOfRangeNotFiniteOrNotPlainIsRefused) {
+    for (const char* text :
+         {"100.1%", "-0.1%", "inf%", "nan%", "-inf", "1e9%",    "half%",  "%",     "",   "5e1%",
+          "0x10%",  "+50%",  " 50%", "50 %", "50%%", "50.0.0%", "50abc%", "0.5.%", "-%", ".%"}) {
         try {
             readWeightString(text);
             ADD_FAILURE() << text;
@@ -118,8 +122,6 @@ TEST(WeightTextTest, OutOfRangeOrNotFiniteIsRefused) {
             EXPECT_STREQ(error.what(), "weightGroup has invalid weight") << text;
         }
     }
-    EXPECT_THROW(readWeightString("half%"), boost::bad_lexical_cast);
-    EXPECT_THROW(readWeightString("%"), boost::bad_lexical_cast);
 }
 
 // ----- Writing. -----
@@ -237,7 +239,7 @@ TEST(RangeTreeReaderTest, StepsUpwardCountsFromTheNewNode) {
 TEST(RangeTreeReaderTest, IgnoresRootNameVersionUnknownAttributesAndForeignChildren) {
     const Tree tree = read(
         "<?xml version='1.0'?><OtherRoot version='2.0' extra='x'>"
-        "<folder name='Predefined Patterns' colour='red' name='Last name wins'>"
+        "<folder colour='red' name='Last name wins'>"
         "  <range name='Broadways' text='ATs+,KTs+,QTs+,JTs,ATo+,KTo+,QTo+,JTo' usesColor='false'"
         "         exclusive='false' unknown='1'>"
         "    <scheme><range name='hidden' text='AA'/></scheme>"
@@ -1061,9 +1063,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"nestedTooDeeply.cvt", Kind::Serialize, "document nested too deeply"},
         BrokenFile{"hiddenBehindDeclaration.cvt", Kind::Serialize, "document nested too deeply"},
         BrokenFile{"hiddenBehindQuotedName.cvt", Kind::Serialize, "document nested too deeply"},
-        BrokenFile{"weightNotANumber.cvt", Kind::LexicalCast, ""},
-        BrokenFile{"stepsUpwardNotANumber.cvt", Kind::InvalidArgument, ""},
-        BrokenFile{"stepsUpwardOverflow.cvt", Kind::OutOfRange, ""},
+        BrokenFile{"weightNotANumber.cvt", Kind::Serialize, "weightGroup has invalid weight"},
+        BrokenFile{"stepsUpwardNotANumber.cvt", Kind::Serialize,
+                   "The stepsUpward count of an internalReference is not a number of digits: "
+                   "\"one\"."},
+        BrokenFile{"stepsUpwardOverflow.cvt", Kind::Serialize,
+                   "The stepsUpward count of an internalReference is too large: "
+                   "\"99999999999\"."},
         BrokenFile{"notXml.cvt", Kind::Parse, ""}, BrokenFile{"plainText.cvt", Kind::Parse, ""},
         BrokenFile{"misnestedTags.cvt", Kind::Parse, ""}),
     [](const testing::TestParamInfo<BrokenFile>& info) {

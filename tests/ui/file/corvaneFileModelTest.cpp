@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <regex>
 #include <stdexcept>
 
 #include "backend/evFe/tree.h"
@@ -33,6 +34,7 @@
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/textLimits.h"
 #include "backend/serialization/xmlCharacters.h"
+#include "backend/serialization/xmlTextBounds.h"
 #include "support/fullDisk.h"
 #include "support/heavyRanges.h"
 #include "support/hiddenNesting.h"
@@ -353,7 +355,8 @@ private slots:
         for (const char* file : {"badBoardCard.cv2", "oddBoardText.cv2", "boardCardTwice.cv2",
                                  "sixBoardCards.cv2", "deadCardOnBoard.cv2", "badDeadCard.cv2"})
             row(file, Failure::FileRead, "Invalid file format.");
-        row("nonNumericBlind.cv2", Failure::OtherStd, "");
+        row("nonNumericBlind.cv2", Failure::RangeSerialize,
+            "The bigBlind amount is not a plain decimal number: \"one\".");
         row("brokenRange.cv2", Failure::RangeSerialize, "weightGroup has invalid weight");
         row("brokenEvFeTree.cv2", Failure::RangeSerialize, "first child of root not stackSizes");
         row("nestedTooDeeply.cv2", Failure::RangeSerialize, "document nested too deeply");
@@ -462,6 +465,39 @@ private slots:
         file.close();
         QTest::newRow("over the size limit")
             << large << static_cast<int>(Failure::FileRead) << QStringLiteral("File is too large.");
+    }
+
+    // Both stored forms (a child index per player, and the older whole paths): each attribute of
+    // each element given twice makes the document malformed, told with the element and the
+    // attribute; the document itself reads.
+    void everyRepeatedAttributeIsRefused() {
+        for (const char* name : {"/golden.cv2", "/goldenWholePaths.cv2"}) {
+            QFile file(documentsDir() + QString::fromLatin1(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const std::string text = file.readAll().toStdString();
+            ui::corvaneDocument::read(QByteArray::fromStdString(text));
+            const std::regex attribute("\\s([A-Za-z]+)=\"[^\"]*\"");
+            int tried = 0;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute);
+                 it != std::sregex_iterator(); ++it, ++tried) {
+                const std::size_t at = static_cast<std::size_t>(it->position(0));
+                const std::size_t open = text.rfind('<', at);
+                const std::string element =
+                    text.substr(open + 1, text.find_first_of(" \t\n/>", open + 1) - open - 1);
+                std::string doubled = text;
+                doubled.insert(at + static_cast<std::size_t>(it->length(0)), it->str(0));
+                QString refusal;
+                try {
+                    ui::corvaneDocument::read(QByteArray::fromStdString(doubled));
+                } catch (const backend::exception::RangeSerializeError& error) {
+                    refusal = QString::fromUtf8(error.what());
+                }
+                QCOMPARE(refusal,
+                         QString::fromStdString(backend::serialization::repeatedAttributeMessage(
+                             element, (*it)[1].str())));
+            }
+            QVERIFY2(tried > 40, name);
+        }
     }
 
     void brokenDocumentsChangeNothing() {

@@ -439,7 +439,7 @@ private slots:
     }
 
     // Open through the dialog loads the analysis into the models; a file that is no number where
-    // one belongs shows the unexpected error and is dropped like any other failed open.
+    // one belongs shows the reader's cause and is dropped like any other failed open.
     void openLoadsTheAnalysis() {
         const QString document = path(QStringLiteral("golden copy.cv2"));
         QFile::remove(document);
@@ -479,15 +479,16 @@ private slots:
         privateOf(w).recentFiles.prepend(broken);
         const auto box = answerNextBox(QMessageBox::Ok);
         QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "loadFile", Q_ARG(QString, broken)));
-        QCOMPARE(box->text, QString("Unexpected error while loading file."));
+        QCOMPARE(box->text, QString("File could not be loaded, more specifically: The bigBlind "
+                                    "amount is not a plain decimal number: \"one\"."));
         QCOMPARE(box->title, QString("File import error"));
         QCOMPARE(privateOf(w).recentFiles, QStringList{document});
         QCOMPARE(w.history()->rowCount(), 1);
         QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
 
         // A million levels behind an unknown declaration (markup that a naive depth count
-        // misreads): the same box, and the open analysis stays as it was. The document reader's
-        // own table holds the other shapes.
+        // misreads): refused with the reader's words, and the open analysis stays as it was. The
+        // document reader's own table holds the other shapes.
         {
             const hiddenNesting::Shape& shape = hiddenNesting::shapes().front();
             const QString deep = path(QStringLiteral("deep.cv2"));
@@ -498,12 +499,104 @@ private slots:
             const auto deepBox = answerNextBox(QMessageBox::Ok);
             w.action(QStringLiteral("openFileAction"))->trigger();
             QVERIFY2(deepBox->seen, shape.name);
-            QCOMPARE(deepBox->text, QString("Unexpected error while loading file."));
+            QCOMPARE(deepBox->text, QString("File could not be loaded, more specifically: "
+                                            "document nested too deeply"));
             QCOMPARE(w.history()->rowCount(), 1);
             QCOMPARE(applied, 1);
             QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
             QCOMPARE(privateOf(w).recentFiles, QStringList{document});
         }
+    }
+
+    // A refused document is told with the reader's own cause, after the words of a failed open:
+    // a child index outside its node, a wrong number of entries, a number that is not digits
+    // alone, an attribute given twice, ... Each document is the golden one with one change; the
+    // box quotes what it read only in part and as plain text, and the analysis shown stays.
+    void refusedDocumentTellsTheReadersCause_data() {
+        QTest::addColumn<QString>("from");  // in the golden document
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>(
+            "cause");  // after "File could not be loaded, more specifically: "
+        const QString children = QStringLiteral(R"(<raise sizeTo="1.000000" rangeChildren="0 0">)");
+        const auto raise = [](const QString& rest) {
+            return QStringLiteral(R"(<raise sizeTo="1.000000" )") + rest + QStringLiteral(">");
+        };
+        QTest::newRow("child index outside its node")
+            << children << raise(QStringLiteral(R"(rangeChildren="0 7")"))
+            << "resolveChildIndexPath has invalid rangeIndexPath";
+        QTest::newRow("wrong number of entries")
+            << children << raise(QStringLiteral(R"(rangeChildren="0 0 0")"))
+            << "number of child indices is wrong for resolveChildIndexPath node";
+        QTest::newRow("child index in hexadecimal")
+            << children << raise(QStringLiteral(R"(rangeChildren="0x1 0")"))
+            << R"(A child index in rangeChildren is not a number of digits: "0x1".)";
+        QTest::newRow("child index with a point")
+            << children << raise(QStringLiteral(R"(rangeChildren="0 0.9")"))
+            << R"(A child index in rangeChildren is not a number of digits: "0.9".)";
+        QTest::newRow("child index with trailing text")
+            << children << raise(QStringLiteral(R"(rangeChildren="0abc 0")"))
+            << R"(A child index in rangeChildren is not a number of digits: "0abc".)";
+        QTest::newRow("rangeChildren twice")
+            << children << raise(QStringLiteral(R"(rangeChildren="0 0" rangeChildren="0 0")"))
+            << R"(The element "raise" holds the attribute "rangeChildren" more than once.)";
+        QTest::newRow("a range's name twice")
+            << QStringLiteral(R"(<range name="Player 1 opening range")")
+            << QStringLiteral(R"(<range name="Player 1 opening range" name="x")")
+            << R"(The element "range" holds the attribute "name" more than once.)";
+        QTest::newRow("steps upward signed")
+            << QStringLiteral(R"(<internalReference stepsUpward="2"/>)")
+            << QStringLiteral(R"(<internalReference stepsUpward="+2"/>)")
+            << R"(The stepsUpward count of an internalReference is not a number of digits: "+2".)";
+        QTest::newRow("player count with an exponent")
+            << QStringLiteral(R"(numberOfPlayers="2")")
+            << QStringLiteral(R"(numberOfPlayers="2e0")")
+            << R"(The numberOfPlayers count is not a number of digits: "2e0".)";
+        QTest::newRow("no cards on a board card")
+            << QStringLiteral(R"(boardCards="KdAh7c")") << QStringLiteral(R"(boardCards="KdAh7")")
+            << R"(The boardCards of a boardCard node are no cards: "KdAh7".)";
+        // Quoted in part, and as plain text: markup in the file is shown as it stands.
+        QTest::newRow("long markup in a child index")
+            << children
+            << raise(QStringLiteral(R"(rangeChildren="&lt;b&gt;)") +
+                     QString(300, QLatin1Char('7')) + QStringLiteral(R"(&lt;/b&gt; 0")"))
+            << R"(A child index in rangeChildren is not a number of digits: "<b>77777777777777777...".)";
+    }
+    void refusedDocumentTellsTheReadersCause() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, cause);
+        const QString opened = path(QStringLiteral("opened.cv2"));
+        QFile::remove(opened);
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), opened));
+        QByteArray golden = contentsOf(opened);
+        QVERIFY2(golden.contains(from.toUtf8()), qPrintable(from));
+        const QString broken = path(QStringLiteral("refused.cv2"));
+        writeFile(broken, golden.replace(from.toUtf8(), to.toUtf8()));
+        MainWindow w;
+        settle();
+        Dialogs dialogs;
+        dialogs.answers << opened << broken;
+        w.action(QStringLiteral("openFileAction"))->trigger();
+        QCOMPARE(w.window->windowTitle(), "opened.cv2" + dash);
+        QCOMPARE(w.history()->rowCount(), 1);
+        const QString shownBefore = shownEvFe(w);
+
+        Qt::TextFormat format = Qt::AutoText;
+        const auto box = answerNextBox(QMessageBox::Ok, [&format] {
+            if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                format = shown->textFormat();
+        });
+        w.action(QStringLiteral("openFileAction"))->trigger();
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QStringLiteral("File import error"));
+        QCOMPARE(box->icon, QMessageBox::Critical);
+        QCOMPARE(box->text, "File could not be loaded, more specifically: " + cause);
+        QCOMPARE(format, Qt::PlainText);
+        // Nothing of the refused document was taken.
+        QCOMPARE(w.window->windowTitle(), "opened.cv2" + dash);
+        QCOMPARE(w.history()->rowCount(), 1);
+        QCOMPARE(shownEvFe(w), shownBefore);
+        QCOMPARE(privateOf(w).recentFiles, QStringList{opened});
     }
 
     // A document opened over another shows and saves only what the file holds; what it does not
@@ -1150,11 +1243,20 @@ private slots:
             settle();
             QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
         }
-        // A broken auto-save file: the start goes on as a normal one.
+        // A broken auto-save file: the start goes on as a normal one, and says why the last run's
+        // analysis did not come back.
         writeFile(autoSaveFile, "<Corvane2>broken");
         ui::settingsHelper::memorizeAutoSaveDone();
+        const auto box = answerNextBox(QMessageBox::Ok);
         MainWindow w;
         settle();
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QStringLiteral("File import error"));
+        QCOMPARE(box->text,
+                 QStringLiteral("The analysis auto-saved to %1 before Corvane last ended could not "
+                                "be recovered. Corvane starts with a new analysis.\n\nFile could "
+                                "not be loaded, more specifically: File could not be parsed.")
+                     .arg(QDir::toNativeSeparators(autoSaveFile)));
         QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
         QCOMPARE(w.history()->rowCount(), 1);
     }

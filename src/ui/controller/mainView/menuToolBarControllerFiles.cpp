@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -96,6 +97,21 @@ QString quotedFileName(const QString& path) {
     return QStringLiteral("\u201C") +
            utility::labelHelper::elidedText(name, utility::labelHelper::shownFileNameLength) +
            QStringLiteral("\u201D");
+}
+
+// What a box says of a document that could not be opened: the cause the system or the reader
+// gave (a file that cannot be read, a child index outside its node, a number that is not digits
+// alone, ...), each a sentence of the program's own exceptions; anything else (memory) is
+// unexpected.
+QString loadRefusalText(const std::exception& error) {
+    const auto translated = [](const char* text) {
+        return QCoreApplication::translate("ui::MenuToolBarControllerPrivate", text);
+    };
+    if (dynamic_cast<const backend::exception::Exception*>(&error) == nullptr ||
+        dynamic_cast<const LogicError*>(&error) != nullptr)
+        return translated("Unexpected error while loading file.");
+    return translated("File could not be loaded, more specifically: ") +
+           QString::fromUtf8(error.what());
 }
 
 }  // namespace
@@ -272,16 +288,8 @@ void MenuToolBarControllerPrivate::loadFile(QString filePath) {
     }
     try {
         fileModel->LoadFromFile(path);
-    } catch (const exception::FileReadError& error) {
-        dialogHelper::critical(
-            window, tr("File import error"),
-            tr("File could not be loaded, more specifically: ") + QString::fromUtf8(error.what()));
-        recentFiles.removeAll(path);
-        updateRecentFilesMenu();
-        return;
-    } catch (const std::exception&) {
-        dialogHelper::critical(window, tr("File import error"),
-                               tr("Unexpected error while loading file."));
+    } catch (const std::exception& error) {
+        dialogHelper::critical(window, tr("File import error"), loadRefusalText(error));
         recentFiles.removeAll(path);
         updateRecentFilesMenu();
         return;
@@ -493,7 +501,14 @@ void MenuToolBarControllerPrivate::loadSettings() {
         try {
             fileModel->RecoverFromFile(autoSaveFile);
             recovered = true;
-        } catch (...) {
+        } catch (const std::exception& error) {
+            // The start goes on with a new analysis; the user hears why the work of the last run
+            // did not come back.
+            dialogHelper::critical(
+                window, tr("File import error"),
+                tr("The analysis auto-saved to %1 before Corvane last ended could not be "
+                   "recovered. Corvane starts with a new analysis.\n\n%2")
+                    .arg(QDir::toNativeSeparators(autoSaveFile), loadRefusalText(error)));
         }
     }
     if (recovered) {

@@ -111,23 +111,31 @@ const backend::range::TreeNode* firstRangeNode(const backend::range::Tree* tree)
     return first;
 }
 
-// A blind or player count of the EV/FE table that the document accepts: a number not below 0
-// (a text that is no number throws the number reading's own error).
-bool validAmount(const rapidxml::xml_attribute<>* attribute) {
+std::string_view textOf(const rapidxml::xml_attribute<>& attribute) {
+    return std::string_view(attribute.value(), attribute.value_size());
+}
+
+// A blind of the EV/FE table that the document accepts: a number not below 0 (a text that is no
+// plain decimal number is refused by the number reading, which names it).
+bool validAmount(const rapidxml::xml_attribute<>* attribute, std::string_view what) {
     if (attribute == nullptr) return false;
     // The document's amounts are single precision.
-    const float value = static_cast<float>(backend::serialization::numberText::readDouble(
-        std::string_view(attribute->value(), attribute->value_size())));
+    const float value = static_cast<float>(
+        backend::serialization::numberText::readAmount(textOf(*attribute), what));
     return std::isfinite(value) && value >= 0.0f;
 }
 
+// The player count of the EV/FE table: digits alone (the number reading refuses anything else and
+// names it); a negative count is an invalid table like a negative blind.
+bool validCount(const rapidxml::xml_attribute<>* attribute) {
+    return attribute != nullptr && backend::serialization::numberText::readIndex(
+                                       textOf(*attribute), "The numberOfPlayers count") >= 0;
+}
+
 void checkTableProperties(const Element& root) {
-    bool valid = validAmount(root.first_attribute("smallBlind")) &&
-                 validAmount(root.first_attribute("bigBlind"));
-    const auto* players = root.first_attribute("numberOfPlayers");
-    valid = valid && players != nullptr &&
-            backend::serialization::numberText::readInt(
-                std::string_view(players->value(), players->value_size())) >= 0;
+    bool valid = validAmount(root.first_attribute("smallBlind"), "The smallBlind amount") &&
+                 validAmount(root.first_attribute("bigBlind"), "The bigBlind amount");
+    valid = valid && validCount(root.first_attribute("numberOfPlayers"));
     const auto* currency = root.first_attribute("currencySymbol");
     valid = valid && currency != nullptr &&
             std::string_view(currency->value(), currency->value_size()) != "empty";
@@ -385,6 +393,8 @@ Content read(std::string&& text) {
     withinLimits([&] { backend::serialization::checkRangeCount(*root); });
     // No text is kept that is longer than its kind's bound.
     withinLimits([&] { backend::serialization::checkXmlTextBounds(*root); });
+    // No element holds an attribute twice (the reader would take the first and drop the other).
+    backend::serialization::checkUniqueAttributes(*root);
 
     Content content;
     for (const Element* child = root->first_node(); child; child = child->next_sibling()) {

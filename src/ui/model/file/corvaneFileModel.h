@@ -85,8 +85,9 @@ public:
     void WaitForAutoSave();
     // Reads the whole document first and changes the history only when all of it is valid; then
     // selects the loaded snapshot as the history's only one, remembers the path and clears the
-    // flag. Throws ui::exception::FileReadError, and passes on the errors of the range-tree and
-    // EV/FE readers and of number parsing; on any error history, path and flag stay as they were.
+    // flag. Throws ui::exception::FileReadError, and passes on the refusals of the range-tree and
+    // EV/FE readers (backend::exception::RangeSerializeError, each with its cause); on any error
+    // history, path and flag stay as they were.
     // Whatever the document does not hold (dead cards, names, ranges, the EV/FE tree) is the new
     // analysis's, never the previous document's; the trainer's scenario ranges, which no document
     // holds, stay as they are.
