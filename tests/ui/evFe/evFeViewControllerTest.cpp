@@ -1252,6 +1252,13 @@ private slots:
         f.controller.Redo();
         settle();
         QCOMPARE(textsBesideTheBet(f), stored);
+        // A new size of its raise shows in its title at once.
+        QVERIFY(window);
+        f.send("raiseSizeChanged", f.tree().GetIndexForTreeNode(*actionsBesideTheBet(f)[place]),
+               15.0);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Range where SB raises to 15.00$"));
+        QCOMPARE(window->GetModelController()->GetRangeNode(),
+                 player0RangeOf(*actionsBesideTheBet(f)[place]));
     }
 
     // The steps after which the program once vanished: a fold added (no end node below it), its
