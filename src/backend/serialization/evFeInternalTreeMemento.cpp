@@ -435,10 +435,31 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The nodes of the tree in pre-order, the order in which the document names them.
+template <class Node, class Visit>
+void visitInPreOrder(Node& root, Visit&& visit) {
+    std::vector<Node*> pending{&root};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        visit(*node);
+        const auto& children = node->GetChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.push_back(child->get());
+    }
+}
+
+}  // namespace
+
 EvFeInternalTreeMemento::EvFeInternalTreeMemento(const evFe::Tree& tree,
                                                  RangeTreePointers rangeTrees)
     : xmlDocument(std::make_unique<Document>()), rangeTrees(std::move(rangeTrees)) {
     createEvFeXMLTree(*xmlDocument, tree, this->rangeTrees);
+    visitInPreOrder<const evFe::TreeNode>(*tree.GetRoot(), [this](const evFe::TreeNode& node) {
+        nodeIdentities.push_back(node.GetIdentity());
+    });
 }
 
 namespace {
@@ -493,6 +514,16 @@ void EvFeInternalTreeMemento::Outpour(evFe::TableProperties& properties, evFe::T
     const Element* root = GetRootElement();
     if (root == nullptr) return;
     fillEvTreeAndRangeTrees(*root, rangeTrees, properties, tree, outputTrees);
+    if (nodeIdentities.empty() || tree.GetRoot() == nullptr) return;
+    // The reader makes a node of every element the writer wrote for one, in the same order; a
+    // count that differs (which no memento of this program gives) leaves the new identities.
+    std::size_t count = 0;
+    visitInPreOrder<evFe::TreeNode>(*tree.GetRoot(), [&count](const evFe::TreeNode&) { ++count; });
+    if (count != nodeIdentities.size()) return;
+    std::size_t next = 0;
+    visitInPreOrder<evFe::TreeNode>(*tree.GetRoot(), [this, &next](evFe::TreeNode& node) {
+        node.SetIdentity(nodeIdentities[next++]);
+    });
 }
 
 void createEvFeXMLTree(Document& document, const evFe::Tree& tree,

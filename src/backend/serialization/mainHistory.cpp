@@ -180,6 +180,7 @@ const MainHistorySnapshot* MainHistory::PushEvFeMemento(
     memento.SetRangeTrees(std::move(pointers));
     const std::size_t mementoBytes =
         sizeof(StoredEvFe) + held.capacity() * sizeof(held[0]) +
+        memento.GetNodeIdentities().capacity() * sizeof(backend::evFe::NodeIdentity) +
         (memento.GetRootElement() != nullptr ? xmlBytes(*memento.GetRootElement()) : 0);
     basis.evFeHeld = makeAccounted<StoredEvFe>(StoredEvFe{std::move(held), std::move(memento)},
                                                mementoBytes, store.GetAccount());

@@ -666,18 +666,36 @@ void EVFEViewControllerPrivate::closeRangeWindow(RangeWindow& entry) {
     entry.window->close();
 }
 
+const TreeNode* EVFEViewControllerPrivate::windowNode(const RangeWindow& entry) const {
+    const TreeNode* root = treeModel->GetTreeNodeForIndex(0);
+    if (root == nullptr) return nullptr;
+    std::vector<const TreeNode*> pending{root};
+    while (!pending.empty()) {
+        const TreeNode* node = pending.back();
+        pending.pop_back();
+        if (node->GetIdentity() == entry.node) return node;
+        for (const auto& child : node->GetChildren()) pending.push_back(child.get());
+    }
+    return nullptr;
+}
+
 backend::range::TreeRangeNode* EVFEViewControllerPrivate::rangeOfWindowNode(
     const RangeWindow& entry) {
-    const TreeNode* node = treeModel->GetTreeNodeForIndex(0);
-    for (const std::size_t position : entry.path) {
-        if (node == nullptr || position >= node->GetChildren().size()) return nullptr;
-        node = node->GetChildren()[position].get();
-    }
+    const TreeNode* node = windowNode(entry);
+    // The same node keeps its kind and player; anything else is not the window's node.
     if (node == nullptr || static_cast<int>(node->GetNodeType()) != entry.nodeType) return nullptr;
     if (playerOf(*node) != entry.player) return nullptr;
-    backend::range::TreeRangeNode* range = playerRangeAt(*node, entry.player);
-    if (range == nullptr || range->GetName() != entry.rangeName) return nullptr;
-    return range;
+    return playerRangeAt(*node, entry.player);
+}
+
+void EVFEViewControllerPrivate::retitleRangeWindows() {
+    for (RangeWindow& entry : rangeWindows) {
+        if (entry.closing || !entry.window) continue;
+        if (const TreeNode* node = windowNode(entry)) {
+            entry.window->setWindowTitle(
+                tr("Range where %1").arg(evFeNodeData::nodeDescription(*node)));
+        }
+    }
 }
 
 void EVFEViewControllerPrivate::followRangeWindows() {
@@ -691,6 +709,8 @@ void EVFEViewControllerPrivate::followRangeWindows() {
         }
     }
     movingRangeWindows = false;
+    // The same node may show another size or title in the restored tree.
+    retitleRangeWindows();
 }
 
 void EVFEViewControllerPrivate::forgetGoneRangeWindows(QObject* gone) {
@@ -711,17 +731,10 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     updateHandRangeModelController(nodeIdx);
     closeHandRangeManipulationViewControllers();
     RangeWindow entry;
-    for (const TreeNode* step = node; step->GetParent() != nullptr; step = step->GetParent()) {
-        const auto& siblings = step->GetParent()->GetChildren();
-        const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                        [step](const auto& child) { return child.get() == step; });
-        entry.path.insert(entry.path.begin(),
-                          static_cast<std::size_t>(std::distance(siblings.begin(), found)));
-    }
+    entry.node = node->GetIdentity();
     entry.nodeType = static_cast<int>(type);
     entry.player = playerOf(*node);
     backend::range::TreeRangeNode* range = playerRangeAt(*node, entry.player);
-    entry.rangeName = range->GetName();
     // The window's own controller: the hover points the view's controller at other nodes.
     auto controller = std::make_unique<HandRangeModelController>(*range);
     guardRangeEdits(*controller);
@@ -741,6 +754,11 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     rangeWindows.push_back(std::move(entry));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->SetOtherGroupsGreyedOut(true);
+    retitleRangeWindows();
+    // A raise's new size, or an edit above that changes its amount or makes it all-in, shows in
+    // the title too (the tree model announces every change of the shown tree).
+    connect(treeModel.get(), &QAbstractItemModel::dataChanged, window,
+            [this] { retitleRangeWindows(); });
     window->show();
     const UIMemento position = readCanvas();
     // The scene shows the edited ranges once the window has gone (also when the user closed
