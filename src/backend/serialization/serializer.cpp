@@ -137,6 +137,9 @@ TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent,
         appendRangeNode(parent, position, description.rangeName, false, description.color);
     backend::range::HandRangeStringManipulator(range->GetRange())
         .SetRangeByUserString(description.rangeText);
+    // Within its parent it may hold more weight groups than its text gave.
+    if (BuiltWeightGroups::Add(range->GetRange()))
+        CORVANE_THROW(RangeSerializeError, kTooManyWeightGroupsMessage);
     range->SetExclusive(exclusive);
     for (const auto& [weight, color] : description.weightGroupColors)
         backend::range::weightGroupColorFunctions::addColor(weight, color, *range);
