@@ -447,6 +447,9 @@ namespace {
 void readTreeDocument(const Document& document, backend::range::Tree& tree) {
     // Everything is imported into a copy, which replaces the tree only when all went well.
     backend::range::Tree result(tree);
+    // The ranges read are counted as they are built within their parents, which may give them
+    // more weight groups than their texts.
+    BuiltWeightGroups built;
     const Element* root = document.first_node();
     for (auto* child = root->first_node(); child; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element) continue;

@@ -311,7 +311,8 @@ private:
 
 // Empties every range below the range-tree node (the node's own among them).
 void evFeViewControllerTestEmptyAllRanges(backend::range::TreeNode& node) {
-    if (auto* range = dynamic_cast<backend::range::TreeRangeNode*>(&node)) range->GetRange().Clear();
+    if (auto* range = dynamic_cast<backend::range::TreeRangeNode*>(&node))
+        range->GetRange().Clear();
     for (const auto& child : node.GetChildren()) evFeViewControllerTestEmptyAllRanges(*child);
 }
 

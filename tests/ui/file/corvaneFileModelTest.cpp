@@ -122,8 +122,8 @@ std::int64_t textWeightGroups(const QByteArray& document) {
     static const QRegularExpression rangeText(QStringLiteral("<range [^>]*?text=\"([^\"]*)\""));
     std::int64_t groups = 0;
     for (auto match = rangeText.globalMatch(QString::fromUtf8(document)); match.hasNext();)
-        groups += backend::serialization::weightGroupsOfRangeText(
-            match.next().captured(1).toStdString());
+        groups +=
+            backend::serialization::weightGroupsOfRangeText(match.next().captured(1).toStdString());
     return groups;
 }
 
@@ -358,7 +358,8 @@ private slots:
             writeFile(path, made.file);
             Fixture shown;
             shown.model.PushBoard("2c3c4c");
-            const QString before = QString::fromStdString(ui::corvaneDocument::write(*shown.current()));
+            const QString before =
+                QString::fromStdString(ui::corvaneDocument::write(*shown.current()));
             const int rows = shown.model.rowCount();
             QString message;
             try {

@@ -420,10 +420,9 @@ std::optional<std::string> limitProblem(const Content& content) {
     standIn.GetRoot().AddChild<backend::range::TreeRangeNode>(
         std::string(), false, backend::range::TreeRangeNode::StandardColor);
     for (std::size_t player = 0; player < state.playerTrees.size(); ++player) {
-        state.playerTrees[player] =
-            content.playerTrees && player < content.playerTrees->size()
-                ? &(*content.playerTrees)[player]
-                : &standIn;
+        state.playerTrees[player] = content.playerTrees && player < content.playerTrees->size()
+                                        ? &(*content.playerTrees)[player]
+                                        : &standIn;
     }
     std::unique_ptr<backend::serialization::EvFeInternalTreeMemento> evFe;
     if (content.evFe) {

@@ -89,11 +89,11 @@ std::optional<std::string> limitProblem(const Content& content);
 // Parses and checks the whole text. Throws ui::exception::FileReadError with the document's
 // messages, also for a document beyond the readers' limits (more ranges or elements than a file
 // may bring, ranges that hold more weight groups once read within their parents than a file may
-// bring (counted as they are built, and the analysis read as limitProblem counts it), a name or label longer than kMaxNameLength, an EV/FE tree of more than
-// backend::evFe::kMaxTreeNodes nodes, with the readers' messages); other errors of the range-tree
-// and memento readers (backend::exception::RangeSerializeError, also for nesting deeper than the
-// readers' guard allows) and of number parsing (std::invalid_argument, std::out_of_range) pass
-// unchanged.
+// bring (counted as they are built, and the analysis read as limitProblem counts it), a name or
+// label longer than kMaxNameLength, an EV/FE tree of more than backend::evFe::kMaxTreeNodes nodes,
+// with the readers' messages); other errors of the range-tree and memento readers
+// (backend::exception::RangeSerializeError, also for nesting deeper than the readers' guard allows)
+// and of number parsing (std::invalid_argument, std::out_of_range) pass unchanged.
 Content read(const QByteArray& text);
 // The same, parsing the text in place (no copy of it is made).
 Content read(std::string&& text);
