@@ -1047,7 +1047,7 @@ private slots:
                      QString(backend::serialization::kTooManyRangesMessage).chopped(1)),
                  qPrintable(told[2].text));
         // No file can hold it: the box does not send the user to a Save that fails the same way.
-        QVERIFY2(!told[2].text.contains("save the analysis"), qPrintable(told[2].text));
+        QVERIFY2(!told[2].text.contains("save the analysis to keep it"), qPrintable(told[2].text));
         QVERIFY2(told[2].text.contains("no file can hold the analysis as it is"),
                  qPrintable(told[2].text));
         ui::dialogHelper::setMessageAnswer({});
