@@ -136,6 +136,9 @@ TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent,
         appendRangeNode(parent, position, description.rangeName, false, description.color);
     backend::range::HandRangeStringManipulator(range->GetRange())
         .SetRangeByUserString(description.rangeText);
+    // Within its parent it may hold more weight groups than its text gave.
+    if (BuiltWeightGroups::Add(range->GetRange()))
+        CORVANE_THROW(RangeSerializeError, kTooManyWeightGroupsMessage);
     range->SetExclusive(exclusive);
     for (const auto& [weight, color] : description.weightGroupColors)
         backend::range::weightGroupColorFunctions::addColor(weight, color, *range);
@@ -451,6 +454,9 @@ namespace {
 void readTreeDocument(const Document& document, backend::range::Tree& tree) {
     // Everything is imported into a copy, which replaces the tree only when all went well.
     backend::range::Tree result(tree);
+    // The ranges read are counted as they are built within their parents, which may give them
+    // more weight groups than their texts.
+    BuiltWeightGroups built;
     const Element* root = document.first_node();
     for (auto* child = root->first_node(); child; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element) continue;

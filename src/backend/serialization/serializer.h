@@ -121,7 +121,9 @@ backend::range::TreeRangeNode* appendRangeNode(backend::range::TreeNode& parent,
                                                const backend::range::ColorPair& color);
 
 // Reads a document and appends its nodes after the tree's present children. On any error the
-// tree is left exactly as it was.
+// tree is left exactly as it was. The ranges it builds, read within their parents, are counted
+// as they are built (BuiltWeightGroups): beyond kMaxWeightGroups the document is refused with
+// kTooManyWeightGroupsMessage, whatever its texts gave.
 std::istream& operator>>(std::istream& stream, backend::range::Tree& tree);
 
 // operator>> for the user's own stored library, which the application alone writes: it only

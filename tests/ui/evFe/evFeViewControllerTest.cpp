@@ -309,6 +309,13 @@ private:
     std::vector<backend::range::TreeRangeNode*> empties;
 };
 
+// Empties every range below the range-tree node (the node's own among them).
+void evFeViewControllerTestEmptyAllRanges(backend::range::TreeNode& node) {
+    if (auto* range = dynamic_cast<backend::range::TreeRangeNode*>(&node))
+        range->GetRange().Clear();
+    for (const auto& child : node.GetChildren()) evFeViewControllerTestEmptyAllRanges(*child);
+}
+
 // A fold of player 1 added beside the sample tree's "calls all-in" (a decision without an end
 // node): its row.
 int addFoldBesideTheCall(ViewFixture& f) {
@@ -1452,6 +1459,75 @@ private slots:
             QVERIFY(root != nullptr);
             QCOMPARE(root->GetTableProperties()->numberOfPlayers, hand.players);
         }
+    }
+
+    // An import after an evaluation, whatever became of it, replaces the tree, is stored and
+    // marks the analysis as changed (the window title's "*"): after an Evaluate with every range
+    // empty (the scene warns "range is empty, node will not be called" and the run ends at
+    // once), after a run that ended by its budget, after one that was stopped, and while one
+    // goes on (the import stops it).
+    void anImportAfterAnEvaluationReplacesTheTree_data() {
+        QTest::addColumn<QString>("evaluation");
+        for (const char* evaluation : {"refused", "finished", "stopped", "running"})
+            QTest::newRow(evaluation) << evaluation;
+    }
+    void anImportAfterAnEvaluationReplacesTheTree() {
+        QFETCH(QString, evaluation);
+        ViewFixture f;
+        ui::CorvaneFileModel file(f.history());
+        QStringList warnings;
+        ui::dialogHelper::setMessageAnswer(
+            [&warnings](const ui::dialogHelper::MessageRequest& box) {
+                warnings << box.text;
+                return int(QMessageBox::Ok);
+            });
+        QSignalSpy finished(&f.calculation(), &ui::EVFECalculationModel::calculationFinished);
+        if (evaluation == QStringLiteral("refused")) {
+            for (backend::range::Tree& rangeTree : f.tree().GetOrchestrator().rangeTrees)
+                evFeViewControllerTestEmptyAllRanges(rangeTree.GetRoot());
+            f.tree().Update();
+            QCOMPARE(rowMap(f.tree(), 1).value("warningMessage").toString(),
+                     QStringLiteral("range is empty, node will not be called"));
+            f.send("toggleEvaluationClicked");
+            QTRY_COMPARE(finished.count(), 1);
+        } else if (evaluation == QStringLiteral("finished")) {
+            backend::evFe::treeEvaluationFunctions::EvaluationOptions options;
+            options.seed = 3;
+            options.sampleBudget = 2000;
+            f.calculation().SetEvaluationOptions(options);
+            f.send("toggleEvaluationClicked");
+            QTRY_COMPARE(finished.count(), 1);
+            QVERIFY(rowMap(f.tree(), 10).contains("sampleCombinations"));
+        } else {
+            f.startGatedRun();
+            if (evaluation == QStringLiteral("stopped")) f.send("toggleEvaluationClicked");
+            f.gate->Open();
+            if (evaluation == QStringLiteral("stopped")) QTRY_COMPARE(finished.count(), 1);
+        }
+        settle();
+        QCOMPARE(f.root()->property("evaluationRunning").toBool(),
+                 evaluation == QStringLiteral("running"));
+        file.ForceSetUnsavedChangesFlag(false);
+        QSignalSpy fileState(&file, &ui::CorvaneFileModel::fileStateChanged);
+        const int rows = f.history()->rowCount();
+        answerTheImportWindow(nullptr, SourceTree::Whole);
+        f.send("importClicked");
+        QTRY_COMPARE(f.history()->rowCount(), rows + 1);
+        ui::dialogHelper::setMessageAnswer({});
+        QCOMPARE(warnings, QStringList());
+        // The hand's tree: two players, player 0's first node (no longer the sample tree's).
+        const auto* root =
+            static_cast<const backend::evFe::RootNode*>(f.tree().GetTreeNodeForIndex(0));
+        QVERIFY(root != nullptr);
+        QCOMPARE(root->GetTableProperties()->numberOfPlayers, 2);
+        QVERIFY(f.types() != defaultTypes);
+        QVERIFY(f.latest()->evFeMemento != nullptr);
+        QVERIFY(file.AreThereUnsavedChanges());
+        QVERIFY(!fileState.isEmpty());
+        QCOMPARE(fileState.last().at(1).toBool(), true);
+        QVERIFY(!f.calculation().IsCalculationRunning());
+        QVERIFY(!f.jobRunning());
+        QVERIFY(!f.root()->property("evaluationRunning").toBool());
     }
 
     // A long line (58 bets and raises on two streets, each answered by eight calls) is imported:

@@ -1092,6 +1092,8 @@ private slots:
         QCOMPARE(told[0].icon, QMessageBox::Warning);
         QCOMPARE(told[0].parent, static_cast<QWidget*>(w.window.get()));
         QVERIFY2(told[0].text.contains("File could not be written"), qPrintable(told[0].text));
+        // The analysis itself can be written: a Save elsewhere keeps it.
+        QVERIFY2(told[0].text.contains("save the analysis to keep it"), qPrintable(told[0].text));
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
         // Reported once the worker's write is done.
         QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
@@ -1136,6 +1138,10 @@ private slots:
         QCOMPARE(told[2].title, QString("Auto-save failed"));
         QVERIFY2(told[2].text.contains(
                      QString(backend::serialization::kTooManyRangesMessage).chopped(1)),
+                 qPrintable(told[2].text));
+        // No file can hold it: the box does not send the user to a Save that fails the same way.
+        QVERIFY2(!told[2].text.contains("save the analysis to keep it"), qPrintable(told[2].text));
+        QVERIFY2(told[2].text.contains("no file can hold the analysis as it is"),
                  qPrintable(told[2].text));
         ui::dialogHelper::setMessageAnswer({});
     }

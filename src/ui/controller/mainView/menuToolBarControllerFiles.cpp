@@ -481,6 +481,17 @@ void MenuToolBarControllerPrivate::autoSaveWritten(QString failure, QString notS
     // The failure is a sentence of its own, with the system's cause and its stop.
     failure = failure.trimmed();
     if (!failure.endsWith(QLatin1Char('.'))) failure += QLatin1Char('.');
+    // An analysis that no file can hold is not worth a Save: it would fail the same way.
+    if (fileModel->CurrentWriteProblem()) {
+        dialogHelper::warning(window, tr("Auto-save failed"),
+                              tr("Corvane could not auto-save the analysis to %1.\n\n%2\n\n"
+                                 "Everything stays as you see it, but no file can hold the "
+                                 "analysis as it is: saving it would fail the same way. Undo "
+                                 "the change that took it there, or remove ranges, to keep it "
+                                 "in a file.")
+                                  .arg(QDir::toNativeSeparators(autoSaveFile), failure));
+        return;
+    }
     dialogHelper::warning(window, tr("Auto-save failed"),
                           tr("Corvane could not auto-save the analysis to %1.\n\n%2\n\n"
                              "Everything stays as you see it; save the analysis to keep it. "

@@ -12,6 +12,7 @@
 #include "backend/exception/exception.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeNode.h"
+#include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
@@ -397,17 +398,49 @@ Content read(std::string&& text) {
     backend::serialization::checkUniqueAttributes(*root);
 
     Content content;
-    for (const Element* child = root->first_node(); child; child = child->next_sibling()) {
-        const std::string_view name = nameOf(*child);
-        if (name == "board") content.board = valueOf(*child);
-        if (name == "deadCards") content.deadCards = valueOf(*child);
-        if (name == "globalPlayers") readGlobalPlayers(*child, content);
-        if (name == "evFe") readEvFe(*child, content);
-        if (name == "origin") content.origin = valueOf(*child);
+    {
+        // A range read within its parent holds that parent's weights: the ranges as they are
+        // built are counted, and the reading stops once they are beyond the limit.
+        backend::serialization::BuiltWeightGroups built;
+        for (const Element* child = root->first_node(); child; child = child->next_sibling()) {
+            const std::string_view name = nameOf(*child);
+            if (name == "board") content.board = valueOf(*child);
+            if (name == "deadCards") content.deadCards = valueOf(*child);
+            if (name == "globalPlayers") readGlobalPlayers(*child, content);
+            if (name == "evFe") readEvFe(*child, content);
+            if (name == "origin") content.origin = valueOf(*child);
+        }
     }
     checkTableCards(content.board.value_or(std::string()),
                     content.deadCards.value_or(std::string()));
+    // What was read is admitted only as far as it can be written again: the analysis as it is
+    // now held is checked as Save, the auto-save and every edit check it (limitProblem).
+    if (const auto problem = limitProblem(content)) readFailure(problem->c_str());
     return content;
+}
+
+std::optional<std::string> limitProblem(const Content& content) {
+    State state;
+    state.boardText = content.board.value_or(std::string());
+    state.deadcardsText = content.deadCards.value_or(std::string());
+    if (content.names) state.playerNames = *content.names;
+    // A player's tree the document lacks is the new analysis's, which holds a handful of groups:
+    // counted as the least a player's tree holds (one empty range).
+    backend::range::Tree standIn;
+    standIn.GetRoot().AddChild<backend::range::TreeRangeNode>(
+        std::string(), false, backend::range::TreeRangeNode::StandardColor);
+    for (std::size_t player = 0; player < state.playerTrees.size(); ++player) {
+        state.playerTrees[player] = content.playerTrees && player < content.playerTrees->size()
+                                        ? &(*content.playerTrees)[player]
+                                        : &standIn;
+    }
+    std::unique_ptr<backend::serialization::EvFeInternalTreeMemento> evFe;
+    if (content.evFe) {
+        evFe = std::make_unique<backend::serialization::EvFeInternalTreeMemento>(
+            content.evFe->tree, content.evFe->RangeTreePointers());
+        state.evFeMemento = evFe.get();
+    }
+    return limitProblem(state);
 }
 
 QString fileFilter() {

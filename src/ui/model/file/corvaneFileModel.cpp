@@ -178,6 +178,15 @@ void CorvaneFileModel::mergeNewestTwo() {
     historyTableModel->RemoveSnapshots(below, below);
 }
 
+std::optional<std::string> CorvaneFileModel::CurrentWriteProblem() const {
+    if (historyTableModel == nullptr) return std::nullopt;
+    const MainHistorySnapshot* current =
+        historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex());
+    if (current == nullptr) return std::nullopt;
+    std::vector<backend::range::Tree> restored;
+    return corvaneDocument::limitProblem(corvaneDocument::stateOf(*current, restored));
+}
+
 void CorvaneFileModel::LoadFromFile(QString path) {
     if (historyTableModel == nullptr) return;
     // Only a regular file is opened, and only up to the import limit.

@@ -78,6 +78,11 @@ public:
     // succeeded (Unchanged: nothing to write, and nothing is reported); never while the previous
     // one is still being written (Busy). Started: autoSaveFinished reports the end on this
     // object's thread.
+    // Whether no file could hold the current analysis as it is (the reader's limit it is beyond,
+    // untranslated, as write would refuse it): Save fails then as the auto-save does, wherever it
+    // writes. Nothing when it can be written (or there is nothing to write). Writes the document's
+    // text in memory, on this thread.
+    std::optional<std::string> CurrentWriteProblem() const;
     enum class AutoSaveStart { Started, Unchanged, Busy };
     AutoSaveStart StartAutoSave(const QString& path);
     bool IsAutoSaving() const { return autoSaveJob.has_value(); }

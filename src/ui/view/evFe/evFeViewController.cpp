@@ -851,11 +851,18 @@ void EVFEViewControllerPrivate::onImportClicked() {
     importerWindow.reset();
     importerWindow = std::make_unique<HandHistoryImporterWindow>(nullptr);
     importerWindow->exec();
-    if (!importerWindow || !importerWindow->GetImportedTree()) return;
-    QTimer::singleShot(0, this, [this] {
-        if (isEvaluationActive() || !importerWindow || !importerWindow->GetImportedTree()) return;
+    // The window shows why a text was not imported and stays open for another try: closed
+    // without a tree, the user cancelled it.
+    if (!importerWindow || !importerWindow->GetImportedTree()) {
+        importerWindow.reset();
+        return;
+    }
+    // The imported tree (and the range trees it points into) goes with this import alone: a
+    // later import window is another one.
+    std::shared_ptr<HandHistoryImporterWindow> window(importerWindow.release());
+    QTimer::singleShot(0, this, [this, window] {
         const backend::serialization::EvFeInternalTreeMemento& imported =
-            importerWindow->GetImportedTree()->get();
+            window->GetImportedTree()->get();
         // The imported tree's ranges go into the analysis document in place of the tree's.
         bool admitted = true;
         guarded([&] {
@@ -867,13 +874,10 @@ void EVFEViewControllerPrivate::onImportClicked() {
                         .toStdString());
             }
         });
-        if (!admitted) {
-            importerWindow.reset();
-            return;
-        }
-        const bool loaded = loadTree(imported, RangeWindowsOnLoad::Close);
-        importerWindow.reset();
-        if (!loaded) return;
+        if (!admitted) return;
+        // A run still going (or one that has ended but not left the tree yet) is stopped and
+        // waited for by the load; a refused load shows its message.
+        if (!loadTree(imported, RangeWindowsOnLoad::Close)) return;
         refreshQML(0.0, 0.0, 1.0);
         moveToRootNodeAndStoreMementoUsingSingleShot();
     });
