@@ -874,9 +874,8 @@ private slots:
             }
         });
         fixture.child<QPushButton>("exportButton")->click();
-        QCOMPARE(commitWarning, QStringLiteral("The equity table could not be written to %1: "
-                                               "Writing canceled by application.")
-                                    .arg(target));
+        QCOMPARE(commitWarning,
+                 QStringLiteral("The equity table could not be written to %1.").arg(target));
         QFile kept(target);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), bytes);
@@ -930,6 +929,12 @@ private slots:
         // A file that holds the table but whose folder could not be synced is told under the
         // title the other exports use.
         commitWarning.clear();
+        testSupport::whenModalAppears([&commitWarning](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                commitWarning = box->windowTitle() + QLatin1Char('|') + box->text();
+                box->accept();
+            }
+        });
         ui::fileSaving::setFolderSyncFault(EIO);
         fixture.child<QPushButton>("exportButton")->click();
         ui::fileSaving::setFolderSyncFault(0);

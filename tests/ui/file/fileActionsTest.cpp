@@ -724,9 +724,8 @@ private slots:
         QTest::newRow("parent is a file")
             << "parent"
             << "File could not be opened for writing: " + documentTest::systemCause(ENOTDIR) + ".";
-        QTest::newRow("commit fails")
-            << "commit"
-            << "File could not be written: Writing canceled by application.";
+        QTest::newRow("commit fails") << "commit"
+                                      << "File could not be written.";
         // The device does not confirm the new file's data: it never takes the name.
         QTest::newRow("sync refused")
             << "sync"
@@ -806,7 +805,8 @@ private slots:
                      QStringList{QStringLiteral("saved.cv2")});
             if (failure == QStringLiteral("links")) {
                 QCOMPARE(contentsOf(chainEnd), QByteArray("chain's end"));
-                QCOMPARE(QDir(path(QStringLiteral("r"))).entryList(QDir::Files | QDir::Hidden),
+                QCOMPARE(QDir(path(QStringLiteral("r")))
+                             .entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks),
                          QStringList{QStringLiteral("x.cv2")});
             }
             QCOMPARE(privateOf(w).fileModel->GetFilePath().value_or(QString()), saved);

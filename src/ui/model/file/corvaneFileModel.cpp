@@ -96,13 +96,6 @@ std::string CorvaneFileModel::withCause(const QString& failure, const QString& c
     return fileSaving::withCause(failure, cause).toStdString();
 }
 
-QString CorvaneFileModel::SaveToFileSilently(QString path) {
-    const QString belongsTo = filePath.value_or(recovered ? recoveredFrom : QString());
-    QString notSynced;
-    saveToFileSilently(path, notSynced, belongsTo.toStdString());
-    return notSynced;
-}
-
 CorvaneFileModel::AutoSaveStart CorvaneFileModel::StartAutoSave(const QString& path) {
     if (autoSaveJob) return AutoSaveStart::Busy;
     if (historyTableModel == nullptr) return AutoSaveStart::Unchanged;
