@@ -467,8 +467,9 @@ Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArr
     bool named = true;
 #if defined(O_TMPFILE)
     // A file without a name: a kill before it is given one leaves nothing behind.
-    const int fd = ::open(QFile::encodeName(file.left(std::max(1, file.lastIndexOf('/')))).constData(),
-                          O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(QFile::encodeName(file.left(std::max(1, file.lastIndexOf('/')))).constData(),
+               O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     error = fd < 0 ? errno : 0;
     // Where the file system makes no such file, a named one is made.
     named = fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EINVAL);

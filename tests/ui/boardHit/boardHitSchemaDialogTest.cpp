@@ -1,8 +1,6 @@
 // The schema dropdowns over one shared choice and the group schema dialog, offscreen: schema
 // buttons, read-only schemas, group editing, import and export with their failures.
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +17,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -716,10 +716,11 @@ private slots:
         QVERIFY(settingsHelper::lastFolder().isEmpty());
         if (failure < 4 && failure != 1) QCOMPARE(readFile(path), QByteArray("old"));
         if (failure >= 4 || failure == 1) {
-            QCOMPARE(warning, QStringLiteral("The schemas could not be written to %1: %2.")
-                                  .arg(QDir::toNativeSeparators(path),
-                                       QString::fromLocal8Bit(
-                                           std::strerror(failure == 4 ? ELOOP : ENOENT))));
+            QCOMPARE(
+                warning,
+                QStringLiteral("The schemas could not be written to %1: %2.")
+                    .arg(QDir::toNativeSeparators(path),
+                         QString::fromLocal8Bit(std::strerror(failure == 4 ? ELOOP : ENOENT))));
             QVERIFY(!QFileInfo::exists(top + "/gone"));
         }
         QFile::remove(top + "/lp");

@@ -47,7 +47,6 @@
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/equity/equityTestSupport.h"
-#include "ui/utility/fileSaving.h"
 #include "ui/model/calculation/resultFreshness.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/model/equity/equityTableModel.h"
@@ -58,6 +57,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -847,8 +847,9 @@ private slots:
                 }
             });
             fixture.child<QPushButton>("exportButton")->click();
-            const QString said = QStringLiteral("Save Equity Table|The equity table could not be "
-                                                "written to %1")
+            const QString said = QStringLiteral(
+                                     "Save Equity Table|The equity table could not be "
+                                     "written to %1")
                                      .arg(unwritable);
             if (why.isEmpty()) {
                 // Whatever the system says of /proc, it is said.
@@ -895,9 +896,8 @@ private slots:
         full->emplace();
         fixture.child<QPushButton>("exportButton")->click();
         full->reset();
-        QCOMPARE(commitWarning,
-                 QStringLiteral("The equity table could not be written to %1: %2.")
-                     .arg(target, cause(EFBIG)));
+        QCOMPARE(commitWarning, QStringLiteral("The equity table could not be written to %1: %2.")
+                                    .arg(target, cause(EFBIG)));
         QFile keptOnAFullDisk(target);
         QVERIFY(keptOnAFullDisk.open(QIODevice::ReadOnly));
         QCOMPARE(keptOnAFullDisk.readAll(), bytes);
@@ -938,9 +938,8 @@ private slots:
         ui::fileSaving::setFolderSyncFault(EIO);
         fixture.child<QPushButton>("exportButton")->click();
         ui::fileSaving::setFolderSyncFault(0);
-        QCOMPARE(commitWarning,
-                 QStringLiteral("Folder not synced|") +
-                     ui::fileSaving::notSyncedText(target, cause(EIO)));
+        QCOMPARE(commitWarning, QStringLiteral("Folder not synced|") +
+                                    ui::fileSaving::notSyncedText(target, cause(EIO)));
 
         // An empty answer ends the export quietly.
         target.clear();

@@ -732,9 +732,9 @@ private slots:
             << "File could not be written: " + documentTest::systemCause(EIO) + ".";
         // More links than the system follows in one lookup (a linked folder and 40 links to the
         // file): nothing is written where the links would lead.
-        QTest::newRow("41 links")
-            << "links"
-            << "File could not be opened for writing: " + documentTest::systemCause(ELOOP) + ".";
+        QTest::newRow("41 links") << "links"
+                                  << "File could not be opened for writing: " +
+                                         documentTest::systemCause(ELOOP) + ".";
         // Ctrl+S onto a full disk: the document fits the write buffer, only its flush fails.
         QTest::newRow("disk full")
             << "full"
@@ -763,8 +763,9 @@ private slots:
             writeFile(chainEnd, "chain's end");
             QVERIFY(QFile::link(path(QStringLiteral("r")), path(QStringLiteral("l1"))));
             for (int i = 1; i <= 40; ++i) {
-                QVERIFY(QFile::link(i == 40 ? QStringLiteral("x.cv2") : QStringLiteral("c%1").arg(i + 1),
-                                    path(QStringLiteral("r/c%1").arg(i))));
+                QVERIFY(QFile::link(
+                    i == 40 ? QStringLiteral("x.cv2") : QStringLiteral("c%1").arg(i + 1),
+                    path(QStringLiteral("r/c%1").arg(i))));
             }
             target = path(QStringLiteral("l1/c1"));
         }
@@ -1102,9 +1103,10 @@ private slots:
             privateOf(w).fileModel->WaitForAutoSave();
         };
         const auto told = [&autoSaveFile](const QString& failure) {
-            return QStringLiteral("Corvane could not auto-save the analysis to %1.\n\n%2\n\n"
-                                  "Everything stays as you see it; save the analysis to keep it. "
-                                  "Corvane tries again at the next auto-save.")
+            return QStringLiteral(
+                       "Corvane could not auto-save the analysis to %1.\n\n%2\n\n"
+                       "Everything stays as you see it; save the analysis to keep it. "
+                       "Corvane tries again at the next auto-save.")
                 .arg(QDir::toNativeSeparators(autoSaveFile), failure);
         };
         const auto leftBeside = [&autoSaveFile] {
@@ -1125,8 +1127,8 @@ private slots:
         QCOMPARE(leftBeside(), before);
         QCOMPARE(boxes.asked.size(), 1);
         QCOMPARE(boxes.asked[0].title, QString("Auto-save failed"));
-        QCOMPARE(boxes.asked[0].text, told("File could not be written: " +
-                                           documentTest::systemCause(ENOSPC) + "."));
+        QCOMPARE(boxes.asked[0].text,
+                 told("File could not be written: " + documentTest::systemCause(ENOSPC) + "."));
 
         // Told again after an auto-save that succeeded; a write cut short by the device (the
         // document is longer than what fits) names the cause too.
@@ -1144,8 +1146,8 @@ private slots:
         QCOMPARE(contentsOf(autoSaveFile), written);
         QCOMPARE(leftBeside(), before);
         QCOMPARE(boxes.asked.size(), 2);
-        QCOMPARE(boxes.asked[1].text, told("File could not be written: " +
-                                           documentTest::systemCause(EFBIG) + "."));
+        QCOMPARE(boxes.asked[1].text,
+                 told("File could not be written: " + documentTest::systemCause(EFBIG) + "."));
     }
 
     // An auto-save fails (the disk is full) while a question of another part of the program is

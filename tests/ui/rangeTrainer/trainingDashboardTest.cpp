@@ -3,8 +3,6 @@
 // button enables, the buttons that do nothing without what they need, the remembered sorting, and
 // the export and import of all sets with their errors.
 
-#include <cerrno>
-#include <cstring>
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
@@ -21,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
@@ -806,10 +806,11 @@ private slots:
             QVERIFY(boxes->seen.back().text.contains("The file holds no training sets."));
         } else if (kind == "loop" || kind == "dangling" || kind == "unwritable") {
             // Told with the system's cause, as a failed save is.
-            QCOMPARE(boxes->seen.back().text,
-                     QStringLiteral("The training sets could not be written to %1: %2.")
-                         .arg(QDir::toNativeSeparators(path),
-                              QString::fromLocal8Bit(std::strerror(kind == "loop" ? ELOOP : ENOENT))));
+            QCOMPARE(
+                boxes->seen.back().text,
+                QStringLiteral("The training sets could not be written to %1: %2.")
+                    .arg(QDir::toNativeSeparators(path),
+                         QString::fromLocal8Bit(std::strerror(kind == "loop" ? ELOOP : ENOENT))));
         } else if (kind != "invalid" && kind != "types") {
             QVERIFY(boxes->seen.back().text.contains(QDir::toNativeSeparators(path)));
         }

@@ -387,8 +387,9 @@ private slots:
         QTemporaryDir dir;
         QDir(dir.path()).mkdir("taken");
         if (!links.isEmpty()) QVERIFY(QFile::link(links[1], dir.filePath(links[0])));
-        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System |
-                                                              QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         const QString path = dir.path() + QLatin1Char('/') + name;
         FileAnswers answers(path);
         QString title;
@@ -406,9 +407,10 @@ private slots:
                            .arg(QDir::toNativeSeparators(path),
                                 QString::fromLocal8Bit(std::strerror(error))));
         QVERIFY(QFileInfo(dir.filePath("taken")).isDir());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                            QDir::NoDotAndDotDot),
-                 before);
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            before);
         QVERIFY(ui::settingsHelper::lastFolder().isEmpty());
     }
 

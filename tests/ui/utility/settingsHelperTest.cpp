@@ -1336,8 +1336,8 @@ private slots:
                 << QStringList{"x/real/t.cv2=old", "x/ts.cv2 -> real/t.cv2/"} << "x/ts.cv2"
                 << QString() << int(ENOTDIR);
             row("trailing slash on a link to a folder")
-                << QStringList{"x/real/t.cv2=old", "x/td.cv2 -> real/"} << "x/td.cv2"
-                << QString() << int(EISDIR);
+                << QStringList{"x/real/t.cv2=old", "x/td.cv2 -> real/"} << "x/td.cv2" << QString()
+                << int(EISDIR);
             row("trailing slash on a link through a linked folder to a file")
                 << QStringList{"x/real/t.cv2=old", "x/in -> real/", "x/ts.cv2 -> in/t.cv2/"}
                 << "x/ts.cv2" << QString() << int(ENOTDIR);
@@ -1350,9 +1350,8 @@ private slots:
                                "a/lnk -> ../b/c"}
                 << "a/lnk/../onlytext/doc.cv2"
                 << "b/onlytext/doc.cv2" << 0;
-            row("folder loop followed by ..")
-                << QStringList{"a/f.cv2=decoy", "a/dloop -> dloop"} << "a/dloop/../f.cv2"
-                << QString() << int(ELOOP);
+            row("folder loop followed by ..") << QStringList{"a/f.cv2=decoy", "a/dloop -> dloop"}
+                                              << "a/dloop/../f.cv2" << QString() << int(ELOOP);
             row("a name that leads to a folder")
                 << QStringList{"a/sub/", "a/in -> sub"} << "a/in/.." << QString() << int(EISDIR);
         }
@@ -1501,8 +1500,8 @@ private slots:
         const ui::fileSaving::Result written = ui::fileSaving::write(file, "new text", &why);
         const ui::fileSaving::Result through = ui::fileSaving::writeThrough(
             file, ui::settingsStore::temporaryName, "new text", &throughWhy);
-        const ui::fileSaving::Result made = ui::fileSaving::writeNew(
-            fresh, ui::settingsStore::temporaryName, "new text", &newWhy);
+        const ui::fileSaving::Result made =
+            ui::fileSaving::writeNew(fresh, ui::settingsStore::temporaryName, "new text", &newWhy);
         settings::memorizeTrainingItemsForSession(29);
         const QStringList unstored = settings::unstoredSettings();
         const QStringList reasons = settings::unstoredSettingsReasons();
