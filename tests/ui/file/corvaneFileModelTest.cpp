@@ -132,6 +132,16 @@ std::int64_t textWeightGroups(const QByteArray& document) {
 // Which exception a load ended with.
 enum class Failure { FileRead, RangeSerialize, OtherStd };
 
+// The auto-save's write, made now: started on its worker and waited for. Its failure as the
+// auto-save reports it (empty: written); "<not started>" when nothing was to be written.
+QString corvaneFileModelTestAutoSave(CorvaneFileModel& file, const QString& path) {
+    QSignalSpy finished(&file, &CorvaneFileModel::autoSaveFinished);
+    if (file.StartAutoSave(path) != CorvaneFileModel::AutoSaveStart::Started)
+        return QStringLiteral("<not started>");
+    file.WaitForAutoSave();
+    return finished.isEmpty() ? QStringLiteral("<no report>") : finished.first().at(0).toString();
+}
+
 }  // namespace
 
 class CorvaneFileModelTest : public QObject {
@@ -1021,12 +1031,15 @@ private slots:
 
         QSignalSpy state(&file, &CorvaneFileModel::fileStateChanged);
         for (bool silently : {false, true}) {
+            // The test's commit answer is the GUI thread's: the auto-save's worker commits on
+            // its own.
+            if (silently && failure == QStringLiteral("commit")) continue;
             QString what;
             try {
                 std::optional<testSupport::FullDisk> full;
                 if (failure == QStringLiteral("full")) full.emplace();
                 if (silently)
-                    file.SaveToFileSilently(target);
+                    what = corvaneFileModelTestAutoSave(file, target);
                 else
                     file.SaveToFile(target);
             } catch (const ui::exception::FileWriteError& e) {
@@ -1307,7 +1320,8 @@ private slots:
         f.model.Redo();
         QCOMPARE(last(), QString("name with space.cv2*"));
         // A silent save changes neither path nor flag and says nothing.
-        f.file.SaveToFileSilently(tempPath(QStringLiteral("silent.cv2")));
+        QCOMPARE(corvaneFileModelTestAutoSave(f.file, tempPath(QStringLiteral("silent.cv2"))),
+                 QString());
         QCOMPARE(state.count(), 0);
         QCOMPARE(f.file.GetFilePath().value_or(QString()), path);
         f.file.ForceClearFilePath();
@@ -1358,9 +1372,9 @@ private slots:
                                         *f.current(), belongsTo.toStdString())));
                 Fixture g;
                 g.file.RecoverFromFile(autoSave);
-                g.file.SaveToFileSilently(autoSave);
+                QCOMPARE(corvaneFileModelTestAutoSave(g.file, autoSave), QString());
             } else {
-                f.file.SaveToFileSilently(autoSave);
+                QCOMPARE(corvaneFileModelTestAutoSave(f.file, autoSave), QString());
             }
         }
         Fixture r;
@@ -1390,7 +1404,7 @@ private slots:
         QSignalSpy state(&file, &CorvaneFileModel::fileStateChanged);
         const QString path = tempPath(QStringLiteral("nothing.cv2"));
         file.SaveToFile(path);
-        file.SaveToFileSilently(path);
+        QCOMPARE(corvaneFileModelTestAutoSave(file, path), QStringLiteral("<not started>"));
         file.LoadFromFile(tempPath(QStringLiteral("doesNotExist.cv2")));
         file.CreateNewFile();
         QVERIFY(!QFile::exists(path));

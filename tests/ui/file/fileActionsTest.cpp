@@ -172,6 +172,7 @@ private slots:
     void init() { quietStart(); }
     void cleanup() {
         ui::fileSaving::setFolderSyncFault(0);
+        ui::fileSaving::setFileSyncFault(0);
         ui::dialogHelper::setCommitAnswer({});
         ui::dialogHelper::setMessageAnswer({});
     }
@@ -818,6 +819,15 @@ private slots:
             << "File could not be opened for writing: " + documentTest::systemCause(ENOTDIR) + ".";
         QTest::newRow("commit fails") << "commit"
                                       << "File could not be written.";
+        // The device does not confirm the new file's data: it never takes the name.
+        QTest::newRow("sync refused")
+            << "sync"
+            << "File could not be written: " + documentTest::systemCause(EIO) + ".";
+        // More links than the system follows in one lookup (a linked folder and 40 links to the
+        // file): nothing is written where the links would lead.
+        QTest::newRow("41 links") << "links"
+                                  << "File could not be opened for writing: " +
+                                         documentTest::systemCause(ELOOP) + ".";
         // Ctrl+S onto a full disk: the document fits the write buffer, only its flush fails.
         QTest::newRow("disk full")
             << "full"
@@ -839,6 +849,19 @@ private slots:
         QVERIFY(title.contains(QStringLiteral("(unsaved)")));
 
         QString target = saved;
+        // The file the links would lead to, as it was.
+        const QString chainEnd = path(QStringLiteral("r/x.cv2"));
+        if (failure == QStringLiteral("links")) {
+            QVERIFY(QDir().mkpath(path(QStringLiteral("r"))));
+            writeFile(chainEnd, "chain's end");
+            QVERIFY(QFile::link(path(QStringLiteral("r")), path(QStringLiteral("l1"))));
+            for (int i = 1; i <= 40; ++i) {
+                QVERIFY(QFile::link(
+                    i == 40 ? QStringLiteral("x.cv2") : QStringLiteral("c%1").arg(i + 1),
+                    path(QStringLiteral("r/c%1").arg(i))));
+            }
+            target = path(QStringLiteral("l1/c1"));
+        }
         if (failure == QStringLiteral("commit")) {
             ui::dialogHelper::setCommitAnswer([](QSaveFile& file) {
                 file.cancelWriting();
@@ -848,16 +871,20 @@ private slots:
             target += QStringLiteral("/inside.cv2");
         }
         for (const char* action : {"saveFile", "saveFileAs"}) {
-            if (failure == QStringLiteral("parent") && QByteArray(action) == "saveFile") continue;
+            if ((failure == QStringLiteral("parent") || failure == QStringLiteral("links")) &&
+                QByteArray(action) == "saveFile")
+                continue;
             dialogs.answers << target;
             // The disk is full for the save only: from the call until its box shows.
             const SharedFullDisk full = std::make_shared<std::optional<testSupport::FullDisk>>();
             const auto box = answerNextBox(QMessageBox::Ok, [full] { full->reset(); });
             bool result = true;
             if (failure == QStringLiteral("full")) full->emplace();
+            if (failure == QStringLiteral("sync")) ui::fileSaving::setFileSyncFault(EIO);
             const bool invoked =
                 QMetaObject::invokeMethod(&privateOf(w), action, Q_RETURN_ARG(bool, result));
             full->reset();
+            ui::fileSaving::setFileSyncFault(0);
             QVERIFY(invoked);
             QVERIFY(!result);
             QVERIFY(box->seen);
@@ -865,6 +892,17 @@ private slots:
             QCOMPARE(box->text, "Error while saving, more particularly: " + message);
             QCOMPARE(box->icon, QMessageBox::Warning);
             QCOMPARE(contentsOf(saved), old);
+            // No temporary file is left beside it.
+            QCOMPARE(QDir(temp.path())
+                         .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                         .filter(QStringLiteral("saved.cv2")),
+                     QStringList{QStringLiteral("saved.cv2")});
+            if (failure == QStringLiteral("links")) {
+                QCOMPARE(contentsOf(chainEnd), QByteArray("chain's end"));
+                QCOMPARE(QDir(path(QStringLiteral("r")))
+                             .entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks),
+                         QStringList{QStringLiteral("x.cv2")});
+            }
             QCOMPARE(privateOf(w).fileModel->GetFilePath().value_or(QString()), saved);
             QVERIFY(privateOf(w).fileModel->AreThereUnsavedChanges());
             QCOMPARE(privateOf(w).recentFiles, recent);
@@ -1144,6 +1182,71 @@ private slots:
         QVERIFY2(told[2].text.contains("no file can hold the analysis as it is"),
                  qPrintable(told[2].text));
         ui::dialogHelper::setMessageAnswer({});
+    }
+
+    // A failed auto-save names the system's cause in its box: a device that did not confirm the
+    // data (its sync answered "No space left on device", as a thin or network volume does), and
+    // a write the device cut short (the old writer lost that cause). The old auto-save stays
+    // byte for byte, and no temporary file is left beside it.
+    void aFailedAutoSaveNamesTheSystemsCause() {
+        const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
+        QFile::remove(autoSaveFile);
+        MainWindow w;
+        settle();
+        w.window->show();
+        MessageBoxes boxes([](const ui::dialogHelper::MessageRequest&) { return QMessageBox::Ok; });
+        const auto autoSaveNow = [&w](const char* board) {
+            w.history()->PushBoard(board);
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).autoSaveTimer.stop();
+            privateOf(w).fileModel->WaitForAutoSave();
+        };
+        const auto told = [&autoSaveFile](const QString& failure) {
+            return QStringLiteral(
+                       "Corvane could not auto-save the analysis to %1.\n\n%2\n\n"
+                       "Everything stays as you see it; save the analysis to keep it. "
+                       "Corvane tries again at the next auto-save.")
+                .arg(QDir::toNativeSeparators(autoSaveFile), failure);
+        };
+        const auto leftBeside = [&autoSaveFile] {
+            return QFileInfo(autoSaveFile)
+                .dir()
+                .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                .filter(QFileInfo(autoSaveFile).fileName());
+        };
+        autoSaveNow("2c3c4c");
+        const QByteArray old = contentsOf(autoSaveFile);
+        QVERIFY(!old.isEmpty());
+        const QStringList before = leftBeside();
+
+        ui::fileSaving::setFileSyncFault(ENOSPC);
+        autoSaveNow("5c6c7c");
+        ui::fileSaving::setFileSyncFault(0);
+        QCOMPARE(contentsOf(autoSaveFile), old);
+        QCOMPARE(leftBeside(), before);
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(boxes.asked[0].title, QString("Auto-save failed"));
+        QCOMPARE(boxes.asked[0].text,
+                 told("File could not be written: " + documentTest::systemCause(ENOSPC) + "."));
+
+        // Told again after an auto-save that succeeded; a write cut short by the device (the
+        // document is longer than what fits) names the cause too.
+        autoSaveNow("8c9cTc");
+        const QByteArray written = contentsOf(autoSaveFile);
+        QVERIFY(written != old);
+        QVERIFY(written.size() > 100);
+        w.history()->PushBoard("JcQcKc");
+        {
+            testSupport::FullDisk full(100);
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).autoSaveTimer.stop();
+            privateOf(w).fileModel->WaitForAutoSave();
+        }
+        QCOMPARE(contentsOf(autoSaveFile), written);
+        QCOMPARE(leftBeside(), before);
+        QCOMPARE(boxes.asked.size(), 2);
+        QCOMPARE(boxes.asked[1].text,
+                 told("File could not be written: " + documentTest::systemCause(EFBIG) + "."));
     }
 
     // An auto-save fails (the disk is full) while a question of another part of the program is

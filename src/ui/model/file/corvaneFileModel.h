@@ -66,14 +66,12 @@ public:
     // Returns empty, or the system's error when the file holds the new text but its folder could
     // not be synced (the save counts as done: fileSaving::notSyncedText tells it).
     QString SaveToFile(QString path);
-    // The same write, changing neither path nor flag (the auto-save). The file also names the
-    // document the analysis belongs to (the path, or the one a recovered analysis came from), for
-    // a recovery from it. Returns as SaveToFile.
-    QString SaveToFileSilently(QString path);
 
-    // The auto-save: SaveToFileSilently's write, made on a worker thread from a copy of the
-    // current snapshot (which holds what it names alive and never changes), so that a long
-    // analysis never holds the window while its text is made and written. Written only when the
+    // The auto-save: SaveToFile's write, changing neither path nor flag, made on a worker thread
+    // from a copy of the current snapshot (which holds what it names alive and never changes), so
+    // that a long analysis never holds the window while its text is made and written. The file
+    // also names the document the analysis belongs to (the path, or the one a recovered analysis
+    // came from), for a recovery from it. Written only when the
     // analysis, the path or the document it names changed since the last auto-save that
     // succeeded (Unchanged: nothing to write, and nothing is reported); never while the previous
     // one is still being written (Busy). Started: autoSaveFinished reports the end on this
