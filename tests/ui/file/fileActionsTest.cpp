@@ -967,7 +967,12 @@ private slots:
                 *w.history()->GetSnapshot(w.history()->GetCurrentIndex()), std::string()));
         };
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
+        // The flag may still be an earlier auto-save's (of the start state, when settling the
+        // window took longer than the interval): what counts is the report of the write that
+        // wrote this file, taken here if it is still queued.
+        privateOf(w).fileModel->WaitForAutoSave();
+        QVERIFY(!privateOf(w).fileModel->IsAutoSaving());
+        QVERIFY(ui::settingsHelper::rememberAutoSave());
         QVERIFY(privateOf(w).autoSaveTimer.isActive());  // started again
         // The document's own state is untouched.
         QVERIFY(!privateOf(w).fileModel->GetFilePath());
@@ -1000,8 +1005,9 @@ private slots:
         QCOMPARE(told[0].parent, static_cast<QWidget*>(w.window.get()));
         QVERIFY2(told[0].text.contains("File could not be written"), qPrintable(told[0].text));
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        // Reported once the worker's write is done.
-        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
+        // Reported once the worker's write is done: the report of the write that wrote it.
+        privateOf(w).fileModel->WaitForAutoSave();
+        QVERIFY(ui::settingsHelper::rememberAutoSave());
 
         // The same on a full disk, where only the flush before the commit fails. The disk is
         // full for the auto-save's own run only (its timer's call of it is shown above), not
