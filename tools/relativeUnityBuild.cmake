@@ -82,8 +82,11 @@ function(corvane_relative_unity_build target)
         set(alone TRUE)
       endif()
     endforeach()
+    # Sources made in the build folder (configured files) may name absolute paths; compiled alone,
+    # they do not take a batch of checked-in sources out of the cache with them.
     string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" at)
-    if(NOT alone AND at EQUAL 0)
+    string(FIND "${path}" "${CMAKE_BINARY_DIR}/" in_build)
+    if(NOT alone AND at EQUAL 0 AND NOT in_build EQUAL 0)
       list(APPEND batched ${path})
     endif()
   endforeach()
