@@ -1098,7 +1098,12 @@ private slots:
                 *w.history()->GetSnapshot(w.history()->GetCurrentIndex()), std::string()));
         };
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
+        // The flag may still be an earlier auto-save's (of the start state, when settling the
+        // window took longer than the interval): what counts is the report of the write that
+        // wrote this file, taken here if it is still queued.
+        privateOf(w).fileModel->WaitForAutoSave();
+        QVERIFY(!privateOf(w).fileModel->IsAutoSaving());
+        QVERIFY(ui::settingsHelper::rememberAutoSave());
         QVERIFY(privateOf(w).autoSaveTimer.isActive());  // started again
         // The document's own state is untouched.
         QVERIFY(!privateOf(w).fileModel->GetFilePath());
@@ -1133,8 +1138,9 @@ private slots:
         // The analysis itself can be written: a Save elsewhere keeps it.
         QVERIFY2(told[0].text.contains("save the analysis to keep it"), qPrintable(told[0].text));
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        // Reported once the worker's write is done.
-        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
+        // Reported once the worker's write is done: the report of the write that wrote it.
+        privateOf(w).fileModel->WaitForAutoSave();
+        QVERIFY(ui::settingsHelper::rememberAutoSave());
 
         // The same on a full disk, where only the flush before the commit fails. The disk is
         // full for the auto-save's own run only (its timer's call of it is shown above), not
