@@ -212,7 +212,10 @@ private slots:
         QCOMPARE(sets.data(sets.index(0, 1)).toString(), QString("5"));
         QCOMPARE(sets.headerData(0, Qt::Horizontal).toString(), QString("Scenario set name"));
         QCOMPARE(sets.headerData(1, Qt::Horizontal).toString(), QString("Number of scenarios"));
-        QVERIFY(!sets.data(sets.index(0, 0), Qt::EditRole).isValid());
+        // The name's editor opens with the name; the count is not edited.
+        QCOMPARE(sets.data(sets.index(0, 0), Qt::EditRole).toString(),
+                 QString("Six-Max Opening Ranges"));
+        QVERIFY(!sets.data(sets.index(0, 1), Qt::EditRole).isValid());
         QVERIFY(sets.TakeLoadProblem().isEmpty());
         QCOMPARE(sets.DumpTrainingSets(), settings::builtInTrainingSets());
         TrainingSessionModel sessions(sets);

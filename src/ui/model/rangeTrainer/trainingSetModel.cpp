@@ -147,7 +147,12 @@ int TrainingSetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TrainingSetModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !validRow(index)) return QVariant();
+    if (!validRow(index)) return QVariant();
+    // The name's editor opens with the name: the label is the edit role's value as well.
+    if (role == Qt::EditRole && index.column() == 0) {
+        return QString::fromStdString(sets[static_cast<std::size_t>(index.row())]->label);
+    }
+    if (role != Qt::DisplayRole) return QVariant();
     const TrainingSet& set = *sets[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
         case 0:
@@ -163,7 +168,11 @@ QVariant TrainingSetModel::data(const QModelIndex& index, int role) const {
 bool TrainingSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !validRow(index) || index.column() != 0) return false;
     if (!nameEditing::fits(value.toString())) return false;
-    sets[static_cast<std::size_t>(index.row())]->label = value.toString().toStdString();
+    std::string& label = sets[static_cast<std::size_t>(index.row())]->label;
+    const std::string name = value.toString().toStdString();
+    // The name as it was (OK or Return without an edit) changes nothing.
+    if (name == label) return true;
+    label = name;
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

@@ -61,8 +61,10 @@ public:
     // Rows are sets; a valid parent has no rows or columns.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Column 0 gives the set's label for display and for editing (a name editor opens with it).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Renames a set (column 0, edit role) and announces the change.
+    // Renames a set (column 0, edit role) and announces the change; the label it has already
+    // changes and announces nothing.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
