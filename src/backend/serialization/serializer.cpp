@@ -136,7 +136,7 @@ TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent,
     TreeRangeNode* range =
         appendRangeNode(parent, position, description.rangeName, false, description.color);
     backend::range::HandRangeStringManipulator(range->GetRange())
-        .SetRangeByUserString(description.rangeText);
+        .RestoreRangeByUserString(description.rangeText);
     range->SetExclusive(exclusive);
     for (const auto& [weight, color] : description.weightGroupColors)
         backend::range::weightGroupColorFunctions::addColor(weight, color, *range);
