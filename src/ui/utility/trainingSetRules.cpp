@@ -215,15 +215,16 @@ QString rangeChangeSentence(const std::vector<std::unique_ptr<TrainingSet>>& set
             std::vector<std::size_t> path = change.path;
             if (path.empty()) continue;
             path.back() = index;
-            holders
-                << text("%1 also holds %2 and keeps it.").arg(rangeName(path), quotedRange(held));
+            QString holder =
+                text("%1 also holds %2 and keeps it.").arg(rangeName(path), quotedRange(held));
+            holder[0] = holder[0].toUpper();
+            holders << holder;
         }
         if (holders.isEmpty()) {
             sentence +=
                 QLatin1Char(' ') + text("Another reaction range also holds %1 and keeps it.")
                                        .arg(quotedRange(change.shared));
         } else {
-            holders.front()[0] = holders.front()[0].toUpper();
             sentence += QLatin1Char(' ') + holders.join(QLatin1Char(' '));
         }
     }
