@@ -135,7 +135,7 @@ TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent,
     TreeRangeNode* range =
         appendRangeNode(parent, position, description.rangeName, false, description.color);
     backend::range::HandRangeStringManipulator(range->GetRange())
-        .SetRangeByUserString(description.rangeText);
+        .RestoreRangeByUserString(description.rangeText);
     // Within its parent it may hold more weight groups than its text gave.
     if (BuiltWeightGroups::Add(range->GetRange()))
         CORVANE_THROW(RangeSerializeError, kTooManyWeightGroupsMessage);

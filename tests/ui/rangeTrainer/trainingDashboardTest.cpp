@@ -444,7 +444,8 @@ private slots:
                    R"([{"identifier":"{s}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"TT+"},"reactionRangeTree":{"children":[{"children":null,"range":"AA,KK,QQ"},{"children":null,"range":"KK,QQ,JJ"},{"children":null,"range":"QQ,JJ,TT"}],"range":"TT+"}}]}])")
             << "Training sets imported"
             << "reaction range 1 (RAISE) is read as \u201cAA\u201d instead of \u201cQQ+\u201d: "
-               "Another reaction range also holds \u201cQQ-KK\u201d and keeps it.";
+               "Reaction range 2 (CALL) also holds \u201cKK\u201d and keeps it. Reaction range "
+               "3 (FOLD) also holds \u201cQQ\u201d and keeps it.";
         QTest::newRow("a reaction hand outside the parent")
             << QByteArray(
                    R"([{"identifier":"{s}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"AA,QQ"},"reactionRangeTree":{"children":[{"children":null,"range":"AA"},{"children":null,"range":"QQ"},{"children":null,"range":"JJ"}],"range":"AA,QQ"}}]}])")
