@@ -75,8 +75,15 @@ function(corvane_relative_unity_build target)
     if(path IN_LIST unbatched)
       set(alone TRUE)
     endif()
+    # A source that an earlier target of this folder put into its batches is marked as a header
+    # there (the mark belongs to the folder, not to the target): it joins this target's batches
+    # too, as a source shared by several executables of a folder (the Qt tests' main) must.
+    get_property(batched_here GLOBAL PROPERTY CORVANE_BATCHED_${source_dir})
     foreach(property SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY GENERATED COMPILE_OPTIONS
                      COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      if(property STREQUAL "HEADER_FILE_ONLY" AND path IN_LIST batched_here)
+        continue()
+      endif()
       get_source_file_property(value ${path} TARGET_DIRECTORY ${target} ${property})
       if(value)
         set(alone TRUE)
@@ -126,6 +133,7 @@ function(corvane_relative_unity_build target)
   endforeach()
   set_source_files_properties(${batched} TARGET_DIRECTORY ${target}
                               PROPERTIES HEADER_FILE_ONLY ON)
+  set_property(GLOBAL APPEND PROPERTY CORVANE_BATCHED_${source_dir} ${batched})
   set_source_files_properties(${batch_files} TARGET_DIRECTORY ${target}
                               PROPERTIES SKIP_AUTOGEN ON)
   target_sources(${target} PRIVATE ${batch_files})
