@@ -17,13 +17,19 @@ else
     mapfile -t files < <(find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | sort)
 fi
 
-unformatted=()
+# One clang-format per file, as many at a time as there are cores (on 2 cores of a busy machine the
+# files one after another took minutes).
+existing=()
 for f in "${files[@]}"; do
-    [ -f "$f" ] || continue
-    if ! clang-format --dry-run -Werror "$f" >/dev/null 2>&1; then
-        unformatted+=("$f")
-    fi
+    [ -f "$f" ] && existing+=("$f")
 done
+unformatted=()
+if [ ${#existing[@]} -ne 0 ]; then
+    mapfile -t unformatted < <(printf '%s\0' "${existing[@]}" |
+        xargs -0 -n 8 -P "$(nproc)" sh -c \
+            'for f; do clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || echo "$f"; done' sh |
+        sort)
+fi
 if [ ${#unformatted[@]} -ne 0 ]; then
     echo "Not formatted with .clang-format (run clang-format -i on them):"
     printf '  %s\n' "${unformatted[@]}"

@@ -53,9 +53,12 @@ stage_done "sanitizer build"
 # The libFuzzer targets and the backend libraries they link, built with clang 14 under
 # AddressSanitizer and UndefinedBehaviorSanitizer; each fuzzer is a CTest test of that tree that
 # runs it 60 s from its committed seed corpus (new inputs go to a scratch folder; a finding is
-# written to build/fuzz/ and fails the run; fuzz/CMakeLists.txt). Half the cores run fuzzers, one
-# at a time each.
-fuzz_slots=$((jobs / 2 > 0 ? jobs / 2 : 1))
+# written to build/fuzz/ and fails the run; fuzz/CMakeLists.txt). Every core may run a fuzzer:
+# CTest starts them first (the longest runs), and the tests fill each core a fuzzer leaves, so that
+# the stage takes about the cores' share of the work instead of the fuzzers' time on half of them
+# (on 2 cores the 11 fuzzers alone took 11 minutes on one core while the tests ended earlier on
+# the other).
+fuzz_slots=$jobs
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF \

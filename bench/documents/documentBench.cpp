@@ -60,12 +60,22 @@ void BM_WriteDocumentText(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDocumentText)->Unit(benchmark::kMicrosecond);
 
-// What the auto-save does: the text and the atomic file write.
+// What the auto-save does: the text and the atomic file write, on its worker, waited for. Two
+// files in turn: the auto-save writes only what changed since its last write.
 void BM_AutoSaveToFile(benchmark::State& state) {
     Analysis a;
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("autosave.cv2"));
-    for (auto _ : state) a.file.SaveToFileSilently(path);
+    const QString paths[] = {folder.filePath(QStringLiteral("autosave.cv2")),
+                             folder.filePath(QStringLiteral("autosave-2.cv2"))};
+    int turn = 0;
+    for (auto _ : state) {
+        if (a.file.StartAutoSave(paths[turn++ % 2]) !=
+            ui::CorvaneFileModel::AutoSaveStart::Started) {
+            state.SkipWithError("the auto-save wrote nothing");
+            break;
+        }
+        a.file.WaitForAutoSave();
+    }
 }
 BENCHMARK(BM_AutoSaveToFile)->Unit(benchmark::kMicrosecond);
 

@@ -21,13 +21,14 @@ namespace testSupport {
 inline bool makeLinkLayout(const QDir& top, const QStringList& layout, QString* failed = nullptr) {
     for (const QString& entry : layout) {
         bool made = false;
-        if (entry.endsWith(QLatin1Char('/'))) {
-            made = top.mkpath(entry);
-        } else if (entry.contains(QStringLiteral(" -> "))) {
+        // A link first: its text may end in "/" too.
+        if (entry.contains(QStringLiteral(" -> "))) {
             QStringList sides = entry.split(QStringLiteral(" -> "));
             if (sides[1].startsWith(QLatin1Char('@'))) sides[1].replace(0, 1, top.path());
             made = ::symlink(QFile::encodeName(sides[1]).constData(),
                              QFile::encodeName(top.filePath(sides[0])).constData()) == 0;
+        } else if (entry.endsWith(QLatin1Char('/'))) {
+            made = top.mkpath(entry);
         } else {
             const QStringList sides = entry.split(QLatin1Char('='));
             QFile file(top.filePath(sides[0]));

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/range/preflopOrder.h"
+#include "backend/range/rangeStringOperations.h"
+
 namespace testSupport {
 
 struct TypedRangeForm {
@@ -127,6 +130,98 @@ inline std::vector<UnreadableRangeText> unreadableRangeTexts() {
         {"5%AKs", {"5%AKs"}},
         {"0%jj-44", {"0%jj-44"}},
     };
+}
+
+// Numbers in range text: a percentage, a band's end and a fraction are plain decimals (digits
+// with at most one point), a band reads either way round, a band that selects no class is named,
+// and a fraction ends its piece. Each row: the text, the range it gives as weighted technical text
+// ("" when nothing of it is read: the range stays as it was), or the percentage band it reads as
+// (from, to; with to >= 0), joined to technical; and the pieces named.
+struct NumberRangeText {
+    std::string typed;
+    std::string technical;
+    double bandFrom = 0.0;
+    double bandTo = -1.0;
+    std::vector<std::string> named;
+};
+
+// Independent reading of the preflop order: the class tokens whose running combination count
+// lies in [round(from * 13.26), round(to * 13.26)], sorted like the normalisation sorts, as
+// technical text.
+inline std::string percentageBandOracle(double fromPercent, double toPercent) {
+    const std::string order = backend::range::kPreflopOrder;
+    const int lower = static_cast<int>(fromPercent / 100.0 * 1326 + 0.5);
+    const int upper = static_cast<int>(toPercent / 100.0 * 1326 + 0.5);
+    std::vector<std::string> tokens;
+    int cumulative = 0;
+    std::size_t start = 0;
+    while (start < order.size()) {
+        std::size_t end = order.find(',', start);
+        if (end == std::string::npos) end = order.size();
+        const std::string token = order.substr(start, end - start);
+        start = end + 1;
+        cumulative += token.size() == 2 ? 6 : (token[2] == 's' ? 4 : 12);
+        if (cumulative > upper) break;
+        if (cumulative >= lower) tokens.push_back(token);
+    }
+    backend::range::rangeStringOperations::sortHands(tokens);
+    std::string text;
+    for (const auto& token : tokens) text += (text.empty() ? "" : ",") + token;
+    return text;
+}
+
+// The weighted technical text of the range a row of numberRangeTexts gives; "" when nothing of
+// it is read.
+inline std::string numberRangeTextTechnical(const NumberRangeText& row);
+
+inline std::vector<NumberRangeText> numberRangeTexts() {
+    return {
+        // Not numbers: the C++ readers take them, range text does not.
+        {"nan%", "", 0, -1, {"nan%"}},
+        {"NaN%", "", 0, -1, {"NaN%"}},
+        {"10%-nan%", "", 0, -1, {"10%-nan%"}},
+        {"inf%", "", 0, -1, {"inf%"}},
+        {"INF%", "", 0, -1, {"INF%"}},
+        {"infinity%", "", 0, -1, {"infinity%"}},
+        {"1e1%", "", 0, -1, {"1e1%"}},
+        {"5e0%", "", 0, -1, {"5e0%"}},
+        {"1e400%", "", 0, -1, {"1e400%"}},
+        {"1e-5%", "", 0, -1, {"1e-5%"}},
+        {"0x10%", "", 0, -1, {"0x10%"}},
+        {"-0%", "", 0, -1, {"-0%"}},
+        {"+5%", "", 0, -1, {"+5%"}},
+        {"AA,nan%", "[100.0]AA[/100.0]", 0, -1, {"nan%"}},
+        // Bands either way round; a band of no class is named.
+        {"10-5%", "", 5, 10, {}},
+        {"10%-5%", "", 5, 10, {}},
+        {"510%-25%", "", 25, 510, {}},
+        {"5%-10%", "", 5, 10, {}},
+        {"0%", "", 0, -1, {"0%"}},
+        {"0.2%-0.1%", "", 0, -1, {"0.2%-0.1%"}},
+        {"AA,0.1%", "[100.0]AA[/100.0]", 0, -1, {"0.1%"}},
+        {"7.5%", "", 0, 7.5, {}},
+        // A fraction ends its piece.
+        {"AA:1AKs", "", 0, -1, {"AA:1AKs"}},
+        {"AA:0.5abc,KK", "[100.0]KK[/100.0]", 0, -1, {"AA:0.5abc"}},
+        {"AA:0.5x", "", 0, -1, {"AA:0.5x"}},
+        {"AA:0.5%", "", 0, -1, {"AA:0.5%"}},
+        {"AA:0.5.5", "", 0, -1, {"AA:0.5.5"}},
+        {"AA:0.5:0.7", "", 0, -1, {"AA:0.5:0.7"}},
+        {"AA:0x1", "", 0, -1, {"AA:0x1"}},
+        {"AA:nan", "", 0, -1, {"AA:nan"}},
+        {"AA:1e0", "", 0, -1, {"AA:1e0"}},
+        {"AA:+0.5", "", 0, -1, {"AA:+0.5"}},
+        {"AA:.5,KK:1.", "[50.0]AA[/50.0][100.0]KK[/100.0]", 0, -1, {}},
+        // A hand at 0 % gives the range nothing: the range stays, and the piece is named.
+        {"AA:0", "", 0, -1, {"AA:0"}},
+        {"AA:0,KK", "[100.0]KK[/100.0]", 0, -1, {"AA:0"}},
+    };
+}
+
+inline std::string numberRangeTextTechnical(const NumberRangeText& row) {
+    if (row.bandTo < 0) return row.technical;
+    const std::string band = percentageBandOracle(row.bandFrom, row.bandTo);
+    return band.empty() ? std::string() : "[100.0]" + band + "[/100.0]";
 }
 
 }  // namespace testSupport

@@ -328,7 +328,20 @@ Rectangle {
         }
         function onModelReset() {
             ++root.announcement;
+            root.forgetNodesByRow();
         }
+    }
+
+    // The node menu and the node pop-ups name their node by its row, which a tree that replaces
+    // the shown one (undo, redo, a history selection, an import) may give to another node: they
+    // close without a change, so that nothing they send edits a node the user did not aim at.
+    function forgetNodesByRow() {
+        hideNodeMenu();
+        nodeMenu.modelIdx = -1;
+        raiseSizePopup.modelIdx = -1;
+        raiseSizePopup.close();
+        boardCardSelectionPopup.modelIdx = -1;
+        boardCardSelectionPopup.close();
     }
 
     // A button of the top bar: an icon over a label; light blue under the mouse.
@@ -764,6 +777,8 @@ Rectangle {
                                 onClicked: {
                                     var row = nodeMenu.modelIdx;
                                     root.hideNodeMenu();
+                                    if (row < 0)
+                                        return;
                                     if (modelData.remove)
                                         root.removeClicked(row);
                                     else
@@ -843,7 +858,10 @@ Rectangle {
         property point fieldCentre: Qt.point(0, 0)
         x: fieldCentre.x - valueFieldOffsetX - valueField.width / 2
         y: fieldCentre.y - valueFieldOffsetY - valueField.height / 2
-        onClosed: root.raiseSizeChanged(modelIdx, value)
+        onClosed: {
+            if (modelIdx >= 0)
+                root.raiseSizeChanged(modelIdx, value);
+        }
     }
 
     BoardCardSelectionPopup {
@@ -855,7 +873,7 @@ Rectangle {
         // the node as it was.
         onClosed: {
             var count = boardCardCount();
-            if (count >= 3 && count <= maximumCount)
+            if (modelIdx >= 0 && count >= 3 && count <= maximumCount)
                 root.boardCardsChanged(modelIdx, boardData);
         }
     }

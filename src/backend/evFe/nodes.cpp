@@ -112,6 +112,7 @@ RootNode::RootNode(const TableProperties* tableProperties,
 std::unique_ptr<TreeNode> RootNode::Clone() const {
     auto copy = std::make_unique<RootNode>(tableProperties, baseRangeNodes, stackSizes, potSize);
     copy->copyKeyFiguresFrom(*this);
+    copy->keepIdentityOf(*this);
     copy->cloneChildrenFrom(*this);
     return copy;
 }
@@ -152,6 +153,7 @@ std::unique_ptr<TreeNode> PlayerNode::Clone() const {
     auto copy = std::make_unique<PlayerNode>(player, tableProperties);
     copy->name = name;
     copy->copyKeyFiguresFrom(*this);
+    copy->keepIdentityOf(*this);
     copy->cloneChildrenFrom(*this);
     return copy;
 }
@@ -200,6 +202,7 @@ std::unique_ptr<TreeNode> RaiseNode::Clone() const {
     auto copy = std::make_unique<RaiseNode>(player, rangeNodes, tableProperties);
     copy->raiseBy = raiseBy;
     copy->copyKeyFiguresFrom(*this);
+    copy->keepIdentityOf(*this);
     copy->cloneChildrenFrom(*this);
     return copy;
 }
@@ -259,6 +262,7 @@ CallNode::CallNode(int player, std::vector<backend::range::TreeNode*> rangeNodes
 std::unique_ptr<TreeNode> CallNode::Clone() const {
     auto copy = std::make_unique<CallNode>(player, rangeNodes, tableProperties);
     copy->copyKeyFiguresFrom(*this);
+    copy->keepIdentityOf(*this);
     copy->cloneChildrenFrom(*this);
     return copy;
 }
@@ -285,6 +289,7 @@ FoldNode::FoldNode(int player, std::vector<backend::range::TreeNode*> rangeNodes
 std::unique_ptr<TreeNode> FoldNode::Clone() const {
     auto copy = std::make_unique<FoldNode>(player, rangeNodes, tableProperties);
     copy->copyKeyFiguresFrom(*this);
+    copy->keepIdentityOf(*this);
     copy->cloneChildrenFrom(*this);
     return copy;
 }
@@ -303,6 +308,7 @@ CheckNode::CheckNode(int player, std::vector<backend::range::TreeNode*> rangeNod
 std::unique_ptr<TreeNode> CheckNode::Clone() const {
     auto copy = std::make_unique<CheckNode>(player, rangeNodes, tableProperties);
     copy->copyKeyFiguresFrom(*this);
+    copy->keepIdentityOf(*this);
     copy->cloneChildrenFrom(*this);
     return copy;
 }
@@ -331,6 +337,7 @@ std::unique_ptr<TreeNode> BoardCardNode::Clone() const {
     copy->boards = boards;
     copy->deadCards = deadCards;
     copy->copyKeyFiguresFrom(*this);
+    copy->keepIdentityOf(*this);
     copy->cloneChildrenFrom(*this);
     return copy;
 }
@@ -408,6 +415,7 @@ std::unique_ptr<TreeNode> EquityEvaluationNode::Clone() const {
     copy->finePlayerRanks = finePlayerRanks;
     copy->playerOrder = playerOrder;
     copy->copyKeyFiguresFrom(*this);
+    copy->keepIdentityOf(*this);
     copy->cloneChildrenFrom(*this);
     return copy;
 }

@@ -9,11 +9,16 @@ namespace backend::evFe {
 namespace {
 
 std::atomic<std::uint64_t> shapeEdits{1};
+std::atomic<NodeIdentity> lastIdentity{0};
 
 }  // namespace
 
 std::uint64_t TreeNode::ShapeEdits() {
     return shapeEdits.load(std::memory_order_relaxed);
+}
+
+NodeIdentity TreeNode::NewIdentity() {
+    return lastIdentity.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 TreeNode::TreeNode(const TableProperties* tableProperties)

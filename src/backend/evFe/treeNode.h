@@ -56,6 +56,8 @@ using MultiEquityEvaluation = backend::intensiveCalculations::MultiEquityEvaluat
 
 struct LineMoney;
 
+using NodeIdentity = std::uint64_t;
+
 class TreeNode {
 public:
     using Children = std::vector<std::unique_ptr<TreeNode>>;
@@ -111,6 +113,18 @@ public:
     // no tree changed its shape.
     static std::uint64_t ShapeEdits();
 
+    // ----- Identity. -----
+    // Which node of the analysis this is: a number no other node made in this process was given,
+    // kept by a clone and carried by the history's stored form of the tree, so that a tree
+    // restored from it (undo, redo, a history selection) gives each node the identity it had
+    // when it was stored. Never 0. Two nodes of one tree never share it (a clone appended to the
+    // tree it came from aside).
+    NodeIdentity GetIdentity() const { return identity; }
+    // For the reader of the stored form only: the node becomes the one stored with that identity.
+    void SetIdentity(NodeIdentity value) { identity = value; }
+    // A number never handed out before in this process.
+    static NodeIdentity NewIdentity();
+
     // Drops the money figures kept for the node and every node below it (lineMoney.h): to be
     // called after an edit that changes the money of the line down to the node.
     void DropLineMoney();
@@ -129,6 +143,8 @@ protected:
     void cloneChildrenFrom(const TreeNode& source);
     // Copies the source's key figures.
     void copyKeyFiguresFrom(const TreeNode& source);
+    // A clone is the same node of the analysis as its source.
+    void keepIdentityOf(const TreeNode& source) { identity = source.identity; }
 
     // The mean of the children's key figures, weighted by the sample weight that reached each
     // child; each child is updated first.
@@ -149,6 +165,7 @@ private:
     // figures of every node above.
     mutable std::unique_ptr<LineMoney> lineMoney;
     mutable std::atomic<bool> lineMoneyValid{false};
+    NodeIdentity identity = NewIdentity();
 };
 
 }  // namespace backend::evFe

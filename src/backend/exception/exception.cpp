@@ -9,8 +9,9 @@ Exception::Exception(const std::string& message, const std::string& file, std::i
 
 namespace {
 
-// The project's root as the compiler spells source paths in this build (absolute, or relative to
-// the build directory), taken from this file's own path.
+// The project's root as the compiler spells source paths in this build, taken from this file's own
+// path: empty where the build maps the root away (-ffile-prefix-map, the top CMakeLists.txt),
+// else the absolute root or one relative to the build directory.
 std::string rootAsCompiled() {
     static constexpr const char* ownPathBelowRoot = "src/backend/exception/exception.cpp";
     const std::string own = __FILE__;
@@ -29,9 +30,7 @@ bool startsWith(const char* text, const std::string& prefix) {
 std::string pathBelowSourceRoot(const char* file) {
     if (file == nullptr) return {};
     static const std::string compiledRoot = rootAsCompiled();
-    static const std::string absoluteRoot = CORVANE_SOURCE_ROOT;
     if (startsWith(file, compiledRoot)) return std::string(file + compiledRoot.size());
-    if (startsWith(file, absoluteRoot)) return std::string(file + absoluteRoot.size());
     // A path relative to some build directory (compiler caches may rewrite absolute paths so):
     // the part after its leading "./" and "../" steps is the part below the root.
     const char* rest = file;

@@ -16,7 +16,7 @@ std::ostream& operator<<(std::ostream& stream, const backend::range::HandRange& 
 std::istream& operator>>(std::istream& stream, backend::range::HandRange& range) {
     std::string word;
     stream >> word;
-    backend::range::HandRangeStringManipulator(range).SetRangeByUserString(word);
+    backend::range::HandRangeStringManipulator(range).RestoreRangeByUserString(word);
     return stream;
 }
 

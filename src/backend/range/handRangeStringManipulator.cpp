@@ -221,6 +221,10 @@ void HandRangeStringManipulator::SetRangeByUserString(const std::string& text) {
     applyReading(ops::readRangeText(text, true), true);
 }
 
+void HandRangeStringManipulator::RestoreRangeByUserString(const std::string& text) {
+    applyWholeReading(ops::readRangeText(text, true), true);
+}
+
 void HandRangeStringManipulator::SetRangeByUserStringForWeight(const std::string& text,
                                                                int weight) {
     if (ops::readRangeText(text).readNothing()) return;
@@ -292,6 +296,11 @@ std::vector<HandRangeStringManipulator::GroupStep> HandRangeStringManipulator::g
 void HandRangeStringManipulator::applyReading(const ops::RangeTextReading& reading, bool clear) {
     // A text of which nothing could be read changes nothing: a typing slip never empties a range.
     if (reading.readNothing()) return;
+    applyWholeReading(reading, clear);
+}
+
+void HandRangeStringManipulator::applyWholeReading(const ops::RangeTextReading& reading,
+                                                   bool clear) {
     // Every group is converted first and the range then changed in one run, so that a range of
     // many groups is set in time proportional to its size.
     // The groups the reading does not name are emptied first: setting the others then purges

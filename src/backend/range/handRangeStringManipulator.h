@@ -31,6 +31,10 @@ public:
     void SetRangeByTechnicalString(const std::string& text);
     void SetRangeByTechnicalStringForWeight(const std::string& text, int weight);
     void SetRangeByUserString(const std::string& text);
+    // A stored form (a document's or a snapshot's range text, written by this system): the range
+    // becomes exactly what the text gives, groups of weight 0 included. Unlike setting from typed
+    // text, it is no edit of the range it replaces: a text that reads as nothing empties it.
+    void RestoreRangeByUserString(const std::string& text);
     void SetRangeByUserStringForWeight(const std::string& text, int weight);
     void AddRangeByTechnicalString(const std::string& text);
     void AddRangeByTechnicalStringForWeight(const std::string& text, int weight);
@@ -60,6 +64,8 @@ private:
     // Sets (clear) or extends the range from what the reading of user text gave (read as tokens),
     // in one run of group changes.
     void applyReading(const rangeStringOperations::RangeTextReading& reading, bool clear);
+    // applyReading whatever the reading read.
+    void applyWholeReading(const rangeStringOperations::RangeTextReading& reading, bool clear);
     // Throws for malformed technical weighted text before anything changes.
     static void checkTechnicalWeightedText(const std::string& text);
 

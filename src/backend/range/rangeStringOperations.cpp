@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -139,28 +140,27 @@ void removeWhiteSpace(std::string& text) {
     text.erase(std::remove_if(text.begin(), text.end(), isWhiteSpace), text.end());
 }
 
-// The characters a leading decimal number (optionally signed with "+") takes; npos when there is
-// none or it is out of the double range. Independent of the C locale.
-std::size_t readNumber(const std::string& text, double& value) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') {
-        ++begin;
-        if (begin != end && *begin == '-') return std::string::npos;
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The parts of a plain decimal: its digits before and after the point.
+struct PlainDecimalParts {
+    std::string_view whole;
+    std::string_view decimals;
+};
+
+// Whether the whole text is a plain decimal, with its parts.
+bool splitPlainDecimal(std::string_view text, PlainDecimalParts& parts) {
+    std::size_t point = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isDigit(text[i])) continue;
+        if (text[i] != '.' || point != std::string_view::npos) return false;
+        point = i;
     }
-    const auto result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc()) return std::string::npos;
-    return static_cast<std::size_t>(result.ptr - text.data());
-}
-
-// A leading decimal number; false when there is none.
-bool readLeadingNumber(const std::string& text, double& value) {
-    return readNumber(text, value) != std::string::npos;
-}
-
-// A decimal number that is the whole text.
-bool readWholeNumber(const std::string& text, double& value) {
-    return readNumber(text, value) == text.size();
+    parts.whole = text.substr(0, point);
+    parts.decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    return !parts.whole.empty() || !parts.decimals.empty();
 }
 
 // The keyword that stands for every hand (in lower case only).
@@ -258,7 +258,8 @@ bool isAnyRank(char c) {
 // Percentage bands already read during one normalisation, so that repeated tokens cost nothing.
 using PercentageCache = std::map<std::pair<double, double>, std::vector<std::string>>;
 
-void addPercentageBand(std::vector<std::string>& added, double from, double to,
+// Appends the classes of the band; false when it holds none.
+bool addPercentageBand(std::vector<std::string>& added, double from, double to,
                        PercentageCache& cache) {
     const auto key = std::make_pair(from, to);
     auto it = cache.find(key);
@@ -268,6 +269,7 @@ void addPercentageBand(std::vector<std::string>& added, double from, double to,
         it = cache.emplace(key, std::move(tokens)).first;
     }
     added.insert(added.end(), it->second.begin(), it->second.end());
+    return !it->second.empty();
 }
 
 // The first two characters, both ranks, in capitals; whether either was not.
@@ -288,7 +290,8 @@ bool putHigherRankFirst(std::string& token) {
 Outcome examinePercentage(const std::string& token, std::vector<std::string>& added,
                           PercentageCache& cache) {
     // A percentage that cannot be read yields nothing: it is dropped (and named as unreadable).
-    // Each end is a number and at most its "%" sign: "5%AKs" or "0%jj-44" is no percentage.
+    // Each end is a plain decimal and at most its "%" sign: "5%AKs", "0%jj-44", "nan%" or "1e1%"
+    // is no percentage.
     std::vector<std::string> parts = splitCompressed(token, '-');
     if (parts.size() > 2 || parts[0].empty() || (parts.size() == 2 && parts[1].empty())) {
         return Outcome::Drop;
@@ -299,13 +302,17 @@ Outcome examinePercentage(const std::string& token, std::vector<std::string>& ad
     double from = 0.0;
     double to = 0.0;
     if (parts.size() == 1) {
-        if (!readWholeNumber(parts[0], to)) return Outcome::Drop;
-        addPercentageBand(added, 0.0, to, cache);
-    } else if (readWholeNumber(parts[0], from) && readWholeNumber(parts[1], to)) {
-        addPercentageBand(added, from, to, cache);
-    } else {
+        if (!readPlainDecimal(parts[0], to)) return Outcome::Drop;
+    } else if (!readPlainDecimal(parts[0], from) || !readPlainDecimal(parts[1], to)) {
         return Outcome::Drop;
     }
+    // A band reads either way round, as a band of hands does ("10-5%" is "5%-10%").
+    if (from > to) std::swap(from, to);
+    // A band that selects no class gives nothing: it is named like a piece that cannot be read.
+    std::vector<std::string> band;
+    if (!addPercentageBand(band, from, to, cache)) return Outcome::Drop;
+    added.insert(added.end(), std::make_move_iterator(band.begin()),
+                 std::make_move_iterator(band.end()));
     return Outcome::Replace;
 }
 
@@ -460,10 +467,6 @@ bool isTagHandCharacter(char c, bool allowPercent) {
     return kHandCharacters.find(c) != std::string_view::npos || (allowPercent && c == '%');
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // One to three digits, an optional point and further digits; without a point any number of
 // digits (the optional point matches nothing and the rest counts as further digits).
 bool isTagNumber(const std::string& text) {
@@ -476,6 +479,42 @@ bool isTagNumber(const std::string& text) {
 }
 
 }  // namespace
+
+// ===== Numbers =====
+
+bool readPlainDecimal(std::string_view text, double& value) {
+    PlainDecimalParts parts;
+    if (!splitPlainDecimal(text, parts)) return false;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too many digits for a double: the largest one when a digit before the point is not 0,
+        // else 0.
+        const bool large = parts.whole.find_first_not_of('0') != std::string_view::npos;
+        value = large ? std::numeric_limits<double>::max() : 0.0;
+        return true;
+    }
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+long long readPlainDecimalScaled(std::string_view text, int decimals, long long limit) {
+    PlainDecimalParts parts;
+    if (!splitPlainDecimal(text, parts) || decimals < 0 || decimals > 6 || limit < 0) return -1;
+    const std::size_t first = parts.whole.find_first_not_of('0');
+    const std::string_view whole =
+        first == std::string_view::npos ? std::string_view() : parts.whole.substr(first);
+    // Beyond 12 digits before the point the value lies above any limit a caller can give here.
+    if (whole.size() > 12) return -1;
+    long long value = 0;
+    for (const char c : whole) value = value * 10 + (c - '0');
+    for (int i = 0; i < decimals; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        value = value * 10 + (at < parts.decimals.size() ? parts.decimals[at] - '0' : 0);
+    }
+    const std::size_t next = static_cast<std::size_t>(decimals);
+    if (next < parts.decimals.size() && parts.decimals[next] >= '5') ++value;
+    return value > limit ? -1 : value;
+}
 
 // ===== Conversions =====
 
@@ -747,13 +786,12 @@ void transformPIORange(std::string& text) {
             groups[HandRange::FULL_WEIGHT_NUMBER] += piece + ",";
             continue;
         }
-        double fraction = 0.0;
-        if (!readLeadingNumber(piece.substr(colon + 1), fraction)) continue;
-        const double thousandths = fraction * 1000.0;
-        // Weights lie within 0 to 100 %; anything else is unreadable (NaN fails both tests).
-        if (!(thousandths >= -0.5 && thousandths < 1000.5)) continue;
-        const int weight = static_cast<int>(std::floor(thousandths + 0.5));
-        groups[weight] += piece.substr(0, colon) + ",";
+        // The fraction is the rest of the piece, a plain decimal of at most 1; anything else is
+        // unreadable.
+        const long long weight = readPlainDecimalScaled(std::string_view(piece).substr(colon + 1),
+                                                        3, HandRange::FULL_WEIGHT_NUMBER);
+        if (weight < 0) continue;
+        groups[static_cast<int>(weight)] += piece.substr(0, colon) + ",";
     }
     std::string out;
     for (const auto& [weight, hands] : groups) {
@@ -906,26 +944,7 @@ std::vector<WeightTag> findWeightTags(const std::string& text, bool allowPercent
 }
 
 int tagTextToWeight(const std::string& weightText) {
-    // Exact decimal rounding of ten times the percentage: integer part, first and second
-    // decimal.
-    long long whole = 0;
-    std::size_t i = 0;
-    for (; i < weightText.size() && isDigit(weightText[i]); ++i) {
-        whole = whole * 10 + (weightText[i] - '0');
-        if (whole > 1000) return -1;
-    }
-    int firstDecimal = 0;
-    int secondDecimal = 0;
-    if (i < weightText.size() && weightText[i] == '.') {
-        if (i + 1 < weightText.size() && isDigit(weightText[i + 1])) {
-            firstDecimal = weightText[i + 1] - '0';
-        }
-        if (i + 2 < weightText.size() && isDigit(weightText[i + 2])) {
-            secondDecimal = weightText[i + 2] - '0';
-        }
-    }
-    const long long weight = whole * 10 + firstDecimal + (secondDecimal >= 5 ? 1 : 0);
-    return weight > HandRange::FULL_WEIGHT_NUMBER ? -1 : static_cast<int>(weight);
+    return static_cast<int>(readPlainDecimalScaled(weightText, 1, HandRange::FULL_WEIGHT_NUMBER));
 }
 
 namespace {
@@ -933,14 +952,11 @@ namespace {
 constexpr int kUnreadableWeight = -1;
 
 // The weight in thousandths of the fraction after a hand's ":" (1 is full weight), rounded to
-// the nearest thousandth; kUnreadableWeight when it cannot be read or lies outside 0 to 100 %.
+// the nearest thousandth; kUnreadableWeight when the rest of the piece is not a plain decimal or
+// lies above 1.
 int fractionToWeight(std::string_view text) {
-    double fraction = 0.0;
-    if (!readLeadingNumber(std::string(text), fraction)) return kUnreadableWeight;
-    const double thousandths = fraction * 1000.0;
-    // NaN fails both tests.
-    if (!(thousandths >= -0.5 && thousandths < 1000.5)) return kUnreadableWeight;
-    return static_cast<int>(std::floor(thousandths + 0.5));
+    const long long weight = readPlainDecimalScaled(text, 3, HandRange::FULL_WEIGHT_NUMBER);
+    return weight < 0 ? kUnreadableWeight : static_cast<int>(weight);
 }
 
 // A weight group "[w]hands[/w]" starting at the "[" at position: w as written and the hands;

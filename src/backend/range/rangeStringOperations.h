@@ -104,16 +104,30 @@ std::pair<unsigned, float> calculateRangeNumbersByTechnicalTextRange(const std::
 // Whether two card strings (two characters per card) share a card.
 bool overlappingCards(const std::string& a, const std::string& b);
 
+// ----- Numbers -----
+
+// Every number of range text (a percentage, a band's end, a fraction, a tag's weight) is a plain
+// decimal: digits with at most one point, at least one digit ("5", "0.25", ".5", "5."). Nothing
+// else is one: no sign, exponent, white space, hexadecimal form, "nan" or "inf", and nothing after
+// it. Both readers take the whole text.
+// The value; false when the text is no plain decimal. A plain decimal too long for a double reads
+// as the largest double (or 0 when it has no digit above 0 before the point).
+bool readPlainDecimal(std::string_view text, double& value);
+// The value times 10 to the power decimals (0 to 6), rounded half up, computed exactly from the
+// digits; -1 when the text is no plain decimal or the result lies above limit.
+long long readPlainDecimalScaled(std::string_view text, int decimals, long long limit);
+
 // ----- Reading range text -----
 
 // The one reading of range text, in every form it is typed or stored: hand lists in any letter
-// case with x wildcards and percentages ("15%", "10%-25%"; a piece with more after its number and
-// "%" is unreadable); the keyword "random" ("rnd", "rand") as the whole text, an unreadable piece
-// anywhere else; weight groups "[w]hands[/w]"; hands
-// with fractions "AA:0.5,KK:1" (1 is full weight, rounded to the nearest thousandth); and any
-// mixture of these. White space is ignored. Pieces outside tags are of full weight; a fraction
-// gives its own hand its weight, inside a tag as well. Every readable hand is read at its weight;
-// what cannot be read is left out and named.
+// case with x wildcards and percentages ("15%", "10%-25%", "10-25%"; each number a plain decimal;
+// a band reads either way round; a piece with more after its number and "%", or a band that
+// selects no class, is unreadable); the keyword "random" ("rnd", "rand") as the whole text, an
+// unreadable piece anywhere else; weight groups "[w]hands[/w]"; hands with fractions "AA:0.5,KK:1"
+// (a plain decimal up to 1 that ends its piece; 1 is full weight, rounded to the nearest
+// thousandth); and any mixture of these. White space is ignored. Pieces outside tags are of full
+// weight; a fraction gives its own hand its weight, inside a tag as well. Every readable hand is
+// read at its weight; what cannot be read is left out and named.
 struct RangeTextReading {
     // Canonical hand list (normalizeHandList) of each weight, in thousandths from 0 to 1000;
     // the full weight's group is always there, empty when no hand is given it.
@@ -131,9 +145,13 @@ struct RangeTextReading {
 
     // Whether any hand was read at a weight of at least minWeight.
     bool givesHands(int minWeight = 0) const;
-    // Whether the text held pieces and not one of them gave a hand: setting or extending a range
-    // from such a text changes nothing.
-    bool readNothing() const { return !unreadable.empty() && !givesHands(); }
+    // The one meaning of "nothing read", for the library and the range lines alike: the text
+    // held pieces that give no hand (unreadable, or at a weight of 0) and not one piece that
+    // gives a hand a weight above 0. Setting or extending a range from such a text changes
+    // nothing; the empty text is no such text.
+    bool readNothing() const {
+        return (!unreadable.empty() || !zeroWeight.empty()) && !givesHands(1);
+    }
 };
 RangeTextReading readRangeText(std::string_view text, bool asTokens = false);
 
@@ -157,8 +175,8 @@ struct WeightTag {
 // "0-9AKQJTakqjtsoxdhc+, -" (and "%" when allowPercent), and a closing tag repeating the
 // opening text exactly. A linear scan; it never recurses.
 std::vector<WeightTag> findWeightTags(const std::string& text, bool allowPercent);
-// The weight in thousandths of a tag text (percent), rounded to the nearest thousandth; -1 when
-// it lies above 100 %.
+// The weight in thousandths of a tag text (percent, a plain decimal), rounded to the nearest
+// thousandth; -1 when it is no plain decimal or lies above 100 %.
 int tagTextToWeight(const std::string& weightText);
 // Weight w in thousandths as percent with one decimal (500 gives "50.0", 333 gives "33.3").
 std::string weightToTagText(int weight);

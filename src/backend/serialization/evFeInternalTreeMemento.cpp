@@ -188,14 +188,13 @@ std::string_view valueOf(const rapidxml::xml_attribute<>& attribute) {
     return std::string_view(attribute.value(), attribute.value_size());
 }
 
-[[noreturn]] void fail(const char* message) {
+[[noreturn]] void fail(const std::string& message) {
     CORVANE_THROW(RangeSerializeError, message);
 }
 
-double readAmount(std::string_view text) {
-    const double value = numberText::readDouble(text);
-    if (!std::isfinite(value)) fail(kAmountMessage);
-    return value;
+// An amount as the writer gives it (numberText::readAmount), or the refusal naming it.
+double readAmount(std::string_view text, std::string_view what) {
+    return numberText::readAmount(text, what);
 }
 
 const Element* firstChildElement(const Element& element) {
@@ -281,7 +280,8 @@ public:
         std::vector<const range::TreeNode*> below = positions;
         if (name == "player") {
             int id = 0;
-            if (auto* a = element.first_attribute("id")) id = numberText::readInt(valueOf(*a));
+            if (auto* a = element.first_attribute("id"))
+                id = numberText::readIndex(valueOf(*a), "The id of a player node");
             if (id < 0 || id >= static_cast<int>(outputTrees.size())) fail(kPlayerIdMessage);
             auto player = std::make_unique<evFe::PlayerNode>(id, table);
             if (auto* a = element.first_attribute("name")) {
@@ -316,9 +316,19 @@ public:
                 references.push_back(reference);
             }
             checkOwnRanges(rangeNodes, positions, -1);
-            const auto cards = backend::intensiveCalculations::getBoardFromNonSeperatedString(
-                std::string(valueOf(*cardsAttribute)));
-            const int count = numberText::readInt(valueOf(*countAttribute));
+            backend::intensiveCalculations::CardMask cards = 0;
+            try {
+                cards = backend::intensiveCalculations::getBoardFromNonSeperatedString(
+                    std::string(valueOf(*cardsAttribute)));
+            } catch (const std::runtime_error&) {
+                // The card reading's own words ("Invalid card.") do not say where.
+                fail("The boardCards of a boardCard node are no cards: \"" +
+                     quotedExcerpt(valueOf(*cardsAttribute),
+                                   numberText::kMaxQuotedNumberCharacters) +
+                     "\".");
+            }
+            const int count = numberText::readIndex(valueOf(*countAttribute),
+                                                    "The numberOfTargetBoardCards count");
             if (count < 3 || count > 5 || __builtin_popcountll(cards) > count)
                 fail(kBoardCardsMessage);
             created = std::make_unique<evFe::BoardCardNode>(references, cards, 0, count, table);
@@ -334,7 +344,8 @@ public:
             // back: the tree would read back as another one.
             const auto* a = element.first_attribute("sizeTo");
             if (a == nullptr) fail(kRaiseSizeMessage);
-            static_cast<evFe::RaiseNode*>(node)->SetRaiseSizeTo(readAmount(valueOf(*a)));
+            static_cast<evFe::RaiseNode*>(node)->SetRaiseSizeTo(
+                readAmount(valueOf(*a), "The sizeTo amount of a raise"));
         }
         readChildren(element, *node, below, depth);
     }
@@ -357,7 +368,9 @@ private:
         while (from <= text.size()) {
             const std::size_t blank = std::min(text.find(' ', from), text.size());
             if (collected.size() == positions.size()) fail(kPathCountMessage);
-            const int k = numberText::readInt(text.substr(from, blank - from));
+            // Each entry whole: digits alone, one blank between two entries.
+            const int k = numberText::readIndex(text.substr(from, blank - from),
+                                                "A child index in rangeChildren");
             const auto& below = positions[collected.size()]->GetChildren();
             if (k < 0 || k >= static_cast<int>(below.size())) fail(kPathIndexMessage);
             collected.push_back(below[static_cast<std::size_t>(k)].get());
@@ -375,7 +388,8 @@ private:
                 continue;
             for (auto* a = path->first_attribute(); a; a = a->next_attribute()) {
                 if (nameOf(*a) != "forPlayer") continue;
-                const int k = numberText::readInt(valueOf(*a));
+                const int k =
+                    numberText::readIndex(valueOf(*a), "The forPlayer index of a rangeIndexPath");
                 if (k != static_cast<int>(collected.size())) fail(kPathOrderMessage);
                 if (static_cast<std::size_t>(k) >= n) fail(kPathCountMessage);
                 range::TreeNode* node = &outputTrees[static_cast<std::size_t>(k)].GetRoot();
@@ -384,7 +398,8 @@ private:
                     if (index->type() != rapidxml::node_element) continue;
                     if (nameOf(*index) != "index") fail(kPathChildMessage);
                     const int step =
-                        numberText::readInt(std::string_view(index->value(), index->value_size()));
+                        numberText::readIndex(std::string_view(index->value(), index->value_size()),
+                                              "An index of a rangeIndexPath");
                     if (step < 0 || step >= static_cast<int>(node->GetChildren().size()))
                         fail(kPathIndexMessage);
                     node = node->GetChildren()[static_cast<std::size_t>(step)].get();
@@ -420,10 +435,31 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The nodes of the tree in pre-order, the order in which the document names them.
+template <class Node, class Visit>
+void visitInPreOrder(Node& root, Visit&& visit) {
+    std::vector<Node*> pending{&root};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        visit(*node);
+        const auto& children = node->GetChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.push_back(child->get());
+    }
+}
+
+}  // namespace
+
 EvFeInternalTreeMemento::EvFeInternalTreeMemento(const evFe::Tree& tree,
                                                  RangeTreePointers rangeTrees)
     : xmlDocument(std::make_unique<Document>()), rangeTrees(std::move(rangeTrees)) {
     createEvFeXMLTree(*xmlDocument, tree, this->rangeTrees);
+    visitInPreOrder<const evFe::TreeNode>(*tree.GetRoot(), [this](const evFe::TreeNode& node) {
+        nodeIdentities.push_back(node.GetIdentity());
+    });
 }
 
 namespace {
@@ -469,6 +505,7 @@ EvFeInternalTreeMemento mementoFromText(const std::string& text, RangeTreePointe
     const Element* root = document.first_node();
     if (root == nullptr) fail(kNotRootMessage);
     checkXmlTextBounds(*root);
+    checkUniqueAttributes(*root);
     return EvFeInternalTreeMemento(*root, std::move(rangeTrees));
 }
 
@@ -477,6 +514,16 @@ void EvFeInternalTreeMemento::Outpour(evFe::TableProperties& properties, evFe::T
     const Element* root = GetRootElement();
     if (root == nullptr) return;
     fillEvTreeAndRangeTrees(*root, rangeTrees, properties, tree, outputTrees);
+    if (nodeIdentities.empty() || tree.GetRoot() == nullptr) return;
+    // The reader makes a node of every element the writer wrote for one, in the same order; a
+    // count that differs (which no memento of this program gives) leaves the new identities.
+    std::size_t count = 0;
+    visitInPreOrder<evFe::TreeNode>(*tree.GetRoot(), [&count](const evFe::TreeNode&) { ++count; });
+    if (count != nodeIdentities.size()) return;
+    std::size_t next = 0;
+    visitInPreOrder<evFe::TreeNode>(*tree.GetRoot(), [this, &next](evFe::TreeNode& node) {
+        node.SetIdentity(nodeIdentities[next++]);
+    });
 }
 
 void createEvFeXMLTree(Document& document, const evFe::Tree& tree,
@@ -508,19 +555,23 @@ void fillEvTreeAndRangeTrees(const Element& rootElement, const RangeTreePointers
     double potSize = 0.0;
     for (auto* a = rootElement.first_attribute(); a; a = a->next_attribute()) {
         const std::string_view name = nameOf(*a);
-        if (name == "smallBlind") properties.smallBlind = readAmount(valueOf(*a));
-        if (name == "bigBlind") properties.bigBlind = readAmount(valueOf(*a));
+        if (name == "smallBlind")
+            properties.smallBlind = readAmount(valueOf(*a), "The smallBlind amount");
+        if (name == "bigBlind")
+            properties.bigBlind = readAmount(valueOf(*a), "The bigBlind amount");
         if (name == "numberOfPlayers")
-            properties.numberOfPlayers = numberText::readInt(valueOf(*a));
+            properties.numberOfPlayers =
+                numberText::readIndex(valueOf(*a), "The numberOfPlayers count");
         if (name == "currencySymbol") properties.currencySymbol = std::string(valueOf(*a));
-        if (name == "potSize") potSize = readAmount(valueOf(*a));
+        if (name == "potSize") potSize = readAmount(valueOf(*a), "The potSize amount");
     }
     const Element* stackSizes = firstChildElement(rootElement);
     if (stackSizes == nullptr || nameOf(*stackSizes) != "stackSizes") fail(kNoStackSizesMessage);
     std::vector<double> stacks;
     for (const Element* size = stackSizes->first_node(); size; size = size->next_sibling()) {
         if (size->type() != rapidxml::node_element) continue;
-        stacks.push_back(readAmount(std::string_view(size->value(), size->value_size())));
+        stacks.push_back(
+            readAmount(std::string_view(size->value(), size->value_size()), "A stack size"));
     }
     if (stacks.size() != outputTrees.size()) fail(kStackCountMessage);
     if (properties.numberOfPlayers < 2 || properties.numberOfPlayers > 10 ||

@@ -4,6 +4,12 @@
 // with pointers to (not copies of) the players' range trees, into which the document refers by
 // paths of child indices. A memento can therefore be read against any range trees of the same
 // shape; the main history moves it onto shared copies with SetRangeTrees.
+//
+// A memento written from a tree also keeps each node's identity (TreeNode::GetIdentity) beside
+// the document, never in it: the tree it pours out has the same nodes, so that what follows a
+// node (a range window) finds it again after undo, redo or a history selection, whatever its
+// siblings. The document stays as it was: a file written from it, and a memento read from a
+// file or a converted hand history, hold no identities, and their nodes get new ones.
 
 #include <memory>
 #include <string>
@@ -35,7 +41,6 @@ inline constexpr const char* kBoardReferencesMessage =
 inline constexpr const char* kPlayersMessage = "numberOfPlayers invalid";
 inline constexpr const char* kPlayerIdMessage = "player id out of range";
 inline constexpr const char* kBoardCardsMessage = "boardCard node has invalid cards";
-inline constexpr const char* kAmountMessage = "invalid amount";
 inline constexpr const char* kNotAllowedMessage = "node not allowed under its parent";
 inline constexpr const char* kNoBaseRangeMessage = "range tree has no base range";
 inline constexpr const char* kOwnRangeMessage =
@@ -67,9 +72,16 @@ public:
     const RangeTreePointers& GetRangeTrees() const { return rangeTrees; }
 
     // Reads the document into the three outputs (fillEvTreeAndRangeTrees); does nothing when the
-    // document holds no element.
+    // document holds no element. The nodes take the identities kept with the memento.
     void Outpour(backend::evFe::TableProperties& properties, backend::evFe::Tree& tree,
                  std::vector<backend::range::Tree>& outputTrees) const;
+
+    // The identities of the written tree's nodes in pre-order (the root first, a node's subtree
+    // right after it, children in order): the order in which the document names them. Empty
+    // for a memento of a document read elsewhere.
+    const std::vector<backend::evFe::NodeIdentity>& GetNodeIdentities() const {
+        return nodeIdentities;
+    }
 
     // The document as text (the root element printed with the library's default flags).
     std::string ToText() const;
@@ -81,6 +93,7 @@ public:
 private:
     std::unique_ptr<rapidxml::xml_document<>> xmlDocument;
     RangeTreePointers rangeTrees;
+    std::vector<backend::evFe::NodeIdentity> nodeIdentities;
 };
 
 // Parses a text holding one root element (after the nesting guard) and makes a memento of it.
@@ -96,8 +109,10 @@ void createEvFeXMLTree(rapidxml::xml_document<>& document, const backend::evFe::
 // are read from the element; every node keeps a pointer to properties and into the output trees.
 // Throws RangeSerializeError for a broken document, with evFe::kTooManyTreeNodesMessage for a
 // tree of more than evFe::kMaxTreeNodes nodes (before any node is made) and kNameTooLongMessage
-// for a player name longer than kMaxNameLength; number and card conversions throw their own
-// errors. Does not roll back: on an error the outputs hold what was read.
+// for a player name longer than kMaxNameLength; an index or count that is not digits alone, an
+// amount that is not a plain decimal number (numberText.h) and a card text that is no cards are
+// refused with a RangeSerializeError that names them. Does not roll back: on an error the outputs
+// hold what was read.
 void fillEvTreeAndRangeTrees(const rapidxml::xml_node<>& rootElement,
                              const RangeTreePointers& inputTrees,
                              backend::evFe::TableProperties& properties, backend::evFe::Tree& tree,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backend/range/handRange.h"
 #include "backend/range/rangeStringOperations.h"
 
 namespace backend::serialization {
@@ -35,6 +36,59 @@ inline constexpr const char* kTooManyWeightGroupsMessage =
 inline std::int64_t weightGroupsOfRangeText(std::string_view text) {
     return backend::range::rangeStringOperations::weightGroupsOfRangeText(text);
 }
+
+// The weight groups a range holds as it was built: its group of full weight and one for each
+// other weight that holds a hand. The writer gives each such weight one piece of text, so this is
+// weightGroupsOfRangeText of the text the range is written as; a range read within its parent
+// (the tree's rules lower its hands to the parent's weights) may hold more than its own text gave.
+inline std::int64_t weightGroupsOfRange(const backend::range::HandRange& range) {
+    std::int64_t groups = 1;
+    for (const int weight : range.GetUsedWeights()) {
+        if (weight < 0 || weight >= backend::range::HandRange::FULL_WEIGHT_NUMBER) continue;
+        const backend::range::HandRange::HandGroup* hands = range.GetHands(weight);
+        if (hands == nullptr) continue;
+        for (const auto& hand : *hands) {
+            if (hand.suits.suits != 0) {
+                ++groups;
+                break;
+            }
+        }
+    }
+    return groups;
+}
+
+// While one exists on a thread, every range a reader of range trees builds there adds the weight
+// groups it holds once built (weightGroupsOfRange, after the tree's rules) to its count, and the
+// reader refuses the document with kTooManyWeightGroupsMessage as soon as the count goes beyond
+// kMaxWeightGroups: a document whose texts are within the limit but whose ranges, lowered to
+// their parents' weights, would hold far more is refused before they are all built. Scopes nest;
+// the innermost counts.
+class BuiltWeightGroups {
+public:
+    BuiltWeightGroups() : outer(current()) { current() = this; }
+    ~BuiltWeightGroups() { current() = outer; }
+    BuiltWeightGroups(const BuiltWeightGroups&) = delete;
+    BuiltWeightGroups& operator=(const BuiltWeightGroups&) = delete;
+
+    std::int64_t Count() const { return groups; }
+    // Adds the range's groups to the scope of this thread, if there is one; true once that count
+    // is beyond kMaxWeightGroups.
+    static bool Add(const backend::range::HandRange& range) {
+        BuiltWeightGroups* scope = current();
+        if (scope == nullptr) return false;
+        scope->groups += weightGroupsOfRange(range);
+        return scope->groups > kMaxWeightGroups;
+    }
+
+private:
+    static BuiltWeightGroups*& current() {
+        thread_local BuiltWeightGroups* scope = nullptr;
+        return scope;
+    }
+
+    BuiltWeightGroups* outer;
+    std::int64_t groups = 0;
+};
 
 // Adds the weight groups of a range element's text attribute (null: a range without text, its
 // group of full weight alone) to a file's running count; true once the count is beyond

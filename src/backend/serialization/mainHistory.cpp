@@ -271,6 +271,7 @@ MainHistorySnapshot MainHistory::NextWithEvFeMemento(const backend::evFe::Tree& 
     memento.SetRangeTrees(std::move(pointers));
     const std::size_t mementoBytes =
         sizeof(StoredEvFe) + held.capacity() * sizeof(held[0]) +
+        memento.GetNodeIdentities().capacity() * sizeof(backend::evFe::NodeIdentity) +
         (memento.GetRootElement() != nullptr ? xmlBytes(*memento.GetRootElement()) : 0);
     basis.evFeHeld = makeAccounted<StoredEvFe>(StoredEvFe{std::move(held), std::move(memento)},
                                                mementoBytes, store.GetAccount());

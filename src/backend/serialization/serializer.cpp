@@ -1,7 +1,6 @@
 #include "backend/serialization/serializer.h"
 
 #include <boost/format.hpp>
-#include <boost/lexical_cast.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -136,7 +135,10 @@ TreeRangeNode* importRange(const NodeDescription& description, TreeNode& parent,
     TreeRangeNode* range =
         appendRangeNode(parent, position, description.rangeName, false, description.color);
     backend::range::HandRangeStringManipulator(range->GetRange())
-        .SetRangeByUserString(description.rangeText);
+        .RestoreRangeByUserString(description.rangeText);
+    // Within its parent it may hold more weight groups than its text gave.
+    if (BuiltWeightGroups::Add(range->GetRange()))
+        CORVANE_THROW(RangeSerializeError, kTooManyWeightGroupsMessage);
     range->SetExclusive(exclusive);
     for (const auto& [weight, color] : description.weightGroupColors)
         backend::range::weightGroupColorFunctions::addColor(weight, color, *range);
@@ -179,9 +181,15 @@ std::string createWeightString(int thousandths) {
 }
 
 int readWeightString(const std::string& text) {
-    std::string number = text;
-    if (!number.empty() && number.back() == '%') number.pop_back();
-    const double percent = boost::lexical_cast<double>(number);
+    std::string_view number = text;
+    if (!number.empty() && number.back() == '%') number.remove_suffix(1);
+    // A plain decimal percentage, read whole ("50.0%", "50"); anything else is no weight.
+    double percent = 0.0;
+    try {
+        percent = numberText::readAmount(number, "A weight");
+    } catch (const RangeSerializeError&) {
+        CORVANE_THROW(RangeSerializeError, kInvalidWeightMessage);
+    }
     if (!std::isfinite(percent) || percent < 0.0 || percent > 100.0)
         CORVANE_THROW(RangeSerializeError, kInvalidWeightMessage);
     return static_cast<int>(std::lround(percent * 1000.0 / 100.0));
@@ -264,6 +272,7 @@ void parseDocument(char* text, std::size_t size, Document& document, int maxRang
     if (document.first_node() == nullptr) CORVANE_THROW(RangeSerializeError, kFileEmptyMessage);
     checkRangeCount(document, maxRanges);
     checkXmlTextBounds(document);
+    checkUniqueAttributes(document);
 }
 
 }  // namespace
@@ -353,7 +362,8 @@ NodeDescription readNode(const Element& element) {
         description.isInternalReference = true;
         // A missing count reads as 0, which is refused when the node is made.
         if (auto* a = element.first_attribute("stepsUpward"))
-            description.stepsUpward = numberText::readInt(valueOf(*a));
+            description.stepsUpward =
+                numberText::readIndex(valueOf(*a), "The stepsUpward count of an internalReference");
     } else if (name == "range") {
         for (auto* a = element.first_attribute(); a; a = a->next_attribute()) {
             const std::string_view attribute = nameOf(*a);
@@ -444,6 +454,9 @@ namespace {
 void readTreeDocument(const Document& document, backend::range::Tree& tree) {
     // Everything is imported into a copy, which replaces the tree only when all went well.
     backend::range::Tree result(tree);
+    // The ranges read are counted as they are built within their parents, which may give them
+    // more weight groups than their texts.
+    BuiltWeightGroups built;
     const Element* root = document.first_node();
     for (auto* child = root->first_node(); child; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element) continue;

@@ -64,9 +64,9 @@ std::array<unsigned int, 3> extractColorTriple(const std::string& text);
 
 // "50.0%": thousandths as a percentage with one decimal.
 std::string createWeightString(int thousandths);
-// The inverse: a trailing "%" is dropped, the rest must be one decimal number (else
-// boost::bad_lexical_cast), finite and from 0 to 100 (else RangeSerializeError "weightGroup has
-// invalid weight"); rounded to the nearest thousandth.
+// The inverse: a trailing "%" is dropped, the rest must be a plain decimal number read whole
+// (numberText::readAmount) from 0 to 100, else RangeSerializeError kInvalidWeightMessage; rounded
+// to the nearest thousandth.
 int readWeightString(const std::string& text);
 
 // Whole documents: a tree's root writes its children, any other node itself.
@@ -121,7 +121,9 @@ backend::range::TreeRangeNode* appendRangeNode(backend::range::TreeNode& parent,
                                                const backend::range::ColorPair& color);
 
 // Reads a document and appends its nodes after the tree's present children. On any error the
-// tree is left exactly as it was.
+// tree is left exactly as it was. The ranges it builds, read within their parents, are counted
+// as they are built (BuiltWeightGroups): beyond kMaxWeightGroups the document is refused with
+// kTooManyWeightGroupsMessage, whatever its texts gave.
 std::istream& operator>>(std::istream& stream, backend::range::Tree& tree);
 
 // operator>> for the user's own stored library, which the application alone writes: it only

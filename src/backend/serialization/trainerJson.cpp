@@ -293,6 +293,23 @@ void tellRangeChanges(const TreeRangeNode& parent,
             if (cap < weight) outside.AddSuits(hand, combination, weight);
             if (now < std::min(weight, cap)) shared.AddSuits(hand, combination, weight);
         });
+        // The ranges beside it that hold what it gave up, each with its part of it.
+        std::vector<std::pair<std::size_t, std::string>> sharedWith;
+        for (std::size_t other = 0; other < parent.GetChildren().size(); ++other) {
+            if (other == index) continue;
+            const auto* beside =
+                dynamic_cast<const TreeRangeNode*>(parent.GetChildren().at(other).get());
+            if (beside == nullptr) continue;
+            backend::range::HandRange held;
+            forEachLowered([&](int hand, int combination, int weight, int now) {
+                const int cap = parentRange.GetWeightOfCombination(hand, combination);
+                if (now < std::min(weight, cap) &&
+                    beside->GetRange().GetWeightOfCombination(hand, combination) > 0) {
+                    held.AddSuits(hand, combination, weight);
+                }
+            });
+            if (!held.IsEmpty()) sharedWith.emplace_back(other, userTextOf(held));
+        }
         TrainerRangeChange change;
         change.set = log.set;
         change.scenario = log.scenario;
@@ -303,6 +320,7 @@ void tellRangeChanges(const TreeRangeNode& parent,
         change.kept = userTextOf(kept);
         change.shared = userTextOf(shared);
         change.outside = userTextOf(outside);
+        change.sharedWith = std::move(sharedWith);
         log.changes->told.push_back(std::move(change));
     }
 }

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/range/tree/tree.h"
@@ -119,6 +120,9 @@ struct TrainerRangeChange {
     std::string kept;
     std::string shared;
     std::string outside;
+    // The ranges beside it that hold the hands given up (their index among the parent's
+    // children, from 0), each with those of the hands it holds, as user range text.
+    std::vector<std::pair<std::size_t, std::string>> sharedWith;
 };
 // Changes told one by one; the rest are counted.
 inline constexpr std::size_t kToldTrainerRangeChanges = 5;

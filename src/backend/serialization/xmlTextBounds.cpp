@@ -1,5 +1,8 @@
 #include "backend/serialization/xmlTextBounds.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "backend/exception/exception.h"
 
 namespace backend::serialization {
@@ -57,6 +60,50 @@ void checkXmlTextBounds(const rapidxml::xml_node<>& top) {
                 parent != nullptr ? std::string_view(parent->name(), parent->name_size())
                                   : std::string_view();
             check(std::string_view(node->value(), node->value_size()), xmlTextBound(element, {}));
+        }
+        // Pre-order: first child, else the next sibling of the nearest node that has one.
+        if (node->first_node() != nullptr) {
+            node = node->first_node();
+            continue;
+        }
+        while (node != &top && node->next_sibling() == nullptr) node = node->parent();
+        node = node == &top ? nullptr : node->next_sibling();
+    }
+}
+
+std::string repeatedAttributeMessage(std::string_view element, std::string_view attribute) {
+    return "The element \"" + quotedExcerpt(element, kMaxQuotedCharacters) +
+           "\" holds the attribute \"" + quotedExcerpt(attribute, kMaxQuotedCharacters) +
+           "\" more than once.";
+}
+
+void checkUniqueAttributes(const rapidxml::xml_node<>& top) {
+    using Attribute = rapidxml::xml_attribute<>;
+    const auto nameOf = [](const Attribute& a) {
+        return std::string_view(a.name(), a.name_size());
+    };
+    std::vector<std::string_view> names;
+    const rapidxml::xml_node<>* node = &top;
+    while (node != nullptr) {
+        if (node->type() == rapidxml::node_element) {
+            const std::string_view element(node->name(), node->name_size());
+            const auto refuse = [&element](std::string_view attribute) {
+                CORVANE_THROW(backend::exception::RangeSerializeError,
+                              repeatedAttributeMessage(element, attribute));
+            };
+            names.clear();
+            for (const Attribute* a = node->first_attribute(); a; a = a->next_attribute())
+                names.push_back(nameOf(*a));
+            if (names.size() <= 8) {
+                // The writers' elements hold a few attributes: compared pairwise, in order.
+                for (std::size_t i = 0; i < names.size(); ++i)
+                    for (std::size_t j = 0; j < i; ++j)
+                        if (names[i] == names[j]) refuse(names[i]);
+            } else {
+                std::sort(names.begin(), names.end());
+                const auto twice = std::adjacent_find(names.begin(), names.end());
+                if (twice != names.end()) refuse(*twice);
+            }
         }
         // Pre-order: first child, else the next sibling of the nearest node that has one.
         if (node->first_node() != nullptr) {

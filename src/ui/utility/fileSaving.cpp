@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -49,6 +50,22 @@ QString systemErrorText(int error) {
 
 #if defined(Q_OS_UNIX)
 
+// Set by a test's thread, read by any writer's.
+std::atomic<int>& fileSyncFault() {
+    static std::atomic<int> fault{0};
+    return fault;
+}
+
+// Puts what was written to the open file on the device; 0, or the system's error. Only a sync
+// the device confirmed lets the file take the name of the one it replaces.
+int syncData(int fd) {
+    if (const int fault = fileSyncFault().load(); fault != 0) return fault;
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
 // Writes every byte to the open file and puts it on the device; 0, or the system's error.
 int writeSynced(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
@@ -64,7 +81,7 @@ int writeSynced(int fd, const QByteArray& bytes) {
         data += written;
         left -= written;
     }
-    return ::fsync(fd) == 0 ? 0 : errno;
+    return syncData(fd);
 }
 
 // Set by a test on the GUI thread, run on the thread that writes.
@@ -158,60 +175,112 @@ Result writeNewThroughName(const QString& path, const QString& temporary, const 
 #if defined(Q_OS_UNIX)
 namespace {
 
-// The folder as the system reaches it, with every link on the way resolved; empty, with errno
-// set, when it cannot be reached.
-QByteArray realFolder(const QByteArray& folder) {
-    char* real = ::realpath(folder.isEmpty() ? "/" : folder.constData(), nullptr);
-    if (real == nullptr) return QByteArray();
-    QByteArray resolved(real);
-    std::free(real);
-    return resolved;
+// The most symbolic links the system follows in one lookup, over the folders and the file
+// together (Linux's MAXSYMLINKS); one more is refused with ELOOP.
+constexpr int kMostLinksInALookup = 40;
+
+// The name's parts as the system walks them: a name that ends in "/" must lead to a folder, as
+// if "." followed it.
+void prependParts(std::deque<QByteArray>& parts, const QByteArray& text) {
+    QList<QByteArray> split = text.split('/');
+    if (text.endsWith('/')) split.back() = QByteArrayLiteral(".");
+    for (auto part = split.rbegin(); part != split.rend(); ++part) {
+        if (!part->isEmpty()) parts.push_front(*part);
+    }
+}
+
+QByteArray joined(const QByteArray& folder, const QByteArray& leaf) {
+    return (folder == "/" ? QByteArray() : folder) + '/' + leaf;
+}
+
+struct Resolution {
+    QByteArray name;
+    int error = 0;
+};
+
+// The file a write of the name replaces or makes, found as open(2) finds it: one part at a time
+// from the real folder reached so far (never a text cleaned of its ".."), every link's text read
+// in the folder that really holds the link, at most kMostLinksInALookup links in all. A name the
+// system refuses gets the system's error (ENOENT, ENOTDIR, ELOOP, EACCES, ENAMETOOLONG; EISDIR
+// for a name that leads to a folder) with the name reached so far and the parts left.
+Resolution resolve(const QByteArray& given) {
+    std::deque<QByteArray> parts;
+    QByteArray folder = "/";
+    if (!given.startsWith('/')) {
+        // The working folder as the system knows it: it holds no link.
+        folder = QFile::encodeName(QDir::currentPath());
+        if (folder.isEmpty()) return {given, ENOENT};
+    }
+    if (given.isEmpty()) return {folder, ENOENT};
+    prependParts(parts, given);
+    int links = 0;
+    const auto failed = [&](int error, const QByteArray& at) {
+        QByteArray name = at;
+        for (const QByteArray& part : parts) name = joined(name, part);
+        return Resolution{name, error};
+    };
+    struct stat info {};
+    while (!parts.empty()) {
+        const QByteArray part = parts.front();
+        parts.pop_front();
+        const bool last = parts.empty();
+        if (part == ".") {
+            if (last) return {folder, EISDIR};
+            continue;
+        }
+        if (part == "..") {
+            // The parent of the real folder: the system looks ".." up in it (it may refuse).
+            if (::lstat(joined(folder, part).constData(), &info) != 0) return failed(errno, folder);
+            const int slash = folder.lastIndexOf('/');
+            folder = slash <= 0 ? QByteArray("/") : folder.left(slash);
+            if (last) return {folder, EISDIR};
+            continue;
+        }
+        const QByteArray reached = joined(folder, part);
+        if (::lstat(reached.constData(), &info) != 0) {
+            const int error = errno;
+            // A file not made yet: the write makes it here.
+            if (error == ENOENT && last) return {reached, 0};
+            return failed(error, reached);
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > kMostLinksInALookup) return failed(ELOOP, reached);
+            QByteArray text(4096, Qt::Uninitialized);
+            const ssize_t length =
+                ::readlink(reached.constData(), text.data(), static_cast<size_t>(text.size()));
+            if (length < 0) return failed(errno, reached);
+            if (length == 0) return failed(ENOENT, reached);
+            text.truncate(static_cast<int>(length));
+            // An absolute text starts again at the root; a relative one in the link's folder.
+            if (text.startsWith('/')) folder = "/";
+            prependParts(parts, text);
+            if (parts.empty()) {
+                // The text is "/" alone: the root folder.
+                return {folder, EISDIR};
+            }
+            continue;
+        }
+        if (S_ISDIR(info.st_mode)) {
+            if (last) return {reached, EISDIR};
+            folder = reached;
+            continue;
+        }
+        if (!last) return failed(ENOTDIR, reached);
+        return {reached, 0};
+    }
+    return {folder, EISDIR};
 }
 
 }  // namespace
 #endif
 
 QString linkTarget(const QString& path, int* error) {
-    if (error != nullptr) *error = 0;
 #if defined(Q_OS_UNIX)
-    // Resolved as the system does, never by the text of the names: a ".." after a folder that is
-    // a link leads to the parent of the link's target, not of the link.
-    QByteArray name = QFile::encodeName(path);
-    if (!name.startsWith('/')) name = QFile::encodeName(QDir::currentPath()) + '/' + name;
-    for (int hops = 0;; ++hops) {
-        while (name.size() > 1 && name.endsWith('/')) name.chop(1);
-        const int slash = name.lastIndexOf('/');
-        const QByteArray leaf = name.mid(slash + 1);
-        // A name that ends in "." or ".." names a folder, never a file this writes: the system
-        // resolves it whole.
-        if (leaf == "." || leaf == "..") {
-            const QByteArray folder = realFolder(name);
-            if (folder.isEmpty() && error != nullptr) *error = errno;
-            return QFile::decodeName(folder.isEmpty() ? name : folder);
-        }
-        const QByteArray folder = realFolder(name.left(slash));
-        if (folder.isEmpty()) {
-            // The folder of the name itself may not be made yet (a first start): the name stands.
-            // A link that leads into a folder the system cannot reach leads nowhere.
-            if (hops == 0) return QFileInfo(path).absoluteFilePath();
-            if (error != nullptr) *error = errno;
-            return QFile::decodeName(name);
-        }
-        const QByteArray resolved = (folder == "/" ? QByteArray() : folder) + '/' + leaf;
-        QByteArray link(4096, Qt::Uninitialized);
-        const ssize_t length =
-            ::readlink(resolved.constData(), link.data(), static_cast<size_t>(link.size()));
-        // No link (or no file yet): the name the system reaches.
-        if (length < 0) return QFile::decodeName(resolved);
-        if (hops == 40) {
-            if (error != nullptr) *error = ELOOP;
-            return QFile::decodeName(resolved);
-        }
-        link.truncate(static_cast<int>(length));
-        // A relative link is read against the folder that really holds it.
-        name = link.startsWith('/') ? link : (folder == "/" ? QByteArray() : folder) + '/' + link;
-    }
+    const Resolution found = resolve(QFile::encodeName(path));
+    if (error != nullptr) *error = found.error;
+    return QFile::decodeName(found.name);
 #else
+    if (error != nullptr) *error = 0;
     QFileInfo info(path);
     for (int hops = 0; hops < 40 && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
     return info.absoluteFilePath();
@@ -246,6 +315,26 @@ bool open(QSaveFile& file, const QString& path, QString* errorText) {
     return false;
 }
 
+namespace {
+
+// Gives the save file, whose data the device confirmed, its name (in the GUI thread through
+// dialogHelper::commitFile, so that a test's commit answer applies) and syncs the folder that
+// holds it.
+Result commitConfirmed(QSaveFile& file, QString* errorText) {
+    // The tests' commit answer lives in the GUI thread; a writer thread commits on its own.
+    const bool guiThread = QCoreApplication::instance() != nullptr &&
+                           QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!(guiThread ? dialogHelper::commitFile(file) : file.commit())) {
+        if (errorText != nullptr) *errorText = file.errorString();
+        return Result::NotWritten;
+    }
+    // The new file has its name in the folder of the file opened (the one the name led to,
+    // which is no link): a failed sync is told as what it is.
+    return syncFolderOf(file.fileName(), errorText) ? Result::Saved : Result::NotSynced;
+}
+
+}  // namespace
+
 Result finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
     if (!file.isOpen()) {
         if (errorText != nullptr) *errorText = file.errorString();
@@ -262,16 +351,16 @@ Result finish(QSaveFile& file, qint64 expectedSize, QString* errorText) {
         discard(file);
         return Result::NotWritten;
     }
-    // The tests' commit answer lives in the GUI thread; a writer thread commits on its own.
-    const bool guiThread = QCoreApplication::instance() != nullptr &&
-                           QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (!(guiThread ? dialogHelper::commitFile(file) : file.commit())) {
-        if (errorText != nullptr) *errorText = file.errorString();
+#if defined(Q_OS_UNIX)
+    // The save file's commit syncs too, but goes on to the rename whatever the device answers:
+    // the data are synced here first, and a sync the device refused keeps the old file.
+    if (const int error = syncData(file.handle()); error != 0) {
+        if (errorText != nullptr) *errorText = systemErrorText(error);
+        discard(file);
         return Result::NotWritten;
     }
-    // The new file has its name (in the folder of the file opened, the one a link leads to):
-    // a failed sync is told as what it is.
-    return syncFolderOf(linkTarget(file.fileName()), errorText) ? Result::Saved : Result::NotSynced;
+#endif
+    return commitConfirmed(file, errorText);
 }
 
 Result write(const QString& path, const QByteArray& bytes, QString* errorText) {
@@ -283,6 +372,17 @@ Result write(const QString& path, const QByteArray& bytes, QString* errorText) {
     if (hook) hook(path);
     QSaveFile file;
     if (!open(file, path, errorText)) return Result::NotOpened;
+#if defined(Q_OS_UNIX)
+    // Written straight into the temporary file, past the save file's buffer: a write the device
+    // cut short tells its cause (a full device), and the sync's answer is checked before the
+    // rename.
+    if (const int error = writeSynced(file.handle(), bytes); error != 0) {
+        if (errorText != nullptr) *errorText = systemErrorText(error);
+        discard(file);
+        return Result::NotWritten;
+    }
+    return commitConfirmed(file, errorText);
+#else
     const qint64 size = bytes.size();
     if (file.write(bytes) != size) {
         if (errorText != nullptr) *errorText = file.errorString();
@@ -290,6 +390,19 @@ Result write(const QString& path, const QByteArray& bytes, QString* errorText) {
         return Result::NotWritten;
     }
     return finish(file, size, errorText);
+#endif
+}
+
+QString withCause(const QString& failure, const QString& cause) {
+    // The system's word for it, as one sentence with the failure: "...: No space left on device."
+    // A device that was given no cause says "Unknown error": then there is none to tell.
+    const QString said = cause.trimmed();
+    if (said.isEmpty() || said == QFile().errorString()) return failure;
+    QString sentence = failure;
+    if (sentence.endsWith(QLatin1Char('.'))) sentence.chop(1);
+    sentence += QStringLiteral(": ") + said;
+    if (!sentence.endsWith(QLatin1Char('.'))) sentence += QLatin1Char('.');
+    return sentence;
 }
 
 QString notSyncedText(const QString& file, const QString& syncError) {
@@ -346,14 +459,17 @@ Result writeThrough(const QString& path, TemporaryNamer temporaryFor, const QByt
 Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArray& bytes,
                 QString* errorText, int* errorNumber) {
 #if defined(Q_OS_UNIX)
-    const QString file = QFileInfo(path).absoluteFilePath();
+    // The name as given, made absolute but never cleaned by its text (a ".." after a link).
+    const QString file =
+        QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
     int error = 0;
     Result result = Result::NotWritten;
     bool named = true;
 #if defined(O_TMPFILE)
     // A file without a name: a kill before it is given one leaves nothing behind.
-    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
-                          O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(QFile::encodeName(file.left(std::max(1, file.lastIndexOf('/')))).constData(),
+               O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     error = fd < 0 ? errno : 0;
     // Where the file system makes no such file, a named one is made.
     named = fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EINVAL);
@@ -402,6 +518,34 @@ void setFolderSyncFault(int error) {
     folderSyncFault() = error;
 #else
     Q_UNUSED(error)
+#endif
+}
+
+void setFileSyncFault(int error) {
+#if defined(Q_OS_UNIX)
+    fileSyncFault() = error;
+#else
+    Q_UNUSED(error)
+#endif
+}
+
+bool syncFile(const QString& path, QString* errorText) {
+#if defined(Q_OS_UNIX)
+    int error = 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        error = syncData(fd);
+        ::close(fd);
+    }
+    if (error == 0) return true;
+    if (errorText != nullptr) *errorText = systemErrorText(error);
+    return false;
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(errorText)
+    return true;
 #endif
 }
 

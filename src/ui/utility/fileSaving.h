@@ -38,13 +38,15 @@ inline bool placed(Result result) {
     return result == Result::Saved || result == Result::NotSynced;
 }
 
-// The file a name leads to, as the system resolves it: through any symbolic links (at most 40 of
-// them), each relative link read against the folder that really holds the link (reached through
-// any links of its own), as an absolute path in the real folder that holds the file (the name
-// itself, made absolute, when its own folder is not made yet). A link to a file not made yet
-// leads to that file's name. When a link leads nowhere (a loop of links, a folder it names
-// missing or not searchable), error receives the system's error number and the result is the
-// last name reached (never written: see writeThrough); otherwise error receives 0.
+// The file a write of the name replaces or makes, found as open(2) finds it: one part of the name
+// at a time from the real folder reached so far, a ".." always against that real folder (never
+// the name's text cleaned), each link's text read in the folder that really holds the link, at
+// most 40 links in the whole lookup (folders and file together), a name or link text that ends
+// in "/" only ever a folder. The result is an absolute name in the real folder that holds the
+// file (a file not made yet gets that name). When the system refuses the name, error receives
+// its error number (ENOENT: a folder on the way missing, ELOOP: a loop or more than 40 links,
+// ENOTDIR, EACCES; EISDIR: the name leads to a folder) and the result is the name reached so far
+// with the parts left (never written: see write); otherwise error receives 0.
 QString linkTarget(const QString& path, int* error = nullptr);
 
 // Makes the names in the folder of the file durable (a rename or link into it is on the device
@@ -88,6 +90,19 @@ Result writeNew(const QString& path, TemporaryNamer temporaryFor, const QByteArr
 
 // Tests only: every folder sync fails with the system's error number given (0: syncs run).
 void setFolderSyncFault(int error);
+
+// Tests only: every sync of a written file's data before its rename (write, writeThrough,
+// writeNew, finish, syncFile) fails with the system's error number given (0: syncs run).
+void setFileSyncFault(int error);
+
+// Puts the data of a file written by another writer (the settings class's) on the device before
+// the caller renames it; false, with the system's error in errorText when given, when the device
+// did not confirm them.
+bool syncFile(const QString& path, QString* errorText = nullptr);
+
+// A failure told with its cause, in the words of a failed save: "The file could not be written:
+// No space left on device." The sentence alone when the system gave no cause.
+QString withCause(const QString& failure, const QString& cause);
 
 // Tests only: runs at the start of each write (not writeThrough nor writeNew) with its path, on
 // the thread that writes, which stops until it returns.

@@ -63,16 +63,20 @@ QString causeText(Cause cause, const QString& file) {
             return QCoreApplication::translate("ui::settingsStore", "the folder %1 is read-only")
                 .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
         case Cause::Unreachable:
+            return QCoreApplication::translate("ui::settingsStore", "the system cannot open it");
+        case Cause::DeviceError:
             return QCoreApplication::translate("ui::settingsStore",
-                                               "its symbolic links lead to no file");
+                                               "the device did not confirm the write");
         case Cause::None:
             break;
     }
     return QString();
 }
 
-QString failureText(const QString& file, Cause cause) {
-    return QDir::toNativeSeparators(file) + QStringLiteral(": ") + causeText(cause, file);
+QString failureText(const QString& file, Cause cause, const QString& systemError) {
+    const QString said = systemError.trimmed();
+    return QDir::toNativeSeparators(file) + QStringLiteral(": ") +
+           (said.isEmpty() ? causeText(cause, file) : said);
 }
 
 Cause refusedCause(const QString& file) {
@@ -229,9 +233,22 @@ void markAsChanged(const QString& next, const QString& file) {
 // Why the system refused a change of a file: its permissions or its folder's (or a flag that
 // keeps either unchanged), else its room.
 Cause causeOfErrno(int error, const QString& file) {
+    if (error == EIO) return Cause::DeviceError;
     if (error != EACCES && error != EPERM && error != EROFS) return Cause::DiskFull;
     const Cause refused = refusedCause(file);
     return refused == Cause::None ? Cause::ReadOnly : refused;
+}
+
+// The file the store's name leads to (fileSaving::linkTarget), error the system's refusal. The
+// name's own folders are made first where they are missing (a first start), through the system,
+// which follows the links on the way: a link into a missing folder stays refused.
+QString reachedFile(const QString& name, int& error) {
+    QString file = fileSaving::linkTarget(name, &error);
+    if (error != ENOENT) return file;
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) QDir().mkpath(name.left(slash));
+    file = fileSaving::linkTarget(name, &error);
+    return file;
 }
 
 // Puts the file in the place of another at once (a rename over it); the cause when it failed.
@@ -767,6 +784,12 @@ bool Store::writeThroughSecondName(const QString& file, const Entries& written,
             qCWarning(lcSettings).noquote()
                 << "settings:" << file << "came out short - the store was kept as it was";
             cause = Cause::DiskFull;
+        } else if (QString syncError; !fileSaving::syncFile(next, &syncError)) {
+            // The device did not confirm the new store: the old one stays in its place.
+            qCWarning(lcSettings).noquote()
+                << "settings:" << file << "could not be synced -" << syncError;
+            cause = Cause::DeviceError;
+            systemError_ = syncError;
         } else {
             markAsChanged(next, file);
             stored = replaceFile(next, file, cause);
@@ -880,7 +903,8 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
         }
 
         int unreachable = 0;
-        const QString file = fileSaving::linkTarget(fileName_, &unreachable);
+        const QString file = reachedFile(fileName_, unreachable);
+        systemError_.clear();
         // After a failure on another copy's lock, a write does not wait again: what it cannot
         // store waits for the next one.
         const int wait = cause_ == Cause::LockHeld && !unstored_.empty() ? 0 : lockWait_;
@@ -894,8 +918,9 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
         if (guarded_ && unreachable != 0) {
             // Nothing is written anywhere else than where the name leads.
             cause = Cause::Unreachable;
-            qCWarning(lcSettings).noquote() << "settings:" << fileName_ << "leads to no file -"
-                                            << QString::fromLocal8Bit(std::strerror(unreachable));
+            systemError_ = QString::fromLocal8Bit(std::strerror(unreachable));
+            qCWarning(lcSettings).noquote()
+                << "settings:" << fileName_ << "cannot be opened -" << systemError_;
         } else if (fileLock && !fileLock->held()) {
             cause = fileLock->cause();
         } else if (guarded_ && repairIfCutShort(file) == Repair::Failed) {
@@ -970,7 +995,11 @@ Written Store::Write(QSettings& settings, const Entries& entries, const SharedEn
                 result.stamps[base.first] = base.second;
             }
             cause_ = cause == Cause::None ? Cause::DiskFull : cause;
-            failure_ = failureText(file, cause_);
+            // A name the system refuses is told as the user gave it, with the system's words.
+            failure_ = failureText(cause_ == Cause::Unreachable ? fileName_ : file, cause_,
+                                   cause_ == Cause::Unreachable || cause_ == Cause::DeviceError
+                                       ? systemError_
+                                       : QString());
             qCWarning(lcSettings).noquote() << "settings: not stored -" << failure_;
         }
         result.stored = stored;
@@ -1222,8 +1251,7 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
     // The file the name leads to: a link stays a link, and its target is locked, checked and
     // written.
     int unreachable = 0;
-    const QString path = fileSaving::linkTarget(FileName(), &unreachable);
-    if (unreachable == 0) QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString path = reachedFile(FileName(), unreachable);
     std::optional<QByteArray> knownStamp;
     std::optional<FileMark> knownFile;
     int lockWait = 0;
@@ -1252,8 +1280,9 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
         // Nothing is written anywhere else than where the name leads.
         outcome.written = false;
         cause = Cause::Unreachable;
-        qCWarning(lcSettings).noquote() << "settings:" << FileName() << "leads to no file -"
-                                        << QString::fromLocal8Bit(std::strerror(unreachable));
+        error = QString::fromLocal8Bit(std::strerror(unreachable));
+        qCWarning(lcSettings).noquote()
+            << "settings:" << FileName() << "cannot be opened -" << error;
     } else if (!lock->held()) {
         outcome.written = false;
         cause = lock->cause();
@@ -1276,6 +1305,9 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
     if (!outcome.written && !outcome.conflict && cause == Cause::None) {
         const Cause refused = refusedCause(path);
         cause = refused == Cause::None ? Cause::DiskFull : refused;
+        // A device that did not confirm the text says so in its own words.
+        if (cause == Cause::DiskFull && error == QString::fromLocal8Bit(std::strerror(EIO)))
+            cause = Cause::DeviceError;
     }
     // Still under the lock: the file as this copy left it.
     const FileMark mark = outcome.written ? markOf(path) : FileMark();
@@ -1293,7 +1325,9 @@ SessionsStore::Outcome SessionsStore::write(const QByteArray& text, bool changed
     } else {
         unstored_ = text;
         cause_ = cause;
-        failure_ = failureText(path, cause);
+        failure_ = cause == Cause::Unreachable   ? failureText(FileName(), cause, error)
+                   : cause == Cause::DeviceError ? failureText(path, cause, error)
+                                                 : failureText(path, cause);
         qCWarning(lcSettings).noquote() << "settings: training sessions not written to" << path
                                         << "-" << causeText(cause, path) << error;
     }

@@ -39,15 +39,18 @@ namespace ui::settingsStore {
 using Entries = std::map<QString, std::optional<QVariant>>;
 
 // Why a write left its values unstored: another copy's lock, the file itself read-only, no room,
-// a folder in which no new file may be made (the store is replaced by a new file), or a name
-// whose symbolic links lead to no file (a loop, a folder on the way missing or closed).
-enum class Cause { None, LockHeld, ReadOnly, DiskFull, FolderReadOnly, Unreachable };
+// a folder in which no new file may be made (the store is replaced by a new file), a name the
+// system refuses to open (a loop of links, a folder on the way missing or closed), or a device
+// that did not confirm the new text (its sync failed).
+enum class Cause { None, LockHeld, ReadOnly, DiskFull, FolderReadOnly, Unreachable, DeviceError };
 // The cause in words for the user: "another running Corvane is writing its settings", "the file
 // is read-only", "the disk is full", "the folder <file's folder> is read-only" (without a file:
-// "its folder is read-only"), "its symbolic links lead to no file".
+// "its folder is read-only"), "the system cannot open it", "the device did not confirm the
+// write".
 QString causeText(Cause cause, const QString& file = QString());
-// "<file>: <cause>", the failure as the user is told it.
-QString failureText(const QString& file, Cause cause);
+// "<file>: <cause>", the failure as the user is told it; with the system's own words for it
+// when given ("<file>: No such file or directory").
+QString failureText(const QString& file, Cause cause, const QString& systemError = QString());
 // Why the system refuses a write of the file for its rights: the file itself is read-only, or
 // its folder takes no new file; None when neither.
 Cause refusedCause(const QString& file);
@@ -292,6 +295,8 @@ private:
     std::map<QString, Conflict> conflicts_;
     Cause cause_ = Cause::None;
     QString failure_;
+    // The system's words for the last write's failure, where it gave them.
+    QString systemError_;
     bool checked_ = false;
     std::optional<CutShort> cutShort_;
     int lockWait_ = defaultLockWaitMilliseconds;

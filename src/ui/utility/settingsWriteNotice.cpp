@@ -79,6 +79,9 @@ QString SettingsWriteNotice::quitText(const QStringList& what, const QStringList
         case settingsStore::Cause::Unreachable:
             remedy = tr("Mend the symbolic links of the settings files and retry");
             break;
+        case settingsStore::Cause::DeviceError:
+            remedy = tr("Check the disk and retry");
+            break;
         case settingsStore::Cause::None:
         case settingsStore::Cause::DiskFull:
             remedy = tr("Free some disk space and retry");

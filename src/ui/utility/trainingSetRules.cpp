@@ -193,20 +193,40 @@ QString rangeChangeSentence(const std::vector<std::unique_ptr<TrainingSet>>& set
     const TrainingSet& set = *sets.at(change.set);
     const TrainingScenario& scenario =
         *std::next(set.trainingScenarios.begin(), static_cast<long>(change.scenario));
-    QStringList place;
-    for (const std::size_t index : change.path) place << number(index + 1);
-    QString range = text("reaction range %1").arg(place.join(QLatin1Char('.')));
     const auto& actions = scenario.actionForReactionRangeIndex;
-    if (change.path.size() == 1 && change.path.front() < actions.size()) {
-        range += QStringLiteral(" (%1)").arg(
-            QString::fromStdString(nameOf(actions[change.path.front()])));
-    }
+    // A range of the tree by its place, with its action when it is a reaction range.
+    const auto rangeName = [&actions](const std::vector<std::size_t>& path) {
+        QStringList place;
+        for (const std::size_t index : path) place << number(index + 1);
+        QString name = text("reaction range %1").arg(place.join(QLatin1Char('.')));
+        if (path.size() == 1 && path.front() < actions.size())
+            name +=
+                QStringLiteral(" (%1)").arg(QString::fromStdString(nameOf(actions[path.front()])));
+        return name;
+    };
+    const QString range = rangeName(change.path);
     QString sentence = text("%1: %2 is read as %3 instead of %4:")
                            .arg(scenarioName(set, change.scenario, scenario), range,
                                 quotedRange(change.kept), quotedRange(change.read));
     if (!change.shared.empty()) {
-        sentence += QLatin1Char(' ') + text("Another reaction range also holds %1 and keeps it.")
-                                           .arg(quotedRange(change.shared));
+        // Each range beside it that holds hands of it, named with those it keeps.
+        QStringList holders;
+        for (const auto& [index, held] : change.sharedWith) {
+            std::vector<std::size_t> path = change.path;
+            if (path.empty()) continue;
+            path.back() = index;
+            QString holder =
+                text("%1 also holds %2 and keeps it.").arg(rangeName(path), quotedRange(held));
+            holder[0] = holder[0].toUpper();
+            holders << holder;
+        }
+        if (holders.isEmpty()) {
+            sentence +=
+                QLatin1Char(' ') + text("Another reaction range also holds %1 and keeps it.")
+                                       .arg(quotedRange(change.shared));
+        } else {
+            sentence += QLatin1Char(' ') + holders.join(QLatin1Char(' '));
+        }
     }
     if (!change.outside.empty()) {
         sentence +=

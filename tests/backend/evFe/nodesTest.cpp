@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "backend/evFe/nodes.h"
@@ -180,6 +181,15 @@ TEST_F(NodesTest, CloneCopiesSettingsAndChildren) {
     const auto& copiedRaise = static_cast<const RaiseNode&>(*copiedPlayer.GetChildren().front());
     EXPECT_EQ(copiedRaise.GetRaiseBy(), 0.5);
     EXPECT_EQ(copiedRaise.GetTableProperties(), &table);
+    // A clone is the same node of the analysis; every node made otherwise is a new one.
+    EXPECT_EQ(copy->GetIdentity(), root().GetIdentity());
+    EXPECT_EQ(copiedPlayer.GetIdentity(), player->GetIdentity());
+    EXPECT_EQ(copiedRaise.GetIdentity(), raise->GetIdentity());
+    const std::set<backend::evFe::NodeIdentity> made{root().GetIdentity(), player->GetIdentity(),
+                                                     raise->GetIdentity(),
+                                                     PlayerNode(0, &table).GetIdentity()};
+    EXPECT_EQ(made.size(), 4u);
+    EXPECT_EQ(made.count(0), 0u);
 }
 
 TEST(TreeMove, MoveAssignmentTakesTheRoot) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <random>
@@ -149,23 +150,39 @@ TEST_F(RangeRoundTripTest, UserAndTechnicalTextsAreStable) {
         const std::string technical = accessor.GetTechnicalString();
         SCOPED_TRACE(user);
 
+        // A text whose hands all lie at weight 0 gives no hand a weight: it reads as nothing, and
+        // the range it is read into stays as it was.
+        const bool onlyWeightZero =
+            !random.oracle.empty() &&
+            std::all_of(random.oracle.begin(), random.oracle.end(),
+                        [](const auto& entry) { return entry.second == 0; });
         HandRange fromUser = HandRange::CreateRandomRange();
         HandRangeStringManipulator(fromUser).SetRangeByUserString(user);
-        expectMatchesOracle(fromUser, random.oracle);
-        EXPECT_EQ(HandRangeStringAccessor(fromUser).GetUserString(), user);
+        if (onlyWeightZero) {
+            EXPECT_TRUE(fromUser.compare(HandRange::CreateRandomRange()));
+        } else {
+            expectMatchesOracle(fromUser, random.oracle);
+            EXPECT_EQ(HandRangeStringAccessor(fromUser).GetUserString(), user);
+        }
 
         // The typed path reads the shown text back to the same range.
         std::string typed = user;
         ops::validateText(typed);
         HandRange fromTyped;
         HandRangeStringManipulator(fromTyped).SetRangeByUserString(typed);
-        expectMatchesOracle(fromTyped, random.oracle);
+        if (onlyWeightZero) {
+            EXPECT_TRUE(fromTyped.IsEmpty());
+        } else {
+            expectMatchesOracle(fromTyped, random.oracle);
+        }
 
+        SCOPED_TRACE("technical");
         HandRange fromTechnical = HandRange::CreateRandomRange();
         HandRangeStringManipulator(fromTechnical).SetRangeByTechnicalString(technical);
         expectMatchesOracle(fromTechnical, random.oracle);
         EXPECT_EQ(HandRangeStringAccessor(fromTechnical).GetTechnicalString(), technical);
 
+        SCOPED_TRACE("memento");
         HandRange fromMemento;
         fromMemento.RestoreFromMemento(random.range.CreateXMLMemento());
         expectMatchesOracle(fromMemento, random.oracle);

@@ -227,7 +227,9 @@ TEST(RangeTextTest, ReadingWeightedText) {
         {"[50]aks,KK[/50][100]qq+[/100]", "[100.0]QQ+[/100.0][50.0]AKs[/50.0]"},
         {"[33.3]AKs[/33.3]", "[33.3]AKs[/33.3]"},
         {"[33.35]AKs[/33.35]", "[33.4]AKs[/33.4]"},
-        {"[0.04]AKs[/0.04]", "[0.0]AKs[/0.0]"},
+        {"[0.04]AKs[/0.04]KK", "[100.0]KK[/100.0][0.0]AKs[/0.0]"},
+        // A text that gives no hand a weight above 0 reads as nothing: the range stays (empty).
+        {"[0.04]AKs[/0.04]", ""},
         {"[100.04]AKs[/100.04]", "AKs"},
         {"  [50]AA[/50]", "[50.0]AA[/50.0]"},
         {"QQ+", "QQ+"},
@@ -237,8 +239,9 @@ TEST(RangeTextTest, ReadingWeightedText) {
         const HandRange range = fromUser(c.text);
         EXPECT_EQ(userText(range), c.expected);
     }
-    EXPECT_EQ(fromUser("[0.04]AKs[/0.04]").GetWeightOfHand(hand("AhKh")), 0);
-    EXPECT_TRUE(fromUser("[0.04]AKs[/0.04]").WeightGroupExisting(0));
+    EXPECT_EQ(fromUser("[0.04]AKs[/0.04]KK").GetWeightOfHand(hand("AhKh")), 0);
+    EXPECT_TRUE(fromUser("[0.04]AKs[/0.04]KK").WeightGroupExisting(0));
+    EXPECT_FALSE(fromUser("[0.04]AKs[/0.04]").WeightGroupExisting(0));
 
     // Groups the text does not name are emptied; QQ+ alone removes the other groups.
     HandRange range = fromUser("[100.0]AA[/100.0][75.0]KK[/75.0][50.0]QQ[/50.0]");

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "backend/range/preflopOrder.h"
 #include "backend/range/rangeStringOperations.h"
 #include "backend/range/rangeTestHelpers.h"
+#include "support/typedRangeForms.h"
 
 namespace {
 
@@ -32,28 +36,8 @@ HandRange typedInto(const std::string& typed, HandRange range = HandRange()) {
     return range;
 }
 
-// Independent reading of the preflop order: the class tokens whose running combination count
-// lies in [round(from * 13.26), round(to * 13.26)], sorted like the normalisation sorts.
 std::string percentageOracle(double fromPercent, double toPercent) {
-    const std::string order = backend::range::kPreflopOrder;
-    const int lower = static_cast<int>(fromPercent / 100.0 * 1326 + 0.5);
-    const int upper = static_cast<int>(toPercent / 100.0 * 1326 + 0.5);
-    std::vector<std::string> tokens;
-    int cumulative = 0;
-    std::size_t start = 0;
-    while (start < order.size()) {
-        std::size_t end = order.find(',', start);
-        if (end == std::string::npos) end = order.size();
-        const std::string token = order.substr(start, end - start);
-        start = end + 1;
-        cumulative += token.size() == 2 ? 6 : (token[2] == 's' ? 4 : 12);
-        if (cumulative > upper) break;
-        if (cumulative >= lower) tokens.push_back(token);
-    }
-    ops::sortHands(tokens);
-    std::string text;
-    for (const auto& token : tokens) text += (text.empty() ? "" : ",") + token;
-    return text;
+    return testSupport::percentageBandOracle(fromPercent, toPercent);
 }
 
 struct Case {
@@ -242,7 +226,7 @@ TEST(ValidateTextTest, HostileTypedTexts) {
         {"[999]AA[/999]", ""},  // the group above 100 % is dropped
         {"[100.1]AA[/100.1]KK", "KK"},
         {"AA:5", ""},
-        {"AA:0.5:0.5", "[50.0]AA[/50.0]"},
+        {"AA:0.5:0.5", ""},  // a fraction ends its piece: the piece is not read
         {":::", ""},
         {"[50][/50]", ""},
         {"[50]AA[/50][100]KK", "[50.0]AA[/50.0]"},
@@ -463,6 +447,154 @@ TEST(UnreadablePieceTest, EveryRangesOwnTextReadsWhole) {
         EXPECT_TRUE(ops::readRangeText(text).unreadable.empty()) << text;
         EXPECT_EQ(userText(typedInto(text)), text);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The range a row of numberRangeTexts gives, over the start range when nothing is read.
+HandRange typedRangeTextNumberExpected(const testSupport::NumberRangeText& row,
+                                       const HandRange& start) {
+    const std::string technical = testSupport::numberRangeTextTechnical(row);
+    if (technical.empty()) return start;
+    HandRange expected;
+    HandRangeStringManipulator(expected).SetRangeByTechnicalString(technical);
+    return expected;
+}
+
+// The hands whose weights differ between two ranges.
+int typedRangeTextDifferingHands(const HandRange& a, const HandRange& b) {
+    int differing = 0;
+    for (const auto hand : rangetest::allHands()) {
+        if (a.GetWeightOfHand(hand) != b.GetWeightOfHand(hand)) ++differing;
+    }
+    return differing;
+}
+
+// Every number of range text is a plain decimal, a band reads either way round, a band of no class
+// and a piece with more after its fraction are named; a text with nothing else readable leaves the
+// range as it was. Through the library (setting and adding), the reading and its weight-group
+// count.
+TEST(RangeTextNumbersTest, EveryNumberIsAPlainDecimal) {
+    const HandRange start = typedInto("[50]AKs[/50]QQ+");
+    for (const testSupport::NumberRangeText& row : testSupport::numberRangeTexts()) {
+        SCOPED_TRACE(row.typed);
+        const ops::RangeTextReading reading = ops::readRangeText(row.typed);
+        std::vector<std::string> named = reading.unreadable;
+        named.insert(named.end(), reading.zeroWeight.begin(), reading.zeroWeight.end());
+        EXPECT_EQ(named, row.named);
+        const bool readsNothing = row.technical.empty() && row.bandTo < 0;
+        EXPECT_EQ(reading.readNothing(), readsNothing);
+
+        HandRange range = start;
+        HandRangeStringManipulator(range).SetRangeByUserString(row.typed);
+        EXPECT_EQ(typedRangeTextDifferingHands(range, typedRangeTextNumberExpected(row, start)), 0)
+            << userText(range);
+        if (readsNothing) {
+            EXPECT_TRUE(range.compare(start)) << userText(range);
+            HandRange added = start;
+            HandRangeStringManipulator(added).AddRangeByUserString(row.typed);
+            EXPECT_TRUE(added.compare(start)) << userText(added);
+            HandRange group = start;
+            HandRangeStringManipulator(group).SetRangeByUserStringForWeight(row.typed, 300);
+            EXPECT_TRUE(group.compare(start)) << userText(group);
+        }
+        HandRange fresh;
+        HandRangeStringManipulator(fresh).SetRangeByUserString(row.typed);
+        EXPECT_GE(ops::weightGroupsOfRangeText(row.typed),
+                  static_cast<std::int64_t>(fresh.GetUsedWeights().size()));
+    }
+}
+
+// An independent model of a plain decimal: at least one digit, at most one point, nothing else.
+bool typedRangeTextPlainModel(const std::string& text) {
+    int digits = 0;
+    int points = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.') {
+            ++points;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && points <= 1;
+}
+
+// A random text of number-like characters: digits and points mostly, now and then a sign, an
+// exponent, a hexadecimal prefix, a word the C++ readers take, white space or a stray letter.
+std::string typedRangeTextNumberLike(std::mt19937& random) {
+    static const std::vector<std::string> pieces = {
+        "0", "1",  "2",   "5",   "7",   "9",   "0",        "1", ".", ".", "e", "E", "+", "-",
+        "x", "0x", "nan", "NaN", "inf", "INF", "infinity", " ", "a", "%", ":", "p", "00"};
+    std::uniform_int_distribution<int> length(0, 6);
+    std::uniform_int_distribution<int> plainOnly(0, 2);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<std::size_t> pickPlain(0, 9);
+    const bool plain = plainOnly(random) != 0;
+    std::string text;
+    const int n = length(random);
+    for (int i = 0; i < n; ++i) text += pieces[plain ? pickPlain(random) : pick(random)];
+    return text;
+}
+
+// Oracle: over many seeded random texts, the number reader takes exactly what the model calls a
+// plain decimal, with the value the C library gives it; the exact rounding to thousandths agrees
+// away from a tie; and the reading of a percentage or a fraction built on the text reads it or
+// names it as the model says.
+TEST(RangeTextNumbersTest, ReaderAgreesWithAnIndependentModel) {
+    std::setlocale(LC_NUMERIC, "C");
+    std::mt19937 random(20261217);
+    int plainSeen = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = typedRangeTextNumberLike(random);
+        SCOPED_TRACE(text);
+        const bool plain = typedRangeTextPlainModel(text);
+        plainSeen += plain ? 1 : 0;
+        double value = -1.0;
+        ASSERT_EQ(ops::readPlainDecimal(text, value), plain);
+        const long long thousandths = ops::readPlainDecimalScaled(text, 3, 1000);
+        if (!plain) {
+            ASSERT_EQ(thousandths, -1);
+        } else {
+            const double expected = std::strtod(text.c_str(), nullptr);
+            ASSERT_EQ(value, expected);
+            const double scaled = expected * 1000.0;
+            if (std::fabs(scaled - std::floor(scaled) - 0.5) > 1e-6) {
+                const long long rounded = static_cast<long long>(std::floor(scaled + 0.5));
+                ASSERT_EQ(thousandths, rounded > 1000 ? -1 : rounded);
+            }
+        }
+
+        // As a percentage: read as the band from 0 when it is a number and the band holds a class.
+        if (text.find_first_of(",[]") == std::string::npos && text.find('%') == std::string::npos &&
+            text.find(':') == std::string::npos && text.find('-') == std::string::npos &&
+            text.find(' ') == std::string::npos) {
+            const std::string piece = text + "%";
+            const ops::RangeTextReading reading = ops::readRangeText(piece);
+            const std::string band = plain ? percentageOracle(0, value) : std::string();
+            if (band.empty()) {
+                ASSERT_EQ(reading.unreadable, std::vector<std::string>{piece});
+            } else {
+                ASSERT_TRUE(reading.unreadable.empty());
+                ASSERT_EQ(reading.groups.at(1000), band);
+            }
+            // As a fraction: read at its weight up to 1, else named.
+            const std::string fraction = "AKs:" + text;
+            const ops::RangeTextReading weighted = ops::readRangeText(fraction);
+            if (!plain || thousandths < 0) {
+                ASSERT_EQ(weighted.unreadable, std::vector<std::string>{fraction});
+                ASSERT_TRUE(weighted.readNothing());
+            } else {
+                ASSERT_TRUE(weighted.unreadable.empty());
+                ASSERT_EQ(weighted.groups.count(static_cast<int>(thousandths)), 1u);
+                ASSERT_EQ(weighted.readNothing(), thousandths == 0);
+            }
+        }
+    }
+    EXPECT_GT(plainSeen, 5000);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -376,6 +377,98 @@ TEST(MementoRoundTripTest, RandomLegalTreesReadBackByteIdentical) {
     EXPECT_GT(totalNodes, 5000);
 }
 
+// The identities of the tree's nodes in pre-order.
+std::vector<evFe::NodeIdentity> mementoTestIdentities(const evFe::TreeNode& root) {
+    std::vector<evFe::NodeIdentity> identities{root.GetIdentity()};
+    for (const auto& child : root.GetChildren()) {
+        const std::vector<evFe::NodeIdentity> below = mementoTestIdentities(*child);
+        identities.insert(identities.end(), below.begin(), below.end());
+    }
+    return identities;
+}
+
+// A memento of a tree keeps its nodes' identities beside the document: the tree it pours out,
+// as often as it is poured, has the same nodes. A memento read from the same text (a file, a
+// hand history) holds none: its nodes are new ones, all different. The text is the same in both.
+TEST(MementoRoundTripTest, NodesKeepTheirIdentitiesThroughTheMementoOfTheirTree) {
+    for (unsigned seed = 1; seed <= 50; ++seed) {
+        auto live = serializationTest::RandomEvFeTreeMaker(seed).make();
+        const std::vector<evFe::NodeIdentity> identities =
+            mementoTestIdentities(*live->tree.GetRoot());
+        const EvFeInternalTreeMemento memento = mementoOf(*live);
+        EXPECT_EQ(memento.GetNodeIdentities(), identities) << seed;
+        for (int pour = 0; pour < 2; ++pour) {
+            auto loaded = emptyOrchestrator();
+            loaded->LoadFromMemento(memento);
+            EXPECT_EQ(mementoTestIdentities(*loaded->tree.GetRoot()), identities) << seed;
+            // Written again: the same text and the same identities.
+            const EvFeInternalTreeMemento again = mementoOf(*loaded);
+            ASSERT_EQ(again.ToText(), memento.ToText()) << seed;
+            EXPECT_EQ(again.GetNodeIdentities(), identities) << seed;
+        }
+        const EvFeInternalTreeMemento read = mementoFromText(memento.ToText(), pointersTo(*live));
+        EXPECT_TRUE(read.GetNodeIdentities().empty());
+        auto loaded = emptyOrchestrator();
+        loaded->LoadFromMemento(read);
+        std::vector<evFe::NodeIdentity> fresh = mementoTestIdentities(*loaded->tree.GetRoot());
+        ASSERT_EQ(fresh.size(), identities.size()) << seed;
+        EXPECT_EQ(mementoOf(*loaded).ToText(), memento.ToText()) << seed;
+        fresh.insert(fresh.end(), identities.begin(), identities.end());
+        std::sort(fresh.begin(), fresh.end());
+        EXPECT_EQ(std::adjacent_find(fresh.begin(), fresh.end()), fresh.end()) << seed;
+        EXPECT_EQ(std::count(fresh.begin(), fresh.end(), evFe::NodeIdentity{0}), 0) << seed;
+        if (HasFailure()) return;
+    }
+}
+
+// The small blind's decision after the blinds of the two-player line (where he raises to 3).
+evFe::TreeNode& mementoTestRaiseDecision(evFe::TreeNode& root) {
+    evFe::TreeNode* node = &root;
+    for (int step = 0; step < 5; ++step) node = node->GetChildren().front().get();
+    return *node;
+}
+
+// Two raises of one player whose range nodes are alike: the memento from before the first one
+// was removed gives back both, each with its own identity, the second behind the first again.
+TEST(MementoRoundTripTest, ARestoredSiblingKeepsItsIdentityWhateverItsPlace) {
+    auto live = serializationTest::twoPlayerLine();
+    evFe::TreeNode& decision = mementoTestRaiseDecision(*live->tree.GetRoot());
+    ASSERT_EQ(decision.GetNodeType(), evFe::NodeType::Player);
+    OrchestratorNode handle = live->GetNode(decision);
+    const evFe::TreeNode* first = handle.AddRaiseNode("", 10.0).node;
+    const evFe::TreeNode* second = handle.AddRaiseNode("", 20.0).node;
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    const evFe::NodeIdentity firstIdentity = first->GetIdentity();
+    const evFe::NodeIdentity secondIdentity = second->GetIdentity();
+    EXPECT_NE(firstIdentity, secondIdentity);
+    // Read against copies of the range trees, as the history keeps them.
+    const std::vector<backend::range::Tree> rangeTreesOfBoth = live->rangeTrees;
+    EvFeInternalTreeMemento both = mementoOf(*live);
+    RangeTreePointers pointers;
+    for (const auto& tree : rangeTreesOfBoth) pointers.push_back(&tree);
+    both.SetRangeTrees(pointers);
+    live->GetNode(const_cast<evFe::TreeNode&>(*first)).RemoveNode();
+    const EvFeInternalTreeMemento afterRemoval = mementoOf(*live);
+
+    const auto raisesAfterLoading = [](const EvFeInternalTreeMemento& memento) {
+        auto loaded = emptyOrchestrator();
+        loaded->LoadFromMemento(memento);
+        const evFe::TreeNode& at = mementoTestRaiseDecision(*loaded->tree.GetRoot());
+        std::vector<std::pair<evFe::NodeIdentity, double>> raises;
+        for (const auto& child : at.GetChildren())
+            raises.emplace_back(child->GetIdentity(),
+                                static_cast<const evFe::RaiseNode&>(*child).GetRaiseTo());
+        return raises;
+    };
+    const auto restored = raisesAfterLoading(both);
+    ASSERT_EQ(restored.size(), std::size_t(3));
+    EXPECT_EQ(restored[1], std::make_pair(firstIdentity, 10.0));
+    EXPECT_EQ(restored[2], std::make_pair(secondIdentity, 20.0));
+    const auto redone = raisesAfterLoading(afterRemoval);
+    ASSERT_EQ(redone.size(), std::size_t(2));
+    EXPECT_EQ(redone[1], std::make_pair(secondIdentity, 20.0));
+}
+
 // Documents written before name each player's whole path from the range tree's root at every
 // node: they read as the same trees, which are written again in the form of today.
 TEST(MementoRoundTripTest, OlderFormWithWholePathsReadsTheSame) {
@@ -551,11 +644,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMemento{"boardTargetSix.xml", Thrown::Serialize, "boardCard node has invalid cards"},
         BrokenMemento{"boardTooManyCards.xml", Thrown::Serialize,
                       "boardCard node has invalid cards"},
-        BrokenMemento{"sizeToInfinite.xml", Thrown::Serialize, "invalid amount"},
+        BrokenMemento{"sizeToInfinite.xml", Thrown::Serialize,
+                      "The sizeTo amount of a raise is not a plain decimal number: \"inf\"."},
         BrokenMemento{"raiseWithoutSize.xml", Thrown::Serialize,
                       "raise node has no sizeTo attribute"},
-        BrokenMemento{"stackNan.xml", Thrown::Serialize, "invalid amount"},
-        BrokenMemento{"smallBlindInfinite.xml", Thrown::Serialize, "invalid amount"},
+        BrokenMemento{"stackNan.xml", Thrown::Serialize,
+                      "A stack size is not a plain decimal number: \"nan\"."},
+        BrokenMemento{"smallBlindInfinite.xml", Thrown::Serialize,
+                      "The smallBlind amount is not a plain decimal number: \"-inf\"."},
         BrokenMemento{"equityUnderPlayer.xml", Thrown::Serialize,
                       "node not allowed under its parent"},
         BrokenMemento{"playerUnderPlayer.xml", Thrown::Serialize,
@@ -580,9 +676,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "resolveChildIndexPath has invalid rangeIndexPath"},
         BrokenMemento{"childrenNegative.xml", Thrown::Serialize,
                       "resolveChildIndexPath has invalid rangeIndexPath"},
-        BrokenMemento{"childrenNotANumber.xml", Thrown::InvalidArgument, ""},
-        BrokenMemento{"playerIdNotANumber.xml", Thrown::InvalidArgument, ""},
-        BrokenMemento{"invalidCard.xml", Thrown::Runtime, ""},
+        BrokenMemento{"childrenNotANumber.xml", Thrown::Serialize,
+                      "A child index in rangeChildren is not a number of digits: \"x\"."},
+        BrokenMemento{"playerIdNotANumber.xml", Thrown::Serialize,
+                      "The id of a player node is not a number of digits: \"one\"."},
+        BrokenMemento{"invalidCard.xml", Thrown::Serialize,
+                      "The boardCards of a boardCard node are no cards: \"KdAh7x\"."},
         BrokenMemento{"truncated.xml", Thrown::Parse, ""},
         BrokenMemento{"misnestedTags.xml", Thrown::Parse, ""}),
     [](const testing::TestParamInfo<BrokenMemento>& info) {

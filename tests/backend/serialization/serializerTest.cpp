@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "backend/exception/exception.h"
 #include "backend/range/handRangeStringAccessor.h"
@@ -16,6 +17,7 @@
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/range/tree/treeReferenceNodes.h"
 #include "backend/range/tree/weightGroupColorStorage.h"
+#include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
 #include "backend/serialization/serializer.h"
@@ -109,8 +111,12 @@ TEST(WeightTextTest, EveryThousandthSurvives) {
     for (int w = 0; w <= 1000; ++w) ASSERT_EQ(readWeightString(createWeightString(w)), w) << w;
 }
 
-TEST(WeightTextTest, OutOfRangeOrNotFiniteIsRefused) {
-    for (const char* text : {"100.1%", "-0.1%", "inf%", "nan%", "-inf", "1e9%"}) {
+// A weight is a plain decimal percentage read whole: anything else is refused in the reader's own
+// words, never by the number conversion's.
+TEST(WeightTextTest, OutOfRangeNotFiniteOrNotPlainIsRefused) {
+    for (const char* text :
+         {"100.1%", "-0.1%", "inf%", "nan%", "-inf", "1e9%",    "half%",  "%",     "",   "5e1%",
+          "0x10%",  "+50%",  " 50%", "50 %", "50%%", "50.0.0%", "50abc%", "0.5.%", "-%", ".%"}) {
         try {
             readWeightString(text);
             ADD_FAILURE() << text;
@@ -118,8 +124,6 @@ TEST(WeightTextTest, OutOfRangeOrNotFiniteIsRefused) {
             EXPECT_STREQ(error.what(), "weightGroup has invalid weight") << text;
         }
     }
-    EXPECT_THROW(readWeightString("half%"), boost::bad_lexical_cast);
-    EXPECT_THROW(readWeightString("%"), boost::bad_lexical_cast);
 }
 
 // ----- Writing. -----
@@ -237,7 +241,7 @@ TEST(RangeTreeReaderTest, StepsUpwardCountsFromTheNewNode) {
 TEST(RangeTreeReaderTest, IgnoresRootNameVersionUnknownAttributesAndForeignChildren) {
     const Tree tree = read(
         "<?xml version='1.0'?><OtherRoot version='2.0' extra='x'>"
-        "<folder name='Predefined Patterns' colour='red' name='Last name wins'>"
+        "<folder colour='red' name='Last name wins'>"
         "  <range name='Broadways' text='ATs+,KTs+,QTs+,JTs,ATo+,KTo+,QTo+,JTo' usesColor='false'"
         "         exclusive='false' unknown='1'>"
         "    <scheme><range name='hidden' text='AA'/></scheme>"
@@ -867,6 +871,87 @@ TEST(RangeTreeReaderTest, RangesBeyondTheWeightGroupLimitAreRefusedWhole) {
     }
 }
 
+// Sums weightGroupsOfRange over every range below the node.
+std::int64_t serializerHeldWeightGroups(const TreeNode& node) {
+    std::int64_t groups = 0;
+    if (node.GetNodeType() == TreeNodeType::Range)
+        groups += weightGroupsOfRange(static_cast<const TreeRangeNode&>(node).GetRange());
+    for (const auto& each : node.GetChildren()) groups += serializerHeldWeightGroups(*each);
+    return groups;
+}
+
+// A heavily weighted range (every class at a weight of its own) over children whose texts give
+// every hand at full weight: read within it, each child holds its weights. The texts bring a few
+// hundred weight groups; the ranges as built hold 170 for each. The reader counts what it builds:
+// within the limit the document is read, and the ranges' count is the count on the texts they are
+// written as; one child more, beyond the limit, and the document is refused with the limit's
+// message, the tree as it was (as a file from outside and as the user's own library).
+TEST(RangeTreeReaderTest, RangesReadWithinHeavyParentsAreCountedAsBuilt) {
+    std::string everyHand;
+    for (const std::string& name : testSupport::heavyRangeClassNames())
+        everyHand += (everyHand.empty() ? "" : ",") + name;
+    const auto document = [&](int children) {
+        std::string body = R"(<range name="p" text=")" + testSupport::heavyRangeText(3) +
+                           R"(" exclusive="false">)";
+        for (int i = 0; i < children; ++i)
+            body += R"(<range name="c" text=")" + everyHand + R"(" exclusive="false"/>)";
+        return doc(body + "</range>");
+    };
+    // 236 ranges of 170 groups are 40,120; 235 are 39,950.
+    const int within = static_cast<int>(kMaxWeightGroups / 170) - 1;
+    for (const int children : {within, within + 1}) {
+        const std::string text = document(children);
+        // The texts alone are far within the limit.
+        EXPECT_FALSE(documentLimitProblem(text)) << children;
+        for (const bool own : {false, true}) {
+            Tree tree = serializationTest::libraryExample();
+            const std::string before = write(tree);
+            const std::int64_t heldBefore = serializerHeldWeightGroups(tree.GetRoot());
+            std::istringstream stream(text);
+            try {
+                own ? readOwnTree(stream, tree) : static_cast<void>(stream >> tree);
+                EXPECT_EQ(children, within) << "read, own " << own;
+                const std::int64_t held = serializerHeldWeightGroups(tree.GetRoot());
+                EXPECT_EQ(held - heldBefore, 170 * (within + 1));
+                // What the ranges hold is what their written texts bring.
+                std::int64_t written = 0;
+                const std::string again = write(tree);
+                for (std::size_t at = again.find(" text=\""); at != std::string::npos;
+                     at = again.find(" text=\"", at + 1)) {
+                    const std::size_t from = at + 7;
+                    written += weightGroupsOfRangeText(
+                        std::string_view(again).substr(from, again.find('"', from) - from));
+                }
+                EXPECT_EQ(written, held);
+            } catch (const RangeSerializeError& error) {
+                EXPECT_EQ(children, within + 1) << error.what();
+                EXPECT_STREQ(error.what(), kTooManyWeightGroupsMessage) << own;
+                EXPECT_EQ(write(tree), before) << own;
+            }
+        }
+    }
+}
+
+// weightGroupsOfRange counts a range as weightGroupsOfRangeText counts the text it is written as:
+// random ranges of random weights, emptied groups among them.
+TEST(RangeTreeReaderTest, AHeldRangeCountsAsItsWrittenText) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        backend::range::HandRange range;
+        const int pieces = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int i = 0; i < pieces; ++i) {
+            const int index = std::uniform_int_distribution<int>(0, 168)(random);
+            const int weight = std::uniform_int_distribution<int>(0, 1000)(random);
+            const auto* hand = range.GetHand(index, backend::range::HandRange::FULL_WEIGHT_NUMBER);
+            ASSERT_NE(hand, nullptr);
+            range.AddSuits(index, hand->suits.maxSuits, weight);
+        }
+        if (round % 3 == 0 && pieces > 0) range.RemoveAllWeightSuits(0);
+        const std::string text = backend::range::HandRangeStringAccessor(range).GetUserString();
+        EXPECT_EQ(weightGroupsOfRange(range), weightGroupsOfRangeText(text)) << text;
+    }
+}
+
 // Siblings of any kind mixed with exclusive ranges: the reader visits no sibling for the sharing
 // rule (counted, not timed), and every shape gives the tree whose ranges hold what the file gives
 // them.
@@ -1061,9 +1146,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"nestedTooDeeply.cvt", Kind::Serialize, "document nested too deeply"},
         BrokenFile{"hiddenBehindDeclaration.cvt", Kind::Serialize, "document nested too deeply"},
         BrokenFile{"hiddenBehindQuotedName.cvt", Kind::Serialize, "document nested too deeply"},
-        BrokenFile{"weightNotANumber.cvt", Kind::LexicalCast, ""},
-        BrokenFile{"stepsUpwardNotANumber.cvt", Kind::InvalidArgument, ""},
-        BrokenFile{"stepsUpwardOverflow.cvt", Kind::OutOfRange, ""},
+        BrokenFile{"weightNotANumber.cvt", Kind::Serialize, "weightGroup has invalid weight"},
+        BrokenFile{"stepsUpwardNotANumber.cvt", Kind::Serialize,
+                   "The stepsUpward count of an internalReference is not a number of digits: "
+                   "\"one\"."},
+        BrokenFile{"stepsUpwardOverflow.cvt", Kind::Serialize,
+                   "The stepsUpward count of an internalReference is too large: "
+                   "\"99999999999\"."},
         BrokenFile{"notXml.cvt", Kind::Parse, ""}, BrokenFile{"plainText.cvt", Kind::Parse, ""},
         BrokenFile{"misnestedTags.cvt", Kind::Parse, ""}),
     [](const testing::TestParamInfo<BrokenFile>& info) {

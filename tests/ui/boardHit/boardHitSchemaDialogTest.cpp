@@ -17,7 +17,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -666,13 +668,23 @@ private slots:
         // The list (two standard trees, about 45 KB) is larger than the write buffer: the write
         // itself fails, not only the flush before the commit.
         QTest::newRow("disk full") << 3;
+        // Names the system refuses to open, told with its cause: a loop of linked folders, a
+        // linked folder that leads into a missing one.
+        QTest::newRow("loop") << 4;
+        QTest::newRow("into a missing folder") << 5;
     }
     void exportWritesOrWarns() {
         QFETCH(int, failure);
-        const QString path = failure == 1
-                                 ? testSupport::isolatedFolder() + "/missing/folder/out.json"
-                                 : testSupport::isolatedFolder() + "/out.json";
-        if (failure != 1) writeFile(path, "old");
+        const QString top = testSupport::isolatedFolder();
+        QFile::remove(top + "/lp");
+        QFile::remove(top + "/in");
+        if (failure == 4) QVERIFY(QFile::link("lp", top + "/lp"));
+        if (failure == 5) QVERIFY(QFile::link("gone/deeper", top + "/in"));
+        const QString path = failure == 1   ? top + "/missing/folder/out.json"
+                             : failure == 4 ? top + "/lp/out.json"
+                             : failure == 5 ? top + "/in/out.json"
+                                            : top + "/out.json";
+        if (failure < 4 && failure != 1) writeFile(path, "old");
         dialogHelper::FileDialogRequest asked;
         dialogHelper::setFileDialogAnswer([&](const dialogHelper::FileDialogRequest& request) {
             asked = request;
@@ -702,7 +714,17 @@ private slots:
         }
         QVERIFY(warning.contains(QDir::toNativeSeparators(path)));
         QVERIFY(settingsHelper::lastFolder().isEmpty());
-        if (failure != 1) QCOMPARE(readFile(path), QByteArray("old"));
+        if (failure < 4 && failure != 1) QCOMPARE(readFile(path), QByteArray("old"));
+        if (failure >= 4 || failure == 1) {
+            QCOMPARE(
+                warning,
+                QStringLiteral("The schemas could not be written to %1: %2.")
+                    .arg(QDir::toNativeSeparators(path),
+                         QString::fromLocal8Bit(std::strerror(failure == 4 ? ELOOP : ENOENT))));
+            QVERIFY(!QFileInfo::exists(top + "/gone"));
+        }
+        QFile::remove(top + "/lp");
+        QFile::remove(top + "/in");
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QKeySequence>
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
@@ -54,6 +57,7 @@
 #include "ui/model/handRange/handRangeTreeModel.h"
 #include "ui/model/playerNameModel.h"
 #include "ui/utility/dialogHelper.h"
+#include "ui/utility/fileSaving.h"
 #include "ui/utility/labelHelper.h"
 #include "ui/utility/styleHelper.h"
 #include "ui/view/columnSelection/columnSelectionView.h"
@@ -819,9 +823,18 @@ private slots:
         QVERIFY(golden.open(QIODevice::ReadOnly));
         QCOMPARE(bytes, golden.readAll());
 
-        // Unwritable targets: a missing folder, and an existing file that cannot be replaced.
-        for (const QString& unwritable : {folder.filePath(QStringLiteral("missing/table.csv")),
-                                          QStringLiteral("/proc/version")}) {
+        // Unwritable targets: a missing folder, a loop of linked folders, a linked folder that
+        // leads into a missing one, and an existing file that cannot be replaced. Each told with
+        // the system's cause, as a failed save is.
+        const auto cause = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+        QVERIFY(QFile::link(QStringLiteral("lp"), folder.filePath(QStringLiteral("lp"))));
+        QVERIFY(QFile::link(QStringLiteral("gone/deeper"), folder.filePath(QStringLiteral("in"))));
+        const std::vector<std::pair<QString, QString>> unwritables{
+            {folder.filePath(QStringLiteral("missing/table.csv")), cause(ENOENT)},
+            {folder.filePath(QStringLiteral("lp/a.csv")), cause(ELOOP)},
+            {folder.filePath(QStringLiteral("in/a.csv")), cause(ENOENT)},
+            {QStringLiteral("/proc/version"), QString()}};
+        for (const auto& [unwritable, why] : unwritables) {
             target = unwritable;
             QFile before(unwritable);
             const QByteArray old =
@@ -834,9 +847,16 @@ private slots:
                 }
             });
             fixture.child<QPushButton>("exportButton")->click();
-            QCOMPARE(warning, QStringLiteral("Save Equity Table|The equity table could not be "
-                                             "written to %1.")
-                                  .arg(unwritable));
+            const QString said = QStringLiteral(
+                                     "Save Equity Table|The equity table could not be "
+                                     "written to %1")
+                                     .arg(unwritable);
+            if (why.isEmpty()) {
+                // Whatever the system says of /proc, it is said.
+                QVERIFY2(warning.startsWith(said + QStringLiteral(": ")), qPrintable(warning));
+            } else {
+                QCOMPARE(warning, said + QStringLiteral(": ") + why + QLatin1Char('.'));
+            }
             QFile after(unwritable);
             QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), old);
         }
@@ -876,11 +896,50 @@ private slots:
         full->emplace();
         fixture.child<QPushButton>("exportButton")->click();
         full->reset();
-        QCOMPARE(commitWarning,
-                 QStringLiteral("The equity table could not be written to %1.").arg(target));
+        QCOMPARE(commitWarning, QStringLiteral("The equity table could not be written to %1: %2.")
+                                    .arg(target, cause(EFBIG)));
         QFile keptOnAFullDisk(target);
         QVERIFY(keptOnAFullDisk.open(QIODevice::ReadOnly));
         QCOMPARE(keptOnAFullDisk.readAll(), bytes);
+
+        // A device that does not confirm the data's sync: the earlier export stays byte for
+        // byte, no temporary file is left beside it, and the warning names the cause.
+        commitWarning.clear();
+        testSupport::whenModalAppears([&commitWarning](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                commitWarning = box->windowTitle() + QLatin1Char('|') + box->text();
+                box->accept();
+            }
+        });
+        ui::fileSaving::setFileSyncFault(EIO);
+        fixture.child<QPushButton>("exportButton")->click();
+        ui::fileSaving::setFileSyncFault(0);
+        QCOMPARE(commitWarning,
+                 QStringLiteral("Save Equity Table|The equity table could not be written to "
+                                "%1: %2.")
+                     .arg(target, cause(EIO)));
+        QFile keptUnsynced(target);
+        QVERIFY(keptUnsynced.open(QIODevice::ReadOnly));
+        QCOMPARE(keptUnsynced.readAll(), bytes);
+        QCOMPARE(QDir(folder.path())
+                     .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                     .filter(QStringLiteral("table.csv")),
+                 QStringList{QStringLiteral("table.csv")});
+
+        // A file that holds the table but whose folder could not be synced is told under the
+        // title the other exports use.
+        commitWarning.clear();
+        testSupport::whenModalAppears([&commitWarning](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                commitWarning = box->windowTitle() + QLatin1Char('|') + box->text();
+                box->accept();
+            }
+        });
+        ui::fileSaving::setFolderSyncFault(EIO);
+        fixture.child<QPushButton>("exportButton")->click();
+        ui::fileSaving::setFolderSyncFault(0);
+        QCOMPARE(commitWarning, QStringLiteral("Folder not synced|") +
+                                    ui::fileSaving::notSyncedText(target, cause(EIO)));
 
         // An empty answer ends the export quietly.
         target.clear();

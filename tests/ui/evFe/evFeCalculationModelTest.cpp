@@ -236,16 +236,25 @@ private slots:
         QCOMPARE(interim.count(), 1);
     }
 
-    void enumerationEndsByItselfAndStaysRunning() {
+    // A run that ends by itself is no longer running once its end is announced: whoever hears
+    // calculationFinished (and every later start, import or edit) finds the model idle. A stop
+    // afterwards changes nothing.
+    void enumerationEndsByItselfAndIsIdleOnceAnnounced() {
         backend::threading::ThreadPool pool(2);
         auto tree = makeRiverTree();
         EVFECalculationModel model(&pool);
         QSignalSpy finished(&model, &EVFECalculationModel::calculationFinished);
+        bool runningWhenAnnounced = true;
+        connect(&model, &EVFECalculationModel::calculationFinished, &model,
+                [&] { runningWhenAnnounced = model.IsCalculationRunning(); });
         model.StartCalculations(*tree, EVFECalculationModel::EnumerateAll);
-        QVERIFY(finished.wait(30000));
         QVERIFY(model.IsCalculationRunning());
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!runningWhenAnnounced);
+        QVERIFY(!model.IsCalculationRunning());
         model.StopCalculation();
         QVERIFY(!model.IsCalculationRunning());
+        QCOMPARE(finished.count(), 1);
     }
 
     void stopAndWaitReturnsAfterTheRun() {

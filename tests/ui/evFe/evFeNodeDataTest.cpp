@@ -142,6 +142,43 @@ private slots:
                  (QStringList{"call", "fold", "raise"}));
     }
 
+    // The one-line description of a node (a node's range window is titled with it): the player's
+    // shown name, the action's title as its box shows it, and the amount the box shows.
+    void nodeDescriptions() {
+        ui::EVFETreeModel model(0.5, 1.0, 2, 0.0, {}, "$");
+        setBaseRange(model, 0, "random");
+        setBaseRange(model, 1, "random");
+        OrchestratorNode bigBlind = postBlinds(model);
+        OrchestratorNode decision = bigBlind.AddPlayerNode(0);
+        const TreeNode* call = OrchestratorNode(decision).AddCallNode("random").node;
+        const TreeNode* fold = OrchestratorNode(decision).AddFoldNode("").node;
+        const TreeNode* raise = OrchestratorNode(decision).AddRaiseNode("", 3.0).node;
+        const TreeNode* allIn = OrchestratorNode(decision).AddRaiseNode("", 100.0).node;
+        // The big blind's option after the small blind's call.
+        const TreeNode* check = model.GetOrchestrator()
+                                    .GetNode(const_cast<TreeNode&>(*call))
+                                    .AddPlayerNode(1)
+                                    .AddCheckNode("random")
+                                    .node;
+        model.Update();
+        const TreeNode* smallBlindPost = model.GetTreeNodeForIndex(2);
+        const TreeNode* bigBlindPost = model.GetTreeNodeForIndex(4);
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*smallBlindPost),
+                 QString("SB sets small blind 0.50$"));
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*bigBlindPost),
+                 QString("BB sets big blind 1.00$"));
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*decision.node), QString("SB is to act"));
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*call), QString("SB calls 0.50$"));
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*fold), QString("SB folds"));
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*raise), QString("SB raises to 3.00$"));
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*allIn), QString("SB raises all-in 100.00$"));
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*check), QString("BB checks"));
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*model.GetTreeNodeForIndex(0)), QString());
+        // A player node's own name comes first.
+        static_cast<backend::evFe::PlayerNode*>(decision.node)->SetName("Hero <b>");
+        QCOMPARE(ui::evFeNodeData::nodeDescription(*raise), QString("Hero <b> raises to 3.00$"));
+    }
+
     void emptyRangeWarnsAlsoInAValidTree() {
         ui::EVFETreeModel model(0.5, 1.0, 2, 0.0, {}, "$");
         setBaseRange(model, 0, "random");

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "backend/evFe/treeEvaluationFunctions.h"
+#include "backend/serialization/evFeInternalTreeMemento.h"
 #include "evFeSceneTrees.h"
 #include "support/quickTestMain.h"
 
@@ -36,6 +37,14 @@ public:
         // The previous model goes after the scenes that read it.
         previous = std::move(model);
         model = std::move(next);
+    }
+
+    // The model takes its own tree again from a memento, as undo and redo give a tree: a reset
+    // of the model, after which the rows may name other nodes.
+    Q_INVOKABLE void reloadTree() {
+        const backend::serialization::EvFeInternalTreeMemento memento(model->GetOrchestrator().tree,
+                                                                      model->GetRangeTrees());
+        model->LoadFromMemento(memento);
     }
 
     // A seeded Monte Carlo run of a fixed number of samples, then the model's refresh (its

@@ -310,6 +310,13 @@ private:
     std::vector<backend::range::TreeRangeNode*> empties;
 };
 
+// Empties every range below the range-tree node (the node's own among them).
+void evFeViewControllerTestEmptyAllRanges(backend::range::TreeNode& node) {
+    if (auto* range = dynamic_cast<backend::range::TreeRangeNode*>(&node))
+        range->GetRange().Clear();
+    for (const auto& child : node.GetChildren()) evFeViewControllerTestEmptyAllRanges(*child);
+}
+
 // A fold of player 1 added beside the sample tree's "calls all-in" (a decision without an end
 // node): its row.
 int addFoldBesideTheCall(ViewFixture& f) {
@@ -350,6 +357,55 @@ ui::HandRangeManipulationViewController* openRangeWindow(ViewFixture& f, int row
         if (window->isVisible()) return window;
     }
     return nullptr;
+}
+
+// The player node of the default tree where player 0 bets 40 (row 5), given two raises beside
+// the bet by raiseBesideTheBet.
+const int betDecisionRow = 5;
+
+// Adds a raise of player 0 beside the bet of the default tree and gives it the size: its row.
+int raiseBesideTheBet(ViewFixture& f, double size) {
+    f.send("addClicked", betDecisionRow, QStringLiteral("raise"));
+    const backend::evFe::TreeNode* decision = f.tree().GetTreeNodeForIndex(betDecisionRow);
+    const int row = f.tree().GetIndexForTreeNode(*decision->GetChildren().back());
+    f.send("raiseSizeChanged", row, size);
+    return row;
+}
+
+// The actions of player 0 at the bet's decision in the tree shown now, in order.
+std::vector<const backend::evFe::TreeNode*> actionsBesideTheBet(ViewFixture& f) {
+    std::vector<const backend::evFe::TreeNode*> actions;
+    if (const backend::evFe::TreeNode* decision = f.tree().GetTreeNodeForIndex(betDecisionRow)) {
+        for (const auto& child : decision->GetChildren()) actions.push_back(child.get());
+    }
+    return actions;
+}
+
+// The row of player 0's raise to that size beside the bet; -1 without one.
+int rowOfTheRaiseTo(ViewFixture& f, double size) {
+    for (const backend::evFe::TreeNode* action : actionsBesideTheBet(f)) {
+        const auto* raise = dynamic_cast<const backend::evFe::RaiseNode*>(action);
+        if (raise != nullptr && raise->GetRaiseTo() == size)
+            return f.tree().GetIndexForTreeNode(*raise);
+    }
+    return -1;
+}
+
+// Player 0's range at an action.
+const backend::range::TreeRangeNode* player0RangeOf(const backend::evFe::TreeNode& action) {
+    return evFeUiTest::resolve(action.GetRangeNode(0));
+}
+
+// The typed texts of player 0's ranges at the actions beside the bet, in order.
+QStringList textsBesideTheBet(ViewFixture& f) {
+    QStringList texts;
+    for (const backend::evFe::TreeNode* action : actionsBesideTheBet(f)) {
+        const backend::range::TreeRangeNode* range = player0RangeOf(*action);
+        texts << (range == nullptr
+                      ? QStringLiteral("(none)")
+                      : QString::fromStdString(rangeTest::userText(range->GetRange())));
+    }
+    return texts;
 }
 
 // A button of the range window itself (its personal tree panel has buttons of the same names).
@@ -1145,6 +1201,113 @@ private slots:
         f.d().hoverWidget.grab();
     }
 
+    // Two raises of player 0 beside the bet (to 10 and to 20), whose ranges carry the same name:
+    // the range window opened on one after the other was removed stays on the raise it was opened
+    // for when the removal is undone (the other comes back in front of it or behind), redone, or
+    // a snapshot is selected in the history (with the raise at another size, or before it was
+    // added: then it closes). Its title names player, action and size of its raise as the tree
+    // shows it then, and a click in its matrix changes that raise's range and no other.
+    void aRangeWindowKeepsItsRaiseBesideASimilarOne_data() {
+        QTest::addColumn<double>("kept");
+        QTest::addColumn<QString>("change");
+        // The place of the window's raise among the actions afterwards; -1: the window closes.
+        QTest::addColumn<int>("place");
+        QTest::newRow("to 20, removal of 10 undone") << 20.0 << "undo" << 2;
+        QTest::newRow("to 20, removal of 10 redone") << 20.0 << "redo" << 1;
+        QTest::newRow("to 20, before the removal selected") << 20.0 << "select removal" << 2;
+        QTest::newRow("to 20, before its size selected") << 20.0 << "select size" << 2;
+        QTest::newRow("to 20, before its addition selected") << 20.0 << "select addition" << -1;
+        QTest::newRow("to 10, removal of 20 undone") << 10.0 << "undo" << 1;
+        QTest::newRow("to 10, removal of 20 redone") << 10.0 << "redo" << 1;
+        QTest::newRow("to 10, before the removal selected") << 10.0 << "select removal" << 1;
+    }
+    void aRangeWindowKeepsItsRaiseBesideASimilarOne() {
+        QFETCH(double, kept);
+        QFETCH(QString, change);
+        QFETCH(int, place);
+        ViewFixture f;
+        f.view->show();
+        // The snapshots after each step, counted from the oldest.
+        raiseBesideTheBet(f, 10.0);
+        const int afterTheFirst = f.history()->rowCount();
+        f.send("addClicked", betDecisionRow, QStringLiteral("raise"));
+        const int afterTheAddition = f.history()->rowCount();
+        f.send("raiseSizeChanged", f.tree().GetIndexForTreeNode(*actionsBesideTheBet(f).back()),
+               20.0);
+        const int beforeTheRemoval = f.history()->rowCount();
+        QCOMPARE(actionsBesideTheBet(f).size(), std::size_t(3));
+        const double other = kept == 10.0 ? 20.0 : 10.0;
+        f.send("removeClicked", rowOfTheRaiseTo(f, other));
+        QCOMPARE(actionsBesideTheBet(f).size(), std::size_t(2));
+
+        QPointer<ui::HandRangeManipulationViewController> window =
+            openRangeWindow(f, rowOfTheRaiseTo(f, kept));
+        QVERIFY(window);
+        const QString keptTitle =
+            QStringLiteral("Range where SB raises to %1$").arg(kept, 0, 'f', 2);
+        QCOMPARE(window->windowTitle(), keptTitle);
+
+        const auto select = [&f](int snapshot) {
+            // The history lists the newest snapshot first.
+            f.history()->SelectSnapshot(f.history()->index(f.history()->rowCount() - snapshot, 0));
+        };
+        if (change == "undo") {
+            f.controller.Undo();
+        } else if (change == "redo") {
+            f.controller.Undo();
+            f.controller.Redo();
+        } else if (change == "select removal") {
+            select(beforeTheRemoval);
+        } else if (change == "select size") {
+            select(afterTheAddition);
+        } else {
+            select(afterTheFirst);
+        }
+        settle();
+        const std::vector<const backend::evFe::TreeNode*> actions = actionsBesideTheBet(f);
+        if (place == -1) {
+            QCOMPARE(actions.size(), std::size_t(2));
+            QTRY_VERIFY(window.isNull());
+            return;
+        }
+        QVERIFY(place < static_cast<int>(actions.size()));
+        const auto& raise = dynamic_cast<const backend::evFe::RaiseNode&>(*actions[place]);
+        if (change != "select size") QCOMPARE(raise.GetRaiseTo(), kept);
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->GetModelController()->GetRangeNode(), player0RangeOf(raise));
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Range where SB raises to %1$").arg(raise.GetRaiseTo(), 0, 'f', 2));
+
+        // A click on 98s (player 0's whole range, held by the bet) in the window's matrix: its
+        // raise takes the hand from the bet, whose range is exclusive with it; the other raise
+        // keeps its range.
+        const QStringList before = textsBesideTheBet(f);
+        QCOMPARE(before.at(0), QStringLiteral("98s"));
+        QStringList expected = before;
+        expected[0] = QString();
+        expected[place] = QStringLiteral("98s");
+        const int rows = f.history()->rowCount();
+        clickMatrixCell(*window, 5, 6);
+        QCOMPARE(textsBesideTheBet(f), expected);
+        // Stored as an edit of that raise.
+        QVERIFY(f.history()->rowCount() > rows);
+        const QStringList stored = textsBesideTheBet(f);
+        f.controller.Undo();
+        settle();
+        QCOMPARE(textsBesideTheBet(f), before);
+        f.controller.Redo();
+        settle();
+        QCOMPARE(textsBesideTheBet(f), stored);
+        // A new size of its raise shows in its title at once.
+        QVERIFY(window);
+        f.send("raiseSizeChanged", f.tree().GetIndexForTreeNode(*actionsBesideTheBet(f)[place]),
+               15.0);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Range where SB raises to 15.00$"));
+        QCOMPARE(window->GetModelController()->GetRangeNode(),
+                 player0RangeOf(*actionsBesideTheBet(f)[place]));
+    }
+
     // The steps after which the program once vanished: a fold added (no end node below it), its
     // range window, "New Weight" at 50 %, a click on 76o, "Close window", Evaluate; and the
     // same with Evaluate while the window is open, twice in a row, the node removed and added
@@ -1336,6 +1499,75 @@ private slots:
             QVERIFY(root != nullptr);
             QCOMPARE(root->GetTableProperties()->numberOfPlayers, hand.players);
         }
+    }
+
+    // An import after an evaluation, whatever became of it, replaces the tree, is stored and
+    // marks the analysis as changed (the window title's "*"): after an Evaluate with every range
+    // empty (the scene warns "range is empty, node will not be called" and the run ends at
+    // once), after a run that ended by its budget, after one that was stopped, and while one
+    // goes on (the import stops it).
+    void anImportAfterAnEvaluationReplacesTheTree_data() {
+        QTest::addColumn<QString>("evaluation");
+        for (const char* evaluation : {"refused", "finished", "stopped", "running"})
+            QTest::newRow(evaluation) << evaluation;
+    }
+    void anImportAfterAnEvaluationReplacesTheTree() {
+        QFETCH(QString, evaluation);
+        ViewFixture f;
+        ui::CorvaneFileModel file(f.history());
+        QStringList warnings;
+        ui::dialogHelper::setMessageAnswer(
+            [&warnings](const ui::dialogHelper::MessageRequest& box) {
+                warnings << box.text;
+                return int(QMessageBox::Ok);
+            });
+        QSignalSpy finished(&f.calculation(), &ui::EVFECalculationModel::calculationFinished);
+        if (evaluation == QStringLiteral("refused")) {
+            for (backend::range::Tree& rangeTree : f.tree().GetOrchestrator().rangeTrees)
+                evFeViewControllerTestEmptyAllRanges(rangeTree.GetRoot());
+            f.tree().Update();
+            QCOMPARE(rowMap(f.tree(), 1).value("warningMessage").toString(),
+                     QStringLiteral("range is empty, node will not be called"));
+            f.send("toggleEvaluationClicked");
+            QTRY_COMPARE(finished.count(), 1);
+        } else if (evaluation == QStringLiteral("finished")) {
+            backend::evFe::treeEvaluationFunctions::EvaluationOptions options;
+            options.seed = 3;
+            options.sampleBudget = 2000;
+            f.calculation().SetEvaluationOptions(options);
+            f.send("toggleEvaluationClicked");
+            QTRY_COMPARE(finished.count(), 1);
+            QVERIFY(rowMap(f.tree(), 10).contains("sampleCombinations"));
+        } else {
+            f.startGatedRun();
+            if (evaluation == QStringLiteral("stopped")) f.send("toggleEvaluationClicked");
+            f.gate->Open();
+            if (evaluation == QStringLiteral("stopped")) QTRY_COMPARE(finished.count(), 1);
+        }
+        settle();
+        QCOMPARE(f.root()->property("evaluationRunning").toBool(),
+                 evaluation == QStringLiteral("running"));
+        file.ForceSetUnsavedChangesFlag(false);
+        QSignalSpy fileState(&file, &ui::CorvaneFileModel::fileStateChanged);
+        const int rows = f.history()->rowCount();
+        answerTheImportWindow(nullptr, SourceTree::Whole);
+        f.send("importClicked");
+        QTRY_COMPARE(f.history()->rowCount(), rows + 1);
+        ui::dialogHelper::setMessageAnswer({});
+        QCOMPARE(warnings, QStringList());
+        // The hand's tree: two players, player 0's first node (no longer the sample tree's).
+        const auto* root =
+            static_cast<const backend::evFe::RootNode*>(f.tree().GetTreeNodeForIndex(0));
+        QVERIFY(root != nullptr);
+        QCOMPARE(root->GetTableProperties()->numberOfPlayers, 2);
+        QVERIFY(f.types() != defaultTypes);
+        QVERIFY(f.latest()->evFeMemento != nullptr);
+        QVERIFY(file.AreThereUnsavedChanges());
+        QVERIFY(!fileState.isEmpty());
+        QCOMPARE(fileState.last().at(1).toBool(), true);
+        QVERIFY(!f.calculation().IsCalculationRunning());
+        QVERIFY(!f.jobRunning());
+        QVERIFY(!f.root()->property("evaluationRunning").toBool());
     }
 
     // A long line (58 bets and raises on two streets, each answered by eight calls) is imported:

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,11 +13,13 @@
 #include <QtTest>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <regex>
 #include <stdexcept>
 
 #include "backend/evFe/tree.h"
@@ -26,6 +29,7 @@
 #include "backend/handHistoryParser/parsedHandHistory.h"
 #include "backend/range/handRangeStringAccessor.h"
 #include "backend/range/handRangeStringManipulator.h"
+#include "backend/range/tree/treeHelperFunctions.h"
 #include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
@@ -33,6 +37,7 @@
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/textLimits.h"
 #include "backend/serialization/xmlCharacters.h"
+#include "backend/serialization/xmlTextBounds.h"
 #include "support/fullDisk.h"
 #include "support/heavyRanges.h"
 #include "support/hiddenNesting.h"
@@ -52,6 +57,7 @@ using ui::MainHistoryTableModel;
 
 namespace {
 
+using TreeRangeNodeRef = backend::range::TreeRangeNode&;
 using documentTest::contentsOf;
 using documentTest::writeFile;
 
@@ -86,8 +92,55 @@ struct Fixture {
     CorvaneFileModel file{&model};
 };
 
+// Calls the function with every range below the range-tree node (the node itself among them),
+// in pre-order.
+template <typename Function>
+void corvaneFileModelTestEachRange(backend::range::TreeNode& node, const Function& function) {
+    if (auto* range = dynamic_cast<backend::range::TreeRangeNode*>(&node)) function(*range);
+    for (const auto& child : node.GetChildren()) corvaneFileModelTestEachRange(*child, function);
+}
+
+// The weight groups the analysis of the snapshot holds, counted on its ranges as they are (one
+// for full weight and one for each other weight that holds a hand).
+std::int64_t heldWeightGroups(const MainHistorySnapshot& snapshot) {
+    std::vector<backend::range::Tree> restored;
+    const ui::corvaneDocument::State state = ui::corvaneDocument::stateOf(snapshot, restored);
+    std::vector<backend::range::Tree> trees;
+    for (const backend::range::Tree* tree : state.playerTrees)
+        if (tree != nullptr) trees.push_back(*tree);
+    if (state.evFeMemento != nullptr)
+        for (const backend::range::Tree* tree : state.evFeMemento->GetRangeTrees())
+            trees.push_back(*tree);
+    std::int64_t groups = 0;
+    for (backend::range::Tree& tree : trees)
+        corvaneFileModelTestEachRange(tree.GetRoot(), [&groups](TreeRangeNodeRef range) {
+            groups += backend::serialization::weightGroupsOfRange(range.GetRange());
+        });
+    return groups;
+}
+
+// The weight groups of a document counted on its range texts, as its reader counts them.
+std::int64_t textWeightGroups(const QByteArray& document) {
+    static const QRegularExpression rangeText(QStringLiteral("<range [^>]*?text=\"([^\"]*)\""));
+    std::int64_t groups = 0;
+    for (auto match = rangeText.globalMatch(QString::fromUtf8(document)); match.hasNext();)
+        groups +=
+            backend::serialization::weightGroupsOfRangeText(match.next().captured(1).toStdString());
+    return groups;
+}
+
 // Which exception a load ended with.
 enum class Failure { FileRead, RangeSerialize, OtherStd };
+
+// The auto-save's write, made now: started on its worker and waited for. Its failure as the
+// auto-save reports it (empty: written); "<not started>" when nothing was to be written.
+QString corvaneFileModelTestAutoSave(CorvaneFileModel& file, const QString& path) {
+    QSignalSpy finished(&file, &CorvaneFileModel::autoSaveFinished);
+    if (file.StartAutoSave(path) != CorvaneFileModel::AutoSaveStart::Started)
+        return QStringLiteral("<not started>");
+    file.WaitForAutoSave();
+    return finished.isEmpty() ? QStringLiteral("<no report>") : finished.first().at(0).toString();
+}
 
 }  // namespace
 
@@ -215,6 +268,166 @@ private slots:
         }
         QVERIFY2(most < 1.25 * fewest,
                  qPrintable(QStringLiteral("%1 to %2 bytes a node").arg(fewest).arg(most)));
+    }
+
+    // Heavily weighted EV/FE ranges (every class at a weight of its own) over children whose
+    // texts give every hand at full weight: read within their parents, the children hold the
+    // parents' weights, so the analysis holds far more weight groups than the file's texts. The
+    // file's texts are within the limit either way; the analysis read is what counts: within
+    // the limit it opens as the lowered analysis, is saved and opens again equal, with the same
+    // count at open, on the saved text and on the ranges; beyond, the open is refused with the
+    // limit's sentence and the analysis shown stays as it was.
+    void documentsOpenOnlyAsFarAsTheyCanBeSaved() {
+        backend::handHistoryParser::ParsedHandHistory record;
+        std::string line = longLines::tenPlayerLine({28, 0, 0, 0});
+        backend::handHistoryParser::mainParser::parseHandHistory(line, record);
+        std::string everyHand;
+        for (const std::string& name : testSupport::heavyRangeClassNames())
+            everyHand += (everyHand.empty() ? "" : ",") + name;
+        // The analysis with the first `heavy` players' EV/FE base ranges heavy, as it is held
+        // once read (the tree's rules lower every range below them), and the file that gives
+        // those base ranges the heavy texts and every other range every hand at full weight.
+        struct Made {
+            std::unique_ptr<Fixture> lowered = std::make_unique<Fixture>();
+            QByteArray file;
+        };
+        const auto make = [&](int heavy) {
+            Made made;
+            documentTest::Analysis analysis;
+            analysis.names.fill("P");
+            for (int player = 0; player < 10; ++player)
+                analysis.trees.push_back(documentTest::standardPlayerTree(player, "22+"));
+            analysis.evFe = record.ConvertToEVFEOrchestrator();
+            for (auto& tree : analysis.evFe->rangeTrees)
+                corvaneFileModelTestEachRange(tree.GetRoot(), [&](TreeRangeNodeRef range) {
+                    backend::range::HandRangeStringManipulator(range.GetRange())
+                        .SetRangeByUserString(everyHand);
+                });
+            Fixture plain;
+            documentTest::push(plain.model, analysis);
+            std::string file = ui::corvaneDocument::write(*plain.current());
+            // The base ranges are the outermost ranges of the EV/FE part's range trees.
+            std::size_t at = file.find("<evFe><ranges>");
+            if (at == std::string::npos) return made;
+            at += std::strlen("<evFe><ranges>");
+            int depth = 0;
+            int base = 0;
+            while ((at = file.find('<', at)) != std::string::npos &&
+                   file.compare(at, 9, "</ranges>") != 0) {
+                const std::size_t close = file.find('>', at);
+                if (file.compare(at, 2, "</") == 0) {
+                    --depth;
+                } else {
+                    const bool selfClosing = file[close - 1] == '/';
+                    if (depth == 0 && file.compare(at, 7, "<range ") == 0 && base < heavy) {
+                        auto& range = *backend::range::getRootsFirstChildAsRangeNode(
+                            analysis.evFe->rangeTrees[static_cast<std::size_t>(base)]);
+                        backend::range::HandRangeStringManipulator(range.GetRange())
+                            .SetRangeByUserString(
+                                testSupport::heavyRangeText(static_cast<unsigned>(base)));
+                        const std::string text =
+                            backend::range::HandRangeStringAccessor(range.GetRange())
+                                .GetUserString();
+                        const std::size_t from = file.find(" text=\"", at) + 7;
+                        file.replace(from, file.find('"', from) - from, text);
+                        ++base;
+                    }
+                    if (!selfClosing) ++depth;
+                }
+                at = file.find('>', at) + 1;
+            }
+            documentTest::push(made.lowered->model, analysis);
+            made.file = QByteArray::fromStdString(file);
+            return made;
+        };
+        const auto held = [](const Made& made) {
+            return heldWeightGroups(*made.lowered->current());
+        };
+        // The fewest heavy players whose analysis goes beyond the limit.
+        int beyond = 1;
+        Made made = make(beyond);
+        while (held(made) <= backend::serialization::kMaxWeightGroups) {
+            QVERIFY(beyond < 10);
+            made = make(++beyond);
+        }
+        QVERIFY(beyond >= 2);
+        QVERIFY(textWeightGroups(made.file) < backend::serialization::kMaxWeightGroups / 4);
+        // The file alone is within every limit of its reader's first look.
+        QVERIFY(!backend::serialization::documentLimitProblem(made.file.toStdString()));
+        // And the analysis held would be refused by Save.
+        {
+            std::vector<backend::range::Tree> restored;
+            QCOMPARE(QString::fromStdString(
+                         ui::corvaneDocument::limitProblem(
+                             ui::corvaneDocument::stateOf(*made.lowered->current(), restored))
+                             .value_or(std::string())),
+                     QString(backend::serialization::kTooManyWeightGroupsMessage));
+        }
+
+        // Beyond: refused, nothing replaced.
+        {
+            const QString path = tempPath(QStringLiteral("heavyBeyond.cv2"));
+            writeFile(path, made.file);
+            Fixture shown;
+            shown.model.PushBoard("2c3c4c");
+            const QString before =
+                QString::fromStdString(ui::corvaneDocument::write(*shown.current()));
+            const int rows = shown.model.rowCount();
+            QString message;
+            try {
+                shown.file.LoadFromFile(path);
+            } catch (const ui::exception::FileReadError& error) {
+                message = QString::fromUtf8(error.what());
+            }
+            QCOMPARE(message, QString(backend::serialization::kTooManyWeightGroupsMessage));
+            QCOMPARE(QString::fromStdString(ui::corvaneDocument::write(*shown.current())), before);
+            QCOMPARE(shown.model.rowCount(), rows);
+            QVERIFY(!shown.file.GetFilePath());
+        }
+        // Within: one heavy player fewer.
+        made = make(beyond - 1);
+        QVERIFY(held(made) <= backend::serialization::kMaxWeightGroups);
+        QVERIFY(textWeightGroups(made.file) < held(made));
+        const QString path = tempPath(QStringLiteral("heavyWithin.cv2"));
+        writeFile(path, made.file);
+        Fixture opened;
+        opened.file.LoadFromFile(path);
+        QCOMPARE(QString::fromStdString(
+                     documentTest::difference(*made.lowered->current(), *opened.current())),
+                 QString());
+        const std::int64_t atOpen = heldWeightGroups(*opened.current());
+        QCOMPARE(atOpen, held(made));
+        const QString savedPath = tempPath(QStringLiteral("heavyWithinSaved.cv2"));
+        opened.file.SaveToFile(savedPath);
+        QCOMPARE(textWeightGroups(contentsOf(savedPath)), atOpen);
+        Fixture reopened;
+        reopened.file.LoadFromFile(savedPath);
+        QCOMPARE(QString::fromStdString(
+                     documentTest::difference(*opened.current(), *reopened.current())),
+                 QString());
+        QCOMPARE(heldWeightGroups(*reopened.current()), atOpen);
+        QCOMPARE(QByteArray::fromStdString(ui::corvaneDocument::write(*reopened.current())),
+                 contentsOf(savedPath));
+    }
+
+    // The weight groups an opened analysis holds are those its saved document holds, counted
+    // on its texts as every reader counts them: 50 random analyses (nested weighted groups,
+    // EV/FE trees).
+    void theCountAtOpenIsTheCountAtSave() {
+        for (unsigned seed = 1; seed <= 50; ++seed) {
+            const documentTest::Analysis analysis = documentTest::RandomAnalysisMaker(seed).make();
+            Fixture made;
+            documentTest::push(made.model, analysis);
+            const QString path = tempPath(QStringLiteral("count%1.cv2").arg(seed));
+            made.file.SaveToFile(path);
+            Fixture opened;
+            opened.file.LoadFromFile(path);
+            const std::int64_t atOpen = heldWeightGroups(*opened.current());
+            const QString savedPath = tempPath(QStringLiteral("countSaved%1.cv2").arg(seed));
+            opened.file.SaveToFile(savedPath);
+            QCOMPARE(textWeightGroups(contentsOf(savedPath)), atOpen);
+            QCOMPARE(heldWeightGroups(*made.current()), atOpen);
+        }
     }
 
     void olderDocumentOpensAsTheGoldenOne() {
@@ -353,7 +566,8 @@ private slots:
         for (const char* file : {"badBoardCard.cv2", "oddBoardText.cv2", "boardCardTwice.cv2",
                                  "sixBoardCards.cv2", "deadCardOnBoard.cv2", "badDeadCard.cv2"})
             row(file, Failure::FileRead, "Invalid file format.");
-        row("nonNumericBlind.cv2", Failure::OtherStd, "");
+        row("nonNumericBlind.cv2", Failure::RangeSerialize,
+            "The bigBlind amount is not a plain decimal number: \"one\".");
         row("brokenRange.cv2", Failure::RangeSerialize, "weightGroup has invalid weight");
         row("brokenEvFeTree.cv2", Failure::RangeSerialize, "first child of root not stackSizes");
         row("nestedTooDeeply.cv2", Failure::RangeSerialize, "document nested too deeply");
@@ -462,6 +676,39 @@ private slots:
         file.close();
         QTest::newRow("over the size limit")
             << large << static_cast<int>(Failure::FileRead) << QStringLiteral("File is too large.");
+    }
+
+    // Both stored forms (a child index per player, and the older whole paths): each attribute of
+    // each element given twice makes the document malformed, told with the element and the
+    // attribute; the document itself reads.
+    void everyRepeatedAttributeIsRefused() {
+        for (const char* name : {"/golden.cv2", "/goldenWholePaths.cv2"}) {
+            QFile file(documentsDir() + QString::fromLatin1(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const std::string text = file.readAll().toStdString();
+            ui::corvaneDocument::read(QByteArray::fromStdString(text));
+            const std::regex attribute("\\s([A-Za-z]+)=\"[^\"]*\"");
+            int tried = 0;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute);
+                 it != std::sregex_iterator(); ++it, ++tried) {
+                const std::size_t at = static_cast<std::size_t>(it->position(0));
+                const std::size_t open = text.rfind('<', at);
+                const std::string element =
+                    text.substr(open + 1, text.find_first_of(" \t\n/>", open + 1) - open - 1);
+                std::string doubled = text;
+                doubled.insert(at + static_cast<std::size_t>(it->length(0)), it->str(0));
+                QString refusal;
+                try {
+                    ui::corvaneDocument::read(QByteArray::fromStdString(doubled));
+                } catch (const backend::exception::RangeSerializeError& error) {
+                    refusal = QString::fromUtf8(error.what());
+                }
+                QCOMPARE(refusal,
+                         QString::fromStdString(backend::serialization::repeatedAttributeMessage(
+                             element, (*it)[1].str())));
+            }
+            QVERIFY2(tried > 40, name);
+        }
     }
 
     void brokenDocumentsChangeNothing() {
@@ -784,12 +1031,15 @@ private slots:
 
         QSignalSpy state(&file, &CorvaneFileModel::fileStateChanged);
         for (bool silently : {false, true}) {
+            // The test's commit answer is the GUI thread's: the auto-save's worker commits on
+            // its own.
+            if (silently && failure == QStringLiteral("commit")) continue;
             QString what;
             try {
                 std::optional<testSupport::FullDisk> full;
                 if (failure == QStringLiteral("full")) full.emplace();
                 if (silently)
-                    file.SaveToFileSilently(target);
+                    what = corvaneFileModelTestAutoSave(file, target);
                 else
                     file.SaveToFile(target);
             } catch (const ui::exception::FileWriteError& e) {
@@ -1070,7 +1320,8 @@ private slots:
         f.model.Redo();
         QCOMPARE(last(), QString("name with space.cv2*"));
         // A silent save changes neither path nor flag and says nothing.
-        f.file.SaveToFileSilently(tempPath(QStringLiteral("silent.cv2")));
+        QCOMPARE(corvaneFileModelTestAutoSave(f.file, tempPath(QStringLiteral("silent.cv2"))),
+                 QString());
         QCOMPARE(state.count(), 0);
         QCOMPARE(f.file.GetFilePath().value_or(QString()), path);
         f.file.ForceClearFilePath();
@@ -1121,9 +1372,9 @@ private slots:
                                         *f.current(), belongsTo.toStdString())));
                 Fixture g;
                 g.file.RecoverFromFile(autoSave);
-                g.file.SaveToFileSilently(autoSave);
+                QCOMPARE(corvaneFileModelTestAutoSave(g.file, autoSave), QString());
             } else {
-                f.file.SaveToFileSilently(autoSave);
+                QCOMPARE(corvaneFileModelTestAutoSave(f.file, autoSave), QString());
             }
         }
         Fixture r;
@@ -1153,7 +1404,7 @@ private slots:
         QSignalSpy state(&file, &CorvaneFileModel::fileStateChanged);
         const QString path = tempPath(QStringLiteral("nothing.cv2"));
         file.SaveToFile(path);
-        file.SaveToFileSilently(path);
+        QCOMPARE(corvaneFileModelTestAutoSave(file, path), QStringLiteral("<not started>"));
         file.LoadFromFile(tempPath(QStringLiteral("doesNotExist.cv2")));
         file.CreateNewFile();
         QVERIFY(!QFile::exists(path));

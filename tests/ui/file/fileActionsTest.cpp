@@ -172,6 +172,7 @@ private slots:
     void init() { quietStart(); }
     void cleanup() {
         ui::fileSaving::setFolderSyncFault(0);
+        ui::fileSaving::setFileSyncFault(0);
         ui::dialogHelper::setCommitAnswer({});
         ui::dialogHelper::setMessageAnswer({});
     }
@@ -439,7 +440,7 @@ private slots:
     }
 
     // Open through the dialog loads the analysis into the models; a file that is no number where
-    // one belongs shows the unexpected error and is dropped like any other failed open.
+    // one belongs shows the reader's cause and is dropped like any other failed open.
     void openLoadsTheAnalysis() {
         const QString document = path(QStringLiteral("golden copy.cv2"));
         QFile::remove(document);
@@ -479,15 +480,16 @@ private slots:
         privateOf(w).recentFiles.prepend(broken);
         const auto box = answerNextBox(QMessageBox::Ok);
         QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "loadFile", Q_ARG(QString, broken)));
-        QCOMPARE(box->text, QString("Unexpected error while loading file."));
+        QCOMPARE(box->text, QString("File could not be loaded, more specifically: The bigBlind "
+                                    "amount is not a plain decimal number: \"one\"."));
         QCOMPARE(box->title, QString("File import error"));
         QCOMPARE(privateOf(w).recentFiles, QStringList{document});
         QCOMPARE(w.history()->rowCount(), 1);
         QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
 
         // A million levels behind an unknown declaration (markup that a naive depth count
-        // misreads): the same box, and the open analysis stays as it was. The document reader's
-        // own table holds the other shapes.
+        // misreads): refused with the reader's words, and the open analysis stays as it was. The
+        // document reader's own table holds the other shapes.
         {
             const hiddenNesting::Shape& shape = hiddenNesting::shapes().front();
             const QString deep = path(QStringLiteral("deep.cv2"));
@@ -498,12 +500,104 @@ private slots:
             const auto deepBox = answerNextBox(QMessageBox::Ok);
             w.action(QStringLiteral("openFileAction"))->trigger();
             QVERIFY2(deepBox->seen, shape.name);
-            QCOMPARE(deepBox->text, QString("Unexpected error while loading file."));
+            QCOMPARE(deepBox->text, QString("File could not be loaded, more specifically: "
+                                            "document nested too deeply"));
             QCOMPARE(w.history()->rowCount(), 1);
             QCOMPARE(applied, 1);
             QCOMPARE(w.window->windowTitle(), "golden copy.cv2" + dash);
             QCOMPARE(privateOf(w).recentFiles, QStringList{document});
         }
+    }
+
+    // A refused document is told with the reader's own cause, after the words of a failed open:
+    // a child index outside its node, a wrong number of entries, a number that is not digits
+    // alone, an attribute given twice, ... Each document is the golden one with one change; the
+    // box quotes what it read only in part and as plain text, and the analysis shown stays.
+    void refusedDocumentTellsTheReadersCause_data() {
+        QTest::addColumn<QString>("from");  // in the golden document
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>(
+            "cause");  // after "File could not be loaded, more specifically: "
+        const QString children = QStringLiteral(R"(<raise sizeTo="1.000000" rangeChildren="0 0">)");
+        const auto raise = [](const QString& rest) {
+            return QStringLiteral(R"(<raise sizeTo="1.000000" )") + rest + QStringLiteral(">");
+        };
+        QTest::newRow("child index outside its node")
+            << children << raise(QStringLiteral(R"(rangeChildren="0 7")"))
+            << "resolveChildIndexPath has invalid rangeIndexPath";
+        QTest::newRow("wrong number of entries")
+            << children << raise(QStringLiteral(R"(rangeChildren="0 0 0")"))
+            << "number of child indices is wrong for resolveChildIndexPath node";
+        QTest::newRow("child index in hexadecimal")
+            << children << raise(QStringLiteral(R"(rangeChildren="0x1 0")"))
+            << R"(A child index in rangeChildren is not a number of digits: "0x1".)";
+        QTest::newRow("child index with a point")
+            << children << raise(QStringLiteral(R"(rangeChildren="0 0.9")"))
+            << R"(A child index in rangeChildren is not a number of digits: "0.9".)";
+        QTest::newRow("child index with trailing text")
+            << children << raise(QStringLiteral(R"(rangeChildren="0abc 0")"))
+            << R"(A child index in rangeChildren is not a number of digits: "0abc".)";
+        QTest::newRow("rangeChildren twice")
+            << children << raise(QStringLiteral(R"(rangeChildren="0 0" rangeChildren="0 0")"))
+            << R"(The element "raise" holds the attribute "rangeChildren" more than once.)";
+        QTest::newRow("a range's name twice")
+            << QStringLiteral(R"(<range name="Player 1 opening range")")
+            << QStringLiteral(R"(<range name="Player 1 opening range" name="x")")
+            << R"(The element "range" holds the attribute "name" more than once.)";
+        QTest::newRow("steps upward signed")
+            << QStringLiteral(R"(<internalReference stepsUpward="2"/>)")
+            << QStringLiteral(R"(<internalReference stepsUpward="+2"/>)")
+            << R"(The stepsUpward count of an internalReference is not a number of digits: "+2".)";
+        QTest::newRow("player count with an exponent")
+            << QStringLiteral(R"(numberOfPlayers="2")")
+            << QStringLiteral(R"(numberOfPlayers="2e0")")
+            << R"(The numberOfPlayers count is not a number of digits: "2e0".)";
+        QTest::newRow("no cards on a board card")
+            << QStringLiteral(R"(boardCards="KdAh7c")") << QStringLiteral(R"(boardCards="KdAh7")")
+            << R"(The boardCards of a boardCard node are no cards: "KdAh7".)";
+        // Quoted in part, and as plain text: markup in the file is shown as it stands.
+        QTest::newRow("long markup in a child index")
+            << children
+            << raise(QStringLiteral(R"(rangeChildren="&lt;b&gt;)") +
+                     QString(300, QLatin1Char('7')) + QStringLiteral(R"(&lt;/b&gt; 0")"))
+            << R"(A child index in rangeChildren is not a number of digits: "<b>77777777777777777...".)";
+    }
+    void refusedDocumentTellsTheReadersCause() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, cause);
+        const QString opened = path(QStringLiteral("opened.cv2"));
+        QFile::remove(opened);
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), opened));
+        QByteArray golden = contentsOf(opened);
+        QVERIFY2(golden.contains(from.toUtf8()), qPrintable(from));
+        const QString broken = path(QStringLiteral("refused.cv2"));
+        writeFile(broken, golden.replace(from.toUtf8(), to.toUtf8()));
+        MainWindow w;
+        settle();
+        Dialogs dialogs;
+        dialogs.answers << opened << broken;
+        w.action(QStringLiteral("openFileAction"))->trigger();
+        QCOMPARE(w.window->windowTitle(), "opened.cv2" + dash);
+        QCOMPARE(w.history()->rowCount(), 1);
+        const QString shownBefore = shownEvFe(w);
+
+        Qt::TextFormat format = Qt::AutoText;
+        const auto box = answerNextBox(QMessageBox::Ok, [&format] {
+            if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                format = shown->textFormat();
+        });
+        w.action(QStringLiteral("openFileAction"))->trigger();
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QStringLiteral("File import error"));
+        QCOMPARE(box->icon, QMessageBox::Critical);
+        QCOMPARE(box->text, "File could not be loaded, more specifically: " + cause);
+        QCOMPARE(format, Qt::PlainText);
+        // Nothing of the refused document was taken.
+        QCOMPARE(w.window->windowTitle(), "opened.cv2" + dash);
+        QCOMPARE(w.history()->rowCount(), 1);
+        QCOMPARE(shownEvFe(w), shownBefore);
+        QCOMPARE(privateOf(w).recentFiles, QStringList{opened});
     }
 
     // A document opened over another shows and saves only what the file holds; what it does not
@@ -725,6 +819,15 @@ private slots:
             << "File could not be opened for writing: " + documentTest::systemCause(ENOTDIR) + ".";
         QTest::newRow("commit fails") << "commit"
                                       << "File could not be written.";
+        // The device does not confirm the new file's data: it never takes the name.
+        QTest::newRow("sync refused")
+            << "sync"
+            << "File could not be written: " + documentTest::systemCause(EIO) + ".";
+        // More links than the system follows in one lookup (a linked folder and 40 links to the
+        // file): nothing is written where the links would lead.
+        QTest::newRow("41 links") << "links"
+                                  << "File could not be opened for writing: " +
+                                         documentTest::systemCause(ELOOP) + ".";
         // Ctrl+S onto a full disk: the document fits the write buffer, only its flush fails.
         QTest::newRow("disk full")
             << "full"
@@ -746,6 +849,19 @@ private slots:
         QVERIFY(title.contains(QStringLiteral("(unsaved)")));
 
         QString target = saved;
+        // The file the links would lead to, as it was.
+        const QString chainEnd = path(QStringLiteral("r/x.cv2"));
+        if (failure == QStringLiteral("links")) {
+            QVERIFY(QDir().mkpath(path(QStringLiteral("r"))));
+            writeFile(chainEnd, "chain's end");
+            QVERIFY(QFile::link(path(QStringLiteral("r")), path(QStringLiteral("l1"))));
+            for (int i = 1; i <= 40; ++i) {
+                QVERIFY(QFile::link(
+                    i == 40 ? QStringLiteral("x.cv2") : QStringLiteral("c%1").arg(i + 1),
+                    path(QStringLiteral("r/c%1").arg(i))));
+            }
+            target = path(QStringLiteral("l1/c1"));
+        }
         if (failure == QStringLiteral("commit")) {
             ui::dialogHelper::setCommitAnswer([](QSaveFile& file) {
                 file.cancelWriting();
@@ -755,16 +871,20 @@ private slots:
             target += QStringLiteral("/inside.cv2");
         }
         for (const char* action : {"saveFile", "saveFileAs"}) {
-            if (failure == QStringLiteral("parent") && QByteArray(action) == "saveFile") continue;
+            if ((failure == QStringLiteral("parent") || failure == QStringLiteral("links")) &&
+                QByteArray(action) == "saveFile")
+                continue;
             dialogs.answers << target;
             // The disk is full for the save only: from the call until its box shows.
             const SharedFullDisk full = std::make_shared<std::optional<testSupport::FullDisk>>();
             const auto box = answerNextBox(QMessageBox::Ok, [full] { full->reset(); });
             bool result = true;
             if (failure == QStringLiteral("full")) full->emplace();
+            if (failure == QStringLiteral("sync")) ui::fileSaving::setFileSyncFault(EIO);
             const bool invoked =
                 QMetaObject::invokeMethod(&privateOf(w), action, Q_RETURN_ARG(bool, result));
             full->reset();
+            ui::fileSaving::setFileSyncFault(0);
             QVERIFY(invoked);
             QVERIFY(!result);
             QVERIFY(box->seen);
@@ -772,6 +892,17 @@ private slots:
             QCOMPARE(box->text, "Error while saving, more particularly: " + message);
             QCOMPARE(box->icon, QMessageBox::Warning);
             QCOMPARE(contentsOf(saved), old);
+            // No temporary file is left beside it.
+            QCOMPARE(QDir(temp.path())
+                         .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                         .filter(QStringLiteral("saved.cv2")),
+                     QStringList{QStringLiteral("saved.cv2")});
+            if (failure == QStringLiteral("links")) {
+                QCOMPARE(contentsOf(chainEnd), QByteArray("chain's end"));
+                QCOMPARE(QDir(path(QStringLiteral("r")))
+                             .entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks),
+                         QStringList{QStringLiteral("x.cv2")});
+            }
             QCOMPARE(privateOf(w).fileModel->GetFilePath().value_or(QString()), saved);
             QVERIFY(privateOf(w).fileModel->AreThereUnsavedChanges());
             QCOMPARE(privateOf(w).recentFiles, recent);
@@ -967,7 +1098,12 @@ private slots:
                 *w.history()->GetSnapshot(w.history()->GetCurrentIndex()), std::string()));
         };
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
+        // The flag may still be an earlier auto-save's (of the start state, when settling the
+        // window took longer than the interval): what counts is the report of the write that
+        // wrote this file, taken here if it is still queued.
+        privateOf(w).fileModel->WaitForAutoSave();
+        QVERIFY(!privateOf(w).fileModel->IsAutoSaving());
+        QVERIFY(ui::settingsHelper::rememberAutoSave());
         QVERIFY(privateOf(w).autoSaveTimer.isActive());  // started again
         // The document's own state is untouched.
         QVERIFY(!privateOf(w).fileModel->GetFilePath());
@@ -999,9 +1135,12 @@ private slots:
         QCOMPARE(told[0].icon, QMessageBox::Warning);
         QCOMPARE(told[0].parent, static_cast<QWidget*>(w.window.get()));
         QVERIFY2(told[0].text.contains("File could not be written"), qPrintable(told[0].text));
+        // The analysis itself can be written: a Save elsewhere keeps it.
+        QVERIFY2(told[0].text.contains("save the analysis to keep it"), qPrintable(told[0].text));
         QTRY_COMPARE(contentsOf(autoSaveFile), expected());
-        // Reported once the worker's write is done.
-        QTRY_VERIFY(ui::settingsHelper::rememberAutoSave());
+        // Reported once the worker's write is done: the report of the write that wrote it.
+        privateOf(w).fileModel->WaitForAutoSave();
+        QVERIFY(ui::settingsHelper::rememberAutoSave());
 
         // The same on a full disk, where only the flush before the commit fails. The disk is
         // full for the auto-save's own run only (its timer's call of it is shown above), not
@@ -1044,7 +1183,76 @@ private slots:
         QVERIFY2(told[2].text.contains(
                      QString(backend::serialization::kTooManyRangesMessage).chopped(1)),
                  qPrintable(told[2].text));
+        // No file can hold it: the box does not send the user to a Save that fails the same way.
+        QVERIFY2(!told[2].text.contains("save the analysis to keep it"), qPrintable(told[2].text));
+        QVERIFY2(told[2].text.contains("no file can hold the analysis as it is"),
+                 qPrintable(told[2].text));
         ui::dialogHelper::setMessageAnswer({});
+    }
+
+    // A failed auto-save names the system's cause in its box: a device that did not confirm the
+    // data (its sync answered "No space left on device", as a thin or network volume does), and
+    // a write the device cut short (the old writer lost that cause). The old auto-save stays
+    // byte for byte, and no temporary file is left beside it.
+    void aFailedAutoSaveNamesTheSystemsCause() {
+        const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
+        QFile::remove(autoSaveFile);
+        MainWindow w;
+        settle();
+        w.window->show();
+        MessageBoxes boxes([](const ui::dialogHelper::MessageRequest&) { return QMessageBox::Ok; });
+        const auto autoSaveNow = [&w](const char* board) {
+            w.history()->PushBoard(board);
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).autoSaveTimer.stop();
+            privateOf(w).fileModel->WaitForAutoSave();
+        };
+        const auto told = [&autoSaveFile](const QString& failure) {
+            return QStringLiteral(
+                       "Corvane could not auto-save the analysis to %1.\n\n%2\n\n"
+                       "Everything stays as you see it; save the analysis to keep it. "
+                       "Corvane tries again at the next auto-save.")
+                .arg(QDir::toNativeSeparators(autoSaveFile), failure);
+        };
+        const auto leftBeside = [&autoSaveFile] {
+            return QFileInfo(autoSaveFile)
+                .dir()
+                .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                .filter(QFileInfo(autoSaveFile).fileName());
+        };
+        autoSaveNow("2c3c4c");
+        const QByteArray old = contentsOf(autoSaveFile);
+        QVERIFY(!old.isEmpty());
+        const QStringList before = leftBeside();
+
+        ui::fileSaving::setFileSyncFault(ENOSPC);
+        autoSaveNow("5c6c7c");
+        ui::fileSaving::setFileSyncFault(0);
+        QCOMPARE(contentsOf(autoSaveFile), old);
+        QCOMPARE(leftBeside(), before);
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(boxes.asked[0].title, QString("Auto-save failed"));
+        QCOMPARE(boxes.asked[0].text,
+                 told("File could not be written: " + documentTest::systemCause(ENOSPC) + "."));
+
+        // Told again after an auto-save that succeeded; a write cut short by the device (the
+        // document is longer than what fits) names the cause too.
+        autoSaveNow("8c9cTc");
+        const QByteArray written = contentsOf(autoSaveFile);
+        QVERIFY(written != old);
+        QVERIFY(written.size() > 100);
+        w.history()->PushBoard("JcQcKc");
+        {
+            testSupport::FullDisk full(100);
+            QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "autoSave"));
+            privateOf(w).autoSaveTimer.stop();
+            privateOf(w).fileModel->WaitForAutoSave();
+        }
+        QCOMPARE(contentsOf(autoSaveFile), written);
+        QCOMPARE(leftBeside(), before);
+        QCOMPARE(boxes.asked.size(), 2);
+        QCOMPARE(boxes.asked[1].text,
+                 told("File could not be written: " + documentTest::systemCause(EFBIG) + "."));
     }
 
     // An auto-save fails (the disk is full) while a question of another part of the program is
@@ -1150,11 +1358,20 @@ private slots:
             settle();
             QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
         }
-        // A broken auto-save file: the start goes on as a normal one.
+        // A broken auto-save file: the start goes on as a normal one, and says why the last run's
+        // analysis did not come back.
         writeFile(autoSaveFile, "<Corvane2>broken");
         ui::settingsHelper::memorizeAutoSaveDone();
+        const auto box = answerNextBox(QMessageBox::Ok);
         MainWindow w;
         settle();
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QStringLiteral("File import error"));
+        QCOMPARE(box->text,
+                 QStringLiteral("The analysis auto-saved to %1 before Corvane last ended could not "
+                                "be recovered. Corvane starts with a new analysis.\n\nFile could "
+                                "not be loaded, more specifically: File could not be parsed.")
+                     .arg(QDir::toNativeSeparators(autoSaveFile)));
         QCOMPARE(w.window->windowTitle(), "newAnalysis.cv2" + dash);
         QCOMPARE(w.history()->rowCount(), 1);
     }

@@ -148,9 +148,15 @@ private slots:
 #ifdef Q_OS_UNIX
     // A settings write that fails while the window is open is told in the window, once.
     void failedSettingsWriteIsToldInTheWindow() {
+        // The window's own writes stay out of the way: a settings write that succeeds between the
+        // failure and its notice stores what failed (the window's auto-save, whose timer runs out
+        // while a busy machine starts the window, writes its flag), and then nothing is left to
+        // tell. So no auto-save runs, and the start's zero-delay work is done first.
+        ui::settingsHelper::memorizeAutoSaveSeconds(86400);
         MainWindow w;
         w.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        MainWindow::settle();
         QList<ui::dialogHelper::MessageRequest> asked;
         ui::dialogHelper::setMessageAnswer(
             [&asked](const ui::dialogHelper::MessageRequest& request) {
@@ -162,6 +168,8 @@ private slots:
             testSupport::storeBoardHitSchemasText(QStringLiteral("[\"on screen\"]"));
             testSupport::storeTrainingSetsText(QStringLiteral("[\"on screen\"]"));
         }
+        // Both failures are reported through the event loop; the second one tells nothing new.
+        QTRY_COMPARE(asked.size(), 1);
         QCoreApplication::processEvents();
         ui::dialogHelper::setMessageAnswer({});
         QCOMPARE(asked.size(), 1);

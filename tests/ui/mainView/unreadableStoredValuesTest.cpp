@@ -300,6 +300,42 @@ private slots:
         }
     }
 
+    // Stored training sets that were all read, but changed by the trainer's rules (hands of two
+    // reaction ranges shared out), are no stored data that could not be read: their changes come
+    // in a box of the trainer's own, and a real read failure beside them still in its box.
+    void storedSetsReadWithChangesAreNoReadFailure_data() {
+        QTest::addColumn<bool>("treeUnreadable");
+        QTest::newRow("changes alone") << false;
+        QTest::newRow("changes and an unreadable range tree") << true;
+    }
+    void storedSetsReadWithChangesAreNoReadFailure() {
+        QFETCH(bool, treeUnreadable);
+        if (treeUnreadable) storeUnreadable("range tree");
+        testSupport::storeTrainingSetsText(QString::fromUtf8(
+            R"([{"identifier":"{s}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"TT+"},"reactionRangeTree":{"children":[{"children":null,"range":"AA,KK,QQ"},{"children":null,"range":"KK,QQ,JJ"},{"children":null,"range":"QQ,JJ,TT"}],"range":"TT+"}}]}])"));
+        Start start;
+        QVERIFY(QTest::qWaitForWindowExposed(start.w->window.get()));
+        const int boxes = treeUnreadable ? 2 : 1;
+        QTRY_COMPARE(start.asked.size(), boxes);
+        MainWindow::settle();
+        QCOMPARE(start.asked.size(), boxes);
+        QCOMPARE(*start.realBoxes, QStringList());
+        const ui::dialogHelper::MessageRequest& changes = start.asked.last();
+        QCOMPARE(changes.title, QStringLiteral("Range Training"));
+        QVERIFY2(changes.text.startsWith("The training sets were read with changes"),
+                 qPrintable(changes.text));
+        QVERIFY2(changes.text.contains("Reaction range 2 (CALL) also holds \u201cKK\u201d and "
+                                       "keeps it. Reaction range 3 (FOLD) also holds "
+                                       "\u201cQQ\u201d and keeps it."),
+                 qPrintable(changes.text));
+        QVERIFY(!changes.text.contains("could not read"));
+        if (treeUnreadable) {
+            const ui::dialogHelper::MessageRequest& failure = start.asked.first();
+            QCOMPARE(failure.title, QStringLiteral("Stored data could not be read"));
+            QVERIFY(!failure.text.contains("read with changes"));
+        }
+    }
+
     // Another running copy stores training sets this one cannot read (broken, or beyond the
     // weight-group limit); when this copy reads the store again (it becomes active), it says so
     // in the start's box, naming the file that keeps the text, and uses the built-in sets.

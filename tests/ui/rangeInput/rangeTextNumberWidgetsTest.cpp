@@ -511,6 +511,108 @@ private slots:
         }
     }
 
+    // Every number of range text is a plain decimal, a band reads either way round, a band of
+    // no class and a piece with more after its fraction are named: through the range line and
+    // Return, each text against a starting range (unchanged and named, or read and named), and
+    // the library reads it the same.
+    void numbersInRangeTextThroughTheLine_data() {
+        QTest::addColumn<int>("row");
+        const auto rows = testSupport::numberRangeTexts();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            QTest::newRow(rows[i].typed.c_str()) << static_cast<int>(i);
+    }
+    void numbersInRangeTextThroughTheLine() {
+        QFETCH(int, row);
+        const testSupport::NumberRangeText number =
+            testSupport::numberRangeTexts()[static_cast<std::size_t>(row)];
+        backend::range::HandRange start;
+        backend::range::HandRangeStringManipulator(start).SetRangeByTechnicalString(
+            "[50.0]AKs[/50.0][100.0]QQ,KK,AA[/100.0]");
+        const std::string technical = testSupport::numberRangeTextTechnical(number);
+        backend::range::HandRange expected = start;
+        if (!technical.empty()) {
+            expected = backend::range::HandRange();
+            backend::range::HandRangeStringManipulator(expected).SetRangeByTechnicalString(
+                technical);
+        }
+        backend::range::HandRange range = start;
+        ui::HandRangeTextModel model(&range);
+        const QString startText = model.GetText();
+        ui::HandRangeLine line;
+        line.SetModel(&model);
+        QSignalSpy submitted(&line, &ui::HandRangeLine::changedTextSubmitted);
+        const QString typed = QString::fromStdString(number.typed);
+        line.QLineEdit::setText(typed);
+        QTest::keyClick(&line, Qt::Key_Return);
+        backend::range::HandRange library = start;
+        backend::range::HandRangeStringManipulator(library).SetRangeByUserString(number.typed);
+        int differing = 0;
+        int differingFromLibrary = 0;
+        for (const auto& a : rangeTextModelDeck()) {
+            for (const auto& b : rangeTextModelDeck()) {
+                if (a.rank * 4 + a.suit >= b.rank * 4 + b.suit) continue;
+                const auto hand = rangeTextModelMask(a, b);
+                if (range.GetWeightOfHand(hand) != expected.GetWeightOfHand(hand)) ++differing;
+                if (library.GetWeightOfHand(hand) != range.GetWeightOfHand(hand))
+                    ++differingFromLibrary;
+            }
+        }
+        QVERIFY2(differing == 0, qPrintable(model.GetText()));
+        QVERIFY2(differingFromLibrary == 0, qPrintable(model.GetText()));
+        const bool nothingRead = technical.empty();
+        QCOMPARE(model.WasNothingRead(), nothingRead);
+        if (nothingRead) {
+            QVERIFY(range == start);
+            QCOMPARE(model.GetText(), startText);
+            QCOMPARE(line.text(), typed);  // the typed text stays to be mended
+            QCOMPARE(submitted.count(), 0);
+        } else {
+            QCOMPARE(line.text(), model.GetText());
+        }
+        const QString tip = line.toolTip();
+        QCOMPARE(line.property("unreadText").toBool(), !number.named.empty());
+        for (const std::string& piece : number.named)
+            QVERIFY2(tip.contains("\"" + QString::fromStdString(piece) + "\""), qPrintable(tip));
+        QCOMPARE(tip.count('"'), 2 * static_cast<int>(number.named.size()));
+        if (!number.named.empty()) QCOMPARE(tip.contains("stays as it was"), nothingRead);
+    }
+
+    // The tip names a long piece by its beginning, and never cuts a character as the user sees
+    // it: an emoji (a surrogate pair, or several code points joined), a letter with a combining
+    // mark.
+    void tipNeverCutsACharacter_data() {
+        QTest::addColumn<QString>("character");
+        QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("joined emoji")
+            << QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB");
+        QTest::newRow("flag") << QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+        QTest::newRow("combining mark") << QString::fromUtf8("e\xCC\x81");
+    }
+    void tipNeverCutsACharacter() {
+        QFETCH(QString, character);
+        for (int before = 18; before <= 26; ++before) {
+            const QString piece = QString(before, 'Z') + character + QString(6, 'Z');
+            backend::range::HandRange range;
+            backend::range::HandRangeStringManipulator(range).SetRangeByTechnicalString("AA");
+            ui::HandRangeTextModel model(&range);
+            model.SetText(piece);
+            QVERIFY(model.WasNothingRead());
+            const QString tip = model.GetReadingProblem();
+            const int open = tip.indexOf('"');
+            const int close = tip.indexOf('"', open + 1);
+            QVERIFY2(open >= 0 && close > open, qPrintable(tip));
+            QString named = tip.mid(open + 1, close - open - 1);
+            const bool cut = named.endsWith(QChar(0x2026));
+            if (cut) named.chop(1);
+            QVERIFY2(piece.startsWith(named), qPrintable(tip));
+            // The named part ends where the piece has a boundary between characters.
+            QVERIFY2(named.size() <= before || named.size() >= before + character.size(),
+                     qPrintable(QString("%1 of %2").arg(named.size()).arg(before)));
+            QCOMPARE(cut, named.size() < piece.size());
+            QVERIFY(named.size() >= 23 || !cut);
+        }
+    }
+
     void multiLineReturnSubmitsKeypadEnterBreaksTheLine() {
         backend::range::HandRange range;
         ui::HandRangeTextModel model(&range);

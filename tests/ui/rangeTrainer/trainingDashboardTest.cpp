@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
@@ -442,7 +444,8 @@ private slots:
                    R"([{"identifier":"{s}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"TT+"},"reactionRangeTree":{"children":[{"children":null,"range":"AA,KK,QQ"},{"children":null,"range":"KK,QQ,JJ"},{"children":null,"range":"QQ,JJ,TT"}],"range":"TT+"}}]}])")
             << "Training sets imported"
             << "reaction range 1 (RAISE) is read as \u201cAA\u201d instead of \u201cQQ+\u201d: "
-               "Another reaction range also holds \u201cQQ-KK\u201d and keeps it.";
+               "Reaction range 2 (CALL) also holds \u201cKK\u201d and keeps it. Reaction range "
+               "3 (FOLD) also holds \u201cQQ\u201d and keeps it.";
         QTest::newRow("a reaction hand outside the parent")
             << QByteArray(
                    R"([{"identifier":"{s}","label":"Short","trainingScenarios":[{"actionForReactionRangeIndex":["RAISE","CALL","FOLD"],"identifier":"{a}","position":"UTG","previousActions":null,"rangeToTrain":{"children":null,"range":"AA,QQ"},"reactionRangeTree":{"children":[{"children":null,"range":"AA"},{"children":null,"range":"QQ"},{"children":null,"range":"JJ"}],"range":"AA,QQ"}}]}])")
@@ -667,6 +670,8 @@ private slots:
         QCOMPARE(contentsOf(path), before.toUtf8());
         QCOMPARE(dialogs.requests.size(), std::size_t(1));
         QVERIFY(dialogs.requests[0].save);
+        // A save dialog, titled as the other exports' are (never "Open").
+        QCOMPARE(dialogs.requests[0].caption, QString("Save As"));
         QCOMPARE(dialogs.requests[0].folder, folder.path() + "/trainingSets.json");
         QCOMPARE(dialogs.requests[0].filter,
                  QString("Corvane Training Sets Files (*.json);;All Files (*)"));
@@ -693,6 +698,10 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("unwritable target") << "unwritable"
                                            << "Export error";
+        QTest::newRow("loop of linked folders") << "loop"
+                                                << "Export error";
+        QTest::newRow("linked folder into a missing one") << "dangling"
+                                                          << "Export error";
         QTest::newRow("failed commit") << "commit"
                                        << "Export error";
         QTest::newRow("disk full") << "full"
@@ -731,12 +740,19 @@ private slots:
         QString path = folder.filePath(QString(QTest::currentDataTag()) + ".json");
         const QByteArray old("old contents");
         std::shared_ptr<Boxes> boxes;
-        const bool exporting = kind == "unwritable" || kind == "commit" || kind == "full";
+        const bool exporting = kind == "unwritable" || kind == "commit" || kind == "full" ||
+                               kind == "loop" || kind == "dangling";
         const bool empty = kind.isEmpty() || kind.trimmed() == "[]" || kind.trimmed() == "null" ||
                            kind.trimmed().isEmpty();
         if (exporting) {
             if (kind == "unwritable") {
                 path = folder.filePath("missing/folder/sets.json");
+            } else if (kind == "loop" || kind == "dangling") {
+                // A loop of linked folders, a linked folder that leads into a missing one.
+                const QString link = folder.filePath(kind == "loop" ? "lp" : "in");
+                QFile::remove(link);
+                QVERIFY(QFile::link(kind == "loop" ? "lp" : "gone/deeper", link));
+                path = link + "/sets.json";
             } else if (kind == "full") {
                 writeFile(path, old);
             } else {
@@ -754,7 +770,8 @@ private slots:
             if (kind == "full") full->emplace();
             f.button("Export all")->click();
             full->reset();
-            QCOMPARE(contentsOf(path), kind == "unwritable" ? QByteArray("<missing>") : old);
+            const bool nothingThere = kind == "unwritable" || kind == "loop" || kind == "dangling";
+            QCOMPARE(contentsOf(path), nothingThere ? QByteArray("<missing>") : old);
         } else {
             if (kind == "invalid") writeFile(path, "[{\"identifier\": ");
             if (kind == "types") writeFile(path, "[{\"identifier\":1,\"label\":2}]");
@@ -788,6 +805,13 @@ private slots:
                      qPrintable(boxes->seen.back().text));
         } else if (empty || kind == "blank") {
             QVERIFY(boxes->seen.back().text.contains("The file holds no training sets."));
+        } else if (kind == "loop" || kind == "dangling" || kind == "unwritable") {
+            // Told with the system's cause, as a failed save is.
+            QCOMPARE(
+                boxes->seen.back().text,
+                QStringLiteral("The training sets could not be written to %1: %2.")
+                    .arg(QDir::toNativeSeparators(path),
+                         QString::fromLocal8Bit(std::strerror(kind == "loop" ? ELOOP : ENOENT))));
         } else if (kind != "invalid" && kind != "types") {
             QVERIFY(boxes->seen.back().text.contains(QDir::toNativeSeparators(path)));
         }

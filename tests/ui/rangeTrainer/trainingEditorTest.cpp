@@ -34,6 +34,7 @@
 #include "support/contrast.h"
 #include "support/heavyRanges.h"
 #include "support/qtTestMain.h"
+#include "support/typedRangeForms.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/rangeTrainer/trainingSessionModel.h"
@@ -224,6 +225,51 @@ private slots:
         submit(rangeToTrainRow(s), "22+");  // 78 of 1326 combinations
         QCOMPARE(part<QPushButton>(s, "rangeToTrainToggle")->text(),
                  QString("Hide area of hands to train (5.9%)"));
+    }
+
+    // A scenario's range line reads range text as every range line does: a text of which nothing
+    // is read ("inf%", which the C++ number readers take for every hand, among them) leaves the
+    // range as it was, and with it the sibling ranges the tree rules would lower, and stores no
+    // history step; a reversed band reads as the band.
+    void unreadableNumbersLeaveTheSiblingRangesAlone_data() {
+        QTest::addColumn<QString>("typed");
+        for (const char* typed :
+             {"inf%", "INF%", "infinity%", "nan%", "10%-nan%", "1e1%", "AA:1AKs", "AA:0.5x", "0%"})
+            QTest::newRow(typed) << QString(typed);
+    }
+    void unreadableNumbersLeaveTheSiblingRangesAlone() {
+        QFETCH(QString, typed);
+        Editor e({TrainingScenario()});
+        QWidget* s = e.scenarioEditors().at(0);
+        const std::vector<HandRangeRow*> rows = reactionRows(s);
+        QCOMPARE(rows.at(0)->GetLabel()->text(), QString("SB raises: "));
+        QCOMPARE(rows.at(2)->GetLabel()->text(), QString("SB folds: "));
+        submit(rows[0], "QQ+");
+        submit(rows[2], "22-JJ");
+        TrainingScenario& scenario = e.scenarios().front();
+        const std::string raises = userText(scenario.GetReactionRangeNode(0)->GetRange());
+        const std::string folds = userText(scenario.GetReactionRangeNode(2)->GetRange());
+        QCOMPARE(raises, std::string("QQ+"));
+        QCOMPARE(folds, std::string("22-JJ"));
+        const int steps = e.controller.GetMainHistoryTableModel()->rowCount();
+
+        submit(rows[0], typed);
+        QCOMPARE(userText(scenario.GetReactionRangeNode(0)->GetRange()), raises);
+        QCOMPARE(userText(scenario.GetReactionRangeNode(2)->GetRange()), folds);
+        QCOMPARE(e.controller.GetMainHistoryTableModel()->rowCount(), steps);
+        ui::HandRangeLine* line = rows[0]->GetRangeLine();
+        QCOMPARE(line->text(), typed);
+        QVERIFY(line->property("unreadText").toBool());
+        QVERIFY2(line->toolTip().contains("\"" + typed + "\""), qPrintable(line->toolTip()));
+
+        // A reversed band reads as the band.
+        submit(rows[0], "10-5%");
+        backend::range::HandRange band;
+        backend::range::HandRangeStringManipulator(band).SetRangeByTechnicalString(
+            testSupport::percentageBandOracle(5, 10));
+        QCOMPARE(userText(scenario.GetReactionRangeNode(0)->GetRange()), userText(band));
+        QVERIFY(!line->property("unreadText").toBool());
+        QCOMPARE(e.controller.GetMainHistoryTableModel()->rowCount(), steps + 1);
     }
 
     // The combo boxes carry their values as data of the registered types.

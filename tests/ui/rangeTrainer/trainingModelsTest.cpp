@@ -293,7 +293,8 @@ private slots:
         sets.StoreToSettings();
         TrainingSetModel again;
         QCOMPARE(again.rowCount(), 2);
-        QVERIFY(again.TakeLoadProblem().contains("the identifier of an earlier scenario"));
+        QVERIFY(again.TakeLoadProblem().isEmpty());
+        QVERIFY(again.TakeLoadChanges().contains("the identifier of an earlier scenario"));
         using backend::serialization::Json;
         Json read = Json::parse(again.DumpTrainingSets().toStdString());
         const Json stored = Json::parse(sets.DumpTrainingSets().toStdString());
@@ -697,14 +698,18 @@ private slots:
             QCOMPARE(settings::rememberTrainingSets().toUtf8(), text);
             return;
         }
-        QCOMPARE(problem.isEmpty(), outcome == "kept");
-        tells(problem);
+        // Read whole, with or without changes: the changes are told as such, not as a problem.
+        QVERIFY(problem.isEmpty());
+        const QString startChanges = started.TakeLoadChanges();
+        QCOMPARE(startChanges.isEmpty(), outcome == "kept");
+        tells(startChanges);
         QCOMPARE(started.DumpTrainingSets(), imported);
         // Read again: the same sets (the same new identifiers), and unchanged once stored.
         QCOMPARE(TrainingSetModel().DumpTrainingSets(), imported);
         started.StoreToSettings();
         TrainingSetModel again;
         QVERIFY(again.TakeLoadProblem().isEmpty());
+        QVERIFY(again.TakeLoadChanges().isEmpty());
         QCOMPARE(again.DumpTrainingSets(), imported);
 
         using backend::serialization::Json;
@@ -760,12 +765,13 @@ private slots:
             << QStringList{
                    where +
                        ": reaction range 1 (RAISE) is read as \u201cAA\u201d instead of "
-                       "\u201cQQ+\u201d: Another reaction range also holds \u201cQQ-KK\u201d "
-                       "and keeps it.",
+                       "\u201cQQ+\u201d: Reaction range 2 (CALL) also holds \u201cKK\u201d "
+                       "and keeps it. Reaction range 3 (FOLD) also holds \u201cQQ\u201d and "
+                       "keeps it.",
                    where +
                        ": reaction range 2 (CALL) is read as \u201cKK\u201d instead of "
-                       "\u201cJJ-KK\u201d: Another reaction range also holds \u201cJJ-QQ\u201d "
-                       "and keeps it."};
+                       "\u201cJJ-KK\u201d: Reaction range 3 (FOLD) also holds "
+                       "\u201cJJ-QQ\u201d and keeps it."};
         Json outside =
             shapeScenario("{a}", "UTG", "", {"AA", "QQ", "JJ"}, {"RAISE", "CALL", "FOLD"});
         outside["reactionRangeTree"]["range"] = "AA,QQ";
@@ -809,7 +815,9 @@ private slots:
         testSupport::clearSettings();
         testSupport::storeTrainingSetsText(QString::fromUtf8(text));
         TrainingSetModel started;
-        check(started.TakeLoadProblem(), started);
+        // All of it was read: the changes are no problem of reading.
+        QVERIFY(started.TakeLoadProblem().isEmpty());
+        check(started.TakeLoadChanges(), started);
         started.StoreToSettings();
         QVERIFY(TrainingSetModel().TakeLoadProblem().isEmpty());
     }

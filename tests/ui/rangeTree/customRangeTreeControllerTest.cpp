@@ -208,7 +208,42 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("<CorvaneTree><folder name=\"broken"));
         const QString problem = controller.TakeLoadProblem();
         QVERIFY(problem.contains(QDir::toNativeSeparators(backup)));
+        // With the parser's words for what it could not read.
+        QVERIFY2(problem.endsWith(
+                     QStringLiteral(" More specifically: the text could not be parsed (%1).")
+                         .arg(QStringLiteral("expected ' or \""))),
+                 qPrintable(problem));
         QVERIFY(controller.TakeLoadProblem().isEmpty());  // told once
+    }
+
+    // A stored tree the reader refuses is told with the reader's own cause: a number that is not
+    // digits alone, an attribute given twice.
+    void unreadableStoredTreeTellsTheReadersCause_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("steps upward with trailing text")
+            << R"(<CorvaneTree><range name="a" text="AA"><internalReference stepsUpward="1x"/>)"
+               R"(</range></CorvaneTree>)"
+            << R"(The stepsUpward count of an internalReference is not a number of digits: "1x".)";
+        QTest::newRow("a name twice")
+            << R"(<CorvaneTree><folder name="a" name="b"/></CorvaneTree>)"
+            << R"(The element "folder" holds the attribute "name" more than once.)";
+        QTest::newRow("a weight that is no number")
+            << R"(<CorvaneTree><range name="a" text="AA"><weightGroup weight="5e1%" )"
+               R"(colorFrom="1,1,1" colorTo="2,2,2"/></range></CorvaneTree>)"
+            << "weightGroup has invalid weight";
+    }
+    void unreadableStoredTreeTellsTheReadersCause() {
+        QFETCH(QString, stored);
+        QFETCH(QString, cause);
+        testSupport::storeRangeTreeText(stored);
+        CustomRangeTreeModelController controller;
+        auto* model = controller.GetCustomRangeTreeModel();
+        QCOMPARE(model->data(model->index(0, 0), Qt::EditRole).toString(),
+                 QString("Predefined Patterns"));
+        const QString problem = controller.TakeLoadProblem();
+        QVERIFY2(problem.endsWith(QStringLiteral(" More specifically: ") + cause),
+                 qPrintable(problem));
     }
 
     // A tree stored by an earlier version whose ranges bring more weight groups than this one

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "backend/range/tree/treeRangeNode.h"
 #include "support/eventTurns.h"
@@ -365,23 +367,50 @@ private slots:
         QCOMPARE(p.snapshots(), snapshots);
     }
 
+    // A name nothing can be written to is told with the system's cause, as a failed save is: a
+    // folder where the file should be, a loop of linked folders, a linked folder that leads into
+    // a missing one. Nothing is made where the links lead.
+    void unwritableExportIsReported_data() {
+        QTest::addColumn<QStringList>("links");  // name, link text
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error");
+        QTest::newRow("a folder") << QStringList() << "taken" << int(EISDIR);
+        QTest::newRow("loop") << QStringList{"lp", "lp"} << "lp/tree.cvt" << int(ELOOP);
+        QTest::newRow("into a missing folder")
+            << QStringList{"in", "gone/deeper"} << "in/tree.cvt" << int(ENOENT);
+    }
     void unwritableExportIsReported() {
+        QFETCH(QStringList, links);
+        QFETCH(QString, name);
+        QFETCH(int, error);
         Panel p;
         QTemporaryDir dir;
-        // A folder where the file should be: nothing can be written there.
-        const QString path = dir.filePath("taken");
         QDir(dir.path()).mkdir("taken");
+        if (!links.isEmpty()) QVERIFY(QFile::link(links[1], dir.filePath(links[0])));
+        const QStringList before =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QString path = dir.path() + QLatin1Char('/') + name;
         FileAnswers answers(path);
         QString title;
+        QString text;
         QTimer::singleShot(0, [&]() {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) return;
             title = box->windowTitle();
+            text = box->text();
             box->accept();
         });
         p.button("export")->click();
         QCOMPARE(title, QString("Export error"));
-        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(text, QStringLiteral("The range tree could not be written to the file %1: %2.")
+                           .arg(QDir::toNativeSeparators(path),
+                                QString::fromLocal8Bit(std::strerror(error))));
+        QVERIFY(QFileInfo(dir.filePath("taken")).isDir());
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            before);
         QVERIFY(ui::settingsHelper::lastFolder().isEmpty());
     }
 

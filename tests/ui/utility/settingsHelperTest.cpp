@@ -1307,6 +1307,53 @@ private slots:
             row("loop of links") << QStringList{"a/", "a/one.ini -> two.ini",
                                                 "a/two.ini -> one.ini"}
                                  << "a/one.ini" << QString() << int(ELOOP);
+            // The system follows 40 links in one lookup, over the folders and the file
+            // together: a chain of linked folders, then a chain of links to the file.
+            const auto chains = [](int folderLinks, int fileLinks) {
+                QStringList layout{"r/", "r/x.ini=old"};
+                for (int i = 1; i <= folderLinks; ++i)
+                    layout << QStringLiteral("l%1 -> ").arg(i) +
+                                  (i == folderLinks ? QStringLiteral("r")
+                                                    : QStringLiteral("l%1").arg(i + 1));
+                for (int i = 1; i <= fileLinks; ++i)
+                    layout << QStringLiteral("r/c%1 -> ").arg(i) +
+                                  (i == fileLinks ? QStringLiteral("x.ini")
+                                                  : QStringLiteral("c%1").arg(i + 1));
+                return layout;
+            };
+            row("20 folder links and 20 file links: 40") << chains(20, 20) << "l1/c1"
+                                                         << "r/x.ini" << 0;
+            row("40 file links") << chains(0, 40) << "r/c1"
+                                 << "r/x.ini" << 0;
+            row("21 folder links and 20 file links: 41")
+                << chains(21, 20) << "l1/c1" << QString() << int(ELOOP);
+            row("a linked folder and 40 file links: 41")
+                << chains(1, 40) << "l1/c1" << QString() << int(ELOOP);
+            row("26 folder links and 21 file links: 47")
+                << chains(26, 21) << "l1/c1" << QString() << int(ELOOP);
+            // A link's text that ends in "/" leads only to a folder.
+            row("trailing slash on a link to a file")
+                << QStringList{"x/real/t.cv2=old", "x/ts.cv2 -> real/t.cv2/"} << "x/ts.cv2"
+                << QString() << int(ENOTDIR);
+            row("trailing slash on a link to a folder")
+                << QStringList{"x/real/t.cv2=old", "x/td.cv2 -> real/"} << "x/td.cv2" << QString()
+                << int(EISDIR);
+            row("trailing slash on a link through a linked folder to a file")
+                << QStringList{"x/real/t.cv2=old", "x/in -> real/", "x/ts.cv2 -> in/t.cv2/"}
+                << "x/ts.cv2" << QString() << int(ENOTDIR);
+            // A ".." in the name written goes up from the folder the link leads to.
+            row(".. after a linked folder whose parent lacks the rest")
+                << QStringList{"a/onlytext/doc.cv2=decoy", "b/c/", "a/lnk -> ../b/c"}
+                << "a/lnk/../onlytext/doc.cv2" << QString() << int(ENOENT);
+            row(".. after a linked folder whose parent holds the rest")
+                << QStringList{"a/onlytext/doc.cv2=decoy", "b/c/", "b/onlytext/doc.cv2=old",
+                               "a/lnk -> ../b/c"}
+                << "a/lnk/../onlytext/doc.cv2"
+                << "b/onlytext/doc.cv2" << 0;
+            row("folder loop followed by ..") << QStringList{"a/f.cv2=decoy", "a/dloop -> dloop"}
+                                              << "a/dloop/../f.cv2" << QString() << int(ELOOP);
+            row("a name that leads to a folder")
+                << QStringList{"a/sub/", "a/in -> sub"} << "a/in/.." << QString() << int(EISDIR);
         }
     }
     void linkedNamesWriteWhatTheSystemReaches() {
@@ -1320,7 +1367,35 @@ private slots:
         const QDir top = folder.top();
         const auto tree = [&folder] { return folder.now(); };
         const QStringList before = tree();
-        const QString written = top.filePath(name);
+        // The name as written, never cleaned of its "..".
+        const QString written = top.path() + QLatin1Char('/') + name;
+
+        // open(2) on a copy of the tree is the oracle for the row: what a write opens with
+        // O_CREAT (the file it makes or replaces), or why the system refuses to open the name.
+        {
+            const testSupport::LinkLayoutFolder copy(layout);
+            QVERIFY2(copy.made(), qPrintable(copy.failed()));
+            const QByteArray copyName = QFile::encodeName(copy.top().path() + '/' + name);
+            const int fd = ::open(copyName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                char opened[4096];
+                const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+                const ssize_t length = ::readlink(self.constData(), opened, sizeof opened);
+                ::close(fd);
+                QVERIFY(length > 0);
+                const QString openedName =
+                    QDir(copy.top().canonicalPath())
+                        .relativeFilePath(QFile::decodeName(QByteArray(opened, int(length))));
+                QCOMPARE(openedName, target);
+            } else {
+                // Why, as a write that needs the file would be told it (without O_CREAT).
+                const int refusedFd = ::open(copyName.constData(), O_WRONLY | O_CLOEXEC);
+                const int refused = refusedFd < 0 ? errno : 0;
+                if (refusedFd >= 0) ::close(refusedFd);
+                QCOMPARE(QString(), target);
+                QCOMPARE(refused, error);
+            }
+        }
         int unreachable = -1;
         const QString reached = ui::fileSaving::linkTarget(written, &unreachable);
         QCOMPARE(unreachable, error);
@@ -1394,6 +1469,79 @@ private slots:
         QCOMPARE(fileBytes(file), QByteArray("new text"));
         QCOMPARE(settings::unstoredSettings(), QStringList());
         QCOMPARE(storedValue(iniFile, "rangeTrainer/numberOfTrainingItems").toInt(), 23);
+    }
+
+    // A sync of the written file that the device refuses stops the write before its rename:
+    // the old file stays byte for byte, no temporary file is left beside it, and the failure is
+    // told with the system's cause. The common writer (documents, exports, the download), the
+    // writer through a temporary name (the training sessions, the last good copy), a new file,
+    // and the settings store.
+    void aRefusedSyncOfTheWrittenFileKeepsTheOldFile() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("document.cv2"));
+        QVERIFY(leftoverTestWrite(file, "old"));
+        const QString fresh = folder.filePath(QStringLiteral("fresh.json"));
+        const QString cause = QString::fromLocal8Bit(std::strerror(EIO));
+        settings::memorizeTrainingItemsForSession(23);
+        QVERIFY(settings::unstoredSettings().isEmpty());
+        const QString store = storePath(iniFile);
+        const QByteArray storeBefore = fileBytes(store);
+        const QDir settingsFolder = QFileInfo(store).absoluteDir();
+        const auto names = [](const QDir& dir) {
+            return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        };
+        const QStringList settingsBefore = names(settingsFolder);
+
+        ui::fileSaving::setFileSyncFault(EIO);
+        QString why;
+        QString throughWhy;
+        QString newWhy;
+        const ui::fileSaving::Result written = ui::fileSaving::write(file, "new text", &why);
+        const ui::fileSaving::Result through = ui::fileSaving::writeThrough(
+            file, ui::settingsStore::temporaryName, "new text", &throughWhy);
+        const ui::fileSaving::Result made =
+            ui::fileSaving::writeNew(fresh, ui::settingsStore::temporaryName, "new text", &newWhy);
+        settings::memorizeTrainingItemsForSession(29);
+        const QStringList unstored = settings::unstoredSettings();
+        const QStringList reasons = settings::unstoredSettingsReasons();
+        ui::fileSaving::setFileSyncFault(0);
+
+        QCOMPARE(written, ui::fileSaving::Result::NotWritten);
+        QCOMPARE(why, cause);
+        QCOMPARE(through, ui::fileSaving::Result::NotWritten);
+        QCOMPARE(throughWhy, cause);
+        QCOMPARE(made, ui::fileSaving::Result::NotWritten);
+        QCOMPARE(newWhy, cause);
+        QCOMPARE(fileBytes(file), QByteArray("old"));
+        QCOMPARE(names(QDir(folder.path())), QStringList{QStringLiteral("document.cv2")});
+        // The store: its old text, nothing left beside it, and the values wait, told with the
+        // system's words.
+        QCOMPARE(fileBytes(store), storeBefore);
+        QCOMPARE(names(settingsFolder), settingsBefore);
+        QVERIFY(!unstored.isEmpty());
+        QVERIFY2(reasons.contains(QDir::toNativeSeparators(store) + QStringLiteral(": ") + cause),
+                 qPrintable(reasons.join(QLatin1Char('\n'))));
+        QCOMPARE(storedValue(iniFile, "rangeTrainer/numberOfTrainingItems").toInt(), 23);
+        // Once the device confirms again, what waited is stored.
+        QVERIFY(settings::storeUnstoredSettings());
+        QCOMPARE(storedValue(iniFile, "rangeTrainer/numberOfTrainingItems").toInt(), 29);
+    }
+
+    // A store that is a link into a missing folder is refused in the system's words, under the
+    // name the settings have, and nothing is made where the link leads.
+    void aStoreLinkIntoAMissingFolderIsToldInTheSystemsWords() {
+        const QString store = storePath(iniFile);
+        QVERIFY(QFile::remove(store) || !QFileInfo::exists(store));
+        const QString missing = testSupport::isolatedFolder() + QStringLiteral("/missing-folder");
+        QVERIFY(QFile::link(missing + QStringLiteral("/Corvane2.ini"), store));
+        settings::memorizeTrainingItemsForSession(31);
+        const QStringList reasons = settings::unstoredSettingsReasons();
+        QVERIFY(QFile::remove(store));
+        QVERIFY(!QFileInfo::exists(missing));
+        QVERIFY2(reasons.contains(QDir::toNativeSeparators(store) + QStringLiteral(": ") +
+                                  QString::fromLocal8Bit(std::strerror(ENOENT))),
+                 qPrintable(reasons.join(QLatin1Char('\n'))));
     }
 
     // A copy killed while it keeps a text in a new file (a stored text that could not be read,

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -96,6 +97,21 @@ QString quotedFileName(const QString& path) {
     return QStringLiteral("\u201C") +
            utility::labelHelper::elidedText(name, utility::labelHelper::shownFileNameLength) +
            QStringLiteral("\u201D");
+}
+
+// What a box says of a document that could not be opened: the cause the system or the reader
+// gave (a file that cannot be read, a child index outside its node, a number that is not digits
+// alone, ...), each a sentence of the program's own exceptions; anything else (memory) is
+// unexpected.
+QString loadRefusalText(const std::exception& error) {
+    const auto translated = [](const char* text) {
+        return QCoreApplication::translate("ui::MenuToolBarControllerPrivate", text);
+    };
+    if (dynamic_cast<const backend::exception::Exception*>(&error) == nullptr ||
+        dynamic_cast<const LogicError*>(&error) != nullptr)
+        return translated("Unexpected error while loading file.");
+    return translated("File could not be loaded, more specifically: ") +
+           QString::fromUtf8(error.what());
 }
 
 }  // namespace
@@ -272,16 +288,8 @@ void MenuToolBarControllerPrivate::loadFile(QString filePath) {
     }
     try {
         fileModel->LoadFromFile(path);
-    } catch (const exception::FileReadError& error) {
-        dialogHelper::critical(
-            window, tr("File import error"),
-            tr("File could not be loaded, more specifically: ") + QString::fromUtf8(error.what()));
-        recentFiles.removeAll(path);
-        updateRecentFilesMenu();
-        return;
-    } catch (const std::exception&) {
-        dialogHelper::critical(window, tr("File import error"),
-                               tr("Unexpected error while loading file."));
+    } catch (const std::exception& error) {
+        dialogHelper::critical(window, tr("File import error"), loadRefusalText(error));
         recentFiles.removeAll(path);
         updateRecentFilesMenu();
         return;
@@ -473,6 +481,17 @@ void MenuToolBarControllerPrivate::autoSaveWritten(QString failure, QString notS
     // The failure is a sentence of its own, with the system's cause and its stop.
     failure = failure.trimmed();
     if (!failure.endsWith(QLatin1Char('.'))) failure += QLatin1Char('.');
+    // An analysis that no file can hold is not worth a Save: it would fail the same way.
+    if (fileModel->CurrentWriteProblem()) {
+        dialogHelper::warning(window, tr("Auto-save failed"),
+                              tr("Corvane could not auto-save the analysis to %1.\n\n%2\n\n"
+                                 "Everything stays as you see it, but no file can hold the "
+                                 "analysis as it is: saving it would fail the same way. Undo "
+                                 "the change that took it there, or remove ranges, to keep it "
+                                 "in a file.")
+                                  .arg(QDir::toNativeSeparators(autoSaveFile), failure));
+        return;
+    }
     dialogHelper::warning(window, tr("Auto-save failed"),
                           tr("Corvane could not auto-save the analysis to %1.\n\n%2\n\n"
                              "Everything stays as you see it; save the analysis to keep it. "
@@ -493,7 +512,14 @@ void MenuToolBarControllerPrivate::loadSettings() {
         try {
             fileModel->RecoverFromFile(autoSaveFile);
             recovered = true;
-        } catch (...) {
+        } catch (const std::exception& error) {
+            // The start goes on with a new analysis; the user hears why the work of the last run
+            // did not come back.
+            dialogHelper::critical(
+                window, tr("File import error"),
+                tr("The analysis auto-saved to %1 before Corvane last ended could not be "
+                   "recovered. Corvane starts with a new analysis.\n\n%2")
+                    .arg(QDir::toNativeSeparators(autoSaveFile), loadRefusalText(error)));
         }
     }
     if (recovered) {

@@ -28,20 +28,24 @@ UnreadableStoredValuesNotice::UnreadableStoredValuesNotice(QWidget* window,
     for (const settingsStore::Store::CutShort& store : settingsHelper::takeStoresCutShort())
         problems_ << (store.runOn ? runOnText(store.file, store.keptIn, store.mended)
                                   : cutShortText(store.file, store.keptIn));
-    // The training sets are read again whenever another copy stored its own: a store that cannot
-    // be read then is told in the same box.
     TrainingSetModel* sets = controller.GetTrainingSetModel();
+    const QString changes = sets->TakeLoadChanges();
+    if (!changes.isEmpty()) changes_ << changes;
+    // The training sets are read again whenever another copy stored its own: a store that cannot
+    // be read then is told in the same box, the changes made to one that was read in theirs.
     connect(sets, &TrainingSetModel::storedSetsUnreadable, this, [this, sets] {
         const QString problem = sets->TakeLoadProblem();
-        if (problem.isEmpty()) return;
-        problems_ << problem;
+        const QString changed = sets->TakeLoadChanges();
+        if (!problem.isEmpty()) problems_ << problem;
+        if (!changed.isEmpty()) changes_ << changed;
+        if (problem.isEmpty() && changed.isEmpty()) return;
         tellOnceShown();
     });
     tellOnceShown();
 }
 
 void UnreadableStoredValuesNotice::tellOnceShown() {
-    if (problems_.isEmpty()) return;
+    if (problems_.isEmpty() && changes_.isEmpty()) return;
     if (window_->isVisible()) {
         QMetaObject::invokeMethod(this, &UnreadableStoredValuesNotice::tell, Qt::QueuedConnection);
     } else {
@@ -51,6 +55,10 @@ void UnreadableStoredValuesNotice::tellOnceShown() {
 
 QString UnreadableStoredValuesNotice::title() {
     return tr("Stored data could not be read");
+}
+
+QString UnreadableStoredValuesNotice::changesTitle() {
+    return tr("Range Training");
 }
 
 QString UnreadableStoredValuesNotice::text(const QStringList& problems) {
@@ -102,8 +110,10 @@ bool UnreadableStoredValuesNotice::eventFilter(QObject* watched, QEvent* event) 
 
 void UnreadableStoredValuesNotice::tell() {
     const QStringList problems = std::exchange(problems_, {});
-    if (problems.isEmpty()) return;
-    dialogHelper::warning(window_, title(), text(problems));
+    const QStringList changes = std::exchange(changes_, {});
+    if (!problems.isEmpty()) dialogHelper::warning(window_, title(), text(problems));
+    if (!changes.isEmpty())
+        dialogHelper::warning(window_, changesTitle(), changes.join(QStringLiteral("\n\n")));
 }
 
 }  // namespace ui

@@ -20,7 +20,9 @@ class MainModelController;
 // (TakeLoadProblem), so that no view tells them again one by one, and once the window has shown,
 // tells them in one warning (dialogHelper::warning), whichever part of the window is open. Nothing
 // is shown when every value was read. Stored training sets that cannot be read when they are read
-// again while the program runs (another copy stored them) are told in the same box then.
+// again while the program runs (another copy stored them) are told in the same box then. Stored
+// training sets that were all read, but changed by the trainer's rules (TakeLoadChanges), are no
+// such problem: they are told in a box of their own, titled as the trainer (changesTitle).
 class UnreadableStoredValuesNotice : public QObject {
     Q_OBJECT
 
@@ -28,6 +30,8 @@ public:
     UnreadableStoredValuesNotice(QWidget* window, MainModelController& controller);
 
     static QString title();
+    // The title of the box that tells the changes the trainer's rules made to stored sets.
+    static QString changesTitle();
     // The box's text for the models' messages (each names the file that keeps the text).
     static QString text(const QStringList& problems);
     // The message for a settings file cut short (keptIn: the file that keeps what was left of
@@ -47,6 +51,7 @@ private:
 
     QWidget* window_;
     QStringList problems_;
+    QStringList changes_;
 };
 
 }  // namespace ui

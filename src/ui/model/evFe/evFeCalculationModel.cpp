@@ -61,7 +61,12 @@ bool EVFECalculationModel::IsCalculationRunning() const {
 }
 
 void EVFECalculationModel::announceFinishedCalculation(int id) {
-    jobs.AnnounceByNumber(id, [this] { emit calculationFinished(); });
+    // A run that has ended, by itself or stopped, runs no more: the next start, import or edit
+    // finds the model idle.
+    jobs.AnnounceByNumber(id, [this] {
+        jobs.Stop();
+        emit calculationFinished();
+    });
 }
 
 void EVFECalculationModel::announceInterimResult(int id) {

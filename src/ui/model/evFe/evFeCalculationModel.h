@@ -47,7 +47,7 @@ public:
     void StopCalculation();
     // StopCalculation, then waits until the current run has returned.
     void StopAndWait();
-    // A run was started and not stopped (a finished enumeration still counts).
+    // A run was started and has neither been stopped nor announced its end (calculationFinished).
     bool IsCalculationRunning() const;
 
     int GetJobID() const { return jobs.GetJobID(); }

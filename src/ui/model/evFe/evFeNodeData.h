@@ -41,5 +41,10 @@ int getMaximumNumberOfBoardCards(const backend::evFe::TreeNode& node);
 // The default name of seat `seat` at a table of `players` players; empty beyond the table or
 // for more than 10 players.
 QString positionName(int players, int seat);
+// The node in one line as the scene's boxes show it: for an action its player (the player node's
+// name, else the seat's, else "Player n"), the action's title and the amount its box shows
+// ("SB raises to 20.00$", "BB calls all-in 49.50$", "SB sets small blind 0.50$", "BB folds");
+// for a player node "SB is to act". Empty for other nodes.
+QString nodeDescription(const backend::evFe::TreeNode& node);
 
 }  // namespace ui::evFeNodeData

@@ -212,6 +212,78 @@ QString positionName(int players, int seat) {
     return name != nullptr ? QString::fromLatin1(name) : QString();
 }
 
+namespace {
+
+// The name the scene shows for the player: the player node's own name, else the seat's.
+QString shownPlayerName(const backend::evFe::PlayerNode& node) {
+    const auto& name = node.GetName();
+    if (name && !name->empty()) return QString::fromStdString(*name);
+    const backend::evFe::TableProperties* table = node.GetTableProperties();
+    const QString position =
+        positionName(table != nullptr ? table->numberOfPlayers : 0, node.GetPlayer());
+    if (!position.isEmpty()) return position;
+    return QCoreApplication::translate("ui::EVFETreeModel", "Player %1").arg(node.GetPlayer() + 1);
+}
+
+// An amount as the action's box shows it: two decimals and the currency.
+QString shownAmount(double amount, const backend::evFe::TableProperties* table) {
+    return QString::number(amount, 'f', 2) +
+           (table != nullptr ? QString::fromStdString(table->currencySymbol) : QString());
+}
+
+}  // namespace
+
+QString nodeDescription(const TreeNode& node) {
+    if (node.GetNodeType() == NodeType::Player) {
+        return QCoreApplication::translate("ui::EVFETreeModel", "%1 is to act")
+            .arg(shownPlayerName(static_cast<const backend::evFe::PlayerNode&>(node)));
+    }
+    if (node.GetNodeType() != NodeType::Action) return QString();
+    const auto& action = static_cast<const ActionNode&>(node);
+    const TreeNode* parent = action.GetParent();
+    const QString player =
+        parent != nullptr && parent->GetNodeType() == NodeType::Player
+            ? shownPlayerName(static_cast<const backend::evFe::PlayerNode&>(*parent))
+            : QCoreApplication::translate("ui::EVFETreeModel", "Player %1")
+                  .arg(action.GetPlayer() + 1);
+    // The titles of the scene's action box (its translation context), with the box's rules.
+    const auto title = [](const char* text) {
+        return QCoreApplication::translate("ActionWidget", text);
+    };
+    const bool allIn = action.GetStackSizeAfter(action.GetPlayer()) < 0.0001;
+    const backend::evFe::TableProperties* table = action.GetTableProperties();
+    QString what;
+    switch (action.GetActionType()) {
+        case ActionType::Raise: {
+            const auto& raise = static_cast<const backend::evFe::RaiseNode&>(action);
+            const int blind = parent != nullptr ? backend::evFe::wouldChildBeBlind(*parent)
+                                                : backend::evFe::NoBlindPost;
+            if (blind == backend::evFe::SmallBlindPost)
+                what = title("sets small blind");
+            else if (blind == backend::evFe::BigBlindPost)
+                what = title("sets big blind");
+            else if (raise.GetRaiseTo() == raise.GetRaiseBy())
+                what = allIn ? title("bets all-in") : title("bets");
+            else
+                what = allIn ? title("raises all-in") : title("raises to");
+            what += QLatin1Char(' ') + shownAmount(raise.GetRaiseTo(), table);
+            break;
+        }
+        case ActionType::Call:
+            what =
+                (allIn ? title("calls all-in") : title("calls")) + QLatin1Char(' ') +
+                shownAmount(static_cast<const backend::evFe::CallNode&>(action).GetCallBy(), table);
+            break;
+        case ActionType::Fold:
+            what = title("folds");
+            break;
+        case ActionType::Check:
+            what = title("checks");
+            break;
+    }
+    return player + QLatin1Char(' ') + what;
+}
+
 }  // namespace evFeNodeData
 
 namespace {

@@ -12,6 +12,7 @@
 #include "backend/exception/exception.h"
 #include "backend/intensiveCalculations/cards.h"
 #include "backend/range/tree/treeNode.h"
+#include "backend/range/tree/treeRangeNode.h"
 #include "backend/serialization/importLimits.h"
 #include "backend/serialization/nameLimit.h"
 #include "backend/serialization/nestingGuard.h"
@@ -111,23 +112,31 @@ const backend::range::TreeNode* firstRangeNode(const backend::range::Tree* tree)
     return first;
 }
 
-// A blind or player count of the EV/FE table that the document accepts: a number not below 0
-// (a text that is no number throws the number reading's own error).
-bool validAmount(const rapidxml::xml_attribute<>* attribute) {
+std::string_view textOf(const rapidxml::xml_attribute<>& attribute) {
+    return std::string_view(attribute.value(), attribute.value_size());
+}
+
+// A blind of the EV/FE table that the document accepts: a number not below 0 (a text that is no
+// plain decimal number is refused by the number reading, which names it).
+bool validAmount(const rapidxml::xml_attribute<>* attribute, std::string_view what) {
     if (attribute == nullptr) return false;
     // The document's amounts are single precision.
-    const float value = static_cast<float>(backend::serialization::numberText::readDouble(
-        std::string_view(attribute->value(), attribute->value_size())));
+    const float value = static_cast<float>(
+        backend::serialization::numberText::readAmount(textOf(*attribute), what));
     return std::isfinite(value) && value >= 0.0f;
 }
 
+// The player count of the EV/FE table: digits alone (the number reading refuses anything else and
+// names it); a negative count is an invalid table like a negative blind.
+bool validCount(const rapidxml::xml_attribute<>* attribute) {
+    return attribute != nullptr && backend::serialization::numberText::readIndex(
+                                       textOf(*attribute), "The numberOfPlayers count") >= 0;
+}
+
 void checkTableProperties(const Element& root) {
-    bool valid = validAmount(root.first_attribute("smallBlind")) &&
-                 validAmount(root.first_attribute("bigBlind"));
-    const auto* players = root.first_attribute("numberOfPlayers");
-    valid = valid && players != nullptr &&
-            backend::serialization::numberText::readInt(
-                std::string_view(players->value(), players->value_size())) >= 0;
+    bool valid = validAmount(root.first_attribute("smallBlind"), "The smallBlind amount") &&
+                 validAmount(root.first_attribute("bigBlind"), "The bigBlind amount");
+    valid = valid && validCount(root.first_attribute("numberOfPlayers"));
     const auto* currency = root.first_attribute("currencySymbol");
     valid = valid && currency != nullptr &&
             std::string_view(currency->value(), currency->value_size()) != "empty";
@@ -385,19 +394,53 @@ Content read(std::string&& text) {
     withinLimits([&] { backend::serialization::checkRangeCount(*root); });
     // No text is kept that is longer than its kind's bound.
     withinLimits([&] { backend::serialization::checkXmlTextBounds(*root); });
+    // No element holds an attribute twice (the reader would take the first and drop the other).
+    backend::serialization::checkUniqueAttributes(*root);
 
     Content content;
-    for (const Element* child = root->first_node(); child; child = child->next_sibling()) {
-        const std::string_view name = nameOf(*child);
-        if (name == "board") content.board = valueOf(*child);
-        if (name == "deadCards") content.deadCards = valueOf(*child);
-        if (name == "globalPlayers") readGlobalPlayers(*child, content);
-        if (name == "evFe") readEvFe(*child, content);
-        if (name == "origin") content.origin = valueOf(*child);
+    {
+        // A range read within its parent holds that parent's weights: the ranges as they are
+        // built are counted, and the reading stops once they are beyond the limit.
+        backend::serialization::BuiltWeightGroups built;
+        for (const Element* child = root->first_node(); child; child = child->next_sibling()) {
+            const std::string_view name = nameOf(*child);
+            if (name == "board") content.board = valueOf(*child);
+            if (name == "deadCards") content.deadCards = valueOf(*child);
+            if (name == "globalPlayers") readGlobalPlayers(*child, content);
+            if (name == "evFe") readEvFe(*child, content);
+            if (name == "origin") content.origin = valueOf(*child);
+        }
     }
     checkTableCards(content.board.value_or(std::string()),
                     content.deadCards.value_or(std::string()));
+    // What was read is admitted only as far as it can be written again: the analysis as it is
+    // now held is checked as Save, the auto-save and every edit check it (limitProblem).
+    if (const auto problem = limitProblem(content)) readFailure(problem->c_str());
     return content;
+}
+
+std::optional<std::string> limitProblem(const Content& content) {
+    State state;
+    state.boardText = content.board.value_or(std::string());
+    state.deadcardsText = content.deadCards.value_or(std::string());
+    if (content.names) state.playerNames = *content.names;
+    // A player's tree the document lacks is the new analysis's, which holds a handful of groups:
+    // counted as the least a player's tree holds (one empty range).
+    backend::range::Tree standIn;
+    standIn.GetRoot().AddChild<backend::range::TreeRangeNode>(
+        std::string(), false, backend::range::TreeRangeNode::StandardColor);
+    for (std::size_t player = 0; player < state.playerTrees.size(); ++player) {
+        state.playerTrees[player] = content.playerTrees && player < content.playerTrees->size()
+                                        ? &(*content.playerTrees)[player]
+                                        : &standIn;
+    }
+    std::unique_ptr<backend::serialization::EvFeInternalTreeMemento> evFe;
+    if (content.evFe) {
+        evFe = std::make_unique<backend::serialization::EvFeInternalTreeMemento>(
+            content.evFe->tree, content.evFe->RangeTreePointers());
+        state.evFeMemento = evFe.get();
+    }
+    return limitProblem(state);
 }
 
 QString fileFilter() {

@@ -82,14 +82,21 @@ std::string write(const backend::serialization::MainHistorySnapshot& snapshot,
 // Why the document of the state would be beyond its reader's limits (the reader's message);
 // nothing when it is within them, or when the state lacks a range tree (write refuses it).
 std::optional<std::string> limitProblem(const State& state);
+// The same for what a document read gives (a player's tree it lacks counted as one empty range):
+// read refuses a document for which this names a problem, so that what opens can be saved.
+std::optional<std::string> limitProblem(const Content& content);
 
 // Parses and checks the whole text. Throws ui::exception::FileReadError with the document's
 // messages, also for a document beyond the readers' limits (more ranges or elements than a file
-// may bring, a name or label longer than kMaxNameLength, an EV/FE tree of more than
-// backend::evFe::kMaxTreeNodes nodes, with the readers' messages); other errors of the range-tree
-// and memento readers (backend::exception::RangeSerializeError, also for nesting deeper than the
-// readers' guard allows) and of number parsing (std::invalid_argument, std::out_of_range) pass
-// unchanged.
+// may bring, ranges that hold more weight groups once read within their parents than a file may
+// bring (counted as they are built, and the analysis read as limitProblem counts it), a name or
+// label longer than kMaxNameLength, an EV/FE tree of more than backend::evFe::kMaxTreeNodes nodes,
+// with the readers' messages); the other refusals of the range-tree and memento readers pass
+// unchanged as backend::exception::RangeSerializeError, each with a sentence that names its cause:
+// nesting deeper than the readers' guard allows, an element holding an attribute twice, an index
+// or count that is not digits alone or an amount that is not a plain decimal number
+// (numberText.h, quoting the text in part), a child index outside its node, a wrong number of
+// entries.
 Content read(const QByteArray& text);
 // The same, parsing the text in place (no copy of it is made).
 Content read(std::string&& text);

@@ -93,22 +93,7 @@ QByteArray CorvaneFileModel::writeSnapshot(const MainHistorySnapshot& snapshot, 
 }
 
 std::string CorvaneFileModel::withCause(const QString& failure, const QString& cause) {
-    // The system's word for it, as one sentence with the failure: "...: No space left on device."
-    // A device that was given no cause says "Unknown error": then there is none to tell.
-    const QString said = cause.trimmed();
-    if (said.isEmpty() || said == QFile().errorString()) return failure.toStdString();
-    QString sentence = failure;
-    if (sentence.endsWith(QLatin1Char('.'))) sentence.chop(1);
-    sentence += QStringLiteral(": ") + said;
-    if (!sentence.endsWith(QLatin1Char('.'))) sentence += QLatin1Char('.');
-    return sentence.toStdString();
-}
-
-QString CorvaneFileModel::SaveToFileSilently(QString path) {
-    const QString belongsTo = filePath.value_or(recovered ? recoveredFrom : QString());
-    QString notSynced;
-    saveToFileSilently(path, notSynced, belongsTo.toStdString());
-    return notSynced;
+    return fileSaving::withCause(failure, cause).toStdString();
 }
 
 CorvaneFileModel::AutoSaveStart CorvaneFileModel::StartAutoSave(const QString& path) {
@@ -176,6 +161,15 @@ QString CorvaneFileModel::SaveToFile(QString path) {
 void CorvaneFileModel::mergeNewestTwo() {
     const QModelIndex below = historyTableModel->index(1, 0);
     historyTableModel->RemoveSnapshots(below, below);
+}
+
+std::optional<std::string> CorvaneFileModel::CurrentWriteProblem() const {
+    if (historyTableModel == nullptr) return std::nullopt;
+    const MainHistorySnapshot* current =
+        historyTableModel->GetSnapshot(historyTableModel->GetCurrentIndex());
+    if (current == nullptr) return std::nullopt;
+    std::vector<backend::range::Tree> restored;
+    return corvaneDocument::limitProblem(corvaneDocument::stateOf(*current, restored));
 }
 
 void CorvaneFileModel::LoadFromFile(QString path) {

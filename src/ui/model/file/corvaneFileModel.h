@@ -66,18 +66,21 @@ public:
     // Returns empty, or the system's error when the file holds the new text but its folder could
     // not be synced (the save counts as done: fileSaving::notSyncedText tells it).
     QString SaveToFile(QString path);
-    // The same write, changing neither path nor flag (the auto-save). The file also names the
-    // document the analysis belongs to (the path, or the one a recovered analysis came from), for
-    // a recovery from it. Returns as SaveToFile.
-    QString SaveToFileSilently(QString path);
 
-    // The auto-save: SaveToFileSilently's write, made on a worker thread from a copy of the
-    // current snapshot (which holds what it names alive and never changes), so that a long
-    // analysis never holds the window while its text is made and written. Written only when the
+    // The auto-save: SaveToFile's write, changing neither path nor flag, made on a worker thread
+    // from a copy of the current snapshot (which holds what it names alive and never changes), so
+    // that a long analysis never holds the window while its text is made and written. The file
+    // also names the document the analysis belongs to (the path, or the one a recovered analysis
+    // came from), for a recovery from it. Written only when the
     // analysis, the path or the document it names changed since the last auto-save that
     // succeeded (Unchanged: nothing to write, and nothing is reported); never while the previous
     // one is still being written (Busy). Started: autoSaveFinished reports the end on this
     // object's thread.
+    // Whether no file could hold the current analysis as it is (the reader's limit it is beyond,
+    // untranslated, as write would refuse it): Save fails then as the auto-save does, wherever it
+    // writes. Nothing when it can be written (or there is nothing to write). Writes the document's
+    // text in memory, on this thread.
+    std::optional<std::string> CurrentWriteProblem() const;
     enum class AutoSaveStart { Started, Unchanged, Busy };
     AutoSaveStart StartAutoSave(const QString& path);
     bool IsAutoSaving() const { return autoSaveJob.has_value(); }
@@ -85,8 +88,9 @@ public:
     void WaitForAutoSave();
     // Reads the whole document first and changes the history only when all of it is valid; then
     // selects the loaded snapshot as the history's only one, remembers the path and clears the
-    // flag. Throws ui::exception::FileReadError, and passes on the errors of the range-tree and
-    // EV/FE readers and of number parsing; on any error history, path and flag stay as they were.
+    // flag. Throws ui::exception::FileReadError, and passes on the refusals of the range-tree and
+    // EV/FE readers (backend::exception::RangeSerializeError, each with its cause); on any error
+    // history, path and flag stay as they were.
     // Whatever the document does not hold (dead cards, names, ranges, the EV/FE tree) is the new
     // analysis's, never the previous document's; the trainer's scenario ranges, which no document
     // holds, stay as they are.

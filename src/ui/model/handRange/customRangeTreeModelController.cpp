@@ -7,9 +7,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "backend/exception/exception.h"
 #include "backend/range/tree/tree.h"
 #include "backend/range/tree/treeFolderNode.h"
 #include "backend/range/tree/treeRangeNode.h"
+#include "backend/serialization/rapidXml.h"
 #include "backend/serialization/serializer.h"
 #include "backend/serialization/treeHistory.h"
 #include "ui/model/handRange/handRangeTreeModel.h"
@@ -37,17 +39,27 @@ const QString builtInTreeResource = QStringLiteral(":/resources/defaults/customR
 
 // The application's own text (the store, the built-in tree): a store kept by an older version may
 // hold more ranges than a file from outside may bring, and is still read.
-// A text beyond the readers' weight groups puts their message in limit (when given).
-bool readTree(const QString& text, Tree& tree, QString* limit = nullptr) {
+// A text the reader refuses puts the reader's cause in cause (when given), as a sentence that
+// follows the caller's: the readers' limits (weight groups beyond theirs), a number that is not
+// digits alone, an attribute given twice, markup the parser cannot read.
+bool readTree(const QString& text, Tree& tree, QString* cause = nullptr) {
     try {
         Tree read;
         backend::serialization::readOwnTreeText(text.toStdString(), read);
         tree = std::move(read);
         return true;
-    } catch (const std::exception& error) {
-        if (limit != nullptr &&
-            std::string_view(error.what()) == backend::serialization::kTooManyWeightGroupsMessage)
-            *limit = QStringLiteral(" ") + QString::fromUtf8(error.what());
+    } catch (const backend::exception::Exception& error) {
+        if (cause != nullptr)
+            *cause =
+                QStringLiteral(" ") + CustomRangeTreeModelController::tr("More specifically: %1")
+                                          .arg(QString::fromUtf8(error.what()));
+        return false;
+    } catch (const rapidxml::parse_error& error) {
+        if (cause != nullptr)
+            *cause =
+                QStringLiteral(" ") + CustomRangeTreeModelController::tr(
+                                          "More specifically: the text could not be parsed (%1).")
+                                          .arg(QString::fromUtf8(error.what()));
         return false;
     } catch (...) {
         return false;
@@ -100,8 +112,8 @@ public:
 
     void load() {
         const QString stored = ui::settingsHelper::customRangeTree(&storedStamp);
-        QString limit;
-        if (readTree(stored, tree, &limit)) {
+        QString cause;
+        if (readTree(stored, tree, &cause)) {
             ownStamp = settingsHelper::sharedStamp(treeText(tree));
             return;
         }
@@ -124,7 +136,7 @@ public:
                               "Your stored custom range tree could not be read; the predefined "
                               "tree is used instead. The unreadable tree was kept in the file %1.")
                               .arg(QDir::toNativeSeparators(backupPath)) +
-                          limit;
+                          cause;
             return;
         }
         // No copy could be kept: the stored text stays as it is, and the built-in tree in use is
@@ -143,7 +155,7 @@ public:
                 "change the tree; the predefined tree is used meanwhile.")
                 .arg(QDir::toNativeSeparators(unreadableTextBackup::folder()), whyNotKept,
                      QDir::toNativeSeparators(unreadableTextBackup::storeFile())) +
-            limit;
+            cause;
     }
 
     enum class Closing { No, Yes };

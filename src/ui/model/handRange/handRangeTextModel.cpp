@@ -1,6 +1,7 @@
 #include "ui/model/handRange/handRangeTextModel.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <string>
 #include <vector>
 
@@ -28,19 +29,39 @@ void dropWeightsOutsideFullRange(backend::range::HandRange& range) {
     }
 }
 
+// A piece as the tip names it: whole up to kPieceCharacters characters as the user sees them
+// (a letter with its combining marks, an emoji of several code points: one character each), else
+// its first kPieceCharacters - 1 of them and an ellipsis. Never cut within such a character.
+QString namedPiece(const std::string& written) {
+    constexpr int kPieceCharacters = 24;
+    // A character of more than this many code units is cut as well (marks piled on one letter).
+    constexpr int kLookedAt = 1024;
+    const QString piece = QString::fromStdString(written);
+    const QString head = piece.left(kLookedAt);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
+    int characters = 0;
+    int cutAt = 0;
+    int last = 0;
+    for (int position = finder.toNextBoundary(); position != -1;
+         position = finder.toNextBoundary()) {
+        ++characters;
+        if (characters > kPieceCharacters) return head.left(cutAt) + QChar(0x2026);
+        if (characters == kPieceCharacters - 1) cutAt = position;
+        // The end of the head is a boundary of the finder, not necessarily of the piece.
+        if (position < head.size()) last = position;
+    }
+    if (head.size() == piece.size()) return piece;
+    return head.left(characters >= kPieceCharacters - 1 ? cutAt : last) + QChar(0x2026);
+}
+
 // Each piece named as written, cut when long; the first few of many. Whether the range was read
 // without them or, nothing of the text being read, stays as it was.
 QString unreadableTip(const std::vector<std::string>& pieces, bool nothingRead) {
     if (pieces.empty()) return QString();
     constexpr std::size_t kNamed = 5;
-    constexpr int kPieceCharacters = 24;
     QStringList named;
-    for (std::size_t i = 0; i < pieces.size() && i < kNamed; ++i) {
-        QString piece = QString::fromStdString(pieces[i]);
-        if (piece.size() > kPieceCharacters)
-            piece = piece.left(kPieceCharacters - 1) + QChar(0x2026);
-        named << QStringLiteral("\"%1\"").arg(piece);
-    }
+    for (std::size_t i = 0; i < pieces.size() && i < kNamed; ++i)
+        named << QStringLiteral("\"%1\"").arg(namedPiece(pieces[i]));
     QString list = named.join(QStringLiteral(", "));
     if (pieces.size() > kNamed) {
         list =
@@ -109,13 +130,14 @@ QString HandRangeTextModel::SetText(const QString& typed) {
     const std::string oldText = backend::range::HandRangeStringAccessor(*range).GetUserString();
     std::string input = typed.toStdString();
     // A hand typed at 0 % is left out of the range as well (dropWeightsOutsideFullRange).
-    backend::range::rangeStringOperations::RangeTextReading reading =
+    const backend::range::rangeStringOperations::RangeTextReading reading =
         backend::range::rangeStringOperations::readRangeText(input);
-    reading.unreadable.insert(reading.unreadable.end(), reading.zeroWeight.begin(),
-                              reading.zeroWeight.end());
-    // A text that gives the range no hand but names pieces was a slip: the range stays.
-    nothingRead = !reading.unreadable.empty() && !reading.givesHands(1);
-    readingProblem = unreadableTip(reading.unreadable, nothingRead);
+    // A text that gives the range no hand but names pieces was a slip: the range stays, as the
+    // library keeps it.
+    nothingRead = reading.readNothing();
+    std::vector<std::string> named = reading.unreadable;
+    named.insert(named.end(), reading.zeroWeight.begin(), reading.zeroWeight.end());
+    readingProblem = unreadableTip(named, nothingRead);
     if (nothingRead) return text;
     backend::range::rangeStringOperations::validateText(input);
     // The text is read into a copy, and the range then given exactly its groups: the way the

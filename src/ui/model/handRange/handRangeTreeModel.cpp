@@ -578,9 +578,10 @@ std::optional<std::string> HandRangeTreeModel::ImportTreeFromString(const QStrin
         [&xml](Tree& read) { backend::serialization::readTreeText(xml.toStdString(), read); });
 }
 
-bool HandRangeTreeModel::ExportTree(const QString& path, QString* refusal,
-                                    QString* notSynced) const {
+bool HandRangeTreeModel::ExportTree(const QString& path, QString* refusal, QString* notSynced,
+                                    QString* cause) const {
     if (notSynced != nullptr) notSynced->clear();
+    if (cause != nullptr) cause->clear();
     std::ostringstream output;
     output << *tree;
     if (const auto problem = backend::serialization::documentLimitProblem(output.str())) {
@@ -591,7 +592,9 @@ bool HandRangeTreeModel::ExportTree(const QString& path, QString* refusal,
     const ui::fileSaving::Result result =
         ui::fileSaving::write(path, QByteArray::fromStdString(output.str()), &error);
     if (result == ui::fileSaving::Result::NotSynced && notSynced != nullptr) *notSynced = error;
-    return ui::fileSaving::placed(result);
+    const bool placed = ui::fileSaving::placed(result);
+    if (!placed && cause != nullptr) *cause = error;
+    return placed;
 }
 
 // ----- Drag and drop -----

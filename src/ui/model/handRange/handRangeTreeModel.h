@@ -114,9 +114,10 @@ public:
     // tree the import would refuse (a library kept by an older version may be beyond its limits)
     // is not written: false, and the reason in refusal when given. The file written is the one the
     // path leads to (fileSaving::write); when it holds the tree but its folder could not be synced,
-    // notSynced (when given) receives the sync's error, else it is cleared.
-    bool ExportTree(const QString& path, QString* refusal = nullptr,
-                    QString* notSynced = nullptr) const;
+    // notSynced (when given) receives the sync's error, else it is cleared. A write that failed
+    // gives the system's words for it in cause (when given).
+    bool ExportTree(const QString& path, QString* refusal = nullptr, QString* notSynced = nullptr,
+                    QString* cause = nullptr) const;
 
     // ----- Limits. -----
     // Why a reader would refuse what the tree is written into, with the tree as it would be after

@@ -100,6 +100,7 @@ TrainingSetModel::TrainingSetModel(QObject* parent) : QAbstractTableModel(parent
 TrainingSetModel::~TrainingSetModel() = default;
 
 void TrainingSetModel::LoadFromSettings() {
+    loadChanges.clear();
     loadProblem = trainerModelSupport::readOrKeepBackup(
         settingsHelper::rememberTrainingSets(&storedStamp), QStringLiteral("trainingSets"),
         [this](const QString& stored) { SetTrainingSetsFromJson(stored); },
@@ -120,8 +121,9 @@ void TrainingSetModel::LoadFromSettings() {
             unkept.Pending() ? settingsHelper::sharedStamp(DumpTrainingSets()) : QByteArray();
     } else if (!readChanges.isEmpty()) {
         // Read with changes: the sets in use are a change of the stored ones, written at the
-        // next store; until then every read of the stored text makes the same changes.
-        loadProblem = readChanges;
+        // next store; until then every read of the stored text makes the same changes. All of
+        // it was read: told as changes, not as a problem.
+        loadChanges = readChanges;
         ownStamp = QByteArray();
     }
     readChanges.clear();
@@ -400,7 +402,7 @@ void TrainingSetModel::storeNow() {
 void TrainingSetModel::tellLoadProblem() {
     // Read again while the program runs: the start's box is long gone, so whoever shows it is
     // told now.
-    if (!loadProblem.isEmpty()) emit storedSetsUnreadable();
+    if (!loadProblem.isEmpty() || !loadChanges.isEmpty()) emit storedSetsUnreadable();
 }
 
 void TrainingSetModel::releaseSets(std::shared_ptr<Sets> released) {

@@ -52,11 +52,14 @@ public:
     // as well (backend::serialization::TrainerText::OwnStore). A stored text that cannot be read,
     // or holds sets the trainer refuses (trainingSetRules), is kept in a backup file, the built-in
     // sets are used instead and a message waits in TakeLoadProblem; sets read with changes
-    // (trainingSetRules) are used with a message there that tells the changes, and are a change
-    // of the stored ones (written at the next store).
+    // (trainingSetRules), all of them read, are used with a message in TakeLoadChanges that
+    // tells the changes, and are a change of the stored ones (written at the next store).
     void LoadFromSettings();
     // The message about unreadable stored sets, once; empty otherwise.
     QString TakeLoadProblem();
+    // The message about the changes the trainer's rules made to stored sets that were read, once;
+    // empty otherwise.
+    QString TakeLoadChanges() { return std::exchange(loadChanges, QString()); }
 
     // Rows are sets; a valid parent has no rows or columns.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -149,7 +152,8 @@ signals:
     void importFinished(QString problem);
     // The stored sets, read again after another copy stored them (its sets taken, or both
     // kept), could not be read: the built-in sets are in use, and TakeLoadProblem says why and
-    // where the unreadable text is kept.
+    // where the unreadable text is kept; or they were read with changes, which TakeLoadChanges
+    // tells.
     void storedSetsUnreadable();
     // Emitted by the import job on a pool thread; delivered to finishImport on the GUI thread.
     void importReadInternally(ui::TrainingSetModel::ImportRead read, int jobID);
@@ -159,7 +163,8 @@ private slots:
 
 private:
     void storeNow();
-    // Emits storedSetsUnreadable when the last reading of the store could not read it.
+    // Emits storedSetsUnreadable when the last reading of the store could not read it, or read
+    // it with changes.
     void tellLoadProblem();
     // While set, the question between two copies does not offer "Keep both", and says why.
     QString keepBothRefused;
@@ -175,6 +180,7 @@ private:
 
     Sets sets;
     QString loadProblem;
+    QString loadChanges;
     // The changes of the last SetTrainingSetsFromJson and of the last import (trainingSetRules).
     QString readChanges;
     QString importChanges;

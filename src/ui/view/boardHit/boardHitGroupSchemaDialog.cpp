@@ -397,9 +397,12 @@ void BoardHitGroupSchemaDialog::exportSchemas() {
     const fileSaving::Result result =
         fileSaving::write(file, QByteArray::fromStdString(text), &error);
     if (!fileSaving::placed(result)) {
+        // The system's cause follows, as a failed save tells it.
         dialogHelper::warning(
             this, tr("Export error"),
-            tr("The schemas could not be written to %1.").arg(QDir::toNativeSeparators(file)));
+            fileSaving::withCause(
+                tr("The schemas could not be written to %1.").arg(QDir::toNativeSeparators(file)),
+                error));
         return;
     }
     if (result == fileSaving::Result::NotSynced) {

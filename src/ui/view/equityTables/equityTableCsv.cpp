@@ -54,12 +54,14 @@ QByteArray toCsv(const QAbstractItemModel& model) {
     return bytes;
 }
 
-bool save(const QString& path, const QByteArray& bytes, QString* notSynced) {
+bool save(const QString& path, const QByteArray& bytes, QString* notSynced, QString* cause) {
     QString error;
     const fileSaving::Result result = fileSaving::write(path, bytes, &error);
     if (notSynced != nullptr)
         *notSynced = result == fileSaving::Result::NotSynced ? error : QString();
-    return fileSaving::placed(result);
+    const bool placed = fileSaving::placed(result);
+    if (cause != nullptr) *cause = placed ? QString() : error;
+    return placed;
 }
 
 }  // namespace ui::equityTableCsv

@@ -17,8 +17,10 @@ QByteArray toCsv(const QAbstractItemModel& model);
 
 // Writes the bytes to the file the path leads to (fileSaving::write): an existing file is replaced
 // only once everything was written. Returns false when the file could not be opened, written or
-// committed. When the file holds the bytes but its folder could not be synced, notSynced (when
-// given) receives the sync's error; else it is cleared.
-bool save(const QString& path, const QByteArray& bytes, QString* notSynced = nullptr);
+// committed; cause (when given) then receives the system's words for it ("Too many levels of
+// symbolic links"). When the file holds the bytes but its folder could not be synced, notSynced
+// (when given) receives the sync's error; else it is cleared.
+bool save(const QString& path, const QByteArray& bytes, QString* notSynced = nullptr,
+          QString* cause = nullptr);
 
 }  // namespace ui::equityTableCsv

@@ -606,12 +606,17 @@ void EquityTableViewControllerPrivate::exportCurrentTable() {
     }
     // Written through a save file: a failure leaves an existing file as it was, and is reported.
     QString notSynced;
-    if (!equityTableCsv::save(path, equityTableCsv::toCsv(*sortModel), &notSynced)) {
-        // The path is the user's text: shown as it is, never as markup.
-        dialogHelper::warning(owner, caption,
-                              tr("The equity table could not be written to %1.").arg(path));
+    QString cause;
+    if (!equityTableCsv::save(path, equityTableCsv::toCsv(*sortModel), &notSynced, &cause)) {
+        // The path is the user's text: shown as it is, never as markup. The system's cause
+        // follows, as a failed save tells it.
+        dialogHelper::warning(
+            owner, caption,
+            fileSaving::withCause(tr("The equity table could not be written to %1.").arg(path),
+                                  cause));
     } else if (!notSynced.isEmpty()) {
-        dialogHelper::warning(owner, caption, fileSaving::notSyncedText(path, notSynced));
+        dialogHelper::warning(owner, tr("Folder not synced"),
+                              fileSaving::notSyncedText(path, notSynced));
     }
 }
 

@@ -668,18 +668,36 @@ void EVFEViewControllerPrivate::closeRangeWindow(RangeWindow& entry) {
     entry.window->close();
 }
 
+const TreeNode* EVFEViewControllerPrivate::windowNode(const RangeWindow& entry) const {
+    const TreeNode* root = treeModel->GetTreeNodeForIndex(0);
+    if (root == nullptr) return nullptr;
+    std::vector<const TreeNode*> pending{root};
+    while (!pending.empty()) {
+        const TreeNode* node = pending.back();
+        pending.pop_back();
+        if (node->GetIdentity() == entry.node) return node;
+        for (const auto& child : node->GetChildren()) pending.push_back(child.get());
+    }
+    return nullptr;
+}
+
 backend::range::TreeRangeNode* EVFEViewControllerPrivate::rangeOfWindowNode(
     const RangeWindow& entry) {
-    const TreeNode* node = treeModel->GetTreeNodeForIndex(0);
-    for (const std::size_t position : entry.path) {
-        if (node == nullptr || position >= node->GetChildren().size()) return nullptr;
-        node = node->GetChildren()[position].get();
-    }
+    const TreeNode* node = windowNode(entry);
+    // The same node keeps its kind and player; anything else is not the window's node.
     if (node == nullptr || static_cast<int>(node->GetNodeType()) != entry.nodeType) return nullptr;
     if (playerOf(*node) != entry.player) return nullptr;
-    backend::range::TreeRangeNode* range = playerRangeAt(*node, entry.player);
-    if (range == nullptr || range->GetName() != entry.rangeName) return nullptr;
-    return range;
+    return playerRangeAt(*node, entry.player);
+}
+
+void EVFEViewControllerPrivate::retitleRangeWindows() {
+    for (RangeWindow& entry : rangeWindows) {
+        if (entry.closing || !entry.window) continue;
+        if (const TreeNode* node = windowNode(entry)) {
+            entry.window->setWindowTitle(
+                tr("Range where %1").arg(evFeNodeData::nodeDescription(*node)));
+        }
+    }
 }
 
 void EVFEViewControllerPrivate::followRangeWindows() {
@@ -693,6 +711,8 @@ void EVFEViewControllerPrivate::followRangeWindows() {
         }
     }
     movingRangeWindows = false;
+    // The same node may show another size or title in the restored tree.
+    retitleRangeWindows();
 }
 
 void EVFEViewControllerPrivate::forgetGoneRangeWindows(QObject* gone) {
@@ -713,17 +733,10 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     updateHandRangeModelController(nodeIdx);
     closeHandRangeManipulationViewControllers();
     RangeWindow entry;
-    for (const TreeNode* step = node; step->GetParent() != nullptr; step = step->GetParent()) {
-        const auto& siblings = step->GetParent()->GetChildren();
-        const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                        [step](const auto& child) { return child.get() == step; });
-        entry.path.insert(entry.path.begin(),
-                          static_cast<std::size_t>(std::distance(siblings.begin(), found)));
-    }
+    entry.node = node->GetIdentity();
     entry.nodeType = static_cast<int>(type);
     entry.player = playerOf(*node);
     backend::range::TreeRangeNode* range = playerRangeAt(*node, entry.player);
-    entry.rangeName = range->GetName();
     // The window's own controller: the hover points the view's controller at other nodes.
     auto controller = std::make_unique<HandRangeModelController>(*range);
     guardRangeEdits(*controller);
@@ -743,6 +756,11 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     rangeWindows.push_back(std::move(entry));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->SetOtherGroupsGreyedOut(true);
+    retitleRangeWindows();
+    // A raise's new size, or an edit above that changes its amount or makes it all-in, shows in
+    // the title too (the tree model announces every change of the shown tree).
+    connect(treeModel.get(), &QAbstractItemModel::dataChanged, window,
+            [this] { retitleRangeWindows(); });
     window->show();
     const UIMemento position = readCanvas();
     // The scene shows the edited ranges once the window has gone (also when the user closed
@@ -835,11 +853,18 @@ void EVFEViewControllerPrivate::onImportClicked() {
     importerWindow.reset();
     importerWindow = std::make_unique<HandHistoryImporterWindow>(nullptr);
     importerWindow->exec();
-    if (!importerWindow || !importerWindow->GetImportedTree()) return;
-    QTimer::singleShot(0, this, [this] {
-        if (isEvaluationActive() || !importerWindow || !importerWindow->GetImportedTree()) return;
+    // The window shows why a text was not imported and stays open for another try: closed
+    // without a tree, the user cancelled it.
+    if (!importerWindow || !importerWindow->GetImportedTree()) {
+        importerWindow.reset();
+        return;
+    }
+    // The imported tree (and the range trees it points into) goes with this import alone: a
+    // later import window is another one.
+    std::shared_ptr<HandHistoryImporterWindow> window(importerWindow.release());
+    QTimer::singleShot(0, this, [this, window] {
         const backend::serialization::EvFeInternalTreeMemento& imported =
-            importerWindow->GetImportedTree()->get();
+            window->GetImportedTree()->get();
         // The imported tree's ranges go into the analysis document in place of the tree's.
         bool admitted = true;
         guarded([&] {
@@ -851,13 +876,10 @@ void EVFEViewControllerPrivate::onImportClicked() {
                         .toStdString());
             }
         });
-        if (!admitted) {
-            importerWindow.reset();
-            return;
-        }
-        const bool loaded = loadTree(imported, RangeWindowsOnLoad::Close);
-        importerWindow.reset();
-        if (!loaded) return;
+        if (!admitted) return;
+        // A run still going (or one that has ended but not left the tree yet) is stopped and
+        // waited for by the load; a refused load shows its message.
+        if (!loadTree(imported, RangeWindowsOnLoad::Close)) return;
         refreshQML(0.0, 0.0, 1.0);
         moveToRootNodeAndStoreMementoUsingSingleShot();
     });

@@ -140,19 +140,19 @@ public:
     std::unique_ptr<HandHistoryImporterWindow> importerWindow;
 
     // A node's range window. It edits through a range controller of its own (a child of the
-    // window), so that a hover of another node never moves it, and finds its node again by place
-    // once a snapshot has replaced the tree: the child positions from the root down, checked
-    // against the node's kind, its player and the name of its range. A closing window's
-    // controller rests on player 0's root range until the window is gone.
+    // window), so that a hover of another node never moves it, and finds its node again by the
+    // node's identity once a snapshot has replaced the tree (the restored tree's nodes are the
+    // same nodes as the stored ones, whatever place or siblings they have there), checked against
+    // the node's kind and player; a tree without that node closes it. Its title names the node.
+    // A closing window's controller rests on player 0's root range until the window is gone.
     struct RangeWindow {
         QPointer<HandRangeManipulationViewController> window;
         // The window as the object its destroyed signal names (compared, never followed).
         const QObject* identity = nullptr;
         HandRangeModelController* controller = nullptr;
-        std::vector<std::size_t> path;
+        backend::evFe::NodeIdentity node = 0;
         int nodeType = 0;
         int player = 0;
-        std::string rangeName;
         bool closing = false;
     };
     std::vector<RangeWindow> rangeWindows;
@@ -211,8 +211,12 @@ private:
     // After the tree was replaced by a snapshot: each open range window moves to its node in the
     // new tree, or closes when the tree has no such node.
     void followRangeWindows();
+    // The window's node in the current tree; null when the tree has no such node.
+    const backend::evFe::TreeNode* windowNode(const RangeWindow& entry) const;
     // The range the window's node holds in the current tree; null when the node is not there.
     backend::range::TreeRangeNode* rangeOfWindowNode(const RangeWindow& entry);
+    // Gives each open range window the title of its node as the tree shows it now.
+    void retitleRangeWindows();
     // Closes the window; its controller rests on player 0's root range until the window has gone.
     void closeRangeWindow(RangeWindow& entry);
     // Drops the entries of windows that have gone (the one going now among them).

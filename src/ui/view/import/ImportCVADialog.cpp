@@ -186,10 +186,14 @@ void ImportCVADialog::openFileClicked() {
     try {
         std::vector<Scenario> read = readScenarioFile(path);
         scenarios = std::move(read);
-    } catch (const exception::FileReadError& error) {
+    } catch (const backend::exception::Exception& error) {
+        // The file could not be read, or the reader refused it with a sentence of its own (a
+        // text past its bound, a name no list can show).
         dialogHelper::critical(this, tr("File import error"),
-                               tr("File could not be loaded, more specifically: ") +
-                                   QString::fromStdString(error.GetMessage()));
+                               dynamic_cast<const LogicError*>(&error) != nullptr
+                                   ? tr("Unexpected error while loading file.")
+                                   : tr("File could not be loaded, more specifically: ") +
+                                         QString::fromStdString(error.GetMessage()));
         return;
     } catch (...) {
         dialogHelper::critical(this, tr("File import error"),

@@ -314,7 +314,8 @@ void TrainingDashboardViewController::viewSession() {
 }
 
 void TrainingDashboardViewController::exportSets() {
-    const QString path = dialogHelper::getSaveFileName(this, tr("Open"), proposedSetsFile(),
+    // A save dialog, titled as the other exports' are.
+    const QString path = dialogHelper::getSaveFileName(this, tr("Save As"), proposedSetsFile(),
                                                        setsFileFilter(), QStringLiteral("json"));
     if (path.isEmpty()) return;
     // UTF-8, what the import reads: labels may hold any character.
@@ -331,9 +332,12 @@ void TrainingDashboardViewController::exportSets() {
     QString error;
     const fileSaving::Result result = fileSaving::write(path, text, &error);
     if (!fileSaving::placed(result)) {
+        // The system's cause follows, as a failed save tells it.
         dialogHelper::warning(this, tr("Export error"),
-                              tr("The training sets could not be written to %1.")
-                                  .arg(QDir::toNativeSeparators(path)));
+                              fileSaving::withCause(tr("The training sets could not be written "
+                                                       "to %1.")
+                                                        .arg(QDir::toNativeSeparators(path)),
+                                                    error));
     } else if (result == fileSaving::Result::NotSynced) {
         dialogHelper::warning(this, tr("Folder not synced"),
                               fileSaving::notSyncedText(QDir::toNativeSeparators(path), error));

@@ -409,9 +409,13 @@ public:
         if (path.isNull()) return;
         QString refusal;
         QString notSynced;
-        if (!model->ExportTree(path, &refusal, &notSynced)) {
-            QString text = trPanel("The range tree could not be written to the file %1.")
-                               .arg(QDir::toNativeSeparators(path));
+        QString cause;
+        if (!model->ExportTree(path, &refusal, &notSynced, &cause)) {
+            // The system's cause follows, as a failed save tells it.
+            QString text = ui::fileSaving::withCause(
+                trPanel("The range tree could not be written to the file %1.")
+                    .arg(QDir::toNativeSeparators(path)),
+                cause);
             // A library beyond what the import reads (kept from an older version) is not
             // exported: the file would not be read back.
             if (!refusal.isEmpty())

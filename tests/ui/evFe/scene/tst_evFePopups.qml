@@ -161,6 +161,35 @@ Item {
                 fuzzyCompare(changed.signalArguments[0][1], expected, 1e-9);
         }
 
+        // A tree that replaces the shown one (undo, redo, a history selection) may give a
+        // pop-up's row to another node: the open pop-up closes and sends nothing; opened again,
+        // it sends as before.
+        function test_popupsCloseWithoutAChangeWhenTheTreeIsReplaced() {
+            var scene = sceneOf("default");
+            var sizes = spyOn(scene, "raiseSizeChanged");
+            var cards = spyOn(scene, "boardCardsChanged");
+            var popup = openRaise(scene);
+            type(popup.valueField, "12");
+            evFeFixture.reloadTree();
+            tryCompare(popup, "visible", false, TestWait.bound);
+            compare(sizes.count, 0);
+            var board = openBoard(scene, 9);
+            evFeFixture.reloadTree();
+            tryCompare(board, "visible", false, TestWait.bound);
+            compare(cards.count, 0);
+
+            popup = openRaise(scene);
+            type(popup.valueField, "12");
+            keyClick(Qt.Key_Return);
+            tryCompare(popup, "visible", false, TestWait.bound);
+            compare(sizes.count, 1);
+            compare(sizes.signalArguments[0][0], 6);
+            board = openBoard(scene, 9);
+            keyClick(Qt.Key_Escape);
+            tryCompare(board, "visible", false, TestWait.bound);
+            compare(cards.count, 1);
+        }
+
         function test_raiseSizeFieldTurnsRedOutsideTheLimits() {
             var scene = sceneOf("default");
             var popup = openRaise(scene);

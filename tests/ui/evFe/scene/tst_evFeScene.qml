@@ -517,6 +517,23 @@ Item {
             compare(remove.signalArguments[0][0], 5);
         }
 
+        // The node menu names its node by its row: a tree that replaces the shown one (undo,
+        // redo, a history selection) hides it, and an entry clicked after that sends nothing.
+        function test_nodeMenuGoesWhenTheTreeIsReplaced() {
+            var scene = sceneOf("default");
+            var remove = spyOn(scene, "removeClicked");
+            centreOn(scene, 5);
+            hover(scene, 5);
+            var entry = menuEntry(scene, "remove");
+            evFeFixture.reloadTree();
+            verify(!scene.nodeMenu.visible);
+            compare(scene.nodeMenu.modelIdx, -1);
+            // Shown by hand with its entries as they were: still nothing is sent.
+            scene.nodeMenu.visible = true;
+            mouseClick(entry);
+            compare(remove.count, 0);
+        }
+
         function test_hoverShowsTheRangeAndLeavingHidesIt() {
             var scene = sceneOf("default");
             var show = spyOn(scene, "showPopup");

@@ -230,13 +230,16 @@ private slots:
         std::string deep = "<Scenarios>";
         for (int i = 0; i < 3000; ++i) deep += "<a>";
         const QString unexpected = QStringLiteral("Unexpected error while loading file.");
+        // The reader's own refusal is told with its words.
+        const QString tooDeep = QStringLiteral(
+            "File could not be loaded, more specifically: document nested too deeply");
         const QString large = write(QStringLiteral("large.cva"), "");
         QVERIFY(QFile::resize(large, ImportCVADialog::kMaxFileSize + 1));
         std::vector<std::pair<QString, QString>> cases{
             {write(QStringLiteral("empty.cva"), ""), unexpected},
             {QStringLiteral(CORVANE_CVA_DATA_DIR "/brokenStreet.cva"), unexpected},
             {QStringLiteral(CORVANE_CVA_DATA_DIR "/brokenXml.cva"), unexpected},
-            {write(QStringLiteral("deep.cva"), deep), unexpected},
+            {write(QStringLiteral("deep.cva"), deep), tooDeep},
             {large, QStringLiteral("File could not be loaded, more specifically: File is too "
                                    "large.")},
             {folder.filePath(QStringLiteral("missing.cva")),
@@ -251,7 +254,7 @@ private slots:
             const QString name = QStringLiteral("hidden%1.cva").arg(++shapeNumber);
             cases.emplace_back(
                 write(name, hiddenNesting::document(shape, hiddenNesting::kMillion, "Scenarios")),
-                unexpected);
+                tooDeep);
         }
         for (const auto& [path, text] : cases) {
             QVERIFY(!path.isEmpty());
