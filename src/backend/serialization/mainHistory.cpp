@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "backend/evFe/nodes.h"
 
@@ -57,6 +58,52 @@ std::size_t rangeBytes(const backend::range::HandRange& range) {
     return sizeof(backend::range::HandRange) +
            range.GetUsedWeights().size() *
                (sizeof(backend::range::HandRange::HandGroup) + 4 * sizeof(void*));
+}
+
+// Equal elements: the same names, values and attributes in the same order, and equal children.
+bool sameXml(const rapidxml::xml_node<>& a, const rapidxml::xml_node<>& b) {
+    if (a.type() != b.type() || a.name_size() != b.name_size() ||
+        a.value_size() != b.value_size() ||
+        std::string_view(a.name(), a.name_size()) != std::string_view(b.name(), b.name_size()) ||
+        std::string_view(a.value(), a.value_size()) != std::string_view(b.value(), b.value_size()))
+        return false;
+    const auto* x = a.first_attribute();
+    const auto* y = b.first_attribute();
+    for (; x != nullptr && y != nullptr; x = x->next_attribute(), y = y->next_attribute()) {
+        if (std::string_view(x->name(), x->name_size()) !=
+                std::string_view(y->name(), y->name_size()) ||
+            std::string_view(x->value(), x->value_size()) !=
+                std::string_view(y->value(), y->value_size()))
+            return false;
+    }
+    if (x != nullptr || y != nullptr) return false;
+    const auto* c = a.first_node();
+    const auto* d = b.first_node();
+    for (; c != nullptr && d != nullptr; c = c->next_sibling(), d = d->next_sibling())
+        if (!sameXml(*c, *d)) return false;
+    return c == nullptr && d == nullptr;
+}
+
+// The same EV/FE tree: the same memento document read against equal range trees (an unchanged
+// range tree is shared with the memento before).
+bool sameEvFe(const MainHistorySnapshot& a, const MainHistorySnapshot& b) {
+    if (a.evFeHeld == b.evFeHeld) return true;
+    if (!a.evFeHeld || !b.evFeHeld) return false;
+    if (a.evFeSmallBlind != b.evFeSmallBlind || a.evFeBigBlind != b.evFeBigBlind ||
+        a.evFeNumberOfPlayers != b.evFeNumberOfPlayers ||
+        a.evFeNumberOfNodes != b.evFeNumberOfNodes)
+        return false;
+    const auto& trees = a.evFeHeld->rangeTrees;
+    const auto& others = b.evFeHeld->rangeTrees;
+    if (trees.size() != others.size()) return false;
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        if (trees[i] != others[i] && !trees[i]->EqualsResolvingExternalReferences(*others[i]))
+            return false;
+    }
+    const auto* root = a.evFeHeld->memento.GetRootElement();
+    const auto* other = b.evFeHeld->memento.GetRootElement();
+    if (root == nullptr || other == nullptr) return root == other;
+    return sameXml(*root, *other);
 }
 
 }  // namespace
@@ -116,51 +163,95 @@ const MainHistorySnapshot* MainHistory::pushSnapshot(MainHistorySnapshot basis) 
     return &snapshots.back();
 }
 
+const MainHistorySnapshot* MainHistory::Push(MainHistorySnapshot next) {
+    return pushSnapshot(std::move(next));
+}
+
 const MainHistorySnapshot* MainHistory::PushPlayerRange(int player, const Tree& tree) {
-    checkPlayer(player);
-    MainHistorySnapshot basis = getSnapshotBasis();
-    StoredTreePtr& stored = basis.playerTrees[static_cast<std::size_t>(player)];
-    stored = store.Store(tree, stored);
-    return pushSnapshot(std::move(basis));
+    return Push(NextWithPlayerRange(player, tree));
 }
 
 const MainHistorySnapshot* MainHistory::PushAllPlayerRanges(const std::vector<const Tree*>& trees) {
-    checkTrees(trees, kHistoryPlayers);
-    MainHistorySnapshot basis = getSnapshotBasis();
-    for (std::size_t player = 0; player < trees.size(); ++player)
-        basis.playerTrees[player] = store.Store(*trees[player], basis.playerTrees[player]);
-    return pushSnapshot(std::move(basis));
+    return Push(NextWithAllPlayerRanges(trees));
 }
 
 const MainHistorySnapshot* MainHistory::PushBoard(std::string board) {
-    MainHistorySnapshot basis = getSnapshotBasis();
-    basis.boardText = std::move(board);
-    return pushSnapshot(std::move(basis));
+    return Push(NextWithBoard(std::move(board)));
 }
 
 const MainHistorySnapshot* MainHistory::PushDeadcards(std::string deadcards) {
-    MainHistorySnapshot basis = getSnapshotBasis();
-    basis.deadcardsText = std::move(deadcards);
-    return pushSnapshot(std::move(basis));
+    return Push(NextWithDeadcards(std::move(deadcards)));
 }
 
 const MainHistorySnapshot* MainHistory::PushBoardAndDeadcards(std::string board,
                                                               std::string deadcards) {
-    MainHistorySnapshot basis = getSnapshotBasis();
-    basis.boardText = std::move(board);
-    basis.deadcardsText = std::move(deadcards);
-    return pushSnapshot(std::move(basis));
+    return Push(NextWithBoardAndDeadcards(std::move(board), std::move(deadcards)));
 }
 
 const MainHistorySnapshot* MainHistory::PushPlayerName(int player, std::string name) {
-    checkPlayer(player);
-    MainHistorySnapshot basis = getSnapshotBasis();
-    basis.playerNames[static_cast<std::size_t>(player)] = std::move(name);
-    return pushSnapshot(std::move(basis));
+    return Push(NextWithPlayerName(player, std::move(name)));
 }
 
 const MainHistorySnapshot* MainHistory::PushEvFeMemento(
     const backend::evFe::Tree& tree, const std::vector<const Tree*>& rangeTrees) {
+    return Push(NextWithEvFeMemento(tree, rangeTrees));
+}
+
+const MainHistorySnapshot* MainHistory::PushTrainingScenarioRanges(std::string identifier,
+                                                                   const Tree& tree) {
+    return Push(NextWithTrainingScenarioRanges(std::move(identifier), tree));
+}
+
+const MainHistorySnapshot* MainHistory::PushTrainingScenarioRangeToTrain(
+    std::string identifier, const backend::range::HandRange& range) {
+    return Push(NextWithTrainingScenarioRangeToTrain(std::move(identifier), range));
+}
+
+MainHistorySnapshot MainHistory::NextWithPlayerRange(int player, const Tree& tree) {
+    checkPlayer(player);
+    MainHistorySnapshot basis = getSnapshotBasis();
+    StoredTreePtr& stored = basis.playerTrees[static_cast<std::size_t>(player)];
+    stored = store.Store(tree, stored);
+    return basis;
+}
+
+MainHistorySnapshot MainHistory::NextWithAllPlayerRanges(const std::vector<const Tree*>& trees) {
+    checkTrees(trees, kHistoryPlayers);
+    MainHistorySnapshot basis = getSnapshotBasis();
+    for (std::size_t player = 0; player < trees.size(); ++player)
+        basis.playerTrees[player] = store.Store(*trees[player], basis.playerTrees[player]);
+    return basis;
+}
+
+MainHistorySnapshot MainHistory::NextWithBoard(std::string board) {
+    MainHistorySnapshot basis = getSnapshotBasis();
+    basis.boardText = std::move(board);
+    return basis;
+}
+
+MainHistorySnapshot MainHistory::NextWithDeadcards(std::string deadcards) {
+    MainHistorySnapshot basis = getSnapshotBasis();
+    basis.deadcardsText = std::move(deadcards);
+    return basis;
+}
+
+MainHistorySnapshot MainHistory::NextWithBoardAndDeadcards(std::string board,
+                                                           std::string deadcards) {
+    MainHistorySnapshot basis = getSnapshotBasis();
+    basis.boardText = std::move(board);
+    basis.deadcardsText = std::move(deadcards);
+    return basis;
+}
+
+MainHistorySnapshot MainHistory::NextWithPlayerName(int player, std::string name) {
+    checkPlayer(player);
+    MainHistorySnapshot basis = getSnapshotBasis();
+    basis.playerNames[static_cast<std::size_t>(player)] = std::move(name);
+    return basis;
+}
+
+MainHistorySnapshot MainHistory::NextWithEvFeMemento(const backend::evFe::Tree& tree,
+                                                     const std::vector<const Tree*>& rangeTrees) {
     checkTrees(rangeTrees, kHistoryPlayers);
     const backend::evFe::RootNode* root = tree.GetRoot();
     if (root == nullptr) throw std::out_of_range("MainHistory: EV/FE tree without root");
@@ -193,24 +284,45 @@ const MainHistorySnapshot* MainHistory::PushEvFeMemento(
         basis.evFeSmallBlind = basis.evFeBigBlind = basis.evFeNumberOfPlayers = 0.0;
     }
     basis.evFeNumberOfNodes = static_cast<double>(countEvFeNodes(*root));
-    return pushSnapshot(std::move(basis));
+    return basis;
 }
 
-const MainHistorySnapshot* MainHistory::PushTrainingScenarioRanges(std::string identifier,
-                                                                   const Tree& tree) {
+MainHistorySnapshot MainHistory::NextWithTrainingScenarioRanges(std::string identifier,
+                                                                const Tree& tree) {
     MainHistorySnapshot basis = getSnapshotBasis();
     basis.trainingScenarioIdentifier = std::move(identifier);
     basis.trainingScenarioTree = store.Store(tree, basis.trainingScenarioTree);
-    return pushSnapshot(std::move(basis));
+    return basis;
 }
 
-const MainHistorySnapshot* MainHistory::PushTrainingScenarioRangeToTrain(
+MainHistorySnapshot MainHistory::NextWithTrainingScenarioRangeToTrain(
     std::string identifier, const backend::range::HandRange& range) {
     MainHistorySnapshot basis = getSnapshotBasis();
     basis.trainingScenarioIdentifier = std::move(identifier);
+    // A plain range (the given one may be a tree's), compared as such: the range the current
+    // snapshot holds stays shared when it is the same.
+    backend::range::HandRange plain(range);
+    if (plain == *basis.rangeToTrain) return basis;
     basis.rangeToTrain = makeAccounted<backend::range::HandRange>(
-        backend::range::HandRange(range), rangeBytes(range), store.GetAccount());
-    return pushSnapshot(std::move(basis));
+        std::move(plain), rangeBytes(range), store.GetAccount());
+    return basis;
+}
+
+bool MainHistory::HoldsCurrentState(const MainHistorySnapshot& next) const {
+    const MainHistorySnapshot* current = currentSnapshot();
+    if (current == nullptr) return false;
+    // The stores share every node and range of the state a part was made from where it did not
+    // change, so an unchanged range tree is the current snapshot's own.
+    if (next.playerTrees != current->playerTrees || next.boardText != current->boardText ||
+        next.deadcardsText != current->deadcardsText || next.playerNames != current->playerNames ||
+        next.trainingScenarioIdentifier != current->trainingScenarioIdentifier ||
+        next.trainingScenarioTree != current->trainingScenarioTree)
+        return false;
+    if (next.rangeToTrain != current->rangeToTrain &&
+        !(next.rangeToTrain && current->rangeToTrain &&
+          *next.rangeToTrain == *current->rangeToTrain))
+        return false;
+    return sameEvFe(next, *current);
 }
 
 void MainHistory::RemoveSnapshot(int index) {

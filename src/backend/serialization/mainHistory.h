@@ -97,6 +97,29 @@ public:
     const MainHistorySnapshot* PushTrainingScenarioRangeToTrain(
         std::string identifier, const backend::range::HandRange& range);
 
+    // The snapshot each push above would append, not yet appended: a copy of the current
+    // snapshot with one part replaced (checked and thrown as the pushes do). Push appends it.
+    // Together with HoldsCurrentState they let an owner leave out a step that changes nothing.
+    MainHistorySnapshot NextWithPlayerRange(int player, const backend::range::Tree& tree);
+    MainHistorySnapshot NextWithAllPlayerRanges(
+        const std::vector<const backend::range::Tree*>& trees);
+    MainHistorySnapshot NextWithBoard(std::string board);
+    MainHistorySnapshot NextWithDeadcards(std::string deadcards);
+    MainHistorySnapshot NextWithBoardAndDeadcards(std::string board, std::string deadcards);
+    MainHistorySnapshot NextWithPlayerName(int player, std::string name);
+    MainHistorySnapshot NextWithEvFeMemento(
+        const backend::evFe::Tree& tree,
+        const std::vector<const backend::range::Tree*>& rangeTrees);
+    MainHistorySnapshot NextWithTrainingScenarioRanges(std::string identifier,
+                                                       const backend::range::Tree& tree);
+    MainHistorySnapshot NextWithTrainingScenarioRangeToTrain(
+        std::string identifier, const backend::range::HandRange& range);
+    const MainHistorySnapshot* Push(MainHistorySnapshot next);
+    // Whether the snapshot (one of the Next* above) holds exactly the state of the current one:
+    // the same ranges, texts, names, EV/FE tree and trainer ranges (its time aside). False while
+    // the history is empty.
+    bool HoldsCurrentState(const MainHistorySnapshot& next) const;
+
     // Removes a snapshot other than the current one (the current one stays: nothing happens) and
     // whatever it alone held. Throws std::out_of_range for an index outside the list.
     void RemoveSnapshot(int index);

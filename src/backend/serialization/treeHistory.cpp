@@ -37,26 +37,40 @@ void TreeHistory::appendCopyOfCurrent(std::chrono::system_clock::time_point time
 
 const TreeHistorySnapshot* TreeHistory::PushTree(const Tree& tree,
                                                  const std::string& changeMessage) {
-    const int before = static_cast<int>(snapshots.size());
-    const auto now = std::chrono::system_clock::now();
-    // An edit made after an undo or a selection: the state it was made from is appended first,
-    // so that undo from the new snapshot returns to it; the snapshots in between stay.
-    if (before >= 1 && currentIndex >= 0 && currentIndex < before - 1) appendCopyOfCurrent(now);
+    return Push(NextWithTree(tree, changeMessage));
+}
+
+TreeHistorySnapshot TreeHistory::NextWithTree(const Tree& tree, const std::string& changeMessage) {
     TreeHistorySnapshot snapshot;
     snapshot.isValid = true;
-    snapshot.creationTime = now;
+    snapshot.creationTime = std::chrono::system_clock::now();
     // Shared with the state the edit was made from wherever it did not change.
     const StoredTreePtr previous =
         currentIndex >= 0 ? snapshots[static_cast<std::size_t>(currentIndex)].tree : nullptr;
     snapshot.tree = store.Store(tree, previous);
-    snapshot.isFirst = snapshots.empty();
-    snapshot.isNewest = true;
     snapshot.changeMessage = changeMessage;
     const auto numbers = backend::range::treeCharacteristics::retrieveNumbers(tree);
     snapshot.numberOfGroups = numbers.numberOfGroups;
     snapshot.numberOfRanges = numbers.numberOfRanges;
     snapshot.numberOfFolders = numbers.numberOfFolders;
+    return snapshot;
+}
 
+bool TreeHistory::HoldsCurrentState(const TreeHistorySnapshot& next) const {
+    const int n = static_cast<int>(snapshots.size());
+    if (currentIndex < 0 || currentIndex >= n) return false;
+    // The store gives an unchanged tree as the current snapshot's own.
+    return next.tree == snapshots[static_cast<std::size_t>(currentIndex)].tree;
+}
+
+const TreeHistorySnapshot* TreeHistory::Push(TreeHistorySnapshot snapshot) {
+    const int before = static_cast<int>(snapshots.size());
+    // An edit made after an undo or a selection: the state it was made from is appended first,
+    // so that undo from the new snapshot returns to it; the snapshots in between stay.
+    if (before >= 1 && currentIndex >= 0 && currentIndex < before - 1)
+        appendCopyOfCurrent(snapshot.creationTime);
+    snapshot.isFirst = snapshots.empty();
+    snapshot.isNewest = true;
     ownBytes += snapshotBytes(snapshot);
     snapshots.push_back(std::move(snapshot));
     if (before >= 1) snapshots[static_cast<std::size_t>(before - 1)].isNewest = false;

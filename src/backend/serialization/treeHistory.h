@@ -60,6 +60,14 @@ public:
     // from; the snapshots in between stay.
     const TreeHistorySnapshot* PushTree(const backend::range::Tree& tree,
                                         const std::string& changeMessage);
+    // The snapshot PushTree would append, not yet appended, and its push. With HoldsCurrentState
+    // they let an owner leave out a step that changes nothing.
+    TreeHistorySnapshot NextWithTree(const backend::range::Tree& tree,
+                                     const std::string& changeMessage);
+    const TreeHistorySnapshot* Push(TreeHistorySnapshot next);
+    // Whether the snapshot (from NextWithTree) holds exactly the current snapshot's tree: the same
+    // folders, ranges, names, notes and colours. False while the history is empty.
+    bool HoldsCurrentState(const TreeHistorySnapshot& next) const;
 
     // Each moves the current position (clamped to the list) and returns the snapshot there.
     // Throw std::logic_error on an empty history.

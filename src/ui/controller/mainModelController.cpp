@@ -226,14 +226,18 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeHandRangeState(
     if (applying) return nullptr;
     const int player = globalPlayerIndex(controller);
     if (player < 0) return nullptr;
+    // Null when the current snapshot holds the range already: no step (the cards the range holds
+    // for sure are handed on all the same).
     const MainHistorySnapshot* snapshot =
         mainHistoryTableModel->PushPlayerRange(player, playerTrees[player]);
-    appliedTrees[static_cast<std::size_t>(player)] =
-        snapshot->playerTrees[static_cast<std::size_t>(player)];
+    if (snapshot != nullptr) {
+        appliedTrees[static_cast<std::size_t>(player)] =
+            snapshot->playerTrees[static_cast<std::size_t>(player)];
+    }
     discountingCardsHelper::distributeDiscountingRangeCards(controllerList(),
                                                             playerControllers[player].get());
     for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
-    emit q->rangeChangedWithSnapshot(player);
+    if (snapshot != nullptr) emit q->rangeChangedWithSnapshot(player);
     return snapshot;
 }
 
@@ -242,7 +246,7 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeAllHandRangeStates()
     std::vector<const backend::range::Tree*> trees;
     for (const backend::range::Tree& tree : playerTrees) trees.push_back(&tree);
     const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushAllPlayerRanges(trees);
-    appliedTrees = snapshot->playerTrees;
+    if (snapshot != nullptr) appliedTrees = snapshot->playerTrees;
     discountingCardsHelper::distributeAllDiscountingRangeCards(controllerList());
     for (auto& each : playerControllers) each->UpdateHandRangeModelsByDiscountingCardsDelta();
     return snapshot;
@@ -252,6 +256,7 @@ const MainHistorySnapshot* MainModelControllerPrivate::storeCardsState() {
     if (applying) return nullptr;
     const std::string board = cardsModel->GetBoardCards().toStdString();
     const std::string dead = cardsModel->GetDeadcards().toStdString();
+    // Null when the current snapshot holds these cards already; the ranges take them all the same.
     const MainHistorySnapshot* snapshot = mainHistoryTableModel->PushBoardAndDeadcards(board, dead);
     for (auto& controller : playerControllers) {
         controller->EnableModelUpdates(false);
@@ -273,9 +278,14 @@ const MainHistorySnapshot* MainModelControllerPrivate::storePlayerNames() {
     // While applying, the ten pushes are skipped; merging then would delete older snapshots.
     if (applying) return nullptr;
     const MainHistorySnapshot* snapshot = nullptr;
-    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player)
-        snapshot = StorePlayerName(player, playerNames->GetPlayerName(player));
-    mergeLastMementos(NUMBER_OF_PLAYERS);
+    const int stepsBefore = mainHistoryTableModel->GetPushCount();
+    for (int player = 0; player < NUMBER_OF_PLAYERS; ++player) {
+        if (const MainHistorySnapshot* stored =
+                StorePlayerName(player, playerNames->GetPlayerName(player)))
+            snapshot = stored;
+    }
+    // The names that changed make one step; names as they were make none.
+    mergeLastMementos(mainHistoryTableModel->GetPushCount() - stepsBefore);
     return snapshot;
 }
 
@@ -497,6 +507,10 @@ void MainModelController::AnnounceDocumentReplaced() {
 
 void MainModelController::MergeLastMementos(int n) {
     d->mergeLastMementos(n);
+}
+
+int MainModelController::GetStoredStepCount() const {
+    return d->mainHistoryTableModel->GetPushCount();
 }
 
 const MainHistorySnapshot* MainModelController::GetLatestSnapshot() const {

@@ -93,7 +93,8 @@ public:
     TrainingSessionModel* GetTrainingSessionModel();
 
     // Stores return the pushed snapshot, or null when nothing was stored. Range, card and name
-    // stores store nothing while a snapshot is being applied; EV/FE and scenario stores always do.
+    // stores store nothing while a snapshot is being applied; no store stores a state the
+    // current snapshot holds already (a step that changes nothing).
     const Snapshot* StoreHandRangeState(const HandRangeModelController& controller);
     const Snapshot* StoreHandRangeState();
     const Snapshot* StoreCardsState();
@@ -114,9 +115,12 @@ public:
     // The same for a tree about to replace the EV/FE tree whole (an import).
     std::optional<std::string> EvFeDocumentLimitProblem(
         const backend::serialization::EvFeInternalTreeMemento& memento) const;
-    // The last n stores become one undo step (n below 2: nothing); the current snapshot is
-    // applied once more.
+    // The last n steps stored become one undo step (n below 2: nothing); the current snapshot is
+    // applied once more. A store that stored nothing is no step: count the steps with
+    // GetStoredStepCount before and after the stores.
     void MergeLastMementos(int n);
+    // The steps stored so far.
+    int GetStoredStepCount() const;
     // The newest snapshot (history row 0), also while an older one is current; null when empty.
     const Snapshot* GetLatestSnapshot() const;
 

@@ -467,3 +467,110 @@ TEST(MainHistoryModelTest, RandomOperationsAgainstFullCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// One part of a snapshot: a push of it with a value, and the snapshot that push would append.
+struct MainHistoryPart {
+    const char* name;
+    std::function<void(MainHistory&, int value)> push;
+    std::function<MainHistorySnapshot(MainHistory&, int value)> next;
+};
+
+// The range of a player tree's first node.
+const HandRange& mainHistoryFirstRange(const Tree& tree) {
+    return static_cast<const backend::range::TreeRangeNode&>(*tree.GetRoot().GetChildren()[0])
+        .GetRange();
+}
+
+std::vector<MainHistoryPart> mainHistoryParts(
+    const std::vector<Tree>& trees,
+    const std::vector<std::unique_ptr<serializationTest::Orchestrator>>& lines) {
+    const std::vector<std::string> cards = {"AhKd7c", "2c3c4c"};
+    const auto tree = [&trees](int value) -> const Tree& { return trees[value % 2]; };
+    return {
+        {"player range", [tree, &lines](MainHistory& h, int v) { h.PushPlayerRange(2, tree(v)); },
+         [tree, &lines](MainHistory& h, int v) { return h.NextWithPlayerRange(2, tree(v)); }},
+        {"all player ranges",
+         [tree, &lines](MainHistory& h, int v) {
+             h.PushAllPlayerRanges({&tree(v), &tree(v + 1)});
+         },
+         [tree, &lines](MainHistory& h, int v) {
+             return h.NextWithAllPlayerRanges({&tree(v), &tree(v + 1)});
+         }},
+        {"board", [cards](MainHistory& h, int v) { h.PushBoard(cards[v % 2]); },
+         [cards](MainHistory& h, int v) { return h.NextWithBoard(cards[v % 2]); }},
+        {"dead cards", [cards](MainHistory& h, int v) { h.PushDeadcards(cards[v % 2]); },
+         [cards](MainHistory& h, int v) { return h.NextWithDeadcards(cards[v % 2]); }},
+        {"board and dead cards",
+         [cards](MainHistory& h, int v) { h.PushBoardAndDeadcards(cards[v % 2], "Qs"); },
+         [cards](MainHistory& h, int v) {
+             return h.NextWithBoardAndDeadcards(cards[v % 2], "Qs");
+         }},
+        {"player name", [](MainHistory& h, int v) { h.PushPlayerName(4, v % 2 ? "Hero" : "CO"); },
+         [](MainHistory& h, int v) { return h.NextWithPlayerName(4, v % 2 ? "Hero" : "CO"); }},
+        {"scenario ranges",
+         [tree, &lines](MainHistory& h, int v) { h.PushTrainingScenarioRanges("{s}", tree(v)); },
+         [tree, &lines](MainHistory& h, int v) {
+             return h.NextWithTrainingScenarioRanges("{s}", tree(v));
+         }},
+        {"scenario of the ranges",
+         [tree, &lines](MainHistory& h, int v) {
+             h.PushTrainingScenarioRanges(v % 2 ? "{a}" : "{b}", tree(0));
+         },
+         [tree, &lines](MainHistory& h, int v) {
+             return h.NextWithTrainingScenarioRanges(v % 2 ? "{a}" : "{b}", tree(0));
+         }},
+        // A tree's range (the trainer hands one over), kept as a plain range.
+        {"range to train",
+         [tree, &lines](MainHistory& h, int v) {
+             h.PushTrainingScenarioRangeToTrain("{s}", mainHistoryFirstRange(tree(v)));
+         },
+         [tree, &lines](MainHistory& h, int v) {
+             return h.NextWithTrainingScenarioRangeToTrain("{s}", mainHistoryFirstRange(tree(v)));
+         }},
+        {"EV/FE tree",
+         [tree, &lines](MainHistory& h, int v) {
+             const auto& line = *lines[static_cast<std::size_t>(v % 2)];
+             h.PushEvFeMemento(line.tree, serializationTest::pointersTo(line));
+         },
+         [tree, &lines](MainHistory& h, int v) {
+             const auto& line = *lines[static_cast<std::size_t>(v % 2)];
+             return h.NextWithEvFeMemento(line.tree, serializationTest::pointersTo(line));
+         }},
+    };
+}
+
+}  // namespace
+
+// A snapshot that holds exactly the current state is told apart from one that changes a part, for
+// every part, also from an older position (after an undo); the pushes themselves still append
+// (a document is built of such pushes). Oracle: the history's own restored state.
+TEST(MainHistoryTest, ASnapshotThatChangesNothingIsToldApart) {
+    std::vector<Tree> trees = {playerTree("AA,KK"), playerTree("QQ+,AKs")};
+    // Two lines alike but for the stacks.
+    std::vector<std::unique_ptr<serializationTest::Orchestrator>> lines;
+    lines.push_back(serializationTest::twoPlayerLine());
+    lines.push_back(serializationTest::twoPlayerLine());
+    lines[1]->SetInitialPlayerStackSizes({80.0, 40.0});
+    for (const MainHistoryPart& part : mainHistoryParts(trees, lines)) {
+        SCOPED_TRACE(part.name);
+        MainHistory history;
+        EXPECT_FALSE(history.HoldsCurrentState(part.next(history, 0)));  // empty history
+        part.push(history, 0);
+        EXPECT_TRUE(history.HoldsCurrentState(part.next(history, 0)));
+        EXPECT_FALSE(history.HoldsCurrentState(part.next(history, 1)));
+        part.push(history, 1);
+        EXPECT_TRUE(history.HoldsCurrentState(part.next(history, 1)));
+        EXPECT_FALSE(history.HoldsCurrentState(part.next(history, 0)));
+        // From the older position the older value is no change.
+        history.Undo();
+        EXPECT_TRUE(history.HoldsCurrentState(part.next(history, 0)));
+        EXPECT_FALSE(history.HoldsCurrentState(part.next(history, 1)));
+        history.Redo();
+        // A push appends whatever it holds.
+        const int count = static_cast<int>(all(history).size());
+        history.Push(part.next(history, 1));
+        EXPECT_EQ(static_cast<int>(all(history).size()), count + 1);
+    }
+}

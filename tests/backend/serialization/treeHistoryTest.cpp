@@ -300,3 +300,32 @@ TEST(TreeHistoryTest, ModelOfFullCopies) {
 }
 
 }  // namespace
+
+// A tree the current snapshot holds (a rename to the same name, an import of the same tree) is
+// told apart from any change of a name, a note, a colour or a range.
+TEST(TreeHistoryTest, ATreeThatChangesNothingIsToldApart) {
+    backend::serialization::TreeHistory history;
+    Tree tree;
+    addRange(tree.GetRoot(), "R", "AA,KK", false);
+    EXPECT_FALSE(history.HoldsCurrentState(history.NextWithTree(tree, "empty")));
+    history.PushTree(tree, "first");
+    EXPECT_TRUE(history.HoldsCurrentState(history.NextWithTree(tree, "again")));
+    const Tree copy = tree;
+    EXPECT_TRUE(history.HoldsCurrentState(history.NextWithTree(copy, "a copy")));
+    auto* range =
+        static_cast<backend::range::TreeRangeNode*>(tree.GetRoot().GetChildren()[0].get());
+    range->ChangeName("S");
+    EXPECT_FALSE(history.HoldsCurrentState(history.NextWithTree(tree, "renamed")));
+    range->ChangeName("R");
+    EXPECT_TRUE(history.HoldsCurrentState(history.NextWithTree(tree, "named back")));
+    range->SetNote("note");
+    EXPECT_FALSE(history.HoldsCurrentState(history.NextWithTree(tree, "noted")));
+    range->SetNote("");
+    Tree other;
+    addRange(other.GetRoot(), "R", "AA", false);
+    EXPECT_FALSE(history.HoldsCurrentState(history.NextWithTree(other, "range")));
+    history.Push(history.NextWithTree(other, "range"));
+    history.Undo();
+    EXPECT_FALSE(history.HoldsCurrentState(history.NextWithTree(other, "from the older one")));
+    EXPECT_TRUE(history.HoldsCurrentState(history.NextWithTree(copy, "the older one")));
+}

@@ -5,6 +5,7 @@
 // controller refuses, and undo and redo of random edits against the states recorded after each.
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
@@ -493,7 +494,8 @@ private slots:
         f.send("addClicked", 0, QStringLiteral("fold"));  // refused under the root
         QCOMPARE(f.tree().rowCount(), 12);
         QCOMPARE(f.canvasPosition().x(), float(17 - 300 * 1));
-        QCOMPARE(f.history()->rowCount(), f.rowsBefore + 3);
+        // The tree as it was: no step.
+        QCOMPARE(f.history()->rowCount(), f.rowsBefore + 2);
     }
 
     // A removal, a raise size and board cards keep the canvas where it was and store a snapshot.
@@ -763,7 +765,14 @@ private slots:
         QCOMPARE(first->GetModelController()->GetRangeNode(),
                  evFeUiTest::resolve(f.tree().GetTreeNodeForIndex(2)->GetRangeNode(0)));
         const int rows = f.history()->rowCount();
+        // A recommendation with nothing changed stores nothing; an edit is stored.
         emit first->snapshotRecommended();
+        QCOMPARE(f.history()->rowCount(), rows);
+        f.send("rangeButtonClicked", 1);
+        QTRY_VERIFY(first.isNull());
+        first = f.view->findChild<ui::HandRangeManipulationViewController*>();
+        QVERIFY(first);
+        clickMatrixCell(*first, 8, 7);
         QCOMPARE(f.history()->rowCount(), rows + 1);
         f.send("rangeButtonClicked", 8);
         QTRY_VERIFY(first.isNull());
@@ -999,6 +1008,37 @@ private slots:
         QCOMPARE(f.d().nodeRangeController.GetRangeNode(), &evFeUiTest::baseRange(f.tree(), 0));
         f.d().hoverWidget.grab();
         f.d().nodeRangeController.UpdateHandRangeModels();
+    }
+
+    // A click on a blank part of a node's range window (a hand its parent range does not hold,
+    // which the tree rules keep out) changes nothing: it stores no history step and leaves the
+    // figures' inputs as they were. A click that changes the range stores one.
+    void blankClickInTheRangeWindowStoresNoStep() {
+        ViewFixture f;
+        QAbstractItemModelTester tester(f.history(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ui::HandRangeManipulationViewController* window = openRangeWindow(f, 2);
+        QVERIFY(window != nullptr);
+        const backend::range::TreeRangeNode* node = window->GetModelController()->GetRangeNode();
+        const auto* parent = dynamic_cast<const backend::range::TreeRangeNode*>(node->GetParent());
+        QVERIFY(parent != nullptr);
+        const backend::range::HandRange before = node->GetRange();
+        const int rows = f.history()->rowCount();
+        const int revision = f.d().freshness->InputRevision();
+        // 76o (row 8, column 7) lies outside the parent range: the cell is blank.
+        clickMatrixCell(*window, 8, 7);
+        QCOMPARE(rangeTest::userText(node->GetRange()), rangeTest::userText(before));
+        QCOMPARE(f.history()->rowCount(), rows);
+        QCOMPARE(f.d().freshness->InputRevision(), revision);
+        clickMatrixCell(*window, 8, 7);
+        QCOMPARE(f.history()->rowCount(), rows);
+
+        // The first player's own range (no parent range cuts it): the click paints 76o.
+        window = openRangeWindow(f, 1);
+        QVERIFY(window != nullptr);
+        clickMatrixCell(*window, 8, 7);
+        QCOMPARE(f.history()->rowCount(), rows + 1);
+        QVERIFY(f.d().freshness->InputRevision() != revision);
     }
 
     // Undo with a node's range window open: the window follows its node into the restored tree

@@ -215,8 +215,9 @@ private slots:
         QTest::newRow("matrix click") << Action::MatrixClick << 1 << "AA,KK,AKs";
         QTest::newRow("Clear") << Action::Clear << 1 << "";
         QTest::newRow("Inverse") << Action::Inverse << 1 << "";
-        QTest::newRow("Add remainder of a top range") << Action::AddRemainder << 1 << "KK,AKs";
-        QTest::newRow("Return in an unchanged line") << Action::ReturnUnchanged << 1 << "KK,AKs";
+        // A range as it was is no step.
+        QTest::newRow("Add remainder of a top range") << Action::AddRemainder << 0 << "KK,AKs";
+        QTest::newRow("Return in an unchanged line") << Action::ReturnUnchanged << 0 << "KK,AKs";
         QTest::newRow("leaving an unchanged line") << Action::LeaveUnchanged << 0 << "KK,AKs";
         QTest::newRow("typed text and Return") << Action::TypeAndReturn << 1 << "QQ+";
         QTest::newRow("typed text and leaving") << Action::TypeAndLeave << 1 << "QQ+";
@@ -576,6 +577,7 @@ private slots:
     // before the widget existed) leaves the active node alone.
     void foreignSnapshotsChangeNothing() {
         Scene scene;
+        scene.controller.GetTextModel()->SetText("AA");
         const MainHistorySnapshot* early = scene.main.StoreHandRangeState(scene.controller);
         scene.pick(scene.group(2));
         ui::HandRangeModelController& other = **(scene.main.HandRangeModelControllerBegin() + 4);
@@ -596,7 +598,6 @@ private slots:
     // cannot find it.
     void removedHistoryRowsTakeTheirEntries() {
         Scene scene;
-        scene.pick(scene.group(0));
         scene.typeIntoLine("AA");
         QTest::keyClick(&scene.line(), Qt::Key_Return);
         const MainHistorySnapshot* first = scene.main.GetLatestSnapshot();

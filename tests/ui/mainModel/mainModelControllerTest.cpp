@@ -356,12 +356,35 @@ private slots:
             bool storesWhileApplying;
         };
         const Case cases[] = {
+            // Each store changes its part first: a store of the current state is no step.
             {"one range",
-             [](MainModelController& m) { return m.StoreHandRangeState(controllerOf(m, 3)); },
+             [](MainModelController& m) {
+                 controllerOf(m, 3).ReplaceHands(rangeOf("AA"));
+                 return m.StoreHandRangeState(controllerOf(m, 3));
+             },
              false},
-            {"all ranges", [](MainModelController& m) { return m.StoreHandRangeState(); }, false},
-            {"cards", [](MainModelController& m) { return m.StoreCardsState(); }, false},
-            {"names", [](MainModelController& m) { return m.StorePlayerNames(); }, false},
+            {"all ranges",
+             [](MainModelController& m) {
+                 controllerOf(m, 0).ReplaceHands(rangeOf("KK"));
+                 return m.StoreHandRangeState();
+             },
+             false},
+            {"cards",
+             [](MainModelController& m) {
+                 m.GetCardsModel()->SetBoardCards("AhKdQc");
+                 return m.StoreCardsState();
+             },
+             false},
+            {"names",
+             [](MainModelController& m) {
+                 {
+                     // Changed without the model's own store of a single name.
+                     const QSignalBlocker quiet(m.GetPlayerNameModel());
+                     m.GetPlayerNameModel()->SetPlayerName(4, "Villain");
+                 }
+                 return m.StorePlayerNames();
+             },
+             false},
             {"EV/FE",
              [&table](MainModelController& m) {
                  const backend::evFe::Tree evFeTree(
@@ -523,17 +546,31 @@ private slots:
         QCOMPARE(main.GetCardsModel()->GetBoardCards(), QString());
         QCOMPARE(main.GetLatestSnapshot(), last);  // the newest, not the current one
 
-        // One row for the ten names, also when none changed.
+        // One row for the names that changed, none when none did.
         main.Redo();
         const int rows = history->rowCount();
-        QVERIFY(main.StorePlayerNames() != nullptr);
-        QCOMPARE(history->rowCount(), rows + 1);
+        QCOMPARE(main.StorePlayerNames(), nullptr);
+        QCOMPARE(history->rowCount(), rows);
         main.GetPlayerNameModel()->SetPlayerName(4, "Villain");  // stores one row itself
-        QCOMPARE(history->rowCount(), rows + 2);
-        main.StorePlayerNames();
-        QCOMPARE(history->rowCount(), rows + 3);
+        QCOMPARE(history->rowCount(), rows + 1);
+        QCOMPARE(main.StorePlayerNames(), nullptr);
+        QCOMPARE(history->rowCount(), rows + 1);
         QCOMPARE(QString::fromStdString(main.GetLatestSnapshot()->playerNames[4]),
                  QString("Villain"));
+        const QString secondBefore = main.GetPlayerNameModel()->GetPlayerName(2);
+        {
+            const QSignalBlocker quiet(main.GetPlayerNameModel());
+            main.GetPlayerNameModel()->SetPlayerName(2, "Hero");
+            main.GetPlayerNameModel()->SetPlayerName(7, "Fish");
+        }
+        QVERIFY(main.StorePlayerNames() != nullptr);
+        QCOMPARE(history->rowCount(), rows + 2);
+        QCOMPARE(QString::fromStdString(main.GetLatestSnapshot()->playerNames[2]), QString("Hero"));
+        QCOMPARE(QString::fromStdString(main.GetLatestSnapshot()->playerNames[7]), QString("Fish"));
+        main.Undo();
+        QCOMPARE(main.GetPlayerNameModel()->GetPlayerName(2), secondBefore);
+        QCOMPARE(main.GetPlayerNameModel()->GetPlayerName(4), QString("Villain"));
+        main.Redo();
 
         // While applying, the name store neither pushes nor merges older rows away.
         const int rowsNow = history->rowCount();
@@ -626,7 +663,9 @@ private slots:
                 main.GetPlayerNameModel()->SetPlayerName(player, expected.names[player]);
                 if (history->rowCount() > rows) record(expected);
             } else if (kind == 3) {
-                // Two range stores merged into one undo step.
+                // Two range stores merged into one undo step (a store that changed nothing is
+                // no step, and a single step has nothing to merge).
+                const int stepsBefore = main.GetStoredStepCount();
                 for (int i = 0; i < 2; ++i) {
                     const int player = random() % kPlayers;
                     const std::string text = ranges[random() % 7];
@@ -636,8 +675,9 @@ private slots:
                         ->GetRange() = rangeOf(text);
                 }
                 appliedInside = 0;
-                main.MergeLastMementos(2);
-                QCOMPARE(appliedInside, 1);
+                const int steps = main.GetStoredStepCount() - stepsBefore;
+                main.MergeLastMementos(steps);
+                QCOMPARE(appliedInside, steps == 2 ? 1 : 0);
                 record(expected);
             } else {
                 appliedInside = 0;

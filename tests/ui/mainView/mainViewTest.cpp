@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "backend/range/handRangeStringManipulator.h"
 #include "backend/serialization/mainHistory.h"
 #include "backend/serialization/nameLimit.h"
 #include "mainViewTestSupport.h"
@@ -960,13 +961,23 @@ private slots:
                  QStringLiteral("Manipulate ranges of global player Villain"));
         QCOMPARE(five->windowTitle(), fiveTitle);
 
-        // A completed edit in the window stores the player's range.
+        // A completed edit in the window stores the player's range; one that changed nothing
+        // stores nothing.
+        const auto edit = [range = three->GetModelController()](const char* text) {
+            backend::range::HandRange hands;
+            backend::range::HandRangeStringManipulator(hands).SetRangeByUserString(text);
+            range->ReplaceHands(hands);
+        };
         const int rows = w.history()->rowCount();
+        edit("QQ+");
+        emit three->snapshotRecommended();
+        QCOMPARE(w.history()->rowCount(), rows + 1);
         emit three->snapshotRecommended();
         QCOMPARE(w.history()->rowCount(), rows + 1);
         // The window keeps its selection for that row until the row leaves the history.
         const auto* stored = w.controller->GetLatestSnapshot();
         QVERIFY(three->HasUIState(stored));
+        edit("22+");
         emit three->snapshotRecommended();
         QVERIFY(three->HasUIState(w.controller->GetLatestSnapshot()));
         QCOMPARE(w.history()->GetSnapshot(w.history()->index(1, 0)), stored);

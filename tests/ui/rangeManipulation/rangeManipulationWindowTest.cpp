@@ -607,6 +607,9 @@ private slots:
     // restoring it stores nothing.
     void undoRestoresTheSelectedRow() {
         WindowScene scene;
+        // Hands for the groups to take, so that each inverse below changes its group.
+        scene.select(scene.at({0}));
+        scene.setRange("22+,AKs,AKo");
         scene.select(scene.at({0, 0}));
         scene.setRange("AA");
         scene.button("inverse")->click();  // stored with [0, 0] selected
@@ -639,6 +642,8 @@ private slots:
     // never find a row recorded for another.
     void removedHistoryRowsTakeTheirEntries() {
         WindowScene scene;
+        scene.select(scene.at({0}));
+        scene.setRange("22+,AKs,AKo");
         scene.select(scene.at({0, 0}));
         scene.setRange("AA");
         scene.button("inverse")->click();

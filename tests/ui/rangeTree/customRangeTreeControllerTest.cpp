@@ -62,6 +62,14 @@ void controllerTestComeBack() {
     emit application->applicationStateChanged(Qt::ApplicationActive);
 }
 
+// The personal tree with its range "A" renamed "A<variant>": a tree of its own per variant.
+Tree customRangeTreeControllerTestTree(int variant) {
+    std::string xml = personalXml();
+    const std::string name = R"(<range name="A")";
+    xml.replace(xml.find(name), name.size(), "<range name=\"A" + std::to_string(variant) + "\"");
+    return treeFromXml(xml);
+}
+
 std::string storedDump() {
     return dump(treeFromXml(ui::settingsHelper::customRangeTree().toStdString()));
 }
@@ -98,7 +106,7 @@ private slots:
         Personal p;
         p.model->setData(p.at({1, 0}), "A2");         // range renamed
         p.model->setData(p.at({2, 0, 1}), "Second");  // group renamed
-        p.model->setData(p.at({1, 1}), "B");          // unchanged name
+        p.model->setData(p.at({1, 1}), "B");          // unchanged name: no step
         p.controller->MarkNextRenameAsInsert();
         const QModelIndex folder = p.model->InsertFolder({}, "new folder");
         p.model->setData(folder, "X");
@@ -121,12 +129,11 @@ private slots:
         p.model->EmitDropSignal();
         QCOMPARE(messages(*p.history),
                  QStringList({"initial snapshot", "range 'A' renamed to 'A2'",
-                              "group 'G2' renamed to 'Second'", "range 'B' renamed to 'B'",
-                              "folder 'X' inserted", "range 'C' inserted into tree",
+                              "group 'G2' renamed to 'Second'", "folder 'X' inserted", "range 'C' inserted into tree",
                               "range 'D' put into tree overwriting old node",
                               "range 'E' moved to another place in tree"}));
         QCOMPARE(p.history->data(p.history->index(0, 3)).toString(),
-                 QString::number(p.history->GetHistory().begin()[7].numberOfRanges));
+                 QString::number(p.history->GetHistory().begin()[6].numberOfRanges));
     }
 
     void everyStoredSnapshotIsWrittenToTheSettings() {
@@ -182,7 +189,8 @@ private slots:
 
     void nothingIsStoredWhileApplying() {
         Personal p;
-        p.controller->StoreState("one");
+        p.model->MoveDown(p.at({1, 0}));
+        QVERIFY(p.controller->StoreState("one") != nullptr);
         const ui::CustomRangeTreeModelController* controller = p.controller.get();
         bool storedDuringApply = true;
         connect(p.controller.get(), &CustomRangeTreeModelController::snapshotApplied, this, [&]() {
@@ -356,12 +364,14 @@ private slots:
         CustomRangeTreeHistoryTableModel history;
         QAbstractItemModelTester tester(&history,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const Tree tree = treeFromXml(personalXml());
         QSignalSpy selected(&history, &CustomRangeTreeHistoryTableModel::snapshotSelected);
         int changed = 0;
         connect(&history, &CustomRangeTreeHistoryTableModel::snapshotChanged, this,
                 [&changed]() { ++changed; });
-        for (int i = 0; i < 3; ++i) history.PushTree(tree, QString("push %1").arg(i));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(history.PushTree(customRangeTreeControllerTestTree(i), QString("push %1").arg(i)));
+        // The tree as the current row holds it is no step: no row, no signal.
+        QCOMPARE(history.PushTree(customRangeTreeControllerTestTree(2), "again"), nullptr);
         QCOMPARE(history.rowCount(), 3);
         QCOMPARE(history.columnCount(), 5);
         QCOMPARE(history.data(history.index(0, 1)).toString(), QString("push 2"));
@@ -401,9 +411,8 @@ private slots:
         QAbstractItemModelTester tester(&proxy,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy selected(&proxy, &CustomRangeTreeHistorySortFilterTableModel::snapshotSelected);
-        const Tree tree = treeFromXml(personalXml());
-        history.PushTree(tree, "a");
-        history.PushTree(tree, "b");
+        history.PushTree(customRangeTreeControllerTestTree(0), "a");
+        history.PushTree(customRangeTreeControllerTestTree(1), "b");
         QCOMPARE(selected.count(), 2);
         QVERIFY(selected.last().at(0).value<QModelIndex>().isValid());
         QCOMPARE(proxy.GetCurrentIndex().row(), 0);

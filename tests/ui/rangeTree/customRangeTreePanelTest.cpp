@@ -320,6 +320,7 @@ private slots:
         QCOMPARE(ui::settingsHelper::lastFolder(), dir.path());
         const std::string exported = dump(p.model->GetTree());
         p.model->DeleteEntry(p.at({1}));
+        QVERIFY(p.controller->StoreState("deleted") != nullptr);
         p.button("import")->click();
         QCOMPARE(answers.asked.size(), 1);
         QVERIFY(!answers.asked.front().save);

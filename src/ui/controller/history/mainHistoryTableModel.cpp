@@ -204,60 +204,68 @@ void checkTrees(const std::vector<const backend::range::Tree*>& trees) {
 }
 }  // namespace
 
+const MainHistorySnapshot* MainHistoryTableModel::push(MainHistorySnapshot next) {
+    // A step that changes nothing is no step (unless the owner builds a snapshot of parts).
+    if (unchangedPushesKept == 0 && history.HoldsCurrentState(next)) return nullptr;
+    beginPush();
+    ++pushCount;
+    return pushed(history.Push(std::move(next)));
+}
+
 const MainHistorySnapshot* MainHistoryTableModel::PushPlayerRange(
     int player, const backend::range::Tree& tree) {
     checkPlayer(player);
-    beginPush();
-    return pushed(history.PushPlayerRange(player, tree));
+    return push(history.NextWithPlayerRange(player, tree));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushAllPlayerRanges(
     const std::vector<const backend::range::Tree*>& trees) {
     checkTrees(trees);
-    beginPush();
-    return pushed(history.PushAllPlayerRanges(trees));
+    return push(history.NextWithAllPlayerRanges(trees));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushBoard(std::string board) {
-    beginPush();
-    return pushed(history.PushBoard(std::move(board)));
+    return push(history.NextWithBoard(std::move(board)));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushDeadcards(std::string deadcards) {
-    beginPush();
-    return pushed(history.PushDeadcards(std::move(deadcards)));
+    return push(history.NextWithDeadcards(std::move(deadcards)));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushBoardAndDeadcards(std::string board,
                                                                         std::string deadcards) {
-    beginPush();
-    return pushed(history.PushBoardAndDeadcards(std::move(board), std::move(deadcards)));
+    return push(history.NextWithBoardAndDeadcards(std::move(board), std::move(deadcards)));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushPlayerName(int player, std::string name) {
     checkPlayer(player);
-    beginPush();
-    return pushed(history.PushPlayerName(player, std::move(name)));
+    return push(history.NextWithPlayerName(player, std::move(name)));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushEvFeSnapshot(
     const backend::evFe::Tree& tree, const std::vector<const backend::range::Tree*>& rangeTrees) {
     checkTrees(rangeTrees);
     if (tree.GetRoot() == nullptr) throw std::out_of_range("EV/FE tree without root");
-    beginPush();
-    return pushed(history.PushEvFeMemento(tree, rangeTrees));
+    return push(history.NextWithEvFeMemento(tree, rangeTrees));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushTrainingScenarioRangeSnapshot(
     std::string identifier, const backend::range::Tree& tree) {
-    beginPush();
-    return pushed(history.PushTrainingScenarioRanges(std::move(identifier), tree));
+    return push(history.NextWithTrainingScenarioRanges(std::move(identifier), tree));
 }
 
 const MainHistorySnapshot* MainHistoryTableModel::PushTrainingScenarioRangeToTrainSnapshot(
     std::string identifier, const backend::range::HandRange& range) {
-    beginPush();
-    return pushed(history.PushTrainingScenarioRangeToTrain(std::move(identifier), range));
+    return push(history.NextWithTrainingScenarioRangeToTrain(std::move(identifier), range));
+}
+
+MainHistoryTableModel::UnchangedPushesKept::UnchangedPushesKept(MainHistoryTableModel& model)
+    : model(model) {
+    ++model.unchangedPushesKept;
+}
+
+MainHistoryTableModel::UnchangedPushesKept::~UnchangedPushesKept() {
+    --model.unchangedPushesKept;
 }
 
 void MainHistoryTableModel::RemoveSnapshots(const QModelIndex& first, const QModelIndex& last) {

@@ -60,8 +60,10 @@ public:
     // Each push adds the new snapshot as row 0, makes it current, drops the oldest rows while the
     // history holds more than its memory budget, emits snapshotSelected and returns it. A push
     // while an older row is current first adds a copy of that row's snapshot (then row 1), the
-    // state that undo returns to. Invalid arguments throw std::out_of_range before anything
-    // changes.
+    // state that undo returns to. A push whose snapshot would hold exactly the current state (a
+    // text entered again, a name committed without an edit, a click that changed nothing) adds
+    // no row, changes nothing, emits nothing and returns null, unless an UnchangedPushesKept is
+    // alive. Invalid arguments throw std::out_of_range before anything changes.
     const backend::serialization::MainHistorySnapshot* PushPlayerRange(
         int player, const backend::range::Tree& tree);
     const backend::serialization::MainHistorySnapshot* PushAllPlayerRanges(
@@ -78,6 +80,19 @@ public:
         std::string identifier, const backend::range::Tree& tree);
     const backend::serialization::MainHistorySnapshot* PushTrainingScenarioRangeToTrainSnapshot(
         std::string identifier, const backend::range::HandRange& range);
+
+    // While one lives, every push adds its row, also one that changes nothing: for an owner that
+    // builds one snapshot of parts, pushing each and merging it into the one before.
+    class UnchangedPushesKept {
+    public:
+        explicit UnchangedPushesKept(MainHistoryTableModel& model);
+        ~UnchangedPushesKept();
+        UnchangedPushesKept(const UnchangedPushesKept&) = delete;
+        UnchangedPushesKept& operator=(const UnchangedPushesKept&) = delete;
+
+    private:
+        MainHistoryTableModel& model;
+    };
 
     // Makes the row's snapshot current without applying or announcing it, so that the next push
     // copies it (the first push then also adds the former current state, as any push from an
@@ -96,6 +111,8 @@ public:
 
     // The snapshot shown in the index's row; null for an invalid index.
     const backend::serialization::MainHistorySnapshot* GetSnapshot(const QModelIndex& index) const;
+    // The pushes that added a step so far (a push that changed nothing adds none).
+    int GetPushCount() const { return pushCount; }
     // Row of the current snapshot, column 0; invalid while the history is empty.
     QModelIndex GetCurrentIndex() const;
     bool UndoPossible() const { return history.UndoPossible(); }
@@ -120,6 +137,8 @@ private:
     int snapshotCount() const;
     const backend::serialization::MainHistorySnapshot& snapshotInRow(int row) const;
     void beginPush();
+    const backend::serialization::MainHistorySnapshot* push(
+        backend::serialization::MainHistorySnapshot next);
     const backend::serialization::MainHistorySnapshot* pushed(
         const backend::serialization::MainHistorySnapshot* snapshot);
     void announce(const backend::serialization::MainHistorySnapshot& snapshot);
@@ -129,6 +148,9 @@ private:
 
     backend::serialization::MainHistory history;
     PlayerNameModel* playerNameModel;
+    // UnchangedPushesKept alive.
+    int unchangedPushesKept = 0;
+    int pushCount = 0;
     // Range text per stored tree. A freed tree's address may be reused by a later tree, so the
     // cache is dropped whenever snapshots (and with them stored trees) are removed.
     mutable std::map<const backend::serialization::StoredNode*, QString> rangeTextCache;

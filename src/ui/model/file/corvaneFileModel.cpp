@@ -219,6 +219,9 @@ void CorvaneFileModel::pushAllOrNothing(const std::function<void()>& pushes) {
     const int rowsBefore = model.rowCount();
     const int currentRowBefore = model.GetCurrentIndex().row();
     const bool unsavedBefore = unsavedChanges;
+    // A document is pushed part by part into one new snapshot: each part's push adds its row,
+    // merged into the one before, also where the part is as it was.
+    const MainHistoryTableModel::UnchangedPushesKept everyPart(model);
     try {
         pushes();
     } catch (...) {

@@ -252,6 +252,8 @@ public:
     const TreeHistorySnapshot* storeState(const QString& message) {
         if (applying) return nullptr;
         const TreeHistorySnapshot* snapshot = historyModel.PushTree(tree, message);
+        // The tree as the history holds it (a rename without an edit): no step, nothing to save.
+        if (snapshot == nullptr) return nullptr;
         saveTimer.start();
         emit q->snapshotStored(*snapshot);
         return snapshot;

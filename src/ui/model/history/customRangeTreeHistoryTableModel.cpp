@@ -77,9 +77,12 @@ QVariant CustomRangeTreeHistoryTableModel::headerData(int section, Qt::Orientati
 
 const TreeHistorySnapshot* CustomRangeTreeHistoryTableModel::PushTree(
     const backend::range::Tree& tree, const QString& changeMessage) {
+    TreeHistorySnapshot next = history.NextWithTree(tree, changeMessage.toStdString());
+    // A step that changes nothing (a name committed as it was) is no step.
+    if (history.HoldsCurrentState(next)) return nullptr;
     // A push from an older position appends that position's state again before the new one.
     beginInsertRows(QModelIndex(), 0, RedoPossible() ? 1 : 0);
-    const TreeHistorySnapshot* snapshot = history.PushTree(tree, changeMessage.toStdString());
+    const TreeHistorySnapshot* snapshot = history.Push(std::move(next));
     endInsertRows();
     // Beyond the memory budget the oldest snapshots (the last rows) go, each announced.
     bool dropped = false;

@@ -30,7 +30,8 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     // Adds the snapshot as row 0 and makes it current; then drops the oldest rows while the
-    // history holds more than its memory budget.
+    // history holds more than its memory budget. A tree the current snapshot holds already adds
+    // nothing, emits nothing and gives null.
     const backend::serialization::TreeHistorySnapshot* PushTree(const backend::range::Tree& tree,
                                                                 const QString& changeMessage);
     void Undo();

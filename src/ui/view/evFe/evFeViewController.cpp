@@ -494,10 +494,12 @@ void EVFEViewControllerPrivate::ActivateQuickView() {
     viewWidget.activateWindow();
 }
 
-void EVFEViewControllerPrivate::storeMemento() {
+bool EVFEViewControllerPrivate::storeMemento() {
     const Snapshot* snapshot = mainModelController.StoreEvFeState(treeModel->GetOrchestrator().tree,
                                                                   treeModel->GetRangeTrees());
-    if (snapshot != nullptr) storeUIMemento(*snapshot);
+    if (snapshot == nullptr) return false;
+    storeUIMemento(*snapshot);
+    return true;
 }
 
 void EVFEViewControllerPrivate::storeUIMemento(const Snapshot& snapshot) {
@@ -771,8 +773,8 @@ void EVFEViewControllerPrivate::onRangeButtonClicked(int nodeIdx) {
     connect(window, &HandRangeManipulationViewController::snapshotRecommended, this, [this] {
         // Moving a window to its node (a spin box taking the node's weight) is no edit.
         if (movingRangeWindows) return;
-        freshness->InputsChanged();
-        storeMemento();
+        // A click that changed nothing (a blank part of the matrix) is no edit.
+        if (storeMemento()) freshness->InputsChanged();
     });
 }
 

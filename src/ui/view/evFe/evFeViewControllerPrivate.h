@@ -185,7 +185,9 @@ private slots:
     void onHidePopup();
     void onRaiseSizeChanged(int nodeIdx, double raiseSizeTo);
     void onBoardCardsChanged(int nodeIdx, QVariant boardCards);
-    void storeMemento();
+    // Stores the tree as a history step; false when the history holds it already (nothing
+    // changed).
+    bool storeMemento();
     void storeUIMemento(const backend::serialization::MainHistorySnapshot& snapshot);
     void loadMemento(const backend::serialization::MainHistorySnapshot& snapshot);
     void onToggleEvaluationClicked();

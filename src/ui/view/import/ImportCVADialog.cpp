@@ -300,14 +300,17 @@ void ImportCVADialog::importScenario(const Scenario& scenario) {
     CardSelectionTableModel* cards = modelController.GetCardsModel();
     cards->SetBoardCards(board);
     cards->SetDeadcards(deadCards);
+    // One step (a part as it was before adds none).
+    const int stepsBefore = modelController.GetStoredStepCount();
     modelController.StoreCardsState();
     modelController.StoreHandRangeState();
-    modelController.MergeLastMementos(2);
     if (orchestrator) {
         std::vector<const backend::range::Tree*> trees;
         for (const auto& tree : orchestrator->rangeTrees) trees.push_back(&tree);
         modelController.StoreEvFeState(orchestrator->tree, trees);
-        modelController.MergeLastMementos(2);
+    }
+    modelController.MergeLastMementos(modelController.GetStoredStepCount() - stepsBefore);
+    if (orchestrator) {
         emit EVTreeImorted();
     }
     if (converted != nullptr && !leftOut.empty()) {

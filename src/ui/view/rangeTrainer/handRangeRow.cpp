@@ -95,6 +95,7 @@ const backend::serialization::MainHistorySnapshot* storeTrainingScenarioState(
     MainModelController& mainModelController,
     const backend::rangeTrainer::TrainingScenario& scenario) {
     const backend::range::TreeRangeNode* toTrain = scenario.GetRangeNodeToTrain();
+    const int stepsBefore = mainModelController.GetStoredStepCount();
     mainModelController.StoreTrainingScenarioRangeState(scenario.identifier,
                                                         scenario.reactionRangeTree);
     mainModelController.StoreTrainingScenarioRangeToTrainState(
@@ -102,8 +103,11 @@ const backend::serialization::MainHistorySnapshot* storeTrainingScenarioState(
         toTrain != nullptr ? static_cast<const backend::range::HandRange&>(toTrain->GetRange())
                            : backend::range::HandRange());
     // A snapshot starts as a copy of the one before, which may be another scenario's: the two
-    // stores make one step whose snapshot holds this scenario's tree and range to train.
-    mainModelController.MergeLastMementos(2);
+    // stores make one step whose snapshot holds this scenario's tree and range to train. Ranges
+    // as the current snapshot holds them make no step.
+    const int steps = mainModelController.GetStoredStepCount() - stepsBefore;
+    if (steps == 0) return nullptr;
+    mainModelController.MergeLastMementos(steps);
     return mainModelController.GetLatestSnapshot();
 }
 
