@@ -129,7 +129,8 @@ private slots:
         p.model->EmitDropSignal();
         QCOMPARE(messages(*p.history),
                  QStringList({"initial snapshot", "range 'A' renamed to 'A2'",
-                              "group 'G2' renamed to 'Second'", "folder 'X' inserted", "range 'C' inserted into tree",
+                              "group 'G2' renamed to 'Second'", "folder 'X' inserted",
+                              "range 'C' inserted into tree",
                               "range 'D' put into tree overwriting old node",
                               "range 'E' moved to another place in tree"}));
         QCOMPARE(p.history->data(p.history->index(0, 3)).toString(),
@@ -369,7 +370,8 @@ private slots:
         connect(&history, &CustomRangeTreeHistoryTableModel::snapshotChanged, this,
                 [&changed]() { ++changed; });
         for (int i = 0; i < 3; ++i)
-            QVERIFY(history.PushTree(customRangeTreeControllerTestTree(i), QString("push %1").arg(i)));
+            QVERIFY(
+                history.PushTree(customRangeTreeControllerTestTree(i), QString("push %1").arg(i)));
         // The tree as the current row holds it is no step: no row, no signal.
         QCOMPARE(history.PushTree(customRangeTreeControllerTestTree(2), "again"), nullptr);
         QCOMPARE(history.rowCount(), 3);
